@@ -1,0 +1,23 @@
+#pragma once
+// Narrow/wide conversion and number parsing for file text. Classic locale only.
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+/// Widens byte by byte (0x80-0xFF become U+0080-U+00FF); stops at the first NUL byte.
+std::wstring ToWide(std::string_view bytes);
+
+/// Narrows code units up to U+00FF to one byte each; stops before the first wider character.
+std::string ToNarrow(std::wstring_view text);
+
+/// Reads a leading decimal number: optional sign, digits, one '.', digits (and an exponent in
+/// long texts). Stops at the first other character and returns what was read; 0 when nothing.
+/// Allocation-free: it runs for every numeric field of every record.
+double ParseDouble(std::wstring_view text) noexcept;
+double ParseDouble(std::string_view text) noexcept;
+
+/// Replaces every occurrence of search in target by replacement (nothing when search is empty).
+void ReplaceAll(std::wstring& target, std::wstring_view search, std::wstring_view replacement);
+
+}  // namespace kestrel
