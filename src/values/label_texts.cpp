@@ -6,6 +6,11 @@ namespace {
 constexpr LabelText kLabels[] = {
     {1046, L"No", L"Non"},
     {1419, L"Yes", L"Oui"},
+    {90115, L"m", L"m"},
+    {90116, L"h", L"h"},
+    {90117, L"d", L"j"},
+    {90118, L"w", L"s"},
+    {200026, L"y", L"a"},
 };
 }  // namespace
 
