@@ -49,8 +49,8 @@ TextPool& Texts() {
 // Large enough for the widest double (309 integer digits).
 void AppendFixed(std::wstring& out, double x, int decimals) {
     char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed,
-                                   decimals);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return;
     for (const char* p = buffer; p != end; ++p) out.push_back(wchar_t(*p));
 }
@@ -62,11 +62,16 @@ constexpr std::wstring_view kDurationLetters[] = {L"h", L"d", L"w", L"m", L"y"};
 
 double HourFactors::ForUnit(int unit) const noexcept {
     switch (unit) {
-        case 1: return perDay;
-        case 2: return perWeek;
-        case 3: return perMonth;
-        case 4: return perYear;
-        default: return 1.0;
+        case 1:
+            return perDay;
+        case 2:
+            return perWeek;
+        case 3:
+            return perMonth;
+        case 4:
+            return perYear;
+        default:
+            return 1.0;
     }
 }
 

@@ -22,20 +22,34 @@ const s_unit& AsUnit(const s_val& v) {
 // The number rule that the decimals setting selects for work and quantities.
 void AppendCut(std::wstring& text, double x, bool negative, int decimals) {
     switch (decimals) {
-        case 1: AppendWholeNumber(text, x, negative); break;
-        case 2: AppendCutDecimals(text, x, negative, 1); break;
-        case 3: AppendCutDecimals(text, x, negative, 2); break;
-        default: break;
+        case 1:
+            AppendWholeNumber(text, x, negative);
+            break;
+        case 2:
+            AppendCutDecimals(text, x, negative, 1);
+            break;
+        case 3:
+            AppendCutDecimals(text, x, negative, 2);
+            break;
+        default:
+            break;
     }
 }
 
 // The number rule that the decimals setting selects for rates.
 void AppendRate(std::wstring& text, double x, int decimals) {
     switch (decimals) {
-        case 1: AppendWholeNumber(text, x, x < 0.0); break;
-        case 2: AppendStreamDecimals(text, x, 1); break;
-        case 3: AppendStreamDecimals(text, x, 2); break;
-        default: break;
+        case 1:
+            AppendWholeNumber(text, x, x < 0.0);
+            break;
+        case 2:
+            AppendStreamDecimals(text, x, 1);
+            break;
+        case 3:
+            AppendStreamDecimals(text, x, 2);
+            break;
+        default:
+            break;
     }
 }
 
@@ -87,14 +101,21 @@ void s_unit::SetFactors(double day, double week, double month, double year) {
 
 std::wstring s_unit::to_string() const {
     switch (m_kind) {
-        case kWork: return FormatWorkUnits(false);
-        case kQuantity: return FormatWorkUnits(true);
-        case kWorkPerTime: return FormatUnitsPerTime();
-        case kQuantityPerTime: return FormatRatePerTime();
+        case kWork:
+            return FormatWorkUnits(false);
+        case kQuantity:
+            return FormatWorkUnits(true);
+        case kWorkPerTime:
+            return FormatUnitsPerTime();
+        case kQuantityPerTime:
+            return FormatRatePerTime();
         case kPricePerHour:
-        case kPricePerUnit: return FormatMoney();
-        case kNoNumber: return L"---";
-        default: return {};
+        case kPricePerUnit:
+            return FormatMoney();
+        case kNoNumber:
+            return L"---";
+        default:
+            return {};
     }
 }
 

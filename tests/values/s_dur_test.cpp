@@ -94,8 +94,8 @@ TEST_F(DurationTest, OwnFactorsConvertAndUnusableOnesShowNoNumber) {
         {8, 40, 172, 1e-310, 16, 4, 1, L"y"},  // the quotient overflows to infinity
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hours << "h unit " << c.unit << " decimals "
-                                        << c.decimals);
+        SCOPED_TRACE(testing::Message()
+                     << c.hours << "h unit " << c.unit << " decimals " << c.decimals);
         Settings().duration_UnitOfTime = c.unit;
         Settings().duration_Decimals = c.decimals;
         Settings().duration_ShowDurationLabel = true;
