@@ -1,0 +1,224 @@
+#include "values/s_unit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "values/app_settings.h"
+#include "values/number_format.h"
+
+namespace kestrel {
+
+static_assert(sizeof(s_unit) <= 48, "records hold many unit values by value");
+
+namespace {
+
+// Callers compare values of one field, but a record may hand out the shared missing value: read
+// any operand that is not a unit value as an empty one instead of past its end.
+const s_unit& AsUnit(const s_val& v) {
+    static const s_unit empty;
+    return v.is_unit() ? static_cast<const s_unit&>(v) : empty;
+}
+
+// The number rule that the decimals setting selects for work and quantities.
+void AppendCut(std::wstring& text, double x, bool negative, int decimals) {
+    switch (decimals) {
+        case 1:
+            AppendWholeNumber(text, x, negative);
+            break;
+        case 2:
+            AppendCutDecimals(text, x, negative, 1);
+            break;
+        case 3:
+            AppendCutDecimals(text, x, negative, 2);
+            break;
+        default:
+            break;
+    }
+}
+
+// The number rule that the decimals setting selects for rates.
+void AppendRate(std::wstring& text, double x, int decimals) {
+    switch (decimals) {
+        case 1:
+            AppendWholeNumber(text, x, x < 0.0);
+            break;
+        case 2:
+            AppendStreamDecimals(text, x, 1);
+            break;
+        case 3:
+            AppendStreamDecimals(text, x, 2);
+            break;
+        default:
+            break;
+    }
+}
+
+void AppendPerPeriod(std::wstring& text, int period) {
+    text += L'/';
+    text += UnitOfTimeLabel(period);
+}
+
+// "1234567.5" becomes "1,234,567.5": a comma before every third digit left of the point.
+std::wstring GroupAsStored(std::wstring digits) {
+    const size_t point = std::min(digits.rfind(L'.'), digits.size());
+    for (size_t at = point; at > 3;) {
+        at -= 3;
+        digits.insert(at, 1, L',');
+    }
+    return digits;
+}
+
+// Whole hundredths "123450" become "1,234.50" with the unit number-format symbols.
+std::wstring GroupHundredths(std::wstring digits) {
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), L'0');
+    const size_t whole = digits.size() - 2;
+    std::wstring amount;
+    for (size_t i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) amount += UnitGroupSymbol;
+        amount += digits[i];
+    }
+    amount += UnitDecimalSymbol;
+    amount.append(digits, whole, 2);
+    return amount;
+}
+
+bool HasNonZeroDigit(const std::wstring& text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'1' && c <= L'9'; });
+}
+
+}  // namespace
+
+const std::wstring& s_unit::Suffix() const noexcept {
+    static const std::wstring none;
+    return m_suffix ? *m_suffix : none;
+}
+
+void s_unit::set_suffix(std::wstring suffix) { m_suffix = InternText(suffix); }
+
+void s_unit::SetFactors(double day, double week, double month, double year) {
+    m_factors = InternHourFactors({day, week, month, year});
+}
+
+std::wstring s_unit::to_string() const {
+    switch (m_kind) {
+        case kWork:
+            return FormatWorkUnits(false);
+        case kQuantity:
+            return FormatWorkUnits(true);
+        case kWorkPerTime:
+            return FormatUnitsPerTime();
+        case kQuantityPerTime:
+            return FormatRatePerTime();
+        case kPricePerHour:
+        case kPricePerUnit:
+            return FormatMoney();
+        case kNoNumber:
+            return L"---";
+        default:
+            return {};
+    }
+}
+
+// Where a zero or non-finite factor makes the converted number non-finite, the number rules leave
+// the number part empty and the unit texts still follow.
+
+std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
+    std::wstring text;
+    if (m_blank) return text;
+    const AppSettings& settings = Settings();
+    const int unit = settings.unit_UnitOfTime;
+    if (settings.unit_Decimals == 0) {
+        // Workbook numbers are already in display units: shown as stored, always labelled.
+        AppendAsStored(text, m_value);
+        text += UnitOfTimeLabel(unit);
+        return text;
+    }
+    if (!IsUnitOfTime(unit)) return text;
+    AppendCut(text, m_value / m_factors->ForUnit(unit), m_value < 0.0, settings.unit_Decimals);
+    if (settings.unit_ShowDurationLabel) text += withSuffix ? Suffix() : UnitOfTimeLabel(unit);
+    return text;
+}
+
+std::wstring s_unit::FormatUnitsPerTime() const {
+    std::wstring text;
+    if (m_blank) return text;
+    const AppSettings& settings = Settings();
+    const int unit = settings.unit_UnitOfTime;
+    const int period = settings.duration_UnitOfTime;
+    if (settings.unit_Decimals == 0) {
+        AppendAsStored(text, m_value);
+        text += UnitOfTimeLabel(unit);
+        if (IsUnitOfTime(period)) AppendPerPeriod(text, period);
+        return text;
+    }
+    const double x = IsUnitOfTime(unit) && IsUnitOfTime(period)
+                         ? m_value * m_factors->ForUnit(period) / m_factors->ForUnit(unit)
+                         : 0.0;
+    AppendRate(text, x, settings.unit_Decimals);
+    if (settings.unit_ShowDurationLabel) text += UnitOfTimeLabel(unit);
+    AppendPerPeriod(text, period);
+    return text;
+}
+
+std::wstring s_unit::FormatRatePerTime() const {
+    std::wstring text;
+    if (m_blank) return text;
+    const AppSettings& settings = Settings();
+    const int period = settings.duration_UnitOfTime;
+    if (settings.unit_Decimals == 0) {
+        AppendAsStored(text, m_value);
+        if (IsUnitOfTime(period)) AppendPerPeriod(text, period);
+        return text;
+    }
+    const double x = IsUnitOfTime(period) ? m_value * m_factors->ForUnit(period) : 0.0;
+    AppendRate(text, x, settings.unit_Decimals);
+    if (settings.unit_ShowDurationLabel) text += Suffix();
+    AppendPerPeriod(text, period);
+    return text;
+}
+
+std::wstring s_unit::FormatMoney() const {
+    if (m_blank) return {};
+    // The amount is written unsigned; a negative price gets a "-" in front of the whole text,
+    // unless it rounds to nothing.
+    const double magnitude = std::fabs(m_value);
+    std::wstring digits;
+    std::wstring amount;
+    if (Settings().unit_Decimals == 0) {
+        AppendAsStored(digits, magnitude);
+        amount = GroupAsStored(std::move(digits));
+    } else {
+        // Hundredths rounded half up; beyond 64 bits they are still written in full.
+        AppendWholeNumber(digits, magnitude * 100.0, false);
+        if (!digits.empty()) amount = GroupHundredths(std::move(digits));
+    }
+    std::wstring text;
+    if (m_value < 0.0 && HasNonZeroDigit(amount)) text += L'-';
+    text += UnitCurrencySymbol;
+    text += amount;
+    text += L'/';
+    if (m_kind == kPricePerHour) {
+        text += L'h';
+    } else {
+        text += m_suffix ? *m_suffix : std::wstring(L"unit");
+    }
+    return text;
+}
+
+bool s_unit::less(const s_val& other) const { return m_value < AsUnit(other).m_value; }
+
+bool s_unit::less_equal(const s_val& other) const { return m_value <= AsUnit(other).m_value; }
+
+bool s_unit::greater(const s_val& other) const { return m_value > AsUnit(other).m_value; }
+
+bool s_unit::greater_equal(const s_val& other) const { return m_value >= AsUnit(other).m_value; }
+
+bool s_unit::equals(const s_val& other) const {
+    return std::fabs(m_value - AsUnit(other).m_value) < 0.009;
+}
+
+bool s_unit::not_equals(const s_val& other) const {
+    return std::fabs(m_value - AsUnit(other).m_value) > 0.009;
+}
+
+}  // namespace kestrel
