@@ -6,6 +6,10 @@
 #include "values/number_format.h"
 
 namespace kestrel {
+
+// Records hold many costs by value: the blank flag must share the base's padding.
+static_assert(sizeof(s_cost) <= sizeof(s_val) + sizeof(double));
+
 namespace {
 
 constexpr double kEqualTolerance = 0.009;

@@ -9,6 +9,11 @@
 #include "values/number_format.h"
 
 namespace kestrel {
+
+// Records hold these by value in large numbers: the flag bytes must share the base's padding.
+static_assert(sizeof(s_int) <= sizeof(s_val) + sizeof(int32_t));
+static_assert(sizeof(s_double) <= sizeof(s_val) + sizeof(double));
+
 namespace {
 
 constexpr int32_t kYesLabel = 1419;
