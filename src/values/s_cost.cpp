@@ -52,7 +52,11 @@ bool s_cost::less(const s_val& o) const { return m_amount < Same(o).m_amount; }
 bool s_cost::less_equal(const s_val& o) const { return m_amount <= Same(o).m_amount; }
 bool s_cost::greater(const s_val& o) const { return m_amount > Same(o).m_amount; }
 bool s_cost::greater_equal(const s_val& o) const { return m_amount >= Same(o).m_amount; }
-bool s_cost::equals(const s_val& o) const { return std::fabs(m_amount - Same(o).m_amount) < kEqualTolerance; }
-bool s_cost::not_equals(const s_val& o) const { return std::fabs(m_amount - Same(o).m_amount) > kEqualTolerance; }
+bool s_cost::equals(const s_val& o) const {
+    return std::fabs(m_amount - Same(o).m_amount) < kEqualTolerance;
+}
+bool s_cost::not_equals(const s_val& o) const {
+    return std::fabs(m_amount - Same(o).m_amount) > kEqualTolerance;
+}
 
 }  // namespace kestrel

@@ -24,8 +24,10 @@ constexpr size_t kFixedBufferSize = 330;
 
 int32_t TruncateToInt32(double value) noexcept {
     if (std::isnan(value)) return 0;
-    if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(value);
 }
 
@@ -59,10 +61,18 @@ constexpr double kEqualTolerance = 0.009;
 // --- s_unsigned_long
 
 std::wstring s_unsigned_long::to_string() const { return IntegerText(m_value); }
-bool s_unsigned_long::less(const s_val& o) const { return m_value < Same<s_unsigned_long>(o).m_value; }
-bool s_unsigned_long::greater(const s_val& o) const { return m_value > Same<s_unsigned_long>(o).m_value; }
-bool s_unsigned_long::equals(const s_val& o) const { return m_value == Same<s_unsigned_long>(o).m_value; }
-bool s_unsigned_long::not_equals(const s_val& o) const { return m_value != Same<s_unsigned_long>(o).m_value; }
+bool s_unsigned_long::less(const s_val& o) const {
+    return m_value < Same<s_unsigned_long>(o).m_value;
+}
+bool s_unsigned_long::greater(const s_val& o) const {
+    return m_value > Same<s_unsigned_long>(o).m_value;
+}
+bool s_unsigned_long::equals(const s_val& o) const {
+    return m_value == Same<s_unsigned_long>(o).m_value;
+}
+bool s_unsigned_long::not_equals(const s_val& o) const {
+    return m_value != Same<s_unsigned_long>(o).m_value;
+}
 
 // --- s_bool
 
@@ -128,7 +138,9 @@ std::wstring s_percent::to_string() const {
 bool s_percent::less(const s_val& o) const { return m_value < Same<s_percent>(o).m_value; }
 bool s_percent::less_equal(const s_val& o) const { return m_value <= Same<s_percent>(o).m_value; }
 bool s_percent::greater(const s_val& o) const { return m_value > Same<s_percent>(o).m_value; }
-bool s_percent::greater_equal(const s_val& o) const { return m_value >= Same<s_percent>(o).m_value; }
+bool s_percent::greater_equal(const s_val& o) const {
+    return m_value >= Same<s_percent>(o).m_value;
+}
 bool s_percent::equals(const s_val& o) const {
     return std::fabs(m_value - Same<s_percent>(o).m_value) < kEqualTolerance;
 }

@@ -13,7 +13,8 @@ std::wstring ToWide(std::string_view bytes) {
     const size_t length = bytes.find('\0');
     if (length != std::string_view::npos) bytes = bytes.substr(0, length);
     std::wstring out(bytes.size(), L'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
     return out;
 }
 
@@ -74,7 +75,8 @@ double ParseDoubleImpl(std::basic_string_view<Char> text) noexcept {
             sticky = sticky || c != '0';
             if (!seenPoint) ++exponent;
         }
-        if (exponent < -kExponentLimit) exponent = -kExponentLimit;  // a run of zeros cannot underflow int64
+        if (exponent < -kExponentLimit)
+            exponent = -kExponentLimit;  // a run of zeros cannot underflow int64
         if (exponent > kExponentLimit) exponent = kExponentLimit;
     }
 

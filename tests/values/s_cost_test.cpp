@@ -58,7 +58,9 @@ TEST_F(CostValue, InsertsTheLoadedSymbolsWhole) {
     const Case cases[] = {
         {L"EUR", L".", L",", -1234.56, L"(EUR1,234.56)"},
         {L"$", L".", L"", 1234567.89, L"$1234567.89"},
-        {L"\x20AC", L",", L".", 1234567.89, L"\x20AC" L"1.234.567,89"},
+        {L"\x20AC", L",", L".", 1234567.89,
+         L"\x20AC"
+         L"1.234.567,89"},
         {L"", L"::", L"''", 1234.5, L"1''234::50"},
     };
     for (const Case& c : cases) {

@@ -81,10 +81,17 @@ TEST_F(NumberValue, DecimalShowsTwoFixedDecimals) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {2.0, L"2.00"},           {1234.5, L"1234.50"},   {0.004, L"0.00"},
-        {-0.001, L"-0.00"},       {0.125, L"0.12"},       {0.135, L"0.14"},  // exact binary value decides
-        {-1234567.891, L"-1234567.89"}, {1e20, L"100000000000000000000.00"},
-        {kNaN, L""},              {kInf, L""},            {-kInf, L""},
+        {2.0, L"2.00"},
+        {1234.5, L"1234.50"},
+        {0.004, L"0.00"},
+        {-0.001, L"-0.00"},
+        {0.125, L"0.12"},
+        {0.135, L"0.14"},  // exact binary value decides
+        {-1234567.891, L"-1234567.89"},
+        {1e20, L"100000000000000000000.00"},
+        {kNaN, L""},
+        {kInf, L""},
+        {-kInf, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -99,14 +106,8 @@ TEST_F(NumberValue, WholePartTruncatesAndSaturates) {
         int32_t expected;
     };
     const Case cases[] = {
-        {2.9, 2},
-        {-2.9, -2},
-        {0.0, 0},
-        {2147483647.9, 2147483647},
-        {3e9, INT32_MAX},
-        {-3e9, INT32_MIN},
-        {kInf, INT32_MAX},
-        {-kInf, INT32_MIN},
+        {2.9, 2},         {-2.9, -2},        {0.0, 0},          {2147483647.9, 2147483647},
+        {3e9, INT32_MAX}, {-3e9, INT32_MIN}, {kInf, INT32_MAX}, {-kInf, INT32_MIN},
         {kNaN, 0},
     };
     for (const Case& c : cases) {
@@ -156,11 +157,8 @@ TEST_F(NumberValue, PercentEqualityAllowsSmallDifferences) {
         bool equals, notEquals;
     };
     const Case cases[] = {
-        {50.0, 50.005, true, false},
-        {50.0, 50.01, false, true},
-        {50.01, 50.0, false, true},
-        {kNaN, 50.0, false, false},
-        {kNaN, kNaN, false, false},
+        {50.0, 50.005, true, false}, {50.0, 50.01, false, true}, {50.01, 50.0, false, true},
+        {kNaN, 50.0, false, false},  {kNaN, kNaN, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -176,13 +174,22 @@ TEST_F(NumberValue, PercentRoundsByThePrecisionCode) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {3, 50.0, L"50%"},     {3, 12.5, L"12.5%"},  {3, 33.333, L"33.33%"},
-        {3, 0.005, L"0.01%"},  {3, 0.004, L"0%"},    {3, -2.5, L"-2.5%"},
-        {3, 99.999, L"100%"},  {3, -2.555, L"-2.55%"},  // negative values are cut
-        {2, 33.35, L"33.4%"},  {2, 33.34, L"33.3%"}, {1, 33.5, L"34%"},
-        {0, 33.5, L"34%"},     {3, 1e15, L"1000000000000000%"},
+        {3, 50.0, L"50%"},
+        {3, 12.5, L"12.5%"},
+        {3, 33.333, L"33.33%"},
+        {3, 0.005, L"0.01%"},
+        {3, 0.004, L"0%"},
+        {3, -2.5, L"-2.5%"},
+        {3, 99.999, L"100%"},
+        {3, -2.555, L"-2.55%"},  // negative values are cut
+        {2, 33.35, L"33.4%"},
+        {2, 33.34, L"33.3%"},
+        {1, 33.5, L"34%"},
+        {0, 33.5, L"34%"},
+        {3, 1e15, L"1000000000000000%"},
         {3, 1e307, L""},  // scaling overflows: shown like infinity
-        {3, kNaN, L""},        {3, kInf, L""},
+        {3, kNaN, L""},
+        {3, kInf, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.precision << ": " << c.value);
@@ -199,8 +206,8 @@ TEST_F(NumberValue, CopiesCarryEveryField) {
     blankInt.set_blank(true);
     s_double nullDouble(1.5);
     nullDouble.set_null(true);
-    const std::unique_ptr<s_val> clones[] = {
-        std::unique_ptr<s_val>(blankInt.clone()), std::unique_ptr<s_val>(nullDouble.clone())};
+    const std::unique_ptr<s_val> clones[] = {std::unique_ptr<s_val>(blankInt.clone()),
+                                             std::unique_ptr<s_val>(nullDouble.clone())};
     EXPECT_EQ(clones[0]->as_long(), 5);
     EXPECT_EQ(clones[0]->to_string(), L"");
     EXPECT_FALSE(clones[0]->is_null());

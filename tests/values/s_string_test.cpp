@@ -16,12 +16,8 @@ TEST(TextValue, UndoublesQuotesOnlyInTextFromOutside) {
         std::wstring in, expected;
     };
     const Case cases[] = {
-        {L"a\"\"b", L"a\"b"},
-        {L"\"\"\"\"", L"\"\""},
-        {L"\"\"\"", L"\"\""},
-        {L"\"", L"\""},
-        {L"plain", L"plain"},
-        {L"", L""},
+        {L"a\"\"b", L"a\"b"}, {L"\"\"\"\"", L"\"\""}, {L"\"\"\"", L"\"\""},
+        {L"\"", L"\""},       {L"plain", L"plain"},   {L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToNarrow(c.in));
@@ -88,14 +84,10 @@ TEST(TextValue, OrdersByCodeUnitWithEmptyTextLast) {
         bool less, greater, equals;
     };
     const Case cases[] = {
-        {L"", L"a", false, true, false},
-        {L"a", L"", true, false, false},
-        {L"", L"", false, false, true},
-        {L"B", L"a", true, false, false},
-        {L"ab", L"abc", true, false, false},
-        {L"abc", L"abc", false, false, true},
-        {L"abd", L"abc", false, true, false},
-        {L"\x00E9", L"z", false, true, false},
+        {L"", L"a", false, true, false},      {L"a", L"", true, false, false},
+        {L"", L"", false, false, true},       {L"B", L"a", true, false, false},
+        {L"ab", L"abc", true, false, false},  {L"abc", L"abc", false, false, true},
+        {L"abd", L"abc", false, true, false}, {L"\x00E9", L"z", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToNarrow(std::wstring(c.a) + L" vs " + c.b));
@@ -123,8 +115,8 @@ TEST(TextValue, TextTestsFoldOnlyAsciiLetters) {
         const s_val& other;
         bool contains, startsWith, endsWith, equalsNoCase;
     };
-    const s_string design(L"Design"), sig(L"sIG"), empty(L""), abc(L"Abc"), aB(L"aB"),
-        bc(L"BC"), longer(L"Abcd"), upper(L"ABC"), text12(L"12"), bracket(L"["), brace(L"{");
+    const s_string design(L"Design"), sig(L"sIG"), empty(L""), abc(L"Abc"), aB(L"aB"), bc(L"BC"),
+        longer(L"Abcd"), upper(L"ABC"), text12(L"12"), bracket(L"["), brace(L"{");
     const Case cases[] = {
         {L"Design/sIG", design, sig, true, false, false, false},
         {L"Design/empty", design, empty, true, false, false, false},
@@ -135,7 +127,7 @@ TEST(TextValue, TextTestsFoldOnlyAsciiLetters) {
         {L"Abc/Abcd", abc, longer, false, false, false, false},
         {L"Abc/ABC", abc, upper, true, true, true, true},
         {L"12/int 12", text12, twelve, true, true, true, false},  // a number is never equal text
-        {L"{/[", brace, bracket, false, false, false, false},  // only letters fold, not bit 0x20
+        {L"{/[", brace, bracket, false, false, false, false},     // only letters fold, not bit 0x20
         {L"E-acute", upperE, lowerE, false, false, false, false},
     };
     for (const Case& c : cases) {

@@ -24,20 +24,20 @@ TEST(ParseDouble, ReadsTheLeadingNumberOfBothWidths) {
         {".5", 0.5},
         {"-.5", -0.5},
         {".", 0.0},
-        {"12,5", 12.0},     // a grouping or foreign decimal mark ends the number
-        {"1.2.3", 1.2},     // so does a second point
+        {"12,5", 12.0},  // a grouping or foreign decimal mark ends the number
+        {"1.2.3", 1.2},  // so does a second point
         {"12x", 12.0},
         {"x12", 0.0},
         {"+-5", 0.0},
-        {" 42", 42.0},      // leading white space is skipped
+        {" 42", 42.0},  // leading white space is skipped
         {"1e5", 1e5},
         {"2.5E-3", 2.5e-3},
-        {"1e", 1.0},        // an exponent without digits is not part of the number
+        {"1e", 1.0},  // an exponent without digits is not part of the number
         {"1e+", 1.0},
         {"3e-x", 3.0},
         {"1111111111111111", 1111111111111111.0},
         {"-111111111111111", -111111111111111.0},
-        {"0.1", 0.1},       // correctly rounded, not accumulated digit by digit
+        {"0.1", 0.1},  // correctly rounded, not accumulated digit by digit
         {"123456.789", 123456.789},
         {"9007199254740993", 9007199254740992.0},  // ties round to even
         {"0.000000000000000000001", 1e-21},
@@ -84,7 +84,9 @@ TEST(ToWide, WidensEachByteToTheSameValueUpToNul) {
 
 TEST(ToNarrow, NarrowsLatinOneAndStopsBeforeWiderCharacters) {
     EXPECT_EQ(ToNarrow(std::wstring(1, wchar_t(0xE9))), "\xE9");
-    EXPECT_EQ(ToNarrow(L"ab\x4E00" L"cd"), "ab");
+    EXPECT_EQ(ToNarrow(L"ab\x4E00"
+                       L"cd"),
+              "ab");
     EXPECT_EQ(ToNarrow(L"plain"), "plain");
     const std::wstring all = ToWide(std::string("\x01\x7F\x80\xFF"));
     EXPECT_EQ(ToNarrow(all), "\x01\x7F\x80\xFF");
@@ -100,7 +102,7 @@ TEST(ReplaceAll, ReplacesEveryOccurrenceOnce) {
         {L"abc", L"zz", L"x", L"abc"},
         {L"abab", L"ab", L"", L""},
         {L"a\\7Cb", L"\\7C", L"|", L"a|b"},
-        {L"ab", L"b", L"bb", L"abb"},     // a replacement holding the search text is not re-read
+        {L"ab", L"b", L"bb", L"abb"},  // a replacement holding the search text is not re-read
         {L"xax", L"a", L"xax", L"xxaxx"},
     };
     for (const Case& c : cases) {
