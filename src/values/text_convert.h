@@ -11,8 +11,9 @@ std::wstring ToWide(std::string_view bytes);
 /// Narrows code units up to U+00FF to one byte each; stops before the first wider character.
 std::string ToNarrow(std::wstring_view text);
 
-/// Reads a leading decimal number: optional sign, digits, one '.', digits (and an exponent in
-/// long texts). Stops at the first other character and returns what was read; 0 when nothing.
+/// Reads a leading decimal number: white space, optional sign, digits, one '.', digits, optional
+/// exponent. Stops at the first other character and returns what was read; 0 when nothing
+/// ("-" alone gives -0.0). Too large gives infinity, too small zero. Correctly rounded.
 /// Allocation-free: it runs for every numeric field of every record.
 double ParseDouble(std::wstring_view text) noexcept;
 double ParseDouble(std::string_view text) noexcept;
