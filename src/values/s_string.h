@@ -34,6 +34,8 @@ public:
     void replace_all(std::wstring_view search, std::wstring_view replacement);
 
     std::wstring to_string() const override { return m_text; }
+    /// The text itself, without a copy (hashing and lookups at load).
+    const std::wstring& text() const noexcept { return m_text; }
     s_val* clone() const override { return new s_string(*this); }
 
     // Ordinal order by code unit; empty text sorts after every other text. The other operand
