@@ -84,7 +84,7 @@ private:
     bool parse_props(size_t& pos, size_t end);
     void parse_children(size_t pos, size_t end, const std::vector<size_t>& closeOf);
 
-    data_parser* m_parser;  // borrowed; only read while parsing
+    data_parser* m_parser;  // borrowed; used only while parsing
     size_t m_start;
     size_t m_length;
     std::wstring m_name;
