@@ -114,8 +114,13 @@ int64_t XerDate(std::basic_string_view<Char> text) noexcept {
 }
 
 template <typename Char>
+bool EndsWith(std::basic_string_view<Char> text, char first, char second) noexcept {
+    return text.size() >= 2 && text[text.size() - 2] == Char(first) && text.back() == Char(second);
+}
+
+template <typename Char>
 bool EndsWithPm(std::basic_string_view<Char> text) noexcept {
-    return text.size() >= 2 && text[text.size() - 2] == Char('P') && text.back() == Char('M');
+    return EndsWith(text, 'P', 'M');
 }
 
 int64_t TwoDigitCentury(int64_t year) noexcept { return year >= 70 && year <= 99 ? 1900 : 2000; }
@@ -179,7 +184,9 @@ int64_t ParseXlsDate(std::string_view text) {
         Scanner<char>(text).Run("%d/%d/%d %d:%d:%d", fields);
     }
     if (year != 0) {
-        hour = EndsWithPm(text) ? hour % 12 + 12 : hour % 12;
+        // A 12-hour clock only when marked: "14:30:00" with no mark must not turn into 02:30.
+        if (EndsWithPm(text)) hour = hour % 12 + 12;
+        else if (EndsWith(text, 'A', 'M')) hour %= 12;
     } else {
         // Day-month word-year: the first month word found, in this order, becomes its number.
         static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kWords = {{
