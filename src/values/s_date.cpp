@@ -102,7 +102,7 @@ int64_t CalendarSeconds(int64_t year, int64_t month, int64_t day, int64_t hour,
 
 DateFields BreakDownUtc(int64_t seconds) noexcept {
     const int64_t days = FloorDiv(seconds, kDay);
-    const int64_t rest = seconds - days * kDay;  // 0..86399, no overflow: |days * kDay| <= |seconds|
+    const int64_t rest = seconds % kDay < 0 ? seconds % kDay + kDay : seconds % kDay;
     DateFields f;
     f.hour = int32_t(rest / 3600);
     f.minute = int32_t(rest / 60 % 60);
