@@ -45,14 +45,19 @@ public:
                 }
             } else if (*q == ' ') {
                 SkipSpace();
-            } else {
-                if (m_p == m_end || *m_p != Char(*q)) return;
-                ++m_p;
+            } else if (!Literal(*q)) {
+                return;
             }
         }
     }
 
-private:
+    // A literal character of the pattern: no white space is skipped before it.
+    bool Literal(char c) noexcept {
+        if (m_p == m_end || *m_p != Char(c)) return false;
+        ++m_p;
+        return true;
+    }
+
     void SkipSpace() noexcept {
         while (m_p != m_end && IsSpace(*m_p)) ++m_p;
     }
@@ -76,6 +81,7 @@ private:
         return true;
     }
 
+private:
     // A run of non-blank characters; a run longer than three ends the scan. The English short
     // month names give 1-12 whatever the interface language; any other word gives 0.
     bool Word(int64_t& month) noexcept {
@@ -107,8 +113,10 @@ constexpr int64_t kClampYear = 2036;
 template <typename Char>
 int64_t XerDate(std::basic_string_view<Char> text) noexcept {
     int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    int64_t* const fields[] = {&year, &month, &day, &hour, &minute};
-    Scanner<Char>(text).Run("%d-%d-%d %d:%d", fields);
+    // "%d-%d-%d %d:%d" spelt out: this runs for every date of a loaded file.
+    Scanner<Char> scan(text);
+    (void)(scan.Number(year) && scan.Literal('-') && scan.Number(month) && scan.Literal('-') &&
+           scan.Number(day) && scan.Number(hour) && scan.Literal(':') && scan.Number(minute));
     if (year >= kClampYear) return CalendarSeconds(kClampYear, 1, 1, 0, 0);
     return CalendarSeconds(year, month, day, hour, minute);
 }

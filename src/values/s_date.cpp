@@ -29,13 +29,14 @@ int64_t FloorDiv(int64_t a, int64_t b) noexcept {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Proleptic Gregorian day count from 1970-01-01; exact for any year whose days fit 64 bits.
-__int128 DaysFromCivil(int64_t year, int32_t month, int32_t day) noexcept {
-    __int128 y = __int128(year) - (month <= 2 ? 1 : 0);
-    __int128 era = (y >= 0 ? y : y - 399) / 400;
-    __int128 yoe = y - era * 400;
-    __int128 doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    __int128 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+// Proleptic Gregorian day count from 1970-01-01. Callers pass years a 64-bit count of seconds
+// can reach (|year| below 3e11), whose day counts fit 64 bits with room to spare.
+int64_t DaysFromCivil(int64_t year, int32_t month, int32_t day) noexcept {
+    const int64_t y = year - (month <= 2 ? 1 : 0);
+    const int64_t era = FloorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
 
@@ -43,7 +44,7 @@ __int128 DaysFromCivil(int64_t year, int32_t month, int32_t day) noexcept {
 s_date MonthStart(int64_t year, int64_t month) noexcept {
     year += FloorDiv(month - 1, 12);
     month = month - 1 - FloorDiv(month - 1, 12) * 12 + 1;
-    return s_date(Clamp128(DaysFromCivil(year, int32_t(month), 1) * kDay));
+    return s_date(Clamp128(__int128(DaysFromCivil(year, int32_t(month), 1)) * kDay));
 }
 
 // The other operand is read as a date; anything else (the shared missing value) counts as null.
@@ -79,7 +80,10 @@ int32_t MonthLength(int64_t year, int64_t month) noexcept {
 
 int64_t YearStartSeconds(int64_t year) noexcept {
     if (year < 1970 || year > 2100) return 0;
-    return int64_t(DaysFromCivil(year, 1, 1) * kDay);
+    const int64_t before = year - 1;  // leap years in 1970..year-1
+    const int64_t leaps =
+        (before / 4 - before / 100 + before / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
+    return ((year - 1970) * 365 + leaps) * kDay;
 }
 
 int64_t CalendarSeconds(int64_t year, int64_t month, int64_t day, int64_t hour,
