@@ -50,6 +50,7 @@ std::wstring WeekdayShortName(int32_t weekday) {
 std::wstring QuarterShortName(int32_t month) {
     if (month < 1 || month > 12) return {};
     std::wstring text = GetLabel(kQuarterShortLabel);
+    if (text.empty()) return text;  // a language without label texts has no quarter words
     text += wchar_t(L'1' + (month - 1) / 3);
     return text;
 }
@@ -57,6 +58,7 @@ std::wstring QuarterShortName(int32_t month) {
 std::wstring QuarterLongName(int32_t month) {
     if (month < 1 || month > 12) return {};
     std::wstring text = GetLabel(kQuarterLongLabel);
+    if (text.empty()) return text;
     text += L' ';
     text += wchar_t(L'1' + (month - 1) / 3);
     return text;

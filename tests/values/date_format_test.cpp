@@ -103,9 +103,10 @@ TEST_F(DateFormat, NamesComeFromTheLabelLanguage) {
         {L"FRA", WeekdayInitial, 2, L"L"},         {L"FRA", WeekdayShortName, 7, L"Sam"},
         {L"FRA", QuarterShortName, 1, L"Q1"},      {L"FRA", QuarterLongName, 9, L"Trim. 3"},
         {L"ENU", MonthShortName, 0, L""},          {L"ENU", MonthLongName, 13, L""},
+        {L"DEU", QuarterLongName, 3, L""},
         {L"ENU", WeekdayInitial, 0, L""},          {L"ENU", WeekdayShortName, 8, L""},
         {L"ENU", QuarterShortName, 13, L""},       {L"ENU", QuarterLongName, -1, L""},
-        {L"DEU", MonthShortName, 3, L""},          {L"DEU", QuarterShortName, 3, L"1"},
+        {L"DEU", MonthShortName, 3, L""},          {L"DEU", QuarterShortName, 3, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.language)) << " "
