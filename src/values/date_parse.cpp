@@ -1,7 +1,7 @@
 #include "values/date_parse.h"
 
 #include <array>
-#include <cstring>
+#include <utility>
 #include <limits>
 #include <string>
 
