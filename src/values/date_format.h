@@ -1,0 +1,19 @@
+#pragma once
+// Month, weekday and quarter words from the label table, in the interface language.
+// Each is empty for an argument out of range or a language without label texts.
+#include <cstdint>
+#include <string>
+
+namespace kestrel {
+
+/// Month 1-12: "Jan" / "January".
+std::wstring MonthShortName(int32_t month);
+std::wstring MonthLongName(int32_t month);
+/// Weekday 1-7, 1 = Sunday: "S" / "Sun".
+std::wstring WeekdayInitial(int32_t weekday);
+std::wstring WeekdayShortName(int32_t weekday);
+/// Month 1-12 to its quarter: "Q1" / "Qtr 1".
+std::wstring QuarterShortName(int32_t month);
+std::wstring QuarterLongName(int32_t month);
+
+}  // namespace kestrel

@@ -1,0 +1,219 @@
+#include "values/date_parse.h"
+
+#include <array>
+#include <utility>
+#include <limits>
+#include <string>
+
+#include "values/app_settings.h"
+#include "values/s_date.h"
+
+namespace kestrel {
+namespace {
+
+template <typename Char>
+bool IsSpace(Char c) noexcept {
+    return c == Char(' ') || (c >= Char('\t') && c <= Char('\r'));
+}
+
+template <typename Char>
+bool IsDigit(Char c) noexcept {
+    return c >= Char('0') && c <= Char('9');
+}
+
+// Formatted input in the manner of the scanf family, over a bounded text. Pattern directives:
+// "%d" a signed decimal number (leading white space skipped), "%ls" a month word (see below),
+// a blank any run of white space including none, any other character itself. Numbers too large
+// for 32 bits saturate rather than wrap.
+template <typename Char>
+class Scanner {
+public:
+    explicit Scanner(std::basic_string_view<Char> text) noexcept
+        : m_p(text.data()), m_end(text.data() + text.size()) {}
+
+    // Runs the pattern, storing numbers into fields in order and a month word's number into
+    // *month; stops at the first mismatch, leaving later fields as they were.
+    void Run(const char* pattern, int64_t* const* fields, int64_t* month = nullptr) noexcept {
+        for (const char* q = pattern; *q; ++q) {
+            if (*q == '%') {
+                if (q[1] == 'd') {
+                    if (!Number(**fields++)) return;
+                    q += 1;
+                } else {  // "%ls"
+                    if (!Word(*month)) return;
+                    q += 2;
+                }
+            } else if (*q == ' ') {
+                SkipSpace();
+            } else if (!Literal(*q)) {
+                return;
+            }
+        }
+    }
+
+    // A literal character of the pattern: no white space is skipped before it.
+    bool Literal(char c) noexcept {
+        if (m_p == m_end || *m_p != Char(c)) return false;
+        ++m_p;
+        return true;
+    }
+
+    void SkipSpace() noexcept {
+        while (m_p != m_end && IsSpace(*m_p)) ++m_p;
+    }
+
+    bool Number(int64_t& out) noexcept {
+        SkipSpace();
+        const Char* p = m_p;
+        bool negative = false;
+        if (p != m_end && (*p == Char('-') || *p == Char('+'))) negative = *p++ == Char('-');
+        if (p == m_end || !IsDigit(*p)) return false;
+        constexpr int64_t kLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+        int64_t value = 0;
+        for (; p != m_end && IsDigit(*p); ++p) {
+            if (value < kLimit) value = value * 10 + (*p - Char('0'));
+        }
+        if (negative) value = -value;
+        const int64_t lo = std::numeric_limits<int32_t>::min();
+        const int64_t hi = std::numeric_limits<int32_t>::max();
+        out = value < lo ? lo : value > hi ? hi : value;
+        m_p = p;
+        return true;
+    }
+
+private:
+    // A run of non-blank characters; a run longer than three ends the scan. The English short
+    // month names give 1-12 whatever the interface language; any other word gives 0.
+    bool Word(int64_t& month) noexcept {
+        SkipSpace();
+        const Char* start = m_p;
+        while (m_p != m_end && !IsSpace(*m_p)) ++m_p;
+        const size_t length = size_t(m_p - start);
+        if (length == 0 || length > 3) return false;
+        static constexpr const char* kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        month = 0;
+        if (length != 3) return true;
+        for (int i = 0; i < 12; ++i) {
+            if (start[0] == Char(kNames[i][0]) && start[1] == Char(kNames[i][1]) &&
+                start[2] == Char(kNames[i][2])) {
+                month = i + 1;
+                break;
+            }
+        }
+        return true;
+    }
+
+    const Char* m_p;
+    const Char* m_end;
+};
+
+constexpr int64_t kClampYear = 2036;
+
+template <typename Char>
+int64_t XerDate(std::basic_string_view<Char> text) noexcept {
+    int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    // "%d-%d-%d %d:%d" spelt out: this runs for every date of a loaded file.
+    Scanner<Char> scan(text);
+    (void)(scan.Number(year) && scan.Literal('-') && scan.Number(month) && scan.Literal('-') &&
+           scan.Number(day) && scan.Number(hour) && scan.Literal(':') && scan.Number(minute));
+    if (year >= kClampYear) return CalendarSeconds(kClampYear, 1, 1, 0, 0);
+    return CalendarSeconds(year, month, day, hour, minute);
+}
+
+template <typename Char>
+bool EndsWith(std::basic_string_view<Char> text, char first, char second) noexcept {
+    return text.size() >= 2 && text[text.size() - 2] == Char(first) && text.back() == Char(second);
+}
+
+template <typename Char>
+bool EndsWithPm(std::basic_string_view<Char> text) noexcept {
+    return EndsWith(text, 'P', 'M');
+}
+
+int64_t TwoDigitCentury(int64_t year) noexcept { return year >= 70 && year <= 99 ? 1900 : 2000; }
+
+}  // namespace
+
+int64_t ParseXerDate(std::string_view text) noexcept { return XerDate(text); }
+int64_t ParseXerDate(std::wstring_view text) noexcept { return XerDate(text); }
+
+int64_t ParseDateText(std::wstring_view text) {
+    const AppSettings& settings = Settings();
+    std::wstring copy(text);
+    // An empty separator setting has no first character to replace: the text is read as it is.
+    if (!settings.dateFormat_DateSeparator.empty()) {
+        const wchar_t separator = settings.dateFormat_DateSeparator[0];
+        for (wchar_t& c : copy) {
+            if (c == separator) c = L' ';
+        }
+    }
+    int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    Scanner<wchar_t> scanner{std::wstring_view(copy)};
+    const bool words = settings.dateFormat_MonthName;
+    switch (settings.dateFormat_DateFormat) {
+        case 0: {
+            int64_t* const numbers[] = {&month, &day, &year, &hour, &minute};
+            int64_t* const named[] = {&day, &year, &hour, &minute};
+            if (words) scanner.Run("%ls %d %d %d:%d", named, &month);
+            else scanner.Run("%d %d %d %d:%d", numbers);
+            break;
+        }
+        case 1: {
+            int64_t* const numbers[] = {&day, &month, &year, &hour, &minute};
+            int64_t* const named[] = {&day, &year, &hour, &minute};
+            if (words) scanner.Run("%d %ls %d %d:%d", named, &month);
+            else scanner.Run("%d %d %d %d:%d", numbers);
+            break;
+        }
+        case 2: {
+            int64_t* const numbers[] = {&year, &month, &day, &hour, &minute};
+            int64_t* const named[] = {&year, &day, &hour, &minute};
+            if (words) scanner.Run("%d %ls %d %d:%d", named, &month);
+            else scanner.Run("%d %d %d %d:%d", numbers);
+            break;
+        }
+        default:
+            break;
+    }
+    if (!settings.dateFormat_FourDigitYear) year += TwoDigitCentury(year);
+    if (settings.dateFormat_TimeFormat == 0) {
+        if (hour == 12) hour = 0;
+        if (EndsWithPm(std::wstring_view(copy))) hour += 12;
+    }
+    if (year >= kClampYear) return CalendarSeconds(kClampYear, 1, 1, 0, 0);
+    return CalendarSeconds(year, month, day, hour, minute);
+}
+
+int64_t ParseXlsDate(std::string_view text) {
+    int64_t month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    {
+        int64_t* const fields[] = {&month, &day, &year, &hour, &minute, &second};
+        Scanner<char>(text).Run("%d/%d/%d %d:%d:%d", fields);
+    }
+    if (year != 0) {
+        // A 12-hour clock only when marked: "14:30:00" with no mark must not turn into 02:30.
+        if (EndsWithPm(text)) hour = hour % 12 + 12;
+        else if (EndsWith(text, 'A', 'M')) hour %= 12;
+    } else {
+        // Day-month word-year: the first month word found, in this order, becomes its number.
+        static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kWords = {{
+            {"Apr", "04"}, {"Aug", "08"}, {"Dec", "12"}, {"Feb", "02"}, {"Jan", "01"}, {"Jul", "07"},
+            {"Jun", "06"}, {"Mar", "03"}, {"May", "05"}, {"Nov", "11"}, {"Oct", "10"}, {"Sep", "09"},
+        }};
+        std::string copy(text);
+        for (const auto& [word, number] : kWords) {
+            const size_t at = copy.find(word);
+            if (at == std::string::npos) continue;
+            copy.replace(at, word.size(), number);
+            break;
+        }
+        int64_t* const fields[] = {&day, &month, &year, &hour, &minute, &second};
+        Scanner<char>(std::string_view(copy)).Run("%d-%d-%d %d:%d:%d", fields);
+        if (year < 100) year += TwoDigitCentury(year);
+        hour %= 24;
+    }
+    return CalendarSeconds(year, month, day, hour, minute);
+}
+
+}  // namespace kestrel
