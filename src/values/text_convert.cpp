@@ -54,6 +54,7 @@ double ParseDoubleImpl(std::basic_string_view<Char> text) noexcept {
     // Significant digits go to the buffer; the decimal exponent collects point and dropped digits.
     char buffer[kMaxDigits + 32];
     size_t digits = 0;
+    uint64_t mantissa = 0;  // the first 19 significant digits, for the exact fast path
     bool sticky = false;
     int64_t exponent = 0;
     bool seenPoint = false;
@@ -69,6 +70,7 @@ double ParseDoubleImpl(std::basic_string_view<Char> text) noexcept {
             continue;
         }
         if (digits < kMaxDigits) {
+            if (digits < 19) mantissa = mantissa * 10 + (c - '0');
             buffer[digits++] = char(c);
             if (seenPoint) --exponent;
         } else {
@@ -94,6 +96,16 @@ double ParseDoubleImpl(std::basic_string_view<Char> text) noexcept {
         }
     }
     if (digits == 0) return zero;
+
+    // Mantissa and power of ten both exact in a double: one IEEE operation rounds correctly.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!sticky && digits <= 15 && exponent >= -22 && exponent <= 22) {
+        const double m = double(mantissa);
+        const double value = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+        return negative ? -value : value;
+    }
 
     if (sticky) {
         buffer[digits++] = '1';

@@ -1,6 +1,8 @@
 #include "values/text_convert.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -73,6 +75,25 @@ TEST(ParseDouble, HandlesDigitRunsLongerThanItsBuffer) {
     EXPECT_EQ(ParseDouble(halfway), 1.0);
     EXPECT_GT(ParseDouble(halfway + std::string(1000, '0') + "1"), 1.0);
     EXPECT_EQ(ParseDouble(std::string(100000, '0') + "25"), 25.0);
+}
+
+TEST(ParseDouble, RoundsLikeFromCharsOnEveryPath) {
+    // Short texts take an exact shortcut, long ones go through from_chars; both must agree.
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = std::to_string(next() % 100000000000ULL);
+        const size_t point = next() % (text.size() + 1);
+        if (point < text.size()) text.insert(point, ".");
+        if (i % 7 == 0) text += "e" + std::to_string(int(next() % 40) - 20);
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseDouble(std::string_view(text)), expected);
+    }
 }
 
 TEST(ToWide, WidensEachByteToTheSameValueUpToNul) {
