@@ -1,0 +1,1 @@
+#include "loading/xer/xer_sink.h"

@@ -1,0 +1,22 @@
+#pragma once
+// What the XER reader hands on: header fields, one new record per "%R" row of a known table, and
+// each value of that row with its column's field code. The XER document implements it; tests use
+// small sinks of their own.
+#include <cstdint>
+#include <string_view>
+
+namespace kestrel::document {
+
+class XerSink {
+public:
+    virtual ~XerSink() = default;
+    /// Header field at its position on the ERMHDR line (1 is "ERMHDR" itself, 2 the version...).
+    virtual void OnHeaderField(int position, std::string_view bytes) = 0;
+    /// A "%R" row of a known table (id 1 to 35) begins; returns the record that takes its values,
+    /// or null to drop them.
+    virtual void* OnRow(int tableId) = 0;
+    /// One value of the row: bytes as in the file (carriage returns removed), code never 0.
+    virtual void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) = 0;
+};
+
+}  // namespace kestrel::document
