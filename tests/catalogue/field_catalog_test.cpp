@@ -1,0 +1,342 @@
+#include "catalogue/field_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "values/label_table.h"
+
+namespace kestrel::document {
+namespace {
+
+constexpr FieldTable kTables[] = {FieldTable::Activity,    FieldTable::Project,   FieldTable::Wbs,
+                                  FieldTable::Resource,    FieldTable::Predecessor, FieldTable::Successor,
+                                  FieldTable::Assignment, FieldTable::Usage};
+
+class CatalogTest : public testing::Test {
+protected:
+    void SetUp() override { LabelTable::Instance().ResetForTests(); }
+    void TearDown() override { LabelTable::Instance().ResetForTests(); }
+
+    static uint32_t IdOf(const FieldDef* entry) { return entry ? entry->FieldId() : 0; }
+
+    static FieldDef Udf(uint32_t baseId, uint32_t fieldId, std::wstring title, std::string name,
+                        uint32_t tableIndex = 0) {
+        std::wstring key(name.begin(), name.end());
+        return FieldDef::RunTimeColumn(baseId, fieldId, std::move(title), 7, 3, tableIndex, 0, key, name, 1);
+    }
+
+    static size_t PositionOf(std::span<const FieldDef> fields, uint32_t fieldId) {
+        auto it = FindFieldDefById(fields.begin(), fields.end(), fieldId);
+        return static_cast<size_t>(it - fields.begin());
+    }
+};
+
+TEST_F(CatalogTest, EveryBuiltInFieldLiesInItsTablesIdRange) {
+    struct Case { FieldTable table; size_t count; uint32_t first, last, tableIndex; };
+    const Case cases[] = {
+        {FieldTable::Activity, 250, 6, 255, 0},      {FieldTable::Project, 160, 256, 415, 1},
+        {FieldTable::Wbs, 139, 416, 554, 2},         {FieldTable::Resource, 31, 555, 585, 3},
+        {FieldTable::Predecessor, 28, 586, 613, 4},  {FieldTable::Successor, 28, 614, 641, 4},
+        {FieldTable::Assignment, 79, 642, 721, 5},   {FieldTable::Usage, 52, 722, 773, 5},
+    };
+    const FieldCatalog catalog;
+    std::set<uint32_t> seen;
+    size_t available = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const auto fields = catalog.Fields(c.table);
+        EXPECT_EQ(fields.size(), c.count);
+        for (const FieldDef& entry : fields) {
+            SCOPED_TRACE(entry.FieldId());
+            EXPECT_GE(entry.FieldId(), c.first);
+            EXPECT_LE(entry.FieldId(), c.last);
+            EXPECT_NE(entry.FieldId(), 712u);
+            EXPECT_EQ(entry.BaseId(), entry.FieldId());
+            EXPECT_NE(entry.LabelId(), 0u);
+            EXPECT_EQ(entry.TableIndex(), c.tableIndex);
+            EXPECT_TRUE(seen.insert(entry.FieldId()).second) << "id used twice";
+            available += entry.Available();
+        }
+    }
+    EXPECT_EQ(seen.size(), 767u);
+    EXPECT_EQ(available, 423u);
+    // Every id of the space reaches exactly its own entry through the cross-table lookup.
+    for (uint32_t id : seen) {
+        EXPECT_EQ(IdOf(catalog.FindById(id)), id);
+        EXPECT_EQ(IdOf(catalog.FindByBaseId(id)), id);
+    }
+}
+
+TEST_F(CatalogTest, TablesKeepTheirListingOrderAndRebuildToBuiltInsOnly) {
+    FieldCatalog catalog;
+    const auto activity = catalog.Fields(FieldTable::Activity);
+    EXPECT_EQ(activity.front().FieldId(), 6u);
+    EXPECT_EQ(activity.back().FieldId(), 193u);
+    EXPECT_LT(PositionOf(activity, 54), PositionOf(activity, 53));
+    const auto wbs = catalog.Fields(FieldTable::Wbs);
+    EXPECT_EQ(wbs.front().FieldId(), 417u);
+    EXPECT_EQ(wbs[99].FieldId(), 416u);
+    EXPECT_EQ(wbs.back().FieldId(), 554u);
+    EXPECT_EQ(catalog.Fields(FieldTable::Assignment)[28].FieldId(), 642u);
+
+    catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Risk", "risk"));
+    catalog.FindActivityField(6)->SetAvailable(false);
+    catalog.BuildActivityFields();
+    catalog.BuildActivityFields();
+    EXPECT_EQ(catalog.Fields(FieldTable::Activity).size(), 250u);
+    EXPECT_EQ(catalog.FindActivityField(100001), nullptr);
+    EXPECT_EQ(catalog.FindByXerName("risk"), nullptr);
+    EXPECT_TRUE(catalog.FindActivityField(6)->IsAvailable());
+}
+
+TEST_F(CatalogTest, IdLookupsFindOnlyTheirTablesAndNothingOutsideTheSpace) {
+    FieldCatalog catalog;
+    constexpr uint32_t kAny = std::numeric_limits<uint32_t>::max();  // FindById, no category
+    struct Case { uint32_t id; uint32_t category; uint32_t found; };
+    const Case cases[] = {
+        {0, kAny, 0},       {5, kAny, 0},       {712, kAny, 0},      {774, kAny, 0},
+        {100000, kAny, 0},  {500000, kAny, 0},  {kAny - 1, kAny, 0}, {612, kAny, 612},
+        {612, 4, 612},      {640, 4, 640},      {612, 5, 0},         {722, 5, 0},
+        {722, 6, 722},      {10, 0, 10},        {10, 1, 0},          {256, 1, 256},
+        {416, 2, 416},      {555, 3, 555},      {10, 7, 0},          {10, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " in " << c.category);
+        const FieldDef* entry = c.category == kAny ? catalog.FindById(c.id) : catalog.FindByIdInCategory(c.id, c.category);
+        EXPECT_EQ(IdOf(entry), c.found);
+    }
+    EXPECT_EQ(catalog.FindActivityField(5), nullptr);
+    EXPECT_EQ(catalog.FindActivityField(256), nullptr);
+    EXPECT_EQ(catalog.FindProjectField(255), nullptr);
+    EXPECT_EQ(catalog.FindWbsField(555), nullptr);
+    EXPECT_EQ(catalog.FindAssignmentField(712), nullptr);
+    EXPECT_EQ(catalog.FindUsageFieldByBaseId(650), nullptr);
+    EXPECT_EQ(IdOf(catalog.FindSuccessorFieldByBaseId(616)), 616u);
+    EXPECT_TRUE(catalog.Fields(static_cast<FieldTable>(9)).empty());
+}
+
+TEST_F(CatalogTest, KeyLookupsFoldAsciiAndHonourAvailability) {
+    FieldCatalog catalog;
+    enum Lookup { Activity, Project, Wbs, Predecessor, Successor, Assignment };
+    auto find = [&](Lookup lookup, const std::wstring& key) -> const FieldDef* {
+        switch (lookup) {
+            case Activity: return catalog.FindActivityFieldByKey(key);
+            case Project: return catalog.FindProjectFieldByKey(key);
+            case Wbs: return catalog.FindWbsFieldByKey(key);
+            case Predecessor: return catalog.FindPredecessorFieldByKey(key);
+            case Successor: return catalog.FindSuccessorFieldByKey(key);
+            case Assignment: return catalog.FindAssignmentFieldByKey(key);
+        }
+        return nullptr;
+    };
+    struct Case { Lookup lookup; std::wstring key; uint32_t found; };
+    const Case cases[] = {
+        {Activity, L"ACT_WORK_COST", 11},             // found although not available
+        {Activity, L"projwbs\\7Cstatus_code", 140},
+        {Activity, L"projwbs|status_code", 0},        // the three characters are not an escape
+        {Activity, L"", 196},                         // first entry without a key
+        {Project, L"PROJECT\\7CPROJ_NAME", 372},
+        {Wbs, L"[caption]", 553},
+        {Wbs, L"act_progress_date", 554},
+        {Wbs, L"WBS_NAME", 552},
+        {Predecessor, L"lag_hr_cnt", 593},
+        {Successor, L"lag_hr_cnt", 621},
+        {Predecessor, L"critical_flag", 0},           // unavailable until a file provides it
+        {Predecessor, L"PREDTASK\\7CEND_DATE", 588},
+        {Successor, L"task\\7Cend_datee", 616},       // stored keys name the column so
+        {Successor, L"task\\7Cend_date", 0},
+        {Assignment, L"rsrc\\7Cemail_addr", 688},
+        {Assignment, L"staffed_remain_qty", 0},
+        {Assignment, L"", 0},                         // the keyless entries start unavailable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key.begin(), c.key.end()));
+        EXPECT_EQ(IdOf(find(c.lookup, c.key)), c.found);
+    }
+
+    catalog.FindPredecessorField(599)->SetAvailable(true);
+    catalog.FindAssignmentField(720)->SetAvailable(true);
+    catalog.FindPredecessorField(588)->SetAvailable(false);
+    EXPECT_EQ(IdOf(catalog.FindPredecessorFieldByKey(L"critical_flag")), 599u);
+    EXPECT_EQ(IdOf(catalog.FindAssignmentFieldByKey(L"staffed_remain_qty")), 720u);
+    EXPECT_EQ(catalog.FindPredecessorFieldByKey(L"predtask\\7Cend_date"), nullptr);
+    EXPECT_EQ(catalog.FindSuccessorFieldByKey(L"critical_flag"), nullptr);
+}
+
+TEST_F(CatalogTest, ExchangeColumnLookupsAreExactAndMarkEveryMatch) {
+    FieldCatalog catalog;
+    constexpr auto kCross = static_cast<FieldTable>(255);
+    struct Case { FieldTable table; std::string name; uint32_t found; };
+    const Case cases[] = {
+        {FieldTable::Activity, "act_work_cost", 11},
+        {FieldTable::Activity, "ACT_WORK_COST", 0},
+        {FieldTable::Activity, "step_cnt", 0},             // a key, but never exchanged
+        {FieldTable::Activity, "_project__proj_name", 139},
+        {FieldTable::Assignment, "task_id", 642},
+        {FieldTable::Assignment, "rsrc_id", 645},          // not 644, whose key is rsrc_id
+        {FieldTable::Assignment, "TASK__status_code", 643},
+        {FieldTable::Assignment, "task__status_code", 0},
+        {FieldTable::Usage, "C:act_cost", 748},
+        {kCross, "start_date", 74},                        // the activity table is searched first
+        {kCross, "_remain_work_qty", 412},
+        {FieldTable::Wbs, "_remain_work_qty", 548},
+        {kCross, "", 0},
+        {kCross, "no_such_column", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldDef* entry = c.table == kCross ? catalog.FindByXerName(c.name) : catalog.FindByXerName(c.table, c.name);
+        EXPECT_EQ(IdOf(entry), c.found);
+    }
+
+    catalog.ClearAvailability();
+    EXPECT_EQ(catalog.MarkAvailableByXerName(""), 0u);
+    EXPECT_EQ(catalog.MarkAvailableByXerName("_remain_work_qty"), 2u);
+    EXPECT_TRUE(catalog.FindProjectField(412)->IsAvailable());
+    EXPECT_TRUE(catalog.FindWbsField(548)->IsAvailable());
+    EXPECT_FALSE(catalog.FindProjectField(413)->IsAvailable());
+    EXPECT_FALSE(catalog.FindActivityField(6)->IsAvailable());  // empty exchange column: never marked
+}
+
+TEST_F(CatalogTest, ClearAvailabilityLeavesUsageColumnsAlone) {
+    FieldCatalog catalog;
+    const FieldCatalog fresh;
+    catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Risk", "risk"));
+    catalog.ClearAvailability();
+    for (FieldTable table : kTables) {
+        const auto fields = catalog.Fields(table);
+        const auto initial = fresh.Fields(table);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(fields[i].FieldId());
+            const bool expected = table == FieldTable::Usage && initial[i].IsAvailable();
+            EXPECT_EQ(fields[i].IsAvailable(), expected);
+        }
+    }
+    EXPECT_EQ(catalog.MarkAvailableByXerName("risk"), 1u);
+    EXPECT_TRUE(catalog.FindActivityField(100001)->IsAvailable());
+}
+
+TEST_F(CatalogTest, RunTimeColumnsAreFoundAfterAppendsAndNeverDuplicated) {
+    FieldCatalog catalog;
+    ASSERT_NE(catalog.FindActivityField(120), nullptr);  // lookups made before the appends
+    ASSERT_EQ(catalog.FindActivityFieldByBaseId(2), nullptr);
+
+    const FieldDef* first = catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Risk", "user_field_1"));
+    catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100002, L"Owner", "user_field_2"));
+    catalog.AddRunTimeColumn(FieldTable::Activity, Udf(3, 500007, L"Phase", "actv_code_7_id"));
+    catalog.AddRunTimeColumn(FieldTable::Resource, Udf(2, 100001, L"Skill", "user_field_1", 3));
+    ASSERT_NE(first, nullptr);
+    first = catalog.FindActivityField(100001);  // the later appends may have moved it
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTitle(), L"Risk");
+    EXPECT_EQ(first->LabelId(), 0u);
+    EXPECT_EQ(first->BaseId(), 2u);
+    EXPECT_EQ(IdOf(catalog.FindActivityFieldByBaseId(2)), 100001u);
+    EXPECT_EQ(IdOf(catalog.FindByBaseId(3)), 500007u);
+    EXPECT_EQ(IdOf(catalog.FindByXerName(FieldTable::Activity, "actv_code_7_id")), 500007u);
+    EXPECT_EQ(catalog.FindByIdInCategory(100001, 0)->GetTitle(), L"Risk");
+    EXPECT_EQ(catalog.FindResourceField(100001)->GetTitle(), L"Skill");
+    EXPECT_EQ(catalog.FindById(100001)->GetTitle(), L"Risk");
+
+    // A repeated id would be a second, unreachable entry: the first one is kept and handed back.
+    const size_t before = catalog.Fields(FieldTable::Activity).size();
+    FieldDef* again = catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Other", "other"));
+    FieldDef* builtIn = catalog.AddActivityField(120, 0, L"Copy", 14, 3, 0, 0, L"copy", "copy", 1);
+    EXPECT_EQ(catalog.Fields(FieldTable::Activity).size(), before);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTitle(), L"Risk");
+    EXPECT_EQ(catalog.FindByXerName("other"), nullptr);
+    EXPECT_EQ(builtIn, catalog.FindActivityField(120));
+    EXPECT_EQ(catalog.FindActivityFieldByKey(L"copy"), nullptr);
+
+    // Titles compare exactly, among available entries only.
+    EXPECT_EQ(IdOf(catalog.FindActivityFieldByTitle(L"Risk")), 100001u);
+    EXPECT_EQ(catalog.FindActivityFieldByTitle(L"risk"), nullptr);
+    catalog.FindActivityField(100001)->SetAvailable(false);
+    EXPECT_EQ(catalog.FindActivityFieldByTitle(L"Risk"), nullptr);
+}
+
+TEST_F(CatalogTest, EntriesCopiedOutOutliveTheirCatalogue) {
+    auto catalog = std::make_unique<FieldCatalog>();
+    catalog->AddRunTimeColumn(FieldTable::Wbs, Udf(2, 100004, L"Zone", "user_field_4", 2));
+    const FieldDef column = *catalog->FindWbsField(100004);
+    FieldDef builtIn = *catalog->FindWbsField(553);
+    builtIn.SetAvailable(true);
+    EXPECT_FALSE(catalog->FindWbsField(553)->IsAvailable());  // a copy is independent of the table
+    catalog.reset();
+    EXPECT_EQ(column.GetTitle(), L"Zone");
+    EXPECT_EQ(column.GetXerName(), "user_field_4");
+    EXPECT_EQ(builtIn.GetKey(), L"[caption]");
+    EXPECT_EQ(builtIn.ColumnGroup(), 0u);
+}
+
+TEST_F(CatalogTest, TitlesAreEmptyWithoutLabelTextsAndKeepTheLanguageOfConstruction) {
+    const FieldCatalog unset;  // before any language set-up
+    LabelTable::Instance().SetUpLanguage(L"DEU");
+    const FieldCatalog german;
+    for (const FieldCatalog* catalog : {&unset, &german}) {
+        for (FieldTable table : kTables) {
+            for (const FieldDef& entry : catalog->Fields(table)) {
+                SCOPED_TRACE(entry.FieldId());
+                EXPECT_TRUE(entry.GetTitle().empty());
+            }
+        }
+    }
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    EXPECT_TRUE(unset.FindById(120)->GetTitle().empty());
+}
+
+// Needs every caption of the label table.
+TEST_F(CatalogTest, EveryCaptionHasEnglishAndFrenchText) {
+    for (const wchar_t* language : {L"ENU", L"FRA"}) {
+        SCOPED_TRACE(std::string(language, language + 3));
+        LabelTable::Instance().ResetForTests();
+        LabelTable::Instance().SetUpLanguage(language);
+        const FieldCatalog catalog;
+        for (FieldTable table : kTables) {
+            std::set<std::wstring> titles;
+            for (const FieldDef& entry : catalog.Fields(table)) {
+                SCOPED_TRACE(entry.FieldId());
+                EXPECT_FALSE(entry.GetTitle().empty());
+                EXPECT_EQ(entry.GetTitle(), GetLabel(static_cast<int32_t>(entry.LabelId())));
+                titles.insert(entry.GetTitle());
+            }
+            if (table == FieldTable::Project || table == FieldTable::Wbs) {
+                EXPECT_EQ(titles.size(), catalog.Fields(table).size()) << "titles repeat";
+            }
+        }
+    }
+}
+
+// Needs every caption of the label table.
+TEST_F(CatalogTest, TitleLookupsUseTheCaptionsOfConstruction) {
+    LabelTable::Instance().SetUpLanguage(L"FRA");
+    FieldCatalog french;
+    // French gives these pairs one caption; the lookup yields the one listed first.
+    for (auto [later, earlier] : {std::pair{215u, 213u}, {216u, 214u}, {238u, 236u}, {239u, 237u}}) {
+        SCOPED_TRACE(later);
+        EXPECT_EQ(IdOf(french.FindActivityFieldByTitle(french.FindActivityField(later)->GetTitle())), earlier);
+    }
+
+    LabelTable::Instance().ResetForTests();
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    FieldCatalog english;
+    const std::wstring active = english.FindResourceField(555)->GetTitle();
+    EXPECT_EQ(active, GetLabel(1329));
+    EXPECT_EQ(IdOf(english.FindResourceFieldByTitle(active)), 555u);
+    std::wstring lower = active;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return c | 0x20; });
+    EXPECT_EQ(english.FindResourceFieldByTitle(lower), nullptr);
+    EXPECT_NE(english.FindProjectField(367)->GetTitle().find(L"%s"), std::wstring::npos);
+    // A catalogue keeps the language it was built in.
+    EXPECT_EQ(french.FindResourceField(555)->GetTitle(), L"Actif");
+}
+
+}  // namespace
+}  // namespace kestrel::document
