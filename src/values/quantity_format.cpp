@@ -150,4 +150,20 @@ void AppendStreamDecimals(std::wstring& out, double x, int precision) {
     AppendFixed(out, x, precision);
 }
 
+void AppendConverted(std::wstring& out, double x, bool negative, int decimalsSetting) {
+    switch (decimalsSetting) {
+        case 1:
+            AppendWholeNumber(out, x, negative);
+            break;
+        case 2:
+            AppendCutDecimals(out, x, negative, 1);
+            break;
+        case 3:
+            AppendCutDecimals(out, x, negative, 2);
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace kestrel

@@ -46,6 +46,10 @@ void AppendWholeNumber(std::wstring& out, double x, bool negative);
 /// Decimals settings 2 and 3 of durations and work units: adds half of the last kept decimal
 /// away from zero, then cuts after `decimals` (1 or 2) digits.
 void AppendCutDecimals(std::wstring& out, double x, bool negative, int decimals);
+
+/// The rule a decimals setting of 1, 2 or 3 selects for a converted number (whole number, or cut
+/// to one or two decimals); any other setting appends nothing.
+void AppendConverted(std::wstring& out, double x, bool negative, int decimalsSetting);
 /// Decimals settings 2 and 3 of rates: the exact double rounded to `precision` decimals.
 void AppendStreamDecimals(std::wstring& out, double x, int precision);
 

@@ -28,22 +28,8 @@ std::wstring s_dur::to_string() const {
     // A zero factor makes x non-finite; the rules then leave the number part empty.
     const double x = unit == kHours ? m_hours : m_hours / m_factors->ForUnit(unit);
     const bool negative = m_hours < 0.0;
-    switch (settings.duration_Decimals) {
-        case 0:
-            AppendAsStored(text, m_hours);
-            break;
-        case 1:
-            AppendWholeNumber(text, x, negative);
-            break;
-        case 2:
-            AppendCutDecimals(text, x, negative, 1);
-            break;
-        case 3:
-            AppendCutDecimals(text, x, negative, 2);
-            break;
-        default:
-            break;
-    }
+    if (settings.duration_Decimals == 0) AppendAsStored(text, m_hours);
+    else AppendConverted(text, x, negative, settings.duration_Decimals);
     if (settings.duration_ShowDurationLabel) text += DurationLetter(unit);
     return text;
 }

@@ -19,23 +19,6 @@ const s_unit& AsUnit(const s_val& v) {
     return v.is_unit() ? static_cast<const s_unit&>(v) : empty;
 }
 
-// The number rule that the decimals setting selects for work and quantities.
-void AppendCut(std::wstring& text, double x, bool negative, int decimals) {
-    switch (decimals) {
-        case 1:
-            AppendWholeNumber(text, x, negative);
-            break;
-        case 2:
-            AppendCutDecimals(text, x, negative, 1);
-            break;
-        case 3:
-            AppendCutDecimals(text, x, negative, 2);
-            break;
-        default:
-            break;
-    }
-}
-
 // The number rule that the decimals setting selects for rates.
 void AppendRate(std::wstring& text, double x, int decimals) {
     switch (decimals) {
@@ -134,7 +117,7 @@ std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
         return text;
     }
     if (!IsUnitOfTime(unit)) return text;
-    AppendCut(text, m_value / m_factors->ForUnit(unit), m_value < 0.0, settings.unit_Decimals);
+    AppendConverted(text, m_value / m_factors->ForUnit(unit), m_value < 0.0, settings.unit_Decimals);
     if (settings.unit_ShowDurationLabel) text += withSuffix ? Suffix() : UnitOfTimeLabel(unit);
     return text;
 }
