@@ -1,0 +1,149 @@
+#pragma once
+// Conversions of one XER value (bytes as in the file) into a record member, one per kind of column.
+// The setters of every table use these, so each kind converts the same way everywhere. Nothing here
+// allocates beyond what a text member needs.
+//
+//   case TaskCol::task_id: xer::SetId(r.task_id, bytes); break;
+//   case TaskCol::act_work_qty: xer::SetQuantity(r.act_work_qty, bytes, s_unit::kWork); break;
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "values/date_parse.h"
+#include "values/s_cost.h"
+#include "values/s_date.h"
+#include "values/s_dur.h"
+#include "values/s_hour.h"
+#include "values/s_number.h"
+#include "values/s_string.h"
+#include "values/s_unit.h"
+#include "values/text_convert.h"
+
+namespace kestrel::document::xer {
+
+/// The leading whole number of the text after blanks and a sign, 0 when there is none; clamped to
+/// the 32-bit range so that no text overflows.
+inline int32_t ParseLong(std::string_view bytes) noexcept {
+    size_t i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < bytes.size() && (bytes[i] == '-' || bytes[i] == '+')) negative = bytes[i++] == '-';
+    int64_t value = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+        value = value * 10 + (bytes[i] - '0');
+        if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;  // clamp, keep reading
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    if (value < INT32_MIN) value = INT32_MIN;
+    return int32_t(value);
+}
+
+/// Widens short ASCII-like texts (codes, times) into a stack buffer; longer texts are cut, which
+/// no code word ever needs.
+class ShortWide {
+public:
+    explicit ShortWide(std::string_view bytes) noexcept {
+        m_size = bytes.size() < kCapacity ? bytes.size() : kCapacity;
+        for (size_t i = 0; i < m_size; ++i) m_text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
+    }
+    std::wstring_view View() const noexcept { return {m_text, m_size}; }
+
+private:
+    static constexpr size_t kCapacity = 64;
+    wchar_t m_text[kCapacity];
+    size_t m_size = 0;
+};
+
+/// Ids: the number read as a signed 32-bit value and kept as its bit pattern; always present.
+inline void SetId(s_unsigned_long& member, std::string_view bytes) noexcept {
+    member = s_unsigned_long(uint32_t(ParseLong(bytes)));
+}
+
+/// Whole numbers: empty text is 0; present.
+inline void SetInt(s_int& member, std::string_view bytes) noexcept { member = s_int(ParseLong(bytes)); }
+
+/// Whole numbers whose empty text shows empty.
+inline void SetIntOrBlank(s_int& member, std::string_view bytes) noexcept {
+    member = s_int(bytes.empty() ? INT32_MAX : ParseLong(bytes));
+    member.set_blank(bytes.empty());
+}
+
+inline void SetFlag(s_bool& member, std::string_view bytes) noexcept {
+    member = s_bool(bytes.size() == 1 && bytes[0] == 'Y');
+}
+
+inline void SetNumber(s_double& member, std::string_view bytes) noexcept {
+    member = s_double(ParseDouble(bytes));
+}
+inline void SetNumber(s_percent& member, std::string_view bytes) noexcept {
+    member = s_percent(ParseDouble(bytes));
+}
+inline void SetNumber(s_cost& member, std::string_view bytes) noexcept {
+    member = s_cost(ParseDouble(bytes));
+}
+/// Durations keep their hours-per-unit factors; only the hours and flags change.
+inline void SetNumber(s_dur& member, std::string_view bytes) noexcept {
+    member.SetHours(ParseDouble(bytes));
+    member.set_null(false);
+    member.SetBlank(false);
+}
+
+/// Numbers whose empty text means no value.
+inline void SetNumberOrMissing(s_double& member, std::string_view bytes) noexcept {
+    if (bytes.empty()) {
+        member = s_double();
+        return;
+    }
+    SetNumber(member, bytes);
+}
+inline void SetNumberOrMissing(s_dur& member, std::string_view bytes) noexcept {
+    if (bytes.empty()) {
+        member.SetHours(0.0);
+        member.set_null(true);
+        member.SetBlank(true);
+        return;
+    }
+    SetNumber(member, bytes);
+}
+
+/// Quantities and rates: a fresh unit value of the given display kind with default factors.
+inline void SetQuantity(s_unit& member, std::string_view bytes, int kind) noexcept {
+    member = s_unit(ParseDouble(bytes), kind);
+}
+/// Rates whose empty text means no value.
+inline void SetQuantityOrMissing(s_unit& member, std::string_view bytes, int kind) noexcept {
+    if (bytes.empty()) {
+        member = s_unit();
+        return;
+    }
+    SetQuantity(member, bytes, kind);
+}
+
+/// Dates: empty text leaves the member as constructed.
+inline void SetDate(s_date& member, std::string_view bytes) noexcept {
+    if (bytes.empty()) return;
+    if (bytes.size() <= 2) {  // the relative words "CD", "CW", "CM"
+        member = s_date(ShortWide(bytes).View(), 0);
+        return;
+    }
+    member = s_date(ParseXerDate(bytes));
+}
+
+/// Texts widen byte by byte; doubled double quotes become one.
+void SetText(s_string& member, std::string_view bytes);
+/// Plain texts keep every byte as read.
+inline void SetPlainText(std::wstring& member, std::string_view bytes) { member = ToWide(bytes); }
+
+/// Enumerated codes: the class reads its own words; value and null flag are copied.
+template <class Code>
+inline void SetCode(Code& member, std::string_view bytes) {
+    member = Code(ShortWide(bytes).View());
+}
+
+inline void SetHour(s_hour& member, std::string_view bytes) noexcept {
+    member = s_hour(ShortWide(bytes).View());
+}
+
+}  // namespace kestrel::document::xer
