@@ -1,0 +1,226 @@
+#include "loading/xer/xer_parser.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "loading/xer/xer_dictionary.h"
+
+namespace kestrel::document {
+namespace {
+
+constexpr std::string_view kHeaderMarker = "ERMHDR";
+// Enough for the first field of any header line; a longer first field is not "ERMHDR" anyway.
+constexpr size_t kHeaderProbeBytes = 4096;
+
+const char* Find(const char* from, const char* end, char c) {
+    if (from == end) return nullptr;  // memchr wants a valid pointer even for no bytes
+    return static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
+}
+
+// Everything before the first NUL byte: the text of the file.
+std::string_view TextPart(std::string_view bytes) {
+    if (bytes.empty()) return bytes;
+    const char* nul = Find(bytes.data(), bytes.data() + bytes.size(), '\0');
+    return nul ? bytes.substr(0, size_t(nul - bytes.data())) : bytes;
+}
+
+// Takes the line at p (without its LF and one CR before it) and moves p past it.
+std::string_view NextLine(const char*& p, const char* end) {
+    const char* lf = Find(p, end, '\n');
+    const char* lineEnd = lf ? lf : end;
+    std::string_view line(p, size_t(lineEnd - p));
+    p = lf ? lf + 1 : end;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+std::string_view FirstLine(std::string_view text) {
+    const char* p = text.data();
+    return text.empty() ? text : NextLine(p, p + text.size());
+}
+
+bool IsHeaderLine(std::string_view line) {
+    return line.substr(0, line.find('\t')) == kHeaderMarker;
+}
+
+// The field with every CR removed; copies into scratch only when there is one.
+std::string_view WithoutCr(std::string_view field, std::string& scratch) {
+    if (field.empty() || !std::memchr(field.data(), '\r', field.size())) return field;
+    scratch.clear();
+    for (char c : field)
+        if (c != '\r') scratch.push_back(c);
+    return scratch;
+}
+
+// Calls visit(index, field) for each tab-separated field of fields, CRs removed, until visit
+// returns false.
+template <typename Visit>
+void ForEachField(std::string_view fields, std::string& scratch, Visit&& visit) {
+    const char* p = fields.data();
+    const char* const end = p + fields.size();
+    for (size_t i = 0;; ++i) {
+        const char* tab = Find(p, end, '\t');
+        const char* fieldEnd = tab ? tab : end;
+        if (!visit(i, WithoutCr(std::string_view(p, size_t(fieldEnd - p)), scratch))) return;
+        if (!tab) return;
+        p = tab + 1;
+    }
+}
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::filesystem::path& path) {
+        do m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        while (m_fd < 0 && errno == EINTR);
+    }
+    ~ReadOnlyFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+class FileMap {
+public:
+    FileMap(void* data, size_t size) : m_data(data), m_size(size) {}
+    ~FileMap() { ::munmap(m_data, m_size); }
+    FileMap(const FileMap&) = delete;
+    FileMap& operator=(const FileMap&) = delete;
+    std::string_view Bytes() const { return {static_cast<const char*>(m_data), m_size}; }
+
+private:
+    void* m_data;
+    size_t m_size;
+};
+
+// The reading state of one table block.
+struct Block {
+    int table = -1;          // -1 before any "%T", 0 for an unrecognised table
+    std::vector<int> codes;  // column code of each "%F" position, 0 when not recognised
+    size_t usedColumns = 0;  // positions past the last recognised column need not be split
+};
+
+void ReadTableLine(std::string_view fields, bool hasFields, Block& block, std::string& scratch,
+                   XerParseResult& result) {
+    std::string name;
+    int id = 0;
+    if (hasFields) {
+        // A name line carries one name; should it carry more, the last recognised one wins.
+        ForEachField(fields, scratch, [&](size_t, std::string_view field) {
+            if (int found = xer::TableId(field)) id = found;
+            name.assign(field);
+            return true;
+        });
+    }
+    block.table = id;
+    block.codes.clear();
+    block.usedColumns = 0;
+    if (id != 0) return;
+    for (const std::string& skipped : result.skippedTables)
+        if (skipped == name) return;
+    result.skippedTables.push_back(std::move(name));
+}
+
+void ReadFieldLine(std::string_view fields, Block& block, std::string& scratch) {
+    ForEachField(fields, scratch, [&](size_t, std::string_view name) {
+        int code = xer::ColumnCode(block.table, name);
+        block.codes.push_back(code);
+        if (code != 0) block.usedColumns = block.codes.size();
+        return true;
+    });
+}
+
+void ReadRowLine(std::string_view fields, bool hasFields, const Block& block, std::string& scratch,
+                 XerSink& sink) {
+    void* record = sink.OnRow(block.table);
+    if (!record || !hasFields || block.usedColumns == 0) return;
+    ForEachField(fields, scratch, [&](size_t i, std::string_view value) {
+        if (int code = block.codes[i]) sink.OnValue(block.table, record, code, value);
+        return i + 1 < block.usedColumns;
+    });
+}
+
+}  // namespace
+
+bool xer_parser::is_xer_file(const std::filesystem::path& path) {
+    ReadOnlyFile file(path);
+    const int fd = file.Fd();
+    if (fd < 0) return false;
+    char probe[kHeaderProbeBytes];
+    size_t got = 0;
+    while (got < sizeof probe) {
+        ssize_t n = ::read(fd, probe + got, sizeof probe - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    // The same cut of the first line as parse makes, so the two never disagree.
+    return IsHeaderLine(FirstLine(TextPart(std::string_view(probe, got))));
+}
+
+XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
+    XerParseResult result;
+    const std::string_view text = TextPart(bytes);
+    if (text.empty()) return result;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::string scratch;
+
+    const std::string_view header = NextLine(p, end);
+    if (!IsHeaderLine(header)) return result;
+    ForEachField(header, scratch, [&](size_t i, std::string_view field) {
+        sink.OnHeaderField(int(i) + 1, field);
+        return true;
+    });
+
+    Block block;
+    while (p < end) {
+        const std::string_view line = NextLine(p, end);
+        // Markers are exactly two characters: "%T", "%F", "%R" or "%E", then a tab or the end.
+        if (line.size() < 2 || line[0] != '%' || (line.size() > 2 && line[2] != '\t')) continue;
+        const bool hasFields = line.size() > 2;
+        const std::string_view fields = hasFields ? line.substr(3) : std::string_view();
+        switch (line[1]) {
+            case 'T':
+                ReadTableLine(fields, hasFields, block, scratch, result);
+                break;
+            case 'F':
+                if (block.table > 0 && hasFields) ReadFieldLine(fields, block, scratch);
+                break;
+            case 'R':
+                if (block.table > 0) ReadRowLine(fields, hasFields, block, scratch, sink);
+                break;
+            case 'E':
+                result.ok = true;
+                return result;
+            default:
+                break;
+        }
+    }
+    return result;  // no "%E": the file was cut short
+}
+
+XerParseResult xer_parser::parse_file(const std::filesystem::path& path, XerSink& sink) {
+    ReadOnlyFile file(path);
+    const int fd = file.Fd();
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return {};
+    const size_t size = size_t(st.st_size);
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data == MAP_FAILED) return {};
+    FileMap map(data, size);
+    ::madvise(data, size, MADV_SEQUENTIAL);
+    return parse(map.Bytes(), sink);
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,38 @@
+#pragma once
+// Finds the header, table blocks, column names and row values of XER text and hands them to an
+// XerSink; it creates nothing itself.
+//
+//   if (!xer_parser::is_xer_file(path)) return;
+//   XerParseResult read = xer_parser::parse_file(path, document);
+//   if (!read.ok) ...  // unreadable, not XER, or cut short: the sink may hold a partial load
+//
+// Lines end at LF; one CR before it is dropped, and any other CR is removed from the field that
+// holds it. Fields are split at every tab, so a line ending in a tab gives an empty last field.
+// The text ends at the first NUL byte. The views handed to the sink live only during the call.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loading/xer/xer_sink.h"
+
+namespace kestrel::document {
+
+/// What a parse reports besides what it handed to the sink.
+struct XerParseResult {
+    bool ok = false;  ///< a header line, and a "%E" line before the text ends
+    std::vector<std::string> skippedTables;  ///< unrecognised table names, once each, in file order
+};
+
+/// The XER reader; stateless, every operation is static.
+class xer_parser {
+public:
+    /// True when the first field of the file's first line is exactly "ERMHDR".
+    static bool is_xer_file(const std::filesystem::path& path);
+    /// Walks XER text in place; the bytes must outlive the call only.
+    static XerParseResult parse(std::string_view bytes, XerSink& sink);
+    /// Maps the file read-only and parses it; a file that cannot be read fails.
+    static XerParseResult parse_file(const std::filesystem::path& path, XerSink& sink);
+};
+
+}  // namespace kestrel::document

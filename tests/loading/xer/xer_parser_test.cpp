@@ -1,0 +1,381 @@
+#include "loading/xer/xer_parser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "loading/xer/xer_dictionary.h"
+
+namespace kestrel::document {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// Records what the reader hands on; a row prints as "TABLE code=value code=value".
+class RecordingSink : public XerSink {
+public:
+    std::map<int, std::string> header;
+    std::deque<std::string> rows;  // a deque keeps the records' addresses stable
+    int refusedTable = 0;          // OnRow answers null for this table
+
+    void OnHeaderField(int position, std::string_view bytes) override {
+        EXPECT_TRUE(header.emplace(position, bytes).second) << "position twice: " << position;
+    }
+    void* OnRow(int tableId) override {
+        EXPECT_GE(tableId, 1);
+        EXPECT_LE(tableId, xer::kTableCount);
+        if (tableId == refusedTable) return nullptr;
+        rows.emplace_back(xer::TableName(tableId));
+        return &rows.back();
+    }
+    void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) override {
+        EXPECT_NE(fieldCode, 0);
+        EXPECT_FALSE(xer::ColumnName(tableId, fieldCode).empty());
+        *static_cast<std::string*>(record) +=
+            " " + std::to_string(fieldCode) + "=" + std::string(bytes);
+    }
+    std::vector<std::string> Rows() const { return {rows.begin(), rows.end()}; }
+};
+
+// Counts every row, as a loader that keeps nothing would.
+class CountingSink : public XerSink {
+public:
+    std::map<std::string, int> rows;
+    void OnHeaderField(int, std::string_view) override {}
+    void* OnRow(int tableId) override {
+        ++rows[std::string(xer::TableName(tableId))];
+        return this;
+    }
+    void OnValue(int, void*, int, std::string_view) override {}
+};
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "xer_parser_test.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    fs::path Write(const std::string& name, const std::string& bytes) const {
+        fs::path file = m_path / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+TEST(XerDictionary, TableIdsAndColumnCodes) {
+    EXPECT_EQ(xer::TableId("ACTVCODE"), 1);
+    EXPECT_EQ(xer::TableId("TASK"), xer::kTask);
+    EXPECT_EQ(xer::kTask, 7);
+    EXPECT_EQ(xer::TableId("RSRCCURVDATA"), 32);
+    EXPECT_EQ(xer::TableId("TASKNOTE"), 35);
+    for (const char* unknown : {"task", "TASK ", " TASK", "", "SCHEDOPTIONS", "TASK\r"})
+        EXPECT_EQ(xer::TableId(unknown), 0) << '"' << unknown << '"';
+
+    struct Case {
+        int table;
+        const char* column;
+        int code;
+    } const cases[] = {
+        {xer::kTask, "task_code", 15},
+        {xer::kProjWbs, "task_code", 0},
+        {xer::kRsrcCurvData, "curv_id", 1},
+        {xer::kRsrcCurvData, "pct_usage_20", 24},
+        {xer::kUmeasure, "unit_id", 1},
+        {xer::kUmeasure, "unit_abbrev", 4},
+        {xer::kUmeasure, "unit_abbrev2", 0},
+        {xer::kTask, "Task_code", 0},
+        {0, "task_code", 0},
+        {36, "task_code", 0},
+        {-1, "task_code", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.table) + " " + c.column);
+        EXPECT_EQ(xer::ColumnCode(c.table, c.column), c.code);
+    }
+    EXPECT_EQ(int(xer::TaskCol::task_code), 15);
+    EXPECT_EQ(int(xer::ProjectCol::intg_proj_type), 79);
+    EXPECT_EQ(int(xer::TaskRsrcCol::create_user), 49);
+}
+
+TEST(XerDictionary, EveryNameRoundTrips) {
+    const int counts[] = {7, 7, 4, 9,  6, 25, 61, 79, 30, 10, 6, 5, 3, 9,  49, 2, 3, 12,
+                          8, 7, 4, 11, 7, 7,  7,  3,  8,  7,  7, 5, 5, 24, 4,  3, 3};
+    ASSERT_EQ(std::size(counts), size_t(xer::kTableCount));
+    for (int table = 1; table <= xer::kTableCount; ++table) {
+        SCOPED_TRACE(std::string(xer::TableName(table)));
+        EXPECT_EQ(xer::TableId(xer::TableName(table)), table);
+        ASSERT_EQ(xer::ColumnCount(table), counts[table - 1]);
+        for (int code = 1; code <= xer::ColumnCount(table); ++code)
+            EXPECT_EQ(xer::ColumnCode(table, xer::ColumnName(table, code)), code);
+        EXPECT_TRUE(xer::ColumnName(table, 0).empty());
+        EXPECT_TRUE(xer::ColumnName(table, counts[table - 1] + 1).empty());
+    }
+    EXPECT_TRUE(xer::TableName(0).empty());
+    EXPECT_EQ(xer::ColumnCount(36), 0);
+}
+
+TEST(XerParser, HeaderFieldsByPosition) {
+    RecordingSink sink;
+    const std::string text =
+        "ERMHDR\t20.12\t2023-08-25\tProject\tad\rmin\tUser\tdb\tPM\tUSD\r\n%E\r\n";
+    ASSERT_TRUE(xer_parser::parse(text, sink).ok);
+    const std::map<int, std::string> expected = {{1, "ERMHDR"},  {2, "20.12"}, {3, "2023-08-25"},
+                                                 {4, "Project"}, {5, "admin"}, {6, "User"},
+                                                 {7, "db"},      {8, "PM"},    {9, "USD"}};
+    EXPECT_EQ(sink.header, expected);
+
+    RecordingSink shortHeader;
+    ASSERT_TRUE(xer_parser::parse("ERMHDR\t8.2\t2020-03-17\r\n%E", shortHeader).ok);
+    EXPECT_EQ(shortHeader.header,
+              (std::map<int, std::string>{{1, "ERMHDR"}, {2, "8.2"}, {3, "2020-03-17"}}));
+}
+
+// is_xer_file and parse_file must agree on every header line, whatever its line end.
+TEST(XerParser, RecognisesTheHeaderLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool isXer;
+        bool parses;
+    } const cases[] = {
+        {"LF", "ERMHDR\t8.2\n%E\n", true, true},
+        {"CR LF", "ERMHDR\t20.12\r\n%E\r\n", true, true},
+        {"marker alone, CR LF", "ERMHDR\r\n%E\r\n", true, true},
+        {"marker alone, no line end", "ERMHDR", true, false},
+        {"CR inside the first field", "ERMHDR\r\t8.2\n%E\n", false, false},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "ERMHDR\t8.2\n%E\n",
+         false, false},
+        {"lower case", "ermhdr\t8.2\n%E\n", false, false},
+        {"trailing blank", "ERMHDR \t8.2\n%E\n", false, false},
+        {"blank line first", "\nERMHDR\t8.2\n%E\n", false, false},
+        {"NUL after the marker", "ERMHDR\0\t8.2\n%E\n"s, true, false},
+        {"NUL inside the marker", "ERM\0HDR\t8.2\n%E\n"s, false, false},
+        {"empty", "", false, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.Write("header.xer", c.bytes);
+        RecordingSink fromFile, fromBytes;
+        EXPECT_EQ(xer_parser::is_xer_file(file), c.isXer);
+        EXPECT_EQ(xer_parser::parse_file(file, fromFile).ok, c.parses);
+        EXPECT_EQ(xer_parser::parse(c.bytes, fromBytes).ok, c.parses);
+    }
+}
+
+TEST(XerParser, FilesThatCannotBeRead) {
+    TempDir dir;
+    RecordingSink sink;
+    for (const fs::path& path : {dir.Path() / "missing.xer", dir.Path()}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_FALSE(xer_parser::is_xer_file(path));
+        EXPECT_FALSE(xer_parser::parse_file(path, sink).ok);
+    }
+    EXPECT_TRUE(sink.header.empty());
+}
+
+TEST(XerParser, RowsAndColumns) {
+    const std::string header = "ERMHDR\t20.12\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool ok;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"values by column position, unknown columns dropped",
+         "%T\tUMEASURE\n%F\tunit_abbrev\tcolour\tunit_id\n%R\tkg\tred\t7\n%E\n",
+         true,
+         {"UMEASURE 4=kg 1=7"}},
+        {"extra values dropped, missing values absent",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tDay\tx\ty\n%R\t2\n%E\n",
+         true,
+         {"SHIFT 1=1 2=Day", "SHIFT 1=2"}},
+        {"trailing tab gives an empty last value (LF)",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\t\n%E\n",
+         true,
+         {"SHIFT 1=1 2="}},
+        {"trailing tab gives an empty last value (CR LF)",
+         "%T\tSHIFT\r\n%F\tshift_id\tshift_name\r\n%R\t1\t\r\n%E\r\n",
+         true,
+         {"SHIFT 1=1 2="}},
+        {"a bare row marker has no values; one tab gives one empty value",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\n%R\t\n%E\n",
+         true,
+         {"SHIFT", "SHIFT 1="}},
+        {"carriage returns removed inside values",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tNi\rght\r\r\n%E\n",
+         true,
+         {"SHIFT 1=1 2=Night"}},
+        {"rows before any table create nothing", "%R\t1\t2\n%T\tSHIFT\n%E\n", true, {}},
+        {"a table without a field line still makes its rows",
+         "%T\tSHIFT\n%R\t1\tDay\n%E\n",
+         true,
+         {"SHIFT"}},
+        {"an unknown table's rows are skipped",
+         "%T\tPHASE\n%F\tshift_id\n%R\t1\n%T\tSHIFT\n%F\tshift_id\n%R\t2\n%E\n",
+         true,
+         {"SHIFT 1=2"}},
+        {"a second block of a table needs its own field line",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tDay\n"
+         "%T\tSHIFT\n%R\t2\tNight\n%F\tshift_name\n%R\tLate\t3\n%E\n",
+         true,
+         {"SHIFT 1=1 2=Day", "SHIFT", "SHIFT 2=Late"}},
+        {"field lines of one block add up",
+         "%T\tSHIFT\n%F\tshift_name\n%F\tshift_id\n%R\tDay\t1\n%E\n",
+         true,
+         {"SHIFT 2=Day 1=1"}},
+        {"markers as values, and bytes above 127, pass unchanged",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t%R\t\xC7\xE0\xE4\n%E\n",
+         true,
+         {"SHIFT 1=%R 2=\xC7\xE0\xE4"}},
+        {"lines of no kind are skipped",
+         "\n\r\n%X\tSHIFT\n%TT\tSHIFT\n%\n%T\tSHIFT\n%F\tshift_id\n% R\t1\n%R\t2\n%E\n",
+         true,
+         {"SHIFT 1=2"}},
+        {"the end line ends reading",
+         "%T\tSHIFT\n%F\tshift_id\n%R\t1\n%E\n%R\t2\n",
+         true,
+         {"SHIFT 1=1"}},
+        {"the end line ends reading (CR LF)",
+         "%T\tSHIFT\r\n%F\tshift_id\r\n%R\t1\r\n%E\r\n%R\t2\r\n",
+         true,
+         {"SHIFT 1=1"}},
+        {"no end line: cut short",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tDa",
+         false,
+         {"SHIFT 1=1 2=Da"}},
+        {"a NUL byte ends the text",
+         "%T\tSHIFT\n%F\tshift_id\n%R\t1\0\n%E\n"s,
+         false,
+         {"SHIFT 1=1"}},
+        {"NUL padding after the end line",
+         "%T\tSHIFT\n%F\tshift_id\n%R\t1\n%E\n\0\0"s,
+         true,
+         {"SHIFT 1=1"}},
+        {"header only, no end line", "", false, {}},
+        {"an empty table", "%T\tSHIFT\n%F\tshift_id\n%E\n", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_EQ(xer_parser::parse(header + c.body, sink).ok, c.ok);
+        EXPECT_EQ(sink.Rows(), c.rows);
+    }
+}
+
+TEST(XerParser, RefusedRecordGetsNoValues) {
+    RecordingSink sink;
+    sink.refusedTable = xer::kShift;
+    const std::string text =
+        "ERMHDR\n%T\tSHIFT\n%F\tshift_id\n%R\t1\n%T\tUMEASURE\n%F\tunit_id\n%R\t2\n%E\n";
+    ASSERT_TRUE(xer_parser::parse(text, sink).ok);
+    EXPECT_EQ(sink.Rows(), std::vector<std::string>{"UMEASURE 1=2"});
+}
+
+TEST(XerParser, ReportsSkippedTablesOnceInFileOrder) {
+    RecordingSink sink;
+    const std::string text =
+        "ERMHDR\n%T\tPHASE\n%T\tTASK\n%T\tDOCUMENT\n%T\tPHASE\r\n%T\ttask\n%E\n";
+    const XerParseResult result = xer_parser::parse(text, sink);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.skippedTables, (std::vector<std::string>{"PHASE", "DOCUMENT", "task"}));
+}
+
+// Row counts per table: `tr -d '\r' < FILE | awk -F'\t' '$1=="%T"{t=$2} $1=="%R"{n[t]++}'`.
+TEST(XerParser, ReadsTheFixtures) {
+    struct Case {
+        const char* file;
+        std::map<std::string, int> rows;
+        std::vector<std::string> skipped;
+    } const cases[] = {
+        {"two_projects_v23.12.xer",
+         {{"CURRTYPE", 18},
+          {"MEMOTYPE", 3},
+          {"OBS", 1},
+          {"UDFTYPE", 6},
+          {"ROLES", 1},
+          {"PROJECT", 2},
+          {"ROLERATE", 1},
+          {"CALENDAR", 5},
+          {"PROJWBS", 203},
+          {"RSRC", 19},
+          {"ACTVTYPE", 7},
+          {"RSRCRATE", 19},
+          {"TASK", 695},
+          {"ACTVCODE", 321},
+          {"TASKMEMO", 6},
+          {"TASKPRED", 1595},
+          {"TASKRSRC", 449},
+          {"TASKACTV", 3098},
+          {"UDFVALUE", 786}},
+         {"FINTMPL", "PHASE", "APPLYACTOPTIONS", "DOCUMENT", "SCHEDOPTIONS", "RSRCLEVELLIST"}},
+        {"cyrillic_cp1251_v20.12.xer",
+         {{"CURRTYPE", 21},
+          {"OBS", 1},
+          {"UMEASURE", 1},
+          {"PROJECT", 1},
+          {"CALENDAR", 5},
+          {"PROJWBS", 1},
+          {"RSRC", 10},
+          {"RSRCRATE", 4},
+          {"TASK", 2},
+          {"TASKRSRC", 4}},
+         {"COSTTYPE", "FINTMPL", "PROJCOST"}},
+        {"short_rows_v8.2.xer",
+         {{"CURRTYPE", 18},
+          {"OBS", 1},
+          {"PROJECT", 1},
+          {"CALENDAR", 1},
+          {"PROJWBS", 1},
+          {"TASK", 1}},
+         {"SCHEDOPTIONS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = fs::path(KESTREL_TEST_DATA) / c.file;
+        EXPECT_TRUE(xer_parser::is_xer_file(file));
+        CountingSink sink;
+        const XerParseResult result = xer_parser::parse_file(file, sink);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(sink.rows, c.rows);
+        EXPECT_EQ(result.skippedTables, c.skipped);
+    }
+}
+
+// Values of known rows of a CR LF file land in their columns, in the file's column order.
+TEST(XerParser, FixtureValuesLandInTheirColumns) {
+    RecordingSink sink;
+    const fs::path file = fs::path(KESTREL_TEST_DATA) / "cyrillic_cp1251_v20.12.xer";
+    ASSERT_TRUE(xer_parser::parse_file(file, sink).ok);
+    EXPECT_EQ(sink.header.at(2), "20.12");
+    std::vector<std::string> umeasure, tasks;
+    for (const std::string& row : sink.rows) {
+        if (row.rfind("UMEASURE ", 0) == 0) umeasure.push_back(row);
+        if (row.rfind("TASK ", 0) == 0) tasks.push_back(row);
+    }
+    EXPECT_EQ(umeasure, std::vector<std::string>{"UMEASURE 1=106 2=300 4=CY 3=Cubic Yards"});
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_NE(tasks[0].find(" 15=A1000 16=\xC7\xE0\xE4\xE0\xF7\xE0 1 17=8278"), std::string::npos)
+        << tasks[0];
+}
+
+}  // namespace
+}  // namespace kestrel::document
