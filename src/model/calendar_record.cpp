@@ -1,30 +1,325 @@
 #include "model/calendar_record.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+#include <limits>
+#include <utility>
+
+#include "values/data_parser.h"
+
 namespace kestrel::document {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kWeek = 7 * kDay;
+constexpr int64_t kMinutesPerDay = CalendarRecord::kMinutesPerDay;
+// Stands for "no exception ahead"; far enough out that differences with any day never overflow.
+constexpr int64_t kNoKey = CalendarRecord::kInstantLimit * 4;
+constexpr int64_t kMaxMinutes = std::numeric_limits<uint32_t>::max();
+
+int64_t ClampInstant(int64_t t) noexcept {
+    return std::clamp(t, -CalendarRecord::kInstantLimit, CalendarRecord::kInstantLimit);
+}
+
+// Floor division, so that instants before 1970 still fall in their own UTC day.
+int64_t FloorDiv(int64_t a, int64_t b) noexcept {
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+int64_t DayStart(int64_t t) noexcept { return FloorDiv(t, kDay) * kDay; }
+int64_t MinuteOfDay(int64_t t) noexcept { return (t - DayStart(t)) / 60; }
+// 0 = Sunday; 1970-01-01 was a Thursday.
+int WeekdayIndex(int64_t midnight) noexcept {
+    return int(((FloorDiv(midnight, kDay) + 4) % 7 + 7) % 7);
+}
+
+// Minutes of the periods inside [from, to); a period that finishes before it starts gives 0.
+int64_t WindowMinutes(const std::vector<WorkPeriod>& periods, int64_t from, int64_t to) noexcept {
+    int64_t sum = 0;
+    for (const WorkPeriod& p : periods) {
+        const int64_t s = std::max<int64_t>(from, p.start.minutes());
+        const int64_t e = std::min<int64_t>(to, p.finish.minutes());
+        if (e > s) sum += e - s;
+    }
+    return sum;
+}
+
+// Visits the calendar and its base chain, nearest first, until `visit` returns true. A chain
+// that loops back is cut where it first revisits (two-speed walk: no allocation, no depth guess).
+template <typename Visit>
+void WalkChain(const CalendarRecord* first, Visit&& visit) {
+    const CalendarRecord* slow = first;
+    bool stepSlow = false;
+    for (const CalendarRecord* cal = first; cal != nullptr;) {
+        if (visit(*cal)) return;
+        cal = cal->Base();
+        if (stepSlow) slow = slow->Base();
+        stepSlow = !stepSlow;
+        if (cal == slow) return;
+    }
+}
+
+// Leading white space, a sign, decimal digits; saturates on overflow; no digits read as 0.
+int64_t ReadLong(const std::wstring& text) noexcept {
+    return int64_t(std::wcstol(text.c_str(), nullptr, 10));
+}
+
+// Appends the periods of a weekday or exception node; a node without "s" or "f" is skipped.
+void ReadPeriods(const data_node& node, std::vector<WorkPeriod>& periods) {
+    for (const auto& child : node.Children()) {
+        if (!child) continue;
+        const data_props* start = child->find_prop(L"s");
+        const data_props* finish = child->find_prop(L"f");
+        if (!start || !finish) continue;
+        WorkPeriod period{s_hour(start->get_value()), s_hour(finish->get_value())};
+        // A finish of midnight is the end of the day.
+        if (period.finish.minutes() == 0) period.finish = s_hour(L"24:00");
+        periods.push_back(period);
+    }
+}
+
+}  // namespace
 
 CalendarRecord::CalendarRecord() {
-    for (int32_t day = 1; day <= 7; ++day) m_weekdays[day].weekday = day;
+    for (int32_t day = 1; day <= 7; ++day) {
+        CalendarDay& entry = m_weekdays[day];
+        entry.weekday = day;
+        m_dayByWeekday[size_t(day - 1)] = &entry;
+    }
 }
 
 CalendarRecord::~CalendarRecord() = default;
 
-// Working-time arithmetic lands with the calendar work; these keep the record usable meanwhile.
-const CalendarException* CalendarRecord::FindException(const s_date&) const { return nullptr; }
+const CalendarException* CalendarRecord::ExceptionAt(int64_t midnight) const {
+    const CalendarException* found = nullptr;
+    WalkChain(this, [&](const CalendarRecord& cal) {
+        const auto it = cal.m_exceptions.find(midnight);
+        if (it == cal.m_exceptions.end()) return false;
+        found = &it->second;
+        return true;
+    });
+    return found;
+}
+
+int64_t CalendarRecord::NextExceptionKey(int64_t from) const {
+    int64_t next = kNoKey;
+    WalkChain(this, [&](const CalendarRecord& cal) {
+        const auto it = cal.m_exceptions.lower_bound(from);
+        if (it != cal.m_exceptions.end()) next = std::min(next, it->first);
+        return false;
+    });
+    return next;
+}
+
+const std::vector<WorkPeriod>& CalendarRecord::PeriodsOn(int64_t midnight) const {
+    if (const CalendarException* exception = ExceptionAt(midnight)) return exception->periods;
+    return m_dayByWeekday[size_t(WeekdayIndex(midnight))]->periods;
+}
+
+int64_t CalendarRecord::WeekMinutes() const {
+    int64_t sum = 0;
+    for (const CalendarDay* day : m_dayByWeekday)
+        sum += WindowMinutes(day->periods, 0, kMinutesPerDay);
+    return sum;
+}
+
+const CalendarException* CalendarRecord::FindException(const s_date& date) const {
+    return ExceptionAt(DayStart(ClampInstant(date.seconds())));
+}
+
 CalendarException* CalendarRecord::AddException(int64_t midnight) {
     auto [it, inserted] = m_exceptions.try_emplace(midnight);
     if (inserted) it->second.day = s_date(midnight);
     return &it->second;
 }
-int32_t CalendarRecord::GetPeriodCount(const s_date&) const { return 0; }
-const WorkPeriod* CalendarRecord::GetPeriod(const s_date&, uint32_t) const { return nullptr; }
-uint32_t CalendarRecord::WorkingMinutesBetween(const s_date&, const s_date&) const { return 0; }
-uint32_t CalendarRecord::WorkingMinutesBetweenCached(const s_date&, const s_date&) const {
-    return 0;
-}
-s_date CalendarRecord::AddWorkingHours(s_date start, s_dur) const { return start; }
-void CalendarRecord::BuildDayCache(const s_date&, const s_date&) {}
-uint32_t CalendarRecord::CachedDayMinutes(const s_date&) const { return 0; }
 
-bool ParseCalendarData(CalendarRecord&, const std::wstring&) { return true; }
+int32_t CalendarRecord::GetPeriodCount(const s_date& date) const {
+    const auto& periods = PeriodsOn(DayStart(ClampInstant(date.seconds())));
+    return int32_t(std::min<size_t>(periods.size(), size_t(std::numeric_limits<int32_t>::max())));
+}
+
+const WorkPeriod* CalendarRecord::GetPeriod(const s_date& date, uint32_t index) const {
+    const auto& periods = PeriodsOn(DayStart(ClampInstant(date.seconds())));
+    return index < periods.size() ? &periods[index] : nullptr;
+}
+
+int64_t CalendarRecord::SumMinutes(int64_t start, int64_t end, bool useCache) const {
+    const int64_t startDay = DayStart(start);
+    const int64_t endDay = DayStart(end);
+    const int64_t startMinute = MinuteOfDay(start);
+    const int64_t endMinute = MinuteOfDay(end);
+
+    const uint32_t* cache = nullptr;
+    int64_t cacheFirst = 0;
+    int64_t cacheDays = 0;
+    if (useCache && m_cacheValid.load(std::memory_order_acquire)) {
+        cache = m_cache.get();
+        cacheFirst = m_cacheFirstDay;
+        cacheDays = m_cacheDays;
+    }
+
+    int64_t nextKey = NextExceptionKey(startDay);
+    int64_t weekMinutes = -1;
+    int weekday = WeekdayIndex(startDay);
+    int64_t sum = 0;
+    for (int64_t day = startDay; day <= endDay;) {
+        // Only interior days count whole, so the cache and week steps never change the answer.
+        if (day != startDay && day != endDay) {
+            if (cache && day >= cacheFirst && day < cacheFirst + cacheDays * kDay) {
+                sum += cache[(day - cacheFirst) / kDay];
+                day += kDay;
+                weekday = (weekday + 1) % 7;
+                continue;
+            }
+            // Whole weeks before the next exception day and the end day are all alike.
+            const int64_t weeks = std::min(nextKey - day, endDay - day) / kWeek;
+            if (weeks > 0) {
+                if (weekMinutes < 0) weekMinutes = WeekMinutes();
+                sum += weeks * weekMinutes;
+                day += weeks * kWeek;
+                continue;
+            }
+        }
+        const std::vector<WorkPeriod>* periods = &m_dayByWeekday[size_t(weekday)]->periods;
+        if (nextKey < day + kDay) {
+            if (const CalendarException* exception = ExceptionAt(day))
+                periods = &exception->periods;
+            nextKey = NextExceptionKey(day + kDay);
+        }
+        sum += WindowMinutes(*periods, day == startDay ? startMinute : 0,
+                             day == endDay ? endMinute : kMinutesPerDay);
+        day += kDay;
+        weekday = (weekday + 1) % 7;
+    }
+    return sum;
+}
+
+uint32_t CalendarRecord::WorkingMinutesBetween(const s_date& start, const s_date& end) const {
+    if (!start.less(end)) return 0;
+    const int64_t sum =
+        SumMinutes(ClampInstant(start.seconds()), ClampInstant(end.seconds()), false);
+    return uint32_t(std::min(sum, kMaxMinutes));
+}
+
+uint32_t CalendarRecord::WorkingMinutesBetweenCached(const s_date& start, const s_date& end) const {
+    if (!start.less(end)) return 0;
+    const int64_t sum =
+        SumMinutes(ClampInstant(start.seconds()), ClampInstant(end.seconds()), true);
+    return uint32_t(std::min(sum, kMaxMinutes));
+}
+
+s_date CalendarRecord::AddWorkingHours(s_date start, s_dur hours) const {
+    const double minutes = hours.Hours() * 60.0;
+    // Under a minute (also negative or not a number): nothing to add.
+    if (!(minutes >= 1.0)) return s_date(start.seconds());
+    int64_t remaining = minutes >= double(kMaxMinutes) ? kMaxMinutes : int64_t(minutes);
+
+    const int64_t startSeconds = ClampInstant(start.seconds());
+    int64_t day = DayStart(startSeconds);
+    int64_t from = MinuteOfDay(startSeconds);
+    int weekday = WeekdayIndex(day);
+    int64_t nextKey = NextExceptionKey(day);
+    const int64_t weekMinutes = WeekMinutes();
+    for (;;) {
+        if (day > kInstantLimit) return s_date();
+        if (from == 0 && nextKey - day >= kWeek) {
+            if (weekMinutes == 0) {
+                // Only exception days can hold working time now.
+                if (nextKey >= kNoKey) return s_date();
+                const int64_t days = (DayStart(nextKey) - day) / kDay;
+                day += days * kDay;
+                weekday = int((weekday + days) % 7);
+                continue;
+            }
+            const int64_t weeks = std::min((remaining - 1) / weekMinutes, (nextKey - day) / kWeek);
+            if (weeks > 0) {
+                remaining -= weeks * weekMinutes;
+                day += weeks * kWeek;
+                continue;
+            }
+        }
+        const std::vector<WorkPeriod>* periods = &m_dayByWeekday[size_t(weekday)]->periods;
+        if (nextKey < day + kDay) {
+            if (const CalendarException* exception = ExceptionAt(day))
+                periods = &exception->periods;
+            nextKey = NextExceptionKey(day + kDay);
+        }
+        const int64_t capacity = WindowMinutes(*periods, from, kMinutesPerDay);
+        if (remaining <= capacity) {
+            for (const WorkPeriod& p : *periods) {
+                const int64_t s = std::max<int64_t>(from, p.start.minutes());
+                const int64_t e = std::min<int64_t>(kMinutesPerDay, p.finish.minutes());
+                if (e <= s) continue;
+                if (remaining <= e - s) return s_date(day + (s + remaining) * 60);
+                remaining -= e - s;
+            }
+            return s_date(day + kDay);  // not reached: the periods hold the capacity
+        }
+        remaining -= capacity;
+        day += kDay;
+        weekday = (weekday + 1) % 7;
+        from = 0;
+    }
+}
+
+void CalendarRecord::BuildDayCache(const s_date& from, const s_date& to) {
+    // Built once: readers may already be using the published array.
+    if (m_cacheValid.load(std::memory_order_acquire)) return;
+    const int64_t first = DayStart(ClampInstant(from.seconds()));
+    const int64_t end = ClampInstant(to.seconds());
+    // Days whose midnight lies before `to`; a range the wrong way round caches nothing.
+    int64_t days = end > first ? (end - first + kDay - 1) / kDay : 0;
+    days = std::min(days, kMaxCacheDays);
+    auto cache = std::make_unique<uint32_t[]>(size_t(days));
+    for (int64_t i = 0; i < days; ++i) {
+        const int64_t minutes = WindowMinutes(PeriodsOn(first + i * kDay), 0, kMinutesPerDay);
+        cache[size_t(i)] = uint32_t(std::min(minutes, kMaxMinutes));
+    }
+    m_cache = std::move(cache);
+    m_cacheFirstDay = first;
+    m_cacheDays = days;
+    m_cacheValid.store(true, std::memory_order_release);
+}
+
+uint32_t CalendarRecord::CachedDayMinutes(const s_date& date) const {
+    if (!m_cacheValid.load(std::memory_order_acquire)) return 0;
+    const int64_t t = date.seconds();
+    if (t % kDay != 0 || t < m_cacheFirstDay || t >= m_cacheFirstDay + m_cacheDays * kDay) return 0;
+    return m_cache[size_t((t - m_cacheFirstDay) / kDay)];
+}
+
+bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {
+    data_parser parser(text);
+    data_node root(&parser);
+    root.parse();
+    const std::wstring rootName = root.get_name();
+    if (!rootName.empty() && rootName != L"CalendarData") return true;
+
+    if (const data_node* days = root.find_child(L"DaysOfWeek")) {
+        for (const auto& dayNode : days->Children()) {
+            if (!dayNode) continue;
+            const int64_t weekday = ReadLong(dayNode->get_name());
+            if (weekday < 1 || weekday > 7) continue;
+            ReadPeriods(*dayNode, calendar.m_dayByWeekday[size_t(weekday - 1)]->periods);
+        }
+    }
+    if (const data_node* exceptions = root.find_child(L"Exceptions")) {
+        for (const auto& node : exceptions->Children()) {
+            if (!node) continue;
+            const data_props* dayProp = node->find_prop(L"d");
+            if (!dayProp) continue;
+            // Days since 1899-12-30, wrapped to 32 bits as the file's producer does.
+            const uint64_t dayNumber = uint64_t(ReadLong(dayProp->get_value()));
+            const int64_t key = int64_t(uint32_t(dayNumber * 86400u + 2085805696u));
+            // The first node of a day wins; later ones for the same day are dropped.
+            if (calendar.m_exceptions.count(key) != 0) continue;
+            ReadPeriods(*node, calendar.AddException(key)->periods);
+        }
+    }
+    return true;
+}
 
 }  // namespace kestrel::document

@@ -1,6 +1,7 @@
 #pragma once
 // Calendars: weekly work periods, exception days inherited along the base chain, and the
 // working-time arithmetic every duration, roll-up and time-phased value is measured in.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -38,6 +39,14 @@ struct CalendarException {
 /// One row of the CALENDAR table.
 class CalendarRecord {
 public:
+    /// Days hold at most this many working minutes.
+    static constexpr int64_t kMinutesPerDay = 1440;
+    /// Instants are clamped to +/- this many seconds (about a million years) so day arithmetic
+    /// cannot overflow.
+    static constexpr int64_t kInstantLimit = int64_t(1) << 45;
+    /// The day cache never holds more days than this (about 300 years).
+    static constexpr int64_t kMaxCacheDays = 110000;
+
     CalendarRecord();
     ~CalendarRecord();
     CalendarRecord(const CalendarRecord&) = delete;
@@ -57,20 +66,28 @@ public:
     s_double year_hr_cnt{2000.0};
     s_double month_hr_cnt{172.0};
 
-    /// Calendar whose exception days this one inherits; set when records are linked.
-    CalendarRecord* base = nullptr;
+    /// Calendar whose exception days this one inherits (borrowed, may be null or form a cycle).
+    const CalendarRecord* Base() const noexcept { return m_base; }
+    /// Set when records are linked, before any worker starts.
+    void SetBase(const CalendarRecord* base) noexcept { m_base = base; }
 
     /// The exception that applies on the date's day, nearest calendar of the base chain first.
     const CalendarException* FindException(const s_date& date) const;
     /// Creates the exception of a UTC midnight; an existing one is kept and returned.
     CalendarException* AddException(int64_t midnight);
+    /// Number of work periods on the date's day (its exception's, else its weekday's).
     int32_t GetPeriodCount(const s_date& date) const;
+    /// The index-th work period on the date's day, or null.
     const WorkPeriod* GetPeriod(const s_date& date, uint32_t index) const;
+    /// Working minutes from start to end (seconds ignored); 0 unless start is before end.
     uint32_t WorkingMinutesBetween(const s_date& start, const s_date& end) const;
+    /// Same answer as WorkingMinutesBetween, taking whole interior days from the day cache.
     uint32_t WorkingMinutesBetweenCached(const s_date& start, const s_date& end) const;
+    /// The instant reached after the working hours; a null date when no working time lies ahead.
     s_date AddWorkingHours(s_date start, s_dur hours) const;
-    /// Fills the per-day cache over [from, to); run by the background worker.
+    /// Fills the per-day cache over the days before `to`; run once by the background worker.
     void BuildDayCache(const s_date& from, const s_date& to);
+    /// Cached minutes of a UTC midnight; 0 when not cached.
     uint32_t CachedDayMinutes(const s_date& date) const;
 
     const std::map<int32_t, CalendarDay>& Weekdays() const noexcept { return m_weekdays; }
@@ -79,12 +96,21 @@ public:
 private:
     friend bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text);
 
+    const CalendarException* ExceptionAt(int64_t midnight) const;
+    int64_t NextExceptionKey(int64_t from) const;
+    const std::vector<WorkPeriod>& PeriodsOn(int64_t midnight) const;
+    int64_t WeekMinutes() const;
+    int64_t SumMinutes(int64_t start, int64_t end, bool useCache) const;
+
     std::map<int32_t, CalendarDay> m_weekdays;
+    // Index 0 is Sunday; points into m_weekdays, whose keys never change.
+    std::array<CalendarDay*, 7> m_dayByWeekday{};
     std::map<int64_t, CalendarException> m_exceptions;
-    // Day cache: published by the worker with release order once filled.
+    const CalendarRecord* m_base = nullptr;
+    // Day cache: written once by the worker, then published by m_cacheValid (release/acquire).
     std::unique_ptr<uint32_t[]> m_cache;
     int64_t m_cacheFirstDay = 0;
-    int64_t m_cacheLastDay = 0;
+    int64_t m_cacheDays = 0;
     std::atomic<bool> m_cacheValid{false};
 };
 
