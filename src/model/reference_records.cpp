@@ -1,0 +1,147 @@
+#include "model/reference_records.h"
+
+#include <string>
+#include <string_view>
+
+#if __has_include("model/task_record.h")
+#include "model/task_record.h"
+#define KESTREL_HAS_TASK_RECORD 1
+#endif
+
+namespace kestrel::document {
+namespace {
+
+// Activity field answering each relationship field, by offset from the side's first id; 0 marks
+// the relationship's own members and the ids nothing answers.
+constexpr int16_t kActivityFieldBySide[RelationshipRecord::kFieldsPerSide] = {
+    57,   // early_end_date
+    58,   // early_start_date
+    62,   // end_date
+    63,   // late_end_date
+    64,   // late_start_date
+    74,   // start_date
+    78,   // free_float_hr_cnt
+    0,    // lag (own)
+    80,   // remain_drtn_hr_cnt
+    82,   // total_float_hr_cnt
+    120,  // task_code
+    122,  // task_name
+    123,  // status_code
+    0, 0,
+    137,  // primary resource text
+    138,  // project's proj_short_name
+    0,    // relationship type (own)
+    142,  // WBS full code path
+    0, 0, 0, 0, 0, 0, 0, 0,
+    165,  // drtn_complete_pct
+};
+constexpr int kLagOffset = 7;
+constexpr int kTypeOffset = 17;
+
+#ifdef KESTREL_HAS_TASK_RECORD
+// Compiles while the activity record is still growing its field dispatch.
+template <class T>
+s_val* AskActivity(T& task, int fieldId) {
+    if constexpr (requires { task.GetValue(fieldId); }) {
+        s_val* value = task.GetValue(fieldId);
+        return value ? value : &s_val::null_value();
+    } else {
+        return &s_val::null_value();
+    }
+}
+#endif
+
+constexpr wchar_t kSeparatorChar = 0x7F;
+
+// The stored text was undoubled once when read; taking pieces of it must not undouble again.
+s_string Verbatim(std::wstring_view piece) {
+    s_string out;
+    out.append(std::wstring(piece).c_str());
+    return out;
+}
+
+// One entry: "author @ date: text" or "name @ date: [author]: text".
+bool ParseFeedbackEntry(std::wstring_view entry, FeedbackEntry& out) {
+    const size_t at = entry.find(L'@');
+    const size_t colon = entry.find(L": ");
+    if (at == std::wstring_view::npos || colon == std::wstring_view::npos) return false;
+    // The author is followed by one blank before "@".
+    out.author = Verbatim(entry.substr(0, at == 0 ? 0 : at - 1));
+    const size_t dateStart = at + 2;
+    out.date_text = Verbatim(dateStart < colon ? entry.substr(dateStart, colon - dateStart)
+                                               : std::wstring_view());
+    const size_t open = entry.find(L": [");
+    const size_t close = entry.find(L"]:");
+    if (open != std::wstring_view::npos && close != std::wstring_view::npos) {
+        const size_t tagStart = open + 3;
+        out.author = Verbatim(tagStart < close ? entry.substr(tagStart, close - tagStart)
+                                               : std::wstring_view());
+        out.text = Verbatim(entry.substr(close + 2));
+    } else {
+        out.text = Verbatim(entry.substr(colon + 2));
+    }
+    out.date = s_date(std::wstring_view(out.date_text.text()), 2);
+    return true;
+}
+
+}  // namespace
+
+s_val* RelationshipRecord::GetValue(int fieldId) {
+    const int offset = fieldId - kFirstPredecessorField;
+    if (offset < 0 || offset >= 2 * kFieldsPerSide) return &s_val::null_value();
+    const bool successorSide = offset >= kFieldsPerSide;
+    const int sideOffset = successorSide ? offset - kFieldsPerSide : offset;
+    if (sideOffset == kLagOffset) return &lag_hr_cnt;
+    if (sideOffset == kTypeOffset) return &pred_type;
+    const int activityField = kActivityFieldBySide[sideOffset];
+    TaskRecord* task = successorSide ? successor : predecessor;
+    if (activityField == 0 || !task) return &s_val::null_value();
+#ifdef KESTREL_HAS_TASK_RECORD
+    return AskActivity(*task, activityField);
+#else
+    return &s_val::null_value();
+#endif
+}
+
+s_unit* ResourceRateRecord::Price(int number) noexcept {
+    switch (number) {
+        case 1: return &cost_per_qty;
+        case 2: return &cost_per_qty2;
+        case 3: return &cost_per_qty3;
+        case 4: return &cost_per_qty4;
+        case 5: return &cost_per_qty5;
+        default: return nullptr;
+    }
+}
+
+s_double ResourceCurveRecord::ValueAt(uint32_t index) const {
+    if (index < kPointCount) return pct_usage[index];
+    return s_double(0.0);
+}
+
+void SplitFeedbackText(FeedbackRecord& record) {
+    record.entries.clear();
+    const std::wstring& text = record.task_fdbk.text();
+    const size_t first = text.find(kSeparatorChar);
+    if (first == std::wstring::npos) return;
+    const size_t last = text.rfind(kSeparatorChar);
+    std::wstring_view rest(text.data() + first, last - first + 1);
+    const std::wstring_view separator(L"\x7F\x7F\x7F\x7F", 4);
+    while (!rest.empty()) {
+        const size_t cut = rest.find(separator);
+        const std::wstring_view entry = rest.substr(0, cut);
+        rest.remove_prefix(cut == std::wstring_view::npos ? rest.size() : cut + separator.size());
+        if (entry.empty()) continue;
+        FeedbackEntry parsed;
+        parsed.feedback = &record;
+        if (ParseFeedbackEntry(entry, parsed)) record.entries.push_back(std::move(parsed));
+    }
+}
+
+s_string FeedbackCleanText(const FeedbackRecord& record) {
+    s_string clean(record.task_fdbk);
+    clean.replace_all(std::wstring_view(&kSeparatorChar, 1), L" ");
+    return clean;
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,134 @@
+#include "model/resource_record.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "model/calendar_record.h"
+#include "model/field_dispatch.h"
+
+namespace kestrel::document {
+
+ResourceRecord::ResourceRecord() = default;
+ResourceRecord::~ResourceRecord() = default;
+
+ResourceRecord::WorkbookValues& ResourceRecord::Workbook() {
+    if (!m_workbook) m_workbook = std::make_unique<WorkbookValues>();
+    return *m_workbook;
+}
+
+s_val* ResourceRecord::WithCalendarFactors(s_unit& quantity) {
+    if (calendar && !quantity.FactorsFromCalendar()) {
+        quantity.SetFactors(calendar->day_hr_cnt.value(), calendar->week_hr_cnt.value(),
+                            calendar->month_hr_cnt.value(), calendar->year_hr_cnt.value());
+        quantity.SetFactorsFromCalendar(true);
+    }
+    return &quantity;
+}
+
+s_val* ResourceRecord::CurrentPrice(int number) {
+    if (!current_rate) return nullptr;
+    return WithCalendarFactors(*current_rate->Price(number));
+}
+
+s_val* ResourceRecord::GetValue(int fieldId) {
+    using R = ResourceRecord;
+    static const FieldDispatch<R> kDispatch(
+        FieldTable::Resource, 555, 585,
+        {
+            KESTREL_FIELD(R, active_flag),
+            KESTREL_FIELD(R, auto_compute_act_flag),
+            KESTREL_FIELD(R, def_cost_qty_link_flag),
+            KESTREL_FIELD(R, email_addr),
+            KESTREL_FIELD(R, employee_code),
+            KESTREL_FIELD(R, office_phone),
+            KESTREL_FIELD(R, other_phone),
+            KESTREL_FIELD(R, ot_flag),
+            KESTREL_FIELD(R, ot_factor),
+            KESTREL_FIELD(R, rsrc_short_name),
+            KESTREL_FIELD(R, rsrc_name),
+            KESTREL_FIELD(R, rsrc_notes),
+            KESTREL_FIELD(R, rsrc_type),
+            KESTREL_FIELD(R, role_code_list),
+            KESTREL_FIELD(R, role_list),
+            KESTREL_FIELD(R, rsrc_title_name),
+        },
+        {
+            {556, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->assigned_flag : nullptr; }},
+            {574, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->primary_flag : nullptr; }},
+            {585, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->user_name : nullptr; }},
+            {559, [](R& r) -> s_val* { return r.calendar ? &r.calendar->clndr_name : nullptr; }},
+            {560, [](R& r) -> s_val* { return r.currency ? &r.currency->curr_type : nullptr; }},
+            {575, [](R& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
+            {582, [](R& r) -> s_val* { return r.shift ? &r.shift->shift_name : nullptr; }},
+            {561, [](R& r) -> s_val* { return r.WithCalendarFactors(r.def_qty_per_hr); }},
+            {564, [](R& r) -> s_val* {
+                 return r.current_rate ? r.WithCalendarFactors(r.current_rate->max_qty_per_hr) : nullptr;
+             }},
+            {569, [](R& r) { return r.CurrentPrice(1); }},
+            {570, [](R& r) { return r.CurrentPrice(2); }},
+            {571, [](R& r) { return r.CurrentPrice(3); }},
+            {572, [](R& r) { return r.CurrentPrice(4); }},
+            {573, [](R& r) { return r.CurrentPrice(5); }},
+        });
+    return OrMissing(kDispatch.Get(*this, fieldId));
+}
+
+ResourceRateRecord* ResourceRecord::FindCurrentRate() {
+    // A rate starting within the next hour already counts as current.
+    return FindCurrentRateAt(int64_t(std::time(nullptr)) + 3600);
+}
+
+ResourceRateRecord* ResourceRecord::FindCurrentRateAt(int64_t reference) {
+    // A missing start date holds 0, so such a rate counts as starting in 1970.
+    const auto start = [](const ResourceRateRecord* rate) { return rate->start_date.seconds(); };
+    std::erase(rates, nullptr);
+    std::stable_sort(rates.begin(), rates.end(), [&](const ResourceRateRecord* a, const ResourceRateRecord* b) {
+        return start(a) > start(b);
+    });
+    for (ResourceRateRecord* rate : rates) {
+        if (start(rate) < reference) return rate;
+    }
+    return nullptr;
+}
+
+void ResourceRecord::DeriveAfterXerLoad() {
+    current_rate = FindCurrentRate();
+    const bool material = IsMaterial();
+    const s_string* suffix = material && unit ? &unit->unit_abbrev : nullptr;
+    if (current_rate) {
+        for (int number = 1; number <= 5; ++number) {
+            s_unit& price = *current_rate->Price(number);
+            price.SetKind(material ? s_unit::kPricePerUnit : s_unit::kPricePerHour);
+            if (suffix) price.set_suffix(suffix->text());
+        }
+        if (material) {
+            current_rate->max_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+            if (suffix) current_rate->max_qty_per_hr.set_suffix(suffix->text());
+        }
+    }
+    if (material) {
+        def_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+        if (suffix) def_qty_per_hr.set_suffix(suffix->text());
+    }
+
+    std::wstring codes;
+    std::wstring names;
+    bool first = true;
+    for (const ResourceRoleRecord* link : resource_roles) {
+        if (!link) continue;
+        if (!first) {
+            codes += L", ";
+            names += L", ";
+        }
+        first = false;
+        codes += link->role_short_name.text();
+        names += link->role_name.text();
+    }
+    // Appended, not assigned: the role texts were undoubled when read.
+    role_code_list = s_string();
+    role_code_list.append(codes.c_str());
+    role_list = s_string();
+    role_list.append(names.c_str());
+}
+
+}  // namespace kestrel::document
