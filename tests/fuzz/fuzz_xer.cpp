@@ -1,0 +1,51 @@
+// libFuzzer entry: any bytes must parse without fault, and everything handed to the sink must be
+// a clean field of a recognised table and column.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "loading/xer/xer_dictionary.h"
+#include "loading/xer/xer_parser.h"
+
+namespace {
+
+using kestrel::document::XerSink;
+namespace xer = kestrel::document::xer;
+
+// A clean field holds no line break and no tab.
+bool Clean(std::string_view bytes) { return bytes.find_first_of("\r\n\t") == std::string_view::npos; }
+
+class CheckingSink : public XerSink {
+public:
+    void OnHeaderField(int position, std::string_view bytes) override {
+        if (position != ++m_lastHeader || !Clean(bytes)) std::abort();
+        if (position == 1 && bytes != "ERMHDR") std::abort();
+    }
+    void* OnRow(int tableId) override {
+        if (tableId < 1 || tableId > xer::kTableCount) std::abort();
+        m_table = tableId;
+        // Every other row is refused, as a sink may do.
+        return (++m_rows % 2) ? &m_rows : nullptr;
+    }
+    void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) override {
+        if (tableId != m_table || record != &m_rows) std::abort();
+        if (fieldCode < 1 || fieldCode > xer::ColumnCount(tableId) || !Clean(bytes)) std::abort();
+    }
+
+private:
+    int m_lastHeader = 0;
+    int m_table = 0;
+    long m_rows = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckingSink sink;
+    const auto result = kestrel::document::xer_parser::parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), sink);
+    for (const auto& name : result.skippedTables)
+        if (xer::TableId(name) != 0 || !Clean(name)) std::abort();
+    return 0;
+}
