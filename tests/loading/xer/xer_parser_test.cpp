@@ -377,5 +377,23 @@ TEST(XerParser, FixtureValuesLandInTheirColumns) {
         << tasks[0];
 }
 
+// The fuzz seeds (cut, truncated and damaged files) replayed in every build, not only clang's.
+TEST(XerParser, ReplaysTheFuzzCorpus) {
+    const fs::path corpus = fs::path(KESTREL_TEST_DATA).parent_path() / "fuzz" / "corpus" / "xer";
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".xer") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        RecordingSink sink;
+        (void)xer_parser::parse_file(entry.path(), sink);
+        for (const auto& [position, field] : sink.header)
+            EXPECT_EQ(field.find_first_of("\r\n\t"), std::string::npos) << position;
+        for (const std::string& row : sink.rows)
+            EXPECT_EQ(row.find_first_of("\r\n\t"), std::string::npos) << row;
+    }
+    EXPECT_GT(files, 0);
+}
+
 }  // namespace
 }  // namespace kestrel::document
