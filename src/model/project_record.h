@@ -14,6 +14,7 @@
 
 namespace kestrel::document {
 
+class CalendarRecord;
 class Document;
 class TaskRecord;
 class WbsRecord;
@@ -162,6 +163,8 @@ public:
     std::vector<WbsRecord*> wbs;
     /// The WBS node of this project that has no parent node; null until linking.
     WbsRecord* root_wbs = nullptr;
+    /// The calendar named by clndr_id.
+    CalendarRecord* calendar = nullptr;
 };
 
 }  // namespace kestrel::document
