@@ -14,7 +14,9 @@ using kestrel::document::XerSink;
 namespace xer = kestrel::document::xer;
 
 // A clean field holds no line break and no tab.
-bool Clean(std::string_view bytes) { return bytes.find_first_of("\r\n\t") == std::string_view::npos; }
+bool Clean(std::string_view bytes) {
+    return bytes.find_first_of("\r\n\t") == std::string_view::npos;
+}
 
 class CheckingSink : public XerSink {
 public:

@@ -11,6 +11,8 @@
 // whose enumerators are the column names as written in the file.
 #include <string_view>
 
+// Kept as written: one list per table reads better than the formatter's layout.
+// clang-format off
 // X(TABLE, Camel): the table name as in the file, and the stem of its enumerators.
 #define KESTREL_XER_TABLES(X) \
     X(ACTVCODE, ActvCode) \
@@ -165,6 +167,7 @@
 #define KESTREL_XER_COLUMNS_TASKFDBK(X) X(task_id) X(proj_id) X(task_fdbk)
 #define KESTREL_XER_COLUMNS_TASKNOTE(X) X(task_id) X(proj_id) X(task_notes)
 
+// clang-format on
 
 namespace kestrel::document::xer {
 
@@ -176,12 +179,14 @@ enum Table : int { kUnknownTable = 0, KESTREL_XER_TABLES(KESTREL_XER_TABLE_ENUME
 /// Number of recognised tables; their ids run from 1 to this.
 inline constexpr int kTableCount = kTaskNote;
 
+// clang-format off
 #define KESTREL_XER_COLUMN_ENUMERATOR(column) column,
-#define KESTREL_XER_COLUMN_ENUM(upper, camel) \
-    enum class camel##Col : int {                                                       \
-        kUnknown = 0,                                                                   \
-        KESTREL_XER_COLUMNS_##upper(KESTREL_XER_COLUMN_ENUMERATOR)                      \
+#define KESTREL_XER_COLUMN_ENUM(upper, camel)                                       \
+    enum class camel##Col : int {                                                   \
+        kUnknown = 0,                                                               \
+        KESTREL_XER_COLUMNS_##upper(KESTREL_XER_COLUMN_ENUMERATOR)                  \
     };
+// clang-format on
 /// Column codes of each table (TaskCol, ProjWbsCol...), kUnknown being a column not listed.
 KESTREL_XER_TABLES(KESTREL_XER_COLUMN_ENUM)
 #undef KESTREL_XER_COLUMN_ENUM
