@@ -27,12 +27,12 @@ constexpr int16_t kActivityFieldBySide[RelationshipRecord::kFieldsPerSide] = {
     120,  // task_code
     122,  // task_name
     123,  // status_code
-    0, 0,
+    0,   0,
     137,  // primary resource text
     138,  // project's proj_short_name
     0,    // relationship type (own)
     142,  // WBS full code path
-    0, 0, 0, 0, 0, 0, 0, 0,
+    0,   0, 0, 0, 0, 0, 0, 0,
     165,  // drtn_complete_pct
 };
 constexpr int kLagOffset = 7;
@@ -105,12 +105,18 @@ s_val* RelationshipRecord::GetValue(int fieldId) {
 
 s_unit* ResourceRateRecord::Price(int number) noexcept {
     switch (number) {
-        case 1: return &cost_per_qty;
-        case 2: return &cost_per_qty2;
-        case 3: return &cost_per_qty3;
-        case 4: return &cost_per_qty4;
-        case 5: return &cost_per_qty5;
-        default: return nullptr;
+        case 1:
+            return &cost_per_qty;
+        case 2:
+            return &cost_per_qty2;
+        case 3:
+            return &cost_per_qty3;
+        case 4:
+            return &cost_per_qty4;
+        case 5:
+            return &cost_per_qty5;
+        default:
+            return nullptr;
     }
 }
 

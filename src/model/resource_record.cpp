@@ -53,16 +53,20 @@ s_val* ResourceRecord::GetValue(int fieldId) {
             KESTREL_FIELD(R, rsrc_title_name),
         },
         {
-            {556, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->assigned_flag : nullptr; }},
-            {574, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->primary_flag : nullptr; }},
+            {556,
+             [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->assigned_flag : nullptr; }},
+            {574,
+             [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->primary_flag : nullptr; }},
             {585, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->user_name : nullptr; }},
             {559, [](R& r) -> s_val* { return r.calendar ? &r.calendar->clndr_name : nullptr; }},
             {560, [](R& r) -> s_val* { return r.currency ? &r.currency->curr_type : nullptr; }},
             {575, [](R& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
             {582, [](R& r) -> s_val* { return r.shift ? &r.shift->shift_name : nullptr; }},
             {561, [](R& r) -> s_val* { return r.WithCalendarFactors(r.def_qty_per_hr); }},
-            {564, [](R& r) -> s_val* {
-                 return r.current_rate ? r.WithCalendarFactors(r.current_rate->max_qty_per_hr) : nullptr;
+            {564,
+             [](R& r) -> s_val* {
+                 return r.current_rate ? r.WithCalendarFactors(r.current_rate->max_qty_per_hr)
+                                       : nullptr;
              }},
             {569, [](R& r) { return r.CurrentPrice(1); }},
             {570, [](R& r) { return r.CurrentPrice(2); }},
@@ -82,9 +86,10 @@ ResourceRateRecord* ResourceRecord::FindCurrentRateAt(int64_t reference) {
     // A missing start date holds 0, so such a rate counts as starting in 1970.
     const auto start = [](const ResourceRateRecord* rate) { return rate->start_date.seconds(); };
     std::erase(rates, nullptr);
-    std::stable_sort(rates.begin(), rates.end(), [&](const ResourceRateRecord* a, const ResourceRateRecord* b) {
-        return start(a) > start(b);
-    });
+    std::stable_sort(rates.begin(), rates.end(),
+                     [&](const ResourceRateRecord* a, const ResourceRateRecord* b) {
+                         return start(a) > start(b);
+                     });
     for (ResourceRateRecord* rate : rates) {
         if (start(rate) < reference) return rate;
     }
