@@ -21,6 +21,8 @@ namespace kestrel::document {
 class TaskRecord;
 class ProjectRecord;
 class ResourceRecord;
+class WbsRecord;
+class MemoTypeRecord;
 
 /// One row of TASKPRED: a logic link from the predecessor activity to the successor (task_id).
 class RelationshipRecord {
@@ -102,6 +104,11 @@ public:
     s_double proc_wt;
     s_percent complete_pct;
     s_string proc_descr;
+    /// Share of the activity's total step weight, in percent; set when the activity derives.
+    s_percent weight_pct;
+
+    TaskRecord* activity = nullptr;
+    ProjectRecord* project = nullptr;
 };
 
 /// One row of OBS: a node of the responsibility tree.
@@ -113,10 +120,12 @@ public:
     s_string obs_name;
     s_string guid;
     s_string obs_descr;
-    s_int level;
+    /// Position in the document's OBS list, from 0.
+    s_int index;
 
     ObsRecord* parent = nullptr;
     std::vector<ObsRecord*> children;
+    std::vector<WbsRecord*> wbs_nodes;
 };
 
 /// One row of RSRCRATE: a resource's prices from start_date on.
@@ -192,6 +201,7 @@ public:
     s_proficiency_level skill_level{0, true};
 
     RoleRecord* role = nullptr;
+    ResourceRecord* resource = nullptr;
 };
 
 class ShiftPeriodRecord;
@@ -234,10 +244,12 @@ public:
     s_bool def_cost_qty_link_flag;
     s_string cost_qty_type{L"QT_Hour"};
     s_string role_descr;
-    s_int level;
+    /// Position in the document's role list, from 0.
+    s_int index;
 
     RoleRecord* parent = nullptr;
     std::vector<RoleRecord*> children;
+    std::vector<ResourceRoleRecord*> resource_roles;
     std::vector<RoleRateRecord*> rates;
     std::vector<RoleLimitRecord*> limits;
 };
@@ -376,6 +388,12 @@ public:
     s_unsigned_long fourth_id;
     /// HTML, as in the file.
     s_string memo;
+
+    /// The owner: an activity (TASKMEMO) or a WBS node (WBSMEMO).
+    TaskRecord* activity = nullptr;
+    WbsRecord* wbs = nullptr;
+    ProjectRecord* project = nullptr;
+    MemoTypeRecord* memo_type = nullptr;
 };
 
 /// One row of RSRCCURVDATA: a resource curve as 21 percentages from start to finish.

@@ -77,6 +77,8 @@ public:
 
     // Links, borrowed, null or empty until linking.
     Document* document = nullptr;
+    /// Position in the document's resource list, from 0.
+    s_int index;
     std::vector<AssignmentRecord*> assignments;
     std::vector<ResourceRoleRecord*> resource_roles;
     RoleRecord* role = nullptr;
@@ -97,14 +99,19 @@ public:
 
     /// Resource fields 555 to 585; the shared null value for any other id. Never null.
     s_val* GetValue(int fieldId);
+    /// As GetValue, and user-defined fields (100001-499999) and resource codes (700001 and up).
+    s_val* GetColumnValue(int fieldId);
 
     /// The latest rate starting before an hour from now; sorts the price list latest first.
     ResourceRateRecord* FindCurrentRate();
     /// As FindCurrentRate, against a given instant (seconds, wall clock as UTC).
     ResourceRateRecord* FindCurrentRateAt(int64_t reference);
 
-    /// Current rate, display kinds and suffixes of quantities and prices, and the role lists.
+    /// Current rate, display kinds and suffixes of quantities and prices, role lists, feedback.
     void DeriveAfterXerLoad();
+    /// Current rate and the quantity kinds of a material resource, for the columns the workbook
+    /// has.
+    void DeriveAfterXlsLoad();
 
 private:
     // Takes the calendar's hours per period into a quantity the first time one is answered.

@@ -1,0 +1,630 @@
+#include "loading/xer/xer_document.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cwctype>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "loading/xer/xer_dictionary.h"
+#include "loading/xer/xer_parser.h"
+#include "loading/xer/xer_setters.h"
+#include "loading/xer/xer_values.h"
+#include "values/number_format.h"
+#include "values/text_convert.h"
+
+namespace kestrel::document {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// A hash index of a record list by one id; the first record of an id in file order wins.
+template <class R, class Id>
+std::unordered_map<uint32_t, R*> IndexBy(const Records<R>& records, Id id) {
+    std::unordered_map<uint32_t, R*> index;
+    index.reserve(records.size());
+    for (const auto& r : records) index.try_emplace(id(*r).value(), r.get());
+    return index;
+}
+
+template <class R>
+R* Lookup(const std::unordered_map<uint32_t, R*>& index, const s_unsigned_long& id) {
+    auto it = index.find(id.value());
+    return it == index.end() ? nullptr : it->second;
+}
+
+/// Cuts every parent cycle of a tree: the node whose parent link closes a cycle becomes a root.
+/// Linear in the number of nodes, whatever the depth.
+template <class R>
+void CutParentCycles(const Records<R>& nodes) {
+    enum : uint8_t { kUnseen, kOnPath, kDone };
+    std::unordered_map<const R*, uint8_t> state;
+    state.reserve(nodes.size());
+    std::vector<R*> path;
+    for (const auto& start : nodes) {
+        path.clear();
+        R* node = start.get();
+        while (node && state[node] == kUnseen) {
+            state[node] = kOnPath;
+            path.push_back(node);
+            R* parent = node->parent;
+            if (parent && state[parent] == kOnPath) {
+                // The link from node to parent closes a cycle: drop it.
+                if constexpr (requires { parent->children; }) {
+                    auto& siblings = parent->children;
+                    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+                }
+                node->parent = nullptr;
+                break;
+            }
+            node = parent;
+        }
+        for (R* n : path) state[n] = kDone;
+    }
+}
+
+/// "A.B.C": the short names of a code's ancestors and its own, read before any path was made.
+template <class R, class Name>
+void ResolveCodePaths(const Records<R>& codes, Name shortName) {
+    std::unordered_map<const R*, std::wstring> own;
+    own.reserve(codes.size());
+    for (const auto& c : codes) own.emplace(c.get(), shortName(*c).text());
+    std::vector<const R*> chain;
+    for (const auto& c : codes) {
+        if (!c->parent) continue;
+        chain.clear();
+        for (const R* p = c.get(); p; p = p->parent) chain.push_back(p);  // cycles were cut
+        std::wstring path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!path.empty()) path += L'.';
+            path += own[*it];
+        }
+        shortName(*c) = path;
+    }
+}
+
+std::wstring LowerWithUnderscores(const std::wstring& name) {
+    std::wstring key = name;
+    for (wchar_t& ch : key) ch = ch == L' ' ? L'_' : wchar_t(std::towlower(wint_t(ch)));
+    return key;
+}
+
+template <class R>
+R* AppendRecord(Records<R>& records) {
+    records.push_back(std::make_unique<R>());
+    return records.back().get();
+}
+
+}  // namespace
+
+bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
+    const auto start = Clock::now();
+    XerParseResult read = xer_parser::parse_file(path, *this);
+    m_times.parse = SecondsSince(start);
+    m_skippedTables = std::move(read.skippedTables);
+    if (!read.ok) return false;
+    FinishLoad();
+    return true;
+}
+
+bool Document_xer::LoadFromText(std::string_view bytes) {
+    const auto start = Clock::now();
+    XerParseResult read = xer_parser::parse(bytes, *this);
+    m_times.parse = SecondsSince(start);
+    m_skippedTables = std::move(read.skippedTables);
+    if (!read.ok) return false;
+    FinishLoad();
+    return true;
+}
+
+void Document_xer::OnHeaderField(int position, std::string_view bytes) {
+    switch (position) {
+        case 2: xer::SetText(version, bytes); break;
+        case 3: export_date = s_date(ParseXerDate(bytes)); if (bytes.empty()) export_date = s_date(); break;
+        case 5: xer::SetText(export_user, bytes); break;
+        case 6: xer::SetText(export_user_name, bytes); break;
+        case 9: xer::SetText(currency_name, bytes); break;
+        default: break;
+    }
+}
+
+void* Document_xer::OnRow(int tableId) {
+    switch (tableId) {
+        case xer::kActvCode: return AppendRecord(activity_codes);
+        case xer::kActvType: return AddActivityCodeType();
+        case xer::kTaskActv: return AddActivityCodeAssignment();
+        case xer::kTaskProc: return AppendRecord(activity_steps);
+        case xer::kObs: {
+            ObsRecord* r = AppendRecord(obs);
+            r->index = s_int(int32_t(obs.size() - 1));
+            return r;
+        }
+        case xer::kProjWbs: {
+            WbsRecord* r = AppendRecord(wbs);
+            r->document = this;
+            r->index = s_int(int32_t(wbs.size() - 1));
+            return r;
+        }
+        case xer::kTask: {
+            TaskRecord* r = AppendRecord(activities);
+            r->document = this;
+            r->index = s_int(int32_t(activities.size() - 1));
+            return r;
+        }
+        case xer::kProject: return AddProject();
+        case xer::kRsrc: {
+            ResourceRecord* r = AppendRecord(resources);
+            r->document = this;
+            r->index = s_int(int32_t(resources.size() - 1));
+            return r;
+        }
+        case xer::kRsrcRate: return AppendRecord(resource_rates);
+        case xer::kRcatVal: return AppendRecord(resource_codes);
+        case xer::kRcatType: return AddResourceCodeType();
+        case xer::kRsrcRcat: return AppendRecord(resource_code_assignments);
+        case xer::kRsrcRole: return AppendRecord(resource_roles);
+        case xer::kTaskRsrc: {
+            AssignmentRecord* r = AppendRecord(assignments);
+            r->document = this;
+            return r;
+        }
+        case xer::kShift: return AddShift();
+        case xer::kShiftPer: return AddShiftPeriod();
+        case xer::kCalendar: return AppendRecord(calendars);
+        case xer::kRoles: {
+            RoleRecord* r = AppendRecord(roles);
+            r->index = s_int(int32_t(roles.size() - 1));
+            return r;
+        }
+        case xer::kRoleRate: return AppendRecord(role_rates);
+        case xer::kRoleLimit: return AppendRecord(role_limits);
+        case xer::kCurrType: return AddCurrency();
+        case xer::kTaskPred: return AppendRecord(relationships);
+        case xer::kPcatVal: return AppendRecord(project_codes);
+        case xer::kPcatType: return AddProjectCodeType();
+        case xer::kProjPcat: return AppendRecord(project_code_assignments);
+        case xer::kUdfType: return AppendRecord(udf_types);
+        case xer::kUdfValue: return AppendRecord(udf_values);
+        case xer::kMemoType: return AppendRecord(memo_types);
+        case xer::kTaskMemo: return AppendRecord(activity_memos);
+        case xer::kWbsMemo: return AppendRecord(wbs_memos);
+        case xer::kRsrcCurvData: return AppendRecord(resource_curves);
+        case xer::kUmeasure: return AppendRecord(units_of_measure);
+        case xer::kTaskFdbk: return AppendRecord(activity_feedback);
+        case xer::kTaskNote: return AddTaskNote();
+        default: return nullptr;
+    }
+}
+
+void Document_xer::OnValue(int tableId, void* record, int code, std::string_view bytes) {
+    switch (tableId) {
+        case xer::kActvCode: xer::SetActvcodeField(*static_cast<ActivityCodeRecord*>(record), bytes, code); break;
+        case xer::kActvType: xer::SetActvtypeField(*static_cast<ActivityCodeTypeRecord*>(record), bytes, code); break;
+        case xer::kTaskActv: xer::SetTaskactvField(*static_cast<ActivityCodeAssignmentRecord*>(record), bytes, code); break;
+        case xer::kTaskProc: xer::SetTaskprocField(*static_cast<ActivityStepRecord*>(record), bytes, code); break;
+        case xer::kObs: xer::SetObsField(*static_cast<ObsRecord*>(record), bytes, code); break;
+        case xer::kProjWbs: xer::SetProjwbsField(*static_cast<WbsRecord*>(record), bytes, code); break;
+        case xer::kTask: xer::SetTaskField(*static_cast<TaskRecord*>(record), bytes, code); break;
+        case xer::kProject: xer::SetProjectField(*static_cast<ProjectRecord*>(record), bytes, code); break;
+        case xer::kRsrc: xer::SetRsrcField(*static_cast<ResourceRecord*>(record), bytes, code); break;
+        case xer::kRsrcRate: xer::SetRsrcrateField(*static_cast<ResourceRateRecord*>(record), bytes, code); break;
+        case xer::kRcatVal: xer::SetRcatvalField(*static_cast<ResourceCodeRecord*>(record), bytes, code); break;
+        case xer::kRcatType: xer::SetRcattypeField(*static_cast<ResourceCodeTypeRecord*>(record), bytes, code); break;
+        case xer::kRsrcRcat: xer::SetRsrcrcatField(*static_cast<ResourceCodeAssignmentRecord*>(record), bytes, code); break;
+        case xer::kRsrcRole: xer::SetRsrcroleField(*static_cast<ResourceRoleRecord*>(record), bytes, code); break;
+        case xer::kTaskRsrc: xer::SetTaskrsrcField(*static_cast<AssignmentRecord*>(record), bytes, code); break;
+        case xer::kShift: xer::SetShiftField(*static_cast<ShiftRecord*>(record), bytes, code); break;
+        case xer::kShiftPer: xer::SetShiftperField(*static_cast<ShiftPeriodRecord*>(record), bytes, code); break;
+        case xer::kCalendar: xer::SetCalendarField(*static_cast<CalendarRecord*>(record), bytes, code); break;
+        case xer::kRoles: xer::SetRolesField(*static_cast<RoleRecord*>(record), bytes, code); break;
+        case xer::kRoleRate: xer::SetRolerateField(*static_cast<RoleRateRecord*>(record), bytes, code); break;
+        case xer::kRoleLimit: xer::SetRolelimitField(*static_cast<RoleLimitRecord*>(record), bytes, code); break;
+        case xer::kCurrType: xer::SetCurrtypeField(*static_cast<CurrencyRecord*>(record), bytes, code); break;
+        case xer::kTaskPred: xer::SetTaskpredField(*static_cast<RelationshipRecord*>(record), bytes, code); break;
+        case xer::kPcatVal: xer::SetPcatvalField(*static_cast<ProjectCodeRecord*>(record), bytes, code); break;
+        case xer::kPcatType: xer::SetPcattypeField(*static_cast<ProjectCodeTypeRecord*>(record), bytes, code); break;
+        case xer::kProjPcat: xer::SetProjpcatField(*static_cast<ProjectCodeAssignmentRecord*>(record), bytes, code); break;
+        case xer::kUdfType: xer::SetUdftypeField(*static_cast<UdfTypeRecord*>(record), bytes, code); break;
+        case xer::kUdfValue: xer::SetUdfvalueField(*static_cast<UdfValueRecord*>(record), bytes, code); break;
+        case xer::kMemoType: xer::SetMemotypeField(*static_cast<MemoTypeRecord*>(record), bytes, code); break;
+        case xer::kTaskMemo: xer::SetTaskmemoField(*static_cast<MemoRecord*>(record), bytes, code); break;
+        case xer::kWbsMemo: xer::SetWbsmemoField(*static_cast<MemoRecord*>(record), bytes, code); break;
+        case xer::kRsrcCurvData: xer::SetRsrccurvdataField(*static_cast<ResourceCurveRecord*>(record), bytes, code); break;
+        case xer::kUmeasure: xer::SetUmeasureField(*static_cast<UnitOfMeasureRecord*>(record), bytes, code); break;
+        case xer::kTaskFdbk: xer::SetTaskfdbkField(*static_cast<FeedbackRecord*>(record), bytes, code); break;
+        case xer::kTaskNote: xer::SetTasknoteField(*static_cast<TaskNoteRecord*>(record), bytes, code); break;
+        default: break;
+    }
+}
+
+void Document_xer::FinishLoad() {
+    auto start = Clock::now();
+    BuildIndexes();
+    LinkRecords();
+    m_times.link = SecondsSince(start);
+
+    start = Clock::now();
+    for (auto& t : activities) t->DeriveAfterXerLoad();
+    for (auto& w : wbs) w->DeriveAfterXerLoad();
+    for (auto& p : projects) p->node_type = s_node_type(1);
+    for (auto& r : resources) r->DeriveAfterXerLoad();
+    for (auto& a : assignments) a->DeriveAfterXerLoad();
+    m_times.derive = SecondsSince(start);
+}
+
+void Document_xer::LinkRecords() {
+    const auto projectById = IndexBy(projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
+    const auto obsById = IndexBy(obs, [](const ObsRecord& r) -> auto& { return r.obs_id; });
+    const auto calendarById = IndexBy(calendars, [](const CalendarRecord& r) -> auto& { return r.clndr_id; });
+    const auto resourceById = IndexBy(resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
+    const auto roleById = IndexBy(roles, [](const RoleRecord& r) -> auto& { return r.role_id; });
+    const auto shiftById = IndexBy(shifts, [](const ShiftRecord& r) -> auto& { return r.shift_id; });
+    const auto currencyById = IndexBy(currencies, [](const CurrencyRecord& r) -> auto& { return r.curr_id; });
+    const auto unitById = IndexBy(units_of_measure, [](const UnitOfMeasureRecord& r) -> auto& { return r.unit_id; });
+    const auto curveById = IndexBy(resource_curves, [](const ResourceCurveRecord& r) -> auto& { return r.curv_id; });
+    const auto memoTypeById = IndexBy(memo_types, [](const MemoTypeRecord& r) -> auto& { return r.memo_type_id; });
+
+    // OBS tree.
+    for (auto& o : obs) {
+        if (ObsRecord* parent = Lookup(obsById, o->parent_obs_id); parent && parent != o.get()) {
+            o->parent = parent;
+            parent->children.push_back(o.get());
+        }
+    }
+    CutParentCycles(obs);
+
+    // Activities to projects, WBS nodes, calendars and primary resources.
+    for (auto& t : activities) {
+        if (ProjectRecord* p = Lookup(projectById, t->proj_id)) {
+            p->activities.push_back(t.get());
+            t->project = p;
+        }
+        if (WbsRecord* w = Lookup(wbs_by_id, t->wbs_id)) {
+            w->activities.push_back(t.get());
+            t->wbs = w;
+        }
+        t->calendar = Lookup(calendarById, t->clndr_id);
+        t->resource = Lookup(resourceById, t->rsrc_id);
+    }
+
+    // WBS nodes to OBS and projects; a node whose parent is not in the file is its project's root.
+    for (auto& w : wbs) {
+        if (ObsRecord* o = Lookup(obsById, w->obs_id)) {
+            w->obs = o;
+            o->wbs_nodes.push_back(w.get());
+        }
+        if (ProjectRecord* p = Lookup(projectById, w->proj_id)) {
+            p->wbs.push_back(w.get());
+            w->project = p;
+            if (!Lookup(wbs_by_id, w->parent_wbs_id)) p->root_wbs = w.get();
+        }
+    }
+    for (auto& w : wbs) {
+        if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
+            parent->children.push_back(w.get());
+            w->parent = parent;
+        }
+    }
+    CutParentCycles(wbs);
+
+    // Resources: calendars, parents, rates by start date, roles, shifts, currencies and units.
+    std::unordered_map<uint32_t, std::vector<ResourceRateRecord*>> ratesByResource;
+    for (auto& rate : resource_rates) ratesByResource[rate->rsrc_id.value()].push_back(rate.get());
+    for (auto& r : resources) {
+        r->calendar = Lookup(calendarById, r->clndr_id);
+        if (ResourceRecord* parent = Lookup(resourceById, r->parent_rsrc_id); parent && parent != r.get()) {
+            parent->children.push_back(r.get());
+            r->parent = parent;
+        }
+    }
+    CutParentCycles(resources);
+    for (auto& r : resources) {
+        if (auto it = ratesByResource.find(r->rsrc_id.value()); it != ratesByResource.end()) {
+            r->rates = it->second;
+            std::stable_sort(r->rates.begin(), r->rates.end(),
+                             [](const ResourceRateRecord* a, const ResourceRateRecord* b) {
+                                 return a->start_date.seconds() < b->start_date.seconds();
+                             });
+        }
+        r->role = Lookup(roleById, r->role_id);
+        if (ShiftRecord* s = Lookup(shiftById, r->shift_id)) r->shift = s;
+        if (CurrencyRecord* c = Lookup(currencyById, r->curr_id)) r->currency = c;
+        if (UnitOfMeasureRecord* u = Lookup(unitById, r->unit_id)) r->unit = u;
+    }
+
+    // Assignments: resource first, then the activity of the same project, curve and role.
+    for (auto& a : assignments) {
+        ResourceRecord* resource = Lookup(resourceById, a->rsrc_id);
+        if (resource) {
+            resource->assignments.push_back(a.get());
+            a->resource = resource;
+            a->calendar = resource->calendar;
+        }
+        TaskRecord* task = Lookup(activity_by_id, a->task_id);
+        if (task && task->proj_id.value() == a->proj_id.value()) {
+            task->assignments.push_back(a.get());
+            a->activity = task;
+            a->project = task->project;
+            // Resource-dependent activities work on their resources' calendars.
+            if (!(task->task_type.value() == 1 && resource)) a->calendar = task->calendar;
+        }
+        if (ResourceCurveRecord* curve = Lookup(curveById, a->curv_id)) a->curve = curve;
+        else if (a->curv_id.value() == 9) a->manual_curve = true;
+        if (RoleRecord* role = Lookup(roleById, a->role_id)) a->role = role;
+    }
+
+    // Relationships; an end outside the file stays unlinked.
+    for (auto& rel : relationships) {
+        if (TaskRecord* successor = Lookup(activity_by_id, rel->task_id)) {
+            rel->successor = successor;
+            successor->predecessors.push_back(rel.get());
+        }
+        if (TaskRecord* predecessor = Lookup(activity_by_id, rel->pred_task_id)) {
+            rel->predecessor = predecessor;
+            predecessor->successors.push_back(rel.get());
+        }
+    }
+
+    for (auto& p : projects) p->calendar = Lookup(calendarById, p->clndr_id);
+    for (auto& c : calendars) {
+        CalendarRecord* base = Lookup(calendarById, c->base_clndr_id);
+        c->SetBase(base == c.get() ? nullptr : base);
+    }
+    // Base chains that loop are cut where they close.
+    {
+        std::unordered_map<const CalendarRecord*, uint8_t> state;
+        std::vector<const CalendarRecord*> path;
+        for (auto& start : calendars) {
+            path.clear();
+            const CalendarRecord* c = start.get();
+            while (c && state[c] == 0) {
+                state[c] = 1;
+                path.push_back(c);
+                const CalendarRecord* base = c->Base();
+                if (base && state[base] == 1) {
+                    const_cast<CalendarRecord*>(c)->SetBase(nullptr);  // every calendar is ours
+                    break;
+                }
+                c = base;
+            }
+            for (const CalendarRecord* n : path) state[n] = 2;
+        }
+    }
+
+    AddUdfColumns();
+    AddActivityCodeColumns();
+    AddProjectCodeColumns();
+    AddResourceCodeColumns();
+    TakeCurrencyFormat();
+
+    for (auto& step : activity_steps) {
+        step->activity = Lookup(activity_by_id, step->task_id);
+        step->project = Lookup(projectById, step->proj_id);
+        if (step->activity) step->activity->steps.push_back(step.get());
+    }
+
+    // Roles: tree, resource roles, rates and limits.
+    for (auto& role : roles) {
+        RoleRecord* parent = Lookup(roleById, role->parent_role_id);
+        if (parent && parent != role.get()) {
+            role->parent = parent;
+            parent->children.push_back(role.get());
+        }
+    }
+    CutParentCycles(roles);
+    for (auto& rr : resource_roles) {
+        if (RoleRecord* role = Lookup(roleById, rr->role_id)) {
+            rr->role = role;
+            role->resource_roles.push_back(rr.get());
+        }
+        if (ResourceRecord* r = Lookup(resourceById, rr->rsrc_id)) {
+            rr->resource = r;
+            r->resource_roles.push_back(rr.get());
+        }
+    }
+    for (auto& rate : role_rates) {
+        if (RoleRecord* role = Lookup(roleById, rate->role_id)) role->rates.assign(1, rate.get());  // the last one wins
+    }
+    for (auto& limit : role_limits) {
+        if (RoleRecord* role = Lookup(roleById, limit->role_id)) role->limits.push_back(limit.get());
+    }
+
+    // Shifts: periods by start, each lasting until the next (the last wraps to the first).
+    for (auto& period : shift_periods) {
+        if (ShiftRecord* s = Lookup(shiftById, period->shift_id)) {
+            s->periods.push_back(period.get());
+            period->shift = s;
+        }
+    }
+    for (auto& s : shifts) {
+        auto& periods = s->periods;
+        std::stable_sort(periods.begin(), periods.end(), [](const ShiftPeriodRecord* a, const ShiftPeriodRecord* b) {
+            return a->shift_start_hr_num.minutes() < b->shift_start_hr_num.minutes();
+        });
+        for (size_t i = 0; i < periods.size(); ++i) {
+            const int64_t own = periods[i]->shift_start_hr_num.minutes();
+            const int64_t next = i + 1 < periods.size() ? periods[i + 1]->shift_start_hr_num.minutes()
+                                                        : periods[0]->shift_start_hr_num.minutes() + 1440;
+            periods[i]->period_hr_cnt = s_int(int32_t((next - own) / 60));
+        }
+    }
+
+    for (auto& memo : activity_memos) {
+        // memo_id, task_id, memo_type_id, proj_id
+        memo->activity = Lookup(activity_by_id, memo->second_id);
+        memo->project = Lookup(projectById, memo->fourth_id);
+        memo->memo_type = Lookup(memoTypeById, memo->third_id);
+        if (memo->activity) memo->activity->memos.push_back(memo.get());
+    }
+    for (auto& memo : wbs_memos) {
+        // wbs_memo_id, proj_id, memo_type_id, wbs_id
+        memo->wbs = Lookup(wbs_by_id, memo->fourth_id);
+        memo->project = Lookup(projectById, memo->second_id);
+        memo->memo_type = Lookup(memoTypeById, memo->third_id);
+        if (memo->wbs) memo->wbs->memos.push_back(memo.get());
+    }
+    for (auto& f : activity_feedback) {
+        if (TaskRecord* t = Lookup(activity_by_id, f->task_id)) t->feedback = f.get();
+    }
+    for (auto& n : activity_notes) {
+        if (TaskRecord* t = Lookup(activity_by_id, n->task_id)) t->note = n.get();
+    }
+}
+
+void Document_xer::AddUdfColumns() {
+    for (auto& type : udf_types) {
+        uint32_t kind = 3;
+        switch (type->logical_data_type.value()) {
+            case 0:
+            case 1: kind = 6; break;
+            case 3: kind = 2; break;
+            case 4: kind = 4; break;
+            case 5: kind = 1; break;
+            case 6: kind = 26; break;
+            default: kind = 3; break;
+        }
+        const std::wstring& table = type->table_name.text();
+        FieldTable target;
+        if (table == L"TASK") target = FieldTable::Activity;
+        else if (table == L"PROJWBS") target = FieldTable::Wbs;
+        else if (table == L"PROJECT") target = FieldTable::Project;
+        else if (table == L"RSRC") target = FieldTable::Resource;
+        else if (table == L"TASKRSRC") target = FieldTable::Assignment;
+        else continue;
+        fields->AddRunTimeColumn(
+            target, FieldDef::RunTimeColumn(2, 100000 + type->udf_type_id.value(), type->udf_type_label.text(), 7,
+                                            kind, uint32_t(target), 0, type->udf_type_name.text(),
+                                            ToNarrow(type->udf_type_name.text()), 1));
+    }
+    const auto typeById = IndexBy(udf_types, [](const UdfTypeRecord& r) -> auto& { return r.udf_type_id; });
+    for (auto& value : udf_values) {
+        UdfTypeRecord* type = Lookup(typeById, value->udf_type_id);
+        value->udf_type = type;
+        if (!type) continue;
+        switch (type->logical_data_type.value()) {
+            case 3: value->udf_decimal = value->udf_number; break;
+            case 4: value->udf_cost = s_cost(value->udf_number.value()); break;
+            case 5: value->udf_integer = s_int(int32_t(value->udf_number.value())); break;
+            case 6: value->udf_indicator = s_custom_indicator(std::wstring_view(value->udf_text.text())); break;
+            default: break;
+        }
+    }
+}
+
+void Document_xer::AddActivityCodeColumns() {
+    for (auto& type : activity_code_types) {
+        std::wstring key = L"actv_code_" + LowerWithUnderscores(type->actv_code_type.text());
+        if (type->proj_id.value() != 0) key += L"_" + std::to_wstring(type->proj_id.value());
+        key += L"_id";
+        type->column_key = key;
+        const int32_t scope = type->actv_code_type_scope.value();
+        const uint32_t group = scope == 1 ? 3 : scope == 2 ? 4 : 2;
+        fields->AddRunTimeColumn(FieldTable::Activity,
+                                 FieldDef::RunTimeColumn(3, 500000 + type->actv_code_type_id.value(),
+                                                         type->actv_code_type.text(), group, 3, 0, 0, key,
+                                                         ToNarrow(key), 1));
+    }
+    const auto typeById =
+        IndexBy(activity_code_types, [](const ActivityCodeTypeRecord& r) -> auto& { return r.actv_code_type_id; });
+    for (auto& code : activity_codes) {
+        code->code_type = Lookup(typeById, code->actv_code_type_id);
+        if (code->parent_actv_code_id.value() == 0) continue;
+        ActivityCodeRecord* parent = Lookup(activity_code_by_id, code->parent_actv_code_id);
+        if (parent && parent != code.get()) code->parent = parent;
+    }
+    // Codes whose parents loop are cut there; paths come from the whole chain, whatever the order.
+    CutParentCycles(activity_codes);
+    ResolveCodePaths(activity_codes, [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
+    const auto projectById = IndexBy(projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
+    for (auto& a : activity_code_assignments) {
+        a->task = Lookup(activity_by_id, a->task_id);
+        a->project = Lookup(projectById, a->proj_id);
+        a->code = Lookup(activity_code_by_id, a->actv_code_id);
+        a->code_type = Lookup(typeById, a->actv_code_type_id);
+    }
+}
+
+void Document_xer::AddProjectCodeColumns() {
+    for (auto& type : project_code_types) {
+        const std::wstring key = L"proj_code_" + LowerWithUnderscores(type->proj_catg_type.text()) + L"_id";
+        type->column_key = key;
+        fields->AddRunTimeColumn(FieldTable::Project,
+                                 FieldDef::RunTimeColumn(4, 600000 + type->proj_catg_type_id.value(),
+                                                         type->proj_catg_type.text(), 5, 3, 1, 0, key,
+                                                         ToNarrow(key), 1));
+    }
+    const auto typeById =
+        IndexBy(project_code_types, [](const ProjectCodeTypeRecord& r) -> auto& { return r.proj_catg_type_id; });
+    const auto codeById = IndexBy(project_codes, [](const ProjectCodeRecord& r) -> auto& { return r.proj_catg_id; });
+    for (auto& code : project_codes) {
+        code->code_type = Lookup(typeById, code->proj_catg_type_id);
+        if (code->parent_proj_catg_id.value() == 0) continue;
+        ProjectCodeRecord* parent = Lookup(codeById, code->parent_proj_catg_id);
+        if (parent && parent != code.get()) code->parent = parent;
+    }
+    CutParentCycles(project_codes);
+    ResolveCodePaths(project_codes, [](ProjectCodeRecord& c) -> s_string& { return c.proj_catg_short_name; });
+    const auto projectById = IndexBy(projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
+    for (auto& a : project_code_assignments) {
+        a->project = Lookup(projectById, a->proj_id);
+        a->code = Lookup(codeById, a->proj_catg_id);
+        a->code_type = Lookup(typeById, a->proj_catg_type_id);
+    }
+}
+
+void Document_xer::AddResourceCodeColumns() {
+    for (auto& type : resource_code_types) {
+        const std::wstring key = L"res_code_" + LowerWithUnderscores(type->rsrc_catg_type.text()) + L"_id";
+        type->column_key = key;
+        fields->AddRunTimeColumn(FieldTable::Resource,
+                                 FieldDef::RunTimeColumn(5, 700000 + type->rsrc_catg_type_id.value(),
+                                                         type->rsrc_catg_type.text(), 6, 3, 3, 0, key,
+                                                         ToNarrow(key), 1));
+    }
+    const auto typeById =
+        IndexBy(resource_code_types, [](const ResourceCodeTypeRecord& r) -> auto& { return r.rsrc_catg_type_id; });
+    const auto codeById = IndexBy(resource_codes, [](const ResourceCodeRecord& r) -> auto& { return r.rsrc_catg_id; });
+    for (auto& code : resource_codes) {
+        code->code_type = Lookup(typeById, code->rsrc_catg_type_id);
+        if (code->parent_rsrc_catg_id.value() == 0) continue;
+        ResourceCodeRecord* parent = Lookup(codeById, code->parent_rsrc_catg_id);
+        if (parent && parent != code.get()) code->parent = parent;
+    }
+    CutParentCycles(resource_codes);
+    ResolveCodePaths(resource_codes, [](ResourceCodeRecord& c) -> s_string& { return c.rsrc_catg_short_name; });
+    const auto resourceById = IndexBy(resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
+    for (auto& a : resource_code_assignments) {
+        a->resource = Lookup(resourceById, a->rsrc_id);
+        a->code = Lookup(codeById, a->rsrc_catg_id);
+        a->code_type = Lookup(typeById, a->rsrc_catg_type_id);
+    }
+}
+
+void Document_xer::TakeCurrencyFormat() {
+    const CurrencyRecord* currency = nullptr;
+    for (const auto& c : currencies) {
+        if (c->curr_short_name.text() == currency_name.text()) {
+            currency = c.get();
+            break;
+        }
+    }
+    if (!currency) return;
+    // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
+    std::wstring symbol = currency->curr_symbol.text();
+    std::replace(symbol.begin(), symbol.end(), wchar_t(0x80), wchar_t(0x20AC));
+    UnitDecimalSymbol = DecimalSymbol = currency->decimal_symbol.text();
+    UnitGroupSymbol = DigitGroupSymbol = currency->digit_group_symbol.text();
+    UnitCurrencySymbol = CurrencySymbol = symbol;
+    curr_symbol = currency->curr_symbol;
+    decimal_symbol = currency->decimal_symbol;
+    digit_group_symbol = currency->digit_group_symbol;
+    display_curr_symbol = symbol;
+    display_decimal_symbol = currency->decimal_symbol;
+    display_digit_group_symbol = currency->digit_group_symbol;
+}
+
+}  // namespace kestrel::document

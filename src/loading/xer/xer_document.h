@@ -1,0 +1,54 @@
+#pragma once
+// The document of an XER file: reads it through the XER reader, then indexes, links and derives.
+//
+//   auto doc = std::make_unique<Document_xer>();
+//   if (!doc->LoadFromFile(path)) { /* show message 213, keep the open document */ }
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "loading/xer/xer_sink.h"
+#include "model/document.h"
+
+namespace kestrel::document {
+
+/// Seconds spent in each phase of the last load.
+struct XerLoadTimes {
+    double read = 0.0;    ///< mapping the file
+    double parse = 0.0;   ///< walking the text into records
+    double link = 0.0;    ///< indexes, links and run-time columns
+    double derive = 0.0;  ///< derived values of every record
+};
+
+class Document_xer : public Document, private XerSink {
+public:
+    Document_xer() = default;
+
+    /// Reads, links and derives; false when the file cannot be read, is not XER or is cut short.
+    bool LoadFromFile(const std::filesystem::path& path) override;
+    /// As LoadFromFile, from text already in memory.
+    bool LoadFromText(std::string_view bytes);
+    void LinkRecords() override;
+    bool IsXer() const override { return true; }
+
+    /// Tables of the file that the reader does not know, once each in file order.
+    const std::vector<std::string>& SkippedTables() const noexcept { return m_skippedTables; }
+    const XerLoadTimes& LoadTimes() const noexcept { return m_times; }
+
+private:
+    void FinishLoad();
+    void AddUdfColumns();
+    void AddActivityCodeColumns();
+    void AddProjectCodeColumns();
+    void AddResourceCodeColumns();
+    void TakeCurrencyFormat();
+
+    void OnHeaderField(int position, std::string_view bytes) override;
+    void* OnRow(int tableId) override;
+    void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) override;
+
+    std::vector<std::string> m_skippedTables;
+    XerLoadTimes m_times;
+};
+
+}  // namespace kestrel::document

@@ -1,0 +1,208 @@
+#include "model/document.h"
+
+#include "values/app_settings.h"
+
+namespace kestrel::document {
+namespace {
+
+template <class R, class Match>
+R* FindFirst(const Records<R>& records, Match match) {
+    for (const auto& r : records) {
+        if (match(*r)) return r.get();
+    }
+    return nullptr;
+}
+
+template <class R>
+R* Append(Records<R>& records) {
+    records.push_back(std::make_unique<R>());
+    return records.back().get();
+}
+
+/// The best project date by `better`, as a present date; missing without projects.
+template <class Better>
+s_date BestProjectDate(const Records<ProjectRecord>& projects, int fieldId, Better better) {
+    const s_val* best = nullptr;
+    for (const auto& p : projects) {
+        const s_val* value = p->GetValue(fieldId);
+        if (!best || better(*value, *best)) best = value;
+    }
+    // No project, or no project with the date: nothing to show rather than 1970-01-01.
+    if (!best || IsMissing(*best) || best->is_null()) return s_date();
+    return s_date(best->as_int64());
+}
+
+bool IsEarlier(const s_val& candidate, const s_val& best) {
+    if (IsMissing(candidate)) return false;
+    if (IsMissing(best)) return true;
+    return candidate.less(best);
+}
+
+bool IsLater(const s_val& candidate, const s_val& best) {
+    if (IsMissing(candidate) || candidate.is_null()) return false;
+    return IsMissing(best) || best.is_null() || best.less(candidate);
+}
+
+}  // namespace
+
+Document::Document()
+    : fields(std::make_unique<FieldCatalog>()), text_code_page(Settings().encoding) {}
+
+Document::~Document() = default;
+
+void Document::BuildIndexes() {
+    activity_by_id.reserve(activities.size());
+    for (const auto& t : activities) activity_by_id.try_emplace(t->task_id.value(), t.get());
+    wbs_by_id.reserve(wbs.size());
+    for (const auto& w : wbs) wbs_by_id.try_emplace(w->wbs_id.value(), w.get());
+    activity_code_by_id.reserve(activity_codes.size());
+    for (const auto& c : activity_codes) activity_code_by_id.try_emplace(c->actv_code_id.value(), c.get());
+    for (const auto& u : udf_values) udf_values_by_owner[u->fk_id.value()].push_back(u.get());
+    for (const auto& a : activity_code_assignments)
+        code_assignments_by_activity[a->task_id.value()].push_back(a.get());
+}
+
+ProjectRecord* Document::FindProject(const s_unsigned_long& id) const {
+    return FindFirst(projects, [&](const ProjectRecord& r) { return r.proj_id.value() == id.value(); });
+}
+ObsRecord* Document::FindObs(const s_unsigned_long& id) const {
+    return FindFirst(obs, [&](const ObsRecord& r) { return r.obs_id.value() == id.value(); });
+}
+TaskRecord* Document::FindTaskByCode(const s_string& code) const {
+    return FindFirst(activities, [&](const TaskRecord& r) { return r.task_code.text() == code.text(); });
+}
+TaskRecord* Document::FindTask(const s_unsigned_long& id) const {
+    if (!activity_by_id.empty()) {
+        auto it = activity_by_id.find(id.value());
+        return it == activity_by_id.end() ? nullptr : it->second;
+    }
+    return FindFirst(activities, [&](const TaskRecord& r) { return r.task_id.value() == id.value(); });
+}
+WbsRecord* Document::FindWbs(const s_unsigned_long& id) const {
+    if (!wbs_by_id.empty()) {
+        auto it = wbs_by_id.find(id.value());
+        return it == wbs_by_id.end() ? nullptr : it->second;
+    }
+    return FindFirst(wbs, [&](const WbsRecord& r) { return r.wbs_id.value() == id.value(); });
+}
+ResourceRecord* Document::FindResource(const s_unsigned_long& id) const {
+    return FindFirst(resources, [&](const ResourceRecord& r) { return r.rsrc_id.value() == id.value(); });
+}
+ResourceRecord* Document::FindResourceByShortName(const s_string& name) const {
+    return FindFirst(resources,
+                     [&](const ResourceRecord& r) { return r.rsrc_short_name.text() == name.text(); });
+}
+CalendarRecord* Document::FindCalendar(const s_unsigned_long& id) const {
+    return FindFirst(calendars, [&](const CalendarRecord& r) { return r.clndr_id.value() == id.value(); });
+}
+CalendarRecord* Document::FindCalendarByName(const s_string& name) const {
+    return FindFirst(calendars, [&](const CalendarRecord& r) { return r.clndr_name.text() == name.text(); });
+}
+CurrencyRecord* Document::FindCurrency(const s_unsigned_long& id) const {
+    return FindFirst(currencies, [&](const CurrencyRecord& r) { return r.curr_id.value() == id.value(); });
+}
+UdfTypeRecord* Document::FindUdfType(const s_unsigned_long& id) const {
+    return FindFirst(udf_types, [&](const UdfTypeRecord& r) { return r.udf_type_id.value() == id.value(); });
+}
+UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId, const s_unsigned_long& typeId) const {
+    auto it = udf_values_by_owner.find(fkId.value());
+    if (it == udf_values_by_owner.end()) return nullptr;
+    for (UdfValueRecord* v : it->second) {
+        if (v->udf_type_id.value() == typeId.value()) return v;
+    }
+    return nullptr;
+}
+ActivityCodeRecord* Document::FindActivityCode(const s_unsigned_long& typeId, const s_string& shortName) const {
+    return FindFirst(activity_codes, [&](const ActivityCodeRecord& r) {
+        return r.actv_code_type_id.value() == typeId.value() && r.short_name.text() == shortName.text();
+    });
+}
+ActivityCodeRecord* Document::FindActivityCodeById(const s_unsigned_long& id) const {
+    auto it = activity_code_by_id.find(id.value());
+    return it == activity_code_by_id.end() ? nullptr : it->second;
+}
+ActivityCodeAssignmentRecord* Document::FindActivityCodeAssignment(const s_unsigned_long& taskId,
+                                                                   const s_unsigned_long& typeId) const {
+    auto it = code_assignments_by_activity.find(taskId.value());
+    if (it == code_assignments_by_activity.end()) return nullptr;
+    for (ActivityCodeAssignmentRecord* a : it->second) {
+        if (a->actv_code_type_id.value() == typeId.value()) return a;
+    }
+    return nullptr;
+}
+ProjectCodeRecord* Document::FindProjectCode(const s_unsigned_long& id) const {
+    return FindFirst(project_codes,
+                     [&](const ProjectCodeRecord& r) { return r.proj_catg_id.value() == id.value(); });
+}
+ProjectCodeRecord* Document::FindProjectCodeByName(const s_unsigned_long& typeId, const s_string& name) const {
+    return FindFirst(project_codes, [&](const ProjectCodeRecord& r) {
+        return r.proj_catg_type_id.value() == typeId.value() && r.proj_catg_short_name.text() == name.text();
+    });
+}
+ProjectCodeAssignmentRecord* Document::FindProjectCodeAssignment(const s_unsigned_long& projId,
+                                                                 const s_unsigned_long& typeId) const {
+    return FindFirst(project_code_assignments, [&](const ProjectCodeAssignmentRecord& r) {
+        return r.proj_id.value() == projId.value() && r.proj_catg_type_id.value() == typeId.value();
+    });
+}
+ResourceCodeRecord* Document::FindResourceCode(const s_unsigned_long& id) const {
+    return FindFirst(resource_codes,
+                     [&](const ResourceCodeRecord& r) { return r.rsrc_catg_id.value() == id.value(); });
+}
+ResourceCodeRecord* Document::FindResourceCodeByName(const s_unsigned_long& typeId, const s_string& name) const {
+    return FindFirst(resource_codes, [&](const ResourceCodeRecord& r) {
+        return r.rsrc_catg_type_id.value() == typeId.value() && r.rsrc_catg_short_name.text() == name.text();
+    });
+}
+ResourceCodeAssignmentRecord* Document::FindResourceCodeAssignment(const s_unsigned_long& rsrcId,
+                                                                   const s_unsigned_long& typeId) const {
+    return FindFirst(resource_code_assignments, [&](const ResourceCodeAssignmentRecord& r) {
+        return r.rsrc_id.value() == rsrcId.value() && r.rsrc_catg_type_id.value() == typeId.value();
+    });
+}
+RoleRecord* Document::FindRole(const s_unsigned_long& id) const {
+    return FindFirst(roles, [&](const RoleRecord& r) { return r.role_id.value() == id.value(); });
+}
+ShiftRecord* Document::FindShift(const s_unsigned_long& id) const {
+    return FindFirst(shifts, [&](const ShiftRecord& r) { return r.shift_id.value() == id.value(); });
+}
+ShiftRecord* Document::FindShiftByName(const s_string& name) const {
+    return FindFirst(shifts, [&](const ShiftRecord& r) { return r.shift_name.text() == name.text(); });
+}
+MemoTypeRecord* Document::FindMemoType(const s_unsigned_long& id) const {
+    return FindFirst(memo_types, [&](const MemoTypeRecord& r) { return r.memo_type_id.value() == id.value(); });
+}
+ResourceCurveRecord* Document::FindResourceCurve(const s_unsigned_long& id) const {
+    return FindFirst(resource_curves,
+                     [&](const ResourceCurveRecord& r) { return r.curv_id.value() == id.value(); });
+}
+std::vector<ResourceRateRecord*> Document::CollectResourceRates(const s_unsigned_long& rsrcId) const {
+    std::vector<ResourceRateRecord*> rates;
+    for (const auto& r : resource_rates) {
+        if (r->rsrc_id.value() == rsrcId.value()) rates.push_back(r.get());
+    }
+    return rates;
+}
+
+ActivityCodeTypeRecord* Document::AddActivityCodeType() { return Append(activity_code_types); }
+ActivityCodeAssignmentRecord* Document::AddActivityCodeAssignment() {
+    return Append(activity_code_assignments);
+}
+ProjectRecord* Document::AddProject() {
+    ProjectRecord* p = Append(projects);
+    p->document = this;
+    p->index = s_int(int32_t(projects.size() - 1));
+    return p;
+}
+ResourceCodeTypeRecord* Document::AddResourceCodeType() { return Append(resource_code_types); }
+ShiftRecord* Document::AddShift() { return Append(shifts); }
+ShiftPeriodRecord* Document::AddShiftPeriod() { return Append(shift_periods); }
+CurrencyRecord* Document::AddCurrency() { return Append(currencies); }
+ProjectCodeTypeRecord* Document::AddProjectCodeType() { return Append(project_code_types); }
+TaskNoteRecord* Document::AddTaskNote() { return Append(activity_notes); }
+
+s_date Document::EarliestPlannedStart() const { return BestProjectDate(projects, 319, IsEarlier); }
+s_date Document::LatestScheduleFinish() const { return BestProjectDate(projects, 320, IsLater); }
+s_date Document::EarliestDataDate() const { return BestProjectDate(projects, 312, IsEarlier); }
+
+}  // namespace kestrel::document

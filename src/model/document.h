@@ -1,0 +1,163 @@
+#pragma once
+// The loaded schedule: the export header, the field catalogue, one list of records per XER table,
+// the id indexes that linking and the finders use, and the flag shared with the background worker.
+// Subclasses load it (XER files, workbooks); this class reads no file.
+//
+//   auto doc = std::make_unique<Document_xer>();
+//   if (!doc->LoadFromFile(path)) ...              // the previous document stays open
+//   for (auto& task : doc->activities) task->GetValue(120);
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/field_catalog.h"
+#include "model/assignment_record.h"
+#include "model/calendar_record.h"
+#include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+#include "model/wbs_record.h"
+#include "values/s_date.h"
+#include "values/s_string.h"
+
+namespace kestrel::document {
+
+template <class R>
+using Records = std::vector<std::unique_ptr<R>>;
+
+class Document {
+public:
+    Document();
+    virtual ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    /// Loads the file once; false when it cannot be read as this kind of document.
+    virtual bool LoadFromFile(const std::filesystem::path& path) = 0;
+    /// Connects the records that name one another by id.
+    virtual void LinkRecords() = 0;
+    virtual bool IsXer() const { return false; }
+    virtual bool IsXls() const { return false; }
+    virtual bool MissesScheduleFields() const { return false; }
+    virtual bool HasStartFinishFields() const { return false; }
+    virtual bool CanDrawScheduleBars() const { return false; }
+
+    /// Builds the five id indexes; the first record of an id in file order wins.
+    void BuildIndexes();
+
+    // Finders: the first record in file order that matches, or null.
+    ProjectRecord* FindProject(const s_unsigned_long& projId) const;
+    ObsRecord* FindObs(const s_unsigned_long& obsId) const;
+    TaskRecord* FindTaskByCode(const s_string& taskCode) const;
+    TaskRecord* FindTask(const s_unsigned_long& taskId) const;
+    WbsRecord* FindWbs(const s_unsigned_long& wbsId) const;
+    ResourceRecord* FindResource(const s_unsigned_long& rsrcId) const;
+    ResourceRecord* FindResourceByShortName(const s_string& shortName) const;
+    CalendarRecord* FindCalendar(const s_unsigned_long& clndrId) const;
+    CalendarRecord* FindCalendarByName(const s_string& name) const;
+    CurrencyRecord* FindCurrency(const s_unsigned_long& currId) const;
+    UdfTypeRecord* FindUdfType(const s_unsigned_long& udfTypeId) const;
+    UdfValueRecord* FindUdfValue(const s_unsigned_long& fkId, const s_unsigned_long& udfTypeId) const;
+    ActivityCodeRecord* FindActivityCode(const s_unsigned_long& typeId, const s_string& shortName) const;
+    ActivityCodeRecord* FindActivityCodeById(const s_unsigned_long& codeId) const;
+    ActivityCodeAssignmentRecord* FindActivityCodeAssignment(const s_unsigned_long& taskId,
+                                                             const s_unsigned_long& typeId) const;
+    ProjectCodeRecord* FindProjectCode(const s_unsigned_long& codeId) const;
+    ProjectCodeRecord* FindProjectCodeByName(const s_unsigned_long& typeId, const s_string& shortName) const;
+    ProjectCodeAssignmentRecord* FindProjectCodeAssignment(const s_unsigned_long& projId,
+                                                           const s_unsigned_long& typeId) const;
+    ResourceCodeRecord* FindResourceCode(const s_unsigned_long& codeId) const;
+    ResourceCodeRecord* FindResourceCodeByName(const s_unsigned_long& typeId,
+                                               const s_string& shortName) const;
+    ResourceCodeAssignmentRecord* FindResourceCodeAssignment(const s_unsigned_long& rsrcId,
+                                                             const s_unsigned_long& typeId) const;
+    RoleRecord* FindRole(const s_unsigned_long& roleId) const;
+    ShiftRecord* FindShift(const s_unsigned_long& shiftId) const;
+    ShiftRecord* FindShiftByName(const s_string& name) const;
+    MemoTypeRecord* FindMemoType(const s_unsigned_long& memoTypeId) const;
+    ResourceCurveRecord* FindResourceCurve(const s_unsigned_long& curvId) const;
+    /// The rates of a resource in file order.
+    std::vector<ResourceRateRecord*> CollectResourceRates(const s_unsigned_long& rsrcId) const;
+
+    // Adders: a new empty record appended to its list.
+    ActivityCodeTypeRecord* AddActivityCodeType();
+    ActivityCodeAssignmentRecord* AddActivityCodeAssignment();
+    ProjectRecord* AddProject();
+    ResourceCodeTypeRecord* AddResourceCodeType();
+    ShiftRecord* AddShift();
+    ShiftPeriodRecord* AddShiftPeriod();
+    CurrencyRecord* AddCurrency();
+    ProjectCodeTypeRecord* AddProjectCodeType();
+    TaskNoteRecord* AddTaskNote();
+
+    /// Earliest planned start, latest scheduled finish and earliest data date over the projects;
+    /// a missing date when there is no project.
+    s_date EarliestPlannedStart() const;
+    s_date LatestScheduleFinish() const;
+    s_date EarliestDataDate() const;
+
+    // Export header.
+    s_string version;
+    s_date export_date;
+    s_string export_user, export_user_name, currency_name;
+    // Currency format of the file; the display forms show byte 0x80 as the euro sign.
+    s_string curr_symbol, decimal_symbol, digit_group_symbol;
+    s_string display_curr_symbol, display_decimal_symbol, display_digit_group_symbol;
+
+    std::unique_ptr<FieldCatalog> fields;
+
+    Records<ActivityCodeRecord> activity_codes;
+    Records<ActivityCodeTypeRecord> activity_code_types;
+    Records<ActivityCodeAssignmentRecord> activity_code_assignments;
+    Records<ActivityStepRecord> activity_steps;
+    Records<ObsRecord> obs;
+    Records<WbsRecord> wbs;
+    Records<TaskRecord> activities;
+    Records<ProjectRecord> projects;
+    Records<RelationshipRecord> relationships;
+    Records<ResourceRecord> resources;
+    Records<ResourceRateRecord> resource_rates;
+    Records<ResourceCodeRecord> resource_codes;
+    Records<ResourceCodeTypeRecord> resource_code_types;
+    Records<ResourceCodeAssignmentRecord> resource_code_assignments;
+    Records<ResourceRoleRecord> resource_roles;
+    Records<AssignmentRecord> assignments;
+    Records<ShiftRecord> shifts;
+    Records<ShiftPeriodRecord> shift_periods;
+    Records<CalendarRecord> calendars;
+    Records<RoleRecord> roles;
+    Records<RoleRateRecord> role_rates;
+    Records<RoleLimitRecord> role_limits;
+    Records<CurrencyRecord> currencies;
+    Records<ProjectCodeRecord> project_codes;
+    Records<ProjectCodeTypeRecord> project_code_types;
+    Records<ProjectCodeAssignmentRecord> project_code_assignments;
+    Records<UdfTypeRecord> udf_types;
+    Records<UdfValueRecord> udf_values;
+    Records<MemoTypeRecord> memo_types;
+    Records<MemoRecord> activity_memos;
+    Records<MemoRecord> wbs_memos;
+    Records<ResourceCurveRecord> resource_curves;
+    Records<UnitOfMeasureRecord> units_of_measure;
+    Records<FeedbackRecord> activity_feedback;
+    Records<TaskNoteRecord> activity_notes;
+
+    // Indexes by id (first in file order wins), built once by BuildIndexes.
+    std::unordered_map<uint32_t, TaskRecord*> activity_by_id;
+    std::unordered_map<uint32_t, WbsRecord*> wbs_by_id;
+    std::unordered_map<uint32_t, ActivityCodeRecord*> activity_code_by_id;
+    std::unordered_map<uint32_t, std::vector<UdfValueRecord*>> udf_values_by_owner;
+    std::unordered_map<uint32_t, std::vector<ActivityCodeAssignmentRecord*>> code_assignments_by_activity;
+
+    /// 1 while the background worker runs on this document.
+    std::atomic<uint8_t> busy{0};
+    /// Code page in which text fields are drawn.
+    uint32_t text_code_page = 1252;
+    uint8_t activity_auto_filter = 0;
+};
+
+}  // namespace kestrel::document

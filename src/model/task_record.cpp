@@ -1,0 +1,522 @@
+#include "model/task_record.h"
+
+#include <utility>
+
+#include "model/assignment_record.h"
+#include "model/calendar_record.h"
+#include "model/document.h"
+#include "model/field_dispatch.h"
+#include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/wbs_record.h"
+
+namespace kestrel::document {
+namespace {
+
+#define KESTREL_BLOCK_FIELD(block, member)                                             \
+    ::kestrel::document::KeyedField<TaskRecord> {                                       \
+        L## #member, [](TaskRecord& r) -> s_val* {                                      \
+            auto* b = r.block##IfAny();                                                 \
+            return b ? &b->member : nullptr;                                            \
+        }                                                                               \
+    }
+
+// Baseline ids: slot 1 is 194-216 and slot 2 is 217-239 (23 values each), slots 3 and 4 hold
+// eight dates each (240-247, 248-255).
+template <int Slot, int Index>
+s_val* BaselineValue(TaskRecord& r) {
+    TaskBaselines* b = r.BaselinesIfAny();
+    if (!b) return nullptr;
+    if constexpr (Slot >= 2) {
+        return &b->datesOnly[Slot - 2][Index];
+    } else {
+        TaskBaselineSlot& s = b->full[Slot];
+        if constexpr (Index < 8) return &s.dates[Index];
+        else if constexpr (Index < 13) return &s.durations[Index - 8];
+        else if constexpr (Index == 13) return &s.status;
+        else if constexpr (Index < 17) return &s.counts[Index - 14];
+        else if constexpr (Index == 17) return &s.complete_pct_type;
+        else if constexpr (Index == 18) return &s.phys_complete_pct;
+        else return &s.units[Index - 19];
+    }
+}
+
+template <int Slot, int First, int... Index>
+void AddBaselineIds(FieldDispatch<TaskRecord>& d, std::integer_sequence<int, Index...>) {
+    (d.Set(uint32_t(First + Index), &BaselineValue<Slot, Index>), ...);
+}
+
+s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
+    return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
+}
+
+const FieldDispatch<TaskRecord>& Dispatch() {
+    static const FieldDispatch<TaskRecord> dispatch = [] {
+        FieldDispatch<TaskRecord> d(
+            FieldTable::Activity, 6, 562,
+            {
+                KESTREL_FIELD(TaskRecord, step_cnt),
+                KESTREL_FIELD(TaskRecord, step_complete_cnt),
+                KESTREL_FIELD(TaskRecord, step_active_cnt),
+                KESTREL_FIELD(TaskRecord, step_notstarted_cnt),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_this_per_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_this_per_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_this_per_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, total_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, total_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, total_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, total_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, total_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, base_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, base_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, base_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, base_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, base_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, primary_base_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, primary_base_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, primary_base_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, primary_base_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, primary_base_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, target_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, target_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, target_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, target_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, target_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, remain_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, remain_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, remain_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, remain_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, remain_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_expense_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_work_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_mat_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_equip_cost),
+                KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_cost),
+                KESTREL_FIELD(TaskRecord, act_end_date),
+                KESTREL_FIELD(TaskRecord, act_start_date),
+                KESTREL_FIELD(TaskRecord, early_end_date),
+                KESTREL_FIELD(TaskRecord, early_start_date),
+                KESTREL_FIELD(TaskRecord, expect_end_date),
+                KESTREL_FIELD(TaskRecord, external_early_start_date),
+                KESTREL_FIELD(TaskRecord, external_late_end_date),
+                KESTREL_FIELD(TaskRecord, end_date),
+                KESTREL_FIELD(TaskRecord, late_end_date),
+                KESTREL_FIELD(TaskRecord, late_start_date),
+                KESTREL_FIELD(TaskRecord, target_end_date),
+                KESTREL_FIELD(TaskRecord, target_start_date),
+                KESTREL_FIELD(TaskRecord, cstr_date),
+                KESTREL_FIELD(TaskRecord, reend_date),
+                KESTREL_FIELD(TaskRecord, restart_date),
+                KESTREL_FIELD(TaskRecord, rem_late_end_date),
+                KESTREL_FIELD(TaskRecord, rem_late_start_date),
+                KESTREL_FIELD(TaskRecord, resume_date),
+                KESTREL_FIELD(TaskRecord, cstr_date2),
+                KESTREL_FIELD(TaskRecord, start_date),
+                KESTREL_FIELD(TaskRecord, suspend_date),
+                KESTREL_FIELD(TaskRecord, act_drtn_hr_cnt),
+                KESTREL_FIELD(TaskRecord, total_drtn_hr_cnt),
+                KESTREL_FIELD(TaskRecord, free_float_hr_cnt),
+                KESTREL_FIELD(TaskRecord, target_drtn_hr_cnt),
+                KESTREL_FIELD(TaskRecord, remain_drtn_hr_cnt),
+                KESTREL_FIELD(TaskRecord, remain_float_hr_cnt),
+                KESTREL_FIELD(TaskRecord, total_float_hr_cnt),
+                KESTREL_BLOCK_FIELD(Baselines, var_drtn_hr_cnt),
+                KESTREL_BLOCK_FIELD(Baselines, var_end_date_drtn_hr_cnt),
+                KESTREL_BLOCK_FIELD(Baselines, var_start_date_drtn_hr_cnt),
+                KESTREL_BLOCK_FIELD(Baselines, var_primary_drtn_hr_cnt),
+                KESTREL_BLOCK_FIELD(Baselines, var_primary_end_date_drtn_hr_cnt),
+                KESTREL_BLOCK_FIELD(Baselines, var_primary_start_date_drtn_hr_cnt),
+                KESTREL_BLOCK_FIELD(WorkbookValues, av),
+                KESTREL_BLOCK_FIELD(WorkbookValues, acwp),
+                KESTREL_BLOCK_FIELD(WorkbookValues, bac),
+                KESTREL_BLOCK_FIELD(WorkbookValues, cv),
+                KESTREL_BLOCK_FIELD(WorkbookValues, bcwp),
+                KESTREL_BLOCK_FIELD(WorkbookValues, perfm_work_qty),
+                KESTREL_BLOCK_FIELD(WorkbookValues, eac),
+                KESTREL_BLOCK_FIELD(WorkbookValues, etc),
+                KESTREL_BLOCK_FIELD(WorkbookValues, bcws),
+                KESTREL_BLOCK_FIELD(WorkbookValues, sched_work_qty),
+                KESTREL_BLOCK_FIELD(WorkbookValues, sv),
+                KESTREL_BLOCK_FIELD(WorkbookValues, vac),
+                KESTREL_FIELD(TaskRecord, task_fdbk),
+                KESTREL_FIELD(TaskRecord, rev_fdbk_flag),
+                KESTREL_FIELD(TaskRecord, task_code),
+                KESTREL_FIELD(TaskRecord, priority_type),
+                KESTREL_FIELD(TaskRecord, task_name),
+                KESTREL_FIELD(TaskRecord, status_code),
+                KESTREL_FIELD(TaskRecord, task_type),
+                KESTREL_FIELD(TaskRecord, create_user),
+                KESTREL_FIELD(TaskRecord, create_date),
+                KESTREL_FIELD(TaskRecord, auto_compute_act_flag),
+                KESTREL_FIELD(TaskRecord, critical_flag),
+                KESTREL_FIELD(TaskRecord, duration_type),
+                KESTREL_FIELD(TaskRecord, update_user),
+                KESTREL_FIELD(TaskRecord, update_date),
+                KESTREL_FIELD(TaskRecord, lock_plan_flag),
+                KESTREL_FIELD(TaskRecord, driving_path_flag),
+                KESTREL_FIELD(TaskRecord, cstr_type),
+                KESTREL_FIELD(TaskRecord, cstr_type2),
+                KESTREL_FIELD(TaskRecord, pred_list),
+                KESTREL_FIELD(TaskRecord, resource_list),
+                KESTREL_FIELD(TaskRecord, role_code_list),
+                KESTREL_FIELD(TaskRecord, role_list),
+                KESTREL_FIELD(TaskRecord, succ_list),
+                KESTREL_FIELD(TaskRecord, float_path),
+                KESTREL_FIELD(TaskRecord, float_path_order),
+                KESTREL_FIELD(TaskRecord, row_count),
+                KESTREL_FIELD(TaskRecord, taskrsrc_cnt),
+                KESTREL_FIELD(TaskRecord, complete_cnt),
+                KESTREL_FIELD(TaskRecord, active_cnt),
+                KESTREL_FIELD(TaskRecord, notstarted_cnt),
+                KESTREL_FIELD(TaskRecord, complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, cost_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, act_pct_spent),
+                KESTREL_BLOCK_FIELD(WorkbookValues, drtn_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, drtn_pct_spent),
+                KESTREL_BLOCK_FIELD(WorkbookValues, expense_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, work_cost_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, work_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, mat_cost_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, equip_cost_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, equip_complete_pct),
+                KESTREL_FIELD(TaskRecord, complete_pct_type),
+                KESTREL_BLOCK_FIELD(WorkbookValues, perfm_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, sched_complete_pct),
+                KESTREL_BLOCK_FIELD(WorkbookValues, effort_complete_pct),
+                KESTREL_FIELD(TaskRecord, act_work_qty),
+                KESTREL_FIELD(TaskRecord, act_equip_qty),
+                KESTREL_FIELD(TaskRecord, act_this_per_work_qty),
+                KESTREL_FIELD(TaskRecord, act_this_per_equip_qty),
+                KESTREL_FIELD(TaskRecord, total_work_qty),
+                KESTREL_FIELD(TaskRecord, total_equip_qty),
+                KESTREL_FIELD(TaskRecord, target_work_qty),
+                KESTREL_FIELD(TaskRecord, target_equip_qty),
+                KESTREL_FIELD(TaskRecord, remain_work_qty),
+                KESTREL_FIELD(TaskRecord, remain_equip_qty),
+                KESTREL_BLOCK_FIELD(Baselines, var_work_qty),
+                KESTREL_BLOCK_FIELD(Baselines, var_equip_qty),
+                KESTREL_BLOCK_FIELD(Baselines, var_primary_work_qty),
+                KESTREL_BLOCK_FIELD(Baselines, var_primary_equip_qty),
+                KESTREL_FIELD(TaskRecord, act_progress_date),
+            },
+            {
+                // Ids that share a member with another id, or that answer a linked record.
+                {459, [](TaskRecord& r) -> s_val* { return &r.act_end_date; }},
+                {460, [](TaskRecord& r) -> s_val* { return &r.act_start_date; }},
+                {471, [](TaskRecord& r) -> s_val* { return &r.end_date; }},
+                {474, [](TaskRecord& r) -> s_val* { return &r.reend_date; }},
+                {475, [](TaskRecord& r) -> s_val* { return &r.restart_date; }},
+                {476, [](TaskRecord& r) -> s_val* { return &r.start_date; }},
+                {554, [](TaskRecord& r) -> s_val* { return &r.act_progress_date; }},
+                {562, [](TaskRecord& r) -> s_val* { return &r.resource_field562_list; }},
+                {137, [](TaskRecord& r) -> s_val* { return &r.primary_resource_text; }},
+                {119, [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},
+                {128, [](TaskRecord& r) -> s_val* {
+                     return r.calendar ? &r.calendar->clndr_name : nullptr;
+                 }},
+                {138, [](TaskRecord& r) -> s_val* {
+                     return r.project ? &r.project->proj_short_name : nullptr;
+                 }},
+                {139, [](TaskRecord& r) -> s_val* {
+                     return r.project && r.project->root_wbs ? &r.project->root_wbs->wbs_name
+                                                             : nullptr;
+                 }},
+                {140, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->status_code : nullptr; }},
+                {142, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 416); }},
+                {144, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
+                {145, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 517); }},
+            });
+        AddBaselineIds<0, 194>(d, std::make_integer_sequence<int, 23>{});
+        AddBaselineIds<1, 217>(d, std::make_integer_sequence<int, 23>{});
+        AddBaselineIds<2, 240>(d, std::make_integer_sequence<int, 8>{});
+        AddBaselineIds<3, 248>(d, std::make_integer_sequence<int, 8>{});
+        // 463-470 repeat the Finish and Start of each slot.
+        d.Set(463, &BaselineValue<0, 0>);
+        d.Set(464, &BaselineValue<0, 1>);
+        d.Set(465, &BaselineValue<1, 0>);
+        d.Set(466, &BaselineValue<1, 1>);
+        d.Set(467, &BaselineValue<2, 0>);
+        d.Set(468, &BaselineValue<2, 1>);
+        d.Set(469, &BaselineValue<3, 0>);
+        d.Set(470, &BaselineValue<3, 1>);
+        return d;
+    }();
+    return dispatch;
+}
+
+/// Durations and units shown in days or weeks convert with the activity's calendar hours.
+bool TakesCalendarFactors(int fieldId) {
+    return (fieldId >= 76 && fieldId <= 80) || fieldId == 82 || (fieldId >= 178 && fieldId <= 187);
+}
+
+template <class V>
+void TakeCalendarFactors(V& value, const CalendarRecord& calendar) {
+    if (value.FactorsFromCalendar()) return;
+    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
+                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
+    value.SetFactorsFromCalendar(true);
+}
+
+void CopyDate(s_date& to, const s_date& from) {
+    to = from;  // value, null flag and display suffix
+}
+
+}  // namespace
+
+TaskRecord::TaskRecord() = default;
+TaskRecord::~TaskRecord() = default;
+
+TaskBaselines& TaskRecord::Baselines() {
+    if (!m_baselines) m_baselines = std::make_unique<TaskBaselines>();
+    return *m_baselines;
+}
+
+TaskWorkbookValues& TaskRecord::WorkbookValues() {
+    if (!m_workbook) m_workbook = std::make_unique<TaskWorkbookValues>();
+    return *m_workbook;
+}
+
+s_val* TaskRecord::GetValue(int fieldId) {
+    s_val* value = Dispatch().Get(*this, fieldId);
+    if (!value) return &s_val::null_value();
+    if (calendar && TakesCalendarFactors(fieldId)) {
+        if (fieldId < 100) TakeCalendarFactors(static_cast<s_dur&>(*value), *calendar);
+        else TakeCalendarFactors(static_cast<s_unit&>(*value), *calendar);
+    }
+    return value;
+}
+
+s_val* TaskRecord::GetColumnValue(int fieldId) {
+    if (document && fieldId > 100000 && fieldId < 500000) {
+        UdfValueRecord* udf = document->FindUdfValue(task_id, s_unsigned_long(uint32_t(fieldId - 100000)));
+        if (udf && udf->udf_type) {
+            switch (udf->udf_type->logical_data_type.value()) {
+                case 0:
+                case 1: return &udf->udf_date;
+                case 2: return &udf->udf_text;
+                case 3: return &udf->udf_number;
+                case 4: return &udf->udf_cost;
+                case 5: return &udf->udf_integer;
+                case 6: return &udf->udf_indicator;
+                default: break;
+            }
+        }
+    } else if (document && fieldId > 500000) {
+        ActivityCodeAssignmentRecord* a =
+            document->FindActivityCodeAssignment(task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
+        if (a && a->code) return &a->code->short_name;
+    }
+    return GetValue(fieldId);
+}
+
+void TaskRecord::DeriveAfterXerLoad() {
+    const int32_t type = task_type.value();
+    const int32_t status = status_code.value();
+
+    // WBS summaries without planned dates take them from each other or from the project.
+    if (type == 5) {
+        if (target_start_date.is_null() && !target_end_date.is_null()) {
+            CopyDate(target_start_date, target_end_date);
+            CopyDate(restart_date, target_start_date);
+        } else if (!target_start_date.is_null() && target_end_date.is_null()) {
+            CopyDate(target_end_date, target_start_date);
+            CopyDate(reend_date, target_end_date);
+        } else if (target_start_date.is_null() && target_end_date.is_null() && project) {
+            if (!project->plan_start_date.is_null()) {
+                CopyDate(target_start_date, project->plan_start_date);
+                CopyDate(target_end_date, project->plan_start_date);
+            }
+            if (!project->plan_end_date.is_null()) {
+                CopyDate(target_end_date, project->plan_end_date);
+                if (target_start_date.is_null()) CopyDate(target_start_date, target_end_date);
+            }
+            CopyDate(restart_date, target_start_date);
+            CopyDate(reend_date, target_end_date);
+        }
+    }
+
+    row_count = s_int(1);
+    taskrsrc_cnt = s_int(int32_t(assignments.size()));
+
+    CopyDate(start_date, act_start_date);
+    CopyDate(end_date, reend_date);
+    if (status == 1) {
+        CopyDate(end_date, act_end_date);
+        end_date.set_suffix_kind(2);
+        start_date.set_suffix_kind(1);
+        CopyDate(act_progress_date, end_date);
+        complete_cnt = s_int(1);
+    } else if (status == 2) {
+        start_date.set_suffix_kind(1);
+        CopyDate(act_progress_date, restart_date);
+        active_cnt = s_int(1);
+    } else {
+        if (restart_date.is_null()) {
+            CopyDate(start_date, early_start_date);
+            CopyDate(restart_date, early_start_date);
+        } else {
+            CopyDate(start_date, restart_date);
+        }
+        notstarted_cnt = s_int(1);
+    }
+
+    if (status != 1 && project && !project->last_recalc_date.is_null()) {
+        const s_date& dataDate = project->last_recalc_date;
+        if (start_date.less(dataDate) && act_progress_date.greater(dataDate)) {
+            act_progress_date = s_date(dataDate.seconds());
+        }
+    }
+    act_progress_date.set_suffix_kind(0);
+
+    const int32_t constraint = cstr_type.value();
+    if (start_date.suffix_kind() != 1 && constraint >= 2 && constraint <= 5) {
+        start_date.set_suffix_kind(3);
+    } else if (end_date.suffix_kind() != 2 && constraint >= 6 && constraint <= 9) {
+        end_date.set_suffix_kind(4);
+    }
+
+    if (type == 3) {
+        for (s_date* d : {&end_date, &act_end_date, &target_end_date, &reend_date, &early_end_date,
+                          &late_end_date, &rem_late_end_date})
+            d->set_blank(true);
+    } else if (type == 4) {
+        for (s_date* d : {&start_date, &act_start_date, &early_start_date, &late_start_date,
+                          &target_start_date, &restart_date, &rem_late_start_date})
+            d->set_blank(true);
+    }
+
+    if (calendar) {
+        auto hours = [this](const s_date& from, const s_date& to) {
+            return double(calendar->WorkingMinutesBetween(from, to)) / 60.0;
+        };
+        total_drtn_hr_cnt = s_dur(hours(start_date, end_date));
+        if (!suspend_date.is_null() && !resume_date.is_null() && suspend_date.less(end_date)) {
+            const s_date& until = resume_date.less(end_date) ? resume_date : end_date;
+            total_drtn_hr_cnt.SetHours(total_drtn_hr_cnt.Hours() - hours(suspend_date, until));
+        }
+        if (!suspend_date.is_null() && suspend_date.less(act_progress_date) &&
+            (resume_date.is_null() || resume_date.greater(act_progress_date))) {
+            // Suspended and not resumed: whole hours up to the suspension.
+            act_drtn_hr_cnt =
+                s_dur(double(int64_t(calendar->WorkingMinutesBetween(start_date, suspend_date)) / 60));
+        } else {
+            act_drtn_hr_cnt = s_dur(hours(act_start_date, act_progress_date));
+            if (!suspend_date.is_null() && !resume_date.is_null() &&
+                suspend_date.less(act_progress_date) && !resume_date.greater(act_progress_date)) {
+                act_drtn_hr_cnt.SetHours(act_drtn_hr_cnt.Hours() - hours(suspend_date, resume_date));
+            }
+        }
+        if (act_drtn_hr_cnt.Hours() < 0) act_drtn_hr_cnt.SetHours(0.0);
+    }
+
+    if (!total_float_hr_cnt.is_null() && project &&
+        total_float_hr_cnt.Hours() <= project->critical_drtn_hr_cnt.Hours()) {
+        critical_flag = s_bool(true);
+    }
+
+    std::wstring resources, field562, roles, roleCodes;
+    for (size_t i = 0; i < assignments.size(); ++i) {
+        const AssignmentRecord* a = assignments[i];
+        if (!a) continue;
+        if (a->resource) {
+            resources += a->resource->rsrc_name.text();
+            if (i + 1 < assignments.size()) resources += L", ";
+            const std::wstring text = a->resource->GetValue(562)->to_string();
+            if (!text.empty()) {
+                if (!field562.empty()) field562 += L", ";
+                field562 += text;
+            }
+        }
+        if (!roles.empty()) roles += L",";
+        if (!roleCodes.empty()) roleCodes += L",";
+        if (a->role) {
+            roles += a->role->role_name.text();
+            roleCodes += a->role->role_short_name.text();
+        } else if (i != 0) {
+            roles += L" ";
+            roleCodes += L" ";
+        }
+    }
+    resource_list = resources;
+    resource_field562_list = field562;
+    role_list = roles;
+    role_code_list = roleCodes;
+
+    auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
+        std::wstring text;
+        for (const RelationshipRecord* rel : links) {
+            const TaskRecord* other = rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
+            if (!other) continue;  // the other end lies outside the file
+            if (!text.empty()) text += L", ";
+            text += other->task_code.text();
+        }
+        return text;
+    };
+    pred_list = joinCodes(predecessors, true);
+    succ_list = joinCodes(successors, false);
+
+    if (resource) {
+        primary_resource_text =
+            resource->rsrc_short_name.text() + L"." + resource->rsrc_name.text();
+    }
+
+    double totalWeight = 0.0;
+    for (const ActivityStepRecord* step : steps) totalWeight += step->proc_wt.value();
+    int32_t complete = 0, active = 0, notStarted = 0;
+    for (ActivityStepRecord* step : steps) {
+        step->weight_pct =
+            s_percent(totalWeight > 0.0 ? step->proc_wt.value() * 100.0 / totalWeight : 0.0);
+        if (step->complete_flag.value()) ++complete;
+        else if (step->complete_pct.value() > 0.0) ++active;
+        else ++notStarted;
+    }
+    step_cnt = s_int(int32_t(steps.size()));
+    step_complete_cnt = s_int(complete);
+    step_active_cnt = s_int(active);
+    step_notstarted_cnt = s_int(notStarted);
+
+    total_work_qty = s_unit(act_work_qty.Value() + remain_work_qty.Value(), s_unit::kWork);
+    total_equip_qty = s_unit(act_equip_qty.Value() + remain_equip_qty.Value(), s_unit::kWork);
+
+    if (feedback) task_fdbk = feedback->task_fdbk;
+
+    double percent = 0.0;
+    const bool milestone = type == 3 || type == 4;
+    switch (complete_pct_type.value()) {
+        case 1: percent = phys_complete_pct.value(); break;
+        case 2:
+            if (milestone) {
+                percent = status != 3 ? 100.0 : 0.0;
+            } else {
+                const double target = target_drtn_hr_cnt.Hours();
+                const double remain = remain_drtn_hr_cnt.Hours();
+                if (target != 0.0 && target > remain) percent = (target - remain) / target * 100.0;
+            }
+            break;
+        case 3:
+            if (milestone) {
+                percent = status != 3 ? 100.0 : 0.0;
+            } else {
+                const double actual = act_work_qty.Value() + act_equip_qty.Value();
+                const double total = actual + remain_work_qty.Value() + remain_equip_qty.Value();
+                if (status == 1) percent = 100.0;
+                else if (total != 0.0) percent = actual / total * 100.0;
+            }
+            break;
+        default: break;
+    }
+    complete_pct = s_percent(percent);
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,157 @@
+#pragma once
+// One activity (a row of TASK): the file's columns, its links, the values derived once after
+// loading, and blocks for the groups most activities lack (baseline slots, workbook-only values).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "values/s_codes.h"
+#include "values/s_cost.h"
+#include "values/s_date.h"
+#include "values/s_dur.h"
+#include "values/s_number.h"
+#include "values/s_string.h"
+#include "values/s_unit.h"
+
+namespace kestrel::document {
+
+class Document;
+class WbsRecord;
+class ProjectRecord;
+class CalendarRecord;
+class ResourceRecord;
+class AssignmentRecord;
+class RelationshipRecord;
+class ActivityStepRecord;
+class FeedbackRecord;
+class TaskNoteRecord;
+class MemoRecord;
+
+/// Baseline slot 1 or 2 of an activity, in field order (194 to 216 for slot 1).
+struct TaskBaselineSlot {
+    /// Finish, Start, Actual Finish, Actual Start, Early Finish, Early Start, Late Finish, Late Start.
+    std::array<s_date, 8> dates;
+    /// At Completion Duration, Actual Duration, Free Float, Remaining Duration, Total Float.
+    std::array<s_dur, 5> durations;
+    s_activity_status status{0, true};
+    /// Completed, in progress and not started counts.
+    std::array<s_int, 3> counts;
+    s_percent_comlete_type complete_pct_type{0, true};
+    s_percent phys_complete_pct;
+    /// Work units, equipment units, actual work units, actual equipment units.
+    std::array<s_unit, 4> units;
+};
+
+/// The four baseline slots and the variances they give; made on the first baseline applied.
+struct TaskBaselines {
+    std::array<TaskBaselineSlot, 2> full;
+    /// Slots 3 and 4 keep the eight dates only.
+    std::array<std::array<s_date, 8>, 2> datesOnly;
+    s_dur var_drtn_hr_cnt, var_end_date_drtn_hr_cnt, var_start_date_drtn_hr_cnt;
+    s_dur var_primary_drtn_hr_cnt, var_primary_end_date_drtn_hr_cnt,
+        var_primary_start_date_drtn_hr_cnt;
+    s_unit var_work_qty, var_equip_qty, var_primary_work_qty, var_primary_equip_qty;
+};
+
+/// Costs, earned value, percents and units that only a workbook export carries.
+struct TaskWorkbookValues {
+    s_cost act_expense_cost, act_work_cost, act_mat_cost, act_equip_cost, act_this_per_work_cost,
+        act_this_per_mat_cost, act_this_per_equip_cost, act_cost, total_expense_cost,
+        total_work_cost, total_mat_cost, total_equip_cost, total_cost, base_expense_cost,
+        base_work_cost, base_mat_cost, base_equip_cost, base_cost, primary_base_expense_cost,
+        primary_base_work_cost, primary_base_mat_cost, primary_base_equip_cost, primary_base_cost,
+        target_expense_cost, target_work_cost, target_mat_cost, target_equip_cost, target_cost,
+        remain_expense_cost, remain_work_cost, remain_mat_cost, remain_equip_cost, remain_cost,
+        var_expense_cost, var_work_cost, var_mat_cost, var_equip_cost, var_cost,
+        var_primary_expense_cost, var_primary_work_cost, var_primary_mat_cost,
+        var_primary_equip_cost, var_primary_cost;
+    s_cost av, acwp, bac, cv, bcwp, eac, etc, bcws, sv, vac;
+    s_percent cost_complete_pct, act_pct_spent, drtn_complete_pct, drtn_pct_spent,
+        expense_complete_pct, work_cost_complete_pct, work_complete_pct, mat_cost_complete_pct,
+        equip_cost_complete_pct, equip_complete_pct, perfm_complete_pct, sched_complete_pct,
+        effort_complete_pct;
+    s_unit sched_work_qty, perfm_work_qty;
+};
+
+class TaskRecord {
+public:
+    TaskRecord();
+    ~TaskRecord();
+    TaskRecord(const TaskRecord&) = delete;
+    TaskRecord& operator=(const TaskRecord&) = delete;
+
+    /// The value of a built-in activity field id; the shared missing value when there is none.
+    s_val* GetValue(int fieldId);
+    /// As GetValue, and user-defined fields (100001-499999) and activity codes (500001 and up).
+    s_val* GetColumnValue(int fieldId);
+
+    /// Values the file does not carry, computed once after an XER load and linking.
+    void DeriveAfterXerLoad();
+
+    /// The baseline and workbook blocks, made on first use.
+    TaskBaselines& Baselines();
+    TaskWorkbookValues& WorkbookValues();
+    TaskBaselines* BaselinesIfAny() noexcept { return m_baselines.get(); }
+    TaskWorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
+
+    // Columns of the file.
+    s_unsigned_long task_id, proj_id, wbs_id, clndr_id, rsrc_id;
+    s_double est_wt;
+    s_percent phys_complete_pct;
+    s_bool rev_fdbk_flag, lock_plan_flag, auto_compute_act_flag, driving_path_flag;
+    s_percent_comlete_type complete_pct_type{0, true};
+    s_activity_type task_type{0, true};
+    s_duration_type duration_type{3, true};
+    s_review_status review_type{0, true};
+    s_activity_status status_code{0, true};
+    s_string task_code, task_name, guid, tmpl_guid, update_user, create_user;
+    s_dur total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
+    s_unit act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
+        remain_equip_qty, act_this_per_work_qty, act_this_per_equip_qty;
+    s_date cstr_date, act_start_date, act_end_date, late_start_date, late_end_date,
+        expect_end_date, early_start_date, early_end_date, restart_date, reend_date,
+        target_start_date, target_end_date, review_end_date, rem_late_start_date,
+        rem_late_end_date, cstr_date2, suspend_date, resume_date, external_early_start_date,
+        external_late_end_date, update_date, create_date;
+    s_constraint_type cstr_type{0, true}, cstr_type2{0, true};
+    s_leveling_priority priority_type{2, true};
+    s_int float_path, float_path_order;
+
+    // Derived once after loading.
+    s_date start_date, end_date, act_progress_date;
+    s_dur act_drtn_hr_cnt, total_drtn_hr_cnt, remain_float_hr_cnt;
+    s_unit total_work_qty, total_equip_qty;
+    s_bool critical_flag;
+    s_int row_count, taskrsrc_cnt, complete_cnt, active_cnt, notstarted_cnt;
+    s_int step_cnt, step_complete_cnt, step_active_cnt, step_notstarted_cnt;
+    s_string resource_list, role_code_list, role_list, pred_list, succ_list;
+    /// The resources' field-562 texts joined, and "short name.name" of the primary resource.
+    s_string resource_field562_list, primary_resource_text;
+    s_string task_fdbk;
+    s_percent complete_pct;
+    /// Position in the document's activity list, from 0.
+    s_int index;
+
+    // Links, set once by linking; borrowed.
+    Document* document = nullptr;
+    WbsRecord* wbs = nullptr;
+    ProjectRecord* project = nullptr;
+    CalendarRecord* calendar = nullptr;
+    ResourceRecord* resource = nullptr;
+    FeedbackRecord* feedback = nullptr;
+    TaskNoteRecord* note = nullptr;
+    std::vector<AssignmentRecord*> assignments;
+    /// Relationships whose successor is this activity.
+    std::vector<RelationshipRecord*> predecessors;
+    /// Relationships whose predecessor is this activity.
+    std::vector<RelationshipRecord*> successors;
+    std::vector<ActivityStepRecord*> steps;
+    std::vector<MemoRecord*> memos;
+
+private:
+    std::unique_ptr<TaskBaselines> m_baselines;
+    std::unique_ptr<TaskWorkbookValues> m_workbook;
+};
+
+}  // namespace kestrel::document
