@@ -3,10 +3,8 @@
 #include <string>
 #include <string_view>
 
-#if __has_include("model/task_record.h")
+#include "model/field_dispatch.h"
 #include "model/task_record.h"
-#define KESTREL_HAS_TASK_RECORD 1
-#endif
 
 namespace kestrel::document {
 namespace {
@@ -37,19 +35,6 @@ constexpr int16_t kActivityFieldBySide[RelationshipRecord::kFieldsPerSide] = {
 };
 constexpr int kLagOffset = 7;
 constexpr int kTypeOffset = 17;
-
-#ifdef KESTREL_HAS_TASK_RECORD
-// Compiles while the activity record is still growing its field dispatch.
-template <class T>
-s_val* AskActivity(T& task, int fieldId) {
-    if constexpr (requires { task.GetValue(fieldId); }) {
-        s_val* value = task.GetValue(fieldId);
-        return value ? value : &s_val::null_value();
-    } else {
-        return &s_val::null_value();
-    }
-}
-#endif
 
 constexpr wchar_t kSeparatorChar = 0x7F;
 
@@ -87,8 +72,12 @@ bool ParseFeedbackEntry(std::wstring_view entry, FeedbackEntry& out) {
 }  // namespace
 
 s_val* RelationshipRecord::GetValue(int fieldId) {
+    // Range first, so that no id can overflow the subtraction.
+    if (fieldId < kFirstPredecessorField ||
+        fieldId >= kFirstPredecessorField + 2 * kFieldsPerSide) {
+        return &s_val::null_value();
+    }
     const int offset = fieldId - kFirstPredecessorField;
-    if (offset < 0 || offset >= 2 * kFieldsPerSide) return &s_val::null_value();
     const bool successorSide = offset >= kFieldsPerSide;
     const int sideOffset = successorSide ? offset - kFieldsPerSide : offset;
     if (sideOffset == kLagOffset) return &lag_hr_cnt;
@@ -96,11 +85,7 @@ s_val* RelationshipRecord::GetValue(int fieldId) {
     const int activityField = kActivityFieldBySide[sideOffset];
     TaskRecord* task = successorSide ? successor : predecessor;
     if (activityField == 0 || !task) return &s_val::null_value();
-#ifdef KESTREL_HAS_TASK_RECORD
-    return AskActivity(*task, activityField);
-#else
-    return &s_val::null_value();
-#endif
+    return OrMissing(task->GetValue(activityField));
 }
 
 s_unit* ResourceRateRecord::Price(int number) noexcept {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <ctime>
 
+#include "model/assignment_record.h"
 #include "model/calendar_record.h"
+#include "model/document.h"
 #include "model/field_dispatch.h"
+#include "model/task_record.h"
 
 namespace kestrel::document {
 
@@ -77,6 +80,36 @@ s_val* ResourceRecord::GetValue(int fieldId) {
     return OrMissing(kDispatch.Get(*this, fieldId));
 }
 
+s_val* ResourceRecord::GetColumnValue(int fieldId) {
+    if (document && fieldId > 100000 && fieldId < 500000) {
+        UdfValueRecord* udf =
+            document->FindUdfValue(rsrc_id, s_unsigned_long(uint32_t(fieldId - 100000)));
+        if (udf && udf->udf_type) {
+            switch (udf->udf_type->logical_data_type.value()) {
+                case 0:
+                case 1:
+                    return &udf->udf_date;
+                case 2:
+                case 6:
+                    return &udf->udf_text;
+                case 3:
+                    return &udf->udf_decimal;
+                case 4:
+                    return &udf->udf_cost;
+                case 5:
+                    return &udf->udf_integer;
+                default:
+                    break;
+            }
+        }
+    } else if (document && fieldId > 700000) {
+        ResourceCodeAssignmentRecord* assignment = document->FindResourceCodeAssignment(
+            rsrc_id, s_unsigned_long(uint32_t(fieldId - 700000)));
+        if (assignment && assignment->code) return &assignment->code->rsrc_catg_short_name;
+    }
+    return GetValue(fieldId);
+}
+
 ResourceRateRecord* ResourceRecord::FindCurrentRate() {
     // A rate starting within the next hour already counts as current.
     return FindCurrentRateAt(int64_t(std::time(nullptr)) + 3600);
@@ -134,6 +167,32 @@ void ResourceRecord::DeriveAfterXerLoad() {
     role_code_list.append(codes.c_str());
     role_list = s_string();
     role_list.append(names.c_str());
+
+    feedback_entries.clear();
+    for (const AssignmentRecord* assignment : assignments) {
+        if (!assignment || !assignment->activity || !assignment->activity->feedback) continue;
+        for (const FeedbackEntry& entry : assignment->activity->feedback->entries) {
+            feedback_entries.push_back(&entry);
+        }
+    }
+}
+
+void ResourceRecord::DeriveAfterXlsLoad() {
+    current_rate = FindCurrentRate();
+    const FieldCatalog* fields = document ? document->fields.get() : nullptr;
+    if (!fields || !IsMaterial()) return;
+    const auto present = [fields](uint32_t id) {
+        const FieldDef* def = fields->FindResourceField(id);
+        return def && def->IsAvailable();
+    };
+    if (!present(579) || !present(561)) return;
+    def_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+    if (!current_rate) return;
+    if (present(564)) current_rate->max_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+    for (int number = 1; number <= 5; ++number) {
+        if (present(uint32_t(568 + number)))
+            current_rate->Price(number)->SetKind(s_unit::kPricePerUnit);
+    }
 }
 
 }  // namespace kestrel::document

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/task_record.h"
+
 namespace kestrel::document {
 namespace {
 
@@ -18,10 +20,24 @@ TEST(RelationshipRecord, OwnFieldsAnswerWithoutActivitiesAndTheRestIsMissing) {
         EXPECT_EQ(link.GetValue(id), &link.pred_type);
     }
     // Unlinked activities (outside the file) and ids nothing answers.
-    for (int id : {586, 596, 599, 600, 604, 605, 612, 613, 614, 627, 641, 585, 642, 0, -586}) {
+    for (int id : {586, 596, 599, 600, 604, 605, 612, 613, 614, 627, 641, 585, 642, 0, INT32_MIN}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsMissing(*link.GetValue(id)));
     }
+}
+
+TEST(RelationshipRecord, EachSideAsksItsOwnActivity) {
+    TaskRecord before;
+    before.task_code = L"A100";
+    TaskRecord after;
+    after.task_code = L"A200";
+    RelationshipRecord link;
+    link.predecessor = &before;
+    EXPECT_EQ(link.GetValue(596), &before.task_code);
+    EXPECT_TRUE(IsMissing(*link.GetValue(624)));  // successor outside the file
+    link.successor = &after;
+    EXPECT_EQ(link.GetValue(624), &after.task_code);
+    EXPECT_TRUE(IsMissing(*link.GetValue(599)));
 }
 
 TEST(ResourceCurveRecord, PointsPastTheLastAreZero) {

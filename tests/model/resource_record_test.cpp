@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "model/assignment_record.h"
 #include "model/calendar_record.h"
+#include "model/task_record.h"
 
 namespace kestrel::document {
 namespace {
@@ -153,6 +155,28 @@ TEST(ResourceRecord, RoleListsJoinTheRoleAssignmentsInOrder) {
     r.resource_roles = {&planner};
     r.DeriveAfterXerLoad();
     EXPECT_EQ(r.role_list.text(), L"Planner");
+}
+
+TEST(ResourceRecord, CollectsTheFeedbackOfItsActivitiesInAssignmentOrder) {
+    FeedbackRecord early;
+    early.entries.resize(2);
+    FeedbackRecord late;
+    late.entries.resize(1);
+    TaskRecord withEarly, withLate, withoutFeedback;
+    withEarly.feedback = &early;
+    withLate.feedback = &late;
+    AssignmentRecord a1, a2, a3, unlinked;
+    a1.activity = &withLate;
+    a2.activity = &withoutFeedback;
+    a3.activity = &withEarly;
+    ResourceRecord r;
+    r.assignments = {&a1, &a2, &unlinked, &a3};
+    r.DeriveAfterXerLoad();
+    const std::vector<const FeedbackEntry*> expected = {&late.entries[0], &early.entries[0],
+                                                        &early.entries[1]};
+    EXPECT_EQ(r.feedback_entries, expected);
+    r.DeriveAfterXerLoad();
+    EXPECT_EQ(r.feedback_entries.size(), 3u);
 }
 
 TEST(ResourceRecord, FieldsAnsweredThroughLinksAreMissingWithoutThem) {
