@@ -1,7 +1,8 @@
 // gen_xer: writes deterministic synthetic XER schedule files at any scale, and the small sample
 // that the viewer opens when it starts without a file.
 //
-//   gen_xer --activities N [--assignments M] [--projects P] [--seed S] [--crlf] [--out FILE]
+//   gen_xer --activities N [--assignments M] [--relationships R] [--projects P] [--seed S] [--crlf]
+//           [--out FILE]
 //   gen_xer --sample FILE
 //
 // The same arguments always give the same bytes: every random choice comes from splitmix64 hashes
@@ -42,6 +43,7 @@ enum class Purpose : uint64_t {
     Udf,
     Memo,
     Guid,
+    ExtraRelation,
 };
 
 uint64_t Hash(uint64_t seed, Purpose purpose, uint64_t index) {
@@ -764,7 +766,7 @@ std::string MemoHtml(std::string_view title, std::string_view body) {
 // The synthetic plan
 
 struct Options {
-    int64_t activities = -1, assignments = -1, projects = -1;
+    int64_t activities = -1, assignments = -1, projects = -1, relationships = -1;
     uint64_t seed = 1;
     bool crlf = false;
     std::string out, sample;
@@ -775,6 +777,11 @@ Plan BuildSyntheticPlan(const Options& o, const WorkDays& days) {
     const uint64_t seed = o.seed;
     plan.seed = seed;
     const int32_t n = int32_t(o.activities);
+    // Links per activity beyond the ~1.5 the plan makes by itself, in thousandths.
+    const int64_t extraPerMille =
+        o.relationships < 0 ? 0
+                            : std::max<int64_t>(0, (o.relationships * 1000 - 1520 * int64_t(n)) /
+                                                       std::max<int64_t>(1, n));
     const int32_t projectCount =
         int32_t(std::clamp<int64_t>(o.projects, 1, std::max<int64_t>(1, n)));
 
@@ -929,6 +936,13 @@ Plan BuildSyntheticPlan(const Options& o, const WorkDays& days) {
                 if (p > 0 && r3 % 1000 < 20) {
                     const Project& prev = plan.projects[size_t(p - 1)];
                     addRel(prev.firstActivity + std::min(j, prev.activityCount - 1), r3 >> 10);
+                }
+                // Denser networks on request: more links back to recent activities of the project.
+                for (int64_t extra = 0; extra < extraPerMille / 1000 + 1; ++extra) {
+                    const uint64_t r4 = Hash(seed, Purpose::ExtraRelation, uint64_t(i) * 16 + uint64_t(extra));
+                    if (extra == extraPerMille / 1000 && int64_t(r4 % 1000) >= extraPerMille % 1000) break;
+                    const int32_t back = 1 + int32_t((r4 >> 10) % uint64_t(std::min(j, 4 * streams)));
+                    addRel(i - back, r4 >> 20);
                 }
             }
             a.relCount = int32_t(plan.rels.size()) - a.firstRel;
@@ -2385,8 +2399,8 @@ private:
 
 int Usage() {
     std::fputs(
-        "usage: gen_xer --activities N [--assignments M] [--projects P] [--seed S] [--crlf] [--out "
-        "FILE]\n"
+        "usage: gen_xer --activities N [--assignments M] [--relationships R] [--projects P] [--seed S]\n"
+        "               [--crlf] [--out FILE]\n"
         "       gen_xer --sample FILE\n",
         stderr);
     return 2;
@@ -2415,6 +2429,8 @@ int main(int argc, char** argv) {
             if (!ParseCount(argv[++k], o.activities, kMaxActivities)) return Usage();
         } else if (arg == "--assignments") {
             if (!ParseCount(argv[++k], o.assignments, kMaxAssignments)) return Usage();
+        } else if (arg == "--relationships") {
+            if (!ParseCount(argv[++k], o.relationships, 16 * kMaxActivities)) return Usage();
         } else if (arg == "--projects") {
             if (!ParseCount(argv[++k], o.projects, kMaxActivities)) return Usage();
         } else if (arg == "--seed") {

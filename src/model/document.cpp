@@ -13,12 +13,6 @@ R* FindFirst(const Records<R>& records, Match match) {
     return nullptr;
 }
 
-template <class R>
-R* Append(Records<R>& records) {
-    records.push_back(std::make_unique<R>());
-    return records.back().get();
-}
-
 /// The best project date by `better`, as a present date; missing without projects.
 template <class Better>
 s_date BestProjectDate(const Records<ProjectRecord>& projects, int fieldId, Better better) {

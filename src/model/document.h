@@ -17,6 +17,7 @@
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/project_record.h"
+#include "model/record_arena.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
 #include "model/task_record.h"
@@ -26,8 +27,9 @@
 
 namespace kestrel::document {
 
+/// The records of one table, in file order; their storage belongs to the document's arena.
 template <class R>
-using Records = std::vector<std::unique_ptr<R>>;
+using Records = std::vector<RecordPtr<R>>;
 
 class Document {
 public:
@@ -83,6 +85,13 @@ public:
     /// The rates of a resource in file order.
     std::vector<ResourceRateRecord*> CollectResourceRates(const s_unsigned_long& rsrcId) const;
 
+    /// A new empty record appended to a list.
+    template <class R>
+    R* Append(Records<R>& records) {
+        records.push_back(arena.New<R>());
+        return records.back().get();
+    }
+
     // Adders: a new empty record appended to its list.
     ActivityCodeTypeRecord* AddActivityCodeType();
     ActivityCodeAssignmentRecord* AddActivityCodeAssignment();
@@ -109,6 +118,9 @@ public:
     s_string display_curr_symbol, display_decimal_symbol, display_digit_group_symbol;
 
     std::unique_ptr<FieldCatalog> fields;
+
+    /// Holds every record; declared before the lists so that it outlives them.
+    RecordArena arena;
 
     Records<ActivityCodeRecord> activity_codes;
     Records<ActivityCodeTypeRecord> activity_code_types;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_setters.h"
@@ -93,22 +94,14 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
     return key;
 }
 
-template <class R>
-R* AppendRecord(Records<R>& records) {
-    records.push_back(std::make_unique<R>());
-    return records.back().get();
-}
-
 }  // namespace
 
 bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
     const auto start = Clock::now();
-    XerParseResult read = xer_parser::parse_file(path, *this);
-    m_times.parse = SecondsSince(start);
-    m_skippedTables = std::move(read.skippedTables);
-    if (!read.ok) return false;
-    FinishLoad();
-    return true;
+    MappedFile file;
+    if (!file.Open(path)) return false;
+    m_times.read = SecondsSince(start);
+    return LoadFromText(file.Bytes());
 }
 
 bool Document_xer::LoadFromText(std::string_view bytes) {
@@ -134,67 +127,67 @@ void Document_xer::OnHeaderField(int position, std::string_view bytes) {
 
 void* Document_xer::OnRow(int tableId) {
     switch (tableId) {
-        case xer::kActvCode: return AppendRecord(activity_codes);
+        case xer::kActvCode: return Append(activity_codes);
         case xer::kActvType: return AddActivityCodeType();
         case xer::kTaskActv: return AddActivityCodeAssignment();
-        case xer::kTaskProc: return AppendRecord(activity_steps);
+        case xer::kTaskProc: return Append(activity_steps);
         case xer::kObs: {
-            ObsRecord* r = AppendRecord(obs);
+            ObsRecord* r = Append(obs);
             r->index = s_int(int32_t(obs.size() - 1));
             return r;
         }
         case xer::kProjWbs: {
-            WbsRecord* r = AppendRecord(wbs);
+            WbsRecord* r = Append(wbs);
             r->document = this;
             r->index = s_int(int32_t(wbs.size() - 1));
             return r;
         }
         case xer::kTask: {
-            TaskRecord* r = AppendRecord(activities);
+            TaskRecord* r = Append(activities);
             r->document = this;
             r->index = s_int(int32_t(activities.size() - 1));
             return r;
         }
         case xer::kProject: return AddProject();
         case xer::kRsrc: {
-            ResourceRecord* r = AppendRecord(resources);
+            ResourceRecord* r = Append(resources);
             r->document = this;
             r->index = s_int(int32_t(resources.size() - 1));
             return r;
         }
-        case xer::kRsrcRate: return AppendRecord(resource_rates);
-        case xer::kRcatVal: return AppendRecord(resource_codes);
+        case xer::kRsrcRate: return Append(resource_rates);
+        case xer::kRcatVal: return Append(resource_codes);
         case xer::kRcatType: return AddResourceCodeType();
-        case xer::kRsrcRcat: return AppendRecord(resource_code_assignments);
-        case xer::kRsrcRole: return AppendRecord(resource_roles);
+        case xer::kRsrcRcat: return Append(resource_code_assignments);
+        case xer::kRsrcRole: return Append(resource_roles);
         case xer::kTaskRsrc: {
-            AssignmentRecord* r = AppendRecord(assignments);
+            AssignmentRecord* r = Append(assignments);
             r->document = this;
             return r;
         }
         case xer::kShift: return AddShift();
         case xer::kShiftPer: return AddShiftPeriod();
-        case xer::kCalendar: return AppendRecord(calendars);
+        case xer::kCalendar: return Append(calendars);
         case xer::kRoles: {
-            RoleRecord* r = AppendRecord(roles);
+            RoleRecord* r = Append(roles);
             r->index = s_int(int32_t(roles.size() - 1));
             return r;
         }
-        case xer::kRoleRate: return AppendRecord(role_rates);
-        case xer::kRoleLimit: return AppendRecord(role_limits);
+        case xer::kRoleRate: return Append(role_rates);
+        case xer::kRoleLimit: return Append(role_limits);
         case xer::kCurrType: return AddCurrency();
-        case xer::kTaskPred: return AppendRecord(relationships);
-        case xer::kPcatVal: return AppendRecord(project_codes);
+        case xer::kTaskPred: return Append(relationships);
+        case xer::kPcatVal: return Append(project_codes);
         case xer::kPcatType: return AddProjectCodeType();
-        case xer::kProjPcat: return AppendRecord(project_code_assignments);
-        case xer::kUdfType: return AppendRecord(udf_types);
-        case xer::kUdfValue: return AppendRecord(udf_values);
-        case xer::kMemoType: return AppendRecord(memo_types);
-        case xer::kTaskMemo: return AppendRecord(activity_memos);
-        case xer::kWbsMemo: return AppendRecord(wbs_memos);
-        case xer::kRsrcCurvData: return AppendRecord(resource_curves);
-        case xer::kUmeasure: return AppendRecord(units_of_measure);
-        case xer::kTaskFdbk: return AppendRecord(activity_feedback);
+        case xer::kProjPcat: return Append(project_code_assignments);
+        case xer::kUdfType: return Append(udf_types);
+        case xer::kUdfValue: return Append(udf_values);
+        case xer::kMemoType: return Append(memo_types);
+        case xer::kTaskMemo: return Append(activity_memos);
+        case xer::kWbsMemo: return Append(wbs_memos);
+        case xer::kRsrcCurvData: return Append(resource_curves);
+        case xer::kUmeasure: return Append(units_of_measure);
+        case xer::kTaskFdbk: return Append(activity_feedback);
         case xer::kTaskNote: return AddTaskNote();
         default: return nullptr;
     }

@@ -1,13 +1,9 @@
 #include "loading/xer/xer_parser.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+#include <fstream>
 
+#include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
 
 namespace kestrel::document {
@@ -72,36 +68,6 @@ void ForEachField(std::string_view fields, std::string& scratch, Visit&& visit) 
     }
 }
 
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::filesystem::path& path) {
-        do m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        while (m_fd < 0 && errno == EINTR);
-    }
-    ~ReadOnlyFile() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd = -1;
-};
-
-class FileMap {
-public:
-    FileMap(void* data, size_t size) : m_data(data), m_size(size) {}
-    ~FileMap() { ::munmap(m_data, m_size); }
-    FileMap(const FileMap&) = delete;
-    FileMap& operator=(const FileMap&) = delete;
-    std::string_view Bytes() const { return {static_cast<const char*>(m_data), m_size}; }
-
-private:
-    void* m_data;
-    size_t m_size;
-};
-
 // The reading state of one table block.
 struct Block {
     int table = -1;          // -1 before any "%T", 0 for an unrecognised table
@@ -152,17 +118,11 @@ void ReadRowLine(std::string_view fields, bool hasFields, const Block& block, st
 }  // namespace
 
 bool xer_parser::is_xer_file(const std::filesystem::path& path) {
-    ReadOnlyFile file(path);
-    const int fd = file.Fd();
-    if (fd < 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
     char probe[kHeaderProbeBytes];
-    size_t got = 0;
-    while (got < sizeof probe) {
-        ssize_t n = ::read(fd, probe + got, sizeof probe - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
+    in.read(probe, sizeof probe);
+    const size_t got = size_t(in.gcount());
     // The same cut of the first line as parse makes, so the two never disagree.
     return IsHeaderLine(FirstLine(TextPart(std::string_view(probe, got))));
 }
@@ -210,17 +170,9 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
 }
 
 XerParseResult xer_parser::parse_file(const std::filesystem::path& path, XerSink& sink) {
-    ReadOnlyFile file(path);
-    const int fd = file.Fd();
-    if (fd < 0) return {};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return {};
-    const size_t size = size_t(st.st_size);
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (data == MAP_FAILED) return {};
-    FileMap map(data, size);
-    ::madvise(data, size, MADV_SEQUENTIAL);
-    return parse(map.Bytes(), sink);
+    MappedFile file;
+    if (!file.Open(path)) return {};
+    return parse(file.Bytes(), sink);
 }
 
 }  // namespace kestrel::document

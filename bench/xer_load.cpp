@@ -1,0 +1,133 @@
+// xer_load: loads one XER file through the real loading path and prints JSON: the header, the
+// number of records of each table, the tables skipped, each calendar's week and exceptions, the time
+// of each phase and the peak resident memory.
+//
+//   xer_load FILE
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "bench_util.h"
+#include "loading/xer/xer_document.h"
+#include "loading/xer/xer_parser.h"
+#include "values/text_convert.h"
+
+namespace {
+
+using namespace kestrel;
+using namespace kestrel::document;
+
+/// A JSON string of stored text (bytes 0-255, one per character).
+std::string Json(const std::wstring& text) {
+    std::string out = "\"";
+    for (wchar_t c : text) {
+        const uint32_t code = uint32_t(c);
+        if (c == L'"' || c == L'\\') {
+            out += '\\';
+            out += char(c);
+        } else if (code < 0x20 || code >= 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", code & 0xFFFF);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+/// "YYYY-MM-DD HH:MM", whatever the display settings; empty for a missing date.
+std::wstring IsoDate(const s_date& date) {
+    if (date.is_null()) return {};
+    const DateFields f = BreakDownUtc(date.seconds());
+    wchar_t text[40];
+    std::swprintf(text, 40, L"%04lld-%02d-%02d %02d:%02d", static_cast<long long>(f.year), f.month, f.day,
+                  f.hour, f.minute);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: xer_load FILE\n");
+        return 2;
+    }
+    const std::filesystem::path path = argv[1];
+    if (!xer_parser::is_xer_file(path)) {
+        std::fprintf(stderr, "xer_load: %s is not an XER file (no ERMHDR header line)\n", argv[1]);
+        return 1;
+    }
+    bench::Stopwatch total;
+    Document_xer doc;
+    if (!doc.LoadFromFile(path)) {
+        std::fprintf(stderr, "xer_load: %s could not be read as an XER file (unreadable or cut short)\n",
+                     argv[1]);
+        return 1;
+    }
+    const double seconds = total.Seconds();
+
+    std::printf("{\n  \"file\": \"%s\",\n", argv[1]);
+    std::printf("  \"header\": {\"version\": %s, \"export_date\": %s, \"export_user\": %s, "
+                "\"export_user_name\": %s, \"currency\": %s},\n",
+                Json(doc.version.text()).c_str(), Json(IsoDate(doc.export_date)).c_str(),
+                Json(doc.export_user.text()).c_str(), Json(doc.export_user_name.text()).c_str(),
+                Json(doc.currency_name.text()).c_str());
+    const std::pair<const char*, size_t> counts[] = {
+        {"ACTVCODE", doc.activity_codes.size()},   {"ACTVTYPE", doc.activity_code_types.size()},
+        {"TASKACTV", doc.activity_code_assignments.size()}, {"TASKPROC", doc.activity_steps.size()},
+        {"OBS", doc.obs.size()},                   {"PROJWBS", doc.wbs.size()},
+        {"TASK", doc.activities.size()},           {"PROJECT", doc.projects.size()},
+        {"RSRC", doc.resources.size()},            {"RSRCRATE", doc.resource_rates.size()},
+        {"RCATVAL", doc.resource_codes.size()},    {"RCATTYPE", doc.resource_code_types.size()},
+        {"RSRCRCAT", doc.resource_code_assignments.size()}, {"RSRCROLE", doc.resource_roles.size()},
+        {"TASKRSRC", doc.assignments.size()},      {"SHIFT", doc.shifts.size()},
+        {"SHIFTPER", doc.shift_periods.size()},    {"CALENDAR", doc.calendars.size()},
+        {"ROLES", doc.roles.size()},               {"ROLERATE", doc.role_rates.size()},
+        {"ROLELIMIT", doc.role_limits.size()},     {"CURRTYPE", doc.currencies.size()},
+        {"TASKPRED", doc.relationships.size()},    {"PCATVAL", doc.project_codes.size()},
+        {"PCATTYPE", doc.project_code_types.size()}, {"PROJPCAT", doc.project_code_assignments.size()},
+        {"UDFTYPE", doc.udf_types.size()},         {"UDFVALUE", doc.udf_values.size()},
+        {"MEMOTYPE", doc.memo_types.size()},       {"TASKMEMO", doc.activity_memos.size()},
+        {"WBSMEMO", doc.wbs_memos.size()},         {"RSRCCURVDATA", doc.resource_curves.size()},
+        {"UMEASURE", doc.units_of_measure.size()}, {"TASKFDBK", doc.activity_feedback.size()},
+        {"TASKNOTE", doc.activity_notes.size()},
+    };
+    std::printf("  \"records\": {");
+    bool first = true;
+    for (const auto& [table, count] : counts) {
+        std::printf("%s\"%s\": %zu", first ? "" : ", ", table, count);
+        first = false;
+    }
+    std::printf("},\n  \"skipped_tables\": [");
+    first = true;
+    for (const std::string& name : doc.SkippedTables()) {
+        std::printf("%s%s", first ? "" : ", ", Json(ToWide(name)).c_str());
+        first = false;
+    }
+    std::printf("],\n  \"calendars\": [");
+    first = true;
+    for (const auto& c : doc.calendars) {
+        std::printf("%s\n    {\"id\": %u, \"name\": %s, \"weekday_minutes\": [", first ? "" : ",",
+                    c->clndr_id.value(), Json(c->clndr_name.text()).c_str());
+        bool firstDay = true;
+        for (const auto& [weekday, day] : c->Weekdays()) {
+            int64_t minutes = 0;
+            for (const WorkPeriod& p : day.periods) {
+                if (p.finish.minutes() > p.start.minutes()) minutes += p.finish.minutes() - p.start.minutes();
+            }
+            std::printf("%s%lld", firstDay ? "" : ", ", static_cast<long long>(minutes));
+            firstDay = false;
+        }
+        size_t working = 0;
+        for (const auto& [day, exception] : c->Exceptions()) working += exception.periods.empty() ? 0 : 1;
+        std::printf("], \"exceptions\": %zu, \"working_exceptions\": %zu}", c->Exceptions().size(), working);
+        first = false;
+    }
+    const XerLoadTimes& t = doc.LoadTimes();
+    std::printf("\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": %.4f, "
+                "\"total\": %.4f},\n",
+                t.read, t.parse, t.link, t.derive, seconds);
+    std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A whole file mapped read-only into memory, its pages read in at once; closed and unmapped with
+// the object.
+//
+//   MappedFile file;
+//   if (!file.Open(path)) return false;   // missing, unreadable, empty or not a regular file
+//   Parse(file.Bytes());
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace kestrel::document {
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    /// Maps the file; false, with nothing mapped, when it cannot be.
+    bool Open(const std::filesystem::path& path);
+    std::string_view Bytes() const noexcept { return {static_cast<const char*>(m_data), m_size}; }
+
+private:
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
+
+}  // namespace kestrel::document

@@ -1,0 +1,42 @@
+#include "model/record_arena.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace kestrel::document {
+namespace {
+
+constexpr size_t kFirstBlock = size_t(256) << 10;
+constexpr size_t kLargestBlock = size_t(64) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+}  // namespace
+
+RecordArena::~RecordArena() {
+    for (const Block& b : m_blocks) ::munmap(b.base, b.size);
+}
+
+void* RecordArena::Allocate(size_t size, size_t align) {
+    uintptr_t at = (reinterpret_cast<uintptr_t>(m_next) + align - 1) & ~uintptr_t(align - 1);
+    if (!m_next || at + size > reinterpret_cast<uintptr_t>(m_end)) {
+        // Each block doubles the last, so a large file needs few of them and a small one little memory.
+        size_t blockSize = m_blocks.empty() ? kFirstBlock : m_blocks.back().size * 2;
+        if (blockSize > kLargestBlock) blockSize = kLargestBlock;
+        while (blockSize < size + align) blockSize *= 2;
+        void* base = ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) throw std::bad_alloc();
+        // Huge pages cut the page faults of filling a large document by a factor of 512.
+        if (blockSize >= kHugePage) ::madvise(base, blockSize, MADV_HUGEPAGE);
+        m_blocks.push_back({base, blockSize});
+        m_reserved += blockSize;
+        m_next = static_cast<char*>(base);
+        m_end = m_next + blockSize;
+        at = (reinterpret_cast<uintptr_t>(m_next) + align - 1) & ~uintptr_t(align - 1);
+    }
+    m_next = reinterpret_cast<char*>(at + size);
+    return reinterpret_cast<void*>(at);
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,54 @@
+#pragma once
+// Storage for the records of one document: records are placed one after another in large blocks
+// that live as long as the document, so loading a file costs no allocation per record and touches
+// few pages. A record is destroyed through its pointer (RecordPtr); its storage goes with the arena.
+//
+//   RecordArena arena;
+//   RecordPtr<TaskRecord> task = arena.New<TaskRecord>();
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace kestrel::document {
+
+/// Runs a record's destructor; the arena that holds the record frees its memory.
+struct ArenaDelete {
+    template <class R>
+    void operator()(R* record) const noexcept {
+        record->~R();
+    }
+};
+
+template <class R>
+using RecordPtr = std::unique_ptr<R, ArenaDelete>;
+
+class RecordArena {
+public:
+    RecordArena() = default;
+    ~RecordArena();
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    template <class R>
+    RecordPtr<R> New() {
+        return RecordPtr<R>(new (Allocate(sizeof(R), alignof(R))) R());
+    }
+
+    /// Bytes reserved from the system so far.
+    size_t Reserved() const noexcept { return m_reserved; }
+
+private:
+    void* Allocate(size_t size, size_t align);
+
+    struct Block {
+        void* base;
+        size_t size;
+    };
+    std::vector<Block> m_blocks;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    size_t m_reserved = 0;
+};
+
+}  // namespace kestrel::document
