@@ -51,9 +51,9 @@ void Document::BuildIndexes() {
     for (const auto& w : wbs) wbs_by_id.try_emplace(w->wbs_id.value(), w.get());
     activity_code_by_id.reserve(activity_codes.size());
     for (const auto& c : activity_codes) activity_code_by_id.try_emplace(c->actv_code_id.value(), c.get());
-    for (const auto& u : udf_values) udf_values_by_owner[u->fk_id.value()].push_back(u.get());
-    for (const auto& a : activity_code_assignments)
-        code_assignments_by_activity[a->task_id.value()].push_back(a.get());
+    udf_values_by_owner.Build(udf_values, [](const UdfValueRecord& u) { return u.fk_id.value(); });
+    code_assignments_by_activity.Build(activity_code_assignments,
+                                       [](const ActivityCodeAssignmentRecord& a) { return a.task_id.value(); });
 }
 
 ProjectRecord* Document::FindProject(const s_unsigned_long& id) const {
@@ -99,9 +99,7 @@ UdfTypeRecord* Document::FindUdfType(const s_unsigned_long& id) const {
     return FindFirst(udf_types, [&](const UdfTypeRecord& r) { return r.udf_type_id.value() == id.value(); });
 }
 UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId, const s_unsigned_long& typeId) const {
-    auto it = udf_values_by_owner.find(fkId.value());
-    if (it == udf_values_by_owner.end()) return nullptr;
-    for (UdfValueRecord* v : it->second) {
+    for (UdfValueRecord* v : udf_values_by_owner.Find(fkId.value())) {
         if (v->udf_type_id.value() == typeId.value()) return v;
     }
     return nullptr;
@@ -117,9 +115,7 @@ ActivityCodeRecord* Document::FindActivityCodeById(const s_unsigned_long& id) co
 }
 ActivityCodeAssignmentRecord* Document::FindActivityCodeAssignment(const s_unsigned_long& taskId,
                                                                    const s_unsigned_long& typeId) const {
-    auto it = code_assignments_by_activity.find(taskId.value());
-    if (it == code_assignments_by_activity.end()) return nullptr;
-    for (ActivityCodeAssignmentRecord* a : it->second) {
+    for (ActivityCodeAssignmentRecord* a : code_assignments_by_activity.Find(taskId.value())) {
         if (a->actv_code_type_id.value() == typeId.value()) return a;
     }
     return nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,40 @@
 #include "values/s_string.h"
 
 namespace kestrel::document {
+
+/// Records grouped by the id of their owner, each group in file order; built once, in two passes
+/// and one allocation, because files carry hundreds of thousands of them.
+template <class R>
+class GroupedIndex {
+public:
+    template <class Key>
+    void Build(const std::vector<RecordPtr<R>>& records, Key ownerId) {
+        m_groups.clear();
+        m_groups.reserve(records.size());
+        for (const auto& r : records) ++m_groups[ownerId(*r)].second;
+        uint32_t start = 0;
+        for (auto& [owner, group] : m_groups) {
+            group.first = start;
+            start += group.second;
+            group.second = 0;
+        }
+        m_items.assign(records.size(), nullptr);
+        for (const auto& r : records) {
+            auto& group = m_groups[ownerId(*r)];
+            m_items[group.first + group.second++] = r.get();
+        }
+    }
+    /// The records of one owner in file order; empty when it has none.
+    std::span<R* const> Find(uint32_t owner) const {
+        auto it = m_groups.find(owner);
+        if (it == m_groups.end()) return {};
+        return {m_items.data() + it->second.first, it->second.second};
+    }
+
+private:
+    std::vector<R*> m_items;
+    std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>> m_groups;  // start, count
+};
 
 /// The records of one table, in file order; their storage belongs to the document's arena.
 template <class R>
@@ -162,8 +197,8 @@ public:
     std::unordered_map<uint32_t, TaskRecord*> activity_by_id;
     std::unordered_map<uint32_t, WbsRecord*> wbs_by_id;
     std::unordered_map<uint32_t, ActivityCodeRecord*> activity_code_by_id;
-    std::unordered_map<uint32_t, std::vector<UdfValueRecord*>> udf_values_by_owner;
-    std::unordered_map<uint32_t, std::vector<ActivityCodeAssignmentRecord*>> code_assignments_by_activity;
+    GroupedIndex<UdfValueRecord> udf_values_by_owner;
+    GroupedIndex<ActivityCodeAssignmentRecord> code_assignments_by_activity;
 
     /// 1 while the background worker runs on this document.
     std::atomic<uint8_t> busy{0};

@@ -448,10 +448,11 @@ void TaskRecord::DeriveAfterXerLoad() {
             roleCodes += L" ";
         }
     }
-    resource_list = resources;
-    resource_field562_list = field562;
-    role_list = roles;
-    role_code_list = roleCodes;
+    // Joined from stored texts, which are already undoubled: taken as they are.
+    resource_list.set_text(std::move(resources));
+    resource_field562_list.set_text(std::move(field562));
+    role_list.set_text(std::move(roles));
+    role_code_list.set_text(std::move(roleCodes));
 
     auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
         std::wstring text;
@@ -463,12 +464,11 @@ void TaskRecord::DeriveAfterXerLoad() {
         }
         return text;
     };
-    pred_list = joinCodes(predecessors, true);
-    succ_list = joinCodes(successors, false);
+    pred_list.set_text(joinCodes(predecessors, true));
+    succ_list.set_text(joinCodes(successors, false));
 
     if (resource) {
-        primary_resource_text =
-            resource->rsrc_short_name.text() + L"." + resource->rsrc_name.text();
+        primary_resource_text.set_text(resource->rsrc_short_name.text() + L"." + resource->rsrc_name.text());
     }
 
     double totalWeight = 0.0;

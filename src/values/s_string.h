@@ -2,6 +2,7 @@
 // The value of every text field: codes, names, descriptions, user-defined texts.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "values/s_val.h"
 
@@ -30,6 +31,8 @@ public:
 
     /// Appends text as it is (no undoubling); a null pointer appends nothing.
     void append(const wchar_t* text);
+    /// Replaces the text exactly as given (no undoubling): for text the program made itself.
+    void set_text(std::wstring text) noexcept { m_text = std::move(text); }
     /// Replaces every occurrence of search, left to right, resuming after each replacement.
     void replace_all(std::wstring_view search, std::wstring_view replacement);
 

@@ -214,6 +214,20 @@ TEST(XerDocument, MissingTablesAndDanglingIdsLoad) {
     EXPECT_TRUE(doc.EarliestPlannedStart().is_null());
 }
 
+TEST(XerDocument, JoinedListsKeepStoredQuotes) {
+    // The file doubles quotes; the stored code has one pair left, which the lists must keep.
+    const std::string text =
+        "ERMHDR\t8.0\n"
+        "%T\tTASK\n%F\ttask_id\ttask_code\n%R\t1\tA\"\"\"\"1\n%R\t2\tB2\n"
+        "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\n%R\t1\t2\t1\n"
+        "%E\n";
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromText(text));
+    EXPECT_EQ(doc.activities[0]->task_code.text(), L"A\"\"1");
+    EXPECT_EQ(doc.activities[1]->pred_list.text(), L"A\"\"1");
+    EXPECT_EQ(doc.activities[0]->succ_list.text(), L"B2");
+}
+
 TEST(XerDocument, ParentCyclesAreCut) {
     const std::string text =
         "ERMHDR\t8.0\n"

@@ -1,0 +1,103 @@
+// The activity record's field-id dispatch: members answered, shared members, linked values and the
+// calendar factors taken on first read.
+#include "model/task_record.h"
+
+#include <gtest/gtest.h>
+
+#include "model/calendar_record.h"
+#include "model/project_record.h"
+#include "model/wbs_record.h"
+
+namespace kestrel::document {
+namespace {
+
+TEST(TaskRecordValues, IdsAnswerTheirMembers) {
+    TaskRecord task;
+    struct Case {
+        int id;
+        const s_val* member;
+    };
+    const Case cases[] = {
+        {6, &task.step_cnt},          {53, &task.act_end_date},      {459, &task.act_end_date},
+        {54, &task.act_start_date},   {460, &task.act_start_date},   {62, &task.end_date},
+        {471, &task.end_date},        {74, &task.start_date},        {476, &task.start_date},
+        {192, &task.act_progress_date}, {554, &task.act_progress_date}, {120, &task.task_code},
+        {122, &task.task_name},       {123, &task.status_code},      {162, &task.complete_pct},
+        {148, &task.pred_list},       {153, &task.succ_list},        {137, &task.primary_resource_text},
+        {562, &task.resource_field562_list}, {474, &task.reend_date}, {475, &task.restart_date},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(task.GetValue(c.id), c.member);
+    }
+}
+
+TEST(TaskRecordValues, IdsWithoutValueAnswerTheMissingValue) {
+    TaskRecord task;
+    // Outside the table, listed but unanswered, linked records that are absent, empty blocks.
+    for (int id : {-1, 0, 5, 55, 90, 135, 143, 193, 256, 563, 100000, 500000, 119, 128, 138, 139,
+                   140, 142, 144, 145, 10, 89, 194, 255, 463, 470}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(IsMissing(*task.GetValue(id)));
+        EXPECT_TRUE(IsMissing(*task.GetColumnValue(id)));
+    }
+}
+
+TEST(TaskRecordValues, BaselineAndWorkbookIdsReachTheirBlocks) {
+    TaskRecord task;
+    TaskBaselines& b = task.Baselines();
+    EXPECT_EQ(task.GetValue(194), &b.full[0].dates[0]);
+    EXPECT_EQ(task.GetValue(463), &b.full[0].dates[0]);
+    EXPECT_EQ(task.GetValue(202), &b.full[0].durations[0]);
+    EXPECT_EQ(task.GetValue(207), &b.full[0].status);
+    EXPECT_EQ(task.GetValue(216), &b.full[0].units[3]);
+    EXPECT_EQ(task.GetValue(217), &b.full[1].dates[0]);
+    EXPECT_EQ(task.GetValue(241), &b.datesOnly[0][1]);
+    EXPECT_EQ(task.GetValue(468), &b.datesOnly[0][1]);
+    EXPECT_EQ(task.GetValue(255), &b.datesOnly[1][7]);
+    EXPECT_EQ(task.GetValue(83), &b.var_drtn_hr_cnt);
+    TaskWorkbookValues& w = task.WorkbookValues();
+    EXPECT_EQ(task.GetValue(10), &w.act_expense_cost);
+    EXPECT_EQ(task.GetValue(115), &w.vac);
+    EXPECT_EQ(task.GetValue(177), &w.effort_complete_pct);
+}
+
+TEST(TaskRecordValues, LinkedRecordsAnswerTheirValues) {
+    TaskRecord task;
+    CalendarRecord calendar;
+    calendar.clndr_name = std::wstring(L"Five day");
+    ProjectRecord project;
+    project.proj_short_name = std::wstring(L"P1");
+    WbsRecord wbs;
+    wbs.wbs_name = std::wstring(L"Civil");
+    project.root_wbs = &wbs;
+    task.calendar = &calendar;
+    task.project = &project;
+    task.wbs = &wbs;
+    EXPECT_EQ(task.GetValue(128), &calendar.clndr_name);
+    EXPECT_EQ(task.GetValue(138), &project.proj_short_name);
+    EXPECT_EQ(task.GetValue(139), &wbs.wbs_name);
+    EXPECT_EQ(task.GetValue(144), &wbs.wbs_name);
+    EXPECT_EQ(task.GetValue(140), &wbs.status_code);
+}
+
+TEST(TaskRecordValues, DurationsAndUnitsTakeTheCalendarHoursOnce) {
+    TaskRecord task;
+    task.target_drtn_hr_cnt = s_dur(75.0);
+    EXPECT_DOUBLE_EQ(static_cast<s_dur*>(task.GetValue(79))->Factors().perDay, 8.0);  // no calendar
+
+    CalendarRecord calendar;
+    calendar.day_hr_cnt = s_double(7.5);
+    task.calendar = &calendar;
+    auto* duration = static_cast<s_dur*>(task.GetValue(79));
+    EXPECT_DOUBLE_EQ(duration->Factors().perDay, 7.5);
+    EXPECT_DOUBLE_EQ(duration->Hours(), 75.0);
+    calendar.day_hr_cnt = s_double(10.0);  // a second read keeps what the first took
+    EXPECT_DOUBLE_EQ(static_cast<s_dur*>(task.GetValue(79))->Factors().perDay, 7.5);
+    EXPECT_DOUBLE_EQ(static_cast<s_unit*>(task.GetValue(178))->Factors().perDay, 10.0);
+    // Other durations are left alone.
+    EXPECT_DOUBLE_EQ(static_cast<s_dur*>(task.GetValue(81))->Factors().perDay, 8.0);
+}
+
+}  // namespace
+}  // namespace kestrel::document
