@@ -41,8 +41,7 @@ class CalendarRecord {
 public:
     /// Days hold at most this many working minutes.
     static constexpr int64_t kMinutesPerDay = 1440;
-    /// Instants are clamped to +/- this many seconds (about a million years) so day arithmetic
-    /// cannot overflow.
+    /// Instants are clamped to +/- this (about a million years) so day arithmetic cannot overflow.
     static constexpr int64_t kInstantLimit = int64_t(1) << 45;
     /// The day cache never holds more days than this (about 300 years).
     static constexpr int64_t kMaxCacheDays = 110000;
