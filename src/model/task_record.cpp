@@ -519,4 +519,104 @@ void TaskRecord::DeriveAfterXerLoad() {
     complete_pct = s_percent(percent);
 }
 
+void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarried) {
+    if (startAndFinishCarried) {
+        // A workbook leaves out one end of a milestone: show the other and hide the copy.
+        if (!start_date.is_null() && end_date.is_null()) {
+            CopyDate(end_date, start_date);
+            end_date.set_blank(true);
+            task_type = s_activity_type(3);
+        } else if (start_date.is_null() && !end_date.is_null()) {
+            CopyDate(start_date, end_date);
+            start_date.set_blank(true);
+            task_type = s_activity_type(4);
+        }
+    }
+    if (finishCarried) {
+        if (status_code.value() == 1) CopyDate(act_progress_date, end_date);
+        else if (status_code.value() == 2) CopyDate(act_progress_date, restart_date);
+    }
+}
+
+namespace {
+
+/// Working hours from `from` to `to` on the calendar, negative when `to` comes first.
+double SignedHours(const CalendarRecord& calendar, const s_date& from, const s_date& to) {
+    if (!to.less(from)) return double(calendar.WorkingMinutesBetween(from, to)) / 60.0;
+    return -double(calendar.WorkingMinutesBetween(to, from)) / 60.0;
+}
+
+void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
+    const s_date* source[8] = {&from.end_date,       &from.start_date,       &from.act_end_date,
+                               &from.act_start_date, &from.early_end_date,   &from.early_start_date,
+                               &from.late_end_date,  &from.late_start_date};
+    for (size_t i = 0; i < 8; ++i) CopyDate(dates[i], *source[i]);
+    dates[0].set_suffix_kind(0);
+    dates[1].set_suffix_kind(0);
+}
+
+/// Milestones show one end only, in their baselines too.
+void HideMilestoneEnd(std::array<s_date, 8>& dates, int32_t taskType) {
+    if (taskType != 3 && taskType != 4) return;
+    // Finish, Actual Finish, Early Finish, Late Finish sit at even places; their starts follow.
+    const size_t first = taskType == 3 ? 0 : 1;
+    for (size_t i = first; i < 8; i += 2) dates[i].set_blank(true);
+}
+
+}  // namespace
+
+void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
+    if (slot < 1 || slot > 4) return;
+    TaskBaselines& b = Baselines();
+    if (slot >= 3) {
+        std::array<s_date, 8>& dates = b.datesOnly[size_t(slot - 3)];
+        CopyEightDates(dates, baseline);
+        HideMilestoneEnd(dates, task_type.value());
+        return;
+    }
+    TaskBaselineSlot& s = b.full[size_t(slot - 1)];
+    CopyEightDates(s.dates, baseline);
+    HideMilestoneEnd(s.dates, task_type.value());
+    s.durations = {baseline.total_drtn_hr_cnt, baseline.act_drtn_hr_cnt, baseline.free_float_hr_cnt,
+                   baseline.remain_drtn_hr_cnt, baseline.total_float_hr_cnt};
+    s.status = baseline.status_code;
+    s.counts = {baseline.complete_cnt, baseline.active_cnt, baseline.notstarted_cnt};
+    s.units = {baseline.total_work_qty, baseline.total_equip_qty, baseline.act_work_qty,
+               baseline.act_equip_qty};
+    s.complete_pct_type = baseline.complete_pct_type;
+    s.phys_complete_pct = baseline.phys_complete_pct;
+
+    const bool primary = slot == 2;
+    (primary ? b.var_primary_work_qty : b.var_work_qty) =
+        s_unit(s.units[0].Value() - total_work_qty.Value(), s_unit::kWork);
+    (primary ? b.var_primary_equip_qty : b.var_equip_qty) =
+        s_unit(s.units[1].Value() - total_equip_qty.Value(), s_unit::kWork);
+    (primary ? b.var_primary_drtn_hr_cnt : b.var_drtn_hr_cnt) =
+        s_dur(s.durations[0].Hours() - total_drtn_hr_cnt.Hours());
+    if (calendar) {
+        (primary ? b.var_primary_start_date_drtn_hr_cnt : b.var_start_date_drtn_hr_cnt) =
+            s_dur(SignedHours(*calendar, start_date, s.dates[1]));
+        (primary ? b.var_primary_end_date_drtn_hr_cnt : b.var_end_date_drtn_hr_cnt) =
+            s_dur(SignedHours(*calendar, end_date, s.dates[0]));
+    }
+}
+
+void TaskRecord::ClearBaseline(int slot) {
+    if (slot < 1 || slot > 4 || !m_baselines) return;
+    TaskBaselines& b = *m_baselines;
+    if (slot >= 3) {
+        b.datesOnly[size_t(slot - 3)] = {};
+        return;
+    }
+    b.full[size_t(slot - 1)] = TaskBaselineSlot{};
+    if (slot == 1) {
+        b.var_work_qty = b.var_equip_qty = s_unit();
+        b.var_drtn_hr_cnt = b.var_end_date_drtn_hr_cnt = b.var_start_date_drtn_hr_cnt = s_dur();
+    } else {
+        b.var_primary_work_qty = b.var_primary_equip_qty = s_unit();
+        b.var_primary_drtn_hr_cnt = b.var_primary_end_date_drtn_hr_cnt =
+            b.var_primary_start_date_drtn_hr_cnt = s_dur();
+    }
+}
+
 }  // namespace kestrel::document

@@ -88,6 +88,14 @@ public:
 
     /// Values the file does not carry, computed once after an XER load and linking.
     void DeriveAfterXerLoad();
+    /// The smaller set after a workbook import; `startAndFinishCarried` and `finishCarried` say
+    /// whether the workbook had the Start and Finish columns.
+    void DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarried);
+
+    /// Copies the values of the same activity in a baseline document into slot 1 to 4 (the
+    /// variances of slots 1 and 2 follow); Clear empties the slot again.
+    void ApplyBaseline(int slot, const TaskRecord& baseline);
+    void ClearBaseline(int slot);
 
     /// The baseline and workbook blocks, made on first use.
     TaskBaselines& Baselines();

@@ -609,9 +609,11 @@ void Document_xer::TakeCurrencyFormat() {
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
     std::wstring symbol = currency->curr_symbol.text();
     std::replace(symbol.begin(), symbol.end(), wchar_t(0x80), wchar_t(0x20AC));
-    UnitDecimalSymbol = DecimalSymbol = currency->decimal_symbol.text();
-    UnitGroupSymbol = DigitGroupSymbol = currency->digit_group_symbol.text();
-    UnitCurrencySymbol = CurrencySymbol = symbol;
+    if (m_setsNumberFormats) {
+        UnitDecimalSymbol = DecimalSymbol = currency->decimal_symbol.text();
+        UnitGroupSymbol = DigitGroupSymbol = currency->digit_group_symbol.text();
+        UnitCurrencySymbol = CurrencySymbol = symbol;
+    }
     curr_symbol = currency->curr_symbol;
     decimal_symbol = currency->decimal_symbol;
     digit_group_symbol = currency->digit_group_symbol;

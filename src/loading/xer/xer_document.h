@@ -23,6 +23,9 @@ struct XerLoadTimes {
 class Document_xer : public Document, private XerSink {
 public:
     Document_xer() = default;
+    /// A baseline document keeps its currency to itself: the open document's costs and units keep
+    /// the symbols that document set.
+    explicit Document_xer(bool setsNumberFormats) : m_setsNumberFormats(setsNumberFormats) {}
 
     /// Reads, links and derives; false when the file cannot be read, is not XER or is cut short.
     bool LoadFromFile(const std::filesystem::path& path) override;
@@ -49,6 +52,7 @@ private:
 
     std::vector<std::string> m_skippedTables;
     XerLoadTimes m_times;
+    bool m_setsNumberFormats = true;
 };
 
 }  // namespace kestrel::document

@@ -1,0 +1,17 @@
+#pragma once
+// Baseline slots 1 to 4 of an open document: the values of a second schedule (the baseline) copied
+// onto the activities, WBS nodes and projects that it shares with the open one.
+//
+//   ApplyBaseline(document, *baseline.document, 1);   // replaces what slot 1 held
+//   ClearBaseline(document, 1);
+namespace kestrel::document {
+
+class Document;
+
+/// Copies the baseline's values into one slot (1 to 4) of every matching record; records without
+/// a match keep what their slot held.
+void ApplyBaseline(Document& document, const Document& baseline, int slot);
+/// Empties one slot (1 to 4) of every record.
+void ClearBaseline(Document& document, int slot);
+
+}  // namespace kestrel::document
