@@ -2,13 +2,18 @@
 // number of records of each table, the tables skipped, each calendar's week and exceptions, the time
 // of each phase and the peak resident memory.
 //
-//   xer_load FILE
+//   xer_load FILE [--baseline BASELINE]
+//
+// With --baseline, the second file is loaded as a baseline and applied to slot 1, and the times of
+// both steps are printed too.
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 #include "bench_util.h"
+#include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
+#include "model/baselines.h"
 #include "loading/xer/xer_parser.h"
 #include "values/text_convert.h"
 
@@ -49,25 +54,46 @@ std::wstring IsoDate(const s_date& date) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: xer_load FILE\n");
+    std::filesystem::path path, baselinePath;
+    bool usage = false;
+    for (int k = 1; k < argc && !usage; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "--baseline" && k + 1 < argc) baselinePath = argv[++k];
+        else if (path.empty() && !arg.empty() && arg[0] != '-') path = arg;
+        else usage = true;
+    }
+    if (usage || path.empty()) {
+        std::fprintf(stderr, "usage: xer_load FILE [--baseline BASELINE]\n");
         return 2;
     }
-    const std::filesystem::path path = argv[1];
     if (!xer_parser::is_xer_file(path)) {
-        std::fprintf(stderr, "xer_load: %s is not an XER file (no ERMHDR header line)\n", argv[1]);
+        std::fprintf(stderr, "xer_load: %s is not an XER file (no ERMHDR header line)\n", path.c_str());
         return 1;
     }
     bench::Stopwatch total;
     Document_xer doc;
     if (!doc.LoadFromFile(path)) {
         std::fprintf(stderr, "xer_load: %s could not be read as an XER file (unreadable or cut short)\n",
-                     argv[1]);
+                     path.c_str());
         return 1;
     }
     const double seconds = total.Seconds();
 
-    std::printf("{\n  \"file\": \"%s\",\n", argv[1]);
+    double baselineLoadSeconds = 0.0, baselineApplySeconds = 0.0;
+    if (!baselinePath.empty()) {
+        bench::Stopwatch step;
+        auto baseline = LoadBaselineDocument(baselinePath);
+        baselineLoadSeconds = step.Seconds();
+        if (!baseline) {
+            std::fprintf(stderr, "xer_load: %s could not be loaded as a baseline\n", baselinePath.c_str());
+            return 1;
+        }
+        step.Restart();
+        ApplyBaseline(doc, *baseline->document, 1);
+        baselineApplySeconds = step.Seconds();
+    }
+
+    std::printf("{\n  \"file\": \"%s\",\n", path.c_str());
     std::printf("  \"header\": {\"version\": %s, \"export_date\": %s, \"export_user\": %s, "
                 "\"export_user_name\": %s, \"currency\": %s},\n",
                 Json(doc.version.text()).c_str(), Json(IsoDate(doc.export_date)).c_str(),
@@ -126,8 +152,12 @@ int main(int argc, char** argv) {
     }
     const XerLoadTimes& t = doc.LoadTimes();
     std::printf("\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": %.4f, "
-                "\"total\": %.4f},\n",
+                "\"total\": %.4f",
                 t.read, t.parse, t.link, t.derive, seconds);
+    if (!baselinePath.empty())
+        std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
+                    baselineApplySeconds);
+    std::printf("},\n");
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }

@@ -22,16 +22,25 @@ namespace {
         }                                                                               \
     }
 
+#define KESTREL_SLOT_FIELD(key, slot, member)                                          \
+    ::kestrel::document::KeyedField<TaskRecord> {                                       \
+        L## #key, [](TaskRecord& r) -> s_val* {                                         \
+            TaskBaselineSlot* s = r.BaselineSlot(slot);                                 \
+            return s ? &s->member : nullptr;                                            \
+        }                                                                               \
+    }
+
 // Baseline ids: slot 1 is 194-216 and slot 2 is 217-239 (23 values each), slots 3 and 4 hold
 // eight dates each (240-247, 248-255).
 template <int Slot, int Index>
 s_val* BaselineValue(TaskRecord& r) {
-    TaskBaselines* b = r.BaselinesIfAny();
-    if (!b) return nullptr;
     if constexpr (Slot >= 2) {
-        return &b->datesOnly[Slot - 2][Index];
+        TaskBaselineDates* dates = r.BaselineDates(Slot + 1);
+        return dates ? &(*dates)[Index] : nullptr;
     } else {
-        TaskBaselineSlot& s = b->full[Slot];
+        TaskBaselineSlot* slot = r.BaselineSlot(Slot + 1);
+        if (!slot) return nullptr;
+        TaskBaselineSlot& s = *slot;
         if constexpr (Index < 8) return &s.dates[Index];
         else if constexpr (Index < 13) return &s.durations[Index - 8];
         else if constexpr (Index == 13) return &s.status;
@@ -131,12 +140,12 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 KESTREL_FIELD(TaskRecord, remain_drtn_hr_cnt),
                 KESTREL_FIELD(TaskRecord, remain_float_hr_cnt),
                 KESTREL_FIELD(TaskRecord, total_float_hr_cnt),
-                KESTREL_BLOCK_FIELD(Baselines, var_drtn_hr_cnt),
-                KESTREL_BLOCK_FIELD(Baselines, var_end_date_drtn_hr_cnt),
-                KESTREL_BLOCK_FIELD(Baselines, var_start_date_drtn_hr_cnt),
-                KESTREL_BLOCK_FIELD(Baselines, var_primary_drtn_hr_cnt),
-                KESTREL_BLOCK_FIELD(Baselines, var_primary_end_date_drtn_hr_cnt),
-                KESTREL_BLOCK_FIELD(Baselines, var_primary_start_date_drtn_hr_cnt),
+                KESTREL_SLOT_FIELD(var_drtn_hr_cnt, 1, var_drtn),
+                KESTREL_SLOT_FIELD(var_end_date_drtn_hr_cnt, 1, var_end_date_drtn),
+                KESTREL_SLOT_FIELD(var_start_date_drtn_hr_cnt, 1, var_start_date_drtn),
+                KESTREL_SLOT_FIELD(var_primary_drtn_hr_cnt, 2, var_drtn),
+                KESTREL_SLOT_FIELD(var_primary_end_date_drtn_hr_cnt, 2, var_end_date_drtn),
+                KESTREL_SLOT_FIELD(var_primary_start_date_drtn_hr_cnt, 2, var_start_date_drtn),
                 KESTREL_BLOCK_FIELD(WorkbookValues, av),
                 KESTREL_BLOCK_FIELD(WorkbookValues, acwp),
                 KESTREL_BLOCK_FIELD(WorkbookValues, bac),
@@ -204,10 +213,10 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 KESTREL_FIELD(TaskRecord, target_equip_qty),
                 KESTREL_FIELD(TaskRecord, remain_work_qty),
                 KESTREL_FIELD(TaskRecord, remain_equip_qty),
-                KESTREL_BLOCK_FIELD(Baselines, var_work_qty),
-                KESTREL_BLOCK_FIELD(Baselines, var_equip_qty),
-                KESTREL_BLOCK_FIELD(Baselines, var_primary_work_qty),
-                KESTREL_BLOCK_FIELD(Baselines, var_primary_equip_qty),
+                KESTREL_SLOT_FIELD(var_work_qty, 1, var_work_qty),
+                KESTREL_SLOT_FIELD(var_equip_qty, 1, var_equip_qty),
+                KESTREL_SLOT_FIELD(var_primary_work_qty, 2, var_work_qty),
+                KESTREL_SLOT_FIELD(var_primary_equip_qty, 2, var_equip_qty),
                 KESTREL_FIELD(TaskRecord, act_progress_date),
             },
             {
@@ -277,9 +286,12 @@ void CopyDate(s_date& to, const s_date& from) {
 TaskRecord::TaskRecord() = default;
 TaskRecord::~TaskRecord() = default;
 
-TaskBaselines& TaskRecord::Baselines() {
-    if (!m_baselines) m_baselines = std::make_unique<TaskBaselines>();
-    return *m_baselines;
+TaskBaselineSlot* TaskRecord::BaselineSlot(int slot) noexcept {
+    return slot == 1 || slot == 2 ? m_slots[size_t(slot - 1)].get() : nullptr;
+}
+
+TaskBaselineDates* TaskRecord::BaselineDates(int slot) noexcept {
+    return slot == 3 || slot == 4 ? m_dateSlots[size_t(slot - 3)].get() : nullptr;
 }
 
 TaskWorkbookValues& TaskRecord::WorkbookValues() {
@@ -567,14 +579,16 @@ void HideMilestoneEnd(std::array<s_date, 8>& dates, int32_t taskType) {
 
 void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
     if (slot < 1 || slot > 4) return;
-    TaskBaselines& b = Baselines();
     if (slot >= 3) {
-        std::array<s_date, 8>& dates = b.datesOnly[size_t(slot - 3)];
-        CopyEightDates(dates, baseline);
-        HideMilestoneEnd(dates, task_type.value());
+        auto& dates = m_dateSlots[size_t(slot - 3)];
+        if (!dates) dates = std::make_unique<TaskBaselineDates>();
+        CopyEightDates(*dates, baseline);
+        HideMilestoneEnd(*dates, task_type.value());
         return;
     }
-    TaskBaselineSlot& s = b.full[size_t(slot - 1)];
+    auto& slotBlock = m_slots[size_t(slot - 1)];
+    if (!slotBlock) slotBlock = std::make_unique<TaskBaselineSlot>();
+    TaskBaselineSlot& s = *slotBlock;
     CopyEightDates(s.dates, baseline);
     HideMilestoneEnd(s.dates, task_type.value());
     s.durations = {baseline.total_drtn_hr_cnt, baseline.act_drtn_hr_cnt, baseline.free_float_hr_cnt,
@@ -586,37 +600,20 @@ void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
     s.complete_pct_type = baseline.complete_pct_type;
     s.phys_complete_pct = baseline.phys_complete_pct;
 
-    const bool primary = slot == 2;
-    (primary ? b.var_primary_work_qty : b.var_work_qty) =
-        s_unit(s.units[0].Value() - total_work_qty.Value(), s_unit::kWork);
-    (primary ? b.var_primary_equip_qty : b.var_equip_qty) =
-        s_unit(s.units[1].Value() - total_equip_qty.Value(), s_unit::kWork);
-    (primary ? b.var_primary_drtn_hr_cnt : b.var_drtn_hr_cnt) =
-        s_dur(s.durations[0].Hours() - total_drtn_hr_cnt.Hours());
+    s.var_work_qty = s_unit(s.units[0].Value() - total_work_qty.Value(), s_unit::kWork);
+    s.var_equip_qty = s_unit(s.units[1].Value() - total_equip_qty.Value(), s_unit::kWork);
+    s.var_drtn = s_dur(s.durations[0].Hours() - total_drtn_hr_cnt.Hours());
     if (calendar) {
-        (primary ? b.var_primary_start_date_drtn_hr_cnt : b.var_start_date_drtn_hr_cnt) =
-            s_dur(SignedHours(*calendar, start_date, s.dates[1]));
-        (primary ? b.var_primary_end_date_drtn_hr_cnt : b.var_end_date_drtn_hr_cnt) =
-            s_dur(SignedHours(*calendar, end_date, s.dates[0]));
+        s.var_start_date_drtn = s_dur(SignedHours(*calendar, start_date, s.dates[1]));
+        s.var_end_date_drtn = s_dur(SignedHours(*calendar, end_date, s.dates[0]));
+    } else {
+        s.var_start_date_drtn = s.var_end_date_drtn = s_dur();
     }
 }
 
 void TaskRecord::ClearBaseline(int slot) {
-    if (slot < 1 || slot > 4 || !m_baselines) return;
-    TaskBaselines& b = *m_baselines;
-    if (slot >= 3) {
-        b.datesOnly[size_t(slot - 3)] = {};
-        return;
-    }
-    b.full[size_t(slot - 1)] = TaskBaselineSlot{};
-    if (slot == 1) {
-        b.var_work_qty = b.var_equip_qty = s_unit();
-        b.var_drtn_hr_cnt = b.var_end_date_drtn_hr_cnt = b.var_start_date_drtn_hr_cnt = s_dur();
-    } else {
-        b.var_primary_work_qty = b.var_primary_equip_qty = s_unit();
-        b.var_primary_drtn_hr_cnt = b.var_primary_end_date_drtn_hr_cnt =
-            b.var_primary_start_date_drtn_hr_cnt = s_dur();
-    }
+    if (slot == 1 || slot == 2) m_slots[size_t(slot - 1)].reset();
+    else if (slot == 3 || slot == 4) m_dateSlots[size_t(slot - 3)].reset();
 }
 
 }  // namespace kestrel::document

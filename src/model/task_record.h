@@ -28,7 +28,8 @@ class FeedbackRecord;
 class TaskNoteRecord;
 class MemoRecord;
 
-/// Baseline slot 1 or 2 of an activity, in field order (194 to 216 for slot 1).
+/// Baseline slot 1 or 2 of an activity, in field order (194 to 216 for slot 1), with the variances
+/// of the activity against it; made when a baseline is first applied to the slot.
 struct TaskBaselineSlot {
     /// Finish, Start, Actual Finish, Actual Start, Early Finish, Early Start, Late Finish, Late Start.
     std::array<s_date, 8> dates;
@@ -41,18 +42,13 @@ struct TaskBaselineSlot {
     s_percent phys_complete_pct;
     /// Work units, equipment units, actual work units, actual equipment units.
     std::array<s_unit, 4> units;
+    /// This activity against the slot: duration, finish, start, work units, equipment units.
+    s_dur var_drtn, var_end_date_drtn, var_start_date_drtn;
+    s_unit var_work_qty, var_equip_qty;
 };
 
-/// The four baseline slots and the variances they give; made on the first baseline applied.
-struct TaskBaselines {
-    std::array<TaskBaselineSlot, 2> full;
-    /// Slots 3 and 4 keep the eight dates only.
-    std::array<std::array<s_date, 8>, 2> datesOnly;
-    s_dur var_drtn_hr_cnt, var_end_date_drtn_hr_cnt, var_start_date_drtn_hr_cnt;
-    s_dur var_primary_drtn_hr_cnt, var_primary_end_date_drtn_hr_cnt,
-        var_primary_start_date_drtn_hr_cnt;
-    s_unit var_work_qty, var_equip_qty, var_primary_work_qty, var_primary_equip_qty;
-};
+/// Slots 3 and 4 keep the eight dates only.
+using TaskBaselineDates = std::array<s_date, 8>;
 
 /// Costs, earned value, percents and units that only a workbook export carries.
 struct TaskWorkbookValues {
@@ -97,10 +93,11 @@ public:
     void ApplyBaseline(int slot, const TaskRecord& baseline);
     void ClearBaseline(int slot);
 
-    /// The baseline and workbook blocks, made on first use.
-    TaskBaselines& Baselines();
+    /// Baseline slot 1 or 2, and the dates of slot 3 or 4; null while the slot holds nothing.
+    TaskBaselineSlot* BaselineSlot(int slot) noexcept;
+    TaskBaselineDates* BaselineDates(int slot) noexcept;
+    /// The workbook block, made on first use.
     TaskWorkbookValues& WorkbookValues();
-    TaskBaselines* BaselinesIfAny() noexcept { return m_baselines.get(); }
     TaskWorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
 
     // Columns of the file.
@@ -158,7 +155,8 @@ public:
     std::vector<MemoRecord*> memos;
 
 private:
-    std::unique_ptr<TaskBaselines> m_baselines;
+    std::array<std::unique_ptr<TaskBaselineSlot>, 2> m_slots;
+    std::array<std::unique_ptr<TaskBaselineDates>, 2> m_dateSlots;
     std::unique_ptr<TaskWorkbookValues> m_workbook;
 };
 

@@ -45,17 +45,25 @@ TEST(TaskRecordValues, IdsWithoutValueAnswerTheMissingValue) {
 
 TEST(TaskRecordValues, BaselineAndWorkbookIdsReachTheirBlocks) {
     TaskRecord task;
-    TaskBaselines& b = task.Baselines();
-    EXPECT_EQ(task.GetValue(194), &b.full[0].dates[0]);
-    EXPECT_EQ(task.GetValue(463), &b.full[0].dates[0]);
-    EXPECT_EQ(task.GetValue(202), &b.full[0].durations[0]);
-    EXPECT_EQ(task.GetValue(207), &b.full[0].status);
-    EXPECT_EQ(task.GetValue(216), &b.full[0].units[3]);
-    EXPECT_EQ(task.GetValue(217), &b.full[1].dates[0]);
-    EXPECT_EQ(task.GetValue(241), &b.datesOnly[0][1]);
-    EXPECT_EQ(task.GetValue(468), &b.datesOnly[0][1]);
-    EXPECT_EQ(task.GetValue(255), &b.datesOnly[1][7]);
-    EXPECT_EQ(task.GetValue(83), &b.var_drtn_hr_cnt);
+    TaskRecord baseline;
+    for (int slot = 1; slot <= 4; ++slot) task.ApplyBaseline(slot, baseline);
+    TaskBaselineSlot& one = *task.BaselineSlot(1);
+    EXPECT_EQ(task.GetValue(194), &one.dates[0]);
+    EXPECT_EQ(task.GetValue(463), &one.dates[0]);
+    EXPECT_EQ(task.GetValue(202), &one.durations[0]);
+    EXPECT_EQ(task.GetValue(207), &one.status);
+    EXPECT_EQ(task.GetValue(216), &one.units[3]);
+    EXPECT_EQ(task.GetValue(83), &one.var_drtn);
+    EXPECT_EQ(task.GetValue(217), &task.BaselineSlot(2)->dates[0]);
+    EXPECT_EQ(task.GetValue(86), &task.BaselineSlot(2)->var_drtn);
+    EXPECT_EQ(task.GetValue(190), &task.BaselineSlot(2)->var_work_qty);
+    EXPECT_EQ(task.GetValue(241), &(*task.BaselineDates(3))[1]);
+    EXPECT_EQ(task.GetValue(468), &(*task.BaselineDates(3))[1]);
+    EXPECT_EQ(task.GetValue(255), &(*task.BaselineDates(4))[7]);
+    task.ClearBaseline(1);
+    EXPECT_TRUE(IsMissing(*task.GetValue(194)));
+    EXPECT_TRUE(IsMissing(*task.GetValue(83)));
+    EXPECT_FALSE(IsMissing(*task.GetValue(217)));
     TaskWorkbookValues& w = task.WorkbookValues();
     EXPECT_EQ(task.GetValue(10), &w.act_expense_cost);
     EXPECT_EQ(task.GetValue(115), &w.vac);

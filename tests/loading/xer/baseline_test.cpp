@@ -1,0 +1,108 @@
+// Baseline slots of activities: a second schedule's values copied onto the activities of the same
+// code, the variances that follow, replacing and clearing a slot, and the loading of baseline files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "loading/xer/baseline_document.h"
+#include "model/baselines.h"
+#include "values/number_format.h"
+
+namespace kestrel::document {
+namespace {
+
+// Monday to Friday, 08:00-16:00.
+const std::string kCalendarData =
+    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
+
+/// Activities A (and B when given) of one project, not started, between the dates given.
+std::string Schedule(const std::string& aStart, const std::string& aFinish, const std::string& extraRows = "") {
+    return "ERMHDR\t19.12\n"
+           "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tdecimal_symbol\tdigit_group_symbol\tcurr_short_name\n"
+           "%R\t1\tKR\t,\t.\tSEK\n"
+           "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" + kCalendarData + "\n"
+           "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
+           "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\trestart_date\treend_date\t"
+           "remain_work_qty\n"
+           "%R\t1\t7\t1\tA\tTK_NotStart\tTT_Task\t" + aStart + "\t" + aFinish + "\t16\n" + extraRows + "%E\n";
+}
+
+std::unique_ptr<Document_xer> Load(const std::string& text, bool setsFormats = true) {
+    auto doc = std::make_unique<Document_xer>(setsFormats);
+    EXPECT_TRUE(doc->LoadFromText(text));
+    return doc;
+}
+
+TEST(ActivityBaselines, SlotOneTakesTheNamesakeAndItsVariances) {
+    auto doc = Load(Schedule("2024-03-11 08:00", "2024-03-12 16:00",
+                             "%R\t2\t7\t1\tONLY_HERE\tTK_NotStart\tTT_Task\t2024-03-11 08:00\t2024-03-11 16:00\t8\n"));
+    // The baseline starts a day later and lasts a day longer.
+    auto baseline = Load(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
+    ApplyBaseline(*doc, *baseline, 1);
+
+    TaskRecord& a = *doc->activities[0];
+    const TaskBaselineSlot* slot = a.BaselineSlot(1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->dates[1].seconds(), s_date(2024, 3, 12, 8, 0).seconds());
+    EXPECT_EQ(slot->dates[0].seconds(), s_date(2024, 3, 14, 16, 0).seconds());
+    EXPECT_EQ(slot->dates[0].suffix_kind(), 0u);
+    EXPECT_DOUBLE_EQ(slot->durations[0].Hours(), 24.0);
+    EXPECT_DOUBLE_EQ(slot->var_drtn.Hours(), 24.0 - 16.0);
+    EXPECT_DOUBLE_EQ(slot->var_start_date_drtn.Hours(), 8.0);   // the baseline starts later
+    EXPECT_DOUBLE_EQ(slot->var_end_date_drtn.Hours(), 16.0);
+    EXPECT_EQ(a.GetValue(83), &slot->var_drtn);
+    EXPECT_EQ(doc->activities[1]->BaselineSlot(1), nullptr);  // no namesake: untouched
+
+    // A second baseline replaces the first; clearing empties the slot.
+    auto earlier = Load(Schedule("2024-03-08 08:00", "2024-03-11 16:00"));
+    ApplyBaseline(*doc, *earlier, 1);
+    EXPECT_EQ(a.BaselineSlot(1)->dates[1].seconds(), s_date(2024, 3, 8, 8, 0).seconds());
+    EXPECT_DOUBLE_EQ(a.BaselineSlot(1)->var_start_date_drtn.Hours(), -8.0);
+    ClearBaseline(*doc, 1);
+    EXPECT_EQ(a.BaselineSlot(1), nullptr);
+    EXPECT_TRUE(IsMissing(*a.GetValue(194)));
+}
+
+TEST(ActivityBaselines, DateSlotsKeepEightDatesAndNoMarks) {
+    auto doc = Load(Schedule("2024-03-11 08:00", "2024-03-12 16:00"));
+    auto baseline = Load(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
+    ApplyBaseline(*doc, *baseline, 3);
+    TaskRecord& a = *doc->activities[0];
+    ASSERT_NE(a.BaselineDates(3), nullptr);
+    EXPECT_EQ((*a.BaselineDates(3))[1].seconds(), s_date(2024, 3, 12, 8, 0).seconds());
+    EXPECT_EQ((*a.BaselineDates(3))[1].suffix_kind(), 0u);
+    EXPECT_EQ(a.BaselineSlot(1), nullptr);
+    ApplyBaseline(*doc, *baseline, 5);  // no such slot: nothing happens
+    ClearBaseline(*doc, 0);
+}
+
+TEST(ActivityBaselines, LoadingABaselineKeepsTheOpenDocumentsSymbols) {
+    ResetNumberFormats();
+    const auto dir = std::filesystem::temp_directory_path() / "kestrel_baseline_test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "baseline.xer";
+    {
+        std::string text = Schedule("2024-03-12 08:00", "2024-03-14 16:00");
+        text.replace(text.find("\t19.12\n"), 7, "\t19.12\t2024-01-01\t\tu\tU\t\t\tSEK\n");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    auto baseline = LoadBaselineDocument(file);
+    ASSERT_NE(baseline, nullptr);
+    EXPECT_EQ(baseline->path, file);
+    EXPECT_EQ(baseline->document->display_curr_symbol.text(), L"KR");
+    EXPECT_EQ(CurrencySymbol, L"$");
+    EXPECT_EQ(DecimalSymbol, L".");
+
+    std::ofstream(dir / "not.xer", std::ios::binary) << "PROJECT\tnot an export\n";
+    EXPECT_EQ(LoadBaselineDocument(dir / "not.xer"), nullptr);
+    EXPECT_EQ(LoadBaselineDocument(dir / "missing.xer"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kestrel::document
