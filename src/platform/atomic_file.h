@@ -1,0 +1,43 @@
+#pragma once
+// Replacing a file so that a crash or a full disk never leaves it half written: the bytes go to a
+// temporary file in the same folder, which is flushed to disk and then renamed over the target.
+//
+//   AtomicFile out(target);
+//   if (!out.Write(bytes) || !out.Commit()) { /* the old file, if any, is untouched */ }
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrel::platform {
+
+class AtomicFile {
+public:
+    /// Opens "<target>.XXXXXX" beside the target; Write and Commit fail when that was impossible.
+    explicit AtomicFile(std::filesystem::path target);
+    /// Removes the temporary file unless Commit succeeded.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    /// Appends bytes to the temporary file.
+    bool Write(std::string_view bytes);
+    /// Flushes to disk, closes and renames over the target, keeping an existing target's mode.
+    bool Commit();
+
+private:
+    std::filesystem::path m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    bool m_failed = false;
+    bool m_committed = false;
+};
+
+/// Replaces the target's whole content with the bytes, atomically.
+bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+/// Reads a whole file into `out`; false when it cannot be opened or read, or holds more than
+/// `maxBytes` (then `out` is left empty).
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out, size_t maxBytes);
+
+}  // namespace kestrel::platform
