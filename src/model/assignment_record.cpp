@@ -1,62 +1,328 @@
 #include "model/assignment_record.h"
 
+#include <cmath>
+#include <string_view>
+
+#include "model/calendar_record.h"
+#include "model/document.h"
 #include "model/field_dispatch.h"
+#include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+#include "model/wbs_record.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 
 namespace {
 
-const FieldDispatch<AssignmentRecord>& Dispatch() {
-    // Keys of linked records' fields (rsrc_id, curv_id, role_id, proj_id...) are left out: those
-    // ids show the linked record's values, not the assignment's own ids.
-    static const FieldDispatch<AssignmentRecord> kDispatch(
+using A = AssignmentRecord;
+
+constexpr int32_t kComplete = 1;
+constexpr int32_t kActive = 2;
+constexpr int32_t kMaterial = ResourceRecord::kMaterial;
+constexpr int kDataDateField = 312;
+
+double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
+
+/// A workbook-only value, or null when the workbook import set none.
+template <class V>
+s_val* Workbook(A& r, V A::WorkbookValues::*member) {
+    A::WorkbookValues* values = r.WorkbookValuesIfAny();
+    return values ? &(values->*member) : nullptr;
+}
+
+/// A value of the activity's WBS node.
+s_val* WbsValue(A& r, int fieldId) {
+    return r.activity && r.activity->wbs ? r.activity->wbs->GetValue(fieldId) : nullptr;
+}
+
+const FieldDispatch<A>& Dispatch() {
+    // Keys of linked records' fields (rsrc_id, curv_id, role_id, proj_id...) are left to the id
+    // fields: those ids show the linked record's values, not the assignment's own ids.
+    static const FieldDispatch<A> kDispatch(
         FieldTable::Assignment, 642, 721,
         {
-            KESTREL_FIELD(AssignmentRecord, acct_id),
-            KESTREL_FIELD(AssignmentRecord, act_ot_cost),
-            KESTREL_FIELD(AssignmentRecord, act_reg_cost),
-            KESTREL_FIELD(AssignmentRecord, act_this_per_cost),
-            KESTREL_FIELD(AssignmentRecord, target_cost),
-            KESTREL_FIELD(AssignmentRecord, remain_cost),
-            KESTREL_FIELD(AssignmentRecord, act_end_date),
-            KESTREL_FIELD(AssignmentRecord, act_start_date),
-            KESTREL_FIELD(AssignmentRecord, target_end_date),
-            KESTREL_FIELD(AssignmentRecord, target_start_date),
-            KESTREL_FIELD(AssignmentRecord, reend_date),
-            KESTREL_FIELD(AssignmentRecord, restart_date),
-            KESTREL_FIELD(AssignmentRecord, rem_late_end_date),
-            KESTREL_FIELD(AssignmentRecord, rem_late_start_date),
-            KESTREL_FIELD(AssignmentRecord, target_lag_drtn_hr_cnt),
-            KESTREL_FIELD(AssignmentRecord, create_user),
-            KESTREL_FIELD(AssignmentRecord, create_date),
-            KESTREL_FIELD(AssignmentRecord, target_qty_per_hr),
-            KESTREL_FIELD(AssignmentRecord, cost_qty_link_flag),
-            KESTREL_FIELD(AssignmentRecord, rollup_dates_flag),
-            KESTREL_FIELD(AssignmentRecord, ot_factor),
-            KESTREL_FIELD(AssignmentRecord, cost_per_qty),
-            KESTREL_FIELD(AssignmentRecord, skill_level),
-            KESTREL_FIELD(AssignmentRecord, cost_per_qty_source_type),
-            KESTREL_FIELD(AssignmentRecord, rate_type),
-            KESTREL_FIELD(AssignmentRecord, remain_qty_per_hr),
-            KESTREL_FIELD(AssignmentRecord, rsrc_type),
-            KESTREL_FIELD(AssignmentRecord, act_ot_qty),
-            KESTREL_FIELD(AssignmentRecord, act_reg_qty),
-            KESTREL_FIELD(AssignmentRecord, act_this_per_qty),
-            KESTREL_FIELD(AssignmentRecord, target_qty),
-            KESTREL_FIELD(AssignmentRecord, remain_qty),
+            KESTREL_FIELD(A, acct_id),
+            KESTREL_FIELD(A, act_ot_cost),
+            KESTREL_FIELD(A, act_reg_cost),
+            KESTREL_FIELD(A, act_this_per_cost),
+            KESTREL_FIELD(A, target_cost),
+            KESTREL_FIELD(A, remain_cost),
+            KESTREL_FIELD(A, act_end_date),
+            KESTREL_FIELD(A, act_start_date),
+            KESTREL_FIELD(A, target_end_date),
+            KESTREL_FIELD(A, target_start_date),
+            KESTREL_FIELD(A, reend_date),
+            KESTREL_FIELD(A, restart_date),
+            KESTREL_FIELD(A, rem_late_end_date),
+            KESTREL_FIELD(A, rem_late_start_date),
+            KESTREL_FIELD(A, target_lag_drtn_hr_cnt),
+            KESTREL_FIELD(A, create_user),
+            KESTREL_FIELD(A, create_date),
+            KESTREL_FIELD(A, target_qty_per_hr),
+            KESTREL_FIELD(A, cost_qty_link_flag),
+            KESTREL_FIELD(A, rollup_dates_flag),
+            KESTREL_FIELD(A, ot_factor),
+            KESTREL_FIELD(A, cost_per_qty),
+            KESTREL_FIELD(A, skill_level),
+            KESTREL_FIELD(A, cost_per_qty_source_type),
+            KESTREL_FIELD(A, rate_type),
+            KESTREL_FIELD(A, remain_qty_per_hr),
+            KESTREL_FIELD(A, rsrc_type),
+            KESTREL_FIELD(A, act_ot_qty),
+            KESTREL_FIELD(A, act_reg_qty),
+            KESTREL_FIELD(A, act_this_per_qty),
+            KESTREL_FIELD(A, target_qty),
+            KESTREL_FIELD(A, remain_qty),
+            // Derived.
+            KESTREL_FIELD(A, act_cost),
+            KESTREL_FIELD(A, total_cost),
+            KESTREL_FIELD(A, end_date),
+            KESTREL_FIELD(A, start_date),
+            KESTREL_FIELD(A, act_drtn_hr_cnt),
+            KESTREL_FIELD(A, total_drtn_hr_cnt),
+            KESTREL_FIELD(A, target_drtn_hr_cnt),
+            KESTREL_FIELD(A, remain_drtn_hr_cnt),
+            KESTREL_FIELD(A, effort_complete_pct),
+            KESTREL_FIELD(A, act_qty),
+            KESTREL_FIELD(A, total_qty),
         },
         {
-            IdField<AssignmentRecord>{
-                676, [](AssignmentRecord& r) -> s_val* { return &r.relag_drtn_hr_cnt; }},
+            {676, [](A& r) -> s_val* { return &r.relag_drtn_hr_cnt; }},
+            {644, [](A& r) -> s_val* { return &r.resource_id_name; }},
+            {647, [](A& r) -> s_val* { return &r.curve_name; }},
+            {657, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_cost); }},
+            {658, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_cost); }},
+            {720, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_qty); }},
+            {721, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
+            // The activity's values.
+            {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
+            {643, [](A& r) -> s_val* { return r.activity ? &r.activity->status_code : nullptr; }},
+            {661, [](A& r) -> s_val* { return r.activity ? &r.activity->end_date : nullptr; }},
+            {662, [](A& r) -> s_val* { return r.activity ? &r.activity->start_date : nullptr; }},
+            {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
+            {681, [](A& r) -> s_val* {
+                 return r.activity ? &r.activity->auto_compute_act_flag : nullptr;
+             }},
+            {698, [](A& r) -> s_val* {
+                 return r.activity && r.activity->project ? &r.activity->project->proj_short_name : nullptr;
+             }},
+            {708, [](A& r) { return WbsValue(r, 416); }},
+            {709, [](A& r) -> s_val* {
+                 return r.activity && r.activity->wbs ? &r.activity->wbs->wbs_name : nullptr;
+             }},
+            {710, [](A& r) { return WbsValue(r, 517); }},
+            // The resource's values.
+            {645, [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_short_name : nullptr; }},
+            {677, [](A& r) -> s_val* { return r.resource ? &r.resource->active_flag : nullptr; }},
+            {682, [](A& r) -> s_val* { return r.resource ? &r.resource->auto_compute_act_flag : nullptr; }},
+            // Through the resource's own answer, so that it carries the resource calendar's factors.
+            {686, [](A& r) -> s_val* { return r.resource ? r.resource->GetValue(561) : nullptr; }},
+            {688, [](A& r) -> s_val* { return r.resource ? &r.resource->email_addr : nullptr; }},
+            {689, [](A& r) -> s_val* { return r.resource ? &r.resource->employee_code : nullptr; }},
+            {690, [](A& r) -> s_val* { return r.resource ? r.resource->GetValue(564) : nullptr; }},
+            {691, [](A& r) -> s_val* { return r.resource ? &r.resource->office_phone : nullptr; }},
+            {692, [](A& r) -> s_val* { return r.resource ? &r.resource->other_phone : nullptr; }},
+            {703, [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_name : nullptr; }},
+            {685, [](A& r) -> s_val* {
+                 return r.resource && r.resource->calendar ? &r.resource->calendar->clndr_name : nullptr;
+             }},
+            // The role's values.
+            {648, [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
+            {706, [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
+            {649, [](A& r) -> s_val* { return r.role ? &r.role->role_short_name : nullptr; }},
         });
     return kDispatch;
 }
 
+// Copies value, suffix kind and missing flag, as the displayed dates need.
+void CopyDate(s_date& to, const s_date& from) { to = from; }
+
 }  // namespace
+
+AssignmentRecord::AssignmentRecord() = default;
+AssignmentRecord::~AssignmentRecord() = default;
 
 s_val* AssignmentRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 
-void AssignmentRecord::DeriveAfterXerLoad() {}
+s_val* AssignmentRecord::GetColumnValue(int fieldId) {
+    if (document && fieldId > 100000 && fieldId < 500000) {
+        UdfValueRecord* udf =
+            document->FindUdfValue(taskrsrc_id, s_unsigned_long(uint32_t(fieldId - 100000)));
+        if (udf && udf->udf_type) {
+            switch (udf->udf_type->logical_data_type.value()) {
+                case 0:
+                case 1: return &udf->udf_date;
+                case 2:
+                case 6: return &udf->udf_text;
+                case 3: return &udf->udf_decimal;
+                case 4: return &udf->udf_cost;
+                case 5: return &udf->udf_integer;
+                default: break;
+            }
+        }
+    } else if (document && fieldId > 500000 && fieldId < 600000) {
+        ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
+            task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
+        if (a && a->code) return &a->code->short_name;
+    } else if (document && fieldId > 700000) {
+        ResourceCodeAssignmentRecord* a = document->FindResourceCodeAssignment(
+            rsrc_id, s_unsigned_long(uint32_t(fieldId - 700000)));
+        if (a && a->code) return &a->code->rsrc_catg_short_name;
+    }
+    return GetValue(fieldId);
+}
+
+ProjectRecord* AssignmentRecord::OwningProject() const noexcept {
+    if (activity && activity->project) return activity->project;
+    return project;
+}
+
+void AssignmentRecord::DeriveAfterXerLoad() {
+    const int32_t status = activity ? activity->status_code.value() : 0;
+    ProjectRecord* owner = OwningProject();
+    // The project's data date; missing when there is no project or it has none.
+    s_date dataDate;
+    if (owner) {
+        const s_val& value = *owner->GetValue(kDataDateField);
+        if (!IsMissing(value) && !value.is_null()) dataDate = s_date(value.as_int64());
+    }
+
+    // Working hours on the assignment's calendar.
+    const auto hours = [this](const s_date& from, const s_date& to) {
+        return s_dur(Hours(calendar->WorkingMinutesBetweenCached(from, to)));
+    };
+    if (calendar) {
+        target_drtn_hr_cnt = hours(target_start_date, target_end_date);
+        remain_drtn_hr_cnt = status == kComplete ? s_dur(0.0) : hours(restart_date, reend_date);
+        const s_date& lateStart = rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
+        if (!lateStart.is_null())
+            CopyDate(late_remain_finish, calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt));
+    }
+    if (late_remain_finish.is_null())
+        CopyDate(late_remain_finish, rem_late_end_date.is_null() ? reend_date : rem_late_end_date);
+
+    CopyDate(start_date, target_start_date);
+    CopyDate(end_date, target_end_date);
+    if (status == kComplete) {
+        CopyDate(start_date, act_start_date);
+        CopyDate(end_date, act_end_date);
+        if (calendar) act_drtn_hr_cnt = hours(act_start_date, act_end_date);
+    } else if (status == kActive) {
+        CopyDate(start_date, act_start_date);
+        CopyDate(end_date, reend_date);
+        // Without a data date the actual duration stays unset rather than measured to 1970.
+        if (calendar && !dataDate.is_null()) act_drtn_hr_cnt = hours(act_start_date, dataDate);
+    }
+    total_drtn_hr_cnt = s_dur(remain_drtn_hr_cnt.as_double() + act_drtn_hr_cnt.as_double());
+
+    act_cost = s_cost(act_ot_cost.amount() + act_reg_cost.amount());
+    total_cost = s_cost(remain_cost.amount() + act_cost.amount());
+    act_qty = s_unit(act_reg_qty.Value() + act_ot_qty.Value(), s_unit::kWork);
+    total_qty = s_unit(remain_qty.Value() + act_qty.Value(), s_unit::kWork);
+
+    // No units at all: no percentage, rather than 0/0.
+    effort_complete_pct = s_percent(0.0);
+    effort_complete_pct.set_null(true);
+    if (total_qty.Value() != 0.0) {
+        const double pct = act_qty.Value() / total_qty.Value() * 100.0;
+        if (std::isfinite(pct)) effort_complete_pct = s_percent(pct);
+    }
+
+    if (resource && resource->calendar && activity) {
+        relag_drtn_hr_cnt = s_dur(
+            Hours(resource->calendar->WorkingMinutesBetweenCached(activity->restart_date, restart_date)));
+    }
+    if (resource) {
+        resource_id_name = s_string();
+        resource_id_name.append(resource->rsrc_short_name.text().c_str());
+        resource_id_name.append(L".");
+        resource_id_name.append(resource->rsrc_name.text().c_str());
+    }
+    if (curve) curve_name = curve->curv_name;
+    if (manual_curve) {
+        curve_name.set_text(L"Manual");
+        const CurveTexts& texts = GetCurveTexts();
+        m_manualCurves = std::make_unique<ManualCurves>();
+        ParseManualCurve(texts.target_crv, m_manualCurves->target);
+        ParseManualCurve(texts.actual_crv, m_manualCurves->actual);
+        ParseManualCurve(texts.remain_crv, m_manualCurves->remain);
+    }
+
+    // Display kinds: units per time and prices, then material quantities with their unit.
+    s_unit* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &act_qty, &total_qty,
+                                  &target_qty, &remain_qty};
+    target_qty_per_hr.SetKind(s_unit::kWorkPerTime);
+    remain_qty_per_hr.SetKind(s_unit::kWorkPerTime);
+    cost_per_qty.SetKind(s_unit::kPricePerHour);
+    const auto forEachUnit = [&](auto&& apply) {
+        apply(target_qty_per_hr);
+        apply(remain_qty_per_hr);
+        apply(cost_per_qty);
+        for (s_unit* q : quantities) apply(*q);
+        if (m_workbook) {
+            apply(m_workbook->staffed_remain_qty);
+            apply(m_workbook->unstaffed_remain_qty);
+        }
+    };
+    if (resource && resource->rsrc_type.value() == kMaterial) {
+        target_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+        remain_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+        cost_per_qty.SetKind(s_unit::kPricePerUnit);
+        for (s_unit* q : quantities) q->SetKind(s_unit::kQuantity);
+        if (m_workbook) {
+            m_workbook->staffed_remain_qty.SetKind(s_unit::kQuantity);
+            m_workbook->unstaffed_remain_qty.SetKind(s_unit::kQuantity);
+        }
+        if (resource->unit) {
+            const std::wstring suffix = resource->unit->unit_abbrev.to_string();
+            forEachUnit([&](s_unit& u) { u.set_suffix(suffix); });
+        }
+    }
+    if (role && rsrc_type.value() == kMaterial)
+        forEachUnit([](s_unit& u) { u.SetKind(s_unit::kNoNumber); });
+
+    if (!dataDate.is_null()) data_date = dataDate;
+}
+
+void AssignmentRecord::DeriveAfterXlsLoad() {
+    FieldCatalog* fields = document ? document->fields.get() : nullptr;
+    const auto available = [fields](uint32_t id) {
+        const FieldDef* def = fields ? fields->FindAssignmentField(id) : nullptr;
+        return def && def->IsAvailable();
+    };
+    if (resource && available(645) && available(703)) {
+        resource_id_name.append(resource->rsrc_short_name.text().c_str());
+        resource_id_name.append(L".");
+        resource_id_name.append(resource->rsrc_name.text().c_str());
+        if (FieldDef* def = fields->FindAssignmentField(644)) def->SetAvailable(true);
+    }
+    if (curve && available(647)) curve_name = curve->curv_name;
+    if (ProjectRecord* owner = OwningProject()) {
+        const s_val& value = *owner->GetValue(kDataDateField);
+        if (!IsMissing(value) && !value.is_null()) data_date = s_date(value.as_int64());
+    }
+}
+
+void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve) {
+    const std::wstring_view all = text.text();
+    double start = 0.0;
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find(L';', at);
+        if (end == std::wstring_view::npos) end = all.size();
+        const std::wstring_view piece = all.substr(at, end - at);
+        const size_t colon = piece.find(L':');
+        // A piece without ':' is both its weight and its hours.
+        const double weight = ParseDouble(piece.substr(0, colon));
+        const double hours = colon == std::wstring_view::npos ? weight : ParseDouble(piece.substr(colon + 1));
+        curve.push_back({start, start + hours, hours, weight});
+        start += hours;
+        at = end + 1;
+    }
+}
 
 const AssignmentRecord::Pending& AssignmentRecord::GetPending() const noexcept {
     static const Pending kNone;
@@ -76,6 +342,16 @@ const AssignmentRecord::CurveTexts& AssignmentRecord::GetCurveTexts() const noex
 AssignmentRecord::CurveTexts& AssignmentRecord::EditCurveTexts() {
     if (!m_curveTexts) m_curveTexts = std::make_unique<CurveTexts>();
     return *m_curveTexts;
+}
+
+AssignmentRecord::WorkbookValues& AssignmentRecord::EditWorkbookValues() {
+    if (!m_workbook) m_workbook = std::make_unique<WorkbookValues>();
+    return *m_workbook;
+}
+
+const AssignmentRecord::ManualCurves& AssignmentRecord::GetManualCurves() const noexcept {
+    static const ManualCurves kNone;
+    return m_manualCurves ? *m_manualCurves : kNone;
 }
 
 }  // namespace kestrel::document

@@ -1,7 +1,9 @@
 #pragma once
 // One row of the TASKRSRC table: a resource or role working on an activity, with its budgeted,
-// actual and remaining units and costs, dates and curve, and its links to the records it names.
+// actual and remaining units and costs, dates and curve, its links to the records it names, and
+// the values derived from them once after loading.
 #include <memory>
+#include <vector>
 
 #include "values/s_codes.h"
 #include "values/s_cost.h"
@@ -21,6 +23,14 @@ class ResourceRecord;
 class RoleRecord;
 class TaskRecord;
 
+/// One piece of a manual curve, in working hours from the curve's start.
+struct CurveSegment {
+    double from = 0.0;
+    double to = 0.0;
+    double hours = 0.0;
+    double weight = 0.0;
+};
+
 /// One resource assignment.
 class AssignmentRecord {
 public:
@@ -39,15 +49,40 @@ public:
         s_string target_crv;
         s_string actual_crv;
     };
+    /// Values only a workbook export carries.
+    struct WorkbookValues {
+        s_cost staffed_remain_cost;
+        s_cost unstaffed_remain_cost;
+        s_unit staffed_remain_qty;
+        s_unit unstaffed_remain_qty;
+    };
+    /// The segments of a manual curve, read from the curve texts after loading.
+    struct ManualCurves {
+        std::vector<CurveSegment> target;
+        std::vector<CurveSegment> remain;
+        std::vector<CurveSegment> actual;
+    };
 
-    AssignmentRecord() = default;
+    AssignmentRecord();
+    ~AssignmentRecord();
     AssignmentRecord(const AssignmentRecord&) = delete;
     AssignmentRecord& operator=(const AssignmentRecord&) = delete;
 
-    /// The value shown for an assignment field id; the shared missing value when there is none.
+    /// The value shown for an assignment field id (642-721); the shared missing value when there
+    /// is none, also when the linked record it reads is missing. Never null.
     s_val* GetValue(int fieldId);
-    /// Values derived from the linked records; runs once after linking.
+    /// As GetValue, and user-defined fields (100001-499999), activity codes (500001-599999) and
+    /// resource codes (700001 and up).
+    s_val* GetColumnValue(int fieldId);
+
+    /// Durations, dates, totals, names, curves and display kinds from the linked records; runs once
+    /// after an XER load and linking. Steps whose link is missing are skipped.
     void DeriveAfterXerLoad();
+    /// The names and data date after a workbook import, for the columns the workbook had.
+    void DeriveAfterXlsLoad();
+
+    /// Appends the segments of a manual curve text ("weight:hours;weight:hours...") to `curve`.
+    static void ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve);
 
     /// Pending timesheet values; all missing when none was read.
     const Pending& GetPending() const noexcept;
@@ -57,6 +92,15 @@ public:
     const CurveTexts& GetCurveTexts() const noexcept;
     /// Manual curve texts for writing, created on first use.
     CurveTexts& EditCurveTexts();
+    /// Workbook values, or null when the workbook import set none.
+    WorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
+    /// Workbook values for writing, created on first use.
+    WorkbookValues& EditWorkbookValues();
+    /// Manual curve segments; all empty unless the assignment has a manual curve.
+    const ManualCurves& GetManualCurves() const noexcept;
+
+    /// The project whose data date applies: the activity's, else the one linked directly.
+    ProjectRecord* OwningProject() const noexcept;
 
     // Columns of the file.
     s_unsigned_long taskrsrc_id;
@@ -101,6 +145,27 @@ public:
     s_date create_date;
     s_string create_user;
 
+    // Derived after loading (or imported from a workbook).
+    s_cost act_cost{0.0};
+    s_cost total_cost{0.0};
+    s_unit act_qty{0.0, s_unit::kWork};
+    s_unit total_qty{0.0, s_unit::kWork};
+    s_date start_date{int64_t(0)};
+    s_date end_date{int64_t(0)};
+    s_dur act_drtn_hr_cnt{0.0};
+    s_dur total_drtn_hr_cnt{0.0};
+    s_dur target_drtn_hr_cnt{0.0};
+    s_dur remain_drtn_hr_cnt{0.0};
+    /// Missing when the assignment has no units at all.
+    s_percent effort_complete_pct{0.0};
+    /// "short name.name" of the resource.
+    s_string resource_id_name;
+    s_string curve_name;
+    /// The data date of the activity's project; missing when there is none.
+    s_date data_date;
+    /// The late remaining start advanced by the remaining duration on the calendar.
+    s_date late_remain_finish;
+
     // Links, borrowed; set by the creator and by linking. Any may stay null.
     Document* document = nullptr;
     TaskRecord* activity = nullptr;
@@ -116,6 +181,8 @@ public:
 private:
     std::unique_ptr<Pending> m_pending;
     std::unique_ptr<CurveTexts> m_curveTexts;
+    std::unique_ptr<WorkbookValues> m_workbook;
+    std::unique_ptr<ManualCurves> m_manualCurves;
 };
 
 }  // namespace kestrel::document
