@@ -2,20 +2,167 @@
 
 #include <string>
 
+#include "catalogue/field_catalog.h"
+#include "model/calendar_record.h"
+#include "model/document.h"
 #include "model/field_dispatch.h"
 #include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/task_record.h"
 
 namespace kestrel::document {
 
+/// Subtree roll-ups of one node, by field id; a null date means nothing below has the date.
+struct WbsRecord::Subtree {
+    std::map<int, s_date> latest, earliest;
+    std::map<int, double> sums;
+};
+
+/// Walks over WBS trees without recursion: a malformed file can nest nodes thousands deep.
+struct WbsTreeWalk {
+    /// Visits the nodes of the subtree below `top` children first, skipping every node (and its
+    /// subtree) that `skip` accepts. A node met again while it is held is left out, so a looped
+    /// tree still ends.
+    template <class Skip, class Visit>
+    static void PostOrder(WbsRecord& top, Skip skip, Visit visit) {
+        if (top.m_walking || skip(top)) return;
+        struct Frame {
+            WbsRecord* node;
+            size_t next;
+        };
+        std::vector<Frame> stack{{&top, 0}};
+        top.m_walking = 1;
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next < frame.node->children.size()) {
+                WbsRecord* child = frame.node->children[frame.next++];
+                if (child && !child->m_walking && !skip(*child)) {
+                    child->m_walking = 1;
+                    stack.push_back({child, 0});  // `frame` is not used again
+                }
+                continue;
+            }
+            WbsRecord* node = frame.node;
+            stack.pop_back();
+            node->m_walking = 0;
+            visit(*node);
+        }
+    }
+
+    /// The topmost of the node and its ancestors reached while `pending` accepts each of them.
+    template <class Pending>
+    static WbsRecord& TopPending(WbsRecord& node, Pending pending) {
+        WbsRecord* top = &node;
+        node.m_walking = 1;
+        for (WbsRecord* p = node.parent; p && !p->m_walking && pending(*p); p = p->parent) {
+            p->m_walking = 1;
+            top = p;
+        }
+        for (WbsRecord* p = &node;; p = p->parent) {
+            p->m_walking = 0;
+            if (p == top) break;
+        }
+        return *top;
+    }
+};
+
 namespace {
 
-const FieldDispatch<WbsRecord>& Dispatch() {
+enum : uint8_t { kPathsDerived = 1, kCalendarChosen = 2 };
+
+// Roll-ups over the node's own activities, one bit each in m_computed.
+enum : uint32_t {
+    kCounts = 1u << 0,
+    kActStart = 1u << 1,
+    kActEnd = 1u << 2,
+    kStart = 1u << 3,
+    kEnd = 1u << 4,
+    kRestart = 1u << 5,
+    kReend = 1u << 6,
+    kProgress = 1u << 7,
+    kActHours = 1u << 8,
+    kTotalHours = 1u << 9,
+    kRemainHours = 1u << 10,
+    kUnits = 1u << 11,
+};
+
+constexpr int kDateKind = 6;
+constexpr int kIntegerKind = 1;
+constexpr int kUnitKind = 5;
+
+/// Value kind of a built-in WBS field id; 0 for ids the WBS table lacks.
+uint32_t WbsValueKind(int fieldId) {
+    static const std::vector<uint8_t> kinds = [] {
+        std::vector<uint8_t> k(600, 0);
+        FieldCatalog catalog;
+        for (const FieldDef& def : catalog.Fields(FieldTable::Wbs)) {
+            if (def.FieldId() < k.size()) k[def.FieldId()] = uint8_t(def.ValueKind());
+        }
+        return k;
+    }();
+    return fieldId >= 0 && size_t(fieldId) < kinds.size() ? kinds[size_t(fieldId)] : 0;
+}
+
+/// The date a value holds, or null when it holds none.
+const s_date* PresentDate(const s_val* value) {
+    if (!value || IsMissing(*value) || value->is_null() || !value->is_date()) return nullptr;
+    return static_cast<const s_date*>(value);
+}
+
+/// A later finish: a date still to come beats an actual finish (suffix kind 2) whatever the
+/// instants, so one unfinished activity keeps its node unfinished; then the later instant wins.
+bool IsLater(const s_date& candidate, const s_date& best) {
+    const bool candidateActual = candidate.suffix_kind() == 2;
+    const bool bestActual = best.suffix_kind() == 2;
+    if (candidateActual != bestActual) return bestActual;
+    return candidate.seconds() > best.seconds();
+}
+
+/// An earlier start: the earlier instant; at the same instant an actual start (kind 1) wins.
+bool IsEarlier(const s_date& candidate, const s_date& best) {
+    if (candidate.seconds() != best.seconds()) return candidate.seconds() < best.seconds();
+    return candidate.suffix_kind() == 1 && best.suffix_kind() != 1;
+}
+
+/// Folds a candidate into a running result, which stays null until some candidate has a date.
+void Fold(s_date& result, const s_val* candidate, bool latest) {
+    const s_date* date = PresentDate(candidate);
+    if (!date) return;
+    if (result.is_null() || (latest ? IsLater(*date, result) : IsEarlier(*date, result))) result = *date;
+}
+
+/// The instant of a date value, unmarked; a null date when the value holds none.
+s_date InstantOf(const s_val* value) {
+    const s_date* date = PresentDate(value);
+    return date ? s_date(date->seconds()) : s_date();
+}
+
+template <class V>
+void TakeCalendarFactors(V& value, const CalendarRecord& calendar) {
+    if (value.FactorsFromCalendar()) return;
+    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
+                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
+    value.SetFactorsFromCalendar(true);
+}
+
+/// Field ids of the Finish and Start of baseline slot 1 to 4.
+int SlotFinishId(int slot) { return 463 + 2 * (slot - 1); }
+int SlotStartId(int slot) { return 464 + 2 * (slot - 1); }
+
+}  // namespace
+
+WbsRecord::WbsRecord() = default;
+WbsRecord::~WbsRecord() = default;
+
+const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
+    using Field = IdField<WbsRecord>;
     static const FieldDispatch<WbsRecord> kDispatch(
         FieldTable::Wbs, 416, 554,
         {
             KESTREL_FIELD(WbsRecord, indep_remain_work_qty),
             KESTREL_FIELD(WbsRecord, indep_remain_total_cost),
             KESTREL_FIELD(WbsRecord, orig_cost),
+            KESTREL_FIELD(WbsRecord, act_cost),
             KESTREL_FIELD(WbsRecord, anticip_end_date),
             KESTREL_FIELD(WbsRecord, anticip_start_date),
             KESTREL_FIELD(WbsRecord, node_type),
@@ -28,30 +175,289 @@ const FieldDispatch<WbsRecord>& Dispatch() {
         },
         {
             // The project's code, shown under the key of the id column.
-            IdField<WbsRecord>{539, [](WbsRecord& r) -> s_val* {
-                                   return r.project ? &r.project->proj_short_name : nullptr;
-                               }},
+            Field{539, [](WbsRecord& r) -> s_val* { return r.project ? &r.project->proj_short_name : nullptr; }},
+            Field{515, [](WbsRecord& r) -> s_val* { return r.obs ? &r.obs->obs_name : nullptr; }},
+            Field{419, [](WbsRecord& r) { return r.OwnCounts(r.task_cnt); }},
+            Field{519, [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
+            Field{520, [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
+            Field{521, [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
+            Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd, 459, true); }},
+            Field{460, [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart, 460, false); }},
+            Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd, 471, true); }},
+            Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend, 474, true); }},
+            Field{475, [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart, 475, false); }},
+            Field{476, [](WbsRecord& r) { return r.OwnStart(); }},
+            Field{554, [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress, 554, true); }},
+            Field{477, [](WbsRecord& r) { return r.OwnHours(r.act_drtn_hr_cnt, kActHours, 460, 554); }},
+            Field{478, [](WbsRecord& r) { return r.OwnHours(r.total_drtn_hr_cnt, kTotalHours, 476, 471); }},
+            Field{480, [](WbsRecord& r) { return r.OwnHours(r.remain_drtn_hr_cnt, kRemainHours, 475, 474); }},
+            Field{540, [](WbsRecord& r) { return r.OwnUnits(r.act_work_qty); }},
+            Field{541, [](WbsRecord& r) { return r.OwnUnits(r.act_equip_qty); }},
+            Field{542, [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_work_qty); }},
+            Field{543, [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_equip_qty); }},
+            Field{544, [](WbsRecord& r) { return r.OwnUnits(r.total_work_qty); }},
+            Field{545, [](WbsRecord& r) { return r.OwnUnits(r.total_equip_qty); }},
+            Field{548, [](WbsRecord& r) { return r.OwnUnits(r.remain_work_qty); }},
+            Field{549, [](WbsRecord& r) { return r.OwnUnits(r.remain_equip_qty); }},
+            Field{463, [](WbsRecord& r) { return r.BaselineValue(463); }},
+            Field{464, [](WbsRecord& r) { return r.BaselineValue(464); }},
+            Field{465, [](WbsRecord& r) { return r.BaselineValue(465); }},
+            Field{466, [](WbsRecord& r) { return r.BaselineValue(466); }},
+            Field{467, [](WbsRecord& r) { return r.BaselineValue(467); }},
+            Field{468, [](WbsRecord& r) { return r.BaselineValue(468); }},
+            Field{469, [](WbsRecord& r) { return r.BaselineValue(469); }},
+            Field{470, [](WbsRecord& r) { return r.BaselineValue(470); }},
+            Field{479, [](WbsRecord& r) { return r.BaselineValue(479); }},
+            Field{522, [](WbsRecord& r) { return r.BaselineValue(522); }},
+            Field{523, [](WbsRecord& r) { return r.BaselineValue(523); }},
+            Field{524, [](WbsRecord& r) { return r.BaselineValue(524); }},
+            Field{546, [](WbsRecord& r) { return r.BaselineValue(546); }},
+            Field{547, [](WbsRecord& r) { return r.BaselineValue(547); }},
         });
     return kDispatch;
 }
 
-}  // namespace
-
 s_val* WbsRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
+
+s_val* WbsRecord::GetColumnValue(int fieldId) {
+    if (document && fieldId > 100000 && fieldId < 500000) {
+        UdfValueRecord* udf =
+            document->FindUdfValue(wbs_id, s_unsigned_long(uint32_t(fieldId - 100000)));
+        if (udf && udf->udf_type) {
+            switch (udf->udf_type->logical_data_type.value()) {
+                case 0:
+                case 1: return &udf->udf_date;
+                case 2:
+                case 6: return &udf->udf_text;
+                case 3: return &udf->udf_number;
+                case 4: return &udf->udf_cost;
+                case 5: return &udf->udf_integer;
+                default: break;
+            }
+        }
+    }
+    return GetValue(fieldId);
+}
+
+s_val* WbsRecord::OwnCounts(s_int& member) {
+    if (!(m_computed & kCounts)) {
+        m_computed |= kCounts;
+        int32_t complete = 0, active = 0, notStarted = 0;
+        for (const TaskRecord* t : activities) {
+            if (!t) continue;
+            switch (t->status_code.value()) {
+                case 1: ++complete; break;
+                case 2: ++active; break;
+                case 3: ++notStarted; break;
+                default: break;
+            }
+        }
+        task_cnt = s_int(int32_t(activities.size()));
+        complete_cnt = s_int(complete);
+        active_cnt = s_int(active);
+        notstarted_cnt = s_int(notStarted);
+    }
+    return &member;
+}
+
+s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit, int taskFieldId, bool latest) {
+    if (!(m_computed & bit)) {
+        m_computed |= bit;
+        s_date result;
+        for (TaskRecord* t : activities) {
+            if (t) Fold(result, t->GetValue(taskFieldId), latest);
+        }
+        member = result;
+    }
+    return &member;
+}
+
+s_val* WbsRecord::OwnStart() {
+    if (!(m_computed & kStart)) {
+        OwnDate(start_date, kStart, 476, false);
+        // A project's top node with nothing of its own starts when the project is planned to.
+        if (activities.empty() && !parent && project) start_date = InstantOf(&project->plan_start_date);
+    }
+    return &start_date;
+}
+
+s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
+    if (!calendar || !CalendarFieldAvailable()) return &member;
+    if (!(m_computed & bit)) {
+        m_computed |= bit;
+        const s_date* from = PresentDate(GetValue(fromId));
+        const s_date* to = PresentDate(GetValue(toId));
+        member = from && to ? s_dur(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0) : s_dur();
+    }
+    TakeCalendarFactors(member, *calendar);
+    return &member;
+}
+
+s_val* WbsRecord::OwnUnits(s_unit& member) {
+    if (!(m_computed & kUnits)) {
+        m_computed |= kUnits;
+        if (!activities.empty()) {
+            // Activity fields 178-181, 186 and 187, in the order of the members below.
+            double sums[6] = {};
+            const int taskIds[6] = {178, 179, 180, 181, 186, 187};
+            for (TaskRecord* t : activities) {
+                if (!t) continue;
+                for (size_t i = 0; i < 6; ++i) sums[i] += t->GetValue(taskIds[i])->as_double();
+            }
+            act_work_qty = s_unit(sums[0], s_unit::kWork);
+            act_equip_qty = s_unit(sums[1], s_unit::kWork);
+            act_this_per_work_qty = s_unit(sums[2], s_unit::kWork);
+            act_this_per_equip_qty = s_unit(sums[3], s_unit::kWork);
+            remain_work_qty = s_unit(sums[4], s_unit::kWork);
+            remain_equip_qty = s_unit(sums[5], s_unit::kWork);
+            total_work_qty = s_unit(sums[0] + sums[4], s_unit::kWork);
+            total_equip_qty = s_unit(sums[1] + sums[5], s_unit::kWork);
+        }
+    }
+    if (calendar) TakeCalendarFactors(member, *calendar);
+    return &member;
+}
+
+s_val* WbsRecord::BaselineValue(int fieldId) {
+    WbsBaselines* b = m_baselines.get();
+    if (!b) return nullptr;
+    if (fieldId >= 463 && fieldId <= 470) {
+        const size_t slot = size_t(fieldId - 463) / 2;
+        return (fieldId - 463) % 2 == 0 ? &b->finish[slot] : &b->start[slot];
+    }
+    switch (fieldId) {
+        case 479: return &b->duration;
+        case 546: return &b->work_qty;
+        case 547: return &b->equip_qty;
+        case 522:
+        case 523:
+        case 524: return &b->counts[size_t(fieldId - 522)];
+        default: return nullptr;
+    }
+}
+
+bool WbsRecord::CalendarFieldAvailable() const {
+    if (!document || !document->fields) return true;
+    const FieldDef* field = document->fields->FindActivityField(128);
+    return field && field->IsAvailable();
+}
+
+WbsRecord::Subtree& WbsRecord::SubtreeCache() {
+    if (!m_subtree) m_subtree = std::make_unique<Subtree>();
+    return *m_subtree;
+}
+
+const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
+    auto table = [latest](WbsRecord& n) -> std::map<int, s_date>& {
+        return latest ? n.SubtreeCache().latest : n.SubtreeCache().earliest;
+    };
+    auto known = [&](WbsRecord& n) {
+        if (!n.m_subtree) return false;
+        return table(n).count(fieldId) != 0;
+    };
+    WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
+        s_date result;
+        for (TaskRecord* t : n.activities) {
+            if (t) Fold(result, t->GetValue(fieldId), latest);
+        }
+        for (WbsRecord* child : n.children) {
+            if (child && known(*child)) Fold(result, &table(*child)[fieldId], latest);
+        }
+        table(n)[fieldId] = result;
+    });
+    return table(*this)[fieldId];
+}
+
+s_val* WbsRecord::MaxOfField(int fieldId) {
+    if (WbsValueKind(fieldId) != kDateKind || (activities.empty() && children.empty()))
+        return &s_val::null_value();
+    const s_date& latest = SubtreeDate(fieldId, true);
+    return latest.is_null() ? &s_val::null_value() : const_cast<s_date*>(&latest);
+}
+
+s_val* WbsRecord::MinOfField(int fieldId) {
+    if (WbsValueKind(fieldId) != kDateKind || (activities.empty() && children.empty()))
+        return &s_val::null_value();
+    const s_date& earliest = SubtreeDate(fieldId, false);
+    return earliest.is_null() ? &s_val::null_value() : const_cast<s_date*>(&earliest);
+}
+
+double WbsRecord::SumOfField(int fieldId) {
+    const uint32_t kind = WbsValueKind(fieldId);
+    if (kind != kIntegerKind && kind != kUnitKind) return 0.0;
+    auto known = [fieldId](WbsRecord& n) { return n.m_subtree && n.m_subtree->sums.count(fieldId) != 0; };
+    WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
+        const s_val* own = n.GetValue(fieldId);
+        double sum = kind == kIntegerKind ? double(own->as_long()) : own->as_double();
+        for (WbsRecord* child : n.children) {
+            if (child && known(*child)) sum += child->m_subtree->sums[fieldId];
+        }
+        n.SubtreeCache().sums[fieldId] = sum;
+    });
+    return SubtreeCache().sums[fieldId];
+}
+
+s_dur WbsRecord::SumOfDuration(int fieldId) {
+    int fromId = 0, toId = 0;
+    switch (fieldId) {
+        case 477: fromId = 460, toId = 554; break;
+        case 478: fromId = 476, toId = 471; break;
+        case 480: fromId = 475, toId = 474; break;
+        default: return s_dur();
+    }
+    if (!calendar || !CalendarFieldAvailable()) return s_dur();
+    const s_date* from = PresentDate(MinOfField(fromId));
+    const s_date* to = PresentDate(MaxOfField(toId));
+    if (!from || !to) return s_dur();
+    s_dur hours(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0);
+    TakeCalendarFactors(hours, *calendar);
+    return hours;
+}
+
+bool WbsRecord::SetCachedValue(int fieldId, ValuePtr value) {
+    if (!value) return false;
+    for (const auto& entry : m_cache) {
+        if (entry.first == fieldId) return false;
+    }
+    m_cache.emplace_back(fieldId, std::move(value));
+    return true;
+}
+
+s_val* WbsRecord::CachedValue(int fieldId) const {
+    for (const auto& entry : m_cache) {
+        if (entry.first == fieldId) return entry.second.get();
+    }
+    return nullptr;
+}
+
+void WbsRecord::EraseCachedValue(int fieldId) {
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->first == fieldId) {
+            m_cache.erase(it);
+            return;
+        }
+    }
+}
 
 void WbsRecord::DeriveAfterXerLoad() {
     DeriveCodePaths();
     node_type = s_node_type(parent ? 0 : 1);
+    ChooseCalendars();
 }
 
+void WbsRecord::DeriveAfterXlsLoad() { DeriveCodePaths(); }
+
 void WbsRecord::DeriveCodePaths() {
-    // This node, then its ancestors nearest first. Brent's cycle check keeps the walk bounded when
-    // the parent chain loops: the walk stops before the first node met a second time.
-    std::vector<const WbsRecord*> chain{this};
+    if (m_flags & kPathsDerived) return;
+    // This node, then its ancestors nearest first, up to the first one derived already. Brent's
+    // cycle check keeps the walk bounded when the parent chain loops: the walk stops before the
+    // first node met a second time.
+    std::vector<WbsRecord*> chain{this};
     const WbsRecord* mark = this;
     size_t power = 1;
     size_t steps = 0;
-    for (const WbsRecord* p = parent; p; p = p->parent) {
+    bool looped = false;
+    for (WbsRecord* p = parent; p && !(p->m_flags & kPathsDerived); p = p->parent) {
         ++steps;
         if (p == mark) {
             // A loop of `steps` nodes: keep the chain up to its first repeated node.
@@ -61,6 +467,7 @@ void WbsRecord::DeriveCodePaths() {
                     break;
                 }
             }
+            looped = true;
             break;
         }
         chain.push_back(p);
@@ -71,20 +478,135 @@ void WbsRecord::DeriveCodePaths() {
         }
     }
 
-    std::wstring full;
-    for (size_t i = chain.size(); i-- > 1;) {
-        full += chain[i]->wbs_short_name.text();
-        full += L'.';
+    if (!looped) {
+        // Each node from the topmost pending one down builds on its parent's path, once.
+        for (size_t i = chain.size(); i-- > 0;) chain[i]->DerivePathsFromParent();
+        return;
     }
-    full += wbs_short_name.text();
 
-    // Short names were undoubled when read; append keeps their quotes as they are.
+    // A looped chain has no top: this node alone takes the names of the nodes met once.
+    std::wstring prefix;
+    for (size_t i = chain.size(); i-- > 1;) {
+        prefix += chain[i]->wbs_short_name.text();
+        prefix += L'.';
+    }
+    const std::wstring full = prefix + wbs_short_name.text();
     const size_t dot = full.find(L'.');
-    wbs_concat_name = s_string();
-    wbs_concat_name.append(full.c_str());
-    wbs_path = s_string();
-    wbs_path.append(chain.size() > 1 && dot != std::wstring::npos ? full.c_str() + dot + 1
-                                                                  : wbs_short_name.text().c_str());
+    ancestor_prefix.set_text(prefix);
+    wbs_concat_name.set_text(full);
+    wbs_path.set_text(chain.size() > 1 && dot != std::wstring::npos ? full.substr(dot + 1)
+                                                                    : wbs_short_name.text());
+    code_and_name.set_text(full + L" " + wbs_name.text());
+    m_flags |= kPathsDerived;
+}
+
+void WbsRecord::DerivePathsFromParent() {
+    // Short names were undoubled when read; the paths keep their quotes as they are.
+    std::wstring prefix;
+    if (parent) {
+        prefix = parent->wbs_concat_name.text();
+        prefix += L'.';
+    }
+    std::wstring full = prefix + wbs_short_name.text();
+    const size_t dot = full.find(L'.');
+    wbs_path.set_text(parent && dot != std::wstring::npos ? full.substr(dot + 1) : wbs_short_name.text());
+    code_and_name.set_text(full + L" " + wbs_name.text());
+    ancestor_prefix.set_text(std::move(prefix));
+    wbs_concat_name.set_text(std::move(full));
+    m_flags |= kPathsDerived;
+}
+
+void WbsRecord::ChooseCalendars() {
+    if (m_flags & kCalendarChosen) return;
+    auto chosen = [](WbsRecord& n) { return (n.m_flags & kCalendarChosen) != 0; };
+    WbsRecord& top = WbsTreeWalk::TopPending(*this, [&](WbsRecord& n) { return !chosen(n); });
+
+    // Looked up once per walk, and only when some node needs it.
+    CalendarRecord* standard = nullptr;
+    bool lookedUp = false;
+    auto fallback = [&]() {
+        if (!lookedUp) {
+            lookedUp = true;
+            if (document) standard = document->FindCalendarByName(s_string(L"Standard 5 Day Workweek"));
+        }
+        return standard;
+    };
+    auto holdsWork = [](const WbsRecord* n) { return n && (!n->activities.empty() || !n->children.empty()); };
+
+    // Children first, so each node only compares its activities with its children's choices.
+    WbsTreeWalk::PostOrder(top, chosen, [&](WbsRecord& n) {
+        CalendarRecord* first = nullptr;
+        if (!n.activities.empty()) {
+            first = n.activities.front() ? n.activities.front()->calendar : nullptr;
+        } else {
+            for (WbsRecord* child : n.children) {
+                if (!holdsWork(child)) continue;
+                first = chosen(*child) ? child->m_firstCalendar : nullptr;
+                break;
+            }
+        }
+        n.m_firstCalendar = first;
+        bool agree = first != nullptr;
+        for (size_t i = 0; agree && i < n.activities.size(); ++i)
+            agree = n.activities[i] && n.activities[i]->calendar == first;
+        for (size_t i = 0; agree && i < n.children.size(); ++i) {
+            const WbsRecord* child = n.children[i];
+            if (holdsWork(child)) agree = chosen(*n.children[i]) && child->calendar == first;
+        }
+        n.calendar = agree ? first : fallback();
+        n.m_flags |= kCalendarChosen;
+    });
+}
+
+void WbsRecord::ApplyBaseline(int slot, WbsRecord& baseline) {
+    if (slot < 1 || slot > 4) return;
+    // The cache keeps the first entry of an id, so the slot's old entries go first.
+    ClearBaseline(slot);
+    if (!m_baselines) m_baselines = std::make_unique<WbsBaselines>();
+    WbsBaselines& b = *m_baselines;
+    const size_t i = size_t(slot - 1);
+    b.start[i] = InstantOf(baseline.GetValue(476));
+    b.finish[i] = InstantOf(baseline.GetValue(471));
+    SetCachedValue(SlotStartId(slot), ValuePtr(new s_date(InstantOf(baseline.MinOfField(476)))));
+    SetCachedValue(SlotFinishId(slot), ValuePtr(new s_date(InstantOf(baseline.MaxOfField(471)))));
+    if (slot != 1) return;
+
+    const s_val* duration = baseline.GetValue(478);
+    b.duration = duration->is_duration() ? static_cast<const s_dur&>(*duration) : s_dur();
+    const s_val* work = baseline.GetValue(544);
+    const s_val* equip = baseline.GetValue(545);
+    b.work_qty = work->is_unit() ? static_cast<const s_unit&>(*work) : s_unit();
+    b.equip_qty = equip->is_unit() ? static_cast<const s_unit&>(*equip) : s_unit();
+    for (size_t k = 0; k < 3; ++k) {
+        const s_val* count = baseline.GetValue(519 + int(k));
+        b.counts[k] = count->is_null() ? s_int() : s_int(count->as_long());
+    }
+
+    SetCachedValue(479, ValuePtr(new s_dur(baseline.SumOfDuration(478))));
+    SetCachedValue(546, ValuePtr(new s_unit(baseline.SumOfField(544), s_unit::kWork)));
+    SetCachedValue(547, ValuePtr(new s_unit(baseline.SumOfField(545), s_unit::kWork)));
+    for (int k = 0; k < 3; ++k)
+        SetCachedValue(522 + k, ValuePtr(new s_int(int32_t(baseline.SumOfField(519 + k)))));
+}
+
+void WbsRecord::ClearBaseline(int slot) {
+    if (slot < 1 || slot > 4) return;
+    EraseCachedValue(SlotFinishId(slot));
+    EraseCachedValue(SlotStartId(slot));
+    if (slot == 1) {
+        for (int id : {479, 546, 547, 522, 523, 524}) EraseCachedValue(id);
+    }
+    if (!m_baselines) return;
+    WbsBaselines& b = *m_baselines;
+    const size_t i = size_t(slot - 1);
+    b.finish[i] = s_date();
+    b.start[i] = s_date();
+    if (slot == 1) {
+        b.duration = s_dur();
+        b.work_qty = s_unit();
+        b.equip_qty = s_unit();
+        b.counts = {};
+    }
 }
 
 }  // namespace kestrel::document

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/document.h"
 #include "model/project_record.h"
 
 namespace kestrel::document {
@@ -99,6 +102,452 @@ TEST(WbsRecord, AnswersStoredMembersAndTheProjectCode) {
     p.proj_short_name = L"P1";
     n.project = &p;
     EXPECT_EQ(n.GetValue(539), &p.proj_short_name);
+}
+
+struct TestDocument : Document {
+    bool LoadFromFile(const std::filesystem::path&) override { return false; }
+    void LinkRecords() override {}
+};
+
+s_date At(int day, int hour = 8, uint32_t kind = 0) {
+    s_date d(2024, 3, day, hour, 0);
+    d.set_suffix_kind(kind);
+    return d;
+}
+
+// Nodes and activities linked the way the loader links them.
+struct Schedule {
+    TestDocument doc;
+
+    WbsRecord* Node(const wchar_t* shortName, WbsRecord* parent = nullptr) {
+        WbsRecord* n = doc.Append(doc.wbs);
+        n->document = &doc;
+        n->wbs_short_name = shortName;
+        n->parent = parent;
+        if (parent) parent->children.push_back(n);
+        return n;
+    }
+    TaskRecord* Task(WbsRecord* node, int status = 3, CalendarRecord* calendar = nullptr) {
+        TaskRecord* t = doc.Append(doc.activities);
+        t->document = &doc;
+        t->status_code = s_activity_status(status);
+        t->calendar = calendar;
+        t->wbs = node;
+        if (node) node->activities.push_back(t);
+        return t;
+    }
+    CalendarRecord* Calendar(const wchar_t* name) {
+        CalendarRecord* c = doc.Append(doc.calendars);
+        c->clndr_name = name;
+        return c;
+    }
+    void DeriveAll() {
+        // Last node first: a child may be derived before its parent.
+        for (size_t i = doc.wbs.size(); i-- > 0;) doc.wbs[i]->DeriveAfterXerLoad();
+    }
+};
+
+/// Seconds and mark of a date value; nullopt when it holds no date.
+std::optional<std::pair<int64_t, uint32_t>> DateOf(s_val* v) {
+    if (IsMissing(*v) || v->is_null()) return std::nullopt;
+    return std::pair{v->as_int64(), static_cast<s_date*>(v)->suffix_kind()};
+}
+
+TEST(WbsRecord, FinishIsActualOnlyWhenEveryActivityFinished) {
+    struct Dated { int day; uint32_t kind; };
+    struct Case {
+        const char* name;
+        std::vector<std::optional<Dated>> finishes;  // nullopt: an activity without a Finish
+        std::optional<Dated> expected;
+    };
+    const Case cases[] = {
+        {"all finished", {Dated{5, 2}, Dated{8, 2}, Dated{6, 2}}, Dated{8, 2}},
+        {"one unfinished", {Dated{5, 2}, Dated{9, 0}, Dated{12, 2}}, Dated{9, 0}},
+        {"later of two unfinished", {Dated{9, 0}, Dated{15, 0}, Dated{3, 2}}, Dated{15, 0}},
+        {"constraint mark does not hide a later finish", {Dated{9, 4}, Dated{15, 0}}, Dated{15, 0}},
+        {"constrained finish wins when later", {Dated{9, 0}, Dated{15, 4}}, Dated{15, 4}},
+        {"activities without a Finish", {std::nullopt, Dated{11, 0}, std::nullopt}, Dated{11, 0}},
+        {"no Finish at all", {std::nullopt, std::nullopt}, std::nullopt},
+        {"no activities", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Schedule s;
+        WbsRecord* node = s.Node(L"N");
+        for (const auto& f : c.finishes) {
+            TaskRecord* t = s.Task(node);
+            if (f) t->end_date = At(f->day, 16, f->kind);
+        }
+        const auto got = DateOf(node->GetValue(471));
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got) {
+            EXPECT_EQ(got->first, At(c.expected->day, 16).seconds());
+            EXPECT_EQ(got->second, c.expected->kind);
+        }
+    }
+}
+
+TEST(WbsRecord, OwnDateRollUps) {
+    Schedule s;
+    WbsRecord* node = s.Node(L"N");
+    TaskRecord* a = s.Task(node, 1);
+    a->act_start_date = At(4);
+    a->act_end_date = At(6, 16);
+    a->start_date = At(4, 8, 1);
+    a->act_progress_date = At(6, 16);
+    TaskRecord* b = s.Task(node, 2);
+    b->act_start_date = At(5);
+    b->start_date = At(5, 8, 1);
+    b->restart_date = At(11);
+    b->reend_date = At(14, 16);
+    b->act_progress_date = At(11);
+    TaskRecord* c = s.Task(node, 3);
+    c->start_date = At(4, 8, 3);  // same instant as a's actual start
+    c->restart_date = At(12);
+    c->reend_date = At(13, 16);
+
+    struct Case { int id; int day, hour; uint32_t kind; };
+    const Case cases[] = {
+        {460, 4, 8, 0},   // earliest actual start
+        {459, 6, 16, 0},  // latest actual finish
+        {476, 4, 8, 1},   // earliest Start; at one instant the actual start wins
+        {475, 11, 8, 0},  // earliest remaining start
+        {474, 14, 16, 0}, // latest remaining finish
+        {554, 11, 8, 0},  // latest progress point
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.id);
+        const auto got = DateOf(node->GetValue(k.id));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->first, At(k.day, k.hour).seconds());
+        EXPECT_EQ(got->second, k.kind);
+    }
+}
+
+TEST(WbsRecord, RollUpsWithNothingToRollUpAreNullAndComputedOnce) {
+    Schedule s;
+    WbsRecord* node = s.Node(L"N");
+    TaskRecord* t = s.Task(node, 3);
+    t->start_date = At(11);
+    for (int id : {459, 460, 474, 475, 554}) {
+        SCOPED_TRACE(id);
+        s_val* v = node->GetValue(id);
+        EXPECT_FALSE(IsMissing(*v));
+        EXPECT_TRUE(v->is_null());          // not 1970-01-01
+        EXPECT_EQ(v->to_string(), L"");
+    }
+    // The null answer was kept: a value appearing later is not looked at again.
+    t->act_end_date = At(12);
+    t->reend_date = At(12);
+    EXPECT_TRUE(node->GetValue(459)->is_null());
+    EXPECT_TRUE(node->GetValue(474)->is_null());
+    // A fresh node still sees it.
+    WbsRecord* other = s.Node(L"O");
+    other->activities.push_back(t);
+    EXPECT_EQ(other->GetValue(459)->as_int64(), At(12).seconds());
+}
+
+TEST(WbsRecord, TopNodeWithoutActivitiesStartsAtThePlannedStart) {
+    Schedule s;
+    ProjectRecord* p = s.doc.AddProject();
+    p->plan_start_date = At(1);
+    WbsRecord* root = s.Node(L"P");
+    WbsRecord* child = s.Node(L"A", root);
+    root->project = child->project = p;
+    EXPECT_EQ(root->GetValue(476)->as_int64(), At(1).seconds());
+    EXPECT_TRUE(child->GetValue(476)->is_null());  // only the top node falls back
+}
+
+TEST(WbsRecord, CountsAndUnitsOfOwnActivities) {
+    Schedule s;
+    WbsRecord* node = s.Node(L"N");
+    const int statuses[] = {1, 1, 2, 3, 3, 3};
+    double work = 0, equip = 0, remainWork = 0, thisPeriod = 0;
+    for (size_t i = 0; i < std::size(statuses); ++i) {
+        TaskRecord* t = s.Task(node, statuses[i]);
+        t->act_work_qty = s_unit(10.0 * double(i), s_unit::kWork);
+        t->act_equip_qty = s_unit(1.5, s_unit::kWork);
+        t->remain_work_qty = s_unit(4.0, s_unit::kWork);
+        t->act_this_per_work_qty = s_unit(2.0, s_unit::kWork);
+        work += 10.0 * double(i);
+        equip += 1.5;
+        remainWork += 4.0;
+        thisPeriod += 2.0;
+    }
+    s.Node(L"child", node)->activities.push_back(s.Task(nullptr, 1));  // not the node's own
+
+    EXPECT_EQ(node->GetValue(419)->as_long(), 6);
+    EXPECT_EQ(node->GetValue(519)->as_long(), 2);
+    EXPECT_EQ(node->GetValue(520)->as_long(), 1);
+    EXPECT_EQ(node->GetValue(521)->as_long(), 3);
+    EXPECT_DOUBLE_EQ(node->GetValue(540)->as_double(), work);
+    EXPECT_DOUBLE_EQ(node->GetValue(541)->as_double(), equip);
+    EXPECT_DOUBLE_EQ(node->GetValue(542)->as_double(), thisPeriod);
+    EXPECT_DOUBLE_EQ(node->GetValue(548)->as_double(), remainWork);
+    EXPECT_DOUBLE_EQ(node->GetValue(549)->as_double(), 0.0);
+    EXPECT_DOUBLE_EQ(node->GetValue(544)->as_double(), work + remainWork);
+    EXPECT_DOUBLE_EQ(node->GetValue(545)->as_double(), equip);
+
+    WbsRecord* empty = s.Node(L"E");
+    EXPECT_EQ(empty->GetValue(419)->as_long(), 0);
+    EXPECT_FALSE(empty->GetValue(419)->is_null());
+    EXPECT_TRUE(empty->GetValue(540)->is_null());  // nothing to add up
+}
+
+// Calendar choice: the activities' one calendar, else the standard one, else none.
+TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
+    struct Case {
+        const char* name;
+        bool standardExists;
+        // Calendars ('A', 'B', '-' for none) of the parent's own activities and of its two children's.
+        std::string parent, first, second;
+        char parentChoice, firstChoice;  // 'S' standard, '0' none
+    };
+    const Case cases[] = {
+        {"all alike", true, "A", "AA", "A", 'A', 'A'},
+        {"children alike, parent has none", true, "", "A", "A", 'A', 'A'},
+        {"two calendars in one node", true, "", "AB", "A", 'S', 'S'},
+        {"a child on another calendar", true, "A", "A", "B", 'S', 'A'},
+        {"no standard calendar", false, "", "AB", "", '0', '0'},
+        {"an activity without calendar", true, "-", "", "", 'S', 'S'},
+        {"nothing below", true, "", "", "", 'S', 'S'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Schedule s;
+        CalendarRecord* a = s.Calendar(L"A");
+        CalendarRecord* b = s.Calendar(L"B");
+        CalendarRecord* standard = c.standardExists ? s.Calendar(L"Standard 5 Day Workweek") : nullptr;
+        auto pick = [&](char k) -> CalendarRecord* { return k == 'A' ? a : k == 'B' ? b : k == 'S' ? standard : nullptr; };
+        WbsRecord* parent = s.Node(L"P");
+        WbsRecord* first = s.Node(L"1", parent);
+        WbsRecord* second = s.Node(L"2", parent);
+        for (char k : c.parent) s.Task(parent, 3, pick(k));
+        for (char k : c.first) s.Task(first, 3, pick(k));
+        for (char k : c.second) s.Task(second, 3, pick(k));
+        s.DeriveAll();
+        EXPECT_EQ(parent->calendar, pick(c.parentChoice));
+        EXPECT_EQ(first->calendar, pick(c.firstChoice));
+    }
+}
+
+TEST(WbsRecord, DurationsAreWorkingHoursOnTheNodesCalendar) {
+    Schedule s;
+    CalendarRecord* cal = s.Calendar(L"Five day");
+    // Monday to Friday 08:00-16:00.
+    ASSERT_TRUE(ParseCalendarData(*cal,
+        L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+        L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+        L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+        L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
+    cal->day_hr_cnt = s_double(8.0);
+    WbsRecord* node = s.Node(L"N");
+    TaskRecord* t = s.Task(node, 2, cal);
+    t->start_date = At(4, 8, 1);     // Monday
+    t->end_date = At(8, 16);         // Friday
+    t->act_start_date = At(4);
+    t->act_progress_date = At(6);    // Wednesday 08:00
+    t->restart_date = At(6);
+    t->reend_date = At(8, 16);
+    WbsRecord* bare = s.Node(L"B");
+    s.Task(bare, 3, cal);            // no dates at all
+    s.DeriveAll();
+    ASSERT_EQ(node->calendar, cal);
+
+    EXPECT_DOUBLE_EQ(node->GetValue(478)->as_double(), 40.0);
+    EXPECT_DOUBLE_EQ(node->GetValue(477)->as_double(), 16.0);
+    EXPECT_DOUBLE_EQ(node->GetValue(480)->as_double(), 24.0);
+    EXPECT_TRUE(static_cast<s_dur*>(node->GetValue(478))->FactorsFromCalendar());
+    EXPECT_TRUE(bare->GetValue(478)->is_null());
+
+    // Without a calendar nothing is measured.
+    WbsRecord* loose = s.Node(L"L");
+    s.Task(loose, 2)->start_date = At(4);
+    EXPECT_TRUE(loose->GetValue(478)->is_null());
+}
+
+TEST(WbsRecord, SubtreeRollUps) {
+    Schedule s;
+    WbsRecord* root = s.Node(L"P");
+    WbsRecord* a = s.Node(L"A", root);
+    WbsRecord* a1 = s.Node(L"A1", a);
+    WbsRecord* b = s.Node(L"B", root);
+    s.Node(L"C", root);  // empty
+    auto task = [&](WbsRecord* n, int status, int start, int finish, uint32_t finishKind, double work) {
+        TaskRecord* t = s.Task(n, status);
+        t->start_date = At(start);
+        t->end_date = At(finish, 16, finishKind);
+        t->act_work_qty = s_unit(work, s_unit::kWork);
+    };
+    task(a, 1, 4, 6, 2, 10);
+    task(a1, 1, 2, 20, 2, 5);
+    task(a1, 3, 12, 18, 0, 0);
+    task(b, 2, 7, 14, 0, 7);
+
+    EXPECT_EQ(root->MinOfField(476)->as_int64(), At(2).seconds());
+    EXPECT_EQ(root->MaxOfField(471)->as_int64(), At(18, 16).seconds());  // unfinished beats a later actual
+    EXPECT_EQ(a->MaxOfField(471)->as_int64(), At(18, 16).seconds());
+    EXPECT_DOUBLE_EQ(root->SumOfField(419), 4.0);
+    EXPECT_DOUBLE_EQ(root->SumOfField(519), 2.0);
+    EXPECT_DOUBLE_EQ(a->SumOfField(540), 15.0);
+    EXPECT_DOUBLE_EQ(root->SumOfField(540), 22.0);
+    EXPECT_TRUE(IsMissing(*root->MaxOfField(459)));   // nothing has an actual finish member set
+    EXPECT_TRUE(IsMissing(*root->MaxOfField(552)));   // not a date field
+    EXPECT_DOUBLE_EQ(root->SumOfField(552), 0.0);
+    EXPECT_TRUE(IsMissing(*s.doc.wbs.back()->MinOfField(476)));
+    EXPECT_TRUE(root->SumOfDuration(478).is_null());  // no calendar
+}
+
+TEST(WbsRecord, DeepTreesRollUpWithoutRecursion) {
+    // Far deeper than any real WBS: a recursive walk would run out of stack here.
+    Schedule s;
+    WbsRecord* top = s.Node(L"P");
+    WbsRecord* n = top;
+    for (int i = 0; i < 30000; ++i) n = s.Node(L"x", n);
+    TaskRecord* t = s.Task(n, 1);
+    t->end_date = At(9, 16, 2);
+    t->start_date = At(1, 8, 1);
+    EXPECT_EQ(top->MaxOfField(471)->as_int64(), At(9, 16).seconds());
+    EXPECT_EQ(top->MinOfField(476)->as_int64(), At(1).seconds());
+    EXPECT_DOUBLE_EQ(top->SumOfField(519), 1.0);
+    EXPECT_DOUBLE_EQ(n->parent->SumOfField(519), 1.0);
+}
+
+TEST(WbsRecord, CodePathsOfADeepChainDerivedInAnyOrder) {
+    for (bool topFirst : {true, false}) {
+        SCOPED_TRACE(topFirst ? "top first" : "bottom first");
+        Schedule s;
+        WbsRecord* n = s.Node(L"P");
+        for (int i = 0; i < 200; ++i) n = s.Node(std::to_wstring(i).c_str(), n);
+        if (topFirst) {
+            for (auto& w : s.doc.wbs) w->DeriveAfterXerLoad();
+        } else {
+            s.DeriveAll();
+        }
+        std::wstring path = L"0";
+        for (int i = 1; i < 200; ++i) path += L"." + std::to_wstring(i);
+        EXPECT_EQ(Text(n->GetValue(517)), path);
+        EXPECT_EQ(Text(n->GetValue(416)), L"P." + path);
+        EXPECT_EQ(n->ancestor_prefix.text(), L"P." + path.substr(0, path.rfind(L'.') + 1));
+    }
+}
+
+TEST(WbsRecord, CodeAndNameAndWorkbookDerivation) {
+    Schedule s;
+    WbsRecord* root = s.Node(L"P");
+    WbsRecord* a = s.Node(L"A", root);
+    a->wbs_name = L"Civil works";
+    a->DeriveAfterXlsLoad();
+    EXPECT_EQ(a->code_and_name.text(), L"P.A Civil works");
+    EXPECT_EQ(Text(a->GetValue(517)), L"A");
+    EXPECT_TRUE(a->node_type.is_null());  // a workbook sets no node type
+    EXPECT_EQ(a->calendar, nullptr);
+}
+
+TEST(WbsRecord, CacheKeepsTheFirstValueUntilErased) {
+    WbsRecord n;
+    EXPECT_EQ(n.CachedValue(471), nullptr);
+    EXPECT_TRUE(n.SetCachedValue(471, ValuePtr(new s_date(At(3)))));
+    EXPECT_FALSE(n.SetCachedValue(471, ValuePtr(new s_date(At(4)))));
+    EXPECT_EQ(n.CachedValue(471)->as_int64(), At(3).seconds());
+    n.EraseCachedValue(471);
+    EXPECT_EQ(n.CachedValue(471), nullptr);
+    EXPECT_TRUE(n.SetCachedValue(471, ValuePtr(new s_date(At(4)))));
+    EXPECT_EQ(n.CachedValue(471)->as_int64(), At(4).seconds());
+}
+
+// A baseline node with one child, its activities finishing on `finishDay`.
+struct BaselineTree {
+    Schedule s;
+    WbsRecord* root;
+    WbsRecord* child;
+    explicit BaselineTree(int finishDay) {
+        root = s.Node(L"P");
+        child = s.Node(L"A", root);
+        for (int status : {1, 2, 3}) {
+            TaskRecord* t = s.Task(status == 1 ? root : child, status);
+            t->start_date = At(finishDay - 4 + status, 8, status == 1 ? 1 : 0);
+            t->end_date = At(finishDay - 3 + status, 16, status == 1 ? 2 : 0);
+            t->act_work_qty = s_unit(8.0, s_unit::kWork);
+            t->remain_work_qty = s_unit(status == 1 ? 0.0 : 16.0, s_unit::kWork);
+        }
+        s.DeriveAll();
+    }
+};
+
+TEST(WbsRecord, BaselineSlotOneTakesOwnAndSubtreeValues) {
+    BaselineTree base(10);
+    WbsRecord node;
+    node.ApplyBaseline(1, *base.root);
+
+    EXPECT_EQ(node.GetValue(464)->as_int64(), At(7).seconds());      // root's own activity
+    EXPECT_EQ(node.GetValue(463)->as_int64(), At(8, 16).seconds());
+    EXPECT_EQ(static_cast<s_date*>(node.GetValue(463))->suffix_kind(), 0u);
+    EXPECT_EQ(node.GetValue(522)->as_long(), 1);
+    EXPECT_EQ(node.GetValue(523)->as_long(), 0);
+    EXPECT_DOUBLE_EQ(node.GetValue(546)->as_double(), 8.0);
+    // The subtree's values go to the cache.
+    EXPECT_EQ(node.CachedValue(464)->as_int64(), At(7).seconds());
+    EXPECT_EQ(node.CachedValue(463)->as_int64(), At(10, 16).seconds());
+    EXPECT_EQ(node.CachedValue(522)->as_long(), 1);
+    EXPECT_EQ(node.CachedValue(523)->as_long(), 1);
+    EXPECT_EQ(node.CachedValue(524)->as_long(), 1);
+    EXPECT_DOUBLE_EQ(node.CachedValue(546)->as_double(), 8.0 * 3 + 32.0);
+    EXPECT_TRUE(node.CachedValue(479)->is_null());  // no calendar in the baseline
+
+    node.ClearBaseline(1);
+    for (int id : {463, 464, 479, 522, 523, 524, 546, 547}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(node.CachedValue(id), nullptr);
+        EXPECT_TRUE(node.GetValue(id)->is_null());
+    }
+}
+
+TEST(WbsRecord, ApplyingASlotAgainReplacesItsValues) {
+    BaselineTree first(10), second(20);
+    for (int slot = 1; slot <= 4; ++slot) {
+        SCOPED_TRACE(slot);
+        const int finishId = 463 + 2 * (slot - 1), startId = finishId + 1;
+        WbsRecord node;
+        node.ApplyBaseline(slot, *first.root);
+        node.ApplyBaseline(slot, *second.root);
+        EXPECT_EQ(node.GetValue(finishId)->as_int64(), At(18, 16).seconds());
+        EXPECT_EQ(node.CachedValue(finishId)->as_int64(), At(20, 16).seconds());
+        EXPECT_EQ(node.CachedValue(startId)->as_int64(), At(17).seconds());
+        node.ClearBaseline(slot);
+        EXPECT_EQ(node.CachedValue(finishId), nullptr);
+        EXPECT_TRUE(node.GetValue(startId)->is_null());
+    }
+}
+
+TEST(WbsRecord, ColumnValuesOfUserFields) {
+    Schedule s;
+    WbsRecord* node = s.Node(L"N");
+    node->wbs_id = s_unsigned_long(70);
+    struct Case { uint32_t type; int logical; };
+    const Case cases[] = {{1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
+    for (const Case& c : cases) {
+        UdfTypeRecord* type = s.doc.Append(s.doc.udf_types);
+        type->udf_type_id = s_unsigned_long(c.type);
+        type->logical_data_type = s_logical_data_type(c.logical);
+        UdfValueRecord* value = s.doc.Append(s.doc.udf_values);
+        value->udf_type_id = s_unsigned_long(c.type);
+        value->fk_id = s_unsigned_long(70);
+        value->udf_type = type;
+    }
+    s.doc.BuildIndexes();
+    UdfValueRecord& v = *s.doc.udf_values.front();
+    EXPECT_EQ(node->GetColumnValue(100001), &v.udf_date);
+    EXPECT_EQ(node->GetColumnValue(100002), &s.doc.udf_values[1]->udf_text);
+    EXPECT_EQ(node->GetColumnValue(100003), &s.doc.udf_values[2]->udf_number);
+    EXPECT_EQ(node->GetColumnValue(100004), &s.doc.udf_values[3]->udf_cost);
+    EXPECT_EQ(node->GetColumnValue(100005), &s.doc.udf_values[4]->udf_integer);
+    EXPECT_EQ(node->GetColumnValue(100006), &s.doc.udf_values[5]->udf_text);
+    for (int id : {100007, 500001, 600001}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(IsMissing(*node->GetColumnValue(id)));
+    }
+    EXPECT_EQ(node->GetColumnValue(552), &node->wbs_name);
 }
 
 }  // namespace
