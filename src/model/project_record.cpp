@@ -1,11 +1,61 @@
 #include "model/project_record.h"
 
+#include <algorithm>
+
+#include "model/calendar_record.h"
+#include "model/document.h"
 #include "model/field_dispatch.h"
+#include "model/reference_records.h"
 #include "model/wbs_record.h"
 
 namespace kestrel::document {
 
 namespace {
+
+// Roll-ups taken from the root node, one bit each in m_computed.
+enum : uint32_t {
+    kActEnd = 1u << 0,
+    kActStart = 1u << 1,
+    kEnd = 1u << 2,
+    kStart = 1u << 3,
+    kActHours = 1u << 4,
+    kTotalHours = 1u << 5,
+    kRemainHours = 1u << 6,
+    kCompleteCount = 1u << 7,
+    kActiveCount = 1u << 8,
+    kNotStartedCount = 1u << 9,
+    kTaskCount = 1u << 10,
+    kActWork = 1u << 11,
+    kActEquip = 1u << 12,
+    kActThisPerWork = 1u << 13,
+    kActThisPerEquip = 1u << 14,
+    kTotalWork = 1u << 15,
+    kTotalEquip = 1u << 16,
+    kRemainWork = 1u << 17,
+    kRemainEquip = 1u << 18,
+};
+
+bool HasValue(const s_val* value) { return value && !IsMissing(*value) && !value->is_null(); }
+
+/// The instant of a value as an unmarked date; a null date when the value holds none.
+s_date InstantOf(const s_val* value) { return HasValue(value) ? s_date(value->as_int64()) : s_date(); }
+s_dur HoursOf(const s_val* value) { return HasValue(value) ? s_dur(value->as_double()) : s_dur(); }
+s_int CountOf(const s_val* value) { return HasValue(value) ? s_int(value->as_long()) : s_int(); }
+s_unit UnitsOf(const s_val* value) {
+    return HasValue(value) ? s_unit(value->as_double(), s_unit::kWork) : s_unit();
+}
+
+s_int ClampedCount(double sum) {
+    return s_int(int32_t(std::clamp(sum, double(INT32_MIN), double(INT32_MAX))));
+}
+
+template <class V>
+void TakeCalendarFactors(V& value, const CalendarRecord* calendar) {
+    if (!calendar || value.FactorsFromCalendar()) return;
+    value.SetFactors(calendar->day_hr_cnt.as_double(), calendar->week_hr_cnt.as_double(),
+                     calendar->month_hr_cnt.as_double(), calendar->year_hr_cnt.as_double());
+    value.SetFactorsFromCalendar(true);
+}
 
 #define KESTREL_PROJECT_ID(id, member) \
     IdField<ProjectRecord> { id, [](ProjectRecord& r) -> s_val* { return &r.member; } }
@@ -15,7 +65,10 @@ namespace {
         id, [](ProjectRecord& r) -> s_val* { return r.root_wbs ? (expr) : nullptr; } \
     }
 
-const FieldDispatch<ProjectRecord>& Dispatch() {
+}  // namespace
+
+const FieldDispatch<ProjectRecord>& ProjectRecord::Dispatch() {
+    using Field = IdField<ProjectRecord>;
     static const FieldDispatch<ProjectRecord> kDispatch(
         FieldTable::Project, 256, 415,
         {
@@ -68,6 +121,25 @@ const FieldDispatch<ProjectRecord>& Dispatch() {
             KESTREL_PROJECT_ROOT(302, r.root_wbs->GetValue(461)),
             KESTREL_PROJECT_ROOT(303, r.root_wbs->GetValue(462)),
             KESTREL_PROJECT_ROOT(377, r.root_wbs->GetValue(515)),
+            Field{300, [](ProjectRecord& r) { return r.RootDate(r.act_end_date, kActEnd, 459, true); }},
+            Field{301, [](ProjectRecord& r) { return r.RootDate(r.act_start_date, kActStart, 460, false); }},
+            Field{313, [](ProjectRecord& r) { return r.RootDate(r.end_date, kEnd, 471, true); }},
+            Field{321, [](ProjectRecord& r) { return r.RootDate(r.start_date, kStart, 476, false); }},
+            Field{322, [](ProjectRecord& r) { return r.RootDuration(r.act_drtn_hr_cnt, kActHours, 477); }},
+            Field{323, [](ProjectRecord& r) { return r.RootDuration(r.total_drtn_hr_cnt, kTotalHours, 478); }},
+            Field{325, [](ProjectRecord& r) { return r.RootDuration(r.remain_drtn_hr_cnt, kRemainHours, 480); }},
+            Field{381, [](ProjectRecord& r) { return r.RootCount(r.complete_cnt, kCompleteCount, 519); }},
+            Field{382, [](ProjectRecord& r) { return r.RootCount(r.active_cnt, kActiveCount, 520); }},
+            Field{383, [](ProjectRecord& r) { return r.RootCount(r.notstarted_cnt, kNotStartedCount, 521); }},
+            Field{387, [](ProjectRecord& r) { return r.RootCount(r.task_cnt, kTaskCount, 419); }},
+            Field{404, [](ProjectRecord& r) { return r.RootUnits(r.act_work_qty, kActWork, 540); }},
+            Field{405, [](ProjectRecord& r) { return r.RootUnits(r.act_equip_qty, kActEquip, 541); }},
+            Field{406, [](ProjectRecord& r) { return r.RootUnits(r.act_this_per_work_qty, kActThisPerWork, 542); }},
+            Field{407, [](ProjectRecord& r) { return r.RootUnits(r.act_this_per_equip_qty, kActThisPerEquip, 543); }},
+            Field{408, [](ProjectRecord& r) { return r.RootUnits(r.total_work_qty, kTotalWork, 544); }},
+            Field{409, [](ProjectRecord& r) { return r.RootUnits(r.total_equip_qty, kTotalEquip, 545); }},
+            Field{412, [](ProjectRecord& r) { return r.RootUnits(r.remain_work_qty, kRemainWork, 548); }},
+            Field{413, [](ProjectRecord& r) { return r.RootUnits(r.remain_equip_qty, kRemainEquip, 549); }},
         });
     return kDispatch;
 }
@@ -75,8 +147,150 @@ const FieldDispatch<ProjectRecord>& Dispatch() {
 #undef KESTREL_PROJECT_ROOT
 #undef KESTREL_PROJECT_ID
 
-}  // namespace
-
 s_val* ProjectRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
+
+s_val* ProjectRecord::GetColumnValue(int fieldId) {
+    if (document && fieldId > 100000 && fieldId < 500000) {
+        UdfValueRecord* udf =
+            document->FindUdfValue(proj_id, s_unsigned_long(uint32_t(fieldId - 100000)));
+        if (udf && udf->udf_type) {
+            switch (udf->udf_type->logical_data_type.value()) {
+                case 0:
+                case 1: return &udf->udf_date;
+                case 2:
+                case 6: return &udf->udf_text;
+                case 3: return &udf->udf_decimal;
+                case 4: return &udf->udf_cost;
+                case 5: return &udf->udf_integer;
+                default: break;
+            }
+        }
+    } else if (document && fieldId > 600000) {
+        ProjectCodeAssignmentRecord* a =
+            document->FindProjectCodeAssignment(proj_id, s_unsigned_long(uint32_t(fieldId - 600000)));
+        if (a && a->code) return &a->code->proj_catg_short_name;
+    }
+    return GetValue(fieldId);
+}
+
+// Each aggregate is taken once: from the root node's cache when a value is there (the WBS table
+// may have put it), else rolled up over the root's subtree and left in that cache for others.
+
+s_val* ProjectRecord::RootDate(s_date& cache, uint32_t bit, int wbsFieldId, bool latest) {
+    if (!root_wbs || (m_computed & bit)) return &cache;
+    m_computed |= bit;
+    const s_val* value = root_wbs->CachedValue(wbsFieldId);
+    if (!value) {
+        value = latest ? root_wbs->MaxOfField(wbsFieldId) : root_wbs->MinOfField(wbsFieldId);
+        root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_date(InstantOf(value))));
+    }
+    cache = InstantOf(value);
+    return &cache;
+}
+
+s_val* ProjectRecord::RootDuration(s_dur& cache, uint32_t bit, int wbsFieldId) {
+    if (!root_wbs) return &cache;
+    if (!(m_computed & bit)) {
+        m_computed |= bit;
+        if (const s_val* value = root_wbs->CachedValue(wbsFieldId)) {
+            cache = HoursOf(value);
+        } else {
+            cache = root_wbs->SumOfDuration(wbsFieldId);
+            root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_dur(cache)));
+        }
+    }
+    TakeCalendarFactors(cache, root_wbs->calendar);
+    return &cache;
+}
+
+s_val* ProjectRecord::RootCount(s_int& cache, uint32_t bit, int wbsFieldId) {
+    if (!root_wbs || (m_computed & bit)) return &cache;
+    m_computed |= bit;
+    if (const s_val* value = root_wbs->CachedValue(wbsFieldId)) {
+        cache = CountOf(value);
+    } else {
+        cache = ClampedCount(root_wbs->SumOfField(wbsFieldId));
+        root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_int(cache)));
+    }
+    return &cache;
+}
+
+s_val* ProjectRecord::RootUnits(s_unit& cache, uint32_t bit, int wbsFieldId) {
+    if (!root_wbs) return &cache;
+    if (!(m_computed & bit)) {
+        m_computed |= bit;
+        if (const s_val* value = root_wbs->CachedValue(wbsFieldId)) {
+            cache = UnitsOf(value);
+        } else {
+            cache = s_unit(root_wbs->SumOfField(wbsFieldId), s_unit::kWork);
+            root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_unit(cache)));
+        }
+    }
+    TakeCalendarFactors(cache, root_wbs->calendar);
+    return &cache;
+}
+
+void ProjectRecord::ApplyBaseline(int slot, ProjectRecord& baseline) {
+    if (slot < 1 || slot > 4) return;
+    const s_date finish = InstantOf(baseline.GetValue(313));
+    const s_date start = InstantOf(baseline.GetValue(321));
+    switch (slot) {
+        case 2:
+            primary_base_end_date = finish;
+            primary_base_start_date = start;
+            return;
+        case 3:
+            secondary_base_end_date = finish;
+            secondary_base_start_date = start;
+            return;
+        case 4:
+            tertiary_base_end_date = finish;
+            tertiary_base_start_date = start;
+            return;
+        default: break;
+    }
+    const s_val* name = baseline.GetValue(372);
+    baseline_name = s_string();
+    if (!IsMissing(*name)) baseline_name.set_text(name->to_string());  // stored text, kept as is
+    baseline_data_date = InstantOf(baseline.GetValue(312));
+    base_end_date = finish;
+    base_start_date = start;
+    base_drtn_hr_cnt = HoursOf(baseline.GetValue(323));
+    base_complete_cnt = CountOf(baseline.GetValue(381));
+    base_active_cnt = CountOf(baseline.GetValue(382));
+    base_notstarted_cnt = CountOf(baseline.GetValue(383));
+    base_work_qty = UnitsOf(baseline.GetValue(408));
+    base_equip_qty = UnitsOf(baseline.GetValue(409));
+}
+
+void ProjectRecord::ClearBaseline(int slot) {
+    switch (slot) {
+        case 1:
+            baseline_name = s_string();
+            baseline_data_date = s_date();
+            base_end_date = s_date();
+            base_start_date = s_date();
+            base_drtn_hr_cnt = s_dur();
+            base_complete_cnt = s_int();
+            base_active_cnt = s_int();
+            base_notstarted_cnt = s_int();
+            base_work_qty = s_unit();
+            base_equip_qty = s_unit();
+            break;
+        case 2:
+            primary_base_end_date = s_date();
+            primary_base_start_date = s_date();
+            break;
+        case 3:
+            secondary_base_end_date = s_date();
+            secondary_base_start_date = s_date();
+            break;
+        case 4:
+            tertiary_base_end_date = s_date();
+            tertiary_base_start_date = s_date();
+            break;
+        default: break;
+    }
+}
 
 }  // namespace kestrel::document

@@ -1,6 +1,7 @@
 #pragma once
 // One row of the PROJECT table: the project's settings and planning dates, its links to its
 // activities and WBS nodes, baseline slots and the caches of the values rolled up from its WBS tree.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class CalendarRecord;
 class Document;
 class TaskRecord;
 class WbsRecord;
+template <class R>
+class FieldDispatch;
 
 /// One project of the file.
 class ProjectRecord {
@@ -27,7 +30,16 @@ public:
     ProjectRecord& operator=(const ProjectRecord&) = delete;
 
     /// The value shown for a project field id; the shared missing value when there is none.
+    /// Values rolled up from the root WBS node are computed on the first read and kept.
     s_val* GetValue(int fieldId);
+    /// User-defined fields (100001-499999) and project codes (600001 and up), else GetValue.
+    s_val* GetColumnValue(int fieldId);
+
+    /// Replaces baseline slot 1 to 4 with the values of a project of a baseline document: slot 1
+    /// its name, data date, dates, duration, counts and units, slots 2 to 4 its Start and Finish.
+    void ApplyBaseline(int slot, ProjectRecord& baseline);
+    /// Empties baseline slot 1 to 4.
+    void ClearBaseline(int slot);
 
     // Ids.
     s_unsigned_long proj_id;
@@ -134,7 +146,7 @@ public:
     s_date tertiary_base_end_date;
     s_date tertiary_base_start_date;
 
-    // Roll-ups of the root WBS node; missing until computed.
+    // Roll-ups of the root WBS node's subtree; read them through GetValue, which fills them.
     s_date act_end_date;
     s_date act_start_date;
     s_date end_date;
@@ -165,6 +177,17 @@ public:
     WbsRecord* root_wbs = nullptr;
     /// The calendar named by clndr_id.
     CalendarRecord* calendar = nullptr;
+
+private:
+    static const FieldDispatch<ProjectRecord>& Dispatch();
+
+    s_val* RootDate(s_date& cache, uint32_t bit, int wbsFieldId, bool latest);
+    s_val* RootDuration(s_dur& cache, uint32_t bit, int wbsFieldId);
+    s_val* RootCount(s_int& cache, uint32_t bit, int wbsFieldId);
+    s_val* RootUnits(s_unit& cache, uint32_t bit, int wbsFieldId);
+
+    /// Bits of the roll-ups taken from the root node so far (a taken roll-up may be null).
+    uint32_t m_computed = 0;
 };
 
 }  // namespace kestrel::document
