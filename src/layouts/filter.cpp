@@ -1,0 +1,338 @@
+#include "layouts/filter.h"
+
+#include <typeinfo>
+
+#include "catalogue/field_catalog.h"
+#include "layouts/row.h"
+#include "model/calendar_record.h"
+#include "model/document.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+#include "values/s_string.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr uint32_t kPrimaryResourceField = 137;
+constexpr uint32_t kPredecessorLagField = 593;
+constexpr uint32_t kSuccessorLagField = 621;
+constexpr uint32_t kActivityCodeBase = 500000;
+
+// Orderings of the number classes read the other operand as their own class: only compare values
+// of one class, so a condition written for another kind of field is false instead of undefined.
+bool SameClass(const s_val& a, const s_val& b) { return typeid(a) == typeid(b); }
+
+// Hours in one unit of a filter value, by the activity's calendar.
+double UnitFactor(const document::TaskRecord* activity, int32_t unit) {
+    const document::CalendarRecord* calendar = activity ? activity->calendar : nullptr;
+    if (!calendar) return 1.0;
+    switch (unit) {
+        case 1: return calendar->day_hr_cnt.as_double();
+        case 2: return calendar->week_hr_cnt.as_double();
+        case 3: return calendar->month_hr_cnt.as_double();
+        case 4: return calendar->year_hr_cnt.as_double();
+        default: return 1.0;
+    }
+}
+
+// The operators that compare numbers: equality, orderings and the two range tests.
+bool CompareNumbers(int32_t op, double d, double lo, bool hasHigh, double hi) {
+    switch (op) {
+        case kOpEquals: return d == lo;
+        case kOpNotEquals: return d != lo;
+        case kOpGreater: return d > lo;
+        case kOpGreaterEqual: return d >= lo;
+        case kOpLess: return d < lo;
+        case kOpLessEqual: return d <= lo;
+        case kOpWithin: return hasHigh ? (lo <= d && d <= hi) : d >= lo;
+        // Outside the range; with only a low bound, below it.
+        case kOpNotWithin: return hasHigh ? (d < lo || d > hi) : d < lo;
+        default: return false;
+    }
+}
+
+bool EvaluateDuration(int32_t op, const s_val& value, const FilterValue& first,
+                      const document::TaskRecord* activity) {
+    const double d = value.as_double();
+    const double lo = first.Low().as_double() * UnitFactor(activity, first.LowUnit());
+    const double hi = first.High().as_double() * UnitFactor(activity, first.HighUnit());
+    const bool sameNull = value.is_null() == first.Low().is_null();
+    switch (op) {
+        case kOpEquals: return sameNull && d == lo;
+        case kOpNotEquals: return !sameNull || d != lo;
+        case kOpGreater:
+        case kOpGreaterEqual:
+        case kOpLess:
+        case kOpLessEqual: return sameNull && CompareNumbers(op, d, lo, false, 0.0);
+        case kOpNotWithin:
+            if (IsMissing(value)) return true;
+            return CompareNumbers(op, d, lo, first.HasHigh(), hi);
+        default: return CompareNumbers(op, d, lo, first.HasHigh(), hi);
+    }
+}
+
+bool EvaluateUnit(int32_t op, const s_val& value, const FilterValue& first,
+                  const document::TaskRecord* activity) {
+    const double d = value.as_double();
+    const double lo = first.Low().as_double() * UnitFactor(activity, first.LowUnit());
+    const double hi = first.High().as_double() * UnitFactor(activity, first.HighUnit());
+    if ((op == kOpNotEquals || op == kOpNotWithin) && IsMissing(value)) return true;
+    return CompareNumbers(op, d, lo, first.HasHigh(), hi);
+}
+
+bool EvaluateOther(int32_t op, const s_val& value, const FilterValue& first) {
+    const s_val& low = first.Low();
+    const s_val& high = first.High();
+    const bool comparable = SameClass(value, low);
+    switch (op) {
+        case kOpContains: return value.contains(low);
+        case kOpNotContains: return !value.contains(low);
+        case kOpEndsWith: return value.ends_with(low);
+        case kOpStartsWith:
+        case kOpUnder: return value.starts_with(low);
+        case kOpEquals:
+            if (value.is_string()) {
+                if (IsMissing(low) && static_cast<const s_string&>(value).text().empty()) return true;
+                return value.equals_no_case(low);
+            }
+            return comparable && value.equals(low);
+        case kOpNotEquals:
+            if (IsMissing(value)) return true;
+            if (value.is_string()) return !value.equals_no_case(low);
+            return comparable && value.not_equals(low);
+        case kOpGreater: return comparable && value.greater(low);
+        case kOpGreaterEqual: return comparable && value.greater_equal(low);
+        case kOpLess: return comparable && value.less(low);
+        case kOpLessEqual: return comparable && value.less_equal(low);
+        case kOpWithin:
+            if (!comparable || !low.less_equal(value)) return false;
+            return !first.HasHigh() || (SameClass(value, high) && value.less_equal(high));
+        case kOpNotWithin:
+            if (IsMissing(value)) return true;
+            if (!comparable) return false;
+            if (!first.HasHigh()) return value.less(low);
+            return value.less(low) || (SameClass(value, high) && high.less(value));
+        default: return false;
+    }
+}
+
+// The text value of an activity without a code of the type: empty and marked as having no value.
+s_val& NoCodeValue() {
+    static s_string value = [] {
+        s_string v;
+        v.set_null(true);
+        return v;
+    }();
+    return value;
+}
+
+}  // namespace
+
+// FilterValue -------------------------------------------------------------------------------------
+
+std::unique_ptr<FilterValue> FilterValue::Create(const s_val& value) {
+    return std::unique_ptr<FilterValue>(new FilterValue(CloneValue(value), ValuePtr(&s_val::null_value())));
+}
+
+std::unique_ptr<FilterValue> FilterValue::CreateRange(const s_val& low, const s_val& high) {
+    return std::unique_ptr<FilterValue>(new FilterValue(CloneValue(low), CloneValue(high)));
+}
+
+// FilterGroup -------------------------------------------------------------------------------------
+
+std::unique_ptr<FilterGroup> FilterGroup::Create(uint32_t mode) { return std::make_unique<FilterGroup>(mode); }
+
+FilterGroup::~FilterGroup() = default;
+
+bool FilterGroup::Evaluate(Row& row) const {
+    if (m_mode == kAny) {
+        for (const auto& child : m_children)
+            if (child->Evaluate(row)) return true;
+        return false;
+    }
+    for (const auto& child : m_children)
+        if (!child->Evaluate(row)) return false;
+    return true;
+}
+
+void FilterGroup::AddChild(std::unique_ptr<FilterGroup> node) {
+    if (!node) return;
+    node->m_parent = this;
+    m_children.push_back(std::move(node));
+}
+
+// FilterEntry -------------------------------------------------------------------------------------
+
+std::unique_ptr<FilterEntry> FilterEntry::Create(uint32_t field, int32_t op) {
+    return std::make_unique<FilterEntry>(field, op, 0);
+}
+
+std::unique_ptr<FilterEntry> FilterEntry::CreateForUserField(uint32_t id, int32_t op) {
+    return std::make_unique<FilterEntry>(id >= kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
+}
+
+void FilterEntry::ReplaceFirstValue(std::unique_ptr<FilterValue> value) {
+    if (m_values.empty() || !value) return;
+    m_values.front() = std::move(value);
+    m_underDocument = nullptr;
+    m_underResource = nullptr;
+}
+
+bool FilterEntry::Evaluate(Row& row) const {
+    document::TaskRecord* activity = row.IsActivityRow() ? row.GetActivity() : nullptr;
+    const s_val* value = nullptr;
+    if (m_field == kActivityCodeSource) {
+        value = &NoCodeValue();
+        if (activity && activity->document && m_sourceId >= kActivityCodeBase) {
+            const document::ActivityCodeAssignmentRecord* assignment =
+                activity->document->FindActivityCodeAssignment(activity->task_id,
+                                                               s_unsigned_long(m_sourceId - kActivityCodeBase));
+            if (assignment && assignment->code) value = &assignment->code->short_name;
+        }
+    } else if (m_field == kUserFieldSource) {
+        value = row.GetColumnValue(int(m_sourceId));
+    } else if (m_field == kPrimaryResourceField && m_op == kOpUnder) {
+        return EvaluateUnder(row);
+    } else if ((m_field == kPredecessorLagField || m_field == kSuccessorLagField) && activity) {
+        return EvaluateLag(row, m_field == kPredecessorLagField);
+    } else {
+        value = row.GetFieldValue(int(m_field));
+    }
+
+    const FilterValue* first = First();
+    if (value->is_duration()) {
+        if (!activity || !first) return false;
+        return EvaluateDuration(m_op, *value, *first, activity);
+    }
+    if (value->is_unit()) {
+        if (!activity || !first) return false;
+        return EvaluateUnit(m_op, *value, *first, activity);
+    }
+    if (!first) return true;
+    return EvaluateOther(m_op, *value, *first);
+}
+
+const document::ResourceRecord* FilterEntry::UnderResource(const document::Document& document) const {
+    if (m_underDocument != &document) {
+        std::wstring text;
+        if (const FilterValue* first = First()) text = first->Low().to_string();
+        const size_t dot = text.find(L'.');
+        if (dot != std::wstring::npos) text.resize(dot);
+        s_string shortName;
+        shortName.set_text(std::move(text));
+        m_underResource = document.FindResourceByShortName(shortName);
+        m_underDocument = &document;
+    }
+    return m_underResource;
+}
+
+bool FilterEntry::EvaluateUnder(Row& row) const {
+    const document::TaskRecord* activity = row.IsActivityRow() ? row.GetActivity() : nullptr;
+    if (!activity || !activity->document) return false;
+    const document::ResourceRecord* wanted = UnderResource(*activity->document);
+    if (!wanted) return false;
+    // Parent links are cut at cycles when linked; the step bound guards what reaches us anyway.
+    size_t steps = activity->document->resources.size() + 1;
+    for (const document::ResourceRecord* r = activity->resource; r && steps > 0; r = r->parent, --steps)
+        if (r == wanted) return true;
+    return false;
+}
+
+bool FilterEntry::EvaluateLag(Row& row, bool predecessors) const {
+    const document::TaskRecord* activity = row.GetActivity();
+    const FilterValue* first = First();
+    if (!first) return false;
+    const double lo = first->Low().as_double() * UnitFactor(activity, first->LowUnit());
+    const double hi = first->High().as_double() * UnitFactor(activity, first->HighUnit());
+    // Lags are compared as numbers, so a relationship without a lag counts as a lag of 0.
+    const auto& relationships = predecessors ? activity->predecessors : activity->successors;
+    for (const document::RelationshipRecord* r : relationships)
+        if (r && CompareNumbers(m_op, r->lag_hr_cnt.as_double(), lo, first->HasHigh(), hi)) return true;
+    return false;
+}
+
+// Filter and FilterSet ----------------------------------------------------------------------------
+
+std::unique_ptr<Filter> Filter::Create(std::wstring name) { return std::make_unique<Filter>(std::move(name)); }
+
+bool Filter::Evaluate(Row& row) const { return m_root ? m_root->Evaluate(row) : true; }
+
+std::unique_ptr<FilterSet> FilterSet::Create(uint32_t mode) { return std::make_unique<FilterSet>(mode); }
+
+void FilterSet::AddOwned(std::unique_ptr<Filter> filter) {
+    if (!filter) return;
+    m_filters.push_back(filter.get());
+    m_owned.push_back(std::move(filter));
+}
+
+bool FilterSet::Evaluate(Row& row) const {
+    if (m_mode == kAny) {
+        for (const Filter* f : m_filters)
+            if (f && f->Evaluate(row)) return true;
+        return false;
+    }
+    for (const Filter* f : m_filters)
+        if (f && !f->Evaluate(row)) return false;
+    return true;
+}
+
+// Descriptions ------------------------------------------------------------------------------------
+
+std::wstring GetOperatorText(int32_t op) {
+    static const wchar_t* const kTexts[] = {
+        L"contains",        L"does not contain",          L"ends with",
+        L"equals",          L"is not equal to",           L"starts with",
+        L"is greater than", L"is greater than or equals", L"is less than",
+        L"is less than or equals", L"is within range of",  L"is not within range of",
+        L"is under",
+    };
+    if (op < 0 || op > kOpUnder) return {};
+    return kTexts[op];
+}
+
+namespace {
+const wchar_t* GroupSubject(uint32_t mode) {
+    return mode != 0 ? L"(Any of the following)" : L"(All of the following)";
+}
+}  // namespace
+
+FilterDescription::FilterDescription(const document::FieldCatalog* catalog, const Filter& filter)
+    : m_catalog(catalog) {
+    const FilterGroup* root = filter.Root();
+    if (!root) return;
+    Line line;
+    line.lead = L"\u25BC";
+    line.subject = GroupSubject(root->Mode());
+    line.depth = 1;
+    m_lines.push_back(std::move(line));
+    AddChildren(*root, 2);
+}
+
+void FilterDescription::AddChildren(const FilterGroup& group, uint32_t depth) {
+    for (const auto& child : group.Children()) {
+        const bool firstUnderGroup = !m_lines.empty() && m_lines.back().depth == depth - 1;
+        const wchar_t* conjunction = firstUnderGroup ? L"Where" : group.Mode() == 0 ? L"And" : L"Or";
+        Line line;
+        line.depth = depth;
+        if (const FilterEntry* entry = child->AsEntry()) {
+            line.lead = std::wstring(4 * depth + 2, L' ') + conjunction;
+            const uint32_t id = entry->SourceId() != 0 ? entry->SourceId() : entry->Field();
+            if (m_catalog)
+                if (const document::FieldDef* def = m_catalog->FindById(id)) line.subject = def->GetTitle();
+            line.op = GetOperatorText(entry->Operator());
+            if (const FilterValue* value = entry->First()) {
+                line.value = value->LowText();
+                line.highValue = value->HighText();
+            }
+            m_lines.push_back(std::move(line));
+        } else {
+            line.lead = std::wstring(4 * depth - 4, L' ') + L"\u25BC   " + conjunction;
+            line.subject = GroupSubject(child->Mode());
+            m_lines.push_back(std::move(line));
+            AddChildren(*child, depth + 1);
+        }
+    }
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,155 @@
+// Fitting the layouts to the opened file: layouts grouped by a field the file lacks go, columns of
+// missing fields move into the kept entries, current names are repaired, and Gantt bars that the
+// file's dates cannot draw are replaced or removed.
+#include "catalogue/field_catalog.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "values/label_table.h"
+
+namespace kestrel::view {
+namespace {
+
+using document::FieldCatalog;
+using document::FieldDef;
+using document::FieldTable;
+
+constexpr uint32_t kActivityStart = 74;
+constexpr uint32_t kActivityFinish = 62;
+constexpr int32_t kNormalLabel = 3135;
+constexpr int32_t kLevelOfEffortLabel = 51497;
+
+// The schedule bars that a workbook without schedule fields cannot draw.
+bool IsScheduleBar(const std::wstring& name) {
+    return name == L"Actual Work" || name == L"Critical Remaining Work" || name == L"Remaining Work" ||
+           name == L"Actual Level of Effort";
+}
+
+FieldTable TableOf(ViewType type) {
+    switch (type) {
+        case ViewType::Activity: return FieldTable::Activity;
+        case ViewType::Wbs: return FieldTable::Wbs;
+        case ViewType::Project: return FieldTable::Project;
+        case ViewType::Resource: return FieldTable::Resource;
+        case ViewType::Assignment: return FieldTable::Assignment;
+    }
+    return FieldTable::Activity;
+}
+
+const FieldDef* FindInTable(const FieldCatalog& catalog, FieldTable table, uint32_t fieldId) {
+    auto fields = catalog.Fields(table);
+    auto it = document::FindFieldDefById(fields.begin(), fields.end(), fieldId);
+    return it == fields.end() ? nullptr : &*it;
+}
+
+bool AvailableByBaseId(const FieldCatalog& catalog, FieldTable table, uint32_t baseId) {
+    auto fields = catalog.Fields(table);
+    auto it = document::FindFieldDefByBaseId(fields.begin(), fields.end(), baseId);
+    return it != fields.end() && it->IsAvailable();
+}
+
+bool GroupsByMissingField(Layout& layout) {
+    GroupSortBy* grouping = layout.GetGroupSortBy();
+    if (!grouping) return false;
+    auto& groups = grouping->GroupBys();
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        const FieldDef* def = (*it)->GetField();
+        if (def && !def->IsAvailable()) return true;
+    }
+    return false;
+}
+
+Filter* FindFilterByName(const FilterList& filters, const std::wstring& name) {
+    for (const auto& f : filters)
+        if (f->Name() == name) return f.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void ViewSet::PruneLayouts(ViewType type) {
+    const FieldCatalog* catalog = m_document && m_document->fields ? m_document->fields.get() : nullptr;
+    LayoutList& list = Layouts(type);
+    for (size_t i = list.size(); i-- > 0;) {
+        Layout& layout = *list[i];
+        if (GroupsByMissingField(layout)) {
+            list.erase(list.begin() + ptrdiff_t(i));
+            continue;
+        }
+        ColumnList* columns = layout.GetColumns();
+        KeptEntries* kept = layout.GetKeptColumnEntries();
+        if (!catalog || !columns || !kept) continue;
+        // Last to first, so that each column keeps the position it had in the layout file.
+        for (size_t c = columns->size(); c-- > 0;) {
+            const Column& column = *(*columns)[c];
+            const FieldDef* def = FindInTable(*catalog, TableOf(type), column.FieldId());
+            if (!def || def->IsAvailable()) continue;
+            int32_t position = int32_t(c);
+            while (kept->count(position)) ++position;
+            // The stored width stays unscaled, as every width a file holds.
+            kept->emplace(position, KeptEntry{def->GetKey(), column.Width()});
+            columns->erase(columns->begin() + ptrdiff_t(c));
+        }
+    }
+    if (!list.empty() && !GetCurrentLayout(type)) CurrentName(type) = list.front()->ViewName();
+}
+
+void ViewSet::PruneActivityLayouts() { PruneLayouts(ViewType::Activity); }
+void ViewSet::PruneWbsLayouts() { PruneLayouts(ViewType::Wbs); }
+void ViewSet::PruneResourceLayouts() { PruneLayouts(ViewType::Resource); }
+void ViewSet::PruneProjectLayouts() { PruneLayouts(ViewType::Project); }
+void ViewSet::PruneAssignmentLayouts() { PruneLayouts(ViewType::Assignment); }
+
+void ViewSet::AdjustGanttBars() {
+    if (!m_document || !m_document->MissesScheduleFields()) return;
+    const bool startAndFinish = m_document->HasStartFinishFields();
+    LayoutList& list = Layouts(ViewType::Activity);
+    for (size_t i = list.size(); i-- > 0;) {
+        GanttBarList* bars = list[i]->GetColumnSet() ? list[i]->GetGanttBars() : nullptr;
+        if (!bars) continue;
+        if (!startAndFinish) {
+            bars->Bars().clear();
+            continue;
+        }
+        std::erase_if(bars->Bars(), [](const auto& bar) { return IsScheduleBar(bar->name); });
+        GanttBar* bar = bars->AddBar(L"universal_star_finish_bar", kActivityStart, kActivityFinish, true, false, 1);
+        auto set = FilterSet::Create(kAny);
+        if (Filter* normal = FindFilterByName(m_activityFilters, GetLabel(kNormalLabel))) set->Add(normal);
+        if (Filter* effort = FindFilterByName(m_activityFilters, GetLabel(kLevelOfEffortLabel))) set->Add(effort);
+        bar->filter = std::move(set);
+        bar->middle = GanttBarPart::Create(1, Color::PaleBlue, Color::PaleBlue, 1);
+        bar->startPoint = GanttBarPart::Create(0, Color::PaleBlue, Color::PaleBlue, 1);
+        bar->endPoint = GanttBarPart::Create(0, Color::PaleBlue, Color::PaleBlue, 1);
+    }
+}
+
+void ViewSet::PruneWbsGanttEntries() {
+    if (!m_document || !m_document->fields) return;
+    const FieldCatalog& catalog = *m_document->fields;
+    if (AvailableByBaseId(catalog, FieldTable::Wbs, 476) && AvailableByBaseId(catalog, FieldTable::Wbs, 471)) return;
+    for (const auto& layout : Layouts(ViewType::Wbs))
+        if (GanttBarList* bars = layout->GetGanttBars()) bars->Bars().clear();
+}
+
+void ViewSet::PruneProjectGanttEntries() {
+    if (!m_document || !m_document->fields) return;
+    const FieldCatalog& catalog = *m_document->fields;
+    if (AvailableByBaseId(catalog, FieldTable::Project, 321) && AvailableByBaseId(catalog, FieldTable::Project, 313))
+        return;
+    for (const auto& layout : Layouts(ViewType::Project))
+        if (GanttBarList* bars = layout->GetGanttBars()) bars->Bars().clear();
+}
+
+bool HasDatePairFields(const ViewSet& views) {
+    const document::Document* document = views.GetDocument();
+    if (!document || !document->IsXls() || !document->fields) return false;
+    const FieldCatalog& catalog = *document->fields;
+    static constexpr std::pair<uint32_t, uint32_t> kPairs[] = {{195, 194}, {218, 217}, {241, 240}, {249, 248}};
+    for (const auto& [start, finish] : kPairs) {
+        if (AvailableByBaseId(catalog, FieldTable::Activity, start) &&
+            AvailableByBaseId(catalog, FieldTable::Activity, finish))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,287 @@
+#include "layouts/view_set.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <system_error>
+
+#include "layouts/column_config.h"
+#include "layouts/layout_builders.h"
+#include "layouts/layout_reader.h"
+#include "loading/xer/baseline_document.h"
+#include "loading/xer/xer_document.h"
+#include "model/document.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "values/data_parser.h"
+#ifdef KESTREL_HAVE_XLS
+#include "loading/xls/xls_document.h"
+#endif
+
+namespace kestrel::view {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built-in layout files, in the order their layouts enter the lists.
+constexpr const char* kBuiltInLayouts[] = {
+    "Layouts/VP_ACT/Activity Status Layout.plf",
+    "Layouts/VP_ACT/Activity Type Layout.plf",
+    "Layouts/VP_ACT/Default Activities.plf",
+    "Layouts/VP_ACT/Grouped by Finish Monthly.plf",
+    "Layouts/VP_ACT/Grouped by Finish Weekly.plf",
+    "Layouts/VP_ACT/Grouped by Primary Resource.plf",
+    "Layouts/VP_ACT/Grouped by Start Monthly.plf",
+    "Layouts/VP_ACT/Grouped by Start Weekly.plf",
+    "Layouts/VP_ACT/Grouped by WBS path.plf",
+    "Layouts/VP_ACT/Project Schedule.plf",
+    "Layouts/VP_WBS/Default WBS.plf",
+    "Layouts/VP_WBS/Grouped by Project Status.plf",
+    "Layouts/VP_WBS/Grouped by Responsible Manager.plf",
+    "Layouts/VP_WBS/WBS List.plf",
+    "Layouts/VP_WBS/WBS Path Layout.plf",
+    "Layouts/VP_PROJ/All Projects.plf",
+    "Layouts/VP_PROJ/Grouped by Responsible Manager.plf",
+    "Layouts/VP_PROJ/Project Status Layout.plf",
+    "Layouts/VP_RES/Default Resources.plf",
+    "Layouts/VP_ASSGN/Default Resource Assignments.plf",
+    "Layouts/VP_ASSGN/Costs for Resource Assignment.plf",
+    "Layouts/VP_ASSGN/Group Assignments by Activity.plf",
+    "Layouts/VP_ASSGN/Group Assignments By WBS.plf",
+};
+
+constexpr const char* kConfigFolders[] = {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN"};
+
+constexpr ViewType kAllTypes[] = {ViewType::Activity, ViewType::Wbs, ViewType::Project, ViewType::Resource,
+                                  ViewType::Assignment};
+
+Filter* FindById(const FilterList& filters, int32_t id) {
+    for (const auto& f : filters)
+        if (f->Id() == id) return f.get();
+    return nullptr;
+}
+
+std::string LowerExtension(const fs::path& path) {
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+ViewSetFolders ViewSetFolders::FromPlatform() { return {platform::ProgramFolder(), platform::UserDataFolder()}; }
+
+std::wstring DefaultLayoutName(ViewType type) {
+    switch (type) {
+        case ViewType::Activity: return L"Default Activities";
+        case ViewType::Wbs: return L"Default WBS";
+        case ViewType::Project: return L"All Projects";
+        case ViewType::Resource: return L"Default Resources";
+        case ViewType::Assignment: return L"Default Resource Assignments";
+    }
+    return {};
+}
+
+std::vector<std::string> EnumerateCustomLayouts(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (folder.empty()) return names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder / "Layouts" / "VP_CUST", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && LowerExtension(it->path()) == ".plf")
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ViewSet::ViewSet(ViewSetFolders folders) : m_folders(std::move(folders)) {
+    for (ViewType type : kAllTypes) CurrentName(type) = DefaultLayoutName(type);
+    BuildDefaultFilters();
+}
+
+ViewSet::~ViewSet() {
+    // The document goes first: its destructor stops and joins its worker, and nothing below
+    // touches it on the way out.
+    ReleaseDocument();
+}
+
+void ViewSet::ReleaseDocument() { m_document.reset(); }
+
+// Documents ----------------------------------------------------------------------------------------
+
+document::Document* ViewSet::CreateXerDocument() {
+    ReleaseDocument();
+    m_document = std::make_unique<document::Document_xer>();
+    return m_document.get();
+}
+
+document::Document* ViewSet::CreateXlsDocument() {
+#ifdef KESTREL_HAVE_XLS
+    ReleaseDocument();
+    m_document = std::make_unique<document::Document_xls>();
+    return m_document.get();
+#else
+    return nullptr;
+#endif
+}
+
+document::Document* ViewSet::SetDocument(std::unique_ptr<document::Document> document) {
+    ReleaseDocument();
+    m_document = std::move(document);
+    return m_document.get();
+}
+
+bool ViewSet::OpenFile(const fs::path& path, std::vector<std::string> customLayoutFiles) {
+    const std::string ext = LowerExtension(path);
+    document::Document* document = nullptr;
+    if (ext == ".xer") document = CreateXerDocument();
+    if (ext == ".xls") document = CreateXlsDocument();
+    if (!document) return false;
+    const bool loaded = document->LoadFromFile(path);
+    PrepareLayouts(std::move(customLayoutFiles));
+    return loaded;
+}
+
+void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {
+    m_customLayoutFiles = std::move(customLayoutFiles);
+    LoadBuiltInLayouts();
+    LoadCustomLayouts();
+    AddLookaheadFilter();
+    PruneActivityLayouts();
+    PruneWbsLayouts();
+    PruneResourceLayouts();
+    PruneProjectLayouts();
+    PruneAssignmentLayouts();
+    AdjustGanttBars();
+    PruneWbsGanttEntries();
+    PruneProjectGanttEntries();
+    LoadColumnConfigs();
+    LoadFilterConfigs();
+}
+
+// Layouts ------------------------------------------------------------------------------------------
+
+Layout* ViewSet::GetCurrentLayout(ViewType type) const {
+    const std::wstring& name = CurrentName(type);
+    for (const auto& layout : Layouts(type))
+        if (layout->ViewName() == name) return layout.get();
+    return nullptr;
+}
+
+Layout* ViewSet::FindLayout(std::string_view path) const {
+    for (const LayoutList& list : m_layouts)
+        for (const auto& layout : list)
+            if (layout->GetFilePath() == path) return layout.get();
+    return nullptr;
+}
+
+std::unique_ptr<Layout> ViewSet::RemoveLayout(Layout* layout) {
+    if (!layout) return nullptr;
+    const std::string path = layout->GetFilePath();
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::erase(m_customLayoutFiles, name);
+    std::unique_ptr<Layout> owned;
+    for (LayoutList& list : m_layouts) {
+        for (auto it = list.begin(); it != list.end();) {
+            if (it->get() == layout) {
+                owned = std::move(*it);
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return owned;
+}
+
+void ViewSet::LoadBuiltInLayouts() {
+    for (const char* relative : kBuiltInLayouts) ReadLayoutFile((m_folders.program / relative).string());
+}
+
+Layout* ViewSet::ReadLayoutFile(const std::string& path) {
+    std::string bytes;
+    // A file that cannot be read parses as empty text and yields no layout.
+    if (!platform::ReadWholeFile(path, bytes, kMaxLayoutFileBytes)) bytes.clear();
+    return ReadLayoutText(bytes, path);
+}
+
+Layout* ViewSet::ReadLayoutText(std::string_view bytes, const std::string& path) {
+    data_parser parser(WidenLayoutBytes(bytes));
+    data_node root(&parser);
+    root.parse();
+    const data_props* type = root.find_prop(L"view_type");
+    if (!type) return nullptr;
+    const std::wstring name = type->get_value();
+    Layout* layout = nullptr;
+    if (name == L"VP_ACT") layout = BuildActivityLayout(*this, root);
+    if (name == L"VP_WBS") layout = BuildWBSLayout(*this, root);
+    if (name == L"VP_PROJ") layout = BuildProjectLayout(*this, root);
+    if (name == L"VP_RES") layout = BuildResourceLayout(*this, root);
+    if (name == L"VP_ASSGN") layout = BuildAssignmentLayout(*this, root);
+    if (layout) layout->SetFilePath(path);
+    return layout;
+}
+
+void ViewSet::LoadCustomLayouts() {
+    const std::vector<std::string> names = m_customLayoutFiles;
+    for (const std::string& name : names) LoadCustomLayoutFile(name);
+}
+
+void ViewSet::LoadCustomLayoutFile(const std::string& name) {
+    // Names come from the folder listing; one that could leave the folder is not followed.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return;
+    if (!m_folders.userData.empty())
+        ReadLayoutFile((m_folders.userData / "Layouts" / "VP_CUST" / name).string());
+    ReadLayoutFile((m_folders.program / "Layouts" / "VP_CUST" / name).string());
+}
+
+// Filters ------------------------------------------------------------------------------------------
+
+Filter* ViewSet::FindActivityFilter(int32_t id) const { return FindById(m_activityFilters, id); }
+Filter* ViewSet::FindWbsFilter(int32_t id) const { return FindById(m_wbsFilters, id); }
+Filter* ViewSet::FindProjectFilter(int32_t id) const { return FindById(m_projectFilters, id); }
+
+// Configuration files ----------------------------------------------------------------------------
+
+fs::path ViewSet::ConfigFolder(ViewType type) const {
+    if (m_folders.userData.empty()) return {};
+    return m_folders.userData / kConfigFolders[size_t(type)];
+}
+
+fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName, std::string_view suffix) const {
+    const fs::path folder = ConfigFolder(type);
+    if (folder.empty()) return {};
+    return folder / ConfigFileName(viewName, suffix);
+}
+
+void ViewSet::LoadColumnConfigs() {
+    for (ViewType type : kAllTypes)
+        for (const auto& layout : Layouts(type))
+            ReadColumnConfig(*layout, ColumnFile::Main,
+                             ConfigFile(type, layout->ViewName(), ColumnFileSuffix(ColumnFile::Main)));
+}
+
+void ViewSet::LoadFilterConfigs() {
+    for (const auto& layout : Layouts(ViewType::Activity))
+        ReadFilterConfig(*this, *layout, ConfigFile(ViewType::Activity, layout->ViewName(), kFilterFileSuffix));
+}
+
+void ViewSet::SaveColumnConfigs(bool rememberChanges) const {
+    if (!rememberChanges || m_folders.userData.empty()) return;
+    for (const auto& layout : Layouts(ViewType::Activity)) {
+        const fs::path folder = ConfigFolder(ViewType::Activity);
+        WriteColumnConfig(*layout, ColumnFile::Main, folder);
+        WriteColumnConfig(*layout, ColumnFile::Predecessor, folder);
+        WriteColumnConfig(*layout, ColumnFile::Successor, folder);
+        WriteFilterConfig(*layout, folder);
+        WriteColumnConfig(*layout, ColumnFile::ActivityResources, folder);
+    }
+    for (ViewType type : {ViewType::Wbs, ViewType::Project, ViewType::Resource})
+        for (const auto& layout : Layouts(type)) WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(type));
+    for (const auto& layout : Layouts(ViewType::Assignment)) {
+        WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(ViewType::Assignment));
+        WriteColumnConfig(*layout, ColumnFile::Spreadsheet, ConfigFolder(ViewType::Assignment));
+    }
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,177 @@
+#pragma once
+// The per-document object of the main window: the opened document, its four baseline slots, the
+// layouts of the five view types with the current layout of each, and the activity, WBS and
+// project filter catalogues. A new view set is made for every opened file.
+//
+//   ViewSet views(ViewSetFolders::FromPlatform());
+//   views.OpenFile(path, EnumerateCustomLayouts(views.Folders().userData));
+//   Layout* layout = views.GetActivityLayout();          // "Default Activities" when present
+//   ...
+//   views.SaveColumnConfigs(SavedSettings().layout_rememberChanges);   // at close
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layouts/filter.h"
+#include "layouts/layout.h"
+
+namespace kestrel::document {
+class Document;
+struct BaselineDocument;
+}  // namespace kestrel::document
+
+namespace kestrel::view {
+
+/// Where a view set reads and writes its files.
+struct ViewSetFolders {
+    /// Holds "Layouts/" with the built-in files and "Layouts/VP_CUST/".
+    std::filesystem::path program;
+    /// Holds the per-view folders "VP_ACT/" and its siblings and "Layouts/VP_CUST/".
+    std::filesystem::path userData;
+
+    /// The executable's folder and the XDG data folder.
+    static ViewSetFolders FromPlatform();
+};
+
+using LayoutList = std::vector<std::unique_ptr<Layout>>;
+using FilterList = std::vector<std::unique_ptr<Filter>>;
+
+/// The current-layout names a view set starts with, by view type.
+std::wstring DefaultLayoutName(ViewType type);
+
+/// The names of the .plf files in "Layouts/VP_CUST/" of a folder, sorted; empty when there is none.
+std::vector<std::string> EnumerateCustomLayouts(const std::filesystem::path& folder);
+
+class ViewSet {
+public:
+    /// An empty view set holding the 20 built-in filters.
+    explicit ViewSet(ViewSetFolders folders);
+    /// Destroys the document (whose destructor stops and joins its worker) before anything that
+    /// refers to it.
+    ~ViewSet();
+    ViewSet(const ViewSet&) = delete;
+    ViewSet& operator=(const ViewSet&) = delete;
+
+    // Documents ---------------------------------------------------------------------------------
+    /// Replaces the document by a new empty XER document and returns it.
+    document::Document* CreateXerDocument();
+    /// Replaces the document by a new empty workbook document; null when this build has no
+    /// workbook reader.
+    document::Document* CreateXlsDocument();
+    /// Replaces the document by one made elsewhere.
+    document::Document* SetDocument(std::unique_ptr<document::Document> document);
+    document::Document* GetDocument() const noexcept { return m_document.get(); }
+
+    /// The view set's part of opening a file: creates the document by the extension (".xer" or
+    /// ".xls", any case), loads it and prepares the layouts whatever the load gave. False when the
+    /// extension is neither or the load failed.
+    bool OpenFile(const std::filesystem::path& path, std::vector<std::string> customLayoutFiles);
+    /// Built-in and custom layouts, "Lookahead...", fitting to the file, configuration files.
+    void PrepareLayouts(std::vector<std::string> customLayoutFiles);
+
+    // Layouts -----------------------------------------------------------------------------------
+    LayoutList& Layouts(ViewType type) { return m_layouts[size_t(type)]; }
+    const LayoutList& Layouts(ViewType type) const { return m_layouts[size_t(type)]; }
+    /// The name selecting the current layout of a view type; the frame writes it.
+    std::wstring& CurrentName(ViewType type) { return m_currentNames[size_t(type)]; }
+    const std::wstring& CurrentName(ViewType type) const { return m_currentNames[size_t(type)]; }
+    /// The first layout of the type whose view name equals the current name, or null.
+    Layout* GetCurrentLayout(ViewType type) const;
+    Layout* GetActivityLayout() const { return GetCurrentLayout(ViewType::Activity); }
+    Layout* GetWbsLayout() const { return GetCurrentLayout(ViewType::Wbs); }
+    Layout* GetProjectLayout() const { return GetCurrentLayout(ViewType::Project); }
+    Layout* GetResourceLayout() const { return GetCurrentLayout(ViewType::Resource); }
+    Layout* GetAssignmentLayout() const { return GetCurrentLayout(ViewType::Assignment); }
+    /// The first layout read from exactly this path, searching the types in order; null if none.
+    Layout* FindLayout(std::string_view path) const;
+    /// Takes the layout out of every list (and its file name out of the custom list); the caller
+    /// owns it from then on. Null when the view set did not hold it.
+    std::unique_ptr<Layout> RemoveLayout(Layout* layout);
+
+    // Layout files ------------------------------------------------------------------------------
+    /// The 23 built-in files beside the program, in their fixed order.
+    void LoadBuiltInLayouts();
+    /// Reads one .plf file and appends at most one layout; returns it, or null.
+    Layout* ReadLayoutFile(const std::string& path);
+    /// As ReadLayoutFile, from bytes already read; the path is recorded in the layout.
+    Layout* ReadLayoutText(std::string_view bytes, const std::string& path);
+    /// Every name of the custom list: from the user data folder, then from the program folder.
+    void LoadCustomLayouts();
+    void LoadCustomLayoutFile(const std::string& name);
+    const std::vector<std::string>& CustomLayoutFiles() const noexcept { return m_customLayoutFiles; }
+    void SetCustomLayoutFiles(std::vector<std::string> names) { m_customLayoutFiles = std::move(names); }
+
+    // Filters -----------------------------------------------------------------------------------
+    FilterList& ActivityFilters() noexcept { return m_activityFilters; }
+    FilterList& WbsFilters() noexcept { return m_wbsFilters; }
+    FilterList& ProjectFilters() noexcept { return m_projectFilters; }
+    Filter* FindActivityFilter(int32_t id) const;
+    Filter* FindWbsFilter(int32_t id) const;
+    Filter* FindProjectFilter(int32_t id) const;
+    /// The 16 activity, 2 WBS and 2 project filters every view set starts with.
+    void BuildDefaultFilters();
+    /// "Lookahead...": activities not completed that start by the earliest data date plus three
+    /// months. Added once the document is loaded.
+    void AddLookaheadFilter();
+
+    // Fitting the layouts to the opened file -----------------------------------------------------
+    void PruneActivityLayouts();
+    void PruneWbsLayouts();
+    void PruneResourceLayouts();
+    void PruneProjectLayouts();
+    void PruneAssignmentLayouts();
+    /// Workbooks without schedule fields: replaces the schedule bars of activity layouts.
+    void AdjustGanttBars();
+    void PruneWbsGanttEntries();
+    void PruneProjectGanttEntries();
+
+    // Per-view configuration files ----------------------------------------------------------------
+    /// "<user data>/VP_ACT" and its siblings; empty without a user data folder.
+    std::filesystem::path ConfigFolder(ViewType type) const;
+    /// The configuration file of a layout: config folder, view name as a safe stem, suffix; empty
+    /// without a user data folder.
+    std::filesystem::path ConfigFile(ViewType type, std::wstring_view viewName, std::string_view suffix) const;
+    void LoadColumnConfigs();
+    void LoadFilterConfigs();
+    /// Writes every layout's files, atomically; nothing unless `rememberChanges`.
+    void SaveColumnConfigs(bool rememberChanges) const;
+
+    // Baseline slots 1 to 4 -----------------------------------------------------------------------
+    /// Loads the file into the slot and applies it. Choosing the slot's own file again changes
+    /// nothing. A file that cannot be loaded returns null and leaves the slot and its values as
+    /// they were.
+    document::BaselineDocument* SetBaseline(int slot, const std::filesystem::path& path);
+    /// Copies the slot's loaded schedule into the document; nothing once it has been released.
+    void ApplyBaseline(int slot);
+    /// Empties the slot's values in every record of the document.
+    void ClearBaseline(int slot);
+    /// Clears the values, then empties the slot.
+    void RemoveBaseline(int slot);
+    document::BaselineDocument* Baseline(int slot) const;
+
+    const ViewSetFolders& Folders() const noexcept { return m_folders; }
+
+private:
+    void PruneLayouts(ViewType type);
+    void ReleaseDocument();
+
+    ViewSetFolders m_folders;
+    std::unique_ptr<document::Document> m_document;
+    std::array<std::unique_ptr<document::BaselineDocument>, 4> m_baselines;
+    std::array<LayoutList, kViewTypeCount> m_layouts;
+    std::array<std::wstring, kViewTypeCount> m_currentNames;
+    FilterList m_activityFilters;
+    FilterList m_wbsFilters;
+    FilterList m_projectFilters;
+    std::vector<std::string> m_customLayoutFiles;
+};
+
+/// True for a workbook document that carries both dates of at least one baseline pair; the frame
+/// then doubles the table row heights.
+bool HasDatePairFields(const ViewSet& views);
+
+}  // namespace kestrel::view
