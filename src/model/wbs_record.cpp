@@ -68,7 +68,12 @@ struct WbsTreeWalk {
 
 namespace {
 
-enum : uint8_t { kPathsDerived = 1, kCalendarChosen = 2 };
+enum : uint8_t {
+    kPathsDerived = 1,
+    kCalendarChosen = 2,
+    kHoldsActivities = 4,  ///< some activity lies in the node's subtree
+    kMixedCalendars = 8,   ///< the subtree's activities use more than one calendar
+};
 
 // Roll-ups over the node's own activities, one bit each in m_computed.
 enum : uint32_t {
@@ -518,8 +523,8 @@ void WbsRecord::DerivePathsFromParent() {
 
 void WbsRecord::ChooseCalendars() {
     if (m_flags & kCalendarChosen) return;
-    auto chosen = [](WbsRecord& n) { return (n.m_flags & kCalendarChosen) != 0; };
-    WbsRecord& top = WbsTreeWalk::TopPending(*this, [&](WbsRecord& n) { return !chosen(n); });
+    auto chosen = [](const WbsRecord& n) { return (n.m_flags & kCalendarChosen) != 0; };
+    WbsRecord& top = WbsTreeWalk::TopPending(*this, [&](const WbsRecord& n) { return !chosen(n); });
 
     // Looked up once per walk, and only when some node needs it.
     CalendarRecord* standard = nullptr;
@@ -531,29 +536,30 @@ void WbsRecord::ChooseCalendars() {
         }
         return standard;
     };
-    auto holdsWork = [](const WbsRecord* n) { return n && (!n->activities.empty() || !n->children.empty()); };
-
-    // Children first, so each node only compares its activities with its children's choices.
+    // Children first, so each node only compares its own activities with its children's
+    // verdicts. Branches without any activity have no say.
     WbsTreeWalk::PostOrder(top, chosen, [&](WbsRecord& n) {
-        CalendarRecord* first = nullptr;
-        if (!n.activities.empty()) {
-            first = n.activities.front() ? n.activities.front()->calendar : nullptr;
-        } else {
-            for (WbsRecord* child : n.children) {
-                if (!holdsWork(child)) continue;
-                first = chosen(*child) ? child->m_firstCalendar : nullptr;
-                break;
+        bool found = false, mixed = false;
+        CalendarRecord* common = nullptr;
+        auto take = [&](CalendarRecord* c) {
+            if (!found) {
+                found = true;
+                common = c;
+            } else if (c != common) {
+                mixed = true;
             }
+        };
+        for (const TaskRecord* t : n.activities) take(t ? t->calendar : nullptr);
+        for (const WbsRecord* child : n.children) {
+            if (!child || !chosen(*child) || !(child->m_flags & kHoldsActivities))
+                continue;
+            if (child->m_flags & kMixedCalendars) found = mixed = true;
+            else take(child->m_commonCalendar);
         }
-        n.m_firstCalendar = first;
-        bool agree = first != nullptr;
-        for (size_t i = 0; agree && i < n.activities.size(); ++i)
-            agree = n.activities[i] && n.activities[i]->calendar == first;
-        for (size_t i = 0; agree && i < n.children.size(); ++i) {
-            const WbsRecord* child = n.children[i];
-            if (holdsWork(child)) agree = chosen(*n.children[i]) && child->calendar == first;
-        }
-        n.calendar = agree ? first : fallback();
+        n.m_commonCalendar = mixed ? nullptr : common;
+        if (found) n.m_flags |= kHoldsActivities;
+        if (mixed) n.m_flags |= kMixedCalendars;
+        n.calendar = found && !mixed && common ? common : fallback();
         n.m_flags |= kCalendarChosen;
     });
 }

@@ -150,7 +150,8 @@ public:
     /// The node's own activities, not those of its child nodes.
     std::vector<TaskRecord*> activities;
     ObsRecord* obs = nullptr;
-    /// Set by the derivation: the one calendar of every activity below, else the standard one.
+    /// Set by the derivation: the one calendar of every activity in the subtree, else the
+    /// document's "Standard 5 Day Workweek", else none.
     CalendarRecord* calendar = nullptr;
     std::vector<MemoRecord*> memos;
 
@@ -178,8 +179,8 @@ private:
     uint8_t m_flags = 0;
     /// Set while a tree walk holds the node, so a looped tree cannot make it go round forever.
     uint8_t m_walking = 0;
-    /// Calendar of the first activity met walking down from this node.
-    CalendarRecord* m_firstCalendar = nullptr;
+    /// The one calendar of every activity in the subtree (null when they differ or have none).
+    CalendarRecord* m_commonCalendar = nullptr;
     std::unique_ptr<Subtree> m_subtree;
     std::unique_ptr<WbsBaselines> m_baselines;
     std::vector<std::pair<int, ValuePtr>> m_cache;

@@ -302,6 +302,7 @@ TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
         // Calendars ('A', 'B', '-' for none) of the parent's own activities and of its two children's.
         std::string parent, first, second;
         char parentChoice, firstChoice;  // 'S' standard, '0' none
+        bool firstHasEmptyChild = false;
     };
     const Case cases[] = {
         {"all alike", true, "A", "AA", "A", 'A', 'A'},
@@ -311,6 +312,7 @@ TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
         {"no standard calendar", false, "", "AB", "", '0', '0'},
         {"an activity without calendar", true, "-", "", "", 'S', 'S'},
         {"nothing below", true, "", "", "", 'S', 'S'},
+        {"a branch without activities has no say", true, "", "", "B", 'B', 'S', true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +324,7 @@ TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
         WbsRecord* parent = s.Node(L"P");
         WbsRecord* first = s.Node(L"1", parent);
         WbsRecord* second = s.Node(L"2", parent);
+        if (c.firstHasEmptyChild) s.Node(L"1.1", first);
         for (char k : c.parent) s.Task(parent, 3, pick(k));
         for (char k : c.first) s.Task(first, 3, pick(k));
         for (char k : c.second) s.Task(second, 3, pick(k));
