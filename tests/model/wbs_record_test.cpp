@@ -440,11 +440,16 @@ TEST(WbsRecord, CodeAndNameAndWorkbookDerivation) {
     WbsRecord* root = s.Node(L"P");
     WbsRecord* a = s.Node(L"A", root);
     a->wbs_name = L"Civil works";
+    CalendarRecord* cal = s.Calendar(L"Standard 5 Day Workweek");
+    TaskRecord* t = s.Task(a, 2, cal);
+    t->start_date = At(4);
+    t->end_date = At(8, 16);
     a->DeriveAfterXlsLoad();
     EXPECT_EQ(a->code_and_name.text(), L"P.A Civil works");
     EXPECT_EQ(Text(a->GetValue(517)), L"A");
     EXPECT_TRUE(a->node_type.is_null());  // a workbook sets no node type
     EXPECT_EQ(a->calendar, nullptr);
+    EXPECT_TRUE(a->GetValue(478)->is_null());  // so no durations
 }
 
 TEST(WbsRecord, CacheKeepsTheFirstValueUntilErased) {
