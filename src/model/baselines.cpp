@@ -13,9 +13,11 @@ void ApplyActivityBaselines(Document& document, const Document& baseline, int sl
     std::unordered_map<std::wstring_view, const TaskRecord*> byCode;
     byCode.reserve(baseline.activities.size());
     for (const auto& t : baseline.activities) byCode.try_emplace(t->task_code.text(), t.get());
+    // The slot holds this baseline only: an activity without a namesake is left empty.
     for (auto& t : document.activities) {
         auto it = byCode.find(t->task_code.text());
         if (it != byCode.end()) t->ApplyBaseline(slot, *it->second);
+        else t->ClearBaseline(slot);
     }
 }
 

@@ -8,8 +8,8 @@ namespace kestrel::document {
 
 class Document;
 
-/// Copies the baseline's values into one slot (1 to 4) of every matching record; records without
-/// a match keep what their slot held.
+/// Copies the baseline's values into one slot (1 to 4) of every matching record and empties the
+/// slot of every other record, so that the slot holds this baseline only.
 void ApplyBaseline(Document& document, const Document& baseline, int slot);
 /// Empties one slot (1 to 4) of every record.
 void ClearBaseline(Document& document, int slot);

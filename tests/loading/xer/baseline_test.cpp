@@ -56,13 +56,15 @@ TEST(ActivityBaselines, SlotOneTakesTheNamesakeAndItsVariances) {
     EXPECT_DOUBLE_EQ(slot->var_start_date_drtn.Hours(), 8.0);   // the baseline starts later
     EXPECT_DOUBLE_EQ(slot->var_end_date_drtn.Hours(), 16.0);
     EXPECT_EQ(a.GetValue(83), &slot->var_drtn);
-    EXPECT_EQ(doc->activities[1]->BaselineSlot(1), nullptr);  // no namesake: untouched
+    EXPECT_EQ(doc->activities[1]->BaselineSlot(1), nullptr);  // no namesake: nothing
 
-    // A second baseline replaces the first; clearing empties the slot.
+    // A second baseline replaces the first, also where it has no namesake; clearing empties the slot.
+    doc->activities[1]->ApplyBaseline(1, *baseline->activities[0]);
     auto earlier = Load(Schedule("2024-03-08 08:00", "2024-03-11 16:00"));
     ApplyBaseline(*doc, *earlier, 1);
     EXPECT_EQ(a.BaselineSlot(1)->dates[1].seconds(), s_date(2024, 3, 8, 8, 0).seconds());
     EXPECT_DOUBLE_EQ(a.BaselineSlot(1)->var_start_date_drtn.Hours(), -8.0);
+    EXPECT_EQ(doc->activities[1]->BaselineSlot(1), nullptr);
     ClearBaseline(*doc, 1);
     EXPECT_EQ(a.BaselineSlot(1), nullptr);
     EXPECT_TRUE(IsMissing(*a.GetValue(194)));
