@@ -1,0 +1,181 @@
+// The workbook reader on the committed fixtures: refusals, counts, cell texts, date forms, and the
+// UTF-8 decoding of cell text.
+#include "loading/xls/xls_workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "values/s_date.h"
+
+namespace kestrel::document {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path WriteTemp(const std::string& name, const std::string& bytes) {
+    const fs::path file = fs::temp_directory_path() / ("kestrel_xls_" + name);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
+    // A compound file without a "Workbook" or "Book" stream: rename the stream's directory entry.
+    std::string noStream = ReadBytes(Fixture("minimal_export.xls"));
+    const std::string entry("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    const size_t at = noStream.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    noStream[at] = 'X';
+
+    struct Case {
+        fs::path file;
+        XlsOpenResult result;
+    };
+    const Case cases[] = {
+        {Fixture("schedule_export.xls"), XlsOpenResult::Opened},
+        {Fixture("not_compound.xls"), XlsOpenResult::NotCompoundFile},
+        {Fixture("password_protected.xls"), XlsOpenResult::Encrypted},
+        {Fixture("no_such_file.xls"), XlsOpenResult::NotCompoundFile},
+        {WriteTemp("no_stream.xls", noStream), XlsOpenResult::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        XlsWorkbook book;
+        EXPECT_EQ(book.Open(c.file), c.result);
+        if (c.result != XlsOpenResult::Opened) {
+            EXPECT_TRUE(book.Sheets().empty());
+        }
+    }
+    XlsWorkbook book;
+    ASSERT_EQ(book.Open(Fixture("minimal_export.xls")), XlsOpenResult::Opened);
+    EXPECT_EQ(book.Open(Fixture("minimal_export.xls")), XlsOpenResult::AlreadyOpen);
+}
+
+TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
+    std::string clean = ReadBytes(Fixture("minimal_export.xls"));
+    std::string biff5 = clean;
+    biff5[524] = 0x2F;  // a FILEPASS behind the shorter BOF of older workbooks
+    struct Case {
+        fs::path file;
+        bool ole, encrypted;
+    };
+    const Case cases[] = {
+        {Fixture("minimal_export.xls"), true, false},
+        {Fixture("password_protected.xls"), true, true},
+        {WriteTemp("biff5_filepass.xls", biff5), true, true},
+        {Fixture("not_compound.xls"), false, false},
+        {WriteTemp("short.xls", clean.substr(0, 532)), true, false},  // offset 532 is past the end
+        {Fixture("no_such_file.xls"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(IsOleFile(c.file), c.ole);
+        EXPECT_EQ(IsEncryptedXls(c.file), c.encrypted);
+    }
+}
+
+TEST(XlsWorkbook, SheetsKeepNamesCountsAndTexts) {
+    XlsWorkbook book;
+    ASSERT_EQ(book.Open(Fixture("schedule_export.xls")), XlsOpenResult::Opened);
+    ASSERT_EQ(book.Sheets().size(), 6u);
+    EXPECT_EQ(book.Sheets()[5].Name(), "PROJCOST");
+    EXPECT_EQ(book.FindSheet("task"), nullptr);  // names compare exactly
+
+    const XlsSheet* task = book.FindSheet("TASK");
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->RowCount(), 8u);
+    EXPECT_EQ(task->ColumnCount(), 24u);
+    EXPECT_EQ(task->FieldNameAt(4), "task_name");
+    EXPECT_EQ(task->TitleAt(4), "Activity Name");
+    EXPECT_EQ(task->FindColumn("task_id"), 3);
+    EXPECT_EQ(task->FindColumn("Task_ID"), -1);
+    // Cells outside the sheet read as empty text.
+    EXPECT_EQ(task->CellText(8, 0), "");
+    EXPECT_EQ(task->CellText(0, 24), "");
+    EXPECT_EQ(task->CellKind(8, 0), XlsCellKind::Empty);
+
+    struct Case {
+        uint32_t row, column;
+        std::string_view text;
+        XlsCellKind kind;
+    };
+    const Case cases[] = {
+        {2, 4, "Fondations – béton coulé", XlsCellKind::Text},  // UTF-8 as the sheet holds it
+        {3, 1, "Олег", XlsCellKind::Text},
+        {2, 3, "1001", XlsCellKind::Number},
+        {2, 18, "1234.5", XlsCellKind::Number},
+        {3, 18, "12.25", XlsCellKind::Number},
+        {3, 10, "3/11/2024 2:30:00 PM", XlsCellKind::DateTime},
+        {3, 14, "3/13/2024 12:15:00 AM", XlsCellKind::DateTime},
+        {2, 10, "3/4/2024 8:00:00 AM", XlsCellKind::DateTime},
+        {3, 11, "3/15/2024 4:00:00 PM", XlsCellKind::DateTime},
+        {3, 13, "", XlsCellKind::Empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        EXPECT_EQ(task->CellText(c.row, c.column), c.text);
+        EXPECT_EQ(task->CellKind(c.row, c.column), c.kind);
+    }
+    // The rendered date texts read back as the instants the cells hold.
+    EXPECT_EQ(s_date(task->CellText(3, 11), 1).seconds(), s_date(2024, 3, 15, 16, 0).seconds());
+    EXPECT_EQ(s_date(task->CellText(3, 14), 1).seconds(), s_date(2024, 3, 13, 0, 15).seconds());
+
+    XlsWorkbook headerOnly;
+    ASSERT_EQ(headerOnly.Open(Fixture("header_only_export.xls")), XlsOpenResult::Opened);
+    const XlsSheet* names = headerOnly.FindSheet("TASK");
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->RowCount(), 2u);
+    EXPECT_EQ(names->ColumnCount(), 9u);
+}
+
+TEST(XlsWorkbook, SheetsBuiltInMemoryAnswerLikeReadOnes) {
+    XlsWorkbook book;
+    book.AddSheet("TASK", {{"a", "b", "a"}, {"A"}});
+    book.AddSheet("EMPTY", {});
+    const XlsSheet* task = book.FindSheet("TASK");
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->FindColumn("a"), 0);  // the leftmost of two
+    EXPECT_EQ(task->TitleAt(0), "A");
+    EXPECT_EQ(task->TitleAt(1), "");
+    const XlsSheet* empty = book.FindSheet("EMPTY");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->RowCount(), 1u);
+    EXPECT_EQ(empty->ColumnCount(), 0u);
+    EXPECT_EQ(empty->FieldNameAt(0), "");
+}
+
+TEST(DecodeUtf8, DecodesEachCharacterOnceAndMarksMalformedBytes) {
+    struct Case {
+        std::string_view in;
+        std::wstring out;
+    };
+    const Case cases[] = {
+        {"plain", L"plain"},
+        {"b\xC3\xA9ton", L"b\u00E9ton"},
+        {"\xE2\x82\xAC", L"\u20AC"},
+        {"\xF0\x9F\x8F\x97", std::wstring(1, wchar_t(0x1F3D7))},
+        {"\xD0\x9E\xD0\xBB\xD0\xB5\xD0\xB3", L"\u041E\u043B\u0435\u0433"},
+        {"a\x80z", L"a\uFFFDz"},                  // a lone continuation byte
+        {"\xE2\x82", L"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},            // overlong "/"
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xF5\x80\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in));
+        EXPECT_EQ(DecodeUtf8(c.in), c.out);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::document
