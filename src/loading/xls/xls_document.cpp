@@ -1,0 +1,268 @@
+#include "loading/xls/xls_document.h"
+
+#include <chrono>
+
+#include "loading/xls/xls_import.h"
+#include "values/number_format.h"
+
+namespace kestrel::document {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+uint32_t UserFieldNumber(std::string_view name) {
+    constexpr std::string_view kPrefix = "user_field_";
+    if (!StartsWith(name, kPrefix) || name.size() == kPrefix.size()) return 0;
+    uint32_t n = 0;
+    for (char c : name.substr(kPrefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + uint32_t(c - '0');
+        if (n >= 400000) return 0;  // 100000 + n must stay below the code columns' 500000
+    }
+    return n;
+}
+
+std::vector<std::string_view> SplitList(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> pieces;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(separators, at);
+        if (start == std::string_view::npos) break;
+        size_t end = text.find_first_of(separators, start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view piece = text.substr(start, end - start);
+        const size_t first = piece.find_first_not_of(" \r");
+        piece = first == std::string_view::npos
+                    ? std::string_view()
+                    : piece.substr(first, piece.find_last_not_of(" \r") - first + 1);
+        pieces.push_back(piece);
+        at = end;
+    }
+    return pieces;
+}
+
+AppSettings XlsDisplaySettings::Over(const AppSettings& user) const {
+    AppSettings s = user;
+    if (durationUnitOfTime >= 0) s.duration_UnitOfTime = durationUnitOfTime;
+    if (unitUnitOfTime >= 0) s.unit_UnitOfTime = unitUnitOfTime;
+    s.duration_Decimals = 0;
+    s.duration_ShowDurationLabel = true;
+    s.unit_Decimals = 0;
+    s.unit_ShowDurationLabel = true;
+    return s;
+}
+
+ScopedXlsDisplay::ScopedXlsDisplay(const Document_xls& document)
+    : m_user(Settings()), m_userPercentPrecision(PercentPrecision) {
+    Settings() = document.DisplaySettings().Over(m_user);
+    PercentPrecision = XlsDisplaySettings::kPercentPrecision;
+}
+
+ScopedXlsDisplay::~ScopedXlsDisplay() {
+    Settings() = m_user;
+    PercentPrecision = m_userPercentPrecision;
+}
+
+bool Document_xls::LoadFromFile(const std::filesystem::path& path) {
+    const auto start = Clock::now();
+    XlsWorkbook workbook;
+    m_openResult = workbook.Open(path);
+    m_times.read = SecondsSince(start);
+    if (m_openResult != XlsOpenResult::Opened) return false;
+    return LoadFromWorkbook(workbook);
+}
+
+bool Document_xls::LoadFromWorkbook(const XlsWorkbook& workbook) {
+    // Without its settings sheet a workbook is no export of ours: refuse it before anything
+    // changes.
+    if (!workbook.FindSheet("USERDATA")) return false;
+    const auto start = Clock::now();
+    fields->ClearAvailability();
+    XlsImport import(*this);
+    const bool imported = import.Run(workbook);
+    m_times.parse = SecondsSince(start);
+    if (!imported) return false;
+    FinishLoad();
+    return true;
+}
+
+void Document_xls::FinishLoad() {
+    auto start = Clock::now();
+    BuildIndexes();
+    LinkRecords();
+    m_times.link = SecondsSince(start);
+
+    start = Clock::now();
+    const auto available = [this](uint32_t baseId) {
+        const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
+        return f && f->IsAvailable();
+    };
+    const bool finish = available(62);
+    const bool startAndFinish = finish && available(74);
+    for (auto& t : activities) t->DeriveAfterXlsLoad(startAndFinish, finish);
+    for (auto& w : wbs) w->DeriveAfterXlsLoad();
+    for (auto& r : resources) r->DeriveAfterXlsLoad();
+    for (auto& a : assignments) a->DeriveAfterXlsLoad();
+    m_times.derive = SecondsSince(start);
+}
+
+void Document_xls::LinkRecords() {
+    if (!projects.empty() && projects.front()) {
+        ProjectRecord* project = projects.front().get();
+        project->activities.clear();
+        project->activities.reserve(activities.size());
+        for (auto& t : activities) {
+            project->activities.push_back(t.get());
+            t->project = project;
+        }
+    }
+    if (!currencies.empty()) {
+        const CurrencyRecord& c = *currencies.front();
+        UnitDecimalSymbol = DecimalSymbol = c.decimal_symbol.to_string();
+        UnitGroupSymbol = DigitGroupSymbol = c.digit_group_symbol.to_string();
+        UnitCurrencySymbol = CurrencySymbol = c.curr_symbol.to_string();
+        curr_symbol = display_curr_symbol = c.curr_symbol;
+        decimal_symbol = display_decimal_symbol = c.decimal_symbol;
+        digit_group_symbol = display_digit_group_symbol = c.digit_group_symbol;
+    }
+    // Actual Start, Status, Remaining Start, Remaining Finish, Finish, Start, Critical.
+    m_missesScheduleFields = false;
+    for (uint32_t baseId : {54u, 123u, 69u, 68u, 62u, 74u, 129u}) {
+        const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
+        if (!f || !f->IsAvailable()) {
+            m_missesScheduleFields = true;
+            break;
+        }
+    }
+    const FieldDef* startField = fields->FindActivityFieldByBaseId(74);
+    const FieldDef* finishField = fields->FindActivityFieldByBaseId(62);
+    m_hasStartFinishFields =
+        startField && startField->IsAvailable() && finishField && finishField->IsAvailable();
+}
+
+bool XlsImport::Run(const XlsWorkbook& workbook) {
+    const XlsSheet* userData = workbook.FindSheet("USERDATA");
+    if (!userData) return false;
+    const XlsSheet* task = workbook.FindSheet("TASK");
+    const XlsSheet* relationships = workbook.FindSheet("TASKPRED");
+    const XlsSheet* resources = workbook.FindSheet("RSRC");
+    const XlsSheet* assignments = workbook.FindSheet("TASKRSRC");
+
+    m_project = m_doc.AddProject();
+    m_project->proj_id = s_unsigned_long(1);
+    AddDefaultCurrency();
+
+    ImportUserData(*userData);
+    if (task) ImportActivityCustomColumns(*task);
+    BuildFieldNameMaps();
+    if (task && CollectTaskColumnNames(*task)) {
+        ImportActivities(*task);
+        ImportWbs(*task);
+        MarkActivityColumns();
+        ImportCurrencyFromCostTitle(*task);
+    }
+    if (relationships) ImportRelationships(*relationships);
+    if (resources) {
+        ImportRoles(*resources);
+        ImportResources(*resources);
+        ImportResourceRoles(*resources);
+    }
+    if (assignments) {
+        ImportAssignmentResources(*assignments);
+        ImportAssignments(*assignments);
+    }
+    MarkPresentFields();
+    return true;
+}
+
+void XlsImport::ImportUserData(const XlsSheet& sheet) {
+    if (sheet.ColumnCount() == 1 && sheet.RowCount() == 3 && sheet.CellText(0, 0) == "user_data") {
+        for (std::string_view line : SplitList(sheet.CellText(2, 0), "\n")) ApplyUserSetting(line);
+    }
+}
+
+void XlsImport::ApplyUserSetting(std::string_view line) {
+    static constexpr std::string_view kUnits[] = {"QT_Hour", "QT_Day", "QT_Week", "QT_Month",
+                                                  "QT_Year"};
+    constexpr std::string_view kDuration = "DurationQtyType=";
+    constexpr std::string_view kWork = "SmallScaleQtyType=";
+    constexpr std::string_view kCurrency = "CurrencyFormat=";
+    XlsDisplaySettings& display = m_doc.m_display;
+    for (int32_t unit = 0; unit < 5; ++unit) {
+        if (line.size() == kDuration.size() + kUnits[unit].size() && StartsWith(line, kDuration) &&
+            line.substr(kDuration.size()) == kUnits[unit])
+            display.durationUnitOfTime = unit;
+        if (line.size() == kWork.size() + kUnits[unit].size() && StartsWith(line, kWork) &&
+            line.substr(kWork.size()) == kUnits[unit])
+            display.unitUnitOfTime = unit;
+    }
+    if (StartsWith(line, kCurrency) && m_currency)
+        m_currency->curr_type = TextValue(line.substr(kCurrency.size()));
+}
+
+UdfTypeRecord* XlsImport::FindOrAddUdfType(uint32_t number) {
+    auto [it, added] = m_udfTypeById.try_emplace(number, nullptr);
+    if (added) {
+        UdfTypeRecord* type = m_doc.Append(m_doc.udf_types);
+        type->udf_type_id = s_unsigned_long(number);
+        type->logical_data_type = s_logical_data_type(2);  // FT_TEXT
+        it->second = type;
+    }
+    return it->second;
+}
+
+void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
+    const uint32_t columns = task.ColumnCount();
+    m_udfColumns.assign(columns, nullptr);
+    m_codeColumns.assign(columns, nullptr);
+    if (task.RowCount() < 2 || columns == 0) return;
+    constexpr std::string_view kCode = "actv_code_";
+    for (uint32_t c = 0; c < columns; ++c) {
+        const std::string_view name = task.FieldNameAt(c);
+        if (const uint32_t n = UserFieldNumber(name); n != 0) {
+            // Columns such as user_field_7 and user_field_07 share one type and one column.
+            m_udfColumns[c] = FindOrAddUdfType(n);
+            m_doc.fields->AddRunTimeColumn(
+                FieldTable::Activity,
+                FieldDef::RunTimeColumn(2, 100000 + n, DecodeUtf8(task.TitleAt(c)), 7, 3, 0, 0,
+                                        DecodeUtf8(name), std::string(name), 1));
+        } else if (StartsWith(name, kCode) && name.size() > kCode.size()) {
+            ActivityCodeTypeRecord* type = m_doc.AddActivityCodeType();
+            const uint32_t typeId = uint32_t(m_doc.activity_code_types.size());
+            type->actv_code_type_id = s_unsigned_long(typeId);
+            type->actv_code_type = TextValue(task.TitleAt(c));
+            type->proj_id = s_unsigned_long(1);
+            type->column_key = s_string(DecodeUtf8(name));
+            m_codeColumns[c] = type;
+            m_doc.fields->AddRunTimeColumn(
+                FieldTable::Activity,
+                FieldDef::RunTimeColumn(3, 500000 + typeId, type->actv_code_type.to_string(), 1, 3,
+                                        0, 0, DecodeUtf8(name), std::string(name), 1));
+            for (uint32_t r = 2; r < task.RowCount(); ++r) {
+                std::wstring shortName = DecodeUtf8(task.CellText(r, c));
+                std::wstring key = std::to_wstring(typeId) + L'\x1F' + shortName;
+                auto [it, added] = m_codeByTypeAndName.try_emplace(std::move(key), nullptr);
+                if (!added) continue;
+                ActivityCodeRecord* code = m_doc.Append(m_doc.activity_codes);
+                code->actv_code_id = s_unsigned_long(uint32_t(m_doc.activity_codes.size()));
+                code->actv_code_type_id = s_unsigned_long(typeId);
+                code->short_name = s_string(shortName);
+                code->actv_code_name = s_string(std::wstring());
+                code->code_type = type;
+                it->second = code;
+            }
+        }
+    }
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,102 @@
+#pragma once
+// The state of one workbook import and the importers of its sheets. Private to this library:
+// Document_xls runs it once per load and drops it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/field_catalog.h"
+#include "loading/xls/xls_document.h"
+#include "loading/xls/xls_workbook.h"
+
+namespace kestrel::document {
+
+/// The five catalogue tables that a workbook supplies fields of, in the order they are marked.
+enum class XlsTable : uint8_t { Activity, Project, Wbs, Resource, Assignment };
+inline constexpr size_t kXlsTableCount = 5;
+
+/// Cuts `text` at every run of separator characters (empty pieces are skipped), then trims each
+/// piece of blanks and carriage returns at both ends.
+std::vector<std::string_view> SplitList(std::string_view text, std::string_view separators);
+
+bool StartsWith(std::string_view text, std::string_view prefix);
+/// n of a column named "user_field_<n>" (digits only, n from 1 to 399999); 0 for any other name.
+uint32_t UserFieldNumber(std::string_view name);
+
+/// Texts of cells as values: UTF-8 decoded, never widened byte by byte.
+inline s_string TextValue(std::string_view cell) { return s_string(DecodeUtf8(cell)); }
+
+class XlsImport {
+public:
+    explicit XlsImport(Document_xls& document) : m_doc(document) {}
+
+    /// The whole import in its fixed order; false when the workbook has no USERDATA sheet.
+    bool Run(const XlsWorkbook& workbook);
+
+private:
+    // Settings sheet and the custom columns of TASK (xls_document.cpp).
+    void ImportUserData(const XlsSheet& sheet);
+    void ApplyUserSetting(std::string_view line);
+    void ImportActivityCustomColumns(const XlsSheet& task);
+
+    // Currency and present fields (xls_present_fields.cpp).
+    void AddDefaultCurrency();
+    void BuildFieldNameMaps();
+    bool CollectTaskColumnNames(const XlsSheet& task);
+    void MarkActivityColumns();
+    void ImportCurrencyFromCostTitle(const XlsSheet& task);
+    void MarkPresentFields();
+    /// The catalogue entry of a table that bears this exchange column name; null when none.
+    FieldDef* FindField(XlsTable table, std::string_view xerName);
+    /// Records that the import gave the field of this name a value.
+    void Present(XlsTable table, std::string_view xerName);
+    /// The value kind of the column of each name (1 when the table has no such field).
+    std::vector<uint32_t> ClassifyColumns(const XlsSheet& sheet, XlsTable table);
+
+    // Activities and WBS (xls_import_activities.cpp).
+    void ImportActivities(const XlsSheet& task);
+    void ImportWbs(const XlsSheet& task);
+
+    // Relationships, roles and resources (xls_import_resources.cpp).
+    void ImportRelationships(const XlsSheet& sheet);
+    void ImportRoles(const XlsSheet& sheet);
+    void ImportResources(const XlsSheet& sheet);
+    void ImportResourceRoles(const XlsSheet& sheet);
+    UdfTypeRecord* FindOrAddUdfType(uint32_t number);
+
+    // Assignments (xls_import_assignments.cpp).
+    void ImportAssignmentResources(const XlsSheet& sheet);
+    void ImportAssignments(const XlsSheet& sheet);
+
+    TaskRecord* TaskByCode(std::string_view cell) const;
+    ResourceRecord* ResourceByShortName(std::string_view cell) const;
+
+    Document_xls& m_doc;
+    ProjectRecord* m_project = nullptr;
+    CurrencyRecord* m_currency = nullptr;
+
+    // The catalogue entries by exchange name, as positions in their table (appends keep them).
+    std::array<std::unordered_map<std::string, uint32_t>, kXlsTableCount> m_fieldIndex;
+    std::array<std::unordered_set<std::string>, kXlsTableCount> m_present;
+    std::vector<std::string> m_taskColumns;
+
+    // The custom columns of TASK by position: a user-defined field type or an activity code type.
+    std::vector<UdfTypeRecord*> m_udfColumns;
+    std::vector<ActivityCodeTypeRecord*> m_codeColumns;
+
+    /// The activities of the TASK sheet in row order (row r is activity r - 2).
+    std::vector<TaskRecord*> m_rowActivities;
+
+    // Hash indexes for the lookups of the import; the first record of a key wins.
+    std::unordered_map<std::wstring, TaskRecord*> m_taskByCode;
+    std::unordered_map<std::wstring, ResourceRecord*> m_resourceByShortName;
+    std::unordered_map<uint32_t, UdfTypeRecord*> m_udfTypeById;
+    /// Activity codes by type id and short name ("<type id>\x1F<short name>").
+    std::unordered_map<std::wstring, ActivityCodeRecord*> m_codeByTypeAndName;
+};
+
+}  // namespace kestrel::document

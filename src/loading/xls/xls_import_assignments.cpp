@@ -1,0 +1,391 @@
+// The TASKRSRC sheet: the resource hierarchy its full resource codes describe, then one
+// assignment per row with the values of its activity and resource that the row repeats.
+#include <set>
+#include <string>
+
+#include "loading/xer/xer_values.h"
+#include "loading/xls/xls_import.h"
+
+namespace kestrel::document {
+namespace {
+
+enum class AssignmentOp : uint8_t {
+    None,
+    Flag,          // the assignment's own
+    TaskFlag,      // the activity's auto_compute_act_flag
+    ResourceFlag,  // a flag of the resource
+    OtFactor,
+    Recognised,  // ids the row names its records by; nothing to store
+    TaskName,
+    WbsName,
+    ResourceText,
+    CreateUser,
+    Date,
+    Units,
+    ResourceDefaultUnits,
+    ResourceMaxUnits,
+    WorkbookUnits,
+    Cost,
+    WorkbookCost,
+    Duration,
+    Percent,
+    SkillLevel,
+    RateSource,
+    RateType,
+    ResourceType,
+};
+
+using A = AssignmentRecord;
+using AW = AssignmentRecord::WorkbookValues;
+
+/// What one TASKRSRC column fills, resolved once before the rows are read.
+struct AssignmentColumn {
+    AssignmentOp op = AssignmentOp::None;
+    s_bool A::*flag = nullptr;
+    s_bool ResourceRecord::*resourceFlag = nullptr;
+    s_string ResourceRecord::*resourceText = nullptr;
+    s_date A::*date = nullptr;
+    s_unit A::*units = nullptr;
+    s_unit AW::*workbookUnits = nullptr;
+    int unitKind = s_unit::kWork;
+    s_cost A::*cost = nullptr;
+    s_cost AW::*workbookCost = nullptr;
+    s_dur A::*duration = nullptr;
+    bool calendar = false;  // rsrc__clndr_id
+    bool curve = false;     // curv_id
+};
+
+template <class Member>
+struct Named {
+    std::string_view name;
+    Member member;
+};
+
+template <class Member, size_t N>
+Member Find(const Named<Member> (&table)[N], std::string_view name) {
+    for (const auto& entry : table) {
+        if (entry.name == name) return entry.member;
+    }
+    return nullptr;
+}
+
+constexpr Named<s_date A::*> kDates[] = {
+    {"create_date", &A::create_date},
+    {"act_end_date", &A::act_end_date},
+    {"act_start_date", &A::act_start_date},
+    {"target_end_date", &A::target_end_date},
+    {"target_start_date", &A::target_start_date},
+    {"reend_date", &A::reend_date},
+    {"restart_date", &A::restart_date},
+    {"rem_late_end_date", &A::rem_late_end_date},
+    {"rem_late_start_date", &A::rem_late_start_date},
+    {"start_date", &A::start_date},
+    {"end_date", &A::end_date},
+};
+
+constexpr Named<s_unit A::*> kUnits[] = {
+    {"target_qty_per_hr", &A::target_qty_per_hr},
+    {"remain_qty_per_hr", &A::remain_qty_per_hr},
+    {"cost_per_qty", &A::cost_per_qty},
+    {"act_ot_qty", &A::act_ot_qty},
+    {"act_reg_qty", &A::act_reg_qty},
+    {"act_this_per_qty", &A::act_this_per_qty},
+    {"act_qty", &A::act_qty},
+    {"total_qty", &A::total_qty},
+    {"target_qty", &A::target_qty},
+    {"remain_qty", &A::remain_qty},
+};
+
+constexpr Named<s_cost A::*> kCosts[] = {
+    {"act_cost", &A::act_cost},         {"act_ot_cost", &A::act_ot_cost},
+    {"act_reg_cost", &A::act_reg_cost}, {"act_this_per_cost", &A::act_this_per_cost},
+    {"total_cost", &A::total_cost},     {"target_cost", &A::target_cost},
+    {"remain_cost", &A::remain_cost},
+};
+
+constexpr Named<s_dur A::*> kDurations[] = {
+    {"act_drtn_hr_cnt", &A::act_drtn_hr_cnt},
+    {"total_drtn_hr_cnt", &A::total_drtn_hr_cnt},
+    {"target_drtn_hr_cnt", &A::target_drtn_hr_cnt},
+    {"target_lag_drtn_hr_cnt", &A::target_lag_drtn_hr_cnt},
+    {"remain_drtn_hr_cnt", &A::remain_drtn_hr_cnt},
+    {"remain_lag_drtn_hr_cnt", &A::relag_drtn_hr_cnt},
+};
+
+constexpr Named<s_string ResourceRecord::*> kResourceTexts[] = {
+    {"rsrc__email_addr", &ResourceRecord::email_addr},
+    {"rsrc__office_phone", &ResourceRecord::office_phone},
+    {"rsrc__other_phone", &ResourceRecord::other_phone},
+    {"rsrc__rsrc_name", &ResourceRecord::rsrc_name},
+};
+
+/// The operation of a column by its value kind and name; None for a name its kind does not list.
+AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
+    AssignmentColumn col;
+    switch (kind) {
+        case 0:
+            if (name == "task__auto_compute_act_flag")
+                col.op = AssignmentOp::TaskFlag;
+            else if (name == "rsrc__active_flag" || name == "rsrc__auto_compute_act_flag") {
+                col.op = AssignmentOp::ResourceFlag;
+                col.resourceFlag = name == "rsrc__active_flag"
+                                       ? &ResourceRecord::active_flag
+                                       : &ResourceRecord::auto_compute_act_flag;
+            } else if (name == "cost_qty_link_flag" || name == "rollup_dates_flag") {
+                col.op = AssignmentOp::Flag;
+                col.flag =
+                    name == "cost_qty_link_flag" ? &A::cost_qty_link_flag : &A::rollup_dates_flag;
+            }
+            break;
+        case 2:
+            if (name == "ot_factor") col.op = AssignmentOp::OtFactor;
+            break;
+        case 3:
+            if (name == "task_id" || name == "proj_id" || name == "task__wbs_id" ||
+                name == "rsrc_id" || name == "task__wbs_path")
+                col.op = AssignmentOp::Recognised;
+            else if (name == "task__task_name")
+                col.op = AssignmentOp::TaskName;
+            else if (name == "task__wbs_name")
+                col.op = AssignmentOp::WbsName;
+            else if ((col.resourceText = Find(kResourceTexts, name)))
+                col.op = AssignmentOp::ResourceText;
+            else if (name == "create_user")
+                col.op = AssignmentOp::CreateUser;
+            break;
+        case 4:
+            if ((col.cost = Find(kCosts, name)))
+                col.op = AssignmentOp::Cost;
+            else if (name == "staffed_remain_cost" || name == "unstaffed_remain_cost") {
+                col.op = AssignmentOp::WorkbookCost;
+                col.workbookCost = name == "staffed_remain_cost" ? &AW::staffed_remain_cost
+                                                                 : &AW::unstaffed_remain_cost;
+            }
+            break;
+        case 5:
+            if (name == "rsrc__def_qty_per_hr") {
+                col.op = AssignmentOp::ResourceDefaultUnits;
+            } else if (name == "rsrc__max_qty_per_hr") {
+                col.op = AssignmentOp::ResourceMaxUnits;
+            } else if ((col.units = Find(kUnits, name))) {
+                col.op = AssignmentOp::Units;
+                col.unitKind = name == "cost_per_qty" ? s_unit::kPricePerHour
+                               : name == "target_qty_per_hr" || name == "remain_qty_per_hr"
+                                   ? s_unit::kWorkPerTime
+                                   : s_unit::kWork;
+            } else if (name == "staffed_remain_qty" || name == "unstaffed_remain_qty") {
+                col.op = AssignmentOp::WorkbookUnits;
+                col.workbookUnits = name == "staffed_remain_qty" ? &AW::staffed_remain_qty
+                                                                 : &AW::unstaffed_remain_qty;
+            }
+            break;
+        case 6:
+            if ((col.date = Find(kDates, name))) col.op = AssignmentOp::Date;
+            break;
+        case 7:
+            if ((col.duration = Find(kDurations, name))) col.op = AssignmentOp::Duration;
+            break;
+        case 8:
+            if (name == "effort_complete_pct") col.op = AssignmentOp::Percent;
+            break;
+        default:
+            if (name == "skill_level")
+                col.op = AssignmentOp::SkillLevel;
+            else if (name == "cost_per_qty_source_type")
+                col.op = AssignmentOp::RateSource;
+            else if (name == "rate_type")
+                col.op = AssignmentOp::RateType;
+            else if (name == "rsrc_type")
+                col.op = AssignmentOp::ResourceType;
+            break;
+    }
+    // Two names are handled whatever their kind.
+    col.calendar = name == "rsrc__clndr_id";
+    col.curve = name == "curv_id";
+    return col;
+}
+
+}  // namespace
+
+void XlsImport::ImportAssignmentResources(const XlsSheet& sheet) {
+    const int32_t column = sheet.FindColumn("rsrc__rsrc_concat_name");
+    if (column < 0) return;
+    std::set<std::string> paths;
+    for (uint32_t r = 2; r < sheet.RowCount(); ++r)
+        paths.emplace(sheet.CellText(r, uint32_t(column)));
+    // Only the longest paths are walked: "A", "A.B" and "A.B.C" leave "A.B.C".
+    for (auto it = paths.begin(); it != paths.end();) {
+        auto next = std::next(it);
+        if (next != paths.end() && next->compare(0, it->size(), *it) == 0)
+            it = paths.erase(it);
+        else
+            it = next;
+    }
+    for (const std::string& path : paths) {
+        const std::vector<std::string_view> parts = SplitList(path, ".");
+        for (size_t i = 1; i < parts.size(); ++i) {
+            ResourceRecord* parent = ResourceByShortName(parts[i - 1]);
+            ResourceRecord* child = ResourceByShortName(parts[i]);
+            if (!parent || !child || child->parent) continue;
+            // A path that names a resource below itself would close a loop: leave that link out.
+            bool loops = false;
+            for (const ResourceRecord* up = parent; up && !loops; up = up->parent)
+                loops = up == child;
+            if (loops) continue;
+            child->parent = parent;
+            parent->children.push_back(child);
+        }
+    }
+}
+
+void XlsImport::ImportAssignments(const XlsSheet& sheet) {
+    const int32_t taskColumn = sheet.FindColumn("task_id");
+    const int32_t resourceColumn = sheet.FindColumn("rsrc_id");
+    if (taskColumn < 0 || resourceColumn < 0) return;
+    const std::vector<uint32_t> kinds = ClassifyColumns(sheet, XlsTable::Assignment);
+    const uint32_t columnCount = sheet.ColumnCount();
+    std::vector<AssignmentColumn> plan(columnCount);
+    for (uint32_t c = 0; c < columnCount; ++c) plan[c] = Resolve(kinds[c], sheet.FieldNameAt(c));
+
+    // Names are recorded once per column that filled something, not once per cell.
+    std::vector<uint8_t> filled(columnCount, 0);
+    for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
+        TaskRecord* activity = TaskByCode(sheet.CellText(r, uint32_t(taskColumn)));
+        ResourceRecord* resource = ResourceByShortName(sheet.CellText(r, uint32_t(resourceColumn)));
+        // A row whose activity or resource is unknown is left out alone; the rows after it count.
+        if (!activity || !resource) continue;
+        AssignmentRecord* a = m_doc.Append(m_doc.assignments);
+        a->document = &m_doc;
+        a->activity = activity;
+        activity->assignments.push_back(a);
+        a->resource = resource;
+        resource->assignments.push_back(a);
+        Present(XlsTable::Assignment, "task_id");
+        Present(XlsTable::Assignment, "rsrc_id");
+
+        for (uint32_t c = 0; c < columnCount; ++c) {
+            const AssignmentColumn& col = plan[c];
+            if (col.op == AssignmentOp::None && !col.calendar && !col.curve) continue;
+            const std::string_view cell = sheet.CellText(r, c);
+            bool stored = true;
+            switch (col.op) {
+                case AssignmentOp::None:
+                    stored = false;
+                    break;
+                case AssignmentOp::Flag:
+                    xer::SetFlag(a->*col.flag, cell);
+                    break;
+                case AssignmentOp::TaskFlag:
+                    xer::SetFlag(activity->auto_compute_act_flag, cell);
+                    break;
+                case AssignmentOp::ResourceFlag:
+                    xer::SetFlag(resource->*col.resourceFlag, cell);
+                    break;
+                case AssignmentOp::OtFactor:
+                    xer::SetNumberOrMissing(a->ot_factor, cell);
+                    break;
+                case AssignmentOp::Recognised:
+                    break;
+                case AssignmentOp::TaskName:
+                    activity->task_name = TextValue(cell);
+                    break;
+                case AssignmentOp::WbsName:
+                    if (activity->wbs)
+                        activity->wbs->wbs_name = TextValue(cell);
+                    else
+                        stored = false;
+                    break;
+                case AssignmentOp::ResourceText:
+                    resource->*col.resourceText = TextValue(cell);
+                    break;
+                case AssignmentOp::CreateUser:
+                    a->create_user = TextValue(cell);
+                    break;
+                case AssignmentOp::Date:
+                    a->*col.date = cell.empty() ? s_date() : s_date(cell, 1);
+                    break;
+                case AssignmentOp::Units:
+                    xer::SetQuantityOrMissing(a->*col.units, cell, col.unitKind);
+                    break;
+                case AssignmentOp::ResourceDefaultUnits:
+                    xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
+                    break;
+                case AssignmentOp::ResourceMaxUnits:
+                    if (ResourceRateRecord* rate = resource->FindCurrentRate())
+                        xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
+                    else
+                        stored = false;
+                    break;
+                case AssignmentOp::WorkbookUnits:
+                    xer::SetQuantityOrMissing(a->EditWorkbookValues().*col.workbookUnits, cell,
+                                              s_unit::kWork);
+                    break;
+                case AssignmentOp::Cost:
+                    xer::SetNumber(a->*col.cost, cell);
+                    break;
+                case AssignmentOp::WorkbookCost:
+                    xer::SetNumber(a->EditWorkbookValues().*col.workbookCost, cell);
+                    break;
+                case AssignmentOp::Duration:
+                    xer::SetNumberOrMissing(a->*col.duration, cell);
+                    break;
+                case AssignmentOp::Percent:
+                    xer::SetNumber(a->effort_complete_pct, cell);
+                    break;
+                case AssignmentOp::SkillLevel:
+                    // The level's number only: the member keeps its own null flag.
+                    a->skill_level = s_proficiency_level(
+                        s_proficiency_level(DecodeUtf8(cell)).value(), a->skill_level.is_null());
+                    break;
+                case AssignmentOp::RateSource:
+                    a->cost_per_qty_source_type = s_rate_source(DecodeUtf8(cell));
+                    break;
+                case AssignmentOp::RateType:
+                    a->rate_type = s_rate_type(DecodeUtf8(cell));
+                    break;
+                case AssignmentOp::ResourceType:
+                    a->rsrc_type = s_resource_type(DecodeUtf8(cell));
+                    break;
+            }
+            if (col.calendar && resource->calendar) {
+                resource->calendar->clndr_name = TextValue(cell);
+                a->calendar = resource->calendar;
+                Present(XlsTable::Resource, "clndr_id");
+                Present(XlsTable::Assignment, "rsrc__clndr_id");
+            }
+            if (col.curve) {
+                ResourceCurveRecord* curve = m_doc.Append(m_doc.resource_curves);
+                curve->curv_name = TextValue(cell);
+                a->curve = curve;
+                Present(XlsTable::Assignment, "curv_id");
+            }
+            if (stored && !filled[c]) {
+                filled[c] = 1;
+                const std::string_view name = sheet.FieldNameAt(c);
+                Present(XlsTable::Assignment, name);
+                switch (col.op) {
+                    case AssignmentOp::TaskFlag:
+                        Present(XlsTable::Activity, "auto_compute_act_flag");
+                        break;
+                    case AssignmentOp::ResourceFlag:
+                        Present(XlsTable::Resource, name.substr(6));  // without "rsrc__"
+                        break;
+                    case AssignmentOp::WbsName:
+                        Present(XlsTable::Wbs, "wbs_name");
+                        Present(XlsTable::Activity, "wbs_name");
+                        Present(XlsTable::Activity, "_project__proj_name");
+                        break;
+                    case AssignmentOp::ResourceText:
+                    case AssignmentOp::ResourceDefaultUnits:
+                    case AssignmentOp::ResourceMaxUnits:
+                        Present(XlsTable::Resource, name.substr(6));
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,494 @@
+// Whole workbook imports: the committed fixtures (what make_xls_fixtures.py says it wrote) and
+// small workbooks built in memory for the cases a fixture would only blur.
+#include "loading/xls/xls_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "loading/xls/xls_import.h"
+#include "values/app_settings.h"
+#include "values/number_format.h"
+
+namespace kestrel::document {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
+
+class XlsDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        ResetNumberFormats();
+    }
+    void TearDown() override {
+        ResetSettings();
+        ResetNumberFormats();
+    }
+
+    static std::unique_ptr<Document_xls> Load(const char* name) {
+        auto doc = std::make_unique<Document_xls>();
+        EXPECT_TRUE(doc->LoadFromFile(Fixture(name))) << name;
+        return doc;
+    }
+    static std::unique_ptr<Document_xls> Load(const XlsWorkbook& book) {
+        auto doc = std::make_unique<Document_xls>();
+        EXPECT_TRUE(doc->LoadFromWorkbook(book));
+        return doc;
+    }
+    static TaskRecord* Task(Document& doc, const wchar_t* code) {
+        for (auto& t : doc.activities) {
+            if (t->task_code.text() == code) return t.get();
+        }
+        return nullptr;
+    }
+    static ResourceRecord* Resource(Document& doc, const wchar_t* shortName) {
+        for (auto& r : doc.resources) {
+            if (r->rsrc_short_name.text() == shortName) return r.get();
+        }
+        return nullptr;
+    }
+    static WbsRecord* Wbs(Document& doc, const wchar_t* shortName) {
+        for (auto& w : doc.wbs) {
+            if (w->wbs_short_name.text() == shortName) return w.get();
+        }
+        return nullptr;
+    }
+    static bool Available(FieldCatalog& fields, FieldTable table, const char* xerName) {
+        const FieldDef* f = fields.FindByXerName(table, xerName);
+        return f && f->IsAvailable();
+    }
+};
+
+TEST_F(XlsDocumentTest, ImportsTheScheduleExport) {
+    auto doc = Load("schedule_export.xls");
+    EXPECT_TRUE(doc->IsXls());
+    EXPECT_FALSE(doc->IsXer());
+    EXPECT_EQ(doc->projects.size(), 1u);
+    EXPECT_EQ(doc->activities.size(), 6u);
+    EXPECT_EQ(doc->wbs.size(), 6u);            // P, A, B, C and the chain Q > X, each once
+    EXPECT_EQ(doc->relationships.size(), 4u);  // the row naming NOPE alone is left out
+    EXPECT_EQ(doc->resources.size(), 3u);
+    EXPECT_EQ(doc->roles.size(), 2u);
+    EXPECT_EQ(doc->assignments.size(), 4u);  // the rows naming NOPE and ZZZ alone are left out
+    EXPECT_EQ(doc->udf_types.size(), 2u);    // 3 (TASK and RSRC share it) and 9
+    EXPECT_EQ(doc->activity_code_types.size(), 1u);
+    EXPECT_EQ(doc->activity_codes.size(), 3u);  // DES, BLD and the empty code
+    EXPECT_EQ(doc->activity_code_assignments.size(), 6u);
+    EXPECT_EQ(doc->resource_curves.size(), 4u);
+
+    // Names keep their characters: decoded once, not widened byte by byte.
+    struct Name {
+        const wchar_t* code;
+        const wchar_t* name;
+    };
+    const Name names[] = {
+        {L"A1000", L"Fondations – béton coulé"},
+        {L"A1010", L"Монтаж каркаса"},
+        {L"A1020", L"配管工事"},
+        {L"A1030", L"Straße & Brücke"},
+    };
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.code);
+        TaskRecord* t = Task(*doc, n.code);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->task_name.text(), n.name);
+        EXPECT_EQ(t->project, doc->projects.front().get());
+    }
+    EXPECT_EQ(Resource(*doc, L"ENG")->rsrc_name.text(), L"Ingénieur civil");
+    EXPECT_EQ(Resource(*doc, L"CREW")->rsrc_name.text(), L"Бригада");
+    EXPECT_EQ(Wbs(*doc, L"B")->wbs_name.text(), L"Études");
+
+    // Statuses in exchange codes, English and French words.
+    struct Status {
+        const wchar_t* code;
+        int32_t status;
+    };
+    for (const Status& s :
+         {Status{L"A1000", 1}, Status{L"A1010", 2}, Status{L"A1020", 3}, Status{L"A1030", 2}}) {
+        SCOPED_TRACE(s.code);
+        EXPECT_EQ(Task(*doc, s.code)->status_code.value(), s.status);
+    }
+
+    TaskRecord* a1010 = Task(*doc, L"A1010");
+    EXPECT_EQ(a1010->task_id.value(), 1002u);
+    EXPECT_EQ(a1010->start_date.seconds(), s_date(2024, 3, 11, 14, 30).seconds());
+    EXPECT_EQ(a1010->restart_date.seconds(), s_date(2024, 3, 13, 0, 15).seconds());
+    EXPECT_EQ(a1010->end_date.seconds(), s_date(2024, 3, 15, 16, 0).seconds());
+    EXPECT_TRUE(a1010->act_end_date.is_null());
+    EXPECT_DOUBLE_EQ(a1010->WorkbookValues().act_work_cost.amount(), 12.25);
+    EXPECT_TRUE(a1010->target_work_qty.is_null());
+    EXPECT_DOUBLE_EQ(a1010->remain_drtn_hr_cnt.Hours(), 16.0);
+    EXPECT_DOUBLE_EQ(a1010->complete_pct.value(), 50.0);
+    TaskRecord* a1020 = Task(*doc, L"A1020");
+    EXPECT_FALSE(a1020->WorkbookValues().act_work_cost.is_null());  // an empty cost cell is 0
+    EXPECT_DOUBLE_EQ(a1020->WorkbookValues().act_work_cost.amount(), 0.0);
+    EXPECT_FALSE(a1020->critical_flag.as_bool());  // "y" is not "Y"
+    EXPECT_TRUE(Task(*doc, L"A1000")->critical_flag.as_bool());
+    EXPECT_TRUE(Task(*doc, L"A1030")->remain_drtn_hr_cnt.is_null());
+    // A milestone the export gave one end of shows that end at both.
+    TaskRecord* a1040 = Task(*doc, L"A1040");
+    EXPECT_EQ(a1040->end_date.seconds(), a1040->start_date.seconds());
+    EXPECT_TRUE(a1040->end_date.is_blank());
+
+    EXPECT_EQ(doc->currencies.front()->curr_symbol.text(), L"€");  // from the cost column's title
+    EXPECT_EQ(doc->currencies.front()->curr_type.text(), L"Euro");
+    EXPECT_EQ(CurrencySymbol, L"€");
+    EXPECT_EQ(doc->display_curr_symbol.text(), L"€");
+}
+
+TEST_F(XlsDocumentTest, UserValuesAndCodesFollowTheFinalTaskId) {
+    // The user-field and code columns stand left of task_id: values still land on ids 1001 and on.
+    auto doc = Load("schedule_export.xls");
+    struct Case {
+        const wchar_t* code;
+        const wchar_t* owner;
+        const wchar_t* phase;
+    };
+    const Case cases[] = {
+        {L"A1000", L"Marie", L"DES"},
+        {L"A1010", L"Олег", L"BLD"},
+        {L"A1050", L"Zoë", L"DES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TaskRecord* t = Task(*doc, c.code);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->task_id.value(), 1000u);
+        EXPECT_EQ(t->GetColumnValue(100003)->to_string(), c.owner);
+        EXPECT_EQ(t->GetColumnValue(500001)->to_string(), c.phase);
+    }
+    const FieldDef* owner = doc->fields->FindActivityField(100003);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->TitleView(), L"Risk Owner");
+    EXPECT_TRUE(owner->IsAvailable());
+    const FieldDef* phase = doc->fields->FindActivityField(500001);
+    ASSERT_NE(phase, nullptr);
+    EXPECT_EQ(phase->TitleView(), L"Phase");
+
+    // RSRC reuses type 3, adds type 9, and both show in the resource table.
+    ResourceRecord* crew = Resource(*doc, L"CREW");
+    EXPECT_EQ(crew->GetColumnValue(100009)->to_string(), L"B-18");
+    EXPECT_EQ(Resource(*doc, L"ENG")->GetColumnValue(100003)->to_string(), L"Léa");
+    EXPECT_NE(doc->fields->FindResourceField(100003), nullptr);
+    EXPECT_NE(doc->fields->FindResourceField(100009), nullptr);
+}
+
+TEST_F(XlsDocumentTest, WbsTreeIsBuiltOncePerPath) {
+    auto doc = Load("schedule_export.xls");
+    ProjectRecord& project = *doc->projects.front();
+    WbsRecord* p = Wbs(*doc, L"P");
+    WbsRecord* a = Wbs(*doc, L"A");
+    WbsRecord* b = Wbs(*doc, L"B");
+    WbsRecord* c = Wbs(*doc, L"C");
+    WbsRecord* q = Wbs(*doc, L"Q");
+    WbsRecord* x = Wbs(*doc, L"X");
+    ASSERT_TRUE(p && a && b && c && q && x);
+    EXPECT_EQ(project.root_wbs, p);
+    EXPECT_EQ(project.proj_short_name.text(), L"P");
+    EXPECT_EQ(p->node_type.value(), 1);
+    EXPECT_EQ(a->parent, p);
+    EXPECT_EQ(b->parent, a);
+    EXPECT_EQ(c->parent, p);
+    EXPECT_EQ(a->wbs_name.text(), L"Architecture");  // renamed by the row with exactly its path
+    EXPECT_EQ(c->wbs_name.text(), L"Construction works");  // the later row names it
+    EXPECT_EQ(c->activities.size(), 2u);
+    // A path outside the project's code: one parentless chain, shared by both its rows.
+    EXPECT_EQ(q->parent, nullptr);
+    EXPECT_EQ(x->parent, q);
+    EXPECT_EQ(x->activities.size(), 2u);
+    EXPECT_EQ(Task(*doc, L"A1050")->wbs, x);
+    EXPECT_EQ(b->wbs_concat_name.text(), L"P.A.B");
+    for (size_t i = 0; i < doc->wbs.size(); ++i) EXPECT_EQ(doc->wbs[i]->index.value(), int32_t(i));
+}
+
+TEST_F(XlsDocumentTest, RelationshipsResourcesAndAssignments) {
+    auto doc = Load("schedule_export.xls");
+    struct Link {
+        const wchar_t* from;
+        const wchar_t* to;
+        int32_t type;
+        double lag;
+    };
+    const Link links[] = {
+        {L"A1000", L"A1010", 1, 0.0},
+        {L"A1010", L"A1020", 3, 0.0},
+        {L"A1020", L"A1030", 1, 16.0},  // an unknown word is finish-to-start
+        {L"A1030", L"A1040", 2, 8.5},
+    };
+    ASSERT_EQ(doc->relationships.size(), std::size(links));
+    for (size_t i = 0; i < std::size(links); ++i) {
+        SCOPED_TRACE(i);
+        const RelationshipRecord& r = *doc->relationships[i];
+        EXPECT_EQ(r.task_pred_id.value(), uint32_t(i + 1));
+        ASSERT_TRUE(r.predecessor && r.successor);
+        EXPECT_EQ(r.predecessor->task_code.text(), links[i].from);
+        EXPECT_EQ(r.successor->task_code.text(), links[i].to);
+        EXPECT_EQ(r.task_id.value(), r.successor->task_id.value());
+        EXPECT_EQ(r.pred_type.value(), links[i].type);
+        EXPECT_DOUBLE_EQ(r.lag_hr_cnt.Hours(), links[i].lag);
+    }
+
+    ResourceRecord* eng = Resource(*doc, L"ENG");
+    ResourceRecord* crew = Resource(*doc, L"CREW");
+    ResourceRecord* conc = Resource(*doc, L"CONC");
+    ASSERT_TRUE(eng && crew && conc);
+    EXPECT_EQ(crew->parent, eng);
+    EXPECT_EQ(conc->parent, crew);
+    EXPECT_TRUE(eng->active_flag.as_bool());
+    EXPECT_TRUE(crew->active_flag.as_bool());  // only "N" is inactive
+    EXPECT_FALSE(conc->active_flag.as_bool());
+    EXPECT_EQ(conc->rsrc_type.value(), ResourceRecord::kMaterial);
+    EXPECT_EQ(crew->rsrc_notes.text(), L"<p>Day shift</p>");
+    EXPECT_EQ(eng->rsrc_notes.text(), L"<p>Senior</p>");
+    ASSERT_TRUE(eng->calendar && eng->currency);
+    EXPECT_EQ(eng->calendar->clndr_name.text(), L"Standard");
+    EXPECT_EQ(eng->currency->curr_type.text(), L"Euro");
+    // Roles: codes paired with names in code order; the later name of code A is dropped.
+    ASSERT_EQ(doc->roles.size(), 2u);
+    EXPECT_EQ(doc->roles[0]->role_short_name.text(), L"A");
+    EXPECT_EQ(doc->roles[0]->role_name.text(), L"Alpha");
+    EXPECT_EQ(doc->roles[1]->role_short_name.text(), L"B");
+    EXPECT_EQ(eng->role, doc->roles[1].get());
+    EXPECT_EQ(crew->role, doc->roles[0].get());
+
+    struct Assignment {
+        const wchar_t* task;
+        ResourceRecord* resource;
+        double actualCost;
+    };
+    const Assignment expected[] = {{L"A1000", eng, 3400.0},
+                                   {L"A1010", crew, 0.0},
+                                   {L"A1020", conc, 0.0},
+                                   {L"A1030", eng, 170.0}};
+    ASSERT_EQ(doc->assignments.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        AssignmentRecord& a = *doc->assignments[i];
+        ASSERT_NE(a.activity, nullptr);
+        EXPECT_EQ(a.activity->task_code.text(), expected[i].task);
+        EXPECT_EQ(a.resource, expected[i].resource);
+        EXPECT_NE(std::find(a.activity->assignments.begin(), a.activity->assignments.end(), &a),
+                  a.activity->assignments.end());
+        EXPECT_NE(std::find(a.resource->assignments.begin(), a.resource->assignments.end(), &a),
+                  a.resource->assignments.end());
+        EXPECT_FALSE(a.act_cost.is_null());
+        EXPECT_DOUBLE_EQ(a.act_cost.amount(), expected[i].actualCost);
+        ASSERT_NE(a.curve, nullptr);
+    }
+    EXPECT_EQ(doc->assignments[0]->act_start_date.seconds(), s_date(2024, 3, 4, 8, 0).seconds());
+    EXPECT_TRUE(doc->assignments[2]->act_start_date.is_null());
+    EXPECT_TRUE(doc->assignments[0]->cost_qty_link_flag.as_bool());
+    EXPECT_FALSE(doc->assignments[1]->cost_qty_link_flag.as_bool());  // "y"
+    EXPECT_DOUBLE_EQ(doc->assignments[1]->target_qty.Value(), 80.0);
+    EXPECT_EQ(doc->assignments[3]->curve->curv_name.text(), L"Back Loaded");
+}
+
+TEST_F(XlsDocumentTest, AvailableFieldsAndScheduleBarPredicates) {
+    auto doc = Load("schedule_export.xls");
+    FieldCatalog& fields = *doc->fields;
+    struct Case {
+        FieldTable table;
+        const char* name;
+        bool available;
+    };
+    const Case cases[] = {
+        {FieldTable::Activity, "task_name", true},         // a TASK column
+        {FieldTable::Activity, "late_start_date", false},  // no column, nothing filled it
+        {FieldTable::Activity, "_wbs_id", true},           // filled through the WBS import
+        {FieldTable::Wbs, "_start_date", true},
+        {FieldTable::Wbs, "wbs_name", true},
+        {FieldTable::Project, "project_short_name", true},
+        {FieldTable::Assignment, "task__start_date", true},
+        {FieldTable::Assignment, "act_cost", true},
+        {FieldTable::Assignment, "remain_cost", false},
+        {FieldTable::Resource, "rsrc_name", true},
+        {FieldTable::Resource, "email_addr", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Available(fields, c.table, c.name), c.available);
+    }
+
+    struct Predicates {
+        const char* file;
+        bool misses, startAndFinish, canDraw;
+    };
+    const Predicates predicates[] = {
+        {"schedule_export.xls", false, true, true},
+        {"header_only_export.xls", true, true, true},  // Start and Finish without Status
+        {"minimal_export.xls", true, false, false},
+    };
+    for (const Predicates& p : predicates) {
+        SCOPED_TRACE(p.file);
+        auto loaded = Load(p.file);
+        EXPECT_EQ(loaded->MissesScheduleFields(), p.misses);
+        EXPECT_EQ(loaded->HasStartFinishFields(), p.startAndFinish);
+        EXPECT_EQ(loaded->CanDrawScheduleBars(), p.canDraw);
+    }
+}
+
+TEST_F(XlsDocumentTest, HeaderOnlySheetMakesColumnsButNoActivities) {
+    auto doc = Load("header_only_export.xls");
+    EXPECT_TRUE(doc->activities.empty());
+    EXPECT_TRUE(doc->wbs.empty());
+    // user_field_7 and user_field_07 share one type; _x, _0 and the bare prefix make none.
+    ASSERT_EQ(doc->udf_types.size(), 1u);
+    EXPECT_EQ(doc->udf_types[0]->udf_type_id.value(), 7u);
+    EXPECT_EQ(doc->udf_types[0]->logical_data_type.value(), 2);
+    size_t userColumns = 0;
+    for (const FieldDef& f : doc->fields->Fields(FieldTable::Activity))
+        userColumns += f.BaseId() == 2;
+    EXPECT_EQ(userColumns, 1u);
+    // Code types are numbered in column order, whatever follows the prefix.
+    ASSERT_EQ(doc->activity_code_types.size(), 2u);
+    EXPECT_EQ(doc->activity_code_types[0]->actv_code_type.text(), L"Area");
+    ASSERT_NE(doc->fields->FindActivityField(500002), nullptr);
+    EXPECT_EQ(doc->fields->FindActivityField(500002)->TitleView(), L"Trade");
+    EXPECT_EQ(doc->currencies.front()->curr_symbol.text(), L"$");
+}
+
+TEST_F(XlsDocumentTest, SettingsSheetAppliesToItsDocumentOnly) {
+    Settings().duration_UnitOfTime = kYears;
+    Settings().unit_UnitOfTime = kYears;
+    const AppSettings user = Settings();
+
+    struct Case {
+        const char* file;
+        int32_t durationUnit, workUnit;
+    };
+    const Case cases[] = {
+        {"schedule_export.xls", kDays, kHours},
+        {"header_only_export.xls", kWeeks,
+         kMonths},                       // CR LF line ends; the lower-case line is ignored
+        {"minimal_export.xls", -1, -1},  // not the settings shape
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto doc = Load(c.file);
+        EXPECT_EQ(doc->DisplaySettings().durationUnitOfTime, c.durationUnit);
+        EXPECT_EQ(doc->DisplaySettings().unitUnitOfTime, c.workUnit);
+        // Loading changes nothing the settings file would save.
+        EXPECT_EQ(Settings().duration_UnitOfTime, user.duration_UnitOfTime);
+        EXPECT_EQ(Settings().unit_Decimals, user.unit_Decimals);
+        {
+            ScopedXlsDisplay shown(*doc);
+            EXPECT_EQ(Settings().duration_UnitOfTime,
+                      c.durationUnit >= 0 ? c.durationUnit : int32_t(kYears));
+            EXPECT_EQ(Settings().unit_UnitOfTime, c.workUnit >= 0 ? c.workUnit : int32_t(kYears));
+            EXPECT_EQ(Settings().duration_Decimals, 0);
+            EXPECT_TRUE(Settings().unit_ShowDurationLabel);
+            EXPECT_EQ(shown.UserSettings().duration_UnitOfTime, int32_t(kYears));
+        }
+        EXPECT_EQ(Settings().duration_UnitOfTime, user.duration_UnitOfTime);
+        EXPECT_EQ(Settings().unit_UnitOfTime, user.unit_UnitOfTime);
+        EXPECT_EQ(Settings().duration_Decimals, user.duration_Decimals);
+        EXPECT_EQ(Settings().unit_ShowDurationLabel, user.unit_ShowDurationLabel);
+    }
+}
+
+TEST_F(XlsDocumentTest, RefusedWorkbooksFailTheLoad) {
+    struct Case {
+        const char* file;
+        XlsOpenResult result;
+    };
+    const Case cases[] = {
+        {"password_protected.xls", XlsOpenResult::Encrypted},
+        {"not_compound.xls", XlsOpenResult::NotCompoundFile},
+        {"no_such_file.xls", XlsOpenResult::NotCompoundFile},
+        {"no_userdata_export.xls", XlsOpenResult::Opened},  // read, but no export of ours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Document_xls doc;
+        EXPECT_FALSE(doc.LoadFromFile(Fixture(c.file)));
+        EXPECT_EQ(doc.OpenResult(), c.result);
+        EXPECT_TRUE(doc.activities.empty());
+        EXPECT_TRUE(doc.projects.empty());
+    }
+}
+
+TEST_F(XlsDocumentTest, IdsAreRowOrdinalsWithoutATaskIdColumn) {
+    XlsWorkbook book;
+    book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+    book.AddSheet("TASK", {{"user_field_5", "actv_code_x", "task_code"},
+                           {"Note", "Area", "Activity ID"},
+                           {"n1", "North", "T1"},
+                           {"", "South", "T2"},
+                           {"n3", "North", "T3"}});
+    auto doc = Load(book);
+    ASSERT_EQ(doc->activities.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(doc->activities[i]->task_id.value(), i + 1);
+    EXPECT_EQ(doc->activities[2]->GetColumnValue(100005)->to_string(), L"n3");
+    EXPECT_EQ(doc->activities[1]->GetColumnValue(500001)->to_string(), L"South");
+    EXPECT_EQ(doc->activity_codes.size(), 2u);  // North and South
+}
+
+TEST_F(XlsDocumentTest, CurrencySymbolComesFromTheLastParenthesesOfACostTitle) {
+    struct Case {
+        const char* title;
+        const wchar_t* symbol;
+    };
+    const Case cases[] = {
+        {"Actual Labor Cost (EUR)", L"EUR"},
+        {"Actual Labor Cost", L"$"},
+        {"Actual Labor Cost ()", L""},
+        {"Cost (net) (CHF)", L"CHF"},
+        {"Cost ) (", L"$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        XlsWorkbook book;
+        book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+        book.AddSheet("TASK",
+                      {{"task_code", "act_work_cost"}, {"Activity ID", c.title}, {"T1", "5"}});
+        auto doc = Load(book);
+        EXPECT_EQ(doc->currencies.front()->curr_symbol.text(), c.symbol);
+    }
+}
+
+TEST_F(XlsDocumentTest, ResourcePathsThatLoopLinkNoCycle) {
+    XlsWorkbook book;
+    book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+    book.AddSheet("TASK", {{"task_code"}, {"Activity ID"}, {"T1"}});
+    book.AddSheet("RSRC", {{"rsrc_short_name"}, {"Resource ID"}, {"A"}, {"B"}, {"C"}});
+    book.AddSheet("TASKRSRC", {{"task_id", "rsrc_id", "rsrc__rsrc_concat_name"},
+                               {"Activity ID", "Resource ID", "Path"},
+                               {"T1", "A", "A.B"},
+                               {"T1", "B", "B.C.A"},
+                               {"", "", ""},  // a blank row in the middle is skipped alone
+                               {"T1", "C", "C"}});
+    auto doc = Load(book);
+    EXPECT_EQ(doc->assignments.size(), 3u);
+    ResourceRecord* a = Resource(*doc, L"A");
+    ResourceRecord* b = Resource(*doc, L"B");
+    ResourceRecord* c = Resource(*doc, L"C");
+    EXPECT_EQ(b->parent, a);
+    EXPECT_EQ(c->parent, b);
+    EXPECT_EQ(a->parent, nullptr);  // C.A would close a loop
+}
+
+TEST(SplitList, CutsAtRunsOfSeparatorsAndTrims) {
+    struct Case {
+        std::string_view text, separators;
+        std::vector<std::string_view> pieces;
+    };
+    const Case cases[] = {
+        {"", ",", {}},
+        {"A,,B", ",", {"A", "B"}},
+        {" A , B ", ",", {"A", "B"}},
+        {"a, ,b", ",", {"a", "", "b"}},  // a blank piece keeps its place
+        {"x=1\r\ny=2\r\n", "\n", {"x=1", "y=2"}},
+        {"P.A.B", ".", {"P", "A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(SplitList(c.text, c.separators), c.pieces);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::document
