@@ -1,4 +1,5 @@
-// xer_load: loads one XER file through the real loading path and prints JSON: the header, the
+// xer_load: loads one XER file or .xls workbook export through the real loading path (the kind is
+// told by the file's first bytes) and prints JSON: the header, the
 // number of records of each table, the tables skipped, each calendar's week and exceptions, the time
 // of each phase and the peak resident memory.
 //
@@ -8,6 +9,7 @@
 // both steps are printed too.
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 #include "bench_util.h"
@@ -15,6 +17,7 @@
 #include "loading/xer/xer_document.h"
 #include "model/baselines.h"
 #include "loading/xer/xer_parser.h"
+#include "loading/xls/xls_document.h"
 #include "values/text_convert.h"
 
 namespace {
@@ -66,17 +69,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: xer_load FILE [--baseline BASELINE]\n");
         return 2;
     }
-    if (!xer_parser::is_xer_file(path)) {
+    const bool workbook = IsOleFile(path);
+    if (!workbook && !xer_parser::is_xer_file(path)) {
         std::fprintf(stderr, "xer_load: %s is not an XER file (no ERMHDR header line)\n", path.c_str());
         return 1;
     }
     bench::Stopwatch total;
-    Document_xer doc;
+    std::unique_ptr<Document_xer> xer;
+    std::unique_ptr<Document_xls> xls;
+    if (workbook) xls = std::make_unique<Document_xls>();
+    else xer = std::make_unique<Document_xer>();
+    Document& doc = workbook ? static_cast<Document&>(*xls) : *xer;
     if (!doc.LoadFromFile(path)) {
-        std::fprintf(stderr, "xer_load: %s could not be read as an XER file (unreadable or cut short)\n",
-                     path.c_str());
+        std::fprintf(stderr, "xer_load: %s could not be read as %s\n", path.c_str(),
+                     workbook ? "a workbook export (damaged, protected or without USERDATA)"
+                              : "an XER file (unreadable or cut short)");
         return 1;
     }
+    static const std::vector<std::string> kNoTables;
     const double seconds = total.Seconds();
 
     double baselineLoadSeconds = 0.0, baselineApplySeconds = 0.0;
@@ -127,7 +137,7 @@ int main(int argc, char** argv) {
     }
     std::printf("},\n  \"skipped_tables\": [");
     first = true;
-    for (const std::string& name : doc.SkippedTables()) {
+    for (const std::string& name : workbook ? kNoTables : xer->SkippedTables()) {
         std::printf("%s%s", first ? "" : ", ", Json(ToWide(name)).c_str());
         first = false;
     }
@@ -150,7 +160,7 @@ int main(int argc, char** argv) {
         std::printf("], \"exceptions\": %zu, \"working_exceptions\": %zu}", c->Exceptions().size(), working);
         first = false;
     }
-    const XerLoadTimes& t = doc.LoadTimes();
+    const XerLoadTimes& t = workbook ? xls->LoadTimes() : xer->LoadTimes();
     std::printf("\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": %.4f, "
                 "\"total\": %.4f",
                 t.read, t.parse, t.link, t.derive, seconds);
