@@ -65,10 +65,12 @@ bool EvaluateDuration(int32_t op, const s_val& value, const FilterValue& first,
         case kOpGreaterEqual:
         case kOpLess:
         case kOpLessEqual: return sameNull && CompareNumbers(op, d, lo, false, 0.0);
+        case kOpWithin:
         case kOpNotWithin:
-            if (IsMissing(value)) return true;
+            // A duration without a value lies in no range (it would read as 0 hours).
+            if (IsMissing(value) || (value.is_null() && !first.Low().is_null())) return op == kOpNotWithin;
             return CompareNumbers(op, d, lo, first.HasHigh(), hi);
-        default: return CompareNumbers(op, d, lo, first.HasHigh(), hi);
+        default: return false;
     }
 }
 

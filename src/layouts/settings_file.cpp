@@ -134,10 +134,13 @@ std::string FormatSettings(const StoredSettings& s) {
     Line(out, "dateFormat_FourDigitYear", s.dateFormat_FourDigitYear);
     Line(out, "dateFormat_MonthName", s.dateFormat_MonthName);
     Line(out, "dateFormat_LeadingZeroes", s.dateFormat_LeadingZeroes);
-    // One byte per character; a character beyond one byte cannot be stored and becomes "?".
+    // One byte per character. What cannot be stored (characters beyond one byte) or would not
+    // read back (line and token ends) becomes "?".
     std::string separator;
-    for (wchar_t c : s.dateFormat_DateSeparator)
-        separator.push_back(uint32_t(c) <= 0xFF && c != L'\n' ? char(static_cast<unsigned char>(c)) : '?');
+    for (wchar_t c : s.dateFormat_DateSeparator) {
+        const bool storable = uint32_t(c) <= 0xFF && c != L'\n' && c != L'\r' && c != L'\t';
+        separator.push_back(storable ? char(static_cast<unsigned char>(c)) : '?');
+    }
     Line(out, "dateFormat_DateSeparator", separator);
     Line(out, "HideEmptyGroup", s.HideEmptyGroup);
     Line(out, "TableRowHeight", int64_t(s.TableRowHeight));

@@ -1,7 +1,6 @@
 #include "layouts/view_set.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <system_error>
 
 #include "layouts/column_config.h"
@@ -99,12 +98,17 @@ ViewSet::ViewSet(ViewSetFolders folders) : m_folders(std::move(folders)) {
 }
 
 ViewSet::~ViewSet() {
-    // The document goes first: its destructor stops and joins its worker, and nothing below
-    // touches it on the way out.
+    // The document goes first, its worker stopped and joined; nothing below touches it on the way
+    // out.
     ReleaseDocument();
 }
 
-void ViewSet::ReleaseDocument() { m_document.reset(); }
+void ViewSet::ReleaseDocument() {
+    if (!m_document) return;
+    // Its worker reads the whole document: stop and join it before anything is freed.
+    m_document->StopPrecompute();
+    m_document.reset();
+}
 
 // Documents ----------------------------------------------------------------------------------------
 

@@ -50,13 +50,13 @@ class ViewSet {
 public:
     /// An empty view set holding the 20 built-in filters.
     explicit ViewSet(ViewSetFolders folders);
-    /// Destroys the document (whose destructor stops and joins its worker) before anything that
+    /// Stops and joins the document's worker, then destroys the document before anything that
     /// refers to it.
     ~ViewSet();
     ViewSet(const ViewSet&) = delete;
     ViewSet& operator=(const ViewSet&) = delete;
 
-    // Documents ---------------------------------------------------------------------------------
+    // Documents (a replaced document's worker is stopped and joined first) -------------------------
     /// Replaces the document by a new empty XER document and returns it.
     document::Document* CreateXerDocument();
     /// Replaces the document by a new empty workbook document; null when this build has no

@@ -1,0 +1,95 @@
+// Baseline slots: a second file's values copied into the open document, the same file chosen
+// again, a file that cannot be loaded, and removal.
+#include "loading/xer/baseline_document.h"
+
+#include "layouts_test_support.h"
+#include "model/task_record.h"
+#include "values/s_string.h"
+
+namespace kestrel::view::testing {
+namespace {
+
+constexpr int kSlot1Start = 195;  // BL Project Start
+constexpr int kSlot2Start = 218;  // BL1 Start
+
+class BaselineSlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_views = SmallViewSet();
+        // The same schedule a month earlier.
+        std::string earlier = SmallSchedule();
+        ReplaceAllBytes(earlier, "2024-03-", "2024-02-");
+        m_baseline = m_folder.path() / "baseline.xer";
+        WriteFile(m_baseline, earlier);
+        m_other = m_folder.path() / "other.xer";
+        WriteFile(m_other, SmallSchedule());
+        m_notXer = m_folder.path() / "notes.xer";
+        WriteFile(m_notXer, "just some text\n");
+        m_expected = LoadXer(earlier);
+    }
+    static void ReplaceAllBytes(std::string& text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    int64_t Start(int field, const wchar_t* code) {
+        return m_views->GetDocument()->FindTaskByCode(s_string(code))->GetValue(field)->as_int64();
+    }
+    bool Empty(int field, const wchar_t* code) {
+        const s_val* v = m_views->GetDocument()->FindTaskByCode(s_string(code))->GetValue(field);
+        return IsMissing(*v) || v->is_null();
+    }
+    int64_t BaselineStart(const wchar_t* code) {
+        return m_expected->FindTaskByCode(s_string(code))->start_date.seconds();
+    }
+
+    TempFolder m_folder{"baselines"};
+    std::unique_ptr<ViewSet> m_views;
+    std::unique_ptr<document::Document_xer> m_expected;
+    fs::path m_baseline, m_other, m_notXer;
+};
+
+TEST_F(BaselineSlotsTest, SetCopiesTheValuesAndKeepsOnlyThePath) {
+    document::BaselineDocument* slot = m_views->SetBaseline(2, m_baseline);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->path, m_baseline);
+    EXPECT_EQ(slot->document, nullptr);  // released once copied
+    EXPECT_EQ(Start(kSlot2Start, L"A2"), BaselineStart(L"A2"));
+    EXPECT_TRUE(Empty(kSlot1Start, L"A2"));  // other slots untouched
+
+    // The slot's own file again changes nothing: not even values cleared meanwhile come back.
+    m_views->ClearBaseline(2);
+    EXPECT_EQ(m_views->SetBaseline(2, m_baseline), slot);
+    EXPECT_TRUE(Empty(kSlot2Start, L"A2"));
+    // And applying again has nothing to apply.
+    m_views->ApplyBaseline(2);
+    EXPECT_TRUE(Empty(kSlot2Start, L"A2"));
+}
+
+TEST_F(BaselineSlotsTest, AFileThatCannotBeLoadedKeepsThePreviousBaseline) {
+    ASSERT_NE(m_views->SetBaseline(1, m_baseline), nullptr);
+    const int64_t before = Start(kSlot1Start, L"A6");
+    for (const fs::path& bad : {m_notXer, m_folder.path() / "missing.xer"}) {
+        SCOPED_TRACE(bad.string());
+        EXPECT_EQ(m_views->SetBaseline(1, bad), nullptr);
+        ASSERT_NE(m_views->Baseline(1), nullptr);
+        EXPECT_EQ(m_views->Baseline(1)->path, m_baseline);
+        EXPECT_EQ(Start(kSlot1Start, L"A6"), before);
+    }
+    // Another usable file replaces the values.
+    ASSERT_NE(m_views->SetBaseline(1, m_other), nullptr);
+    EXPECT_NE(Start(kSlot1Start, L"A6"), before);
+}
+
+TEST_F(BaselineSlotsTest, RemovalAndSlotNumbers) {
+    ASSERT_NE(m_views->SetBaseline(4, m_baseline), nullptr);
+    m_views->RemoveBaseline(4);
+    EXPECT_EQ(m_views->Baseline(4), nullptr);
+    EXPECT_EQ(m_views->SetBaseline(4, ""), nullptr);  // an empty path on an empty slot: nothing
+    EXPECT_EQ(m_views->SetBaseline(0, m_baseline), nullptr);
+    EXPECT_EQ(m_views->SetBaseline(5, m_baseline), nullptr);
+    EXPECT_EQ(m_views->Baseline(5), nullptr);
+    m_views->ClearBaseline(9);  // ignored
+}
+
+}  // namespace
+}  // namespace kestrel::view::testing

@@ -1,0 +1,142 @@
+// The built-in filters: the catalogue a view set starts with, and which activities of a small
+// schedule each one keeps.
+#include <string>
+#include <vector>
+
+#include "layouts/row.h"
+#include "layouts_test_support.h"
+#include "model/project_record.h"
+#include "model/task_record.h"
+#include "model/wbs_record.h"
+#include "values/label_table.h"
+
+namespace kestrel::view::testing {
+namespace {
+
+std::vector<std::wstring> Names(const FilterList& filters) {
+    std::vector<std::wstring> names;
+    for (const auto& f : filters) names.push_back(f->Name());
+    return names;
+}
+
+std::wstring Kept(ViewSet& views, const Filter& filter) {
+    std::wstring codes;
+    for (const auto& task : views.GetDocument()->activities) {
+        ActivityRow row(*task);
+        if (!filter.Evaluate(row)) continue;
+        if (!codes.empty()) codes += L" ";
+        codes += task->task_code.text();
+    }
+    return codes;
+}
+
+TEST(BuiltInFilters, ANewViewSetHoldsTheTwentyFilters) {
+    ViewSet views(ViewSetFolders{});
+    const std::vector<std::wstring> activity = {
+        L"Completed", L"Critical", L"Has Finish Constraint", L"Has Start Constraint", L"In Progress",
+        L"Level of Effort", L"Longest Path", L"Milestone", L"Negative Float", L"Non What-If", L"Non-critical",
+        L"Normal", L"Not Started", L"Has Lag", L"Total Float Less Than...", L"Has Resource..."};
+    EXPECT_EQ(Names(views.ActivityFilters()), activity);
+    EXPECT_EQ(Names(views.WbsFilters()), (std::vector<std::wstring>{L"All Projects", L"WBS Elements below Project"}));
+    EXPECT_EQ(Names(views.ProjectFilters()), (std::vector<std::wstring>{L"All Projects", L"All EPS Elements"}));
+    for (Layout* none : {views.GetActivityLayout(), views.GetWbsLayout(), views.GetProjectLayout(),
+                         views.GetResourceLayout(), views.GetAssignmentLayout()})
+        EXPECT_EQ(none, nullptr);
+
+    // -108 is in both the WBS and the project catalogue; each is searched by itself.
+    EXPECT_EQ(views.FindWbsFilter(-108)->Name(), L"All Projects");
+    EXPECT_EQ(views.FindProjectFilter(-108), views.ProjectFilters()[0].get());
+    EXPECT_EQ(views.FindActivityFilter(-108), nullptr);
+
+    views.AddLookaheadFilter();
+    ASSERT_EQ(views.ActivityFilters().size(), 17u);
+    EXPECT_EQ(views.ActivityFilters().back()->Name(), L"Lookahead...");
+    EXPECT_EQ(views.ActivityFilters().back()->Id(), -49);
+    for (const auto& f : views.ActivityFilters()) {
+        ASSERT_NE(f->Root(), nullptr);
+        EXPECT_TRUE(f->IsUsable());
+    }
+}
+
+TEST(BuiltInFilters, KeepTheRightActivities) {
+    auto views = SmallViewSet();
+    views->AddLookaheadFilter();
+    struct Case {
+        int32_t id;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {-6, L"A1 A9"},                       // Completed
+        {-4, L"A1 A4 A8 A9"},                 // Critical, completed ones too
+        {-14, L"A3"},                         // finish constraint, secondary
+        {-13, L"A2"},                         // start constraint, primary
+        {-7, L"A2 A6"},                       // In Progress
+        {-10, L"A3"},                         // Level of Effort
+        {-18, L"A8"},                         // Longest Path leaves the completed A1 out
+        {-3, L"A4 A5"},                       // start and finish milestones
+        {-9, L"A1 A4"},                       // Negative Float: not 0, not a missing float
+        {-5, L"A2 A3 A5 A6 A7 A10"},          // Non-critical
+        {-2, L"A1 A2 A6 A7 A8 A9 A10"},       // Normal: task, resource dependent, WBS summary
+        {-8, L"A3 A4 A5 A7 A8 A10"},          // Not Started
+        {-48, L"A9 A10"},                     // Has Lag: successor of A9, predecessor of A10
+        {-46, L"A1 A2 A3 A4 A5 A8 A9 A10"},   // up to and including 10 days (A5 has 80h)
+        {-49, L"A2 A3 A4 A5 A6 A7 A10"},      // not completed, starting by 2024-06-06
+    };
+    for (const Case& c : cases) {
+        const Filter* filter = views->FindActivityFilter(c.id);
+        ASSERT_NE(filter, nullptr) << c.id;
+        SCOPED_TRACE(filter->Name());
+        EXPECT_EQ(Kept(*views, *filter), c.kept);
+    }
+}
+
+TEST(BuiltInFilters, ParametersAndTexts) {
+    auto views = SmallViewSet();
+    views->AddLookaheadFilter();
+    const Filter& tf = *views->FindActivityFilter(-46);
+    EXPECT_EQ(tf.firstParameter, L"10");
+    EXPECT_EQ(tf.firstChoices.size(), 30u);
+    EXPECT_EQ(tf.firstChoices.back(), L"30");
+    EXPECT_EQ(tf.secondParameter, L"Days");
+    EXPECT_EQ(tf.secondChoices, (std::vector<std::wstring>{L"Days", L"Weeks", L"Months"}));
+    const FilterEntry& tfEntry = *tf.Root()->Children()[0]->AsEntry();
+    EXPECT_EQ(tfEntry.Operator(), kOpLessEqual);
+    EXPECT_EQ(tfEntry.First()->LowUnit(), 1);
+    EXPECT_EQ(tfEntry.First()->LowText(), L"10d");
+
+    const Filter& lookahead = *views->FindActivityFilter(-49);
+    EXPECT_EQ(lookahead.firstParameter, L"3");
+    EXPECT_EQ(lookahead.firstChoices.size(), 12u);
+    EXPECT_EQ(lookahead.secondParameter, L"Months");
+    // Data date 2024-03-06 08:00 plus three months.
+    const s_val& low = lookahead.Root()->Children()[0]->AsEntry()->First()->Low();
+    EXPECT_EQ(low.as_int64(), s_date(2024, 6, 6, 8, 0).seconds());
+
+    EXPECT_EQ(views->FindActivityFilter(-4)->Root()->Children()[0]->AsEntry()->First()->LowText(), L"Yes");
+    EXPECT_EQ(views->FindActivityFilter(-6)->Root()->Children()[0]->AsEntry()->First()->LowText(), L"Completed");
+    EXPECT_EQ(views->FindActivityFilter(-14)->Root()->Children().size(), 8u);
+}
+
+TEST(BuiltInFilters, WbsAndProjectFiltersTellNodeKinds) {
+    auto views = SmallViewSet();
+    document::Document& doc = *views->GetDocument();
+    WBSRow top(*doc.wbs[0]);
+    WBSRow below(*doc.wbs[1]);
+    EXPECT_TRUE(views->FindWbsFilter(-108)->Evaluate(top));
+    EXPECT_FALSE(views->FindWbsFilter(-108)->Evaluate(below));
+    EXPECT_TRUE(views->FindWbsFilter(-109)->Evaluate(below));
+    ProjectRow project(*doc.projects[0]);
+    EXPECT_TRUE(views->FindProjectFilter(-108)->Evaluate(project));
+    EXPECT_FALSE(views->FindProjectFilter(-107)->Evaluate(project));
+}
+
+TEST(BuiltInFilters, NamesFollowTheLabelLanguageAndIdsStay) {
+    LabelTable::Instance().SetUpLanguage(L"FRA");
+    ViewSet french(ViewSetFolders{});
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    EXPECT_EQ(french.FindActivityFilter(-6)->Name(), L"Terminé");
+    EXPECT_EQ(french.ActivityFilters()[0]->Id(), -6);
+}
+
+}  // namespace
+}  // namespace kestrel::view::testing

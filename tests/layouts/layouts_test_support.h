@@ -1,0 +1,51 @@
+#pragma once
+// What the layout tests share: English labels, a temporary user data folder, the program folder
+// with the built-in layouts, and a small schedule whose activities the built-in filters sort.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "layouts/view_set.h"
+#include "loading/xer/xer_document.h"
+#include "platform/paths.h"
+
+namespace kestrel::view::testing {
+
+namespace fs = std::filesystem;
+
+/// A fresh, empty folder under the test's temporary folder, removed at the end of the test.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name);
+    ~TempFolder();
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+/// Writes bytes to a file, making its folder.
+void WriteFile(const fs::path& file, std::string_view bytes);
+std::string ReadFile(const fs::path& file);
+
+/// The test executable's folder, which holds Layouts/ (copied there by the build).
+inline fs::path ProgramFolder() { return platform::ProgramFolder(); }
+
+/// The real XER fixtures.
+inline fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
+
+/// A loaded document, failing the test when the text does not load.
+std::unique_ptr<document::Document_xer> LoadXer(const std::string& text);
+std::unique_ptr<document::Document_xer> LoadFixture(const char* name);
+
+/// Ten activities covering the built-in filters (codes A1 to A10, see the .cpp), two resources
+/// (ENG and its child ENG2), a calendar of 8 hours per day, relationships with lags, and the
+/// activity code type 5 "Phase" with A1 in DES (code 51) and A2 in BLD (code 52).
+std::string SmallSchedule();
+
+/// A view set over no folders, holding the small schedule.
+std::unique_ptr<ViewSet> SmallViewSet();
+
+}  // namespace kestrel::view::testing
