@@ -1,6 +1,7 @@
 // Truncated and mutated copies of the fixtures: every load ends, with a result, and (under the
 // sanitizer build) without a memory or undefined-behaviour fault.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,13 +23,17 @@ std::string ReadBytes(const fs::path& file) {
 
 /// Loads the bytes from a file, as the program would; the result itself does not matter.
 void LoadBytes(const std::string& bytes) {
-    const fs::path file = fs::temp_directory_path() / "kestrel_xls_damaged.xls";
+    // One file per process: ctest runs the tests of this program side by side.
+    const fs::path file =
+        fs::temp_directory_path() / ("kestrel_xls_damaged_" + std::to_string(getpid()) + ".xls");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     Document_xls doc;
     if (doc.LoadFromFile(file)) {
         EXPECT_EQ(doc.projects.size(), 1u);
         for (const auto& t : doc.activities) (void)t->GetColumnValue(100003);
     }
+    std::error_code ignored;
+    fs::remove(file, ignored);
 }
 
 TEST(XlsDamaged, TruncatedCopiesLoadOrFail) {

@@ -3,6 +3,7 @@
 #include "loading/xls/xls_workbook.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,11 +24,24 @@ std::string ReadBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path WriteTemp(const std::string& name, const std::string& bytes) {
-    const fs::path file = fs::temp_directory_path() / ("kestrel_xls_" + name);
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-}
+/// A file of given bytes, removed again at the end of the test.
+class TempFile {
+public:
+    TempFile(const std::string& name, const std::string& bytes)
+        // One file per process: ctest runs the tests of this program side by side.
+        : m_path(fs::temp_directory_path() /
+                 ("kestrel_xls_" + std::to_string(getpid()) + "_" + name)) {
+        std::ofstream(m_path, std::ios::binary) << bytes;
+    }
+    ~TempFile() {
+        std::error_code ignored;
+        fs::remove(m_path, ignored);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
 
 TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
     // A compound file without a "Workbook" or "Book" stream: rename the stream's directory entry.
@@ -36,6 +50,7 @@ TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
     const size_t at = noStream.find(entry);
     ASSERT_NE(at, std::string::npos);
     noStream[at] = 'X';
+    const TempFile noStreamFile("no_stream.xls", noStream);
 
     struct Case {
         fs::path file;
@@ -46,7 +61,7 @@ TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
         {Fixture("not_compound.xls"), XlsOpenResult::NotCompoundFile},
         {Fixture("password_protected.xls"), XlsOpenResult::Encrypted},
         {Fixture("no_such_file.xls"), XlsOpenResult::NotCompoundFile},
-        {WriteTemp("no_stream.xls", noStream), XlsOpenResult::Unreadable},
+        {noStreamFile.Path(), XlsOpenResult::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -65,6 +80,8 @@ TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
     std::string clean = ReadBytes(Fixture("minimal_export.xls"));
     std::string biff5 = clean;
     biff5[524] = 0x2F;  // a FILEPASS behind the shorter BOF of older workbooks
+    const TempFile biff5File("biff5_filepass.xls", biff5);
+    const TempFile shortFile("short.xls", clean.substr(0, 532));  // offset 532 is past the end
     struct Case {
         fs::path file;
         bool ole, encrypted;
@@ -72,9 +89,9 @@ TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
     const Case cases[] = {
         {Fixture("minimal_export.xls"), true, false},
         {Fixture("password_protected.xls"), true, true},
-        {WriteTemp("biff5_filepass.xls", biff5), true, true},
+        {biff5File.Path(), true, true},
         {Fixture("not_compound.xls"), false, false},
-        {WriteTemp("short.xls", clean.substr(0, 532)), true, false},  // offset 532 is past the end
+        {shortFile.Path(), true, false},
         {Fixture("no_such_file.xls"), false, false},
     };
     for (const Case& c : cases) {
