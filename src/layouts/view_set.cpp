@@ -103,12 +103,8 @@ ViewSet::~ViewSet() {
     ReleaseDocument();
 }
 
-void ViewSet::ReleaseDocument() {
-    if (!m_document) return;
-    // Its worker reads the whole document: stop and join it before anything is freed.
-    m_document->StopPrecompute();
-    m_document.reset();
-}
+// The document's destructor stops and joins its worker before it frees anything.
+void ViewSet::ReleaseDocument() { m_document.reset(); }
 
 // Documents ----------------------------------------------------------------------------------------
 

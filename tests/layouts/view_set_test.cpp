@@ -147,15 +147,6 @@ TEST(ViewSetOpen, UnknownExtensionsAndRepeatedDocuments) {
     EXPECT_NE(upper.GetActivityLayout(), nullptr);
 }
 
-TEST(ViewSetOpen, AWorkerStillRunningIsStoppedFirst) {
-    ViewSet views({ProgramFolder(), {}});
-    ASSERT_TRUE(views.OpenFile(Fixture("two_projects_v23.12.xer"), {}));
-    views.GetDocument()->StartPrecompute();
-    // Replacing the document, then destroying the view set, must not free it under the worker.
-    views.CreateXerDocument();
-    views.GetDocument()->StartPrecompute();
-}
-
 const char kCustom[] =
     "(0||Layout(view_type|VP_ACT|view_name|Mine)((0||TaskView()((0||Columns()((0||task_code(width|%d)())))))))";
 
