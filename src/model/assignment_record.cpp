@@ -93,32 +93,45 @@ const FieldDispatch<A>& Dispatch() {
             {676, [](A& r) -> s_val* { return &r.relag_drtn_hr_cnt; }},
             {644, [](A& r) -> s_val* { return &r.resource_id_name; }},
             {647, [](A& r) -> s_val* { return &r.curve_name; }},
-            {657, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_cost); }},
-            {658, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_cost); }},
-            {720, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_qty); }},
-            {721, [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
+            {657,
+             [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_cost); }},
+            {658,
+             [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_cost); }},
+            {720,
+             [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_qty); }},
+            {721,
+             [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
             // The activity's values.
             {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
             {643, [](A& r) -> s_val* { return r.activity ? &r.activity->status_code : nullptr; }},
             {661, [](A& r) -> s_val* { return r.activity ? &r.activity->end_date : nullptr; }},
             {662, [](A& r) -> s_val* { return r.activity ? &r.activity->start_date : nullptr; }},
             {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
-            {681, [](A& r) -> s_val* {
+            {681,
+             [](A& r) -> s_val* {
                  return r.activity ? &r.activity->auto_compute_act_flag : nullptr;
              }},
-            {698, [](A& r) -> s_val* {
-                 return r.activity && r.activity->project ? &r.activity->project->proj_short_name : nullptr;
+            {698,
+             [](A& r) -> s_val* {
+                 return r.activity && r.activity->project ? &r.activity->project->proj_short_name
+                                                          : nullptr;
              }},
             {708, [](A& r) { return WbsValue(r, 416); }},
-            {709, [](A& r) -> s_val* {
+            {709,
+             [](A& r) -> s_val* {
                  return r.activity && r.activity->wbs ? &r.activity->wbs->wbs_name : nullptr;
              }},
             {710, [](A& r) { return WbsValue(r, 517); }},
             // The resource's values.
-            {645, [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_short_name : nullptr; }},
+            {645,
+             [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_short_name : nullptr; }},
             {677, [](A& r) -> s_val* { return r.resource ? &r.resource->active_flag : nullptr; }},
-            {682, [](A& r) -> s_val* { return r.resource ? &r.resource->auto_compute_act_flag : nullptr; }},
-            // Through the resource's own answer, so that it carries the resource calendar's factors.
+            {682,
+             [](A& r) -> s_val* {
+                 return r.resource ? &r.resource->auto_compute_act_flag : nullptr;
+             }},
+            // Through the resource's own answer, so that it carries the resource calendar's
+            // factors.
             {686, [](A& r) -> s_val* { return r.resource ? r.resource->GetValue(561) : nullptr; }},
             {688, [](A& r) -> s_val* { return r.resource ? &r.resource->email_addr : nullptr; }},
             {689, [](A& r) -> s_val* { return r.resource ? &r.resource->employee_code : nullptr; }},
@@ -126,8 +139,10 @@ const FieldDispatch<A>& Dispatch() {
             {691, [](A& r) -> s_val* { return r.resource ? &r.resource->office_phone : nullptr; }},
             {692, [](A& r) -> s_val* { return r.resource ? &r.resource->other_phone : nullptr; }},
             {703, [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_name : nullptr; }},
-            {685, [](A& r) -> s_val* {
-                 return r.resource && r.resource->calendar ? &r.resource->calendar->clndr_name : nullptr;
+            {685,
+             [](A& r) -> s_val* {
+                 return r.resource && r.resource->calendar ? &r.resource->calendar->clndr_name
+                                                           : nullptr;
              }},
             // The role's values.
             {648, [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
@@ -145,6 +160,12 @@ void CopyDate(s_date& to, const s_date& from) { to = from; }
 AssignmentRecord::AssignmentRecord() = default;
 AssignmentRecord::~AssignmentRecord() = default;
 
+void AssignmentRecord::PublishSpreads(const AssignmentSpreads* spreads) noexcept {
+    const AssignmentSpreads* expected = nullptr;
+    m_spreads.compare_exchange_strong(expected, spreads, std::memory_order_release,
+                                      std::memory_order_relaxed);
+}
+
 s_val* AssignmentRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 
 s_val* AssignmentRecord::GetColumnValue(int fieldId) {
@@ -154,13 +175,19 @@ s_val* AssignmentRecord::GetColumnValue(int fieldId) {
         if (udf && udf->udf_type) {
             switch (udf->udf_type->logical_data_type.value()) {
                 case 0:
-                case 1: return &udf->udf_date;
+                case 1:
+                    return &udf->udf_date;
                 case 2:
-                case 6: return &udf->udf_text;
-                case 3: return &udf->udf_decimal;
-                case 4: return &udf->udf_cost;
-                case 5: return &udf->udf_integer;
-                default: break;
+                case 6:
+                    return &udf->udf_text;
+                case 3:
+                    return &udf->udf_decimal;
+                case 4:
+                    return &udf->udf_cost;
+                case 5:
+                    return &udf->udf_integer;
+                default:
+                    break;
             }
         }
     } else if (document && fieldId > 500000 && fieldId < 600000) {
@@ -197,7 +224,8 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     if (calendar) {
         target_drtn_hr_cnt = hours(target_start_date, target_end_date);
         remain_drtn_hr_cnt = status == kComplete ? s_dur(0.0) : hours(restart_date, reend_date);
-        const s_date& lateStart = rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
+        const s_date& lateStart =
+            rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
         if (!lateStart.is_null())
             CopyDate(late_remain_finish, calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt));
     }
@@ -232,8 +260,8 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
 
     if (resource && resource->calendar && activity) {
-        relag_drtn_hr_cnt = s_dur(
-            Hours(resource->calendar->WorkingMinutesBetweenCached(activity->restart_date, restart_date)));
+        relag_drtn_hr_cnt = s_dur(Hours(
+            resource->calendar->WorkingMinutesBetweenCached(activity->restart_date, restart_date)));
     }
     if (resource) {
         resource_id_name = s_string();
@@ -252,8 +280,8 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
 
     // Display kinds: units per time and prices, then material quantities with their unit.
-    s_unit* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &act_qty, &total_qty,
-                                  &target_qty, &remain_qty};
+    s_unit* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &act_qty,
+                                  &total_qty,  &target_qty,  &remain_qty};
     target_qty_per_hr.SetKind(s_unit::kWorkPerTime);
     remain_qty_per_hr.SetKind(s_unit::kWorkPerTime);
     cost_per_qty.SetKind(s_unit::kPricePerHour);
@@ -317,7 +345,8 @@ void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveS
         const size_t colon = piece.find(L':');
         // A piece without ':' is both its weight and its hours.
         const double weight = ParseDouble(piece.substr(0, colon));
-        const double hours = colon == std::wstring_view::npos ? weight : ParseDouble(piece.substr(colon + 1));
+        const double hours =
+            colon == std::wstring_view::npos ? weight : ParseDouble(piece.substr(colon + 1));
         curve.push_back({start, start + hours, hours, weight});
         start += hours;
         at = end + 1;

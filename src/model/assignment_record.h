@@ -2,6 +2,8 @@
 // One row of the TASKRSRC table: a resource or role working on an activity, with its budgeted,
 // actual and remaining units and costs, dates and curve, its links to the records it names, and
 // the values derived from them once after loading.
+#include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 namespace kestrel::document {
 
+class AssignmentSpreads;
 class CalendarRecord;
 class Document;
 class ProjectRecord;
@@ -80,6 +83,22 @@ public:
     void DeriveAfterXerLoad();
     /// The names and data date after a workbook import, for the columns the workbook had.
     void DeriveAfterXlsLoad();
+
+    /// The usage value of one timescale cell: for 722-728 and 737-743 the amount that falls in the
+    /// cell's period, for 748-754 and 763-769 the amount accumulated up to the period's end; the
+    /// shared missing value for any other id. `unit` is the timescale unit (1 quarter, 2 and 3
+    /// month, 4 week from Sunday, 5 and 6 day, 8 hour). A zero amount is a blank value. The value
+    /// stays until the same id is computed again for this assignment. User-interface thread only.
+    s_val* GetTimePhasedValue(int fieldId, s_date cellDate, int unit);
+    /// The number GetTimePhasedValue stores, without storing it; 0 for ids without a calculator.
+    double TimePhasedAmount(int fieldId, s_date cellDate, int unit) const;
+    /// Spreads published by the precompute worker; null until then, and without a calendar.
+    const AssignmentSpreads* Spreads() const noexcept {
+        return m_spreads.load(std::memory_order_acquire);
+    }
+    /// Publishes spreads built on another thread (borrowed: their owner outlives every reader);
+    /// spreads published first stay.
+    void PublishSpreads(const AssignmentSpreads* spreads) noexcept;
 
     /// Appends the segments of a manual curve text ("weight:hours;weight:hours...") to `curve`.
     static void ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve);
@@ -179,10 +198,20 @@ public:
     bool manual_curve = false;
 
 private:
+    /// Last usage values: costs of 722-728 and 748-754, quantities of 737-743 and 763-769.
+    struct UsageResults {
+        std::array<s_cost, 14> costs;
+        std::array<s_unit, 14> quantities;
+    };
+
     std::unique_ptr<Pending> m_pending;
     std::unique_ptr<CurveTexts> m_curveTexts;
     std::unique_ptr<WorkbookValues> m_workbook;
     std::unique_ptr<ManualCurves> m_manualCurves;
+    /// The last usage values computed; made by the first cell asked for.
+    std::unique_ptr<UsageResults> m_usage;
+    /// Written once by the worker thread (release), read by the user-interface thread (acquire).
+    std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
 };
 
 }  // namespace kestrel::document

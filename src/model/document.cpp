@@ -42,7 +42,10 @@ bool IsLater(const s_val& candidate, const s_val& best) {
 Document::Document()
     : fields(std::make_unique<FieldCatalog>()), text_code_page(Settings().encoding) {}
 
-Document::~Document() = default;
+Document::~Document() {
+    // The worker reads the records: it must be gone before any of them is.
+    StopPrecompute();
+}
 
 void Document::BuildIndexes() {
     activity_by_id.reserve(activities.size());

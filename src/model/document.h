@@ -17,6 +17,7 @@
 #include "catalogue/field_catalog.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
+#include "model/precompute_worker.h"
 #include "model/project_record.h"
 #include "model/record_arena.h"
 #include "model/reference_records.h"
@@ -202,9 +203,19 @@ public:
 
     /// 1 while the background worker runs on this document.
     std::atomic<uint8_t> busy{0};
+    /// Starts the background precompute of time-phased values, once; busy reads 1 from here on
+    /// until it ends. `onDone` runs on the worker thread when it has finished.
+    bool StartPrecompute(PrecomputeWorker::Done onDone = {}) {
+        return m_precompute.Start(*this, std::move(onDone));
+    }
+    /// Stops the precompute between two assignments and waits for it; the destructor does so first.
+    void StopPrecompute() { m_precompute.Stop(); }
     /// Code page in which text fields are drawn.
     uint32_t text_code_page = 1252;
     uint8_t activity_auto_filter = 0;
+
+private:
+    PrecomputeWorker m_precompute;
 };
 
 }  // namespace kestrel::document

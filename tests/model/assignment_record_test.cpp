@@ -16,7 +16,7 @@ TEST(AssignmentRecord, ManualCurveTextBecomesSegmentsEndToEnd) {
     const Case cases[] = {
         {L"50:8;50:16", {{0, 8, 8, 50}, {8, 24, 16, 50}}},
         {L"50:8;50:16;", {{0, 8, 8, 50}, {8, 24, 16, 50}}},  // a trailing ';' adds nothing
-        {L"30;70:10", {{0, 30, 30, 30}, {30, 40, 10, 70}}},   // no ':' is weight and hours at once
+        {L"30;70:10", {{0, 30, 30, 30}, {30, 40, 10, 70}}},  // no ':' is weight and hours at once
         {L"25.5:4.5", {{0, 4.5, 4.5, 25.5}}},
         {L"", {}},
     };
@@ -50,11 +50,14 @@ TEST(AssignmentRecord, UnlinkedRecordDerivesAndAnswersWithoutLinks) {
         s_val* v = a.GetColumnValue(id);
         ASSERT_NE(v, nullptr);
         // Values of linked records and workbook-only values are missing, never made up.
-        const std::set<int> linked = {642, 643, 645, 648, 649, 657, 658, 661, 662, 677, 678, 681, 682, 685,
-                                      686, 688, 689, 690, 691, 692, 693, 696, 698, 702, 703, 705, 706, 707,
-                                      708, 709, 710, 712, 720, 721};
-        if (linked.count(id) || id < 642 || id > 721) { EXPECT_TRUE(IsMissing(*v)); }
-        else { EXPECT_FALSE(IsMissing(*v)); }
+        const std::set<int> linked = {642, 643, 645, 648, 649, 657, 658, 661, 662, 677, 678, 681,
+                                      682, 685, 686, 688, 689, 690, 691, 692, 693, 696, 698, 702,
+                                      703, 705, 706, 707, 708, 709, 710, 712, 720, 721};
+        if (linked.count(id) || id < 642 || id > 721) {
+            EXPECT_TRUE(IsMissing(*v));
+        } else {
+            EXPECT_FALSE(IsMissing(*v));
+        }
     }
     EXPECT_TRUE(IsMissing(*a.GetColumnValue(500001)));
     EXPECT_TRUE(IsMissing(*a.GetColumnValue(700001)));

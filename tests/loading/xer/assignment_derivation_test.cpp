@@ -25,12 +25,15 @@ const std::string kCalendarData =
     "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
     "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
 
-int64_t At(int y, int m, int d, int h = 0, int min = 0) { return s_date(y, m, d, h, min).seconds(); }
+int64_t At(int y, int m, int d, int h = 0, int min = 0) {
+    return s_date(y, m, d, h, min).seconds();
+}
 
 /// One TASKRSRC row; empty text leaves the column empty.
 struct Row {
     std::string task = "3", rsrc = "1", role, curv, type = "RT_Labor";
-    std::string actReg = "0", actOt = "0", remain = "0", actRegCost = "0", actOtCost = "0", remainCost = "0";
+    std::string actReg = "0", actOt = "0", remain = "0", actRegCost = "0", actOtCost = "0",
+                remainCost = "0";
     std::string actStart, actEnd, restart, reend, targetStart, targetEnd, lateStart, lateEnd;
     std::string proj = "7";
 };
@@ -42,7 +45,9 @@ struct Row {
 std::string Schedule(const std::vector<Row>& rows) {
     std::string text =
         "ERMHDR\t19.12\n"
-        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" + kCalendarData + "\n"
+        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
+        kCalendarData +
+        "\n"
         "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n%R\t7\tP7\t2024-03-06 08:00\n"
         "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\ttask_name\tstatus_code\ttask_type\n"
         "%R\t1\t7\t1\tA1\tPour\tTK_Complete\tTT_Task\n"
@@ -60,15 +65,35 @@ std::string Schedule(const std::vector<Row>& rows) {
         "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\n%R\t40\tArea\n"
         "%T\tACTVCODE\n%F\tactv_code_id\tactv_code_type_id\tshort_name\n%R\t400\t40\tNORTH\n"
         "%T\tTASKACTV\n%F\ttask_id\tactv_code_type_id\tactv_code_id\tproj_id\n%R\t1\t40\t400\t7\n"
-        "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\trole_id\tcurv_id\trsrc_type\tact_reg_qty\t"
-        "act_ot_qty\tremain_qty\tact_reg_cost\tact_ot_cost\tremain_cost\tact_start_date\tact_end_date\t"
-        "restart_date\treend_date\ttarget_start_date\ttarget_end_date\trem_late_start_date\trem_late_end_date\n";
+        "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\trole_id\tcurv_id\trsrc_"
+        "type\tact_reg_qty\t"
+        "act_ot_qty\tremain_qty\tact_reg_cost\tact_ot_cost\tremain_cost\tact_start_date\tact_end_"
+        "date\t"
+        "restart_date\treend_date\ttarget_start_date\ttarget_end_date\trem_late_start_date\trem_"
+        "late_end_date\n";
     int id = 1;
     for (const Row& r : rows) {
-        const std::string fields[] = {std::to_string(id++), r.task, r.proj, r.rsrc, r.role, r.curv, r.type,
-                                      r.actReg, r.actOt, r.remain, r.actRegCost, r.actOtCost, r.remainCost,
-                                      r.actStart, r.actEnd, r.restart, r.reend, r.targetStart, r.targetEnd,
-                                      r.lateStart, r.lateEnd};
+        const std::string fields[] = {std::to_string(id++),
+                                      r.task,
+                                      r.proj,
+                                      r.rsrc,
+                                      r.role,
+                                      r.curv,
+                                      r.type,
+                                      r.actReg,
+                                      r.actOt,
+                                      r.remain,
+                                      r.actRegCost,
+                                      r.actOtCost,
+                                      r.remainCost,
+                                      r.actStart,
+                                      r.actEnd,
+                                      r.restart,
+                                      r.reend,
+                                      r.targetStart,
+                                      r.targetEnd,
+                                      r.lateStart,
+                                      r.lateEnd};
         text += "%R";
         for (const std::string& f : fields) text += "\t" + f;
         text += "\n";
@@ -98,7 +123,8 @@ TEST(AssignmentDerivation, DurationsAndDatesFollowTheActivityStatus) {
     completed.targetStart = "2024-03-04 08:00", completed.targetEnd = "2024-03-06 16:00";
     Row active;
     active.task = "2";
-    active.actStart = "2024-03-04 08:00", active.restart = "2024-03-06 08:00", active.reend = "2024-03-08 16:00";
+    active.actStart = "2024-03-04 08:00", active.restart = "2024-03-06 08:00",
+    active.reend = "2024-03-08 16:00";
     active.targetStart = "2024-03-04 08:00", active.targetEnd = "2024-03-08 16:00";
     Row waiting;
     waiting.restart = "2024-03-11 08:00", waiting.reend = "2024-03-12 16:00";
@@ -113,14 +139,14 @@ TEST(AssignmentDerivation, DurationsAndDatesFollowTheActivityStatus) {
     const Case cases[] = {
         {"completed: actual dates, no remaining", completed, At(2024, 3, 4, 8), At(2024, 3, 5, 16),
          At(2024, 3, 5, 16), 16, 0, 24},
-        {"in progress: actual hours up to the data date", active, At(2024, 3, 4, 8), At(2024, 3, 8, 16),
-         At(2024, 3, 8, 16), 16, 24, 40},
-        {"not started: planned dates", waiting, At(2024, 3, 11, 8), At(2024, 3, 12, 16), At(2024, 3, 12, 16),
-         0, 16, 16},
+        {"in progress: actual hours up to the data date", active, At(2024, 3, 4, 8),
+         At(2024, 3, 8, 16), At(2024, 3, 8, 16), 16, 24, 40},
+        {"not started: planned dates", waiting, At(2024, 3, 11, 8), At(2024, 3, 12, 16),
+         At(2024, 3, 12, 16), 0, 16, 16},
         {"late finish from the late start", lateStart, At(2024, 3, 11, 8), At(2024, 3, 12, 16),
          At(2024, 3, 14, 16), 0, 16, 16},
-        {"no calendar: late finish is the file's", noCalendar, At(2024, 3, 11, 8), At(2024, 3, 12, 16),
-         At(2024, 3, 20, 16), 0, 0, 0},
+        {"no calendar: late finish is the file's", noCalendar, At(2024, 3, 11, 8),
+         At(2024, 3, 12, 16), At(2024, 3, 20, 16), 0, 0, 0},
         {"no calendar, no late finish: remaining finish", noCalendarNoLateEnd, At(2024, 3, 11, 8),
          At(2024, 3, 12, 16), At(2024, 3, 12, 16), 0, 0, 0},
     };
@@ -150,7 +176,8 @@ TEST(AssignmentDerivation, CostAndUnitTotals) {
     const Case cases[] = {
         {"half done", "6", "2", "8", "30", "10", "60", 8, 16, 40, 100, true, 50},
         {"nothing spent", "0", "0", "5", "", "", "7.5", 0, 5, 0, 7.5, true, 0},
-        {"no units: no percentage rather than 0/0", "0", "0", "0", "0", "0", "0", 0, 0, 0, 0, false, 0},
+        {"no units: no percentage rather than 0/0", "0", "0", "0", "0", "0", "0", 0, 0, 0, 0, false,
+         0},
         {"empty columns read as 0", "", "", "", "", "", "", 0, 0, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -169,7 +196,9 @@ TEST(AssignmentDerivation, CostAndUnitTotals) {
         s_val* percent = a.GetValue(711);
         EXPECT_EQ(!percent->is_null(), c.hasPercent);
         EXPECT_EQ(percent->to_string().empty(), !c.hasPercent);
-        if (c.hasPercent) { EXPECT_DOUBLE_EQ(percent->as_double(), c.percent); }
+        if (c.hasPercent) {
+            EXPECT_DOUBLE_EQ(percent->as_double(), c.percent);
+        }
     }
 }
 
@@ -222,7 +251,8 @@ TEST(AssignmentDerivation, NamesCurvesAndLinkedValues) {
 TEST(AssignmentDerivation, MissingActivityOrProjectAnswersMissing) {
     Row orphan;  // names no activity: the status-dependent steps are skipped
     orphan.task = "99", orphan.rsrc = "1", orphan.actReg = "4", orphan.remain = "4";
-    orphan.actStart = "2024-03-04 08:00", orphan.restart = "2024-03-06 08:00", orphan.reend = "2024-03-06 16:00";
+    orphan.actStart = "2024-03-04 08:00", orphan.restart = "2024-03-06 08:00",
+    orphan.reend = "2024-03-06 16:00";
     orphan.targetStart = "2024-03-04 08:00", orphan.targetEnd = "2024-03-06 16:00";
     Row otherProject = orphan;  // the activity exists but in another project, so it is not linked
     otherProject.task = "2", otherProject.proj = "8";
@@ -266,7 +296,8 @@ TEST(AssignmentDerivation, MaterialQuantitiesShowTheirUnit) {
     EXPECT_EQ(a.cost_per_qty.Suffix(), L"t");
 
     const AssignmentRecord& role = *doc->assignments[1];
-    for (const s_unit* q : {&role.act_qty, &role.cost_per_qty, &role.target_qty_per_hr, &role.remain_qty}) {
+    for (const s_unit* q :
+         {&role.act_qty, &role.cost_per_qty, &role.target_qty_per_hr, &role.remain_qty}) {
         EXPECT_EQ(q->Kind(), s_unit::kNoNumber);
     }
     auto laborDoc = Load({Row{}});
@@ -280,7 +311,8 @@ TEST(AssignmentDerivation, MaterialQuantitiesShowTheirUnit) {
 // The fixtures, recomputed from their own rows.
 
 /// The rows of one table of an XER file, each a map from column name to its text.
-std::vector<std::map<std::string, std::string>> TableRows(const std::string& bytes, const std::string& table) {
+std::vector<std::map<std::string, std::string>> TableRows(const std::string& bytes,
+                                                          const std::string& table) {
     std::vector<std::map<std::string, std::string>> rows;
     std::vector<std::string> columns;
     bool inTable = false;
@@ -294,15 +326,19 @@ std::vector<std::map<std::string, std::string>> TableRows(const std::string& byt
         std::vector<std::string> cells;
         for (size_t from = 0;;) {
             const size_t tab = line.find('\t', from);
-            cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            cells.push_back(
+                line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
             if (tab == std::string::npos) break;
             from = tab + 1;
         }
-        if (cells[0] == "%T") inTable = cells.size() > 1 && cells[1] == table;
-        else if (inTable && cells[0] == "%F") columns.assign(cells.begin() + 1, cells.end());
+        if (cells[0] == "%T")
+            inTable = cells.size() > 1 && cells[1] == table;
+        else if (inTable && cells[0] == "%F")
+            columns.assign(cells.begin() + 1, cells.end());
         else if (inTable && cells[0] == "%R") {
             std::map<std::string, std::string> row;
-            for (size_t k = 0; k < columns.size(); ++k) row[columns[k]] = k + 1 < cells.size() ? cells[k + 1] : "";
+            for (size_t k = 0; k < columns.size(); ++k)
+                row[columns[k]] = k + 1 < cells.size() ? cells[k + 1] : "";
             rows.push_back(std::move(row));
         }
     }
@@ -322,7 +358,8 @@ TEST(AssignmentDerivation, FixtureTotalsMatchTheirRows) {
         SCOPED_TRACE(name);
         const std::filesystem::path path = std::filesystem::path(KESTREL_TEST_DATA) / name;
         std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         Document_xer doc;
         ASSERT_TRUE(doc.LoadFromFile(path));
 
@@ -354,39 +391,47 @@ TEST(AssignmentDerivation, FixtureTotalsMatchTheirRows) {
 
             auto rsrc = resources.find(row["rsrc_id"]);
             if (rsrc != resources.end()) {
-                EXPECT_EQ(Text(a.GetValue(644)),
-                          ToWide(rsrc->second["rsrc_short_name"] + "." + rsrc->second["rsrc_name"]));
+                EXPECT_EQ(Text(a.GetValue(644)), ToWide(rsrc->second["rsrc_short_name"] + "." +
+                                                        rsrc->second["rsrc_name"]));
             }
             auto task = tasks.find(row["task_id"]);
             if (task == tasks.end() || task->second["proj_id"] != row["proj_id"]) continue;
             auto& t = task->second;
-            EXPECT_EQ(a.data_date.seconds(), Date(projects[row["proj_id"]]["last_recalc_date"]).seconds());
+            EXPECT_EQ(a.data_date.seconds(),
+                      Date(projects[row["proj_id"]]["last_recalc_date"]).seconds());
 
             // The activity's calendar, or the resource's for resource-dependent activities.
             std::string calendarId = t["clndr_id"];
-            if (t["task_type"] == "TT_Rsrc" && rsrc != resources.end()) calendarId = rsrc->second["clndr_id"];
-            const CalendarRecord* calendar = doc.FindCalendar(s_unsigned_long(uint32_t(Number(calendarId))));
+            if (t["task_type"] == "TT_Rsrc" && rsrc != resources.end())
+                calendarId = rsrc->second["clndr_id"];
+            const CalendarRecord* calendar =
+                doc.FindCalendar(s_unsigned_long(uint32_t(Number(calendarId))));
             if (calendarId.empty() || !calendar) continue;
             const auto hours = [&](const std::string& from, const std::string& to) {
-                return double(calendar->WorkingMinutesBetween(Date(row[from]), Date(row[to]))) / 60.0;
+                return double(calendar->WorkingMinutesBetween(Date(row[from]), Date(row[to]))) /
+                       60.0;
             };
             const std::string status = t["status_code"];
-            const double remaining = status == "TK_Complete" ? 0.0 : hours("restart_date", "reend_date");
+            const double remaining =
+                status == "TK_Complete" ? 0.0 : hours("restart_date", "reend_date");
             double actual = 0.0;
             if (status == "TK_Complete") actual = hours("act_start_date", "act_end_date");
             if (status == "TK_Active") {
                 actual = double(calendar->WorkingMinutesBetween(
-                             Date(row["act_start_date"]), Date(projects[row["proj_id"]]["last_recalc_date"]))) /
+                             Date(row["act_start_date"]),
+                             Date(projects[row["proj_id"]]["last_recalc_date"]))) /
                          60.0;
             }
-            EXPECT_DOUBLE_EQ(a.GetValue(673)->as_double(), hours("target_start_date", "target_end_date"));
+            EXPECT_DOUBLE_EQ(a.GetValue(673)->as_double(),
+                             hours("target_start_date", "target_end_date"));
             EXPECT_DOUBLE_EQ(a.GetValue(675)->as_double(), remaining);
             EXPECT_DOUBLE_EQ(a.GetValue(671)->as_double(), actual);
             EXPECT_DOUBLE_EQ(a.GetValue(672)->as_double(), actual + remaining);
-            const std::string startColumn = status == "TK_NotStart" ? "target_start_date" : "act_start_date";
+            const std::string startColumn =
+                status == "TK_NotStart" ? "target_start_date" : "act_start_date";
             const std::string endColumn = status == "TK_Complete" ? "act_end_date"
-                                          : status == "TK_Active"  ? "reend_date"
-                                                                   : "target_end_date";
+                                          : status == "TK_Active" ? "reend_date"
+                                                                  : "target_end_date";
             EXPECT_EQ(a.GetValue(660)->as_int64(), Date(row[startColumn]).seconds());
             EXPECT_EQ(a.GetValue(659)->as_int64(), Date(row[endColumn]).seconds());
             ++checkedHours;

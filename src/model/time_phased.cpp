@@ -1,0 +1,406 @@
+#include "model/time_phased.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+
+#include "model/assignment_record.h"
+#include "model/calendar_record.h"
+#include "model/reference_records.h"
+#include "model/task_record.h"
+
+namespace kestrel::document {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int32_t kComplete = 1;
+// Longer windows are cut: no schedule spans three centuries, and the arrays stay bounded.
+constexpr int64_t kMaxDays = CalendarRecord::kMaxCacheDays;
+
+int64_t FloorDiv(int64_t a, int64_t b) noexcept {
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+int64_t Midnight(int64_t t) noexcept { return FloorDiv(t, kDay) * kDay; }
+
+uint32_t Between(const CalendarRecord& calendar, int64_t from, int64_t to) {
+    return calendar.WorkingMinutesBetweenCached(s_date(from), s_date(to));
+}
+
+/// The window of a kind: its start and end instants; false when a bound is missing.
+bool KindWindow(const AssignmentRecord& a, int kind, int64_t& s, int64_t& e) {
+    const s_date* start = nullptr;
+    const s_date* end = nullptr;
+    switch (kind) {
+        case kRemainingSpread:
+            start = &a.restart_date, end = &a.reend_date;
+            break;
+        case kPlannedSpread:
+            start = &a.target_start_date, end = &a.target_end_date;
+            break;
+        case kActualSpread:
+            start = &a.start_date;
+            if (a.activity && a.activity->status_code.value() == kComplete) {
+                end = &a.end_date;
+            } else {
+                // Work in progress is actual up to the end of the day before the data date.
+                if (a.data_date.is_null() || start->is_null()) return false;
+                s = start->seconds();
+                e = Midnight(a.data_date.seconds()) - 1;
+                return true;
+            }
+            break;
+        default:
+            start = a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date;
+            end = &a.late_remain_finish;
+            break;
+    }
+    // A missing date would stretch the window back to 1970: the kind stays empty instead.
+    if (start->is_null() || end->is_null()) return false;
+    s = start->seconds();
+    e = end->seconds();
+    return true;
+}
+
+/// Minutes of each day of one kind, and their total.
+struct KindDays {
+    int64_t firstDay = 0;
+    std::vector<uint32_t> minutes;
+    uint64_t total = 0;
+};
+
+void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& calendar,
+                   const DayMinutesTable* table, KindDays& out) {
+    out.minutes.clear();
+    out.total = 0;
+    out.firstDay = 0;
+    int64_t s = 0, e = 0;
+    if (!KindWindow(a, kind, s, e)) return;
+    const auto whole = [&](int64_t day) {
+        return table ? table->Minutes(calendar, day) : Between(calendar, day, day + kDay);
+    };
+    const int64_t firstDay = Midnight(s);
+    out.firstDay = firstDay;
+
+    if (e - s < kDay - 1 || firstDay == Midnight(e)) {
+        const uint32_t m =
+            s == e ? whole(firstDay) : Between(calendar, s, e);  // e before s gives 0
+        out.minutes.push_back(m);
+        out.total = m;
+        return;
+    }
+
+    // An activity suspended inside the actual window has no actual work until it resumes.
+    int64_t suspend = 0, resume = 0;
+    bool hasResume = false, suspended = false;
+    if (kind == kActualSpread && a.activity && !a.activity->suspend_date.is_null()) {
+        suspend = a.activity->suspend_date.seconds();
+        resume = a.activity->resume_date.seconds();
+        hasResume = !a.activity->resume_date.is_null();
+        suspended = suspend != resume;
+    }
+    // Finished work recorded past the data date shows on the data date's day.
+    const bool foldAfterDataDate = kind == kActualSpread && !a.data_date.is_null() &&
+                                   a.end_date.seconds() > a.data_date.seconds() &&
+                                   Midnight(a.data_date.seconds()) >= firstDay;
+    const int64_t dataDay = foldAfterDataDate ? Midnight(a.data_date.seconds()) : 0;
+
+    int64_t lastDay = Midnight(e);
+    int64_t end = e;
+    if ((lastDay - firstDay) / kDay >= kMaxDays) {
+        lastDay = firstDay + (kMaxDays - 1) * kDay;
+        end = lastDay + kDay;
+    }
+    const auto store = [&](int64_t day, uint32_t m) {
+        out.total += m;
+        if (foldAfterDataDate && day > dataDay) {
+            out.minutes[size_t((dataDay - firstDay) / kDay)] += m;
+        } else {
+            out.minutes.push_back(m);
+        }
+    };
+
+    uint32_t m = 0;
+    if (suspended && s < suspend && suspend < firstDay + kDay - 1) {
+        m = Between(calendar, s, suspend);
+    } else if (suspended && suspend == s && hasResume && resume < e) {
+        m = Between(calendar, resume, e) != 0 ? 0 : Between(calendar, s, firstDay + kDay);
+    } else {
+        m = Between(calendar, s, firstDay + kDay);
+    }
+    out.minutes.reserve(size_t((lastDay - firstDay) / kDay + 1));
+    out.minutes.push_back(m);
+    out.total = m;
+
+    const int64_t suspendDay = Midnight(suspend);
+    const int64_t resumeDay = Midnight(resume);
+    for (int64_t day = firstDay + kDay; day < lastDay; day += kDay) {
+        if (suspended && day >= suspendDay && (!hasResume || day <= resumeDay)) {
+            if (day == suspendDay)
+                m = Between(calendar, suspendDay, suspend);
+            else if (hasResume && day == resumeDay)
+                m = Between(calendar, resume, resumeDay + kDay);
+            else
+                m = 0;
+        } else {
+            m = whole(day);
+        }
+        store(day, m);
+    }
+    m = suspended && suspend < end && (!hasResume || resume >= end)
+            ? 0
+            : Between(calendar, lastDay, end);
+    store(lastDay, m);
+}
+
+/// Curve mass between two positions of the 21-point curve: the interval (i - 1, i] carries point
+/// i; point 0 counts once, at position 0, and only when `withPointZero`.
+double CurveMass(const ResourceCurveRecord& curve, double x0, double x1, bool withPointZero) {
+    if (!std::isfinite(x0) || !std::isfinite(x1)) return 0.0;
+    const auto value = [&](int64_t i) {
+        return i < 0 || i > 20 ? 0.0 : curve.ValueAt(uint32_t(i)).as_double();
+    };
+    // Positions never leave [0, 40]; the clamp only keeps the integer conversions defined.
+    const int64_t i0 = int64_t(std::ceil(std::clamp(x0, -1.0, 64.0)));
+    const int64_t i1 = int64_t(std::ceil(std::clamp(x1, -1.0, 64.0)));
+    double mass = withPointZero && i0 == 0 ? value(0) : 0.0;
+    if (i0 == i1) return mass + value(i0) * (x1 - x0);
+    mass += value(i0) * (double(i0) - x0);
+    for (int64_t i = i0 + 1; i < i1; ++i) mass += value(i);
+    return mass + value(i1) * (1.0 - (double(i1) - x1));
+}
+
+/// Shares of one kind along the curve, day by day.
+void CurveShares(const ResourceCurveRecord& curve, double perDay, const KindDays& days,
+                 double total, double actualTotal, double remainingTotal,
+                 std::vector<double>& shares) {
+    shares.clear();
+    const auto per = [perDay](double minutes) { return perDay > 0.0 ? minutes / perDay : 0.0; };
+    const double workDays = per(remainingTotal + actualTotal + total);
+    // Curve intervals per working day; the remaining kinds begin where the actual work ends.
+    const double f = workDays > 0.0 && std::isfinite(workDays) ? 20.0 / workDays : 0.0;
+    double position = per(actualTotal) * f;
+    double normaliser = 100.0;
+    if (actualTotal != 0.0 || remainingTotal != 0.0) {
+        const double q = per(actualTotal) * f;
+        const double t = 20.0 - f * per(remainingTotal);
+        normaliser = (remainingTotal > 0.0 ? curve.ValueAt(0).as_double() : 0.0) +
+                     CurveMass(curve, q, t, false);
+    }
+    for (uint32_t m : days.minutes) {
+        const double x0 = position;
+        const double x1 = x0 + f * per(double(m));
+        position = x1;
+        const double share = CurveMass(curve, x0, x1, true) / normaliser;
+        // A curve with no weight over this kind's part gives no share rather than NaN.
+        shares.push_back(std::isfinite(share) ? share : 0.0);
+    }
+}
+
+}  // namespace
+
+DayMinutesTable::DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay)
+    : m_first(Midnight(fromDay)) {
+    const int64_t days =
+        std::clamp<int64_t>(FloorDiv(toDay - m_first + kDay - 1, kDay), 0, kMaxDays);
+    m_minutes.resize(size_t(days));
+    for (int64_t i = 0; i < days; ++i) {
+        const int64_t day = m_first + i * kDay;
+        m_minutes[size_t(i)] =
+            uint16_t(std::min<uint32_t>(Between(calendar, day, day + kDay), 1440));
+    }
+}
+
+uint32_t DayMinutesTable::Minutes(const CalendarRecord& calendar, int64_t day) const {
+    const int64_t i = FloorDiv(day - m_first, kDay);
+    if (day % kDay == 0 && i >= 0 && i < int64_t(m_minutes.size())) return m_minutes[size_t(i)];
+    return Between(calendar, day, day + kDay);
+}
+
+int64_t AssignmentSpreads::FirstDay(int kind) const noexcept {
+    return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].firstDay : 0;
+}
+
+uint32_t AssignmentSpreads::DayCount(int kind) const noexcept {
+    return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].days : 0;
+}
+
+uint32_t AssignmentSpreads::TotalMinutes(int kind) const noexcept {
+    return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].total : 0;
+}
+
+uint32_t AssignmentSpreads::DaysBefore(const Kind& k, int64_t t) const noexcept {
+    if (t <= k.firstDay) return 0;
+    const int64_t days = FloorDiv(t - k.firstDay + kDay - 1, kDay);
+    return uint32_t(std::min<int64_t>(days, k.days));
+}
+
+uint32_t AssignmentSpreads::DayMinutes(int kind, int64_t day) const noexcept {
+    if (kind < 0 || kind >= kSpreadKinds || day % kDay != 0) return 0;
+    const Kind& k = m_kinds[size_t(kind)];
+    const uint32_t i = DaysBefore(k, day);
+    if (day < k.firstDay || i >= k.days) return 0;
+    return m_minutes[k.offset + i + 1] - m_minutes[k.offset + i];
+}
+
+double AssignmentSpreads::DayShare(int kind, int64_t day) const noexcept {
+    return ShareBetween(kind, day, day + 1);
+}
+
+double AssignmentSpreads::ShareBetween(int kind, int64_t from, int64_t to) const noexcept {
+    if (kind < 0 || kind >= kSpreadKinds || to <= from) return 0.0;
+    const Kind& k = m_kinds[size_t(kind)];
+    if (k.days == 0) return 0.0;
+    const uint32_t i0 = DaysBefore(k, from);
+    const uint32_t i1 = DaysBefore(k, to);
+    if (m_shares) {
+        // One day reads its share as computed; longer runs the difference of running sums.
+        if (i1 == i0 + 1) return m_dayShares[k.offset + i0];
+        return m_shares[k.offset + i1] - m_shares[k.offset + i0];
+    }
+    if (k.total == 0) return 0.0;
+    return double(m_minutes[k.offset + i1] - m_minutes[k.offset + i0]) / double(k.total);
+}
+
+SpreadStore::~SpreadStore() {
+    for (const Block& b : m_blocks) ::munmap(b.base, b.size);
+}
+
+void* SpreadStore::Allocate(size_t bytes) {
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    constexpr size_t kFirstBlock = size_t(1) << 20;
+    constexpr size_t kLargestBlock = size_t(64) << 20;
+    constexpr size_t kHugePage = size_t(2) << 20;
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (bytes > m_left) {
+        // Blocks double up to 64 MiB: a large document needs few, a small one little memory.
+        size_t size =
+            m_blocks.empty() ? kFirstBlock : std::min(kLargestBlock, m_blocks.back().size * 2);
+        while (size < bytes) size *= 2;
+        void* base =
+            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) throw std::bad_alloc();
+        // Huge pages cut the page faults of filling the store by a factor of 512.
+        if (size >= kHugePage) ::madvise(base, size, MADV_HUGEPAGE);
+        m_blocks.push_back({base, size});
+        m_next = static_cast<std::byte*>(base);
+        m_left = size;
+        m_reserved += size;
+    }
+    void* at = m_next;
+    m_next += bytes;
+    m_left -= bytes;
+    return at;
+}
+
+/// Builds the four kinds of one assignment into memory that the caller provides.
+class SpreadBuilder {
+public:
+    /// Computes the days of every kind; false without a calendar.
+    bool Compute(const AssignmentRecord& a, const DayMinutesTable* table) {
+        if (!a.calendar) return false;
+        m_entries = 0;
+        for (int kind = 0; kind < kSpreadKinds; ++kind) {
+            KindDays& d = m_days[size_t(kind)];
+            BuildKindDays(a, kind, *a.calendar, table, d);
+            AssignmentSpreads::Kind& k = m_kinds[size_t(kind)];
+            k.firstDay = d.firstDay;
+            k.days = uint32_t(d.minutes.size());
+            k.total = uint32_t(std::min<uint64_t>(d.total, UINT32_MAX));
+            k.offset = uint32_t(m_entries);
+            m_entries += d.minutes.empty() ? 0 : d.minutes.size() + 1;
+        }
+        m_curve = a.curve;
+        m_perDay = a.calendar->day_hr_cnt.value() * 60.0;
+        return true;
+    }
+
+    /// Bytes of the arrays: minutes, then (along a curve) running and daily shares.
+    size_t ArrayBytes() const {
+        return Align(m_entries * sizeof(uint32_t)) + (m_curve ? 2 * m_entries * sizeof(double) : 0);
+    }
+
+    /// Fills `spreads` and its arrays at `memory` (ArrayBytes() bytes, aligned for doubles).
+    void Fill(AssignmentSpreads& spreads, std::byte* memory) {
+        spreads.m_kinds = m_kinds;
+        auto* minutes = reinterpret_cast<uint32_t*>(memory);
+        for (int kind = 0; kind < kSpreadKinds; ++kind) {
+            const KindDays& d = m_days[size_t(kind)];
+            if (d.minutes.empty()) continue;
+            uint32_t* sums = minutes + m_kinds[size_t(kind)].offset;
+            uint32_t running = 0;
+            sums[0] = 0;
+            for (size_t i = 0; i < d.minutes.size(); ++i) sums[i + 1] = running += d.minutes[i];
+        }
+        spreads.m_minutes = minutes;
+        if (m_curve) {
+            auto* shares = reinterpret_cast<double*>(memory + Align(m_entries * sizeof(uint32_t)));
+            double* dayShares = shares + m_entries;
+            const double actual = m_kinds[kActualSpread].total;
+            const double remaining = m_kinds[kRemainingSpread].total;
+            for (int kind = 0; kind < kSpreadKinds; ++kind) {
+                const KindDays& d = m_days[size_t(kind)];
+                if (d.minutes.empty()) continue;
+                const bool afterActual = kind == kRemainingSpread || kind == kRemainingLateSpread;
+                CurveShares(*m_curve, m_perDay, d, m_kinds[size_t(kind)].total,
+                            afterActual ? actual : 0.0, kind == kActualSpread ? remaining : 0.0,
+                            m_shares);
+                const uint32_t offset = m_kinds[size_t(kind)].offset;
+                double running = 0.0;
+                shares[offset] = 0.0;
+                for (size_t i = 0; i < m_shares.size(); ++i) {
+                    shares[offset + i + 1] = running += m_shares[i];
+                    dayShares[offset + i] = m_shares[i];
+                }
+                dayShares[offset + m_shares.size()] = 0.0;
+            }
+            spreads.m_shares = shares;
+            spreads.m_dayShares = dayShares;
+        }
+        spreads.m_bytes = sizeof(AssignmentSpreads) + ArrayBytes();
+    }
+
+    /// A spread that owns its arrays.
+    std::unique_ptr<AssignmentSpreads> MakeOwned() {
+        auto spreads = std::make_unique<AssignmentSpreads>();
+        spreads->m_owned = std::make_unique<std::byte[]>(std::max<size_t>(ArrayBytes(), 1));
+        Fill(*spreads, spreads->m_owned.get());
+        return spreads;
+    }
+
+private:
+    static size_t Align(size_t bytes) { return (bytes + 7) / 8 * 8; }
+
+    std::array<KindDays, kSpreadKinds> m_days;
+    std::array<AssignmentSpreads::Kind, kSpreadKinds> m_kinds{};
+    std::vector<double> m_shares;
+    size_t m_entries = 0;
+    const ResourceCurveRecord* m_curve = nullptr;
+    double m_perDay = 0.0;
+};
+
+std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& a,
+                                                          const DayMinutesTable* table) {
+    SpreadBuilder builder;
+    if (!builder.Compute(a, table)) return nullptr;
+    return builder.MakeOwned();
+}
+
+const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& a,
+                                                const DayMinutesTable* table, SpreadStore& store) {
+    // Scratch reused across calls on the same thread: the worker builds hundreds of thousands.
+    thread_local SpreadBuilder builder;
+    if (!builder.Compute(a, table)) return nullptr;
+    std::byte* memory =
+        static_cast<std::byte*>(store.Allocate(sizeof(AssignmentSpreads) + builder.ArrayBytes()));
+    // Never destroyed: the store frees the memory, and a stored spread owns nothing.
+    auto* spreads = new (memory) AssignmentSpreads();
+    builder.Fill(*spreads, memory + sizeof(AssignmentSpreads));
+    return spreads;
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,120 @@
+#pragma once
+// Time-phased spreads of resource assignments: for each of four kinds of work (remaining, planned,
+// actual, remaining late), how the assignment's working time falls on UTC days, and the share of
+// the kind's work each day receives (by working time, or along the assignment's resource curve).
+// The precompute worker builds them once per assignment; the usage values of the time-phased
+// spreadsheet multiply an amount by the share of the days of a cell.
+//
+//   auto spreads = BuildAssignmentSpreads(assignment);           // null without a calendar
+//   double share = spreads->ShareBetween(kPlannedSpread, monday, monday + 7 * 86400);
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kestrel::document {
+
+class AssignmentRecord;
+class CalendarRecord;
+
+/// Spread kinds.
+constexpr int kRemainingSpread = 0;
+constexpr int kPlannedSpread = 1;
+constexpr int kActualSpread = 2;
+constexpr int kRemainingLateSpread = 3;
+constexpr int kSpreadKinds = 4;
+
+/// Working minutes of each whole UTC day of one calendar over a range, so that the day loops of
+/// the spreads read one array entry per day.
+class DayMinutesTable {
+public:
+    DayMinutesTable() = default;
+    /// The days whose midnight lies in [fromDay, toDay), at most the calendar's cache limit.
+    DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay);
+
+    /// Working minutes of the day that starts at `day` (a UTC midnight); asks the calendar for a
+    /// day outside the table.
+    uint32_t Minutes(const CalendarRecord& calendar, int64_t day) const;
+
+private:
+    int64_t m_first = 0;
+    std::vector<uint16_t> m_minutes;
+};
+
+/// Memory for the spreads of one document: large blocks, filled by the worker thread and freed
+/// together with the document.
+class SpreadStore {
+public:
+    SpreadStore() = default;
+    SpreadStore(const SpreadStore&) = delete;
+    SpreadStore& operator=(const SpreadStore&) = delete;
+
+    /// Bytes for one spread, aligned for doubles; valid until the store is destroyed.
+    void* Allocate(size_t bytes);
+    /// Bytes reserved so far.
+    size_t Reserved() const noexcept { return m_reserved; }
+
+    ~SpreadStore();
+
+private:
+    struct Block {
+        void* base;
+        size_t size;
+    };
+    std::vector<Block> m_blocks;
+    std::byte* m_next = nullptr;
+    size_t m_left = 0;
+    size_t m_reserved = 0;
+};
+
+/// The four spreads of one assignment. Each kind covers consecutive days from its first day and
+/// keeps running sums, so that the share of any run of days is two reads.
+class AssignmentSpreads {
+public:
+    /// UTC midnight of the kind's first day; 0 for an empty kind.
+    int64_t FirstDay(int kind) const noexcept;
+    /// Number of days the kind covers (0 when its window has a missing date).
+    uint32_t DayCount(int kind) const noexcept;
+    /// Working minutes of the kind's window.
+    uint32_t TotalMinutes(int kind) const noexcept;
+    /// Working minutes stored for the day (a UTC midnight); 0 outside the kind's days.
+    uint32_t DayMinutes(int kind, int64_t day) const noexcept;
+    /// Share of the kind's work that falls on the day (a UTC midnight).
+    double DayShare(int kind, int64_t day) const noexcept;
+    /// Share of the kind's work on the days whose midnight lies in [from, to); 0 when the kind has
+    /// no working time.
+    double ShareBetween(int kind, int64_t from, int64_t to) const noexcept;
+    /// Bytes held, header included, for the benchmark.
+    size_t Bytes() const noexcept { return m_bytes; }
+
+private:
+    friend class SpreadBuilder;
+    struct Kind {
+        int64_t firstDay = 0;
+        uint32_t days = 0;
+        uint32_t total = 0;
+        uint32_t offset = 0;  // of the kind's running sums (days + 1 entries)
+    };
+    /// Stored days before the instant: those whose midnight lies before it.
+    uint32_t DaysBefore(const Kind& k, int64_t t) const noexcept;
+
+    std::array<Kind, kSpreadKinds> m_kinds{};
+    const uint32_t* m_minutes = nullptr;  // running sums of minutes
+    // Along a resource curve only: running sums of shares, and each day's share.
+    const double* m_shares = nullptr;
+    const double* m_dayShares = nullptr;
+    size_t m_bytes = 0;
+    std::unique_ptr<std::byte[]> m_owned;  // the arrays, when no store holds them
+};
+
+/// The spreads of an assignment that has a calendar, from its dates, activity, data date and
+/// curve; null without a calendar. `days` is the calendar's day table, or null.
+std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& assignment,
+                                                          const DayMinutesTable* days = nullptr);
+/// As above, placed in `store`: no allocation per assignment. The spreads live as long as the
+/// store.
+const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& assignment,
+                                                const DayMinutesTable* days, SpreadStore& store);
+
+}  // namespace kestrel::document

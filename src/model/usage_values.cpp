@@ -1,0 +1,347 @@
+// Time-phased usage values of an assignment: a timescale cell is cut into days, each "U:" column
+// spreads an amount over the days of its window (by the worker's spreads, or along a manual
+// curve) and each "C:" column accumulates its "U:" column up to the end of the cell's period.
+#include <algorithm>
+#include <cmath>
+
+#include "model/assignment_record.h"
+#include "model/calendar_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+#include "model/time_phased.h"
+
+namespace kestrel::document {
+namespace {
+
+using A = AssignmentRecord;
+
+constexpr int64_t kDay = 86400;
+constexpr int32_t kComplete = 1;
+constexpr int kDayUnit = 5;
+constexpr int kWeekUnit = 4;
+constexpr int kMonthUnit = 2;
+constexpr int kQuarterUnit = 1;
+// A manual curve longer than this many days is cut (no schedule spans three centuries).
+constexpr int64_t kMaxCurveDays = CalendarRecord::kMaxCacheDays;
+
+int64_t FloorDiv(int64_t a, int64_t b) noexcept {
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+int64_t Midnight(int64_t t) noexcept { return FloorDiv(t, kDay) * kDay; }
+/// 0 = Sunday; 1970-01-01 was a Thursday.
+int64_t Weekday(int64_t t) noexcept { return ((FloorDiv(t, kDay) + 4) % 7 + 7) % 7; }
+
+/// Days from 1970-01-01 to the civil date (proleptic Gregorian, any year).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
+    y -= m <= 2;
+    const int64_t era = FloorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+/// 00:00 UTC of day 1 of the month `months` after the month of t.
+int64_t MonthStart(int64_t t, int64_t months = 0) noexcept {
+    const DateFields f = BreakDownUtc(t);
+    const int64_t index = f.year * 12 + (f.month - 1) + months;
+    return DaysFromCivil(FloorDiv(index, 12), index - FloorDiv(index, 12) * 12 + 1, 1) * kDay;
+}
+
+/// 00:00 UTC of the first day of the calendar quarter of t.
+int64_t QuarterStart(int64_t t) noexcept {
+    const DateFields f = BreakDownUtc(t);
+    return MonthStart(t, -int64_t((f.month - 1) % 3));
+}
+
+enum class Family { kActual, kPlanned, kRemaining, kRemainingLate };
+
+/// A "U:" column: the amount it spreads, over which window, and for a cost the quantity it is
+/// a price of (manual curves spread quantities, and price them).
+struct DailyColumn {
+    Family family;
+    double (*amount)(const A&);
+    double (*pricedUnits)(const A&);
+};
+
+double ActCost(const A& a) { return a.act_cost.amount(); }
+double ActOtCost(const A& a) { return a.act_ot_cost.amount(); }
+double ActRegCost(const A& a) { return a.act_reg_cost.amount(); }
+double TargetCost(const A& a) { return a.target_cost.amount(); }
+double RemainCost(const A& a) { return a.remain_cost.amount(); }
+double ActQty(const A& a) { return a.act_qty.Value(); }
+double ActOtQty(const A& a) { return a.act_ot_qty.Value(); }
+double ActRegQty(const A& a) { return a.act_reg_qty.Value(); }
+double TargetQty(const A& a) { return a.target_qty.Value(); }
+double RemainQty(const A& a) { return a.remain_qty.Value(); }
+
+const DailyColumn* FindDaily(int id) {
+    static const DailyColumn kColumns[] = {
+        {Family::kActual, ActCost, ActQty},               // 722
+        {Family::kActual, ActOtCost, ActOtQty},           // 723
+        {Family::kActual, ActRegCost, ActRegQty},         // 724
+        {Family::kActual, nullptr, nullptr},              // 725, a total
+        {Family::kPlanned, TargetCost, TargetQty},        // 726
+        {Family::kRemaining, RemainCost, RemainQty},      // 727
+        {Family::kRemainingLate, RemainCost, RemainQty},  // 728
+        {Family::kActual, ActQty, nullptr},               // 737
+        {Family::kActual, ActOtQty, nullptr},             // 738
+        {Family::kActual, ActRegQty, nullptr},            // 739
+        {Family::kActual, nullptr, nullptr},              // 740, a total
+        {Family::kPlanned, TargetQty, nullptr},           // 741
+        {Family::kRemaining, RemainQty, nullptr},         // 742
+        {Family::kRemainingLate, RemainQty, nullptr},     // 743
+    };
+    if (id >= 722 && id <= 728) return &kColumns[id - 722];
+    if (id >= 737 && id <= 743) return &kColumns[7 + id - 737];
+    return nullptr;
+}
+
+int KindOf(Family family) {
+    switch (family) {
+        case Family::kActual:
+            return kActualSpread;
+        case Family::kPlanned:
+            return kPlannedSpread;
+        case Family::kRemaining:
+            return kRemainingSpread;
+        default:
+            return kRemainingLateSpread;
+    }
+}
+
+/// Working hours of the day (a midnight) inside the window [s, e].
+double HoursInWindow(const CalendarRecord& calendar, int64_t day, int64_t s, int64_t e) {
+    if (day < Midnight(s) || day > Midnight(e) + kDay - 1) return 0.0;
+    if (calendar.WorkingMinutesBetween(s_date(day), s_date(day + kDay)) == 0) return 0.0;
+    const int64_t from = std::max(s, day);
+    const int64_t to = std::min(e, day + kDay);
+    return double(calendar.WorkingMinutesBetween(s_date(from), s_date(to))) / 60.0;
+}
+
+/// The sum, over the days whose midnight lies in [from, to), of a column's manual-curve values:
+/// a day takes the rate of the segment in which it begins, times its working hours.
+double ManualCurveSum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
+    if (!a.calendar) return 0.0;
+    const A::ManualCurves& curves = a.GetManualCurves();
+    const std::vector<CurveSegment>* segments = &curves.remain;
+    const s_date* start = &a.restart_date;
+    const s_date* end = &a.reend_date;
+    if (c.family == Family::kActual)
+        segments = &curves.actual, start = &a.start_date, end = &a.data_date;
+    if (c.family == Family::kPlanned)
+        segments = &curves.target, start = &a.target_start_date, end = &a.target_end_date;
+    if (start->is_null() || end->is_null() || segments->empty()) return 0.0;
+    const int64_t s = start->seconds();
+    const int64_t e = end->seconds();
+    // The actual work stops just before the data date.
+    const int64_t clipEnd = c.family == Family::kActual ? e - 1 : e;
+
+    double weights = 0.0;
+    for (const CurveSegment& segment : *segments) weights += segment.weight;
+    // Without weights, or without units to price a cost by, there is no share to give.
+    const double units = c.pricedUnits ? c.pricedUnits(a) : c.amount(a);
+    if (weights == 0.0 || units == 0.0) return 0.0;
+    const double price = c.pricedUnits ? c.amount(a) / units : 1.0;
+
+    double sum = 0.0;
+    const int64_t first = std::max(from, Midnight(s));
+    const int64_t last = std::min({to, e, first + kMaxCurveDays * kDay});
+    for (int64_t day = first; day < last; day += kDay) {
+        const double elapsed =
+            double(a.calendar->WorkingMinutesBetween(s_date(s), s_date(day))) / 60.0;
+        const CurveSegment* segment = nullptr;
+        for (const CurveSegment& candidate : *segments) {
+            if (candidate.from <= elapsed && elapsed < candidate.to) {
+                segment = &candidate;
+                break;
+            }
+        }
+        if (!segment) continue;
+        const double rate = segment->hours > 0.0 ? segment->weight / segment->hours : 0.0;
+        sum += rate * (units / weights) * HoursInWindow(*a.calendar, day, s, clipEnd) * price;
+    }
+    return sum;
+}
+
+/// The sum of a "U:" column's daily values over the days whose midnight lies in [from, to).
+double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
+    if (to <= from) return 0.0;
+    const double amount = c.amount(a);
+    const auto onDay = [&](int64_t instant) {
+        const int64_t day = Midnight(instant);
+        return day >= from && day < to ? amount : 0.0;
+    };
+    // Actual work that starts on or after the data date is all shown on the data date.
+    if (c.family == Family::kActual && !a.data_date.is_null() && !a.start_date.less(a.data_date))
+        return onDay(a.data_date.seconds());
+    if (a.manual_curve) return ManualCurveSum(a, c, from, to);
+    if (c.family == Family::kRemaining || c.family == Family::kRemainingLate) {
+        if (a.restart_date.is_null() || a.reend_date.is_null()) return 0.0;
+        const int64_t s = a.restart_date.seconds();
+        const int64_t e = a.reend_date.seconds();
+        if (s == e) return onDay(s);
+        if (s > e) return 0.0;
+    }
+    if (amount == 0.0) return 0.0;
+    const AssignmentSpreads* spreads = a.Spreads();
+    return spreads ? amount * spreads->ShareBetween(KindOf(c.family), from, to) : 0.0;
+}
+
+/// A "U:" id, totals included, over the days whose midnight lies in [from, to).
+double DailyIdSum(const A& a, int id, int64_t from, int64_t to) {
+    if (id == 725) return DailyIdSum(a, 722, from, to) + DailyIdSum(a, 727, from, to);
+    if (id == 740) return DailyIdSum(a, 737, from, to) + DailyIdSum(a, 742, from, to);
+    const DailyColumn* c = FindDaily(id);
+    return c ? DailySum(a, *c, from, to) : 0.0;
+}
+
+/// A "C:" id for the period of the unit that starts at p.
+double Cumulative(const A& a, int id, int64_t p, int unit) {
+    if (id == 751) return Cumulative(a, 748, p, unit) + Cumulative(a, 753, p, unit);
+    if (id == 766) return Cumulative(a, 763, p, unit) + Cumulative(a, 768, p, unit);
+    const DailyColumn* c = FindDaily(id - 26);
+    if (!c || !c->amount) return 0.0;
+
+    int64_t periodEnd = 0;
+    switch (unit) {
+        case kDayUnit:
+            periodEnd = p + kDay;
+            break;
+        case kWeekUnit:
+            periodEnd = p + 7 * kDay;
+            break;
+        case kMonthUnit:
+            periodEnd = MonthStart(p, 1);
+            break;
+        case kQuarterUnit:
+            periodEnd = MonthStart(p, 3);
+            break;
+        default:
+            break;
+    }
+    const double total = c->amount(a);
+
+    // Bounds of the accumulation. A missing finish leaves no window (nothing accumulates),
+    // rather than one that ends in 1970.
+    const s_date* finish = nullptr;
+    const s_date* start = nullptr;
+    int64_t pastLast = kDay - 1;
+    switch (c->family) {
+        case Family::kActual:
+            start = &a.start_date;
+            finish = a.activity && a.activity->status_code.value() == kComplete ? &a.end_date
+                                                                                : &a.data_date;
+            break;
+        case Family::kPlanned:
+            start = &a.target_start_date, finish = &a.target_end_date;
+            break;
+        case Family::kRemaining:
+            start = &a.restart_date, finish = &a.reend_date, pastLast = kDay;
+            break;
+        case Family::kRemainingLate:
+            start = a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date;
+            finish = &a.late_remain_finish, pastLast = kDay;
+            break;
+    }
+    if (finish->is_null()) return 0.0;
+    const int64_t last = Midnight(finish->seconds()) + pastLast;
+    // Without a start the remaining work all counts at its finish.
+    const bool startless =
+        start->is_null() && c->family != Family::kActual && c->family != Family::kPlanned;
+    const int64_t first = startless ? last : Midnight(start->seconds());
+
+    if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
+        return periodEnd <= Midnight(a.data_date.seconds()) ? 0.0 : total;
+    if (periodEnd < first) return 0.0;
+    if (p >= last) return total;
+    if (total == 0.0) return 0.0;
+    return DailySum(a, *c, first, periodEnd);
+}
+
+/// The value of an id for one day or period, as the cell cut asks for it.
+double ColumnValue(const A& a, int id, int64_t day, int unit) {
+    if (id >= 748 && id <= 773) return Cumulative(a, id, day, unit);
+    const int64_t midnight = Midnight(day);
+    return DailyIdSum(a, id, midnight, midnight + kDay);
+}
+
+/// Index of an id among the usage results: costs 0-13, quantities 14-27; -1 for other ids.
+int ResultSlot(int id) {
+    if (id >= 722 && id <= 728) return id - 722;
+    if (id >= 748 && id <= 754) return 7 + id - 748;
+    if (id >= 737 && id <= 743) return 14 + id - 737;
+    if (id >= 763 && id <= 769) return 21 + id - 763;
+    return -1;
+}
+
+}  // namespace
+
+double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit) const {
+    const int64_t cell = cellDate.seconds();
+    const bool cumulative = fieldId >= 748 && fieldId <= 773;
+    // An hour cell shows the whole day at midnight and nothing at the other hours.
+    if (unit == 8 && cell % kDay != 0) return 0.0;
+    if (unit == 3) unit = kMonthUnit;
+    double value = 0.0;
+    switch (unit) {
+        case 5:
+        case 6:
+        case 8:
+            value = cell == 0 ? 0.0 : ColumnValue(*this, fieldId, cell, kDayUnit);
+            break;
+        case kWeekUnit: {
+            const int64_t sunday = cell - Weekday(cell) * kDay;
+            value = cumulative
+                        ? Cumulative(*this, fieldId, sunday, kWeekUnit)
+                        : DailyIdSum(*this, fieldId, Midnight(sunday), Midnight(sunday) + 7 * kDay);
+            break;
+        }
+        case kMonthUnit:
+        case kQuarterUnit: {
+            const int64_t first = unit == kMonthUnit ? MonthStart(cell) : QuarterStart(cell);
+            const int64_t end = MonthStart(first, unit == kMonthUnit ? 1 : 3);
+            value = cumulative ? Cumulative(*this, fieldId, first, unit)
+                               : DailyIdSum(*this, fieldId, first, end);
+            break;
+        }
+        default:
+            break;
+    }
+    return std::isfinite(value) ? value : 0.0;
+}
+
+s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int unit) {
+    const int slot = ResultSlot(fieldId);
+    if (slot < 0) return &s_val::null_value();
+    const double value = TimePhasedAmount(fieldId, cellDate, unit);
+    if (!m_usage) m_usage = std::make_unique<UsageResults>();
+    // Zero is stored blank, so that such cells draw empty.
+    s_val* result = nullptr;
+    if (slot < 14) {
+        s_cost& cost = m_usage->costs[size_t(slot)];
+        cost = value != 0.0 ? s_cost(value) : s_cost();
+        result = &cost;
+    } else {
+        s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
+        quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
+        result = &quantity;
+    }
+    if (value != 0.0) {
+        // Material quantities show in their unit of measure; a material role has no number.
+        if (resource && resource->IsMaterial()) {
+            for (s_unit& q : m_usage->quantities) {
+                q.SetKind(s_unit::kQuantity);
+                if (resource->unit) q.set_suffix(resource->unit->unit_abbrev.text());
+            }
+        } else if (!resource && rsrc_type.value() == ResourceRecord::kMaterial) {
+            for (s_unit& q : m_usage->quantities) q.SetKind(s_unit::kNoNumber);
+        }
+    }
+    return result;
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,185 @@
+// The background precompute of an XER document: it fills every assignment's spreads, reports its
+// end through the callback, and can be stopped at any moment by destroying or replacing the
+// document. Run under ThreadSanitizer as well.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "loading/xer/xer_document.h"
+#include "model/time_phased.h"
+
+namespace kestrel::document {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Monday to Friday, 08:00-16:00.
+const std::string kCalendarData =
+    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
+
+/// A project of `tasks` activities in progress over two months, each with `perTask` labour
+/// assignments spread over a few weeks from March 2024.
+std::string Schedule(int tasks, int perTask) {
+    std::string text =
+        "ERMHDR\t19.12\n"
+        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
+        kCalendarData +
+        "\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n%R\t7\tP7\t2024-03-20 08:00\n"
+        "%T\tRSRC\n%F\trsrc_id\tclndr_id\trsrc_short_name\trsrc_name\n%R\t1\t1\tR1\tCrane\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\n";
+    for (int t = 0; t < tasks; ++t)
+        text += "%R\t" + std::to_string(t + 1) + "\t7\t1\tA" + std::to_string(t) + "\tTK_Active\n";
+    text +=
+        "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\tremain_qty\tact_reg_qty\ttarget_"
+        "qty\t"
+        "act_start_date\trestart_date\treend_date\ttarget_start_date\ttarget_end_date\n";
+    int id = 1;
+    for (int t = 0; t < tasks; ++t) {
+        const std::string start = "2024-03-" + std::string(t % 2 ? "04" : "11") + " 08:00";
+        const std::string finish = "2024-04-" + std::to_string(10 + t % 15) + " 16:00";
+        for (int k = 0; k < perTask; ++k) {
+            text += "%R\t" + std::to_string(id++) + "\t" + std::to_string(t + 1) +
+                    "\t7\t1\t80\t40\t120\t" + start + "\t2024-03-20 08:00\t" + finish + "\t" +
+                    start + "\t" + finish + "\n";
+        }
+    }
+    return text + "%E\n";
+}
+
+std::unique_ptr<Document_xer> Load(int tasks, int perTask) {
+    auto doc = std::make_unique<Document_xer>();
+    EXPECT_TRUE(doc->LoadFromText(Schedule(tasks, perTask)));
+    return doc;
+}
+
+/// A completion callback that fulfils a future, and notes whether it ran.
+struct Completion {
+    std::shared_ptr<std::promise<void>> promise = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
+    std::future<void> done = promise->get_future();
+
+    PrecomputeWorker::Done Callback() const {
+        return [promise = promise, calls = calls] {
+            if (calls->fetch_add(1) == 0) promise->set_value();
+        };
+    }
+};
+
+int64_t At(int y, int m, int d) { return s_date(y, m, d).seconds(); }
+
+/// A document loaded and precomputed to the end.
+std::unique_ptr<Document_xer> LoadPrecomputed(int tasks, int perTask) {
+    auto doc = Load(tasks, perTask);
+    Completion completion;
+    EXPECT_TRUE(doc->StartPrecompute(completion.Callback()));
+    EXPECT_EQ(completion.done.wait_for(60s), std::future_status::ready);
+    return doc;
+}
+
+TEST(PrecomputeWorker, FillsEverySpreadThenCallsBack) {
+    auto doc = Load(200, 5);
+    // The same precompute on this thread, into a store of the test's own.
+    SpreadStore store;
+    auto reference = Load(200, 5);
+    ASSERT_TRUE(PrecomputeTimePhased(*reference, store));
+    EXPECT_EQ(reference->busy.load(), 0);
+
+    Completion completion;
+    ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+    EXPECT_FALSE(doc->StartPrecompute());  // once per document
+    ASSERT_EQ(completion.done.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(doc->busy.load(), 0);
+    EXPECT_EQ(completion.calls->load(), 1);
+    for (size_t k = 0; k < doc->assignments.size(); ++k) {
+        SCOPED_TRACE(k);
+        AssignmentRecord& a = *doc->assignments[k];
+        ASSERT_NE(a.Spreads(), nullptr);
+        for (int id : {737, 741, 742, 763, 767, 768}) {
+            EXPECT_DOUBLE_EQ(
+                a.TimePhasedAmount(id, s_date(At(2024, 3, 1)), 2),
+                reference->assignments[k]->TimePhasedAmount(id, s_date(At(2024, 3, 1)), 2));
+        }
+    }
+    // The planned units all fall in March and April.
+    AssignmentRecord& a = *doc->assignments.front();
+    EXPECT_NEAR(a.TimePhasedAmount(741, s_date(At(2024, 3, 1)), 2) +
+                    a.TimePhasedAmount(741, s_date(At(2024, 4, 1)), 2),
+                120.0, 1e-9);
+}
+
+TEST(PrecomputeWorker, DocumentWithoutAssignmentsFinishesAtOnce) {
+    auto doc = std::make_unique<Document_xer>();
+    ASSERT_TRUE(doc->LoadFromText("ERMHDR\t19.12\n%E\n"));
+    Completion completion;
+    ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+    ASSERT_EQ(completion.done.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(doc->busy.load(), 0);
+}
+
+TEST(PrecomputeWorker, OpenThenDestroyAtOnce) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        auto doc = Load(200, 50);
+        Completion completion;
+        ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+        EXPECT_EQ(doc->busy.load(), 1);  // set by the starter, before the thread runs
+        doc.reset();                     // stops and joins; nothing is left running
+        EXPECT_LE(completion.calls->load(), 1);
+    }
+}
+
+TEST(PrecomputeWorker, DestroyOrReplaceWhileComputing) {
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "destroyed");
+        std::unique_ptr<Document> doc = Load(1000, 50);
+        Completion completion;
+        ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+        // Wait, without sleeping, until the worker is past the first assignment.
+        const AssignmentRecord& first = *doc->assignments.front();
+        while (!first.Spreads() && completion.done.wait_for(0s) != std::future_status::ready)
+            std::this_thread::yield();
+        const bool finishedEarly = completion.calls->load() != 0;
+        if (replace) {
+            doc = Load(10, 1);
+        } else {
+            doc.reset();
+        }
+        // A stopped precompute reports nothing.
+        if (!finishedEarly) {
+            EXPECT_EQ(completion.calls->load(), 0);
+        }
+    }
+}
+
+TEST(PrecomputeWorker, CellsReadWhileComputingAreZeroOrFinal) {
+    auto doc = Load(400, 20);
+    auto reference = LoadPrecomputed(400, 20);
+    Completion completion;
+    ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+    // The user-interface thread keeps drawing meanwhile: every value is either not there yet or
+    // complete, never half-built.
+    while (completion.done.wait_for(0s) != std::future_status::ready) {
+        for (size_t k = 0; k < doc->assignments.size(); k += 97) {
+            AssignmentRecord& a = *doc->assignments[k];
+            const double value = a.GetTimePhasedValue(741, s_date(At(2024, 3, 11)), 4)->as_double();
+            const double final =
+                reference->assignments[k]->TimePhasedAmount(741, s_date(At(2024, 3, 11)), 4);
+            if (value != 0.0) {
+                EXPECT_DOUBLE_EQ(value, final);
+            }
+        }
+    }
+    EXPECT_EQ(doc->busy.load(), 0);
+}
+
+}  // namespace
+}  // namespace kestrel::document

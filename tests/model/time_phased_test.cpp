@@ -1,0 +1,486 @@
+#include "model/time_phased.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "model/assignment_record.h"
+#include "model/calendar_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+
+namespace kestrel::document {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int kComplete = 1, kActive = 2;
+// Usage ids.
+constexpr int kActCost = 722, kTotalCost = 725, kTargetCost = 726, kRemainCost = 727;
+constexpr int kActQty = 737, kTargetQty = 741, kRemainQty = 742, kLateRemainQty = 743;
+constexpr int kCumActCost = 748, kCumTotalCost = 751, kCumRemainCost = 753;
+constexpr int kCumActQty = 763, kCumTargetQty = 767;
+// Timescale units.
+constexpr int kQuarter = 1, kMonth = 2, kMonthInQuarters = 3, kWeek = 4, kDayUnit = 5,
+              kDayInWeeks = 6, kHour = 8;
+
+int64_t At(int y, int m, int d, int h = 0, int min = 0) {
+    return s_date(y, m, d, h, min).seconds();
+}
+int64_t Midnight(int64_t t) { return t - ((t % kDay) + kDay) % kDay; }
+
+std::wstring Week(const std::wstring& day) {
+    std::wstring text = L"(0||CalendarData()((0||DaysOfWeek()(";
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        const bool works = day.empty() ? false : (weekday != 1 && weekday != 7) || day == L"all";
+        text += L"(0||" + std::to_wstring(weekday) + L"()(";
+        if (works) text += L"(0||0(s|08:00|f|12:00)())(0||1(s|13:00|f|17:00)())";
+        text += L"))";
+    }
+    return text + L"))))";
+}
+
+/// An assignment on a calendar of 480 minutes a day (08:00-12:00, 13:00-17:00), Monday to
+/// Friday, or every day; its activity and resource are plain records of the test.
+struct Fixture {
+    explicit Fixture(bool everyDay = false) {
+        ParseCalendarData(calendar, Week(everyDay ? L"all" : L"weekdays"));
+        a.calendar = &calendar;
+        a.activity = &task;
+    }
+    void Planned(int64_t s, int64_t e) {
+        a.target_start_date = s_date(s);
+        a.target_end_date = s_date(e);
+    }
+    void Remaining(int64_t s, int64_t e) {
+        a.restart_date = s_date(s);
+        a.reend_date = s_date(e);
+    }
+    /// Derived dates as loading makes them, then the spreads as the worker makes them.
+    const AssignmentSpreads& Spread() {
+        a.DeriveAfterXerLoad();
+        if (dataDate != 0) a.data_date = s_date(dataDate);
+        spreads = BuildAssignmentSpreads(a);
+        a.PublishSpreads(spreads.get());
+        return *spreads;
+    }
+    double Cell(int id, int64_t date, int unit) const {
+        return a.TimePhasedAmount(id, s_date(date), unit);
+    }
+
+    CalendarRecord calendar;
+    TaskRecord task;
+    std::unique_ptr<AssignmentSpreads> spreads;  // outlives the assignment that borrows it
+    AssignmentRecord a;
+    int64_t dataDate = 0;
+};
+
+std::vector<uint32_t> DayMinutes(const AssignmentSpreads& s, int kind) {
+    std::vector<uint32_t> days;
+    for (uint32_t i = 0; i < s.DayCount(kind); ++i)
+        days.push_back(s.DayMinutes(kind, s.FirstDay(kind) + i * kDay));
+    return days;
+}
+
+TEST(TimePhasedSpread, PlannedWindowsByWorkingTime) {
+    struct Case {
+        const char* name;
+        int64_t start, end;
+        int64_t firstDay;
+        std::vector<uint32_t> minutes;
+    };
+    const Case cases[] = {
+        {"Monday 08:00 to Wednesday 17:00",
+         At(2024, 3, 4, 8),
+         At(2024, 3, 6, 17),
+         At(2024, 3, 4),
+         {480, 480, 480}},
+        {"within one day", At(2024, 3, 4, 9), At(2024, 3, 4, 14, 30), At(2024, 3, 4), {270}},
+        {"00:00 to 23:59:59 is the whole day",
+         At(2024, 3, 4),
+         At(2024, 3, 4) + kDay - 1,
+         At(2024, 3, 4),
+         {480}},
+        {"start equal to finish counts the whole day",
+         At(2024, 3, 5, 10),
+         At(2024, 3, 5, 10),
+         At(2024, 3, 5),
+         {480}},
+        {"finish before start", At(2024, 3, 6, 17), At(2024, 3, 4, 8), At(2024, 3, 6), {0}},
+        {"over a weekend",
+         At(2024, 3, 8, 13),
+         At(2024, 3, 11, 12),
+         At(2024, 3, 8),
+         {240, 0, 0, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.Planned(c.start, c.end);
+        const AssignmentSpreads& s = f.Spread();
+        EXPECT_EQ(s.FirstDay(kPlannedSpread), c.firstDay);
+        EXPECT_EQ(DayMinutes(s, kPlannedSpread), c.minutes);
+        const uint32_t total = std::accumulate(c.minutes.begin(), c.minutes.end(), 0u);
+        EXPECT_EQ(s.TotalMinutes(kPlannedSpread), total);
+        for (size_t i = 0; i < c.minutes.size(); ++i) {
+            const double share = total == 0 ? 0.0 : double(c.minutes[i]) / double(total);
+            EXPECT_DOUBLE_EQ(s.DayShare(kPlannedSpread, c.firstDay + int64_t(i) * kDay), share);
+        }
+    }
+    // The three days of 480 minutes take a third each.
+    Fixture f;
+    f.Planned(At(2024, 3, 4, 8), At(2024, 3, 6, 17));
+    const AssignmentSpreads& s = f.Spread();
+    for (int day = 4; day <= 6; ++day)
+        EXPECT_DOUBLE_EQ(s.DayShare(kPlannedSpread, At(2024, 3, day)), 1.0 / 3.0);
+    EXPECT_DOUBLE_EQ(s.ShareBetween(kPlannedSpread, At(2024, 3, 3), At(2024, 3, 10)), 1.0);
+}
+
+TEST(TimePhasedSpread, MissingWindowDateLeavesTheKindEmpty) {
+    Fixture f;
+    f.a.target_end_date = s_date(At(2024, 3, 6, 17));  // no planned start
+    f.Remaining(0, At(2024, 3, 6, 17));
+    f.a.restart_date = s_date();  // no remaining start either
+    const AssignmentSpreads& s = f.Spread();
+    for (int kind : {kPlannedSpread, kRemainingSpread, kRemainingLateSpread}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(s.DayCount(kind), 0u);
+        EXPECT_EQ(s.TotalMinutes(kind), 0u);
+        EXPECT_EQ(s.DayMinutes(kind, 0), 0u);  // nothing in 1970
+        EXPECT_EQ(s.ShareBetween(kind, 0, At(2030, 1, 1)), 0.0);
+    }
+    // An activity in progress without a data date has no actual window.
+    Fixture active;
+    active.task.status_code = s_activity_status(kActive);
+    active.a.act_start_date = s_date(At(2024, 3, 4, 8));
+    EXPECT_EQ(active.Spread().DayCount(kActualSpread), 0u);
+}
+
+TEST(TimePhasedSpread, ActualWindows) {
+    struct Case {
+        const char* name;
+        int status;
+        int64_t start, finish, dataDate, suspend, resume;
+        std::vector<uint32_t> minutes;
+    };
+    const int64_t mon = At(2024, 3, 4);
+    const Case cases[] = {
+        {"in progress: up to the day before the data date",
+         kActive,
+         mon + 8 * 3600,
+         0,
+         mon + 2 * kDay + 10 * 3600,
+         0,
+         0,
+         {480, 480}},
+        {"suspended Tuesday 12:00, resumed Thursday 13:00",
+         kComplete,
+         mon + 8 * 3600,
+         mon + 4 * kDay + 17 * 3600,
+         mon + 7 * kDay,
+         mon + kDay + 12 * 3600,
+         mon + 3 * kDay + 13 * 3600,
+         {480, 240, 0, 240, 480}},
+        {"finished after the data date: later days on the data date",
+         kComplete,
+         mon + 8 * 3600,
+         mon + 4 * kDay + 17 * 3600,
+         mon + 2 * kDay + 10 * 3600,
+         0,
+         0,
+         {480, 480, 1440}},
+        {"started after the data date: every day kept",
+         kComplete,
+         mon + 3 * kDay + 8 * 3600,
+         mon + 4 * kDay + 17 * 3600,
+         mon,
+         0,
+         0,
+         {480, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.task.status_code = s_activity_status(c.status);
+        f.a.act_start_date = s_date(c.start);
+        if (c.finish) f.a.act_end_date = s_date(c.finish);
+        f.a.reend_date = s_date(mon + 4 * kDay + 17 * 3600);
+        if (c.suspend) f.task.suspend_date = s_date(c.suspend);
+        if (c.resume) f.task.resume_date = s_date(c.resume);
+        f.dataDate = c.dataDate;
+        const AssignmentSpreads& s = f.Spread();
+        EXPECT_EQ(s.FirstDay(kActualSpread), Midnight(c.start));
+        EXPECT_EQ(DayMinutes(s, kActualSpread), c.minutes);
+        // The day cells always add up to the total.
+        EXPECT_EQ(s.TotalMinutes(kActualSpread),
+                  std::accumulate(c.minutes.begin(), c.minutes.end(), 0u));
+        EXPECT_DOUBLE_EQ(s.ShareBetween(kActualSpread, 0, At(2030, 1, 1)), 1.0);
+    }
+}
+
+/// The 21 points of a curve.
+void SetCurve(ResourceCurveRecord& curve, const std::vector<double>& points) {
+    for (size_t i = 0; i < points.size(); ++i) curve.pct_usage[i] = s_double(points[i]);
+}
+
+TEST(TimePhasedSpread, ResourceCurveOverTwentyDays) {
+    std::vector<double> points(21);
+    for (size_t i = 0; i < points.size(); ++i) points[i] = 1.0 + 0.5 * double(i % 7);
+    ResourceCurveRecord curve;
+    SetCurve(curve, points);
+    Fixture f(true);
+    f.a.curve = &curve;
+    f.Planned(At(2024, 3, 4, 8), At(2024, 3, 23, 17));  // 20 days of 480 minutes
+    const AssignmentSpreads& s = f.Spread();
+    ASSERT_EQ(s.DayCount(kPlannedSpread), 20u);
+    for (uint32_t k = 1; k <= 20; ++k) {
+        SCOPED_TRACE(k);
+        const double expected = (points[k] + (k == 1 ? points[0] : 0.0)) / 100.0;
+        EXPECT_DOUBLE_EQ(s.DayShare(kPlannedSpread, At(2024, 3, 4) + (k - 1) * kDay), expected);
+    }
+}
+
+TEST(TimePhasedSpread, CurveSplitBetweenActualAndRemaining) {
+    struct Case {
+        const char* name;
+        std::vector<double> points;
+        double actualShares, remainingShares;
+    };
+    const Case cases[] = {
+        {"each kind takes its part of the curve whole", std::vector<double>(21, 5.0), 1.0, 1.0},
+        {"a curve without weight gives no shares, not NaN", std::vector<double>(21, 0.0), 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResourceCurveRecord curve;
+        SetCurve(curve, c.points);
+        Fixture f;
+        f.a.curve = &curve;
+        f.task.status_code = s_activity_status(kActive);
+        f.a.act_start_date = s_date(At(2024, 3, 4, 8));
+        f.Remaining(At(2024, 3, 7, 8), At(2024, 3, 15, 17));
+        f.dataDate = At(2024, 3, 7, 8);
+        const AssignmentSpreads& s = f.Spread();
+        EXPECT_EQ(s.TotalMinutes(kActualSpread), 3u * 480u);
+        double actual = 0.0, remaining = 0.0;
+        for (int64_t d = At(2024, 3, 1); d < At(2024, 3, 20); d += kDay) {
+            EXPECT_FALSE(std::isnan(s.DayShare(kActualSpread, d)));
+            actual += s.DayShare(kActualSpread, d);
+            remaining += s.DayShare(kRemainingSpread, d);
+        }
+        EXPECT_NEAR(actual, c.actualShares, 1e-12);
+        EXPECT_NEAR(remaining, c.remainingShares, 1e-12);
+    }
+}
+
+TEST(TimePhasedUsage, ManualCurveSharesByItsSegments) {
+    struct Case {
+        const char* name;
+        const wchar_t* curve;
+        std::vector<double> days;  // shares of Monday to Thursday
+    };
+    const Case cases[] = {
+        {"half, then two quarters; nothing past the window", L"50:8;50:16", {0.5, 0.25, 0.25, 0.0}},
+        {"a day takes the rate of the segment it begins in",
+         L"50:4;50:20",
+         {1.0, 50.0 / 20.0 * 8 / 100.0, 50.0 / 20.0 * 8 / 100.0, 0.0}},
+        {"weights of zero give nothing", L"0:8;0:16", {0.0, 0.0, 0.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.a.manual_curve = true;
+        f.a.EditCurveTexts().target_crv = c.curve;
+        f.Planned(At(2024, 3, 4, 8), At(2024, 3, 6, 17));
+        f.a.target_qty = s_unit(100.0, s_unit::kWork);
+        f.a.target_cost = s_cost(1000.0);
+        f.Spread();
+        for (size_t i = 0; i < c.days.size(); ++i) {
+            const int64_t day = At(2024, 3, 4) + int64_t(i) * kDay;
+            EXPECT_NEAR(f.Cell(kTargetQty, day, kDayUnit), 100.0 * c.days[i], 1e-9);
+            EXPECT_NEAR(f.Cell(kTargetCost, day, kDayUnit), 1000.0 * c.days[i], 1e-9);
+        }
+    }
+}
+
+/// Planned units of 8 per working day (one per hour) from Monday 2024-11-25 to Friday
+/// 2025-02-14 on the five-day calendar: 60 working days, 480 units.
+struct YearEnd : Fixture {
+    YearEnd() {
+        Planned(At(2024, 11, 25, 8), At(2025, 2, 14, 17));
+        a.target_qty = s_unit(480.0, s_unit::kWork);
+        Spread();
+    }
+};
+
+TEST(TimePhasedUsage, CellsCutByTimescaleUnit) {
+    YearEnd f;
+    struct Case {
+        const char* name;
+        int id;
+        int64_t cell;
+        int unit;
+        double value;
+    };
+    const Case cases[] = {
+        {"day", kTargetQty, At(2024, 12, 2), kDayUnit, 8},
+        {"day in week bands", kTargetQty, At(2024, 12, 2), kDayInWeeks, 8},
+        {"weekend day", kTargetQty, At(2024, 12, 7), kDayUnit, 0},
+        {"hour cell at midnight shows the day", kTargetQty, At(2024, 12, 2), kHour, 8},
+        {"hour cell at 10:00 shows nothing", kTargetQty, At(2024, 12, 2, 10), kHour, 0},
+        {"week from the Sunday before a Wednesday", kTargetQty, At(2024, 12, 4), kWeek, 40},
+        {"week across the new year", kTargetQty, At(2024, 12, 31), kWeek, 40},
+        {"first, partial week", kTargetQty, At(2024, 11, 27), kWeek, 40},
+        {"month", kTargetQty, At(2024, 12, 17), kMonth, 22 * 8},
+        {"month in quarter bands", kTargetQty, At(2025, 1, 31), kMonthInQuarters, 23 * 8},
+        {"quarter ending with the year", kTargetQty, At(2024, 11, 3), kQuarter, 27 * 8},
+        {"quarter of the next year", kTargetQty, At(2025, 3, 31), kQuarter, 33 * 8},
+        {"unit without columns", kTargetQty, At(2024, 12, 2), 7, 0},
+        {"cumulative to the end of the first week", kCumTargetQty, At(2024, 11, 27), kWeek, 40},
+        {"cumulative to the end of the year's last week", kCumTargetQty, At(2024, 12, 30), kWeek,
+         30 * 8},
+        {"cumulative to the end of December", kCumTargetQty, At(2024, 12, 1), kMonth, 27 * 8},
+        {"cumulative to the end of the year's last quarter", kCumTargetQty, At(2024, 10, 1),
+         kQuarter, 27 * 8},
+        {"cumulative before the first day", kCumTargetQty, At(2024, 11, 17), kWeek, 0},
+        {"cumulative after the last day", kCumTargetQty, At(2025, 2, 16), kWeek, 480},
+        {"cumulative day", kCumTargetQty, At(2024, 11, 26), kDayUnit, 16},
+        {"no calculator", 729, At(2024, 12, 2), kDayUnit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(f.Cell(c.id, c.cell, c.unit), c.value, 1e-9);
+    }
+}
+
+TEST(TimePhasedUsage, PeriodCellsAreSumsOfTheirDays) {
+    YearEnd f;
+    const auto days = [&](int64_t from, int64_t to) {
+        double sum = 0.0;
+        for (int64_t d = from; d < to; d += kDay) sum += f.Cell(kTargetQty, d, kDayUnit);
+        return sum;
+    };
+    for (int64_t sunday = At(2024, 11, 17); sunday < At(2025, 2, 23); sunday += 7 * kDay) {
+        EXPECT_NEAR(f.Cell(kTargetQty, sunday + 3 * kDay, kWeek), days(sunday, sunday + 7 * kDay),
+                    1e-9);
+        EXPECT_NEAR(f.Cell(kCumTargetQty, sunday, kWeek), days(At(2024, 11, 1), sunday + 7 * kDay),
+                    1e-9);
+    }
+    EXPECT_NEAR(f.Cell(kTargetQty, At(2025, 2, 1), kMonth), days(At(2025, 2, 1), At(2025, 3, 1)),
+                1e-9);
+    EXPECT_NEAR(f.Cell(kTargetQty, At(2024, 12, 25), kQuarter),
+                days(At(2024, 10, 1), At(2025, 1, 1)), 1e-9);
+}
+
+TEST(TimePhasedUsage, WindowRulesOfEachColumn) {
+    const int64_t mon = At(2024, 3, 4);
+    struct Case {
+        const char* name;
+        int id;
+        int64_t cell;
+        int unit;
+        double value;
+    };
+    // Remaining Monday 08:00 to Friday 17:00, 40 units; actual 10 units started after the data
+    // date (Monday 00:00) on Tuesday; an empty remaining window for the late columns.
+    Fixture f;
+    f.Remaining(mon + 8 * 3600, mon + 4 * kDay + 17 * 3600);
+    f.a.rem_late_start_date = s_date(mon + 2 * kDay + 8 * 3600);
+    f.a.remain_qty = s_unit(40.0, s_unit::kWork);
+    f.a.remain_cost = s_cost(400.0);
+    f.a.act_reg_qty = s_unit(10.0, s_unit::kWork);
+    f.a.act_reg_cost = s_cost(100.0);
+    f.task.status_code = s_activity_status(kActive);
+    f.a.act_start_date = s_date(mon + kDay + 8 * 3600);
+    f.dataDate = mon;
+    f.Spread();
+    const Case cases[] = {
+        {"remaining by working time", kRemainQty, mon + kDay, kDayUnit, 8},
+        {"actual after the data date: all on the data date", kActQty, mon, kDayUnit, 10},
+        {"... and nothing on its own days", kActQty, mon + kDay, kDayUnit, 0},
+        {"cumulative actual before the data date's day ends", kCumActQty, mon - kDay, kDayUnit, 0},
+        {"cumulative actual after it", kCumActQty, mon, kDayUnit, 10},
+        {"late remaining from the late start", kLateRemainQty, mon + 2 * kDay, kDayUnit, 8},
+        {"late remaining before it", kLateRemainQty, mon + kDay, kDayUnit, 0},
+        {"total of actual and remaining", kTotalCost, mon, kWeek, 500},
+        {"cumulative total", kCumTotalCost, mon, kDayUnit, 100 + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(f.Cell(c.id, c.cell, c.unit), c.value, 1e-9);
+    }
+    EXPECT_NEAR(f.Cell(kCumTotalCost, mon, kDayUnit),
+                f.Cell(kCumActCost, mon, kDayUnit) + f.Cell(kCumRemainCost, mon, kDayUnit), 1e-9);
+
+    struct Remaining {
+        const char* name;
+        int64_t start, finish;
+        double onStartDay;
+    };
+    const Remaining windows[] = {
+        {"start equal to finish: all on that day", mon + 10 * 3600, mon + 10 * 3600, 40},
+        {"start after finish: nothing", mon + 2 * kDay, mon + 10 * 3600, 0},
+    };
+    for (const Remaining& w : windows) {
+        SCOPED_TRACE(w.name);
+        Fixture g;
+        g.Remaining(w.start, w.finish);
+        g.a.remain_cost = s_cost(40.0);
+        g.Spread();
+        EXPECT_DOUBLE_EQ(g.Cell(kRemainCost, Midnight(w.start), kDayUnit), w.onStartDay);
+        EXPECT_DOUBLE_EQ(g.Cell(kRemainCost, Midnight(w.start) + kDay, kDayUnit), 0.0);
+    }
+}
+
+TEST(TimePhasedUsage, StoredValuesAreTypedAndZeroIsBlank) {
+    UnitOfMeasureRecord tonnes;
+    tonnes.unit_abbrev = L"t";
+    ResourceRecord sand;
+    sand.rsrc_type = s_resource_type(ResourceRecord::kMaterial);
+    sand.unit = &tonnes;
+    Fixture f;
+    f.Planned(At(2024, 3, 4, 8), At(2024, 3, 6, 17));
+    f.a.target_qty = s_unit(30.0, s_unit::kWork);
+    f.Spread();
+    f.a.resource = &sand;
+
+    s_val* zero = f.a.GetTimePhasedValue(kTargetCost, s_date(At(2024, 3, 4)), kDayUnit);
+    EXPECT_TRUE(zero->is_null());
+    EXPECT_TRUE(zero->to_string().empty());
+    EXPECT_TRUE(IsMissing(*f.a.GetTimePhasedValue(729, s_date(At(2024, 3, 4)), kDayUnit)));
+    EXPECT_TRUE(IsMissing(*f.a.GetTimePhasedValue(kActCost - 1, s_date(At(2024, 3, 4)), kDayUnit)));
+
+    auto* units =
+        static_cast<s_unit*>(f.a.GetTimePhasedValue(kTargetQty, s_date(At(2024, 3, 4)), kDayUnit));
+    EXPECT_DOUBLE_EQ(units->Value(), 10.0);
+    EXPECT_EQ(units->Kind(), s_unit::kQuantity);
+    EXPECT_EQ(units->Suffix(), L"t");
+    auto* other = static_cast<s_unit*>(
+        f.a.GetTimePhasedValue(kCumTargetQty, s_date(At(2024, 3, 1)), kQuarter));
+    EXPECT_EQ(other->Kind(), s_unit::kQuantity);
+
+    // A material role without a resource shows no number.
+    f.a.resource = nullptr;
+    f.a.rsrc_type = s_resource_type(ResourceRecord::kMaterial);
+    units =
+        static_cast<s_unit*>(f.a.GetTimePhasedValue(kTargetQty, s_date(At(2024, 3, 5)), kDayUnit));
+    EXPECT_EQ(units->Kind(), s_unit::kNoNumber);
+}
+
+TEST(TimePhasedUsage, WithoutCalendarOrSpreadsEverythingIsZero) {
+    Fixture f;
+    f.Planned(At(2024, 3, 4, 8), At(2024, 3, 6, 17));
+    f.a.target_qty = s_unit(30.0, s_unit::kWork);
+    // Not yet precomputed: the cells read 0 rather than anything half-built.
+    EXPECT_EQ(f.Cell(kTargetQty, At(2024, 3, 4), kDayUnit), 0.0);
+    f.a.calendar = nullptr;
+    EXPECT_EQ(BuildAssignmentSpreads(f.a), nullptr);
+    EXPECT_EQ(f.Cell(kTargetQty, At(2024, 3, 4), kWeek), 0.0);
+}
+
+}  // namespace
+}  // namespace kestrel::document
