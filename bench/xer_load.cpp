@@ -7,7 +7,14 @@
 //
 // With --baseline, the second file is loaded as a baseline and applied to slot 1, and the times of
 // both steps are printed too.
+//
+//   xer_load FILE --usage                        time the time-phased precompute on its worker
+//   xer_load FILE --usage-cells ID UNIT FROM TO  one assignment's usage cells (taskrsrc_id ID,
+//                                                timescale unit 1-8, dates YYYY-MM-DD)
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -16,6 +23,7 @@
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
 #include "model/baselines.h"
+#include "model/time_phased.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xls/xls_document.h"
 #include "values/text_convert.h"
@@ -54,19 +62,192 @@ std::wstring IsoDate(const s_date& date) {
     return text;
 }
 
+// ---------------------------------------------------------------------------------------------
+// --usage and --usage-cells
+
+constexpr int64_t kDaySeconds = 86400;
+
+/// Resident memory now, in KiB (the peak only ever grows).
+int64_t CurrentRssKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long long kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmRSS: %lld kB", &kb) == 1) break;
+    }
+    std::fclose(f);
+    return kb;
+}
+
+/// 00:00 UTC of a "YYYY-MM-DD" text; false when it is not one.
+bool ParseDay(const char* text, int64_t& seconds) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(text, "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    seconds = s_date(y, m, d).seconds();
+    return true;
+}
+
+/// The start of the next timescale column after a column start.
+int64_t NextCell(int64_t start, int unit) {
+    switch (unit) {
+        case 1:
+            return s_date(start).next_quarter_start().seconds();
+        case 2:
+        case 3:
+            return s_date(start).next_month_start().seconds();
+        case 4:
+            return start + 7 * kDaySeconds;
+        case 8:
+            return start + 3600;
+        default:
+            return start + kDaySeconds;
+    }
+}
+
+/// The start of the timescale column that holds a day.
+int64_t CellStart(int64_t day, int unit) {
+    const DateFields f = BreakDownUtc(day);
+    switch (unit) {
+        case 1:
+            return s_date(int32_t(f.year), (f.month - 1) / 3 * 3 + 1, 1).seconds();
+        case 2:
+        case 3:
+            return s_date(int32_t(f.year), f.month, 1).seconds();
+        case 4:
+            return day - f.weekday * kDaySeconds;
+        default:
+            return day;
+    }
+}
+
+constexpr int kUsageIds[] = {722, 723, 724, 725, 726, 727, 728, 737, 738, 739, 740, 741, 742, 743,
+                             748, 749, 750, 751, 752, 753, 754, 763, 764, 765, 766, 767, 768, 769};
+
+/// Runs the precompute on the document's own worker thread and waits for its callback; seconds.
+double RunPrecompute(Document& doc) {
+    std::atomic<bool> done{false};
+    bench::Stopwatch clock;
+    if (!doc.StartPrecompute([&done] {
+            done.store(true);
+            done.notify_one();
+        })) {
+        return 0.0;
+    }
+    done.wait(false);
+    return clock.Seconds();
+}
+
+/// Prints the "usage" object: the precompute's time and memory, then the time of screens of cells:
+/// 50 assignment rows by 60 weekly columns from the earliest start, for one "U:", one "C:" and
+/// one total column (the best of 20 rounds).
+void PrintUsage(Document& doc, double seconds, int64_t rssAddedKb) {
+    size_t spreads = 0, bytes = 0;
+    int64_t first = 0;
+    for (const auto& a : doc.assignments) {
+        if (const AssignmentSpreads* s = a->Spreads()) {
+            ++spreads;
+            bytes += s->Bytes();
+        }
+        if (!a->start_date.is_null() && (first == 0 || a->start_date.seconds() < first))
+            first = a->start_date.seconds();
+    }
+    std::printf(
+        "  \"usage\": {\"precompute_seconds\": %.4f, \"assignments\": %zu, \"spreads\": %zu, "
+        "\"spread_bytes\": %zu, \"rss_added_kb\": %lld",
+        seconds, doc.assignments.size(), spreads, bytes, static_cast<long long>(rssAddedKb));
+
+    // Rows spread over the file, so that the screen is not one project's corner.
+    std::vector<AssignmentRecord*> rows;
+    const size_t count = doc.assignments.size();
+    for (size_t k = 0; k < 50 && count > 0; ++k)
+        rows.push_back(doc.assignments[k * count / 50].get());
+    const int64_t firstSunday = CellStart(first - first % kDaySeconds, 4);
+    std::printf(", \"screen_ms\": {");
+    bool firstField = true;
+    for (int id : {741, 767, 751}) {
+        double best = 1e300, checksum = 0.0;
+        for (int round = 0; round < 20; ++round) {
+            bench::Stopwatch screen;
+            for (AssignmentRecord* row : rows) {
+                for (int column = 0; column < 60; ++column) {
+                    const s_date cell(firstSunday + column * 7 * kDaySeconds);
+                    checksum += row->GetTimePhasedValue(id, cell, 4)->as_double();
+                }
+            }
+            best = std::min(best, screen.Seconds() * 1000.0);
+        }
+        bench::KeepAlive(checksum);
+        std::printf("%s\"%d\": %.4f", firstField ? "" : ", ", id, best);
+        firstField = false;
+    }
+    std::printf("}},\n");
+}
+
+/// Prints one assignment's usage cells from the column holding `from` to the one holding `to`.
+void PrintUsageCells(Document& doc, uint32_t taskrsrcId, int unit, int64_t from, int64_t to) {
+    AssignmentRecord* found = nullptr;
+    for (const auto& a : doc.assignments) {
+        if (a->taskrsrc_id.value() == taskrsrcId) {
+            found = a.get();
+            break;
+        }
+    }
+    std::printf("  \"usage_cells\": {\"taskrsrc_id\": %u, \"unit\": %d, \"cells\": [", taskrsrcId,
+                unit);
+    if (!found) {
+        std::printf("], \"error\": \"no such assignment\"},\n");
+        return;
+    }
+    bool firstCell = true;
+    int cells = 0;
+    for (int64_t cell = CellStart(from, unit); cell <= to && cells < 10000;
+         cell = NextCell(cell, unit), ++cells) {
+        std::printf("%s\n    {\"start\": %s", firstCell ? "" : ",",
+                    Json(IsoDate(s_date(cell))).c_str());
+        for (int id : kUsageIds) {
+            const double value = found->GetTimePhasedValue(id, s_date(cell), unit)->as_double();
+            if (value == 0.0) continue;
+            const FieldDef* def = doc.fields->FindUsageField(uint32_t(id));
+            std::printf(", %s: %.6g",
+                        Json(def ? std::wstring(def->KeyView()) : std::to_wstring(id)).c_str(),
+                        value);
+        }
+        std::printf("}");
+        firstCell = false;
+    }
+    std::printf("\n  ]},\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path path, baselinePath;
     bool usage = false;
+    bool runUsage = false;
+    bool usageCells = false;
+    uint32_t cellsId = 0;
+    int cellsUnit = 0;
+    int64_t cellsFrom = 0, cellsTo = 0;
     for (int k = 1; k < argc && !usage; ++k) {
         const std::string arg = argv[k];
         if (arg == "--baseline" && k + 1 < argc) baselinePath = argv[++k];
+        else if (arg == "--usage") runUsage = true;
+        else if (arg == "--usage-cells" && k + 4 < argc) {
+            usageCells = true;
+            cellsId = uint32_t(std::strtoul(argv[k + 1], nullptr, 10));
+            cellsUnit = int(std::strtol(argv[k + 2], nullptr, 10));
+            usage = !ParseDay(argv[k + 3], cellsFrom) || !ParseDay(argv[k + 4], cellsTo);
+            k += 4;
+        }
         else if (path.empty() && !arg.empty() && arg[0] != '-') path = arg;
         else usage = true;
     }
     if (usage || path.empty()) {
-        std::fprintf(stderr, "usage: xer_load FILE [--baseline BASELINE]\n");
+        std::fprintf(stderr,
+                     "usage: xer_load FILE [--baseline BASELINE] [--usage] "
+                     "[--usage-cells ID UNIT FROM TO]\n");
         return 2;
     }
     const bool workbook = IsOleFile(path);
@@ -168,6 +349,12 @@ int main(int argc, char** argv) {
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);
     std::printf("},\n");
+    if (runUsage || usageCells) {
+        const int64_t rssBefore = CurrentRssKb();
+        const double precompute = RunPrecompute(doc);
+        if (runUsage) PrintUsage(doc, precompute, CurrentRssKb() - rssBefore);
+        if (usageCells) PrintUsageCells(doc, cellsId, cellsUnit, cellsFrom, cellsTo);
+    }
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }
