@@ -140,3 +140,23 @@ TEST(BuiltInFilters, NamesFollowTheLabelLanguageAndIdsStay) {
 
 }  // namespace
 }  // namespace kestrel::view::testing
+
+namespace kestrel::view::testing {
+namespace {
+
+TEST(BuiltInFilters, LookaheadSkipsProjectsWithoutADataDate) {
+    ViewSet views(ViewSetFolders{});
+    views.SetDocument(LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n"
+                              "%R\t1\tA\t\n%R\t2\tB\t2024-03-06 08:00\n%R\t3\tC\t2024-05-01 08:00\n%E\n"));
+    views.AddLookaheadFilter();
+    const s_val& low = views.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low();
+    EXPECT_EQ(low.as_int64(), s_date(2024, 6, 6, 8, 0).seconds());
+    // Without any data date the cut-off stays without a value; it never becomes a day of 1970.
+    ViewSet none(ViewSetFolders{});
+    none.SetDocument(LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tlast_recalc_date\n%R\t1\t\n%E\n"));
+    none.AddLookaheadFilter();
+    EXPECT_TRUE(none.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low().is_null());
+}
+
+}  // namespace
+}  // namespace kestrel::view::testing

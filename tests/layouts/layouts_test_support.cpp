@@ -1,5 +1,7 @@
 #include "layouts_test_support.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -24,8 +26,9 @@ const char* const kCalendarData =
 
 }  // namespace
 
+// ctest runs tests side by side, each in its own process: the process id keeps their folders apart.
 TempFolder::TempFolder(const std::string& name)
-    : m_path(fs::path(::testing::TempDir()) / ("kestrel_" + name)) {
+    : m_path(fs::path(::testing::TempDir()) / ("kestrel_" + name + "_" + std::to_string(getpid()))) {
     fs::remove_all(m_path);
     fs::create_directories(m_path);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -70,7 +71,7 @@ TEST(Paths, ProgramFolderHoldsThisTest) {
 }
 
 TEST(Paths, EnsureFolderMakesParents) {
-    const fs::path root = fs::path(testing::TempDir()) / "kestrel_paths_test";
+    const fs::path root = fs::path(testing::TempDir()) / ("kestrel_paths_test_" + std::to_string(getpid()));
     fs::remove_all(root);
     EXPECT_TRUE(EnsureFolder(root / "a" / "b"));
     EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
