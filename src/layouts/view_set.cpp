@@ -100,11 +100,25 @@ ViewSet::ViewSet(ViewSetFolders folders) : m_folders(std::move(folders)) {
 ViewSet::~ViewSet() {
     // The document goes first, its worker stopped and joined; nothing below touches it on the way
     // out.
-    ReleaseDocument();
+    if (m_document) m_document->StopPrecompute();
+    m_document.reset();
 }
 
-// The document's destructor stops and joins its worker before it frees anything.
-void ViewSet::ReleaseDocument() { m_document.reset(); }
+void ViewSet::ReleaseDocument() {
+    if (!m_document) return;
+    // Its worker reads the whole document: stop and join it before anything is freed.
+    m_document->StopPrecompute();
+    // Layouts, filters read from layout files and baseline values were made for this document
+    // and point into it: a replaced document takes them along, and the view set starts afresh.
+    for (LayoutList& list : m_layouts) list.clear();
+    for (auto& baseline : m_baselines) baseline.reset();
+    m_activityFilters.clear();
+    m_wbsFilters.clear();
+    m_projectFilters.clear();
+    m_document.reset();
+    for (ViewType type : kAllTypes) CurrentName(type) = DefaultLayoutName(type);
+    BuildDefaultFilters();
+}
 
 // Documents ----------------------------------------------------------------------------------------
 

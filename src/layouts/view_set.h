@@ -56,7 +56,8 @@ public:
     ViewSet(const ViewSet&) = delete;
     ViewSet& operator=(const ViewSet&) = delete;
 
-    // Documents (a replaced document's worker is stopped and joined first) -------------------------
+    // Documents. Replacing a document stops and joins its worker, then drops what was made for it
+    // (layouts, filters read from layout files, baselines): the view set starts afresh. ------------
     /// Replaces the document by a new empty XER document and returns it.
     document::Document* CreateXerDocument();
     /// Replaces the document by a new empty workbook document; null when this build has no

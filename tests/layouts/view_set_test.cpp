@@ -147,6 +147,30 @@ TEST(ViewSetOpen, UnknownExtensionsAndRepeatedDocuments) {
     EXPECT_NE(upper.GetActivityLayout(), nullptr);
 }
 
+TEST(ViewSetOpen, AWorkerStillRunningIsStoppedFirst) {
+    for (int round = 0; round < 3; ++round) {
+        ViewSet views({ProgramFolder(), {}});
+        ASSERT_TRUE(views.OpenFile(Fixture("two_projects_v23.12.xer"), {}));
+        ASSERT_TRUE(views.GetDocument()->StartPrecompute());
+        // Replacing the document, then destroying the view set, never frees one under its worker.
+        ASSERT_TRUE(views.OpenFile(Fixture("short_rows_v8.2.xer"), {}));
+        views.GetDocument()->StartPrecompute();
+        views.SetDocument(LoadXer(SmallSchedule()));
+        views.GetDocument()->StartPrecompute();
+    }
+    // What was made for a replaced document goes with it.
+    ViewSet views({ProgramFolder(), {}});
+    ASSERT_TRUE(views.OpenFile(Fixture("two_projects_v23.12.xer"), {}));
+    ASSERT_NE(views.SetBaseline(1, Fixture("two_projects_v23.12.xer")), nullptr);
+    views.CurrentName(ViewType::Wbs) = L"WBS List";
+    ASSERT_TRUE(views.OpenFile(Fixture("short_rows_v8.2.xer"), {}));
+    EXPECT_EQ(views.Layouts(ViewType::Activity).size(), 10u);
+    EXPECT_EQ(views.ActivityFilters().size(), 19u);  // 16, "Lookahead..." and the two files define
+    EXPECT_EQ(views.Baseline(1), nullptr);
+    EXPECT_EQ(views.GetWbsLayout()->ViewName(), L"Default WBS");
+    for (const auto& layout : views.Layouts(ViewType::Wbs)) EXPECT_EQ(layout->Owner(), views.GetDocument());
+}
+
 const char kCustom[] =
     "(0||Layout(view_type|VP_ACT|view_name|Mine)((0||TaskView()((0||Columns()((0||task_code(width|%d)())))))))";
 
