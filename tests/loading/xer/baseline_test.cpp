@@ -1,6 +1,7 @@
 // Baseline slots of activities: a second schedule's values copied onto the activities of the same
 // code, the variances that follow, replacing and clearing a slot, and the loading of baseline files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,9 @@ TEST(ActivityBaselines, DateSlotsKeepEightDatesAndNoMarks) {
 
 TEST(ActivityBaselines, LoadingABaselineKeepsTheOpenDocumentsSymbols) {
     ResetNumberFormats();
-    const auto dir = std::filesystem::temp_directory_path() / "kestrel_baseline_test";
+    // One folder per process: test programs may run side by side.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kestrel_baseline_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "baseline.xer";
     {
