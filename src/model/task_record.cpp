@@ -299,7 +299,25 @@ TaskWorkbookValues& TaskRecord::WorkbookValues() {
     return *m_workbook;
 }
 
+void TaskRecord::JoinRelationshipLists() {
+    auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
+        std::wstring text;
+        for (const RelationshipRecord* rel : links) {
+            const TaskRecord* other = rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
+            if (!other) continue;  // the other end lies outside the file
+            if (!text.empty()) text += L", ";
+            text += other->task_code.text();
+        }
+        return text;
+    };
+    // Joined from stored codes, which are already undoubled: taken as they are.
+    pred_list.set_text(joinCodes(predecessors, true));
+    succ_list.set_text(joinCodes(successors, false));
+    m_relationListsJoined = true;
+}
+
 s_val* TaskRecord::GetValue(int fieldId) {
+    if ((fieldId == 148 || fieldId == 153) && !m_relationListsJoined) JoinRelationshipLists();
     s_val* value = Dispatch().Get(*this, fieldId);
     if (!value) return &s_val::null_value();
     if (calendar && TakesCalendarFactors(fieldId)) {
@@ -444,7 +462,7 @@ void TaskRecord::DeriveAfterXerLoad() {
         if (a->resource) {
             resources += a->resource->rsrc_name.text();
             if (i + 1 < assignments.size()) resources += L", ";
-            const std::wstring text = a->resource->GetValue(562)->to_string();
+            const std::wstring& text = a->resource->email_addr.text();  // its field 562
             if (!text.empty()) {
                 if (!field562.empty()) field562 += L", ";
                 field562 += text;
@@ -466,18 +484,6 @@ void TaskRecord::DeriveAfterXerLoad() {
     role_list.set_text(std::move(roles));
     role_code_list.set_text(std::move(roleCodes));
 
-    auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
-        std::wstring text;
-        for (const RelationshipRecord* rel : links) {
-            const TaskRecord* other = rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
-            if (!other) continue;  // the other end lies outside the file
-            if (!text.empty()) text += L", ";
-            text += other->task_code.text();
-        }
-        return text;
-    };
-    pred_list.set_text(joinCodes(predecessors, true));
-    succ_list.set_text(joinCodes(successors, false));
 
     if (resource) {
         primary_resource_text.set_text(resource->rsrc_short_name.text() + L"." + resource->rsrc_name.text());

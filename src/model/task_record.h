@@ -130,7 +130,10 @@ public:
     s_bool critical_flag;
     s_int row_count, taskrsrc_cnt, complete_cnt, active_cnt, notstarted_cnt;
     s_int step_cnt, step_complete_cnt, step_active_cnt, step_notstarted_cnt;
-    s_string resource_list, role_code_list, role_list, pred_list, succ_list;
+    s_string resource_list, role_code_list, role_list;
+    /// Codes of the predecessors and successors, joined when first read (GetValue 148 and 153):
+    /// few activities are ever shown with them, and joining reaches every neighbour's record.
+    s_string pred_list, succ_list;
     /// The resources' field-562 texts joined, and "short name.name" of the primary resource.
     s_string resource_field562_list, primary_resource_text;
     s_string task_fdbk;
@@ -155,6 +158,9 @@ public:
     std::vector<MemoRecord*> memos;
 
 private:
+    void JoinRelationshipLists();
+
+    bool m_relationListsJoined = false;
     std::array<std::unique_ptr<TaskBaselineSlot>, 2> m_slots;
     std::array<std::unique_ptr<TaskBaselineDates>, 2> m_dateSlots;
     std::unique_ptr<TaskWorkbookValues> m_workbook;

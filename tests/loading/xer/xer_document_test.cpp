@@ -100,7 +100,7 @@ TEST(XerDocument, LoadsTheTwoProjectExport) {
     EXPECT_DOUBLE_EQ(task->target_drtn_hr_cnt.Hours(), 160.0);
     EXPECT_EQ(task->GetValue(53), task->GetValue(459));
     EXPECT_EQ(task->calendar, doc->FindCalendar(s_unsigned_long(6590)));
-    EXPECT_FALSE(task->pred_list.text().empty() && task->succ_list.text().empty());
+    EXPECT_FALSE(task->GetValue(148)->to_string().empty() && task->GetValue(153)->to_string().empty());
 }
 
 TEST(XerDocument, DerivedStartAndFinishCarryTheirMarks) {
@@ -207,8 +207,8 @@ TEST(XerDocument, MissingTablesAndDanglingIdsLoad) {
     TaskRecord& task = *doc.activities.front();
     EXPECT_EQ(task.predecessors.size(), 1u);
     EXPECT_EQ(task.successors.size(), 1u);
-    EXPECT_EQ(task.pred_list.text(), L"");
-    EXPECT_EQ(task.succ_list.text(), L"");
+    EXPECT_EQ(task.GetValue(148)->to_string(), L"");
+    EXPECT_EQ(task.GetValue(153)->to_string(), L"");
     EXPECT_EQ(doc.assignments.front()->activity, nullptr);
     EXPECT_TRUE(IsMissing(*task.GetValue(138)));
     EXPECT_TRUE(doc.EarliestPlannedStart().is_null());
@@ -224,8 +224,8 @@ TEST(XerDocument, JoinedListsKeepStoredQuotes) {
     Document_xer doc;
     ASSERT_TRUE(doc.LoadFromText(text));
     EXPECT_EQ(doc.activities[0]->task_code.text(), L"A\"\"1");
-    EXPECT_EQ(doc.activities[1]->pred_list.text(), L"A\"\"1");
-    EXPECT_EQ(doc.activities[0]->succ_list.text(), L"B2");
+    EXPECT_EQ(doc.activities[1]->GetValue(148)->to_string(), L"A\"\"1");
+    EXPECT_EQ(doc.activities[0]->GetValue(153)->to_string(), L"B2");
 }
 
 TEST(XerDocument, ParentCyclesAreCut) {
