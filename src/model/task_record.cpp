@@ -294,6 +294,18 @@ TaskBaselineDates* TaskRecord::BaselineDates(int slot) noexcept {
     return slot == 3 || slot == 4 ? m_dateSlots[size_t(slot - 3)].get() : nullptr;
 }
 
+TaskBaselineSlot& TaskRecord::EditBaselineSlot(int slot) {
+    auto& block = m_slots[slot == 2 ? 1 : 0];
+    if (!block) block = std::make_unique<TaskBaselineSlot>();
+    return *block;
+}
+
+TaskBaselineDates& TaskRecord::EditBaselineDates(int slot) {
+    auto& block = m_dateSlots[slot == 4 ? 1 : 0];
+    if (!block) block = std::make_unique<TaskBaselineDates>();
+    return *block;
+}
+
 TaskWorkbookValues& TaskRecord::WorkbookValues() {
     if (!m_workbook) m_workbook = std::make_unique<TaskWorkbookValues>();
     return *m_workbook;

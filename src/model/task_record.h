@@ -96,6 +96,10 @@ public:
     /// Baseline slot 1 or 2, and the dates of slot 3 or 4; null while the slot holds nothing.
     TaskBaselineSlot* BaselineSlot(int slot) noexcept;
     TaskBaselineDates* BaselineDates(int slot) noexcept;
+    /// The same, made on first use, for an import that carries baseline values itself; slots
+    /// outside 1-2 (or 3-4) give slot 1 (or 3).
+    TaskBaselineSlot& EditBaselineSlot(int slot);
+    TaskBaselineDates& EditBaselineDates(int slot);
     /// The workbook block, made on first use.
     TaskWorkbookValues& WorkbookValues();
     TaskWorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }

@@ -31,6 +31,7 @@ enum class TaskOp : uint8_t {
     UserField,
     ActivityCode,
     ProjectShortName,
+    Baseline,
 };
 
 /// What one TASK column fills, resolved once before the rows are read.
@@ -48,6 +49,7 @@ struct TaskColumn {
     s_constraint_type TaskRecord::*constraint = nullptr;
     UdfTypeRecord* udfType = nullptr;
     ActivityCodeTypeRecord* codeType = nullptr;
+    const struct BaselineColumn* baseline = nullptr;
 };
 
 template <class Member>
@@ -194,6 +196,51 @@ constexpr Named<s_unit W::*> kWorkbookQuantities[] = {
     {"perfm_work_qty", &W::perfm_work_qty},
 };
 
+/// A value of a baseline slot that the workbook carries itself (the slot is made when first filled).
+struct BaselineColumn {
+    std::string_view name;
+    enum Kind { Date, Duration, Quantity } kind;
+    s_val* (*member)(TaskRecord&);
+};
+
+#define KESTREL_SLOT(slot, member) [](TaskRecord& t) -> s_val* { return &t.EditBaselineSlot(slot).member; }
+#define KESTREL_DATES(slot, index) [](TaskRecord& t) -> s_val* { return &t.EditBaselineDates(slot)[index]; }
+constexpr BaselineColumn kBaselineColumns[] = {
+    {"base_end_date", BaselineColumn::Date, KESTREL_SLOT(1, dates[0])},
+    {"base_start_date", BaselineColumn::Date, KESTREL_SLOT(1, dates[1])},
+    {"primary_base_end_date", BaselineColumn::Date, KESTREL_SLOT(2, dates[0])},
+    {"primary_base_start_date", BaselineColumn::Date, KESTREL_SLOT(2, dates[1])},
+    {"secondary_base_end_date", BaselineColumn::Date, KESTREL_DATES(3, 0)},
+    {"secondary_base_start_date", BaselineColumn::Date, KESTREL_DATES(3, 1)},
+    {"tertiary_base_end_date", BaselineColumn::Date, KESTREL_DATES(4, 0)},
+    {"tertiary_base_start_date", BaselineColumn::Date, KESTREL_DATES(4, 1)},
+    {"base_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(1, durations[0])},
+    {"primary_base_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, durations[0])},
+    {"var_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(1, var_drtn)},
+    {"var_end_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(1, var_end_date_drtn)},
+    {"var_start_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(1, var_start_date_drtn)},
+    {"var_primary_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, var_drtn)},
+    {"var_primary_end_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, var_end_date_drtn)},
+    {"var_primary_start_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, var_start_date_drtn)},
+    {"base_work_qty", BaselineColumn::Quantity, KESTREL_SLOT(1, units[0])},
+    {"base_equip_qty", BaselineColumn::Quantity, KESTREL_SLOT(1, units[1])},
+    {"primary_base_work_qty", BaselineColumn::Quantity, KESTREL_SLOT(2, units[0])},
+    {"primary_base_equip_qty", BaselineColumn::Quantity, KESTREL_SLOT(2, units[1])},
+    {"var_work_qty", BaselineColumn::Quantity, KESTREL_SLOT(1, var_work_qty)},
+    {"var_equip_qty", BaselineColumn::Quantity, KESTREL_SLOT(1, var_equip_qty)},
+    {"var_primary_work_qty", BaselineColumn::Quantity, KESTREL_SLOT(2, var_work_qty)},
+    {"var_primary_equip_qty", BaselineColumn::Quantity, KESTREL_SLOT(2, var_equip_qty)},
+};
+#undef KESTREL_SLOT
+#undef KESTREL_DATES
+
+const BaselineColumn* FindBaselineColumn(std::string_view name, BaselineColumn::Kind kind) {
+    for (const BaselineColumn& c : kBaselineColumns) {
+        if (c.name == name && c.kind == kind) return &c;
+    }
+    return nullptr;
+}
+
 constexpr Named<s_string T::*> kTexts[] = {
     {"task_code", &T::task_code},
     {"task_name", &T::task_name},
@@ -266,6 +313,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 break;
             case 6:
                 if ((col.date = Find(kDates, name))) col.op = TaskOp::Date;
+                else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Date))) col.op = TaskOp::Baseline;
                 break;
             case 8:
                 if (name == "complete_pct") {
@@ -276,12 +324,16 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 break;
             case 7:
                 if ((col.duration = Find(kDurations, name))) col.op = TaskOp::Duration;
+                else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Duration)))
+                    col.op = TaskOp::Baseline;
                 break;
             case 5:
                 if ((col.quantity = Find(kQuantities, name)))
                     col.op = TaskOp::Quantity;
                 else if ((col.workbookQuantity = Find(kWorkbookQuantities, name)))
                     col.op = TaskOp::WorkbookQuantity;
+                else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Quantity)))
+                    col.op = TaskOp::Baseline;
                 break;
             default:
                 col = IdOrTypeColumn(name);
@@ -371,6 +423,20 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     xer::SetQuantityOrMissing(t->WorkbookValues().*col.workbookQuantity, cell,
                                               s_unit::kWork);
                     break;
+                case TaskOp::Baseline: {
+                    if (cell.empty()) break;  // an empty cell leaves the slot as it is: missing
+                    s_val* member = col.baseline->member(*t);
+                    switch (col.baseline->kind) {
+                        case BaselineColumn::Date: SetDate(static_cast<s_date&>(*member), cell); break;
+                        case BaselineColumn::Duration:
+                            xer::SetNumberOrMissing(static_cast<s_dur&>(*member), cell);
+                            break;
+                        case BaselineColumn::Quantity:
+                            xer::SetQuantityOrMissing(static_cast<s_unit&>(*member), cell, s_unit::kWork);
+                            break;
+                    }
+                    break;
+                }
                 case TaskOp::TaskId:
                     t->task_id = IdValue(cell);
                     break;

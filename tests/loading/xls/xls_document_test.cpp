@@ -427,6 +427,27 @@ TEST_F(XlsDocumentTest, IdsAreRowOrdinalsWithoutATaskIdColumn) {
     EXPECT_EQ(doc->activity_codes.size(), 2u);  // North and South
 }
 
+TEST_F(XlsDocumentTest, BaselineColumnsFillTheirSlots) {
+    XlsWorkbook book;
+    book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+    book.AddSheet("TASK", {{"task_code", "base_start_date", "primary_base_drtn_hr_cnt", "var_work_qty",
+                            "tertiary_base_end_date"},
+                           {"Activity ID", "BL Project Start", "BL1 Duration", "Variance", "BL3 Finish"},
+                           {"T1", "3/5/2024 2:30:00 PM", "16", "-2.5", "3/8/2024 5:00:00 PM"},
+                           {"T2", "", "", "", ""}});
+    auto doc = Load(book);
+    ASSERT_EQ(doc->activities.size(), 2u);
+    TaskRecord& t1 = *doc->activities[0];
+    EXPECT_EQ(t1.GetValue(195)->as_int64(), s_date(2024, 3, 5, 14, 30).seconds());
+    EXPECT_DOUBLE_EQ(t1.GetValue(225)->as_double(), 16.0);
+    EXPECT_DOUBLE_EQ(t1.GetValue(188)->as_double(), -2.5);
+    EXPECT_EQ(t1.GetValue(248)->as_int64(), s_date(2024, 3, 8, 17, 0).seconds());
+    // Empty cells leave the slots empty.
+    TaskRecord& t2 = *doc->activities[1];
+    EXPECT_EQ(t2.BaselineSlot(1), nullptr);
+    EXPECT_TRUE(IsMissing(*t2.GetValue(195)));
+}
+
 TEST_F(XlsDocumentTest, CurrencySymbolComesFromTheLastParenthesesOfACostTitle) {
     struct Case {
         const char* title;
