@@ -1,7 +1,7 @@
 // xer_load: loads one XER file or .xls workbook export through the real loading path (the kind is
-// told by the file's first bytes) and prints JSON: the header, the
-// number of records of each table, the tables skipped, each calendar's week and exceptions, the time
-// of each phase and the peak resident memory.
+// told by the file's first bytes) and prints JSON: the header, the number of records of each table,
+// the tables skipped, each calendar's week and exceptions, the time of each phase and the peak
+// resident memory.
 //
 //   xer_load FILE [--baseline BASELINE]
 //
@@ -22,10 +22,10 @@
 #include "bench_util.h"
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
-#include "model/baselines.h"
-#include "model/time_phased.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xls/xls_document.h"
+#include "model/baselines.h"
+#include "model/time_phased.h"
 #include "values/text_convert.h"
 
 namespace {
