@@ -144,15 +144,19 @@ document::Document* ViewSet::SetDocument(std::unique_ptr<document::Document> doc
     return m_document.get();
 }
 
-bool ViewSet::OpenFile(const fs::path& path, std::vector<std::string> customLayoutFiles) {
+Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
+                                              std::vector<std::string> customLayoutFiles) {
     const std::string ext = LowerExtension(path);
-    document::Document* document = nullptr;
-    if (ext == ".xer") document = CreateXerDocument();
-    if (ext == ".xls") document = CreateXlsDocument();
-    if (!document) return false;
-    const bool loaded = document->LoadFromFile(path);
+    std::unique_ptr<document::Document> document;
+    if (ext == ".xer") document = std::make_unique<document::Document_xer>();
+#ifdef KESTREL_HAVE_XLS
+    if (ext == ".xls") document = std::make_unique<document::Document_xls>();
+#endif
+    // Loaded aside first: a file that cannot be read leaves the open document and its layouts.
+    if (!document || !document->LoadFromFile(path)) return Error{kOpenFailedMessage, path.wstring()};
+    SetDocument(std::move(document));
     PrepareLayouts(std::move(customLayoutFiles));
-    return loaded;
+    return m_document.get();
 }
 
 void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {

@@ -18,6 +18,7 @@
 
 #include "layouts/filter.h"
 #include "layouts/layout.h"
+#include "values/result.h"
 
 namespace kestrel::document {
 class Document;
@@ -67,10 +68,13 @@ public:
     document::Document* SetDocument(std::unique_ptr<document::Document> document);
     document::Document* GetDocument() const noexcept { return m_document.get(); }
 
-    /// The view set's part of opening a file: creates the document by the extension (".xer" or
-    /// ".xls", any case), loads it and prepares the layouts whatever the load gave. False when the
-    /// extension is neither or the load failed.
-    bool OpenFile(const std::filesystem::path& path, std::vector<std::string> customLayoutFiles);
+    /// Message shown when a file cannot be opened (unknown kind, unreadable, not an export).
+    static constexpr int kOpenFailedMessage = 213;
+    /// The view set's part of opening a file: loads a document of the extension's kind (".xer" or
+    /// ".xls", any case) and, once it has loaded, makes it the open document and prepares the
+    /// layouts. On failure the open document, its layouts and baselines stay as they were.
+    Result<document::Document*> OpenFile(const std::filesystem::path& path,
+                                         std::vector<std::string> customLayoutFiles);
     /// Built-in and custom layouts, "Lookahead...", fitting to the file, configuration files.
     void PrepareLayouts(std::vector<std::string> customLayoutFiles);
 

@@ -2,6 +2,7 @@
 // layout lookup and removal, and the configuration files read at open and written at close.
 #include "layouts/view_set.h"
 
+#include <fstream>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
@@ -145,6 +146,23 @@ TEST(ViewSetOpen, UnknownExtensionsAndRepeatedDocuments) {
     ViewSet upper({ProgramFolder(), {}});
     EXPECT_TRUE(upper.OpenFile(folder.path() / "SHORT.XER", {}));
     EXPECT_NE(upper.GetActivityLayout(), nullptr);
+}
+
+TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
+    ViewSet views({ProgramFolder(), {}});
+    ASSERT_TRUE(views.OpenFile(Fixture("two_projects_v23.12.xer"), {}));
+    document::Document* open = views.GetDocument();
+    const size_t layouts = views.Layouts(ViewType::Activity).size();
+    TempFolder folder("failed_open");
+    std::ofstream(folder.path() / "cut.xer", std::ios::binary) << "ERMHDR\t8.0\n%T\tTASK\n";
+    for (const fs::path& bad : {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt")}) {
+        SCOPED_TRACE(bad.string());
+        auto opened = views.OpenFile(bad, {});
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.GetError().messageId, 213);
+        EXPECT_EQ(views.GetDocument(), open);
+        EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
+    }
 }
 
 TEST(ViewSetOpen, AWorkerStillRunningIsStoppedFirst) {
