@@ -13,11 +13,10 @@ s_val* Row::GetFieldValue(int) { return &s_val::null_value(); }
 s_val* ActivityRow::GetColumnValue(int columnId) { return m_activity->GetColumnValue(columnId); }
 s_val* ActivityRow::GetFieldValue(int fieldId) { return m_activity->GetValue(fieldId); }
 
-// WBS nodes and projects answer their run-time columns through GetValue for now.
-s_val* WBSRow::GetColumnValue(int columnId) { return m_wbs->GetValue(columnId); }
+s_val* WBSRow::GetColumnValue(int columnId) { return m_wbs->GetColumnValue(columnId); }
 s_val* WBSRow::GetFieldValue(int fieldId) { return m_wbs->GetValue(fieldId); }
 
-s_val* ProjectRow::GetColumnValue(int columnId) { return m_project->GetValue(columnId); }
+s_val* ProjectRow::GetColumnValue(int columnId) { return m_project->GetColumnValue(columnId); }
 s_val* ProjectRow::GetFieldValue(int fieldId) { return m_project->GetValue(fieldId); }
 
 s_val* ResourceRow::GetColumnValue(int columnId) { return m_resource->GetColumnValue(columnId); }
