@@ -57,6 +57,10 @@ void Document::BuildIndexes() {
     udf_values_by_owner.Build(udf_values, [](const UdfValueRecord& u) { return u.fk_id.value(); });
     code_assignments_by_activity.Build(activity_code_assignments,
                                        [](const ActivityCodeAssignmentRecord& a) { return a.task_id.value(); });
+    code_assignments_by_project.Build(project_code_assignments,
+                                      [](const ProjectCodeAssignmentRecord& a) { return a.proj_id.value(); });
+    code_assignments_by_resource.Build(resource_code_assignments,
+                                       [](const ResourceCodeAssignmentRecord& a) { return a.rsrc_id.value(); });
 }
 
 ProjectRecord* Document::FindProject(const s_unsigned_long& id) const {
@@ -134,9 +138,10 @@ ProjectCodeRecord* Document::FindProjectCodeByName(const s_unsigned_long& typeId
 }
 ProjectCodeAssignmentRecord* Document::FindProjectCodeAssignment(const s_unsigned_long& projId,
                                                                  const s_unsigned_long& typeId) const {
-    return FindFirst(project_code_assignments, [&](const ProjectCodeAssignmentRecord& r) {
-        return r.proj_id.value() == projId.value() && r.proj_catg_type_id.value() == typeId.value();
-    });
+    for (ProjectCodeAssignmentRecord* a : code_assignments_by_project.Find(projId.value())) {
+        if (a->proj_catg_type_id.value() == typeId.value()) return a;
+    }
+    return nullptr;
 }
 ResourceCodeRecord* Document::FindResourceCode(const s_unsigned_long& id) const {
     return FindFirst(resource_codes,
@@ -149,9 +154,10 @@ ResourceCodeRecord* Document::FindResourceCodeByName(const s_unsigned_long& type
 }
 ResourceCodeAssignmentRecord* Document::FindResourceCodeAssignment(const s_unsigned_long& rsrcId,
                                                                    const s_unsigned_long& typeId) const {
-    return FindFirst(resource_code_assignments, [&](const ResourceCodeAssignmentRecord& r) {
-        return r.rsrc_id.value() == rsrcId.value() && r.rsrc_catg_type_id.value() == typeId.value();
-    });
+    for (ResourceCodeAssignmentRecord* a : code_assignments_by_resource.Find(rsrcId.value())) {
+        if (a->rsrc_catg_type_id.value() == typeId.value()) return a;
+    }
+    return nullptr;
 }
 RoleRecord* Document::FindRole(const s_unsigned_long& id) const {
     return FindFirst(roles, [&](const RoleRecord& r) { return r.role_id.value() == id.value(); });

@@ -200,6 +200,8 @@ public:
     std::unordered_map<uint32_t, ActivityCodeRecord*> activity_code_by_id;
     GroupedIndex<UdfValueRecord> udf_values_by_owner;
     GroupedIndex<ActivityCodeAssignmentRecord> code_assignments_by_activity;
+    GroupedIndex<ProjectCodeAssignmentRecord> code_assignments_by_project;
+    GroupedIndex<ResourceCodeAssignmentRecord> code_assignments_by_resource;
 
     /// 1 while the background worker runs on this document.
     std::atomic<uint8_t> busy{0};
