@@ -170,26 +170,7 @@ s_val* AssignmentRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get
 
 s_val* AssignmentRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        UdfValueRecord* udf =
-            document->FindUdfValue(taskrsrc_id, s_unsigned_long(uint32_t(fieldId - 100000)));
-        if (udf && udf->udf_type) {
-            switch (udf->udf_type->logical_data_type.value()) {
-                case 0:
-                case 1:
-                    return &udf->udf_date;
-                case 2:
-                case 6:
-                    return &udf->udf_text;
-                case 3:
-                    return &udf->udf_decimal;
-                case 4:
-                    return &udf->udf_cost;
-                case 5:
-                    return &udf->udf_integer;
-                default:
-                    break;
-            }
-        }
+        if (s_val* v = document->UserFieldValue(taskrsrc_id, fieldId, Document::UserFieldOwner::Other)) return v;
     } else if (document && fieldId > 500000 && fieldId < 600000) {
         ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
             task_id, s_unsigned_long(uint32_t(fieldId - 500000)));

@@ -111,6 +111,24 @@ UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId, const s_unsi
     }
     return nullptr;
 }
+s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId, UserFieldOwner owner) const {
+    if (fieldId <= 100000 || fieldId >= 500000) return nullptr;
+    UdfValueRecord* udf = FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - 100000)));
+    if (!udf || !udf->udf_type) return nullptr;
+    switch (udf->udf_type->logical_data_type.value()) {
+        case 0:
+        case 1: return &udf->udf_date;
+        case 2: return &udf->udf_text;
+        case 3: return owner == UserFieldOwner::Other ? &udf->udf_decimal : &udf->udf_number;
+        case 4: return &udf->udf_cost;
+        case 5: return &udf->udf_integer;
+        // Activities show an indicator as its icon, the other tables as its text.
+        case 6:
+            return owner == UserFieldOwner::Activity ? static_cast<s_val*>(&udf->udf_indicator) : &udf->udf_text;
+        default: return nullptr;
+    }
+}
+
 ActivityCodeRecord* Document::FindActivityCode(const s_unsigned_long& typeId, const s_string& shortName) const {
     return FindFirst(activity_codes, [&](const ActivityCodeRecord& r) {
         return r.actv_code_type_id.value() == typeId.value() && r.short_name.text() == shortName.text();

@@ -118,6 +118,11 @@ public:
     ShiftRecord* FindShiftByName(const s_string& name) const;
     MemoTypeRecord* FindMemoType(const s_unsigned_long& memoTypeId) const;
     ResourceCurveRecord* FindResourceCurve(const s_unsigned_long& curvId) const;
+    /// The tables differ in the member a user-defined column of numbers or indicators shows.
+    enum class UserFieldOwner { Activity, Wbs, Other };
+    /// What a user-defined column (100001 to 499999) shows for the record of this id: the member
+    /// that the field type's logical data type chooses. Null when the record has no value of it.
+    s_val* UserFieldValue(const s_unsigned_long& ownerId, int fieldId, UserFieldOwner owner) const;
     /// The rates of a resource in file order.
     std::vector<ResourceRateRecord*> CollectResourceRates(const s_unsigned_long& rsrcId) const;
 

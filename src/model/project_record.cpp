@@ -151,20 +151,7 @@ s_val* ProjectRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*t
 
 s_val* ProjectRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        UdfValueRecord* udf =
-            document->FindUdfValue(proj_id, s_unsigned_long(uint32_t(fieldId - 100000)));
-        if (udf && udf->udf_type) {
-            switch (udf->udf_type->logical_data_type.value()) {
-                case 0:
-                case 1: return &udf->udf_date;
-                case 2:
-                case 6: return &udf->udf_text;
-                case 3: return &udf->udf_decimal;
-                case 4: return &udf->udf_cost;
-                case 5: return &udf->udf_integer;
-                default: break;
-            }
-        }
+        if (s_val* v = document->UserFieldValue(proj_id, fieldId, Document::UserFieldOwner::Other)) return v;
     } else if (document && fieldId > 600000) {
         ProjectCodeAssignmentRecord* a =
             document->FindProjectCodeAssignment(proj_id, s_unsigned_long(uint32_t(fieldId - 600000)));

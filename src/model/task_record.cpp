@@ -341,19 +341,7 @@ s_val* TaskRecord::GetValue(int fieldId) {
 
 s_val* TaskRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        UdfValueRecord* udf = document->FindUdfValue(task_id, s_unsigned_long(uint32_t(fieldId - 100000)));
-        if (udf && udf->udf_type) {
-            switch (udf->udf_type->logical_data_type.value()) {
-                case 0:
-                case 1: return &udf->udf_date;
-                case 2: return &udf->udf_text;
-                case 3: return &udf->udf_number;
-                case 4: return &udf->udf_cost;
-                case 5: return &udf->udf_integer;
-                case 6: return &udf->udf_indicator;
-                default: break;
-            }
-        }
+        if (s_val* v = document->UserFieldValue(task_id, fieldId, Document::UserFieldOwner::Activity)) return v;
     } else if (document && fieldId > 500000) {
         ActivityCodeAssignmentRecord* a =
             document->FindActivityCodeAssignment(task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
