@@ -550,18 +550,10 @@ void Schedule(Plan& plan) {
             const Activity& pred = acts[size_t(rel.pred)];
             int32_t bound = 0;
             switch (rel.type) {
-                case RelType::FS:
-                    bound = pred.ef + rel.lagDays;
-                    break;
-                case RelType::SS:
-                    bound = pred.es + rel.lagDays;
-                    break;
-                case RelType::FF:
-                    bound = pred.ef + rel.lagDays - a.dur;
-                    break;
-                case RelType::SF:
-                    bound = pred.es + rel.lagDays - a.dur;
-                    break;
+                case RelType::FS: bound = pred.ef + rel.lagDays; break;
+                case RelType::SS: bound = pred.es + rel.lagDays; break;
+                case RelType::FF: bound = pred.ef + rel.lagDays - a.dur; break;
+                case RelType::SF: bound = pred.es + rel.lagDays - a.dur; break;
             }
             es = std::max(es, bound);
         }
@@ -877,14 +869,9 @@ Plan BuildSyntheticPlan(const Options& o, const WorkDays& days) {
                 case TaskType::Rsrc:
                     a.dur = int32_t(1 + (h >> 10) % 10 + ((h >> 20) % 4 == 0 ? (h >> 24) % 10 : 0));
                     break;
-                case TaskType::Loe:
-                    a.dur = int32_t(10 + (h >> 10) % 30);
-                    break;
-                case TaskType::Wbs:
-                    a.dur = int32_t(5 + (h >> 10) % 25);
-                    break;
-                default:
-                    a.dur = 0;
+                case TaskType::Loe: a.dur = int32_t(10 + (h >> 10) % 30); break;
+                case TaskType::Wbs: a.dur = int32_t(5 + (h >> 10) % 25); break;
+                default: a.dur = 0;
             }
             a.calendar = (h >> 30) % 10 == 0 ? 0 : pr.calendar;
             const uint64_t c = (h >> 34) % 100;
@@ -939,9 +926,12 @@ Plan BuildSyntheticPlan(const Options& o, const WorkDays& days) {
                 }
                 // Denser networks on request: more links back to recent activities of the project.
                 for (int64_t extra = 0; extra < extraPerMille / 1000 + 1; ++extra) {
-                    const uint64_t r4 = Hash(seed, Purpose::ExtraRelation, uint64_t(i) * 16 + uint64_t(extra));
-                    if (extra == extraPerMille / 1000 && int64_t(r4 % 1000) >= extraPerMille % 1000) break;
-                    const int32_t back = 1 + int32_t((r4 >> 10) % uint64_t(std::min(j, 4 * streams)));
+                    const uint64_t r4 =
+                        Hash(seed, Purpose::ExtraRelation, uint64_t(i) * 16 + uint64_t(extra));
+                    if (extra == extraPerMille / 1000 && int64_t(r4 % 1000) >= extraPerMille % 1000)
+                        break;
+                    const int32_t back =
+                        1 + int32_t((r4 >> 10) % uint64_t(std::min(j, 4 * streams)));
                     addRel(i - back, r4 >> 20);
                 }
             }
@@ -1087,27 +1077,13 @@ Plan BuildSyntheticPlan(const Options& o, const WorkDays& days) {
             if (int(v % 100) >= kTaskUdfShare[size_t(t)]) continue;
             int64_t payload = 0;
             switch (plan.udfTypes[size_t(t)].kind) {
-                case UdfKind::Text:
-                    payload = int64_t((v >> 8) % plan.udfTexts.size());
-                    break;
-                case UdfKind::Number:
-                    payload = int64_t((v >> 8) % 1000);
-                    break;
-                case UdfKind::Int:
-                    payload = int64_t(2 + (v >> 8) % 20);
-                    break;
-                case UdfKind::StartDate:
-                    payload = days.Day(a.es - 10);
-                    break;
-                case UdfKind::EndDate:
-                    payload = days.Day(a.ef + 5);
-                    break;
-                case UdfKind::Money:
-                    payload = int64_t((v >> 8) % 500) * 10000;
-                    break;
-                case UdfKind::Indicator:
-                    payload = int64_t(1 + (v >> 8) % 4);
-                    break;
+                case UdfKind::Text: payload = int64_t((v >> 8) % plan.udfTexts.size()); break;
+                case UdfKind::Number: payload = int64_t((v >> 8) % 1000); break;
+                case UdfKind::Int: payload = int64_t(2 + (v >> 8) % 20); break;
+                case UdfKind::StartDate: payload = days.Day(a.es - 10); break;
+                case UdfKind::EndDate: payload = days.Day(a.ef + 5); break;
+                case UdfKind::Money: payload = int64_t((v >> 8) % 500) * 10000; break;
+                case UdfKind::Indicator: payload = int64_t(1 + (v >> 8) % 4); break;
             }
             plan.udfValues.push_back({t, i, payload});
         }
@@ -1396,18 +1372,10 @@ Plan BuildSamplePlan(const WorkDays& days) {
             const Relation& rel = plan.rels[size_t(r)];
             const Activity& pred = plan.acts[size_t(rel.pred)];
             switch (rel.type) {
-                case RelType::FS:
-                    start = std::max(start, pred.ef + rel.lagDays);
-                    break;
-                case RelType::SS:
-                    start = std::max(start, pred.es + rel.lagDays);
-                    break;
-                case RelType::FF:
-                    finish = std::max(finish, pred.ef + rel.lagDays);
-                    break;
-                case RelType::SF:
-                    finish = std::max(finish, pred.es + rel.lagDays);
-                    break;
+                case RelType::FS: start = std::max(start, pred.ef + rel.lagDays); break;
+                case RelType::SS: start = std::max(start, pred.es + rel.lagDays); break;
+                case RelType::FF: finish = std::max(finish, pred.ef + rel.lagDays); break;
+                case RelType::SF: finish = std::max(finish, pred.es + rel.lagDays); break;
             }
         }
         a.dur = std::max(1, finish - start);
@@ -2355,9 +2323,7 @@ private:
                 case UdfTable::Project:
                     t.Int("fk_id", kProjId + v.owner).Int("proj_id", kProjId + v.owner);
                     break;
-                case UdfTable::Rsrc:
-                    t.Int("fk_id", kRsrcId + v.owner);
-                    break;
+                case UdfTable::Rsrc: t.Int("fk_id", kRsrcId + v.owner); break;
             }
             switch (type.kind) {
                 case UdfKind::Text:
@@ -2367,21 +2333,11 @@ private:
                         t.Text("udf_text",
                                m_plan.udfTexts[size_t(v.payload) % m_plan.udfTexts.size()]);
                     break;
-                case UdfKind::Number:
-                    t.Fixed("udf_number", v.payload, 2);
-                    break;
-                case UdfKind::Int:
-                    t.Int("udf_number", v.payload);
-                    break;
-                case UdfKind::StartDate:
-                    t.Date("udf_date", v.payload * 1440 + kDayStart);
-                    break;
-                case UdfKind::EndDate:
-                    t.Date("udf_date", v.payload * 1440 + kDayFinish);
-                    break;
-                case UdfKind::Money:
-                    t.Fixed("udf_number", v.payload, 4, false);
-                    break;
+                case UdfKind::Number: t.Fixed("udf_number", v.payload, 2); break;
+                case UdfKind::Int: t.Int("udf_number", v.payload); break;
+                case UdfKind::StartDate: t.Date("udf_date", v.payload * 1440 + kDayStart); break;
+                case UdfKind::EndDate: t.Date("udf_date", v.payload * 1440 + kDayFinish); break;
+                case UdfKind::Money: t.Fixed("udf_number", v.payload, 4, false); break;
                 case UdfKind::Indicator:
                     t.Text("udf_text", "UDF_G" + std::to_string(v.payload));
                     break;
@@ -2399,7 +2355,8 @@ private:
 
 int Usage() {
     std::fputs(
-        "usage: gen_xer --activities N [--assignments M] [--relationships R] [--projects P] [--seed S]\n"
+        "usage: gen_xer --activities N [--assignments M] [--relationships R] [--projects P] "
+        "[--seed S]\n"
         "               [--crlf] [--out FILE]\n"
         "       gen_xer --sample FILE\n",
         stderr);

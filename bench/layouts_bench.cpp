@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     LabelTable::Instance().SetUpLanguage(L"ENU");
-    const fs::path userData = fs::temp_directory_path() / ("kestrel_layouts_bench_" + std::to_string(getpid()));
+    const fs::path userData =
+        fs::temp_directory_path() / ("kestrel_layouts_bench_" + std::to_string(getpid()));
     fs::remove_all(userData);
     const ViewSetFolders folders{platform::ProgramFolder(), userData};
 
@@ -100,13 +101,16 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<ActivityRow>> rows;
     rows.reserve(activities);
-    for (const auto& task : views.GetDocument()->activities) rows.push_back(std::make_unique<ActivityRow>(*task));
+    for (const auto& task : views.GetDocument()->activities)
+        rows.push_back(std::make_unique<ActivityRow>(*task));
 
-    std::printf("{\n  \"file\": \"%s\",\n  \"activities\": %zu,\n  \"load_seconds\": %.3f,\n", argv[1], activities,
-                loadSeconds);
-    std::printf("  \"layouts\": %zu,\n  \"open_ms\": {\"layout_files\": %.2f, \"lookahead_and_fitting\": %.2f, "
-                "\"configuration_files\": %.2f, \"total\": %.2f},\n",
-                layouts, builtIn * 1e3, adjust * 1e3, configs * 1e3, (builtIn + adjust + configs) * 1e3);
+    std::printf("{\n  \"file\": \"%s\",\n  \"activities\": %zu,\n  \"load_seconds\": %.3f,\n",
+                argv[1], activities, loadSeconds);
+    std::printf(
+        "  \"layouts\": %zu,\n  \"open_ms\": {\"layout_files\": %.2f, \"lookahead_and_fitting\": "
+        "%.2f, "
+        "\"configuration_files\": %.2f, \"total\": %.2f},\n",
+        layouts, builtIn * 1e3, adjust * 1e3, configs * 1e3, (builtIn + adjust + configs) * 1e3);
     std::printf("  \"filters_ms\": [\n");
     double worst = 0.0;
     const auto& filters = views.ActivityFilters();

@@ -33,9 +33,12 @@ std::vector<std::string> MakeNumbers() {
     std::vector<std::string> out;
     char buf[32];
     for (int i = 0; i < 4096; ++i) {
-        if (i % 3 == 0) std::snprintf(buf, sizeof buf, "%d", i * 37);
-        else if (i % 3 == 1) std::snprintf(buf, sizeof buf, "%d.%02d", i * 13, i % 100);
-        else std::snprintf(buf, sizeof buf, "-%d.5", i);
+        if (i % 3 == 0)
+            std::snprintf(buf, sizeof buf, "%d", i * 37);
+        else if (i % 3 == 1)
+            std::snprintf(buf, sizeof buf, "%d.%02d", i * 13, i % 100);
+        else
+            std::snprintf(buf, sizeof buf, "-%d.5", i);
         out.emplace_back(buf);
     }
     return out;

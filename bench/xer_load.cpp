@@ -57,8 +57,8 @@ std::wstring IsoDate(const s_date& date) {
     if (date.is_null()) return {};
     const DateFields f = BreakDownUtc(date.seconds());
     wchar_t text[40];
-    std::swprintf(text, 40, L"%04lld-%02d-%02d %02d:%02d", static_cast<long long>(f.year), f.month, f.day,
-                  f.hour, f.minute);
+    std::swprintf(text, 40, L"%04lld-%02d-%02d %02d:%02d", static_cast<long long>(f.year), f.month,
+                  f.day, f.hour, f.minute);
     return text;
 }
 
@@ -92,17 +92,12 @@ bool ParseDay(const char* text, int64_t& seconds) {
 /// The start of the next timescale column after a column start.
 int64_t NextCell(int64_t start, int unit) {
     switch (unit) {
-        case 1:
-            return s_date(start).next_quarter_start().seconds();
+        case 1: return s_date(start).next_quarter_start().seconds();
         case 2:
-        case 3:
-            return s_date(start).next_month_start().seconds();
-        case 4:
-            return start + 7 * kDaySeconds;
-        case 8:
-            return start + 3600;
-        default:
-            return start + kDaySeconds;
+        case 3: return s_date(start).next_month_start().seconds();
+        case 4: return start + 7 * kDaySeconds;
+        case 8: return start + 3600;
+        default: return start + kDaySeconds;
     }
 }
 
@@ -110,15 +105,11 @@ int64_t NextCell(int64_t start, int unit) {
 int64_t CellStart(int64_t day, int unit) {
     const DateFields f = BreakDownUtc(day);
     switch (unit) {
-        case 1:
-            return s_date(int32_t(f.year), (f.month - 1) / 3 * 3 + 1, 1).seconds();
+        case 1: return s_date(int32_t(f.year), (f.month - 1) / 3 * 3 + 1, 1).seconds();
         case 2:
-        case 3:
-            return s_date(int32_t(f.year), f.month, 1).seconds();
-        case 4:
-            return day - f.weekday * kDaySeconds;
-        default:
-            return day;
+        case 3: return s_date(int32_t(f.year), f.month, 1).seconds();
+        case 4: return day - f.weekday * kDaySeconds;
+        default: return day;
     }
 }
 
@@ -232,17 +223,20 @@ int main(int argc, char** argv) {
     int64_t cellsFrom = 0, cellsTo = 0;
     for (int k = 1; k < argc && !usage; ++k) {
         const std::string arg = argv[k];
-        if (arg == "--baseline" && k + 1 < argc) baselinePath = argv[++k];
-        else if (arg == "--usage") runUsage = true;
+        if (arg == "--baseline" && k + 1 < argc)
+            baselinePath = argv[++k];
+        else if (arg == "--usage")
+            runUsage = true;
         else if (arg == "--usage-cells" && k + 4 < argc) {
             usageCells = true;
             cellsId = uint32_t(std::strtoul(argv[k + 1], nullptr, 10));
             cellsUnit = int(std::strtol(argv[k + 2], nullptr, 10));
             usage = !ParseDay(argv[k + 3], cellsFrom) || !ParseDay(argv[k + 4], cellsTo);
             k += 4;
-        }
-        else if (path.empty() && !arg.empty() && arg[0] != '-') path = arg;
-        else usage = true;
+        } else if (path.empty() && !arg.empty() && arg[0] != '-')
+            path = arg;
+        else
+            usage = true;
     }
     if (usage || path.empty()) {
         std::fprintf(stderr,
@@ -252,14 +246,17 @@ int main(int argc, char** argv) {
     }
     const bool workbook = IsOleFile(path);
     if (!workbook && !xer_parser::is_xer_file(path)) {
-        std::fprintf(stderr, "xer_load: %s is not an XER file (no ERMHDR header line)\n", path.c_str());
+        std::fprintf(stderr, "xer_load: %s is not an XER file (no ERMHDR header line)\n",
+                     path.c_str());
         return 1;
     }
     bench::Stopwatch total;
     std::unique_ptr<Document_xer> xer;
     std::unique_ptr<Document_xls> xls;
-    if (workbook) xls = std::make_unique<Document_xls>();
-    else xer = std::make_unique<Document_xer>();
+    if (workbook)
+        xls = std::make_unique<Document_xls>();
+    else
+        xer = std::make_unique<Document_xer>();
     Document& doc = workbook ? static_cast<Document&>(*xls) : *xer;
     if (!doc.LoadFromFile(path)) {
         std::fprintf(stderr, "xer_load: %s could not be read as %s\n", path.c_str(),
@@ -276,7 +273,8 @@ int main(int argc, char** argv) {
         auto baseline = LoadBaselineDocument(baselinePath);
         baselineLoadSeconds = step.Seconds();
         if (!baseline) {
-            std::fprintf(stderr, "xer_load: %s could not be loaded as a baseline\n", baselinePath.c_str());
+            std::fprintf(stderr, "xer_load: %s could not be loaded as a baseline\n",
+                         baselinePath.c_str());
             return 1;
         }
         step.Restart();
@@ -285,29 +283,47 @@ int main(int argc, char** argv) {
     }
 
     std::printf("{\n  \"file\": \"%s\",\n", path.c_str());
-    std::printf("  \"header\": {\"version\": %s, \"export_date\": %s, \"export_user\": %s, "
-                "\"export_user_name\": %s, \"currency\": %s},\n",
-                Json(doc.version.text()).c_str(), Json(IsoDate(doc.export_date)).c_str(),
-                Json(doc.export_user.text()).c_str(), Json(doc.export_user_name.text()).c_str(),
-                Json(doc.currency_name.text()).c_str());
+    std::printf(
+        "  \"header\": {\"version\": %s, \"export_date\": %s, \"export_user\": %s, "
+        "\"export_user_name\": %s, \"currency\": %s},\n",
+        Json(doc.version.text()).c_str(), Json(IsoDate(doc.export_date)).c_str(),
+        Json(doc.export_user.text()).c_str(), Json(doc.export_user_name.text()).c_str(),
+        Json(doc.currency_name.text()).c_str());
     const std::pair<const char*, size_t> counts[] = {
-        {"ACTVCODE", doc.activity_codes.size()},   {"ACTVTYPE", doc.activity_code_types.size()},
-        {"TASKACTV", doc.activity_code_assignments.size()}, {"TASKPROC", doc.activity_steps.size()},
-        {"OBS", doc.obs.size()},                   {"PROJWBS", doc.wbs.size()},
-        {"TASK", doc.activities.size()},           {"PROJECT", doc.projects.size()},
-        {"RSRC", doc.resources.size()},            {"RSRCRATE", doc.resource_rates.size()},
-        {"RCATVAL", doc.resource_codes.size()},    {"RCATTYPE", doc.resource_code_types.size()},
-        {"RSRCRCAT", doc.resource_code_assignments.size()}, {"RSRCROLE", doc.resource_roles.size()},
-        {"TASKRSRC", doc.assignments.size()},      {"SHIFT", doc.shifts.size()},
-        {"SHIFTPER", doc.shift_periods.size()},    {"CALENDAR", doc.calendars.size()},
-        {"ROLES", doc.roles.size()},               {"ROLERATE", doc.role_rates.size()},
-        {"ROLELIMIT", doc.role_limits.size()},     {"CURRTYPE", doc.currencies.size()},
-        {"TASKPRED", doc.relationships.size()},    {"PCATVAL", doc.project_codes.size()},
-        {"PCATTYPE", doc.project_code_types.size()}, {"PROJPCAT", doc.project_code_assignments.size()},
-        {"UDFTYPE", doc.udf_types.size()},         {"UDFVALUE", doc.udf_values.size()},
-        {"MEMOTYPE", doc.memo_types.size()},       {"TASKMEMO", doc.activity_memos.size()},
-        {"WBSMEMO", doc.wbs_memos.size()},         {"RSRCCURVDATA", doc.resource_curves.size()},
-        {"UMEASURE", doc.units_of_measure.size()}, {"TASKFDBK", doc.activity_feedback.size()},
+        {"ACTVCODE", doc.activity_codes.size()},
+        {"ACTVTYPE", doc.activity_code_types.size()},
+        {"TASKACTV", doc.activity_code_assignments.size()},
+        {"TASKPROC", doc.activity_steps.size()},
+        {"OBS", doc.obs.size()},
+        {"PROJWBS", doc.wbs.size()},
+        {"TASK", doc.activities.size()},
+        {"PROJECT", doc.projects.size()},
+        {"RSRC", doc.resources.size()},
+        {"RSRCRATE", doc.resource_rates.size()},
+        {"RCATVAL", doc.resource_codes.size()},
+        {"RCATTYPE", doc.resource_code_types.size()},
+        {"RSRCRCAT", doc.resource_code_assignments.size()},
+        {"RSRCROLE", doc.resource_roles.size()},
+        {"TASKRSRC", doc.assignments.size()},
+        {"SHIFT", doc.shifts.size()},
+        {"SHIFTPER", doc.shift_periods.size()},
+        {"CALENDAR", doc.calendars.size()},
+        {"ROLES", doc.roles.size()},
+        {"ROLERATE", doc.role_rates.size()},
+        {"ROLELIMIT", doc.role_limits.size()},
+        {"CURRTYPE", doc.currencies.size()},
+        {"TASKPRED", doc.relationships.size()},
+        {"PCATVAL", doc.project_codes.size()},
+        {"PCATTYPE", doc.project_code_types.size()},
+        {"PROJPCAT", doc.project_code_assignments.size()},
+        {"UDFTYPE", doc.udf_types.size()},
+        {"UDFVALUE", doc.udf_values.size()},
+        {"MEMOTYPE", doc.memo_types.size()},
+        {"TASKMEMO", doc.activity_memos.size()},
+        {"WBSMEMO", doc.wbs_memos.size()},
+        {"RSRCCURVDATA", doc.resource_curves.size()},
+        {"UMEASURE", doc.units_of_measure.size()},
+        {"TASKFDBK", doc.activity_feedback.size()},
         {"TASKNOTE", doc.activity_notes.size()},
     };
     std::printf("  \"records\": {");
@@ -331,20 +347,25 @@ int main(int argc, char** argv) {
         for (const auto& [weekday, day] : c->Weekdays()) {
             int64_t minutes = 0;
             for (const WorkPeriod& p : day.periods) {
-                if (p.finish.minutes() > p.start.minutes()) minutes += p.finish.minutes() - p.start.minutes();
+                if (p.finish.minutes() > p.start.minutes())
+                    minutes += p.finish.minutes() - p.start.minutes();
             }
             std::printf("%s%lld", firstDay ? "" : ", ", static_cast<long long>(minutes));
             firstDay = false;
         }
         size_t working = 0;
-        for (const auto& [day, exception] : c->Exceptions()) working += exception.periods.empty() ? 0 : 1;
-        std::printf("], \"exceptions\": %zu, \"working_exceptions\": %zu}", c->Exceptions().size(), working);
+        for (const auto& [day, exception] : c->Exceptions())
+            working += exception.periods.empty() ? 0 : 1;
+        std::printf("], \"exceptions\": %zu, \"working_exceptions\": %zu}", c->Exceptions().size(),
+                    working);
         first = false;
     }
     const XerLoadTimes& t = workbook ? xls->LoadTimes() : xer->LoadTimes();
-    std::printf("\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": %.4f, "
-                "\"total\": %.4f",
-                t.read, t.parse, t.link, t.derive, seconds);
+    std::printf(
+        "\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": "
+        "%.4f, "
+        "\"total\": %.4f",
+        t.read, t.parse, t.link, t.derive, seconds);
     if (!baselinePath.empty())
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);

@@ -20,11 +20,13 @@ struct TableSource {
     uint32_t tableIndex;
 };
 
-// In FieldTable order; the two relationship tables share one table index, as do assignment and usage.
+// In FieldTable order; the two relationship tables share one table index, as do assignment and
+// usage.
 constexpr TableSource kSources[kFieldTableCount] = {
-    {detail::ActivityFieldRows, 0},    {detail::ProjectFieldRows, 1},   {detail::WbsFieldRows, 2},
-    {detail::ResourceFieldRows, 3},    {detail::PredecessorFieldRows, 4}, {detail::SuccessorFieldRows, 4},
-    {detail::AssignmentFieldRows, 5}, {detail::UsageFieldRows, 5},
+    {detail::ActivityFieldRows, 0},    {detail::ProjectFieldRows, 1},
+    {detail::WbsFieldRows, 2},         {detail::ResourceFieldRows, 3},
+    {detail::PredecessorFieldRows, 4}, {detail::SuccessorFieldRows, 4},
+    {detail::AssignmentFieldRows, 5},  {detail::UsageFieldRows, 5},
 };
 
 constexpr size_t ToIndex(FieldTable table) { return static_cast<size_t>(table); }
@@ -39,7 +41,8 @@ struct Location {
 // this order, so these positions hold in every catalogue.
 struct BuiltInIndex {
     std::array<Location, kBuiltInIdLimit> byId{};
-    std::unordered_map<std::string_view, std::vector<Location>> byXerName;  // every match, table order
+    std::unordered_map<std::string_view, std::vector<Location>>
+        byXerName;  // every match, table order
 };
 
 const BuiltInIndex& BuiltIns() {
@@ -63,19 +66,22 @@ const BuiltInIndex& BuiltIns() {
 
 struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 }  // namespace
 
-// The built-in tables with their titles resolved in one label state, shared by every catalogue built
-// in that state, so a new catalogue copies entries without looking up a single label.
+// The built-in tables with their titles resolved in one label state, shared by every catalogue
+// built in that state, so a new catalogue copies entries without looking up a single label.
 struct FieldCatalog::Prototype {
     std::vector<std::wstring> titles;
     std::array<std::vector<FieldDef>, kFieldTableCount> tables;
 };
 
-// Positions of the entries appended after the built-in ones; the first position wins for a shared id.
+// Positions of the entries appended after the built-in ones; the first position wins for a shared
+// id.
 struct FieldCatalog::ExtraIndex {
     std::unordered_map<uint32_t, uint32_t> byId;
     std::unordered_map<uint32_t, uint32_t> byBaseId;
@@ -83,15 +89,18 @@ struct FieldCatalog::ExtraIndex {
 };
 
 const FieldCatalog::Prototype& FieldCatalog::CurrentPrototype() {
-    // The label maps are only ever empty or filled from the one built-in list, so the language and the
-    // size of its map tell the title sets apart without fetching any text.
+    // The label maps are only ever empty or filled from the one built-in list, so the language and
+    // the size of its map tell the title sets apart without fetching any text.
     const LabelTable& labels = LabelTable::Instance();
     const int32_t language = labels.m_language;
-    const size_t filled = language == 0 ? labels.English().size() : language == 2 ? labels.French().size() : 0;
+    const size_t filled = language == 0   ? labels.English().size()
+                          : language == 2 ? labels.French().size()
+                                          : 0;
     const int64_t state = filled == 0 ? -1 : (int64_t{language} << 32) | int64_t(filled);
 
     static std::mutex mutex;
-    static std::vector<std::pair<int64_t, std::unique_ptr<const Prototype>>> cache;  // a few states at most
+    static std::vector<std::pair<int64_t, std::unique_ptr<const Prototype>>>
+        cache;  // a few states at most
     std::lock_guard<std::mutex> lock(mutex);
     for (const auto& [cachedState, prototype] : cache) {
         if (cachedState == state) return *prototype;
@@ -109,7 +118,8 @@ const FieldCatalog::Prototype& FieldCatalog::CurrentPrototype() {
         const std::span<const BuiltInField> rows = kSources[table].rows();
         prototype->tables[table].reserve(rows.size());
         for (const BuiltInField& row : rows) {
-            prototype->tables[table].push_back(FieldDef(row, kSources[table].tableIndex, prototype->titles[next++]));
+            prototype->tables[table].push_back(
+                FieldDef(row, kSources[table].tableIndex, prototype->titles[next++]));
         }
     }
     cache.emplace_back(state, std::move(prototype));
@@ -179,7 +189,8 @@ const FieldDef* FieldCatalog::FindBase(FieldTable table, uint32_t baseId) const 
     return nullptr;
 }
 
-const FieldDef* FieldCatalog::FindKey(FieldTable table, std::wstring_view key, bool availableOnly) const {
+const FieldDef* FieldCatalog::FindKey(FieldTable table, std::wstring_view key,
+                                      bool availableOnly) const {
     for (const FieldDef& entry : Fields(table)) {
         if (availableOnly ? MatchFieldKeyAlt(entry, key) : MatchFieldKey(entry, key)) return &entry;
     }
@@ -242,7 +253,8 @@ const FieldDef* FieldCatalog::FindByXerName(FieldTable table, std::string_view x
 
 const FieldDef* FieldCatalog::FindByXerName(std::string_view xerName) const {
     for (size_t t = 0; t < kFieldTableCount; ++t) {
-        if (const FieldDef* entry = FindByXerName(static_cast<FieldTable>(t), xerName)) return entry;
+        if (const FieldDef* entry = FindByXerName(static_cast<FieldTable>(t), xerName))
+            return entry;
     }
     return nullptr;
 }
@@ -271,7 +283,8 @@ size_t FieldCatalog::MarkAvailableByXerName(std::string_view xerName) {
 
 FieldDef* FieldCatalog::Append(FieldTable table, FieldDef entry) {
     if (!IsValid(table)) return nullptr;
-    // A second entry under an id its table already holds could never be found by id; keep the first.
+    // A second entry under an id its table already holds could never be found by id; keep the
+    // first.
     if (FieldDef* existing = Find(table, entry.FieldId())) return existing;
     const size_t t = ToIndex(table);
     std::vector<FieldDef>& entries = m_tables[t];
@@ -282,7 +295,8 @@ FieldDef* FieldCatalog::Append(FieldTable table, FieldDef entry) {
     const FieldDef& stored = entries.back();
     extra.byId.emplace(stored.FieldId(), position);
     extra.byBaseId.emplace(stored.BaseId(), position);
-    if (!stored.XerNameView().empty()) extra.byXerName.emplace(std::string(stored.XerNameView()), position);
+    if (!stored.XerNameView().empty())
+        extra.byXerName.emplace(std::string(stored.XerNameView()), position);
     return &entries.back();
 }
 
@@ -290,12 +304,14 @@ FieldDef* FieldCatalog::AddRunTimeColumn(FieldTable table, FieldDef column) {
     return Append(table, std::move(column));
 }
 
-#define KESTREL_DEFINE_ADD(Name, Table)                                                                    \
-    FieldDef* FieldCatalog::Name(uint32_t fieldId, uint32_t labelId, std::wstring title, uint32_t columnGroup, \
-                                 uint32_t valueKind, uint32_t tableIndex, uint32_t summaryKind,              \
-                                 std::wstring key, std::string xerName, uint8_t available) {                \
-        return Append(Table, FieldDef(fieldId, labelId, std::move(title), columnGroup, valueKind, tableIndex, \
-                                      summaryKind, std::move(key), std::move(xerName), available));         \
+#define KESTREL_DEFINE_ADD(Name, Table)                                                            \
+    FieldDef* FieldCatalog::Name(uint32_t fieldId, uint32_t labelId, std::wstring title,           \
+                                 uint32_t columnGroup, uint32_t valueKind, uint32_t tableIndex,    \
+                                 uint32_t summaryKind, std::wstring key, std::string xerName,      \
+                                 uint8_t available) {                                              \
+        return Append(Table, FieldDef(fieldId, labelId, std::move(title), columnGroup, valueKind,  \
+                                      tableIndex, summaryKind, std::move(key), std::move(xerName), \
+                                      available));                                                 \
     }
 KESTREL_DEFINE_ADD(AddActivityField, FieldTable::Activity)
 KESTREL_DEFINE_ADD(AddProjectField, FieldTable::Project)
@@ -309,7 +325,8 @@ KESTREL_DEFINE_ADD(AddUsageField, FieldTable::Usage)
 
 void FieldCatalog::ClearAvailability() {
     for (size_t t = 0; t < kFieldTableCount; ++t) {
-        if (static_cast<FieldTable>(t) == FieldTable::Usage) continue;  // usage columns stay as they are
+        if (static_cast<FieldTable>(t) == FieldTable::Usage)
+            continue;  // usage columns stay as they are
         for (FieldDef& entry : m_tables[t]) entry.SetAvailable(false);
     }
 }

@@ -14,7 +14,7 @@ struct IdRange {
 };
 
 constexpr IdRange kEncodedTextIds[] = {
-    {10, 52}, {89, 93}, {95, 97}, {99, 107}, {110, 111}, {115, 117}, {119, 120}, {122, 122},
+    {10, 52},   {89, 93},   {95, 97},   {99, 107},  {110, 111}, {115, 117}, {119, 120}, {122, 122},
     {125, 125}, {128, 128}, {131, 131}, {135, 135}, {137, 140}, {142, 154}, {178, 191}, {193, 193},
     {213, 214}, {236, 237}, {256, 299}, {330, 357}, {360, 360}, {367, 370}, {372, 372}, {374, 374},
     {377, 377}, {380, 380}, {403, 418}, {420, 420}, {424, 430}, {438, 438}, {485, 486}, {488, 495},
@@ -24,7 +24,7 @@ constexpr IdRange kEncodedTextIds[] = {
     {713, 733}, {735, 735}, {748, 759}, {761, 761},
 };
 constexpr IdRange kProjectBaselineIds[] = {
-    {23, 27}, {83, 85}, {188, 189}, {194, 216}, {256, 257}, {285, 289}, {304, 305}, {324, 324},
+    {23, 27},   {83, 85},   {188, 189}, {194, 216}, {256, 257}, {285, 289}, {304, 305}, {324, 324},
     {384, 386}, {410, 411}, {444, 448}, {463, 464}, {479, 479}, {522, 524}, {546, 547},
 };
 constexpr IdRange kPrimaryBaselineIds[] = {
@@ -42,7 +42,8 @@ template <size_t N>
 constexpr IdBits MakeBits(const IdRange (&ranges)[N]) {
     IdBits bits{};
     for (const IdRange& range : ranges) {
-        for (uint32_t id = range.first; id <= range.last; ++id) bits[id / 64] |= uint64_t{1} << (id % 64);
+        for (uint32_t id = range.first; id <= range.last; ++id)
+            bits[id / 64] |= uint64_t{1} << (id % 64);
     }
     return bits;
 }
@@ -56,7 +57,9 @@ constexpr bool Contains(const IdBits& bits, uint32_t id) {
     return id < kIdLimit && (bits[id / 64] >> (id % 64) & 1) != 0;
 }
 
-constexpr wchar_t FoldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; }
+constexpr wchar_t FoldAscii(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+}
 
 }  // namespace
 
@@ -106,15 +109,20 @@ FieldDef::FieldDef(const detail::BuiltInField& row, uint32_t tableIndex, std::ws
 
 void FieldDef::Own(std::wstring title, std::wstring key, std::string xerName) {
     if (title.empty() && key.empty() && xerName.empty()) return;  // nothing worth a heap block
-    auto texts = std::make_shared<OwnedTexts>(OwnedTexts{std::move(title), std::move(key), std::move(xerName)});
+    auto texts = std::make_shared<OwnedTexts>(
+        OwnedTexts{std::move(title), std::move(key), std::move(xerName)});
     m_title = texts->title;
     m_key = texts->key;
     m_xerName = texts->xerName;
     m_texts = std::move(texts);
 }
 
-bool FieldDef::IsProjectBaselineField() const noexcept { return Contains(kProjectBaselineBits, m_baseId); }
-bool FieldDef::IsPrimaryBaselineField() const noexcept { return Contains(kPrimaryBaselineBits, m_baseId); }
+bool FieldDef::IsProjectBaselineField() const noexcept {
+    return Contains(kProjectBaselineBits, m_baseId);
+}
+bool FieldDef::IsPrimaryBaselineField() const noexcept {
+    return Contains(kPrimaryBaselineBits, m_baseId);
+}
 bool FieldDef::IsWbsBaselineField() const noexcept { return Contains(kWbsBaselineBits, m_baseId); }
 
 bool MatchFieldKey(const FieldDef& entry, std::wstring_view key) noexcept {

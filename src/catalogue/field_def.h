@@ -1,8 +1,9 @@
 #pragma once
-// One entry of the field catalogue: how a displayable field is captioned, keyed, typed and summarised.
+// One entry of the field catalogue: how a displayable field is captioned, keyed, typed and
+// summarised.
 //
-//   FieldDef udf = FieldDef::RunTimeColumn(2, 100000 + typeId, L"Risk", 7, 3, 0, 0, L"risk", "risk", 1);
-//   if (MatchFieldKey(udf, L"RISK")) ...
+//   FieldDef udf = FieldDef::RunTimeColumn(2, 100000 + typeId, L"Risk", 7, 3, 0, 0, L"risk",
+//   "risk", 1); if (MatchFieldKey(udf, L"RISK")) ...
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,23 +16,25 @@ namespace detail {
 struct BuiltInField;
 }
 
-/// A plain, copyable value. Texts are immutable and shared between copies, so copying an entry never
-/// allocates and a copy stays valid after its catalogue is gone.
+/// A plain, copyable value. Texts are immutable and shared between copies, so copying an entry
+/// never allocates and a copy stays valid after its catalogue is gone.
 class FieldDef {
 public:
-    /// A built-in entry: the field id is also its base id. A non-zero label id replaces the title by
-    /// that label's text in the current language, even when that text is empty.
+    /// A built-in entry: the field id is also its base id. A non-zero label id replaces the title
+    /// by that label's text in the current language, even when that text is empty.
     FieldDef(uint32_t fieldId, uint32_t labelId, std::wstring title, uint32_t columnGroup,
              uint32_t valueKind, uint32_t tableIndex, uint32_t summaryKind, std::wstring key,
              std::string xerName, uint8_t available);
 
-    /// A column added while a file loads (user-defined field or code): label id 0, title kept as given.
+    /// A column added while a file loads (user-defined field or code): label id 0, title kept as
+    /// given.
     static FieldDef RunTimeColumn(uint32_t baseId, uint32_t fieldId, std::wstring title,
                                   uint32_t columnGroup, uint32_t valueKind, uint32_t tableIndex,
                                   uint32_t summaryKind, std::wstring key, std::string xerName,
                                   uint8_t available);
 
-    /// Copies of the caption, the key (layout and column files) and the exchange column (workbooks).
+    /// Copies of the caption, the key (layout and column files) and the exchange column
+    /// (workbooks).
     std::wstring GetTitle() const { return std::wstring(m_title); }
     std::wstring GetKey() const { return std::wstring(m_key); }
     std::string GetXerName() const { return std::string(m_xerName); }

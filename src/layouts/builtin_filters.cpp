@@ -48,7 +48,8 @@ Condition Make(uint32_t field, int32_t op, const s_val& value, Text text = Text:
     return {field, op, FilterValue::Create(value), text, literal};
 }
 
-std::unique_ptr<Filter> BuildFilter(int32_t labelId, int32_t id, uint32_t mode, std::vector<Condition> conditions) {
+std::unique_ptr<Filter> BuildFilter(int32_t labelId, int32_t id, uint32_t mode,
+                                    std::vector<Condition> conditions) {
     auto filter = Filter::Create(GetLabel(labelId));
     auto root = FilterGroup::Create(mode);
     for (Condition& c : conditions) {
@@ -68,7 +69,8 @@ std::unique_ptr<Filter> BuildFilter(int32_t labelId, int32_t id, uint32_t mode, 
 std::vector<Condition> Constraints(std::initializer_list<int32_t> codes) {
     std::vector<Condition> conditions;
     for (uint32_t field : {kConstraint, kConstraint2})
-        for (int32_t code : codes) conditions.push_back(Make(field, kOpEquals, s_constraint_type(code)));
+        for (int32_t code : codes)
+            conditions.push_back(Make(field, kOpEquals, s_constraint_type(code)));
     return conditions;
 }
 
@@ -78,7 +80,9 @@ std::vector<std::wstring> Numbers(int last) {
     return texts;
 }
 
-std::vector<std::wstring> UnitLabels() { return {GetLabel(kDaysLabel), GetLabel(kWeeksLabel), GetLabel(kMonthsLabel)}; }
+std::vector<std::wstring> UnitLabels() {
+    return {GetLabel(kDaysLabel), GetLabel(kWeeksLabel), GetLabel(kMonthsLabel)};
+}
 
 template <class... C>
 std::vector<Condition> List(C&&... conditions) {
@@ -97,7 +101,8 @@ void ViewSet::BuildDefaultFilters() {
     FilterList& a = m_activityFilters;
 
     a.push_back(BuildFilter(3140, -6, kAny, List(Make(kStatus, kOpEquals, status(1)))));
-    a.push_back(BuildFilter(40223, -4, kAny, List(Make(kCritical, kOpEquals, yes, Text::Literal, L"Yes"))));
+    a.push_back(
+        BuildFilter(40223, -4, kAny, List(Make(kCritical, kOpEquals, yes, Text::Literal, L"Yes"))));
     a.push_back(BuildFilter(3147, -14, kAny, Constraints({6, 7, 8, 9})));
     a.push_back(BuildFilter(3146, -13, kAny, Constraints({2, 3, 4, 5})));
     a.push_back(BuildFilter(3141, -7, kAny, List(Make(kStatus, kOpEquals, status(2)))));
@@ -105,20 +110,27 @@ void ViewSet::BuildDefaultFilters() {
     a.push_back(BuildFilter(57083, -18, kAll,
                             List(Make(kDrivingPath, kOpEquals, yes, Text::Literal, L"Yes"),
                                  Make(kStatus, kOpNotEquals, status(1)))));
-    a.push_back(BuildFilter(3136, -3, kAny, List(Make(kTaskType, kOpEquals, type(3)), Make(kTaskType, kOpEquals, type(4)))));
-    a.push_back(BuildFilter(3143, -9, kAny, List(Make(kTotalFloat, kOpLess, zero, Text::Literal, L"0"))));
-    a.push_back(BuildFilter(3150, -17, kAny, List(Make(kProjectStatusOfWbs, kOpNotEquals, s_project_status(4)))));
-    a.push_back(BuildFilter(3139, -5, kAny, List(Make(kCritical, kOpNotEquals, yes, Text::Literal, L"Yes"))));
-    a.push_back(BuildFilter(3135, -2, kAny,
-                            List(Make(kTaskType, kOpEquals, type(0)), Make(kTaskType, kOpEquals, type(1)),
-                                 Make(kTaskType, kOpEquals, type(5)))));
+    a.push_back(BuildFilter(
+        3136, -3, kAny,
+        List(Make(kTaskType, kOpEquals, type(3)), Make(kTaskType, kOpEquals, type(4)))));
+    a.push_back(
+        BuildFilter(3143, -9, kAny, List(Make(kTotalFloat, kOpLess, zero, Text::Literal, L"0"))));
+    a.push_back(BuildFilter(3150, -17, kAny,
+                            List(Make(kProjectStatusOfWbs, kOpNotEquals, s_project_status(4)))));
+    a.push_back(BuildFilter(3139, -5, kAny,
+                            List(Make(kCritical, kOpNotEquals, yes, Text::Literal, L"Yes"))));
+    a.push_back(
+        BuildFilter(3135, -2, kAny,
+                    List(Make(kTaskType, kOpEquals, type(0)), Make(kTaskType, kOpEquals, type(1)),
+                         Make(kTaskType, kOpEquals, type(5)))));
     a.push_back(BuildFilter(3142, -8, kAny, List(Make(kStatus, kOpEquals, status(3)))));
     a.push_back(BuildFilter(200111, -48, kAny,
                             List(Make(kPredecessorLag, kOpNotEquals, zero, Text::None),
                                  Make(kSuccessorLag, kOpNotEquals, zero, Text::None))));
 
     // "Total Float Less Than..." keeps floats up to and including the parameter.
-    Condition totalFloat{kTotalFloat, kOpLessEqual, ParseDurationParameter(L"[QT_Day=10]"), Text::None};
+    Condition totalFloat{kTotalFloat, kOpLessEqual, ParseDurationParameter(L"[QT_Day=10]"),
+                         Text::None};
     a.push_back(BuildFilter(200112, -46, kAll, List(std::move(totalFloat))));
     a.back()->firstParameter = L"10";
     a.back()->firstChoices = Numbers(30);
@@ -127,21 +139,23 @@ void ViewSet::BuildDefaultFilters() {
 
     a.push_back(BuildFilter(200113, -47, kAll, List(Make(kResourceList, kOpContains, s_string()))));
 
-    m_wbsFilters.push_back(BuildFilter(2876, -108, kAny, List(Make(kWbsNodeType, kOpEquals, s_node_type(1), Text::None))));
-    m_wbsFilters.push_back(BuildFilter(2877, -109, kAny, List(Make(kWbsNodeType, kOpEquals, s_node_type(0), Text::None))));
-    m_projectFilters.push_back(
-        BuildFilter(2876, -108, kAny, List(Make(kProjectNodeType, kOpEquals, s_node_type(1), Text::None))));
-    m_projectFilters.push_back(
-        BuildFilter(2875, -107, kAny, List(Make(kProjectNodeType, kOpEquals, s_node_type(2), Text::None))));
+    m_wbsFilters.push_back(BuildFilter(
+        2876, -108, kAny, List(Make(kWbsNodeType, kOpEquals, s_node_type(1), Text::None))));
+    m_wbsFilters.push_back(BuildFilter(
+        2877, -109, kAny, List(Make(kWbsNodeType, kOpEquals, s_node_type(0), Text::None))));
+    m_projectFilters.push_back(BuildFilter(
+        2876, -108, kAny, List(Make(kProjectNodeType, kOpEquals, s_node_type(1), Text::None))));
+    m_projectFilters.push_back(BuildFilter(
+        2875, -107, kAny, List(Make(kProjectNodeType, kOpEquals, s_node_type(2), Text::None))));
 }
 
 void ViewSet::AddLookaheadFilter() {
     auto start = ParseDateParameter(m_document.get(), L"DD+3M");
     start->SetText(start->Low().to_string());
     Condition startCondition{kStart, kOpLessEqual, std::move(start), Text::None};
-    m_activityFilters.push_back(BuildFilter(200110, -49, kAll,
-                                            List(std::move(startCondition),
-                                                 Make(kStatus, kOpNotEquals, s_activity_status(1)))));
+    m_activityFilters.push_back(BuildFilter(
+        200110, -49, kAll,
+        List(std::move(startCondition), Make(kStatus, kOpNotEquals, s_activity_status(1)))));
     Filter& lookahead = *m_activityFilters.back();
     lookahead.firstParameter = L"3";
     lookahead.firstChoices = Numbers(12);

@@ -50,8 +50,9 @@ ListAccess Access(Layout& layout, ColumnFile kind) {
         case ColumnFile::Main: {
             a.columns = layout.GetColumns();
             a.kept = layout.GetKeptColumnEntries();
-            static constexpr FieldTable kTables[] = {FieldTable::Activity, FieldTable::Wbs, FieldTable::Project,
-                                                     FieldTable::Resource, FieldTable::Assignment};
+            static constexpr FieldTable kTables[] = {FieldTable::Activity, FieldTable::Wbs,
+                                                     FieldTable::Project, FieldTable::Resource,
+                                                     FieldTable::Assignment};
             const auto type = int32_t(layout.GetViewType());
             a.tableKnown = type >= 0 && type < kViewTypeCount;
             if (a.tableKnown) a.table = kTables[type];
@@ -72,8 +73,10 @@ ListAccess Access(Layout& layout, ColumnFile kind) {
             break;
         case ColumnFile::Predecessor:
         case ColumnFile::Successor:
-            a.columns = kind == ColumnFile::Predecessor ? layout.GetPredColumns() : layout.GetSuccColumns();
-            a.table = kind == ColumnFile::Predecessor ? FieldTable::Predecessor : FieldTable::Successor;
+            a.columns =
+                kind == ColumnFile::Predecessor ? layout.GetPredColumns() : layout.GetSuccColumns();
+            a.table =
+                kind == ColumnFile::Predecessor ? FieldTable::Predecessor : FieldTable::Successor;
             a.tableKnown = true;
             a.useBaseId = true;
             a.requireAvailable = false;
@@ -89,7 +92,8 @@ const FieldCatalog* CatalogOf(const Layout& layout) {
 
 // One byte per character; characters beyond one byte cannot be stored and become "?".
 void AppendNarrow(std::string& out, std::wstring_view text) {
-    for (wchar_t c : text) out.push_back(uint32_t(c) <= 0xFF ? char(static_cast<unsigned char>(c)) : '?');
+    for (wchar_t c : text)
+        out.push_back(uint32_t(c) <= 0xFF ? char(static_cast<unsigned char>(c)) : '?');
 }
 
 void AppendWidth(std::string& out, float width) {
@@ -99,8 +103,9 @@ void AppendWidth(std::string& out, float width) {
 
 void AppendKeptWidth(std::string& out, float width) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(width) ? width : 0.0f,
-                                      std::chars_format::general, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(width) ? width : 0.0f,
+                      std::chars_format::general, 6);
     out.append(buffer, result.ptr);
 }
 
@@ -156,12 +161,14 @@ void RebuildParameterValue(const document::Document* document, Filter& filter) {
     std::unique_ptr<FilterValue> value;
     switch (filter.Id()) {
         case kLookaheadId:
-            value = ParseDateParameter(document, L"DD+" + filter.firstParameter + UnitLetter(filter.secondParameter));
+            value = ParseDateParameter(
+                document, L"DD+" + filter.firstParameter + UnitLetter(filter.secondParameter));
             value->SetText(value->Low().to_string());
             break;
         case kTotalFloatId:
-            value = ParseDurationParameter(L"[QT_" + std::wstring(UnitWord(filter.secondParameter)) + L"=" +
-                                           filter.firstParameter + L"]");
+            value =
+                ParseDurationParameter(L"[QT_" + std::wstring(UnitWord(filter.secondParameter)) +
+                                       L"=" + filter.firstParameter + L"]");
             break;
         case kHasResourceId: {
             s_string text;
@@ -195,8 +202,9 @@ std::string SafeFileStem(std::wstring_view viewName) {
         const uint32_t c = uint32_t(viewName[i]);
         const bool dotRun = c == '.' && ((i + 1 < viewName.size() && viewName[i + 1] == L'.') ||
                                          (i > 0 && viewName[i - 1] == L'.'));
-        const bool reserved = c < 0x20 || c == 0x7F || c > 0xFF || c == '/' || c == '\\' || c == ':' ||
-                              c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+        const bool reserved = c < 0x20 || c == 0x7F || c > 0xFF || c == '/' || c == '\\' ||
+                              c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+                              c == '>' || c == '|';
         stem.push_back(reserved || dotRun ? '_' : char(static_cast<unsigned char>(c)));
     }
     return stem;
@@ -208,7 +216,8 @@ std::string ConfigFileName(std::wstring_view viewName, std::string_view suffix) 
     return name;
 }
 
-// Column files ---------------------------------------------------------------------------------------
+// Column files
+// ---------------------------------------------------------------------------------------
 
 bool ReadColumnConfig(Layout& layout, ColumnFile kind, const std::filesystem::path& file) {
     std::string bytes;
@@ -229,7 +238,8 @@ bool ParseColumnConfig(Layout& layout, ColumnFile kind, std::string_view bytes) 
             if (colon == std::string_view::npos || token.front() == ':') return;
             const std::wstring key = WidenLayoutBytes(token.substr(0, colon));
             const float width = ParseLayoutWidth(WidenLayoutBytes(token.substr(colon + 1)));
-            const FieldDef* def = catalog && list.tableKnown ? FindFieldByKey(*catalog, list.table, key) : nullptr;
+            const FieldDef* def =
+                catalog && list.tableKnown ? FindFieldByKey(*catalog, list.table, key) : nullptr;
             if (def && (def->IsAvailable() || !list.requireAvailable)) {
                 const uint32_t id = list.useBaseId ? def->BaseId() : def->FieldId();
                 bool present = false;
@@ -241,7 +251,9 @@ bool ParseColumnConfig(Layout& layout, ColumnFile kind, std::string_view bytes) 
                         for (auto it = list.kept->begin(); it != list.kept->end(); ++it) {
                             if (it->second.name != key) continue;
                             const size_t last = list.columns->size() - 1;
-                            if (it->first >= 0) MoveColumnInList(*list.columns, uint32_t(last), uint32_t(it->first));
+                            if (it->first >= 0)
+                                MoveColumnInList(*list.columns, uint32_t(last),
+                                                 uint32_t(it->first));
                             list.kept->erase(it);
                             break;
                         }
@@ -263,8 +275,9 @@ std::string FormatColumnConfig(Layout& layout, ColumnFile kind) {
     const FieldCatalog* catalog = CatalogOf(layout);
     auto appendColumn = [&](const Column& column) {
         if (!catalog) return;
-        const FieldDef* def = kind == ColumnFile::ActivityResources ? catalog->FindAssignmentField(column.FieldId())
-                                                                    : catalog->FindById(column.FieldId());
+        const FieldDef* def = kind == ColumnFile::ActivityResources
+                                  ? catalog->FindAssignmentField(column.FieldId())
+                                  : catalog->FindById(column.FieldId());
         if (!def) return;
         AppendNarrow(out, def->KeyView());
         out += ':';
@@ -288,10 +301,12 @@ std::string FormatColumnConfig(Layout& layout, ColumnFile kind) {
 
 bool WriteColumnConfig(Layout& layout, ColumnFile kind, const std::filesystem::path& folder) {
     if (!Access(layout, kind).columns || !platform::EnsureFolder(folder)) return false;
-    return platform::ReplaceFile(folder / ConfigFileName(layout.ViewName(), kind), FormatColumnConfig(layout, kind));
+    return platform::ReplaceFile(folder / ConfigFileName(layout.ViewName(), kind),
+                                 FormatColumnConfig(layout, kind));
 }
 
-// Filters files ----------------------------------------------------------------------------------------
+// Filters files
+// ----------------------------------------------------------------------------------------
 
 bool ReadFilterConfig(ViewSet& views, Layout& layout, const std::filesystem::path& file) {
     if (layout.GetViewType() != ViewType::Activity) return false;
@@ -323,7 +338,8 @@ bool ParseFilterConfig(ViewSet& views, Layout& layout, std::string_view bytes) {
                 current->firstParameter = WidenLayoutBytes(field);
             } else if (index == 2 && current) {
                 const std::wstring unit = WidenLayoutBytes(field);
-                if (unit == GetLabel(kDaysLabel) || unit == GetLabel(kWeeksLabel) || unit == GetLabel(kMonthsLabel))
+                if (unit == GetLabel(kDaysLabel) || unit == GetLabel(kWeeksLabel) ||
+                    unit == GetLabel(kMonthsLabel))
                     current->secondParameter = unit;
             }
         });
@@ -357,7 +373,8 @@ bool WriteFilterConfig(Layout& layout, const std::filesystem::path& folder) {
     const std::optional<std::string> bytes = FormatFilterConfig(layout);
     if (!bytes) return true;
     if (!platform::EnsureFolder(folder)) return false;
-    return platform::ReplaceFile(folder / ConfigFileName(layout.ViewName(), kFilterFileSuffix), *bytes);
+    return platform::ReplaceFile(folder / ConfigFileName(layout.ViewName(), kFilterFileSuffix),
+                                 *bytes);
 }
 
 }  // namespace kestrel::view

@@ -3,8 +3,8 @@
 // and which filters an activity layout has selected. They live in "VP_ACT/" and its siblings of
 // the user data folder, named after the layout, and are replaced atomically when written.
 //
-//   ReadColumnConfig(layout, ColumnFile::Main, folder / ConfigFileName(layout.ViewName(), ColumnFile::Main));
-//   WriteColumnConfig(layout, ColumnFile::Main, folder);
+//   ReadColumnConfig(layout, ColumnFile::Main, folder / ConfigFileName(layout.ViewName(),
+//   ColumnFile::Main)); WriteColumnConfig(layout, ColumnFile::Main, folder);
 //
 // Column files hold "key:width" entries (the width after the key's last colon), one per line or
 // several separated by TABs. Entries whose field the opened file lacks are kept with their

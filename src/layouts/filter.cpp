@@ -68,7 +68,8 @@ bool EvaluateDuration(int32_t op, const s_val& value, const FilterValue& first,
         case kOpWithin:
         case kOpNotWithin:
             // A duration without a value lies in no range (it would read as 0 hours).
-            if (IsMissing(value) || (value.is_null() && !first.Low().is_null())) return op == kOpNotWithin;
+            if (IsMissing(value) || (value.is_null() && !first.Low().is_null()))
+                return op == kOpNotWithin;
             return CompareNumbers(op, d, lo, first.HasHigh(), hi);
         default: return false;
     }
@@ -95,7 +96,8 @@ bool EvaluateOther(int32_t op, const s_val& value, const FilterValue& first) {
         case kOpUnder: return value.starts_with(low);
         case kOpEquals:
             if (value.is_string()) {
-                if (IsMissing(low) && static_cast<const s_string&>(value).text().empty()) return true;
+                if (IsMissing(low) && static_cast<const s_string&>(value).text().empty())
+                    return true;
                 return value.equals_no_case(low);
             }
             return comparable && value.equals(low);
@@ -134,7 +136,8 @@ s_val& NoCodeValue() {
 // FilterValue -------------------------------------------------------------------------------------
 
 std::unique_ptr<FilterValue> FilterValue::Create(const s_val& value) {
-    return std::unique_ptr<FilterValue>(new FilterValue(CloneValue(value), ValuePtr(&s_val::null_value())));
+    return std::unique_ptr<FilterValue>(
+        new FilterValue(CloneValue(value), ValuePtr(&s_val::null_value())));
 }
 
 std::unique_ptr<FilterValue> FilterValue::CreateRange(const s_val& low, const s_val& high) {
@@ -143,7 +146,9 @@ std::unique_ptr<FilterValue> FilterValue::CreateRange(const s_val& low, const s_
 
 // FilterGroup -------------------------------------------------------------------------------------
 
-std::unique_ptr<FilterGroup> FilterGroup::Create(uint32_t mode) { return std::make_unique<FilterGroup>(mode); }
+std::unique_ptr<FilterGroup> FilterGroup::Create(uint32_t mode) {
+    return std::make_unique<FilterGroup>(mode);
+}
 
 FilterGroup::~FilterGroup() = default;
 
@@ -171,7 +176,8 @@ std::unique_ptr<FilterEntry> FilterEntry::Create(uint32_t field, int32_t op) {
 }
 
 std::unique_ptr<FilterEntry> FilterEntry::CreateForUserField(uint32_t id, int32_t op) {
-    return std::make_unique<FilterEntry>(id >= kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
+    return std::make_unique<FilterEntry>(
+        id >= kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
 }
 
 void FilterEntry::ReplaceFirstValue(std::unique_ptr<FilterValue> value) {
@@ -188,8 +194,8 @@ bool FilterEntry::Evaluate(Row& row) const {
         value = &NoCodeValue();
         if (activity && activity->document && m_sourceId >= kActivityCodeBase) {
             const document::ActivityCodeAssignmentRecord* assignment =
-                activity->document->FindActivityCodeAssignment(activity->task_id,
-                                                               s_unsigned_long(m_sourceId - kActivityCodeBase));
+                activity->document->FindActivityCodeAssignment(
+                    activity->task_id, s_unsigned_long(m_sourceId - kActivityCodeBase));
             if (assignment && assignment->code) value = &assignment->code->short_name;
         }
     } else if (m_field == kUserFieldSource) {
@@ -215,7 +221,8 @@ bool FilterEntry::Evaluate(Row& row) const {
     return EvaluateOther(m_op, *value, *first);
 }
 
-const document::ResourceRecord* FilterEntry::UnderResource(const document::Document& document) const {
+const document::ResourceRecord* FilterEntry::UnderResource(
+    const document::Document& document) const {
     if (m_underDocument != &document) {
         std::wstring text;
         if (const FilterValue* first = First()) text = first->Low().to_string();
@@ -236,7 +243,8 @@ bool FilterEntry::EvaluateUnder(Row& row) const {
     if (!wanted) return false;
     // Parent links are cut at cycles when linked; the step bound guards what reaches us anyway.
     size_t steps = activity->document->resources.size() + 1;
-    for (const document::ResourceRecord* r = activity->resource; r && steps > 0; r = r->parent, --steps)
+    for (const document::ResourceRecord* r = activity->resource; r && steps > 0;
+         r = r->parent, --steps)
         if (r == wanted) return true;
     return false;
 }
@@ -250,17 +258,22 @@ bool FilterEntry::EvaluateLag(Row& row, bool predecessors) const {
     // Lags are compared as numbers, so a relationship without a lag counts as a lag of 0.
     const auto& relationships = predecessors ? activity->predecessors : activity->successors;
     for (const document::RelationshipRecord* r : relationships)
-        if (r && CompareNumbers(m_op, r->lag_hr_cnt.as_double(), lo, first->HasHigh(), hi)) return true;
+        if (r && CompareNumbers(m_op, r->lag_hr_cnt.as_double(), lo, first->HasHigh(), hi))
+            return true;
     return false;
 }
 
 // Filter and FilterSet ----------------------------------------------------------------------------
 
-std::unique_ptr<Filter> Filter::Create(std::wstring name) { return std::make_unique<Filter>(std::move(name)); }
+std::unique_ptr<Filter> Filter::Create(std::wstring name) {
+    return std::make_unique<Filter>(std::move(name));
+}
 
 bool Filter::Evaluate(Row& row) const { return m_root ? m_root->Evaluate(row) : true; }
 
-std::unique_ptr<FilterSet> FilterSet::Create(uint32_t mode) { return std::make_unique<FilterSet>(mode); }
+std::unique_ptr<FilterSet> FilterSet::Create(uint32_t mode) {
+    return std::make_unique<FilterSet>(mode);
+}
 
 void FilterSet::AddOwned(std::unique_ptr<Filter> filter) {
     if (!filter) return;
@@ -283,10 +296,12 @@ bool FilterSet::Evaluate(Row& row) const {
 
 std::wstring GetOperatorText(int32_t op) {
     static const wchar_t* const kTexts[] = {
-        L"contains",        L"does not contain",          L"ends with",
-        L"equals",          L"is not equal to",           L"starts with",
-        L"is greater than", L"is greater than or equals", L"is less than",
-        L"is less than or equals", L"is within range of",  L"is not within range of",
+        L"contains",           L"does not contain",
+        L"ends with",          L"equals",
+        L"is not equal to",    L"starts with",
+        L"is greater than",    L"is greater than or equals",
+        L"is less than",       L"is less than or equals",
+        L"is within range of", L"is not within range of",
         L"is under",
     };
     if (op < 0 || op > kOpUnder) return {};
@@ -314,14 +329,17 @@ FilterDescription::FilterDescription(const document::FieldCatalog* catalog, cons
 void FilterDescription::AddChildren(const FilterGroup& group, uint32_t depth) {
     for (const auto& child : group.Children()) {
         const bool firstUnderGroup = !m_lines.empty() && m_lines.back().depth == depth - 1;
-        const wchar_t* conjunction = firstUnderGroup ? L"Where" : group.Mode() == 0 ? L"And" : L"Or";
+        const wchar_t* conjunction = firstUnderGroup     ? L"Where"
+                                     : group.Mode() == 0 ? L"And"
+                                                         : L"Or";
         Line line;
         line.depth = depth;
         if (const FilterEntry* entry = child->AsEntry()) {
             line.lead = std::wstring(4 * depth + 2, L' ') + conjunction;
             const uint32_t id = entry->SourceId() != 0 ? entry->SourceId() : entry->Field();
             if (m_catalog)
-                if (const document::FieldDef* def = m_catalog->FindById(id)) line.subject = def->GetTitle();
+                if (const document::FieldDef* def = m_catalog->FindById(id))
+                    line.subject = def->GetTitle();
             line.op = GetOperatorText(entry->Operator());
             if (const FilterValue* value = entry->First()) {
                 line.value = value->LowText();

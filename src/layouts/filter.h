@@ -113,7 +113,9 @@ public:
     void AddChild(std::unique_ptr<FilterGroup> node);
 
     uint32_t Mode() const noexcept { return m_mode; }
-    const std::vector<std::unique_ptr<FilterGroup>>& Children() const noexcept { return m_children; }
+    const std::vector<std::unique_ptr<FilterGroup>>& Children() const noexcept {
+        return m_children;
+    }
     FilterGroup* Parent() const noexcept { return m_parent; }
 
 private:
@@ -146,7 +148,9 @@ public:
     uint32_t SourceId() const noexcept { return m_sourceId; }
     const std::vector<std::unique_ptr<FilterValue>>& Values() const noexcept { return m_values; }
     /// The value every operator reads, or null.
-    const FilterValue* First() const noexcept { return m_values.empty() ? nullptr : m_values.front().get(); }
+    const FilterValue* First() const noexcept {
+        return m_values.empty() ? nullptr : m_values.front().get();
+    }
 
 private:
     bool EvaluateUnder(Row& row) const;

@@ -9,10 +9,13 @@ namespace kestrel::view {
 namespace {
 
 int32_t Count(const ColumnList& list) {
-    return list.size() > size_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                                      : int32_t(list.size());
+    return list.size() > size_t(std::numeric_limits<int32_t>::max())
+               ? std::numeric_limits<int32_t>::max()
+               : int32_t(list.size());
 }
-Column* At(const ColumnList& list, uint32_t index) { return index < list.size() ? list[index].get() : nullptr; }
+Column* At(const ColumnList& list, uint32_t index) {
+    return index < list.size() ? list[index].get() : nullptr;
+}
 Column* Find(const ColumnList& list, uint32_t fieldId) {
     for (const auto& c : list)
         if (c->FieldId() == fieldId) return c.get();
@@ -72,8 +75,8 @@ GroupLevel* GroupSortBy::AddLevel(Color backColor) {
     return m_levels.back().get();
 }
 
-GanttBar* GanttBarList::AddBar(std::wstring name, uint32_t startField, uint32_t endField, bool visible,
-                               bool summary, int32_t rowPosition) {
+GanttBar* GanttBarList::AddBar(std::wstring name, uint32_t startField, uint32_t endField,
+                               bool visible, bool summary, int32_t rowPosition) {
     auto bar = std::make_unique<GanttBar>();
     bar->name = std::move(name);
     bar->startField = startField;
@@ -85,7 +88,9 @@ GanttBar* GanttBarList::AddBar(std::wstring name, uint32_t startField, uint32_t 
     return m_bars.back().get();
 }
 
-Column* ColumnSet::AddColumn(uint32_t fieldId, float width) { return Add(m_columns, fieldId, width, m_owner); }
+Column* ColumnSet::AddColumn(uint32_t fieldId, float width) {
+    return Add(m_columns, fieldId, width, m_owner);
+}
 
 Layout::~Layout() = default;
 
@@ -93,7 +98,8 @@ void Layout::MoveColumn(uint32_t from, uint32_t to) {
     if (ColumnList* list = GetColumns()) MoveColumnInList(*list, from, to);
 }
 
-// Activity layouts ---------------------------------------------------------------------------------
+// Activity layouts
+// ---------------------------------------------------------------------------------
 
 ActivityLayout::ActivityLayout(document::Document* owner) : Layout(owner), m_columnSet(owner) {
     SetViewType(ViewType::Activity);
@@ -103,13 +109,19 @@ ActivityLayout::~ActivityLayout() = default;
 
 int32_t ActivityLayout::GetColumnCount() { return Count(m_columnSet.Columns()); }
 Column* ActivityLayout::GetColumn(uint32_t index) { return At(m_columnSet.Columns(), index); }
-Column* ActivityLayout::FindColumn(uint32_t fieldId) { return Find(m_columnSet.Columns(), fieldId); }
+Column* ActivityLayout::FindColumn(uint32_t fieldId) {
+    return Find(m_columnSet.Columns(), fieldId);
+}
 Column* ActivityLayout::AddColumn(uint32_t fieldId, const float& width) {
     return m_columnSet.AddColumn(fieldId, width);
 }
-void ActivityLayout::MovePredColumn(uint32_t from, uint32_t to) { MoveColumnInList(m_predColumns, from, to); }
+void ActivityLayout::MovePredColumn(uint32_t from, uint32_t to) {
+    MoveColumnInList(m_predColumns, from, to);
+}
 void ActivityLayout::RemovePredColumn(uint32_t index) { Remove(m_predColumns, index); }
-void ActivityLayout::MoveSuccColumn(uint32_t from, uint32_t to) { MoveColumnInList(m_succColumns, from, to); }
+void ActivityLayout::MoveSuccColumn(uint32_t from, uint32_t to) {
+    MoveColumnInList(m_succColumns, from, to);
+}
 void ActivityLayout::RemoveSuccColumn(uint32_t index) { Remove(m_succColumns, index); }
 void ActivityLayout::MoveResourceColumn(uint32_t from, uint32_t to) {
     MoveColumnInList(m_resourceColumns, from, to);
@@ -120,7 +132,9 @@ Column* ActivityLayout::GetResourceColumn(uint32_t index) { return At(m_resource
 Column* ActivityLayout::AddResourceColumn(uint32_t fieldId, const float& width) {
     return Add(m_resourceColumns, fieldId, width, Owner());
 }
-Column* ActivityLayout::FindResourceColumn(uint32_t fieldId) { return Find(m_resourceColumns, fieldId); }
+Column* ActivityLayout::FindResourceColumn(uint32_t fieldId) {
+    return Find(m_resourceColumns, fieldId);
+}
 int32_t ActivityLayout::GetPredColumnCount() { return Count(m_predColumns); }
 Column* ActivityLayout::GetPredColumn(uint32_t index) { return At(m_predColumns, index); }
 Column* ActivityLayout::AddPredColumn(uint32_t fieldId, const float& width) {
@@ -139,7 +153,8 @@ void ActivityLayout::ClearAutoFilter() {
     for (auto& c : m_columnSet.Columns()) c->SetAutoFilter(false);
 }
 
-// The other four ------------------------------------------------------------------------------------
+// The other four
+// ------------------------------------------------------------------------------------
 
 int32_t TableLayout::GetColumnCount() { return Count(m_columns); }
 Column* TableLayout::GetColumn(uint32_t index) { return At(m_columns, index); }
@@ -151,10 +166,16 @@ Column* TableLayout::AddColumn(uint32_t fieldId, const float& width) {
 void AssignmentLayout::MoveSpreadsheetColumn(uint32_t from, uint32_t to) {
     MoveColumnInList(m_spreadsheetColumns, from, to);
 }
-void AssignmentLayout::RemoveSpreadsheetColumn(uint32_t index) { Remove(m_spreadsheetColumns, index); }
+void AssignmentLayout::RemoveSpreadsheetColumn(uint32_t index) {
+    Remove(m_spreadsheetColumns, index);
+}
 int32_t AssignmentLayout::GetSpreadsheetColumnCount() { return Count(m_spreadsheetColumns); }
-Column* AssignmentLayout::GetSpreadsheetColumn(uint32_t index) { return At(m_spreadsheetColumns, index); }
-Column* AssignmentLayout::FindSpreadsheetColumn(uint32_t fieldId) { return Find(m_spreadsheetColumns, fieldId); }
+Column* AssignmentLayout::GetSpreadsheetColumn(uint32_t index) {
+    return At(m_spreadsheetColumns, index);
+}
+Column* AssignmentLayout::FindSpreadsheetColumn(uint32_t fieldId) {
+    return Find(m_spreadsheetColumns, fieldId);
+}
 Column* AssignmentLayout::AddSpreadsheetColumn(uint32_t fieldId, const float& width) {
     return Add(m_spreadsheetColumns, fieldId, width, Owner());
 }

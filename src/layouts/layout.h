@@ -136,7 +136,8 @@ struct GanttBarPart {
     Color borderColor;
     int32_t fourth = 1;
 
-    static std::unique_ptr<GanttBarPart> Create(int32_t shape, Color color, Color borderColor, int32_t fourth) {
+    static std::unique_ptr<GanttBarPart> Create(int32_t shape, Color color, Color borderColor,
+                                                int32_t fourth) {
         return std::make_unique<GanttBarPart>(GanttBarPart{shape, color, borderColor, fourth});
     }
     Color GetColor() const noexcept { return color; }
@@ -171,8 +172,8 @@ struct GanttBar {
 
 class GanttBarList {
 public:
-    GanttBar* AddBar(std::wstring name, uint32_t startField, uint32_t endField, bool visible, bool summary,
-                     int32_t rowPosition);
+    GanttBar* AddBar(std::wstring name, uint32_t startField, uint32_t endField, bool visible,
+                     bool summary, int32_t rowPosition);
     std::vector<std::unique_ptr<GanttBar>>& Bars() noexcept { return m_bars; }
 
     // Head values that nothing reads; kept with the values every list starts with.
@@ -185,7 +186,9 @@ private:
 };
 
 /// Timescale codes a chart can draw: 1 to 6 and 8.
-constexpr bool IsTimescaleUnit(int32_t unit) noexcept { return (unit >= 1 && unit <= 6) || unit == 8; }
+constexpr bool IsTimescaleUnit(int32_t unit) noexcept {
+    return (unit >= 1 && unit <= 6) || unit == 8;
+}
 
 struct DateRange {
     /// Timescale code (see IsTimescaleUnit).
@@ -336,7 +339,9 @@ public:
     ColumnList* GetSuccColumns() override { return &m_succColumns; }
     void SetFilterSet(std::unique_ptr<FilterSet> set) override { m_filterSet = std::move(set); }
     FilterSet* GetFilterSet() override { return m_filterSet.get(); }
-    void SetAutoFilterSet(std::unique_ptr<FilterSet> set) override { m_autoFilterSet = std::move(set); }
+    void SetAutoFilterSet(std::unique_ptr<FilterSet> set) override {
+        m_autoFilterSet = std::move(set);
+    }
     FilterSet* GetAutoFilterSet() override { return m_autoFilterSet.get(); }
     void ClearAutoFilter() override;
     KeptEntries* GetKeptColumnEntries() override { return &m_keptColumns; }
@@ -377,7 +382,9 @@ private:
 
 class WBSLayout final : public TableLayout {
 public:
-    explicit WBSLayout(document::Document* owner) : TableLayout(owner) { SetViewType(ViewType::Wbs); }
+    explicit WBSLayout(document::Document* owner) : TableLayout(owner) {
+        SetViewType(ViewType::Wbs);
+    }
     GanttBarList* GetGanttBars() override { return &m_ganttBars; }
     DateRange* GetDateRange() override { return &m_dateRange; }
 
@@ -388,7 +395,9 @@ private:
 
 class ProjectLayout final : public TableLayout {
 public:
-    explicit ProjectLayout(document::Document* owner) : TableLayout(owner) { SetViewType(ViewType::Project); }
+    explicit ProjectLayout(document::Document* owner) : TableLayout(owner) {
+        SetViewType(ViewType::Project);
+    }
     GanttBarList* GetGanttBars() override { return &m_ganttBars; }
     DateRange* GetDateRange() override { return &m_dateRange; }
 
@@ -399,12 +408,16 @@ private:
 
 class ResourceLayout final : public TableLayout {
 public:
-    explicit ResourceLayout(document::Document* owner) : TableLayout(owner) { SetViewType(ViewType::Resource); }
+    explicit ResourceLayout(document::Document* owner) : TableLayout(owner) {
+        SetViewType(ViewType::Resource);
+    }
 };
 
 class AssignmentLayout final : public TableLayout {
 public:
-    explicit AssignmentLayout(document::Document* owner) : TableLayout(owner) { SetViewType(ViewType::Assignment); }
+    explicit AssignmentLayout(document::Document* owner) : TableLayout(owner) {
+        SetViewType(ViewType::Assignment);
+    }
     GanttBarList* GetGanttBars() override { return &m_ganttBars; }
     DateRange* GetDateRange() override { return &m_dateRange; }
     void MoveSpreadsheetColumn(uint32_t from, uint32_t to) override;

@@ -20,8 +20,8 @@ constexpr int32_t kLevelOfEffortLabel = 51497;
 
 // The schedule bars that a workbook without schedule fields cannot draw.
 bool IsScheduleBar(const std::wstring& name) {
-    return name == L"Actual Work" || name == L"Critical Remaining Work" || name == L"Remaining Work" ||
-           name == L"Actual Level of Effort";
+    return name == L"Actual Work" || name == L"Critical Remaining Work" ||
+           name == L"Remaining Work" || name == L"Actual Level of Effort";
 }
 
 FieldTable TableOf(ViewType type) {
@@ -67,7 +67,8 @@ Filter* FindFilterByName(const FilterList& filters, const std::wstring& name) {
 }  // namespace
 
 void ViewSet::PruneLayouts(ViewType type) {
-    const FieldCatalog* catalog = m_document && m_document->fields ? m_document->fields.get() : nullptr;
+    const FieldCatalog* catalog =
+        m_document && m_document->fields ? m_document->fields.get() : nullptr;
     LayoutList& list = Layouts(type);
     for (size_t i = list.size(); i-- > 0;) {
         Layout& layout = *list[i];
@@ -111,10 +112,13 @@ void ViewSet::AdjustGanttBars() {
             continue;
         }
         std::erase_if(bars->Bars(), [](const auto& bar) { return IsScheduleBar(bar->name); });
-        GanttBar* bar = bars->AddBar(L"universal_star_finish_bar", kActivityStart, kActivityFinish, true, false, 1);
+        GanttBar* bar = bars->AddBar(L"universal_star_finish_bar", kActivityStart, kActivityFinish,
+                                     true, false, 1);
         auto set = FilterSet::Create(kAny);
-        if (Filter* normal = FindFilterByName(m_activityFilters, GetLabel(kNormalLabel))) set->Add(normal);
-        if (Filter* effort = FindFilterByName(m_activityFilters, GetLabel(kLevelOfEffortLabel))) set->Add(effort);
+        if (Filter* normal = FindFilterByName(m_activityFilters, GetLabel(kNormalLabel)))
+            set->Add(normal);
+        if (Filter* effort = FindFilterByName(m_activityFilters, GetLabel(kLevelOfEffortLabel)))
+            set->Add(effort);
         bar->filter = std::move(set);
         bar->middle = GanttBarPart::Create(1, Color::PaleBlue, Color::PaleBlue, 1);
         bar->startPoint = GanttBarPart::Create(0, Color::PaleBlue, Color::PaleBlue, 1);
@@ -125,7 +129,9 @@ void ViewSet::AdjustGanttBars() {
 void ViewSet::PruneWbsGanttEntries() {
     if (!m_document || !m_document->fields) return;
     const FieldCatalog& catalog = *m_document->fields;
-    if (AvailableByBaseId(catalog, FieldTable::Wbs, 476) && AvailableByBaseId(catalog, FieldTable::Wbs, 471)) return;
+    if (AvailableByBaseId(catalog, FieldTable::Wbs, 476) &&
+        AvailableByBaseId(catalog, FieldTable::Wbs, 471))
+        return;
     for (const auto& layout : Layouts(ViewType::Wbs))
         if (GanttBarList* bars = layout->GetGanttBars()) bars->Bars().clear();
 }
@@ -133,7 +139,8 @@ void ViewSet::PruneWbsGanttEntries() {
 void ViewSet::PruneProjectGanttEntries() {
     if (!m_document || !m_document->fields) return;
     const FieldCatalog& catalog = *m_document->fields;
-    if (AvailableByBaseId(catalog, FieldTable::Project, 321) && AvailableByBaseId(catalog, FieldTable::Project, 313))
+    if (AvailableByBaseId(catalog, FieldTable::Project, 321) &&
+        AvailableByBaseId(catalog, FieldTable::Project, 313))
         return;
     for (const auto& layout : Layouts(ViewType::Project))
         if (GanttBarList* bars = layout->GetGanttBars()) bars->Bars().clear();
@@ -143,7 +150,8 @@ bool HasDatePairFields(const ViewSet& views) {
     const document::Document* document = views.GetDocument();
     if (!document || !document->IsXls() || !document->fields) return false;
     const FieldCatalog& catalog = *document->fields;
-    static constexpr std::pair<uint32_t, uint32_t> kPairs[] = {{195, 194}, {218, 217}, {241, 240}, {249, 248}};
+    static constexpr std::pair<uint32_t, uint32_t> kPairs[] = {
+        {195, 194}, {218, 217}, {241, 240}, {249, 248}};
     for (const auto& [start, finish] : kPairs) {
         if (AvailableByBaseId(catalog, FieldTable::Activity, start) &&
             AvailableByBaseId(catalog, FieldTable::Activity, finish))

@@ -63,15 +63,20 @@ void ReadColumnNodes(const FieldCatalog* catalog, const data_node* list, const C
         const data_props* width = Prop(*child, L"width");
         const FieldDef* def = Lookup(catalog, rule.table, name);
         if (def && (def->IsAvailable() || !rule.keepMissing)) {
-            if (width) rule.add(rule.useBaseId ? def->BaseId() : def->FieldId(), ParseLayoutWidth(width->get_value()));
+            if (width)
+                rule.add(rule.useBaseId ? def->BaseId() : def->FieldId(),
+                         ParseLayoutWidth(width->get_value()));
         } else if (rule.keepMissing && rule.kept) {
-            const float w = width ? ParseLayoutWidth(width->get_value(), kDefaultKeptWidth) : kDefaultKeptWidth;
+            const float w =
+                width ? ParseLayoutWidth(width->get_value(), kDefaultKeptWidth) : kDefaultKeptWidth;
             rule.kept->emplace(i, KeptEntry{name, w});
         }
     }
 }
 
-uint32_t CombineMode(const data_props* prop) { return prop && prop->get_value() == L"bool_or" ? kAny : kAll; }
+uint32_t CombineMode(const data_props* prop) {
+    return prop && prop->get_value() == L"bool_or" ? kAny : kAll;
+}
 
 void ApplyShowCodeValue(GroupBy& group, const data_node& child) {
     const data_props* p = Prop(child, L"show_code_value");
@@ -84,11 +89,13 @@ void ApplyShowCodeValue(GroupBy& group, const data_node& child) {
 
 void ApplyUseTitle(GroupBy& group, const data_node& child) {
     if (const data_node* caption = child.find_child(L"Caption"))
-        if (const data_props* p = Prop(*caption, L"use_title")) group.useTitle = p->get_value() == L"Y";
+        if (const data_props* p = Prop(*caption, L"use_title"))
+            group.useTitle = p->get_value() == L"Y";
 }
 
 void ApplyIncludeAll(GroupBy& group, const data_node& child) {
-    if (const data_props* p = Prop(child, L"include_all")) group.includeAll = p->get_value() == L"Y";
+    if (const data_props* p = Prop(child, L"include_all"))
+        group.includeAll = p->get_value() == L"Y";
 }
 
 void ReadSortAndLevels(const FieldCatalog* catalog, FieldTable table, const data_node& groupSort,
@@ -107,7 +114,8 @@ void ReadSortAndLevels(const FieldCatalog* catalog, FieldTable table, const data
             const data_props* back = Prop(*child, L"back_color");
             if (!back) continue;
             GroupLevel* level = target.AddLevel(ParseLayoutColor(back->get_value()));
-            if (const data_props* text = Prop(*child, L"color")) level->SetTextColor(ParseLayoutColor(text->get_value()));
+            if (const data_props* text = Prop(*child, L"color"))
+                level->SetTextColor(ParseLayoutColor(text->get_value()));
         }
     }
 }
@@ -119,7 +127,8 @@ std::unique_ptr<GanttBarPart> ReadBarPart(const data_node& bar, const wchar_t* n
     const data_props* color = Prop(*node, L"color");
     if (!shape || !color) return nullptr;
     const data_props* border = Prop(*node, L"border_color");
-    return GanttBarPart::Create(ParseLayoutInt(shape->get_value()), ParseLayoutColor(color->get_value()),
+    return GanttBarPart::Create(ParseLayoutInt(shape->get_value()),
+                                ParseLayoutColor(color->get_value()),
                                 border ? ParseLayoutColor(border->get_value()) : Color::Black, 1);
 }
 
@@ -141,12 +150,15 @@ void ReadGanttBars(const FieldCatalog* catalog, FieldTable table, const data_nod
         const FieldDef* end = Lookup(catalog, table, endKey->get_value());
         if (!start || !end) continue;
         GanttBar* bar = bars.AddBar(child->get_name(), start->BaseId(), end->BaseId(),
-                                    !IsYes(Prop(*child, L"hide")), IsYes(Prop(*child, L"summary")), rowPosition);
-        if (const data_node* filters = child->find_child(L"FilterList"); filters && filters->child_count() > 0) {
+                                    !IsYes(Prop(*child, L"hide")), IsYes(Prop(*child, L"summary")),
+                                    rowPosition);
+        if (const data_node* filters = child->find_child(L"FilterList");
+            filters && filters->child_count() > 0) {
             auto set = FilterSet::Create(CombineMode(Prop(*filters, L"source_field")));
             for (const auto& f : filters->Children()) {
                 if (const data_props* id = Prop(*f, L"filter_id"))
-                    if (Filter* filter = findFilter(ParseLayoutInt(id->get_value()))) set->Add(filter);
+                    if (Filter* filter = findFilter(ParseLayoutInt(id->get_value())))
+                        set->Add(filter);
             }
             bar->filter = std::move(set);
         }
@@ -157,7 +169,8 @@ void ReadGanttBars(const FieldCatalog* catalog, FieldTable table, const data_nod
             for (const auto& label : labels->Children()) {
                 const data_props* position = Prop(*label, L"position");
                 const FieldDef* def = Lookup(catalog, table, label->get_name());
-                if (def && position) bar->AddLabel(def->BaseId(), position->get_value() == L"L" ? 0 : 1);
+                if (def && position)
+                    bar->AddLabel(def->BaseId(), position->get_value() == L"L" ? 0 : 1);
             }
         }
     }
@@ -174,7 +187,8 @@ void ReadDateRange(const data_node& root, DateRange& range) {
 
 // A filter definition of an activity layout file; conditions on fields the file lacks make it
 // unusable but stay in it.
-std::unique_ptr<Filter> BuildFilter(const document::Document* document, const data_node& definition) {
+std::unique_ptr<Filter> BuildFilter(const document::Document* document,
+                                    const data_node& definition) {
     auto filter = Filter::Create(PropText(Prop(definition, L"filter_name")));
     filter->SetId(ParseLayoutInt(PropText(Prop(definition, L"filter_id"))));
     const data_props* mode = Prop(definition, L"source_field");
@@ -194,7 +208,8 @@ std::unique_ptr<Filter> BuildFilter(const document::Document* document, const da
             const FieldDef* field = ParseFilterTarget(document, *child);
             if (!field || !field->IsAvailable()) usable = false;
             std::unique_ptr<FilterEntry> entry = ParseFilterOperator(*child, field);
-            std::unique_ptr<FilterValue> value = ParseFilterValues(document, *child, field, entry.get());
+            std::unique_ptr<FilterValue> value =
+                ParseFilterValues(document, *child, field, entry.get());
             SetFilterValueTexts(*child, field, entry.get(), value.get());
             if (!entry) continue;
             if (value) entry->AddValue(std::move(value));
@@ -223,18 +238,21 @@ L* Append(ViewSet& views, ViewType type, std::unique_ptr<L> layout) {
 std::optional<uint32_t> ActivityGroupField(const FieldCatalog* catalog, const data_node& child) {
     std::optional<uint32_t> field;
     if (const data_props* source = Prop(child, L"source_field")) {
-        if (const FieldDef* def = Lookup(catalog, FieldTable::Activity, source->get_value())) field = def->FieldId();
+        if (const FieldDef* def = Lookup(catalog, FieldTable::Activity, source->get_value()))
+            field = def->FieldId();
     } else if (const data_props* title = Prop(child, L"column_title")) {
         std::wstring text = title->get_value();
         UnescapeLayoutText(text);
         if (catalog)
-            if (const FieldDef* def = catalog->FindActivityFieldByTitle(text)) field = def->FieldId();
+            if (const FieldDef* def = catalog->FindActivityFieldByTitle(text))
+                field = def->FieldId();
     } else if (const data_props* join = Prop(child, L"join_path")) {
         if (join->get_value() == L"PROJWBS") field = kActivityWbsField;
     }
     if (!field)
         if (const data_props* name = Prop(child, L"fieldname"))
-            if (const FieldDef* def = Lookup(catalog, FieldTable::Activity, name->get_value())) field = def->FieldId();
+            if (const FieldDef* def = Lookup(catalog, FieldTable::Activity, name->get_value()))
+                field = def->FieldId();
     return field;
 }
 
@@ -275,11 +293,13 @@ L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
     layout->SetViewType(type);
     layout->SetViewName(PropText(Prop(root, L"view_name")));
 
-    if (!ReadColumnConfig(*layout, ColumnFile::Main, ConfigPath(views, type, *layout, ColumnFileSuffix(ColumnFile::Main)))) {
+    if (!ReadColumnConfig(*layout, ColumnFile::Main,
+                          ConfigPath(views, type, *layout, ColumnFileSuffix(ColumnFile::Main)))) {
         L* target = layout.get();
-        ReadColumnNodes(catalog, root.find_child(L"Columns"),
-                        {table, false, true, [target](uint32_t id, float w) { target->AddColumn(id, w); },
-                         target->GetKeptColumnEntries()});
+        ReadColumnNodes(
+            catalog, root.find_child(L"Columns"),
+            {table, false, true, [target](uint32_t id, float w) { target->AddColumn(id, w); },
+             target->GetKeptColumnEntries()});
     }
 
     if (const data_node* groupSort = root.find_child(L"GroupSortBy")) {
@@ -291,10 +311,12 @@ L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
                 const data_props* title = Prop(*child, L"column_title");
                 const data_props* join = Prop(*child, L"join_path");
                 if (source) {
-                    if (const FieldDef* def = Lookup(catalog, table, source->get_value())) field = def->FieldId();
+                    if (const FieldDef* def = Lookup(catalog, table, source->get_value()))
+                        field = def->FieldId();
                 } else if (!wbs && title) {
                     if (catalog)
-                        if (const FieldDef* def = catalog->FindProjectFieldByTitle(title->get_value()))
+                        if (const FieldDef* def =
+                                catalog->FindProjectFieldByTitle(title->get_value()))
                             field = def->FieldId();
                 } else if (join) {
                     const std::wstring path = join->get_value();
@@ -313,9 +335,12 @@ L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
         ReadSortAndLevels(catalog, table, *groupSort, target);
     }
 
-    ReadGanttBars(catalog, table, root.find_child(L"GanttSettings"),
-                  [&views, wbs](int32_t id) { return wbs ? views.FindWbsFilter(id) : views.FindProjectFilter(id); },
-                  *layout->GetGanttBars());
+    ReadGanttBars(
+        catalog, table, root.find_child(L"GanttSettings"),
+        [&views, wbs](int32_t id) {
+            return wbs ? views.FindWbsFilter(id) : views.FindProjectFilter(id);
+        },
+        *layout->GetGanttBars());
     ReadDateRange(root, *layout->GetDateRange());
     return Append(views, type, std::move(layout));
 }
@@ -376,8 +401,9 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
             }
         }
 
-        ReadGanttBars(catalog, FieldTable::Activity, taskView->find_child(L"GanttSettings"),
-                      [&views](int32_t id) { return views.FindActivityFilter(id); }, *target->GetGanttBars());
+        ReadGanttBars(
+            catalog, FieldTable::Activity, taskView->find_child(L"GanttSettings"),
+            [&views](int32_t id) { return views.FindActivityFilter(id); }, *target->GetGanttBars());
 
         if (const data_node* offered = taskView->find_child(L"AvailableLayoutFilters")) {
             for (const auto& group : offered->Children()) {
@@ -392,21 +418,24 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
 
     ReadDateRange(root, *target->GetDateRange());
 
-    if (!ReadColumnConfig(*target, ColumnFile::ActivityResources, path(ColumnFile::ActivityResources))) {
+    if (!ReadColumnConfig(*target, ColumnFile::ActivityResources,
+                          path(ColumnFile::ActivityResources))) {
         ReadColumnNodes(catalog, root.find_child(L"TaskRsrcColumns"),
                         {FieldTable::Assignment, true, true,
                          [target](uint32_t id, float w) { target->AddResourceColumn(id, w); },
                          target->GetKeptResourceEntries()});
     }
     if (!ReadColumnConfig(*target, ColumnFile::Predecessor, path(ColumnFile::Predecessor))) {
-        ReadColumnNodes(catalog, root.find_child(L"TaskPredColumns"),
-                        {FieldTable::Predecessor, true, false,
-                         [target](uint32_t id, float w) { target->AddPredColumn(id, w); }, nullptr});
+        ReadColumnNodes(
+            catalog, root.find_child(L"TaskPredColumns"),
+            {FieldTable::Predecessor, true, false,
+             [target](uint32_t id, float w) { target->AddPredColumn(id, w); }, nullptr});
     }
     if (!ReadColumnConfig(*target, ColumnFile::Successor, path(ColumnFile::Successor))) {
-        ReadColumnNodes(catalog, root.find_child(L"TaskSuccColumns"),
-                        {FieldTable::Successor, true, false,
-                         [target](uint32_t id, float w) { target->AddSuccColumn(id, w); }, nullptr});
+        ReadColumnNodes(
+            catalog, root.find_child(L"TaskSuccColumns"),
+            {FieldTable::Successor, true, false,
+             [target](uint32_t id, float w) { target->AddSuccColumn(id, w); }, nullptr});
     }
     return Append(views, ViewType::Activity, std::move(layout));
 }
@@ -424,10 +453,12 @@ ResourceLayout* BuildResourceLayout(ViewSet& views, const data_node& root) {
     auto layout = std::make_unique<ResourceLayout>(views.GetDocument());
     ResourceLayout* target = layout.get();
     layout->SetViewName(PropText(Prop(root, L"view_name")));
-    if (!ReadColumnConfig(*target, ColumnFile::Main,
-                          ConfigPath(views, ViewType::Resource, *target, ColumnFileSuffix(ColumnFile::Main)))) {
+    if (!ReadColumnConfig(
+            *target, ColumnFile::Main,
+            ConfigPath(views, ViewType::Resource, *target, ColumnFileSuffix(ColumnFile::Main)))) {
         ReadColumnNodes(catalog, root.find_child(L"Columns"),
-                        {FieldTable::Resource, false, true, [target](uint32_t id, float w) { target->AddColumn(id, w); },
+                        {FieldTable::Resource, false, true,
+                         [target](uint32_t id, float w) { target->AddColumn(id, w); },
                          target->GetKeptColumnEntries()});
     }
     return Append(views, ViewType::Resource, std::move(layout));

@@ -57,7 +57,9 @@ constexpr uint32_t kPrimaryResourceField = 137;
 constexpr uint32_t kWbsField = 142;
 constexpr int kWbsPathField = 416;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
     const int64_t y = year - (month <= 2 ? 1 : 0);
@@ -91,7 +93,8 @@ uint64_t LeadingUnsigned(std::wstring_view text) {
     uint64_t value = 0;
     for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
         value = value * 10 + uint64_t(text[i] - L'0');
-        if (value > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
+        if (value > std::numeric_limits<uint32_t>::max())
+            return std::numeric_limits<uint32_t>::max();
     }
     return value;
 }
@@ -105,7 +108,9 @@ s_date DayNumberDate(std::wstring_view text) {
     return seconds == 0 ? s_date() : s_date(seconds);
 }
 
-bool IsRelativeToken(std::wstring_view text) { return text == L"CD" || text == L"CW" || text == L"CM"; }
+bool IsRelativeToken(std::wstring_view text) {
+    return text == L"CD" || text == L"CW" || text == L"CM";
+}
 
 s_date RelativeDate(std::wstring_view token) { return s_date(token, 0); }
 
@@ -143,7 +148,8 @@ ValuePtr MakeValue(uint32_t kind, const std::wstring& text) {
         case kPercent: return ValuePtr(new s_percent(ParseDouble(text)));
         case kActivityStatus: return ValuePtr(new s_activity_status(std::wstring_view(text)));
         case kProjectStatus: return ValuePtr(new s_project_status(std::wstring_view(text)));
-        case kPercentCompleteType: return ValuePtr(new s_percent_comlete_type(std::wstring_view(text)));
+        case kPercentCompleteType:
+            return ValuePtr(new s_percent_comlete_type(std::wstring_view(text)));
         case kActivityType: return ValuePtr(new s_activity_type(std::wstring_view(text)));
         case kDurationType: return ValuePtr(new s_duration_type(std::wstring_view(text)));
         case kConstraintType: return ValuePtr(new s_constraint_type(std::wstring_view(text)));
@@ -159,7 +165,8 @@ ValuePtr MakeQuantity(uint32_t kind, double number) {
     return ValuePtr(new s_dur(number));
 }
 
-std::unique_ptr<FilterValue> QuantityValues(uint32_t kind, const data_props* arg1, const data_props* arg2) {
+std::unique_ptr<FilterValue> QuantityValues(uint32_t kind, const data_props* arg1,
+                                            const data_props* arg2) {
     double low = 0.0, high = 0.0;
     int32_t lowUnit = 0, highUnit = 0;
     if (!ParseQuantity(PropText(arg1), low, lowUnit)) return nullptr;
@@ -236,11 +243,11 @@ std::wstring DisplayText(uint32_t kind, const std::wstring& raw, const s_val* va
         case kActivityType:
         case kDurationType:
         case kConstraintType:
-        case kLevelingPriority:
-            return raw.empty() || !value ? raw : value->to_string();
+        case kLevelingPriority: return raw.empty() || !value ? raw : value->to_string();
         case kCost: return raw.empty() ? raw : CurrencySymbol + raw;
         case kUnits:
-        case kDuration: return raw.empty() || !value ? raw : FormatQuantity(value->as_double(), unit);
+        case kDuration:
+            return raw.empty() || !value ? raw : FormatQuantity(value->as_double(), unit);
         case kDate: {
             const bool digitsOnly = raw.find_first_not_of(L"0123456789") == std::wstring::npos;
             return digitsOnly && value ? value->to_string() : raw;
@@ -253,7 +260,8 @@ std::wstring DisplayText(uint32_t kind, const std::wstring& raw, const s_val* va
 
 std::wstring WidenLayoutBytes(std::string_view bytes) {
     std::wstring text(bytes.size(), L'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 
@@ -285,21 +293,24 @@ float ParseLayoutWidth(std::wstring_view text, float fallback) {
     return float(width);
 }
 
-Color ParseLayoutColor(std::wstring_view text) { return Color::FromColorRef(uint32_t(ParseLayoutInt(text))); }
+Color ParseLayoutColor(std::wstring_view text) {
+    return Color::FromColorRef(uint32_t(ParseLayoutInt(text)));
+}
 
 void UnescapeLayoutText(std::wstring& text) { ReplaceAll(text, L"\\E0", L"\u00E0"); }
 
-const document::FieldDef* FindFieldByKey(const document::FieldCatalog& catalog, document::FieldTable table,
-                                         std::wstring_view key) {
+const document::FieldDef* FindFieldByKey(const document::FieldCatalog& catalog,
+                                         document::FieldTable table, std::wstring_view key) {
     for (const document::FieldDef& def : catalog.Fields(table))
         if (MatchFieldKey(def, key)) return &def;
     return nullptr;
 }
 
-// Conditions ---------------------------------------------------------------------------------------
+// Conditions
+// ---------------------------------------------------------------------------------------
 
-std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document, const data_node& node,
-                                              int depth) {
+std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document,
+                                              const data_node& node, int depth) {
     const data_props* mode = node.find_prop(L"source_field");
     if (!mode || depth >= kMaxFilterDepth) return nullptr;
     auto group = FilterGroup::Create(mode->get_value() == L"bool_or" ? kAny : kAll);
@@ -314,7 +325,8 @@ std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document
         }
         const document::FieldDef* field = ParseFilterTarget(document, *child);
         std::unique_ptr<FilterEntry> entry = ParseFilterOperator(*child, field);
-        std::unique_ptr<FilterValue> value = ParseFilterValues(document, *child, field, entry.get());
+        std::unique_ptr<FilterValue> value =
+            ParseFilterValues(document, *child, field, entry.get());
         SetFilterValueTexts(*child, field, entry.get(), value.get());
         if (!entry) continue;
         if (value) entry->AddValue(std::move(value));
@@ -323,10 +335,12 @@ std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document
     return group;
 }
 
-const document::FieldDef* ParseFilterTarget(const document::Document* document, const data_node& node) {
+const document::FieldDef* ParseFilterTarget(const document::Document* document,
+                                            const data_node& node) {
     const data_props* table = node.find_prop(L"table_name");
     const data_props* source = node.find_prop(L"source_field");
-    if (!document || !document->fields || !table || !source || table->get_value() != L"TASK") return nullptr;
+    if (!document || !document->fields || !table || !source || table->get_value() != L"TASK")
+        return nullptr;
     const std::wstring key = source->get_value();
     const size_t underscore = key.rfind(L'_');
     if (underscore != std::wstring::npos && key.compare(0, underscore, L"user_field") == 0 &&
@@ -338,13 +352,13 @@ const document::FieldDef* ParseFilterTarget(const document::Document* document, 
     return document->fields->FindActivityFieldByKey(key);
 }
 
-std::unique_ptr<FilterEntry> ParseFilterOperator(const data_node& node, const document::FieldDef* field) {
+std::unique_ptr<FilterEntry> ParseFilterOperator(const data_node& node,
+                                                 const document::FieldDef* field) {
     const data_props* opProp = node.find_prop(L"op");
     if (!field || !opProp) return nullptr;
-    static constexpr std::wstring_view kKeywords[] = {L"contains", L"notcontains", L"endswith", L"=",
-                                                      L"<>",       L"startswith",  L">",        L">=",
-                                                      L"<",        L"<=",          L"between",  L"notbetween",
-                                                      L"under"};
+    static constexpr std::wstring_view kKeywords[] = {
+        L"contains", L"notcontains", L"endswith", L"=",       L"<>",         L"startswith", L">",
+        L">=",       L"<",           L"<=",       L"between", L"notbetween", L"under"};
     const std::wstring keyword = opProp->get_value();
     int32_t op = kOpEquals;
     for (int32_t i = 0; i <= kOpUnder; ++i)
@@ -354,13 +368,16 @@ std::unique_ptr<FilterEntry> ParseFilterOperator(const data_node& node, const do
     return FilterEntry::Create(field->BaseId(), op);
 }
 
-std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* document, const data_node& node,
-                                               const document::FieldDef* field, const FilterEntry* entry) {
+std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* document,
+                                               const data_node& node,
+                                               const document::FieldDef* field,
+                                               const FilterEntry* entry) {
     if (!field || !entry) return nullptr;
     const data_props* arg1 = node.find_prop(L"arg1");
     const data_props* arg2 = node.find_prop(L"arg2");
     bool handled = false;
-    std::unique_ptr<FilterValue> special = SpecialTargetValue(document, field->BaseId(), arg1, handled);
+    std::unique_ptr<FilterValue> special =
+        SpecialTargetValue(document, field->BaseId(), arg1, handled);
     if (handled) return special;
     if (!arg1) return nullptr;
 
@@ -378,8 +395,8 @@ std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* documen
     return FilterValue::CreateRange(*low, *high);
 }
 
-void SetFilterValueTexts(const data_node& node, const document::FieldDef* field, const FilterEntry* entry,
-                         FilterValue* value) {
+void SetFilterValueTexts(const data_node& node, const document::FieldDef* field,
+                         const FilterEntry* entry, FilterValue* value) {
     if (!field || !entry || !value) return;
     const uint32_t kind = field->ValueKind();
     if (const data_props* arg1 = node.find_prop(L"arg1"))
@@ -390,11 +407,12 @@ void SetFilterValueTexts(const data_node& node, const document::FieldDef* field,
     }
 }
 
-// Quantities, dates and parameters -------------------------------------------------------------------
+// Quantities, dates and parameters
+// -------------------------------------------------------------------
 
 int32_t ParseQuantityUnit(std::wstring_view word) {
-    static constexpr std::wstring_view kWords[] = {L"QT_Hour=", L"QT_Day=", L"QT_Week=", L"QT_Month=",
-                                                   L"QT_Year="};
+    static constexpr std::wstring_view kWords[] = {L"QT_Hour=", L"QT_Day=", L"QT_Week=",
+                                                   L"QT_Month=", L"QT_Year="};
     for (int32_t i = 0; i < 5; ++i)
         if (word == kWords[i]) return i;
     return 0;
@@ -419,7 +437,9 @@ bool ParseQuantity(std::wstring_view text, double& number, int32_t& unit) {
     unit = ParseQuantityUnit(text.substr(1, eq));
     const size_t numberStart = eq + 1;
     const size_t numberEnd = text.empty() ? 0 : text.size() - 1;
-    number = numberStart < numberEnd ? ParseDouble(text.substr(numberStart, numberEnd - numberStart)) : 0.0;
+    number = numberStart < numberEnd
+                 ? ParseDouble(text.substr(numberStart, numberEnd - numberStart))
+                 : 0.0;
     if (!std::isfinite(number)) number = 0.0;
     return true;
 }
@@ -465,7 +485,8 @@ bool ApplyDateOffset(std::wstring_view offset, s_date& date) {
     return true;
 }
 
-std::unique_ptr<FilterValue> ParseDateParameter(const document::Document* document, std::wstring_view text) {
+std::unique_ptr<FilterValue> ParseDateParameter(const document::Document* document,
+                                                std::wstring_view text) {
     s_date low;
     if (IsRelativeToken(text)) {
         low = RelativeDate(text);

@@ -41,7 +41,8 @@ inline constexpr int kMaxFilterDepth = 32;
 /// Each byte becomes the character of the same value (0x80-0xFF become U+0080-U+00FF).
 std::wstring WidenLayoutBytes(std::string_view bytes);
 
-// Value forms of properties --------------------------------------------------------------------------
+// Value forms of properties
+// --------------------------------------------------------------------------
 
 /// The value text of a property; empty for a null property.
 std::wstring PropText(const data_props* prop);
@@ -50,33 +51,40 @@ bool IsYes(const data_props* prop);
 /// Decimal integer: leading blanks and one sign, digits up to the first other character (none
 /// give 0), clamped to the 32-bit range.
 int32_t ParseLayoutInt(std::wstring_view text);
-/// Decimal floating-point width kept within [0, kMaxColumnWidth]; no number or NaN gives `fallback`.
+/// Decimal floating-point width kept within [0, kMaxColumnWidth]; no number or NaN gives
+/// `fallback`.
 float ParseLayoutWidth(std::wstring_view text, float fallback = 0.0f);
 /// An integer whose low three bytes are red, green and blue; always opaque.
 Color ParseLayoutColor(std::wstring_view text);
 /// Replaces every "\E0" by U+00E0.
 void UnescapeLayoutText(std::wstring& text);
 /// The first entry of the table whose key equals the text with A-Z folded, available or not.
-const document::FieldDef* FindFieldByKey(const document::FieldCatalog& catalog, document::FieldTable table,
-                                         std::wstring_view key);
+const document::FieldDef* FindFieldByKey(const document::FieldCatalog& catalog,
+                                         document::FieldTable table, std::wstring_view key);
 
-// Filter conditions ----------------------------------------------------------------------------------
+// Filter conditions
+// ----------------------------------------------------------------------------------
 
 /// A group of the conditions below the node, or null for a node without `source_field`.
-std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document, const data_node& node,
-                                              int depth = 0);
+std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document,
+                                              const data_node& node, int depth = 0);
 /// The activity field a condition reads (table_name "TASK"), or null.
-const document::FieldDef* ParseFilterTarget(const document::Document* document, const data_node& node);
+const document::FieldDef* ParseFilterTarget(const document::Document* document,
+                                            const data_node& node);
 /// The condition's entry with its operator, or null without field or `op`.
-std::unique_ptr<FilterEntry> ParseFilterOperator(const data_node& node, const document::FieldDef* field);
+std::unique_ptr<FilterEntry> ParseFilterOperator(const data_node& node,
+                                                 const document::FieldDef* field);
 /// The condition's value from `arg1` (and `arg2`), or null when it cannot be made.
-std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* document, const data_node& node,
-                                               const document::FieldDef* field, const FilterEntry* entry);
+std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* document,
+                                               const data_node& node,
+                                               const document::FieldDef* field,
+                                               const FilterEntry* entry);
 /// Sets the value's display texts from `arg1` and `arg2` by the field's value kind.
-void SetFilterValueTexts(const data_node& node, const document::FieldDef* field, const FilterEntry* entry,
-                         FilterValue* value);
+void SetFilterValueTexts(const data_node& node, const document::FieldDef* field,
+                         const FilterEntry* entry, FilterValue* value);
 
-// Dates, quantities and filter parameters ---------------------------------------------------------------
+// Dates, quantities and filter parameters
+// ---------------------------------------------------------------
 
 /// "QT_Hour=" 0, "QT_Day=" 1, "QT_Week=" 2, "QT_Month=" 3, "QT_Year=" 4; anything else 0.
 int32_t ParseQuantityUnit(std::wstring_view word);
@@ -92,7 +100,8 @@ bool ApplyDateOffset(std::wstring_view offset, s_date& date);
 /// A date parameter: "CD", "CW" or "CM", optionally with an offset, or "DD" (the document's
 /// earliest data date) with an optional offset. Anything else gives a date without a value.
 /// The high value is a date without a value. Never null.
-std::unique_ptr<FilterValue> ParseDateParameter(const document::Document* document, std::wstring_view text);
+std::unique_ptr<FilterValue> ParseDateParameter(const document::Document* document,
+                                                std::wstring_view text);
 /// A duration parameter in the quantity form; its low unit and text follow; null without "=".
 std::unique_ptr<FilterValue> ParseDurationParameter(std::wstring_view text);
 

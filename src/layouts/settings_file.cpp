@@ -43,38 +43,59 @@ void SetPositive(int32_t& target, std::string_view text) {
 
 std::wstring Widen(std::string_view bytes) {
     std::wstring text(bytes.size(), L'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 
 void SetToken(std::string_view key, std::string_view value, StoredSettings& s) {
     const bool flag = value != "0";
-    if (key == "unit_UnitOfTime") s.unit_UnitOfTime = ParseLong(value);
-    else if (key == "unit_Decimals") s.unit_Decimals = ParseLong(value);
-    else if (key == "unit_ShowDurationLabel") s.unit_ShowDurationLabel = flag;
-    else if (key == "duration_UnitOfTime") s.duration_UnitOfTime = ParseLong(value);
-    else if (key == "duration_Decimals") s.duration_Decimals = ParseLong(value);
-    else if (key == "duration_ShowDurationLabel") s.duration_ShowDurationLabel = flag;
-    else if (key == "layout_rememberChanges") s.layout_rememberChanges = value == "1";
-    else if (key == "gridlines_VerticalScale") SetPositive(s.gridlines_VerticalScale, value);
+    if (key == "unit_UnitOfTime")
+        s.unit_UnitOfTime = ParseLong(value);
+    else if (key == "unit_Decimals")
+        s.unit_Decimals = ParseLong(value);
+    else if (key == "unit_ShowDurationLabel")
+        s.unit_ShowDurationLabel = flag;
+    else if (key == "duration_UnitOfTime")
+        s.duration_UnitOfTime = ParseLong(value);
+    else if (key == "duration_Decimals")
+        s.duration_Decimals = ParseLong(value);
+    else if (key == "duration_ShowDurationLabel")
+        s.duration_ShowDurationLabel = flag;
+    else if (key == "layout_rememberChanges")
+        s.layout_rememberChanges = value == "1";
+    else if (key == "gridlines_VerticalScale")
+        SetPositive(s.gridlines_VerticalScale, value);
     else if (key == "gridlines_HorizontalScale")
-        SetPositive(s.gridlines_HorizontalScale, value, uint32_t(std::numeric_limits<int32_t>::max()));
-    else if (key == "gridlines_VerticalEnabled") s.gridlines_VerticalEnabled = flag;
-    else if (key == "gridlines_HorizontalEnabled") s.gridlines_HorizontalEnabled = flag;
+        SetPositive(s.gridlines_HorizontalScale, value,
+                    uint32_t(std::numeric_limits<int32_t>::max()));
+    else if (key == "gridlines_VerticalEnabled")
+        s.gridlines_VerticalEnabled = flag;
+    else if (key == "gridlines_HorizontalEnabled")
+        s.gridlines_HorizontalEnabled = flag;
     else if (key == "encoding") {
         const int32_t codePage = ParseLong(value);
         s.encoding = codePage > 0 ? codePage : 1252;
-    }
-    else if (key == "dateFormat_DateFormat") s.dateFormat_DateFormat = ParseLong(value);
-    else if (key == "dateFormat_TimeFormat") s.dateFormat_TimeFormat = ParseLong(value);
-    else if (key == "dateFormat_ShowMinutes") s.dateFormat_ShowMinutes = flag;
-    else if (key == "dateFormat_FourDigitYear") s.dateFormat_FourDigitYear = flag;
-    else if (key == "dateFormat_MonthName") s.dateFormat_MonthName = flag;
-    else if (key == "dateFormat_LeadingZeroes") s.dateFormat_LeadingZeroes = flag;
-    else if (key == "dateFormat_DateSeparator") s.dateFormat_DateSeparator = Widen(value);
-    else if (key == "HideEmptyGroup") s.HideEmptyGroup = flag;
-    else if (key == "TableRowHeight") SetPositive(s.TableRowHeight, value, kMaxRowHeight);
-    else if (key == "DetailTableRowHeight") SetPositive(s.DetailTableRowHeight, value, kMaxRowHeight);
+    } else if (key == "dateFormat_DateFormat")
+        s.dateFormat_DateFormat = ParseLong(value);
+    else if (key == "dateFormat_TimeFormat")
+        s.dateFormat_TimeFormat = ParseLong(value);
+    else if (key == "dateFormat_ShowMinutes")
+        s.dateFormat_ShowMinutes = flag;
+    else if (key == "dateFormat_FourDigitYear")
+        s.dateFormat_FourDigitYear = flag;
+    else if (key == "dateFormat_MonthName")
+        s.dateFormat_MonthName = flag;
+    else if (key == "dateFormat_LeadingZeroes")
+        s.dateFormat_LeadingZeroes = flag;
+    else if (key == "dateFormat_DateSeparator")
+        s.dateFormat_DateSeparator = Widen(value);
+    else if (key == "HideEmptyGroup")
+        s.HideEmptyGroup = flag;
+    else if (key == "TableRowHeight")
+        SetPositive(s.TableRowHeight, value, kMaxRowHeight);
+    else if (key == "DetailTableRowHeight")
+        SetPositive(s.DetailTableRowHeight, value, kMaxRowHeight);
     else if (key == "TableRowHeightInUpdateProgressMode")
         SetPositive(s.TableRowHeightInUpdateProgressMode, value, kMaxRowHeight);
 }
@@ -85,8 +106,12 @@ void Line(std::string& out, const char* key, const std::string& value) {
     out += value;
     out += '\n';
 }
-void Line(std::string& out, const char* key, int64_t value) { Line(out, key, std::to_string(value)); }
-void Line(std::string& out, const char* key, bool value) { Line(out, key, std::string(value ? "1" : "0")); }
+void Line(std::string& out, const char* key, int64_t value) {
+    Line(out, key, std::to_string(value));
+}
+void Line(std::string& out, const char* key, bool value) {
+    Line(out, key, std::string(value ? "1" : "0"));
+}
 
 }  // namespace
 

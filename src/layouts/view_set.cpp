@@ -50,8 +50,8 @@ constexpr const char* kBuiltInLayouts[] = {
 
 constexpr const char* kConfigFolders[] = {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN"};
 
-constexpr ViewType kAllTypes[] = {ViewType::Activity, ViewType::Wbs, ViewType::Project, ViewType::Resource,
-                                  ViewType::Assignment};
+constexpr ViewType kAllTypes[] = {ViewType::Activity, ViewType::Wbs, ViewType::Project,
+                                  ViewType::Resource, ViewType::Assignment};
 
 Filter* FindById(const FilterList& filters, int32_t id) {
     for (const auto& f : filters)
@@ -67,7 +67,9 @@ std::string LowerExtension(const fs::path& path) {
 
 }  // namespace
 
-ViewSetFolders ViewSetFolders::FromPlatform() { return {platform::ProgramFolder(), platform::UserDataFolder()}; }
+ViewSetFolders ViewSetFolders::FromPlatform() {
+    return {platform::ProgramFolder(), platform::UserDataFolder()};
+}
 
 std::wstring DefaultLayoutName(ViewType type) {
     switch (type) {
@@ -84,7 +86,8 @@ std::vector<std::string> EnumerateCustomLayouts(const fs::path& folder) {
     std::vector<std::string> names;
     if (folder.empty()) return names;
     std::error_code ec;
-    for (fs::directory_iterator it(folder / "Layouts" / "VP_CUST", ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder / "Layouts" / "VP_CUST", ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (it->is_regular_file(ec) && LowerExtension(it->path()) == ".plf")
             names.push_back(it->path().filename().string());
     }
@@ -120,7 +123,8 @@ void ViewSet::ReleaseDocument() {
     BuildDefaultFilters();
 }
 
-// Documents ----------------------------------------------------------------------------------------
+// Documents
+// ----------------------------------------------------------------------------------------
 
 document::Document* ViewSet::CreateXerDocument() {
     ReleaseDocument();
@@ -153,7 +157,8 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
     if (ext == ".xls") document = std::make_unique<document::Document_xls>();
 #endif
     // Loaded aside first: a file that cannot be read leaves the open document and its layouts.
-    if (!document || !document->LoadFromFile(path)) return Error{kOpenFailedMessage, path.wstring()};
+    if (!document || !document->LoadFromFile(path))
+        return Error{kOpenFailedMessage, path.wstring()};
     SetDocument(std::move(document));
     PrepareLayouts(std::move(customLayoutFiles));
     return m_document.get();
@@ -176,7 +181,8 @@ void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {
     LoadFilterConfigs();
 }
 
-// Layouts ------------------------------------------------------------------------------------------
+// Layouts
+// ------------------------------------------------------------------------------------------
 
 Layout* ViewSet::GetCurrentLayout(ViewType type) const {
     const std::wstring& name = CurrentName(type);
@@ -213,7 +219,8 @@ std::unique_ptr<Layout> ViewSet::RemoveLayout(Layout* layout) {
 }
 
 void ViewSet::LoadBuiltInLayouts() {
-    for (const char* relative : kBuiltInLayouts) ReadLayoutFile((m_folders.program / relative).string());
+    for (const char* relative : kBuiltInLayouts)
+        ReadLayoutFile((m_folders.program / relative).string());
 }
 
 Layout* ViewSet::ReadLayoutFile(const std::string& path) {
@@ -253,7 +260,8 @@ void ViewSet::LoadCustomLayoutFile(const std::string& name) {
     ReadLayoutFile((m_folders.program / "Layouts" / "VP_CUST" / name).string());
 }
 
-// Filters ------------------------------------------------------------------------------------------
+// Filters
+// ------------------------------------------------------------------------------------------
 
 Filter* ViewSet::FindActivityFilter(int32_t id) const { return FindById(m_activityFilters, id); }
 Filter* ViewSet::FindWbsFilter(int32_t id) const { return FindById(m_wbsFilters, id); }
@@ -266,7 +274,8 @@ fs::path ViewSet::ConfigFolder(ViewType type) const {
     return m_folders.userData / kConfigFolders[size_t(type)];
 }
 
-fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName, std::string_view suffix) const {
+fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName,
+                             std::string_view suffix) const {
     const fs::path folder = ConfigFolder(type);
     if (folder.empty()) return {};
     return folder / ConfigFileName(viewName, suffix);
@@ -275,13 +284,15 @@ fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName, std::str
 void ViewSet::LoadColumnConfigs() {
     for (ViewType type : kAllTypes)
         for (const auto& layout : Layouts(type))
-            ReadColumnConfig(*layout, ColumnFile::Main,
-                             ConfigFile(type, layout->ViewName(), ColumnFileSuffix(ColumnFile::Main)));
+            ReadColumnConfig(
+                *layout, ColumnFile::Main,
+                ConfigFile(type, layout->ViewName(), ColumnFileSuffix(ColumnFile::Main)));
 }
 
 void ViewSet::LoadFilterConfigs() {
     for (const auto& layout : Layouts(ViewType::Activity))
-        ReadFilterConfig(*this, *layout, ConfigFile(ViewType::Activity, layout->ViewName(), kFilterFileSuffix));
+        ReadFilterConfig(*this, *layout,
+                         ConfigFile(ViewType::Activity, layout->ViewName(), kFilterFileSuffix));
 }
 
 void ViewSet::SaveColumnConfigs(bool rememberChanges) const {
@@ -295,7 +306,8 @@ void ViewSet::SaveColumnConfigs(bool rememberChanges) const {
         WriteColumnConfig(*layout, ColumnFile::ActivityResources, folder);
     }
     for (ViewType type : {ViewType::Wbs, ViewType::Project, ViewType::Resource})
-        for (const auto& layout : Layouts(type)) WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(type));
+        for (const auto& layout : Layouts(type))
+            WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(type));
     for (const auto& layout : Layouts(ViewType::Assignment)) {
         WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(ViewType::Assignment));
         WriteColumnConfig(*layout, ColumnFile::Spreadsheet, ConfigFolder(ViewType::Assignment));

@@ -58,7 +58,8 @@ public:
     ViewSet& operator=(const ViewSet&) = delete;
 
     // Documents. Replacing a document stops and joins its worker, then drops what was made for it
-    // (layouts, filters read from layout files, baselines): the view set starts afresh. ------------
+    // (layouts, filters read from layout files, baselines): the view set starts afresh.
+    // ------------
     /// Replaces the document by a new empty XER document and returns it.
     document::Document* CreateXerDocument();
     /// Replaces the document by a new empty workbook document; null when this build has no
@@ -107,8 +108,12 @@ public:
     /// Every name of the custom list: from the user data folder, then from the program folder.
     void LoadCustomLayouts();
     void LoadCustomLayoutFile(const std::string& name);
-    const std::vector<std::string>& CustomLayoutFiles() const noexcept { return m_customLayoutFiles; }
-    void SetCustomLayoutFiles(std::vector<std::string> names) { m_customLayoutFiles = std::move(names); }
+    const std::vector<std::string>& CustomLayoutFiles() const noexcept {
+        return m_customLayoutFiles;
+    }
+    void SetCustomLayoutFiles(std::vector<std::string> names) {
+        m_customLayoutFiles = std::move(names);
+    }
 
     // Filters -----------------------------------------------------------------------------------
     FilterList& ActivityFilters() noexcept { return m_activityFilters; }
@@ -139,7 +144,8 @@ public:
     std::filesystem::path ConfigFolder(ViewType type) const;
     /// The configuration file of a layout: config folder, view name as a safe stem, suffix; empty
     /// without a user data folder.
-    std::filesystem::path ConfigFile(ViewType type, std::wstring_view viewName, std::string_view suffix) const;
+    std::filesystem::path ConfigFile(ViewType type, std::wstring_view viewName,
+                                     std::string_view suffix) const;
     void LoadColumnConfigs();
     void LoadFilterConfigs();
     /// Writes every layout's files, atomically; nothing unless `rememberChanges`.

@@ -170,7 +170,9 @@ s_val* AssignmentRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get
 
 s_val* AssignmentRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        if (s_val* v = document->UserFieldValue(taskrsrc_id, fieldId, Document::UserFieldOwner::Other)) return v;
+        if (s_val* v =
+                document->UserFieldValue(taskrsrc_id, fieldId, Document::UserFieldOwner::Other))
+            return v;
     } else if (document && fieldId > 500000 && fieldId < 600000) {
         ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
             task_id, s_unsigned_long(uint32_t(fieldId - 500000)));

@@ -16,17 +16,18 @@ void ApplyActivityBaselines(Document& document, const Document& baseline, int sl
     // The slot holds this baseline only: an activity without a namesake is left empty.
     for (auto& t : document.activities) {
         auto it = byCode.find(t->task_code.text());
-        if (it != byCode.end()) t->ApplyBaseline(slot, *it->second);
-        else t->ClearBaseline(slot);
+        if (it != byCode.end())
+            t->ApplyBaseline(slot, *it->second);
+        else
+            t->ClearBaseline(slot);
     }
 }
 
 /// Each project takes the baseline project of the same short name (the first in file order);
 /// only when both files hold a single project do the two match whatever their names. A project
 /// without a match, as with a baseline that has no project at all, keeps an empty slot.
-std::unordered_map<const ProjectRecord*, ProjectRecord*> ApplyProjectBaselines(Document& document,
-                                                                              const Document& baseline,
-                                                                              int slot) {
+std::unordered_map<const ProjectRecord*, ProjectRecord*> ApplyProjectBaselines(
+    Document& document, const Document& baseline, int slot) {
     std::unordered_map<std::wstring_view, ProjectRecord*> byName;
     byName.reserve(baseline.projects.size());
     for (const auto& p : baseline.projects) byName.try_emplace(p->proj_short_name.text(), p.get());
@@ -52,7 +53,8 @@ std::unordered_map<const ProjectRecord*, ProjectRecord*> ApplyProjectBaselines(D
 /// every other node the first baseline node with the same code path without the project's code.
 void ApplyWbsBaselines(Document& document, int slot,
                        const std::unordered_map<const ProjectRecord*, ProjectRecord*>& projects) {
-    std::unordered_map<const ProjectRecord*, std::unordered_map<std::wstring_view, WbsRecord*>> byPath;
+    std::unordered_map<const ProjectRecord*, std::unordered_map<std::wstring_view, WbsRecord*>>
+        byPath;
     for (const auto& [own, match] : projects) {
         auto& paths = byPath[match];
         if (!paths.empty()) continue;  // two projects may share one baseline project
@@ -74,8 +76,10 @@ void ApplyWbsBaselines(Document& document, int slot,
                 if (it != paths.end()) match = it->second;
             }
         }
-        if (match) node->ApplyBaseline(slot, *match);
-        else node->ClearBaseline(slot);
+        if (match)
+            node->ApplyBaseline(slot, *match);
+        else
+            node->ClearBaseline(slot);
     }
 }
 

@@ -53,31 +53,38 @@ void Document::BuildIndexes() {
     wbs_by_id.reserve(wbs.size());
     for (const auto& w : wbs) wbs_by_id.try_emplace(w->wbs_id.value(), w.get());
     activity_code_by_id.reserve(activity_codes.size());
-    for (const auto& c : activity_codes) activity_code_by_id.try_emplace(c->actv_code_id.value(), c.get());
+    for (const auto& c : activity_codes)
+        activity_code_by_id.try_emplace(c->actv_code_id.value(), c.get());
     udf_values_by_owner.Build(udf_values, [](const UdfValueRecord& u) { return u.fk_id.value(); });
-    code_assignments_by_activity.Build(activity_code_assignments,
-                                       [](const ActivityCodeAssignmentRecord& a) { return a.task_id.value(); });
-    code_assignments_by_project.Build(project_code_assignments,
-                                      [](const ProjectCodeAssignmentRecord& a) { return a.proj_id.value(); });
-    code_assignments_by_resource.Build(resource_code_assignments,
-                                       [](const ResourceCodeAssignmentRecord& a) { return a.rsrc_id.value(); });
+    code_assignments_by_activity.Build(
+        activity_code_assignments,
+        [](const ActivityCodeAssignmentRecord& a) { return a.task_id.value(); });
+    code_assignments_by_project.Build(
+        project_code_assignments,
+        [](const ProjectCodeAssignmentRecord& a) { return a.proj_id.value(); });
+    code_assignments_by_resource.Build(
+        resource_code_assignments,
+        [](const ResourceCodeAssignmentRecord& a) { return a.rsrc_id.value(); });
 }
 
 ProjectRecord* Document::FindProject(const s_unsigned_long& id) const {
-    return FindFirst(projects, [&](const ProjectRecord& r) { return r.proj_id.value() == id.value(); });
+    return FindFirst(projects,
+                     [&](const ProjectRecord& r) { return r.proj_id.value() == id.value(); });
 }
 ObsRecord* Document::FindObs(const s_unsigned_long& id) const {
     return FindFirst(obs, [&](const ObsRecord& r) { return r.obs_id.value() == id.value(); });
 }
 TaskRecord* Document::FindTaskByCode(const s_string& code) const {
-    return FindFirst(activities, [&](const TaskRecord& r) { return r.task_code.text() == code.text(); });
+    return FindFirst(activities,
+                     [&](const TaskRecord& r) { return r.task_code.text() == code.text(); });
 }
 TaskRecord* Document::FindTask(const s_unsigned_long& id) const {
     if (!activity_by_id.empty()) {
         auto it = activity_by_id.find(id.value());
         return it == activity_by_id.end() ? nullptr : it->second;
     }
-    return FindFirst(activities, [&](const TaskRecord& r) { return r.task_id.value() == id.value(); });
+    return FindFirst(activities,
+                     [&](const TaskRecord& r) { return r.task_id.value() == id.value(); });
 }
 WbsRecord* Document::FindWbs(const s_unsigned_long& id) const {
     if (!wbs_by_id.empty()) {
@@ -87,31 +94,39 @@ WbsRecord* Document::FindWbs(const s_unsigned_long& id) const {
     return FindFirst(wbs, [&](const WbsRecord& r) { return r.wbs_id.value() == id.value(); });
 }
 ResourceRecord* Document::FindResource(const s_unsigned_long& id) const {
-    return FindFirst(resources, [&](const ResourceRecord& r) { return r.rsrc_id.value() == id.value(); });
+    return FindFirst(resources,
+                     [&](const ResourceRecord& r) { return r.rsrc_id.value() == id.value(); });
 }
 ResourceRecord* Document::FindResourceByShortName(const s_string& name) const {
-    return FindFirst(resources,
-                     [&](const ResourceRecord& r) { return r.rsrc_short_name.text() == name.text(); });
+    return FindFirst(resources, [&](const ResourceRecord& r) {
+        return r.rsrc_short_name.text() == name.text();
+    });
 }
 CalendarRecord* Document::FindCalendar(const s_unsigned_long& id) const {
-    return FindFirst(calendars, [&](const CalendarRecord& r) { return r.clndr_id.value() == id.value(); });
+    return FindFirst(calendars,
+                     [&](const CalendarRecord& r) { return r.clndr_id.value() == id.value(); });
 }
 CalendarRecord* Document::FindCalendarByName(const s_string& name) const {
-    return FindFirst(calendars, [&](const CalendarRecord& r) { return r.clndr_name.text() == name.text(); });
+    return FindFirst(calendars,
+                     [&](const CalendarRecord& r) { return r.clndr_name.text() == name.text(); });
 }
 CurrencyRecord* Document::FindCurrency(const s_unsigned_long& id) const {
-    return FindFirst(currencies, [&](const CurrencyRecord& r) { return r.curr_id.value() == id.value(); });
+    return FindFirst(currencies,
+                     [&](const CurrencyRecord& r) { return r.curr_id.value() == id.value(); });
 }
 UdfTypeRecord* Document::FindUdfType(const s_unsigned_long& id) const {
-    return FindFirst(udf_types, [&](const UdfTypeRecord& r) { return r.udf_type_id.value() == id.value(); });
+    return FindFirst(udf_types,
+                     [&](const UdfTypeRecord& r) { return r.udf_type_id.value() == id.value(); });
 }
-UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId, const s_unsigned_long& typeId) const {
+UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId,
+                                       const s_unsigned_long& typeId) const {
     for (UdfValueRecord* v : udf_values_by_owner.Find(fkId.value())) {
         if (v->udf_type_id.value() == typeId.value()) return v;
     }
     return nullptr;
 }
-s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId, UserFieldOwner owner) const {
+s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId,
+                                UserFieldOwner owner) const {
     if (fieldId <= 100000 || fieldId >= 500000) return nullptr;
     UdfValueRecord* udf = FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - 100000)));
     if (!udf || !udf->udf_type) return nullptr;
@@ -124,54 +139,63 @@ s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId, Use
         case 5: return &udf->udf_integer;
         // Activities show an indicator as its icon, the other tables as its text.
         case 6:
-            return owner == UserFieldOwner::Activity ? static_cast<s_val*>(&udf->udf_indicator) : &udf->udf_text;
+            return owner == UserFieldOwner::Activity ? static_cast<s_val*>(&udf->udf_indicator)
+                                                     : &udf->udf_text;
         default: return nullptr;
     }
 }
 
-ActivityCodeRecord* Document::FindActivityCode(const s_unsigned_long& typeId, const s_string& shortName) const {
+ActivityCodeRecord* Document::FindActivityCode(const s_unsigned_long& typeId,
+                                               const s_string& shortName) const {
     return FindFirst(activity_codes, [&](const ActivityCodeRecord& r) {
-        return r.actv_code_type_id.value() == typeId.value() && r.short_name.text() == shortName.text();
+        return r.actv_code_type_id.value() == typeId.value() &&
+               r.short_name.text() == shortName.text();
     });
 }
 ActivityCodeRecord* Document::FindActivityCodeById(const s_unsigned_long& id) const {
     auto it = activity_code_by_id.find(id.value());
     return it == activity_code_by_id.end() ? nullptr : it->second;
 }
-ActivityCodeAssignmentRecord* Document::FindActivityCodeAssignment(const s_unsigned_long& taskId,
-                                                                   const s_unsigned_long& typeId) const {
+ActivityCodeAssignmentRecord* Document::FindActivityCodeAssignment(
+    const s_unsigned_long& taskId, const s_unsigned_long& typeId) const {
     for (ActivityCodeAssignmentRecord* a : code_assignments_by_activity.Find(taskId.value())) {
         if (a->actv_code_type_id.value() == typeId.value()) return a;
     }
     return nullptr;
 }
 ProjectCodeRecord* Document::FindProjectCode(const s_unsigned_long& id) const {
-    return FindFirst(project_codes,
-                     [&](const ProjectCodeRecord& r) { return r.proj_catg_id.value() == id.value(); });
-}
-ProjectCodeRecord* Document::FindProjectCodeByName(const s_unsigned_long& typeId, const s_string& name) const {
     return FindFirst(project_codes, [&](const ProjectCodeRecord& r) {
-        return r.proj_catg_type_id.value() == typeId.value() && r.proj_catg_short_name.text() == name.text();
+        return r.proj_catg_id.value() == id.value();
     });
 }
-ProjectCodeAssignmentRecord* Document::FindProjectCodeAssignment(const s_unsigned_long& projId,
-                                                                 const s_unsigned_long& typeId) const {
+ProjectCodeRecord* Document::FindProjectCodeByName(const s_unsigned_long& typeId,
+                                                   const s_string& name) const {
+    return FindFirst(project_codes, [&](const ProjectCodeRecord& r) {
+        return r.proj_catg_type_id.value() == typeId.value() &&
+               r.proj_catg_short_name.text() == name.text();
+    });
+}
+ProjectCodeAssignmentRecord* Document::FindProjectCodeAssignment(
+    const s_unsigned_long& projId, const s_unsigned_long& typeId) const {
     for (ProjectCodeAssignmentRecord* a : code_assignments_by_project.Find(projId.value())) {
         if (a->proj_catg_type_id.value() == typeId.value()) return a;
     }
     return nullptr;
 }
 ResourceCodeRecord* Document::FindResourceCode(const s_unsigned_long& id) const {
-    return FindFirst(resource_codes,
-                     [&](const ResourceCodeRecord& r) { return r.rsrc_catg_id.value() == id.value(); });
-}
-ResourceCodeRecord* Document::FindResourceCodeByName(const s_unsigned_long& typeId, const s_string& name) const {
     return FindFirst(resource_codes, [&](const ResourceCodeRecord& r) {
-        return r.rsrc_catg_type_id.value() == typeId.value() && r.rsrc_catg_short_name.text() == name.text();
+        return r.rsrc_catg_id.value() == id.value();
     });
 }
-ResourceCodeAssignmentRecord* Document::FindResourceCodeAssignment(const s_unsigned_long& rsrcId,
-                                                                   const s_unsigned_long& typeId) const {
+ResourceCodeRecord* Document::FindResourceCodeByName(const s_unsigned_long& typeId,
+                                                     const s_string& name) const {
+    return FindFirst(resource_codes, [&](const ResourceCodeRecord& r) {
+        return r.rsrc_catg_type_id.value() == typeId.value() &&
+               r.rsrc_catg_short_name.text() == name.text();
+    });
+}
+ResourceCodeAssignmentRecord* Document::FindResourceCodeAssignment(
+    const s_unsigned_long& rsrcId, const s_unsigned_long& typeId) const {
     for (ResourceCodeAssignmentRecord* a : code_assignments_by_resource.Find(rsrcId.value())) {
         if (a->rsrc_catg_type_id.value() == typeId.value()) return a;
     }
@@ -181,19 +205,23 @@ RoleRecord* Document::FindRole(const s_unsigned_long& id) const {
     return FindFirst(roles, [&](const RoleRecord& r) { return r.role_id.value() == id.value(); });
 }
 ShiftRecord* Document::FindShift(const s_unsigned_long& id) const {
-    return FindFirst(shifts, [&](const ShiftRecord& r) { return r.shift_id.value() == id.value(); });
+    return FindFirst(shifts,
+                     [&](const ShiftRecord& r) { return r.shift_id.value() == id.value(); });
 }
 ShiftRecord* Document::FindShiftByName(const s_string& name) const {
-    return FindFirst(shifts, [&](const ShiftRecord& r) { return r.shift_name.text() == name.text(); });
+    return FindFirst(shifts,
+                     [&](const ShiftRecord& r) { return r.shift_name.text() == name.text(); });
 }
 MemoTypeRecord* Document::FindMemoType(const s_unsigned_long& id) const {
-    return FindFirst(memo_types, [&](const MemoTypeRecord& r) { return r.memo_type_id.value() == id.value(); });
+    return FindFirst(memo_types,
+                     [&](const MemoTypeRecord& r) { return r.memo_type_id.value() == id.value(); });
 }
 ResourceCurveRecord* Document::FindResourceCurve(const s_unsigned_long& id) const {
     return FindFirst(resource_curves,
                      [&](const ResourceCurveRecord& r) { return r.curv_id.value() == id.value(); });
 }
-std::vector<ResourceRateRecord*> Document::CollectResourceRates(const s_unsigned_long& rsrcId) const {
+std::vector<ResourceRateRecord*> Document::CollectResourceRates(
+    const s_unsigned_long& rsrcId) const {
     std::vector<ResourceRateRecord*> rates;
     for (const auto& r : resource_rates) {
         if (r->rsrc_id.value() == rsrcId.value()) rates.push_back(r.get());

@@ -99,13 +99,16 @@ public:
     CalendarRecord* FindCalendarByName(const s_string& name) const;
     CurrencyRecord* FindCurrency(const s_unsigned_long& currId) const;
     UdfTypeRecord* FindUdfType(const s_unsigned_long& udfTypeId) const;
-    UdfValueRecord* FindUdfValue(const s_unsigned_long& fkId, const s_unsigned_long& udfTypeId) const;
-    ActivityCodeRecord* FindActivityCode(const s_unsigned_long& typeId, const s_string& shortName) const;
+    UdfValueRecord* FindUdfValue(const s_unsigned_long& fkId,
+                                 const s_unsigned_long& udfTypeId) const;
+    ActivityCodeRecord* FindActivityCode(const s_unsigned_long& typeId,
+                                         const s_string& shortName) const;
     ActivityCodeRecord* FindActivityCodeById(const s_unsigned_long& codeId) const;
     ActivityCodeAssignmentRecord* FindActivityCodeAssignment(const s_unsigned_long& taskId,
                                                              const s_unsigned_long& typeId) const;
     ProjectCodeRecord* FindProjectCode(const s_unsigned_long& codeId) const;
-    ProjectCodeRecord* FindProjectCodeByName(const s_unsigned_long& typeId, const s_string& shortName) const;
+    ProjectCodeRecord* FindProjectCodeByName(const s_unsigned_long& typeId,
+                                             const s_string& shortName) const;
     ProjectCodeAssignmentRecord* FindProjectCodeAssignment(const s_unsigned_long& projId,
                                                            const s_unsigned_long& typeId) const;
     ResourceCodeRecord* FindResourceCode(const s_unsigned_long& codeId) const;

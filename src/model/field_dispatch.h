@@ -1,6 +1,6 @@
 #pragma once
-// Field-id dispatch of a record type: a dense table from field id to member accessor, built once per
-// process from the catalogue's keys, so that GetValue is one bounds test and one indirect call.
+// Field-id dispatch of a record type: a dense table from field id to member accessor, built once
+// per process from the catalogue's keys, so that GetValue is one bounds test and one indirect call.
 //
 //   static const FieldDispatch<TaskRecord> kDispatch(FieldTable::Activity, {
 //       KESTREL_FIELD(TaskRecord, task_code), KESTREL_FIELD(TaskRecord, task_name), ...});
@@ -32,14 +32,16 @@ struct IdField {
     FieldGetter<R> get;
 };
 
-#define KESTREL_FIELD(R, member) \
-    ::kestrel::document::KeyedField<R> { L## #member, [](R& r) -> ::kestrel::s_val* { return &r.member; } }
+#define KESTREL_FIELD(R, member)                                         \
+    ::kestrel::document::KeyedField<R> {                                 \
+        L## #member, [](R& r) -> ::kestrel::s_val* { return &r.member; } \
+    }
 
 template <class R>
 class FieldDispatch {
 public:
-    /// Keys are matched against the entries of `table` whose ids lie in [firstId, lastId]; id fields
-    /// are applied afterwards and win.
+    /// Keys are matched against the entries of `table` whose ids lie in [firstId, lastId]; id
+    /// fields are applied afterwards and win.
     FieldDispatch(FieldTable table, uint32_t firstId, uint32_t lastId,
                   std::initializer_list<KeyedField<R>> byKey,
                   std::initializer_list<IdField<R>> byId = {})

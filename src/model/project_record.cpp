@@ -38,7 +38,9 @@ enum : uint32_t {
 bool HasValue(const s_val* value) { return value && !IsMissing(*value) && !value->is_null(); }
 
 /// The instant of a value as an unmarked date; a null date when the value holds none.
-s_date InstantOf(const s_val* value) { return HasValue(value) ? s_date(value->as_int64()) : s_date(); }
+s_date InstantOf(const s_val* value) {
+    return HasValue(value) ? s_date(value->as_int64()) : s_date();
+}
 s_dur HoursOf(const s_val* value) { return HasValue(value) ? s_dur(value->as_double()) : s_dur(); }
 s_int CountOf(const s_val* value) { return HasValue(value) ? s_int(value->as_long()) : s_int(); }
 s_unit UnitsOf(const s_val* value) {
@@ -57,11 +59,13 @@ void TakeCalendarFactors(V& value, const CalendarRecord* calendar) {
     value.SetFactorsFromCalendar(true);
 }
 
-#define KESTREL_PROJECT_ID(id, member) \
-    IdField<ProjectRecord> { id, [](ProjectRecord& r) -> s_val* { return &r.member; } }
+#define KESTREL_PROJECT_ID(id, member)                           \
+    IdField<ProjectRecord> {                                     \
+        id, [](ProjectRecord& r) -> s_val* { return &r.member; } \
+    }
 // Values the root WBS node holds; none without a root node.
-#define KESTREL_PROJECT_ROOT(id, expr) \
-    IdField<ProjectRecord> { \
+#define KESTREL_PROJECT_ROOT(id, expr)                                               \
+    IdField<ProjectRecord> {                                                         \
         id, [](ProjectRecord& r) -> s_val* { return r.root_wbs ? (expr) : nullptr; } \
     }
 
@@ -121,25 +125,59 @@ const FieldDispatch<ProjectRecord>& ProjectRecord::Dispatch() {
             KESTREL_PROJECT_ROOT(302, r.root_wbs->GetValue(461)),
             KESTREL_PROJECT_ROOT(303, r.root_wbs->GetValue(462)),
             KESTREL_PROJECT_ROOT(377, r.root_wbs->GetValue(515)),
-            Field{300, [](ProjectRecord& r) { return r.RootDate(r.act_end_date, kActEnd, 459, true); }},
-            Field{301, [](ProjectRecord& r) { return r.RootDate(r.act_start_date, kActStart, 460, false); }},
+            Field{300,
+                  [](ProjectRecord& r) { return r.RootDate(r.act_end_date, kActEnd, 459, true); }},
+            Field{301,
+                  [](ProjectRecord& r) {
+                      return r.RootDate(r.act_start_date, kActStart, 460, false);
+                  }},
             Field{313, [](ProjectRecord& r) { return r.RootDate(r.end_date, kEnd, 471, true); }},
-            Field{321, [](ProjectRecord& r) { return r.RootDate(r.start_date, kStart, 476, false); }},
-            Field{322, [](ProjectRecord& r) { return r.RootDuration(r.act_drtn_hr_cnt, kActHours, 477); }},
-            Field{323, [](ProjectRecord& r) { return r.RootDuration(r.total_drtn_hr_cnt, kTotalHours, 478); }},
-            Field{325, [](ProjectRecord& r) { return r.RootDuration(r.remain_drtn_hr_cnt, kRemainHours, 480); }},
-            Field{381, [](ProjectRecord& r) { return r.RootCount(r.complete_cnt, kCompleteCount, 519); }},
-            Field{382, [](ProjectRecord& r) { return r.RootCount(r.active_cnt, kActiveCount, 520); }},
-            Field{383, [](ProjectRecord& r) { return r.RootCount(r.notstarted_cnt, kNotStartedCount, 521); }},
+            Field{321,
+                  [](ProjectRecord& r) { return r.RootDate(r.start_date, kStart, 476, false); }},
+            Field{
+                322,
+                [](ProjectRecord& r) { return r.RootDuration(r.act_drtn_hr_cnt, kActHours, 477); }},
+            Field{323,
+                  [](ProjectRecord& r) {
+                      return r.RootDuration(r.total_drtn_hr_cnt, kTotalHours, 478);
+                  }},
+            Field{325,
+                  [](ProjectRecord& r) {
+                      return r.RootDuration(r.remain_drtn_hr_cnt, kRemainHours, 480);
+                  }},
+            Field{
+                381,
+                [](ProjectRecord& r) { return r.RootCount(r.complete_cnt, kCompleteCount, 519); }},
+            Field{382,
+                  [](ProjectRecord& r) { return r.RootCount(r.active_cnt, kActiveCount, 520); }},
+            Field{383,
+                  [](ProjectRecord& r) {
+                      return r.RootCount(r.notstarted_cnt, kNotStartedCount, 521);
+                  }},
             Field{387, [](ProjectRecord& r) { return r.RootCount(r.task_cnt, kTaskCount, 419); }},
             Field{404, [](ProjectRecord& r) { return r.RootUnits(r.act_work_qty, kActWork, 540); }},
-            Field{405, [](ProjectRecord& r) { return r.RootUnits(r.act_equip_qty, kActEquip, 541); }},
-            Field{406, [](ProjectRecord& r) { return r.RootUnits(r.act_this_per_work_qty, kActThisPerWork, 542); }},
-            Field{407, [](ProjectRecord& r) { return r.RootUnits(r.act_this_per_equip_qty, kActThisPerEquip, 543); }},
-            Field{408, [](ProjectRecord& r) { return r.RootUnits(r.total_work_qty, kTotalWork, 544); }},
-            Field{409, [](ProjectRecord& r) { return r.RootUnits(r.total_equip_qty, kTotalEquip, 545); }},
-            Field{412, [](ProjectRecord& r) { return r.RootUnits(r.remain_work_qty, kRemainWork, 548); }},
-            Field{413, [](ProjectRecord& r) { return r.RootUnits(r.remain_equip_qty, kRemainEquip, 549); }},
+            Field{405,
+                  [](ProjectRecord& r) { return r.RootUnits(r.act_equip_qty, kActEquip, 541); }},
+            Field{406,
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.act_this_per_work_qty, kActThisPerWork, 542);
+                  }},
+            Field{407,
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.act_this_per_equip_qty, kActThisPerEquip, 543);
+                  }},
+            Field{408,
+                  [](ProjectRecord& r) { return r.RootUnits(r.total_work_qty, kTotalWork, 544); }},
+            Field{
+                409,
+                [](ProjectRecord& r) { return r.RootUnits(r.total_equip_qty, kTotalEquip, 545); }},
+            Field{
+                412,
+                [](ProjectRecord& r) { return r.RootUnits(r.remain_work_qty, kRemainWork, 548); }},
+            Field{413,
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.remain_equip_qty, kRemainEquip, 549);
+                  }},
         });
     return kDispatch;
 }
@@ -151,10 +189,11 @@ s_val* ProjectRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*t
 
 s_val* ProjectRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        if (s_val* v = document->UserFieldValue(proj_id, fieldId, Document::UserFieldOwner::Other)) return v;
+        if (s_val* v = document->UserFieldValue(proj_id, fieldId, Document::UserFieldOwner::Other))
+            return v;
     } else if (document && fieldId > 600000) {
-        ProjectCodeAssignmentRecord* a =
-            document->FindProjectCodeAssignment(proj_id, s_unsigned_long(uint32_t(fieldId - 600000)));
+        ProjectCodeAssignmentRecord* a = document->FindProjectCodeAssignment(
+            proj_id, s_unsigned_long(uint32_t(fieldId - 600000)));
         if (a && a->code) return &a->code->proj_catg_short_name;
     }
     return GetValue(fieldId);

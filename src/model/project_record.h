@@ -1,6 +1,7 @@
 #pragma once
 // One row of the PROJECT table: the project's settings and planning dates, its links to its
-// activities and WBS nodes, baseline slots and the caches of the values rolled up from its WBS tree.
+// activities and WBS nodes, baseline slots and the caches of the values rolled up from its WBS
+// tree.
 #include <cstdint>
 #include <string>
 #include <vector>

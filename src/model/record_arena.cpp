@@ -21,11 +21,13 @@ RecordArena::~RecordArena() {
 void* RecordArena::Allocate(size_t size, size_t align) {
     uintptr_t at = (reinterpret_cast<uintptr_t>(m_next) + align - 1) & ~uintptr_t(align - 1);
     if (!m_next || at + size > reinterpret_cast<uintptr_t>(m_end)) {
-        // Each block doubles the last, so a large file needs few of them and a small one little memory.
+        // Each block doubles the last, so a large file needs few of them and a small one little
+        // memory.
         size_t blockSize = m_blocks.empty() ? kFirstBlock : m_blocks.back().size * 2;
         if (blockSize > kLargestBlock) blockSize = kLargestBlock;
         while (blockSize < size + align) blockSize *= 2;
-        void* base = ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* base =
+            ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED) throw std::bad_alloc();
         // Huge pages cut the page faults of filling a large document by a factor of 512.
         if (blockSize >= kHugePage) ::madvise(base, blockSize, MADV_HUGEPAGE);

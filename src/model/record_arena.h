@@ -1,7 +1,8 @@
 #pragma once
 // Storage for the records of one document: records are placed one after another in large blocks
 // that live as long as the document, so loading a file costs no allocation per record and touches
-// few pages. A record is destroyed through its pointer (RecordPtr); its storage goes with the arena.
+// few pages. A record is destroyed through its pointer (RecordPtr); its storage goes with the
+// arena.
 //
 //   RecordArena arena;
 //   RecordPtr<TaskRecord> task = arena.New<TaskRecord>();

@@ -90,18 +90,12 @@ s_val* RelationshipRecord::GetValue(int fieldId) {
 
 s_unit* ResourceRateRecord::Price(int number) noexcept {
     switch (number) {
-        case 1:
-            return &cost_per_qty;
-        case 2:
-            return &cost_per_qty2;
-        case 3:
-            return &cost_per_qty3;
-        case 4:
-            return &cost_per_qty4;
-        case 5:
-            return &cost_per_qty5;
-        default:
-            return nullptr;
+        case 1: return &cost_per_qty;
+        case 2: return &cost_per_qty2;
+        case 3: return &cost_per_qty3;
+        case 4: return &cost_per_qty4;
+        case 5: return &cost_per_qty5;
+        default: return nullptr;
     }
 }
 

@@ -82,7 +82,8 @@ s_val* ResourceRecord::GetValue(int fieldId) {
 
 s_val* ResourceRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        if (s_val* v = document->UserFieldValue(rsrc_id, fieldId, Document::UserFieldOwner::Other)) return v;
+        if (s_val* v = document->UserFieldValue(rsrc_id, fieldId, Document::UserFieldOwner::Other))
+            return v;
     } else if (document && fieldId > 700000) {
         ResourceCodeAssignmentRecord* assignment = document->FindResourceCodeAssignment(
             rsrc_id, s_unsigned_long(uint32_t(fieldId - 700000)));

@@ -14,20 +14,20 @@
 namespace kestrel::document {
 namespace {
 
-#define KESTREL_BLOCK_FIELD(block, member)                                             \
-    ::kestrel::document::KeyedField<TaskRecord> {                                       \
-        L## #member, [](TaskRecord& r) -> s_val* {                                      \
-            auto* b = r.block##IfAny();                                                 \
-            return b ? &b->member : nullptr;                                            \
-        }                                                                               \
+#define KESTREL_BLOCK_FIELD(block, member)         \
+    ::kestrel::document::KeyedField<TaskRecord> {  \
+        L## #member, [](TaskRecord& r) -> s_val* { \
+            auto* b = r.block##IfAny();            \
+            return b ? &b->member : nullptr;       \
+        }                                          \
     }
 
-#define KESTREL_SLOT_FIELD(key, slot, member)                                          \
-    ::kestrel::document::KeyedField<TaskRecord> {                                       \
-        L## #key, [](TaskRecord& r) -> s_val* {                                         \
-            TaskBaselineSlot* s = r.BaselineSlot(slot);                                 \
-            return s ? &s->member : nullptr;                                            \
-        }                                                                               \
+#define KESTREL_SLOT_FIELD(key, slot, member)           \
+    ::kestrel::document::KeyedField<TaskRecord> {       \
+        L## #key, [](TaskRecord& r) -> s_val* {         \
+            TaskBaselineSlot* s = r.BaselineSlot(slot); \
+            return s ? &s->member : nullptr;            \
+        }                                               \
     }
 
 // Baseline ids: slot 1 is 194-216 and slot 2 is 217-239 (23 values each), slots 3 and 4 hold
@@ -41,13 +41,20 @@ s_val* BaselineValue(TaskRecord& r) {
         TaskBaselineSlot* slot = r.BaselineSlot(Slot + 1);
         if (!slot) return nullptr;
         TaskBaselineSlot& s = *slot;
-        if constexpr (Index < 8) return &s.dates[Index];
-        else if constexpr (Index < 13) return &s.durations[Index - 8];
-        else if constexpr (Index == 13) return &s.status;
-        else if constexpr (Index < 17) return &s.counts[Index - 14];
-        else if constexpr (Index == 17) return &s.complete_pct_type;
-        else if constexpr (Index == 18) return &s.phys_complete_pct;
-        else return &s.units[Index - 19];
+        if constexpr (Index < 8)
+            return &s.dates[Index];
+        else if constexpr (Index < 13)
+            return &s.durations[Index - 8];
+        else if constexpr (Index == 13)
+            return &s.status;
+        else if constexpr (Index < 17)
+            return &s.counts[Index - 14];
+        else if constexpr (Index == 17)
+            return &s.complete_pct_type;
+        else if constexpr (Index == 18)
+            return &s.phys_complete_pct;
+        else
+            return &s.units[Index - 19];
     }
 }
 
@@ -230,18 +237,23 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 {554, [](TaskRecord& r) -> s_val* { return &r.act_progress_date; }},
                 {562, [](TaskRecord& r) -> s_val* { return &r.resource_field562_list; }},
                 {137, [](TaskRecord& r) -> s_val* { return &r.primary_resource_text; }},
-                {119, [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},
-                {128, [](TaskRecord& r) -> s_val* {
+                {119,
+                 [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},
+                {128,
+                 [](TaskRecord& r) -> s_val* {
                      return r.calendar ? &r.calendar->clndr_name : nullptr;
                  }},
-                {138, [](TaskRecord& r) -> s_val* {
+                {138,
+                 [](TaskRecord& r) -> s_val* {
                      return r.project ? &r.project->proj_short_name : nullptr;
                  }},
-                {139, [](TaskRecord& r) -> s_val* {
+                {139,
+                 [](TaskRecord& r) -> s_val* {
                      return r.project && r.project->root_wbs ? &r.project->root_wbs->wbs_name
                                                              : nullptr;
                  }},
-                {140, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->status_code : nullptr; }},
+                {140,
+                 [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->status_code : nullptr; }},
                 {142, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 416); }},
                 {144, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
                 {145, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 517); }},
@@ -315,7 +327,8 @@ void TaskRecord::JoinRelationshipLists() {
     auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
         std::wstring text;
         for (const RelationshipRecord* rel : links) {
-            const TaskRecord* other = rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
+            const TaskRecord* other =
+                rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
             if (!other) continue;  // the other end lies outside the file
             if (!text.empty()) text += L", ";
             text += other->task_code.text();
@@ -333,18 +346,22 @@ s_val* TaskRecord::GetValue(int fieldId) {
     s_val* value = Dispatch().Get(*this, fieldId);
     if (!value) return &s_val::null_value();
     if (calendar && TakesCalendarFactors(fieldId)) {
-        if (fieldId < 100) TakeCalendarFactors(static_cast<s_dur&>(*value), *calendar);
-        else TakeCalendarFactors(static_cast<s_unit&>(*value), *calendar);
+        if (fieldId < 100)
+            TakeCalendarFactors(static_cast<s_dur&>(*value), *calendar);
+        else
+            TakeCalendarFactors(static_cast<s_unit&>(*value), *calendar);
     }
     return value;
 }
 
 s_val* TaskRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        if (s_val* v = document->UserFieldValue(task_id, fieldId, Document::UserFieldOwner::Activity)) return v;
+        if (s_val* v =
+                document->UserFieldValue(task_id, fieldId, Document::UserFieldOwner::Activity))
+            return v;
     } else if (document && fieldId > 500000) {
-        ActivityCodeAssignmentRecord* a =
-            document->FindActivityCodeAssignment(task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
+        ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
+            task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
         if (a && a->code) return &a->code->short_name;
     }
     return GetValue(fieldId);
@@ -438,13 +455,14 @@ void TaskRecord::DeriveAfterXerLoad() {
         if (!suspend_date.is_null() && suspend_date.less(act_progress_date) &&
             (resume_date.is_null() || resume_date.greater(act_progress_date))) {
             // Suspended and not resumed: whole hours up to the suspension.
-            act_drtn_hr_cnt =
-                s_dur(double(int64_t(calendar->WorkingMinutesBetween(start_date, suspend_date)) / 60));
+            act_drtn_hr_cnt = s_dur(
+                double(int64_t(calendar->WorkingMinutesBetween(start_date, suspend_date)) / 60));
         } else {
             act_drtn_hr_cnt = s_dur(hours(act_start_date, act_progress_date));
             if (!suspend_date.is_null() && !resume_date.is_null() &&
                 suspend_date.less(act_progress_date) && !resume_date.greater(act_progress_date)) {
-                act_drtn_hr_cnt.SetHours(act_drtn_hr_cnt.Hours() - hours(suspend_date, resume_date));
+                act_drtn_hr_cnt.SetHours(act_drtn_hr_cnt.Hours() -
+                                         hours(suspend_date, resume_date));
             }
         }
         if (act_drtn_hr_cnt.Hours() < 0) act_drtn_hr_cnt.SetHours(0.0);
@@ -484,9 +502,9 @@ void TaskRecord::DeriveAfterXerLoad() {
     role_list.set_text(std::move(roles));
     role_code_list.set_text(std::move(roleCodes));
 
-
     if (resource) {
-        primary_resource_text.set_text(resource->rsrc_short_name.text() + L"." + resource->rsrc_name.text());
+        primary_resource_text.set_text(resource->rsrc_short_name.text() + L"." +
+                                       resource->rsrc_name.text());
     }
 
     double totalWeight = 0.0;
@@ -495,9 +513,12 @@ void TaskRecord::DeriveAfterXerLoad() {
     for (ActivityStepRecord* step : steps) {
         step->weight_pct =
             s_percent(totalWeight > 0.0 ? step->proc_wt.value() * 100.0 / totalWeight : 0.0);
-        if (step->complete_flag.value()) ++complete;
-        else if (step->complete_pct.value() > 0.0) ++active;
-        else ++notStarted;
+        if (step->complete_flag.value())
+            ++complete;
+        else if (step->complete_pct.value() > 0.0)
+            ++active;
+        else
+            ++notStarted;
     }
     step_cnt = s_int(int32_t(steps.size()));
     step_complete_cnt = s_int(complete);
@@ -528,8 +549,10 @@ void TaskRecord::DeriveAfterXerLoad() {
             } else {
                 const double actual = act_work_qty.Value() + act_equip_qty.Value();
                 const double total = actual + remain_work_qty.Value() + remain_equip_qty.Value();
-                if (status == 1) percent = 100.0;
-                else if (total != 0.0) percent = actual / total * 100.0;
+                if (status == 1)
+                    percent = 100.0;
+                else if (total != 0.0)
+                    percent = actual / total * 100.0;
             }
             break;
         default: break;
@@ -551,8 +574,10 @@ void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarri
         }
     }
     if (finishCarried) {
-        if (status_code.value() == 1) CopyDate(act_progress_date, end_date);
-        else if (status_code.value() == 2) CopyDate(act_progress_date, restart_date);
+        if (status_code.value() == 1)
+            CopyDate(act_progress_date, end_date);
+        else if (status_code.value() == 2)
+            CopyDate(act_progress_date, restart_date);
     }
 }
 
@@ -565,8 +590,8 @@ double SignedHours(const CalendarRecord& calendar, const s_date& from, const s_d
 }
 
 void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
-    const s_date* source[8] = {&from.end_date,       &from.start_date,       &from.act_end_date,
-                               &from.act_start_date, &from.early_end_date,   &from.early_start_date,
+    const s_date* source[8] = {&from.end_date,       &from.start_date,     &from.act_end_date,
+                               &from.act_start_date, &from.early_end_date, &from.early_start_date,
                                &from.late_end_date,  &from.late_start_date};
     for (size_t i = 0; i < 8; ++i) CopyDate(dates[i], *source[i]);
     dates[0].set_suffix_kind(0);
@@ -618,8 +643,10 @@ void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
 }
 
 void TaskRecord::ClearBaseline(int slot) {
-    if (slot == 1 || slot == 2) m_slots[size_t(slot - 1)].reset();
-    else if (slot == 3 || slot == 4) m_dateSlots[size_t(slot - 3)].reset();
+    if (slot == 1 || slot == 2)
+        m_slots[size_t(slot - 1)].reset();
+    else if (slot == 3 || slot == 4)
+        m_dateSlots[size_t(slot - 3)].reset();
 }
 
 }  // namespace kestrel::document

@@ -31,7 +31,8 @@ class MemoRecord;
 /// Baseline slot 1 or 2 of an activity, in field order (194 to 216 for slot 1), with the variances
 /// of the activity against it; made when a baseline is first applied to the slot.
 struct TaskBaselineSlot {
-    /// Finish, Start, Actual Finish, Actual Start, Early Finish, Early Start, Late Finish, Late Start.
+    /// Finish, Start, Actual Finish, Actual Start, Early Finish, Early Start, Late Finish, Late
+    /// Start.
     std::array<s_date, 8> dates;
     /// At Completion Duration, Actual Duration, Free Float, Remaining Duration, Total Float.
     std::array<s_dur, 5> durations;
@@ -118,11 +119,11 @@ public:
     s_dur total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
     s_unit act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
         remain_equip_qty, act_this_per_work_qty, act_this_per_equip_qty;
-    s_date cstr_date, act_start_date, act_end_date, late_start_date, late_end_date,
-        expect_end_date, early_start_date, early_end_date, restart_date, reend_date,
-        target_start_date, target_end_date, review_end_date, rem_late_start_date,
-        rem_late_end_date, cstr_date2, suspend_date, resume_date, external_early_start_date,
-        external_late_end_date, update_date, create_date;
+    s_date cstr_date, act_start_date, act_end_date, late_start_date, late_end_date, expect_end_date,
+        early_start_date, early_end_date, restart_date, reend_date, target_start_date,
+        target_end_date, review_end_date, rem_late_start_date, rem_late_end_date, cstr_date2,
+        suspend_date, resume_date, external_early_start_date, external_late_end_date, update_date,
+        create_date;
     s_constraint_type cstr_type{0, true}, cstr_type2{0, true};
     s_leveling_priority priority_type{2, true};
     s_int float_path, float_path_order;

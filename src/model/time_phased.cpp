@@ -36,12 +36,8 @@ bool KindWindow(const AssignmentRecord& a, int kind, int64_t& s, int64_t& e) {
     const s_date* start = nullptr;
     const s_date* end = nullptr;
     switch (kind) {
-        case kRemainingSpread:
-            start = &a.restart_date, end = &a.reend_date;
-            break;
-        case kPlannedSpread:
-            start = &a.target_start_date, end = &a.target_end_date;
-            break;
+        case kRemainingSpread: start = &a.restart_date, end = &a.reend_date; break;
+        case kPlannedSpread: start = &a.target_start_date, end = &a.target_end_date; break;
         case kActualSpread:
             start = &a.start_date;
             if (a.activity && a.activity->status_code.value() == kComplete) {

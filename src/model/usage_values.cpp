@@ -102,14 +102,10 @@ const DailyColumn* FindDaily(int id) {
 
 int KindOf(Family family) {
     switch (family) {
-        case Family::kActual:
-            return kActualSpread;
-        case Family::kPlanned:
-            return kPlannedSpread;
-        case Family::kRemaining:
-            return kRemainingSpread;
-        default:
-            return kRemainingLateSpread;
+        case Family::kActual: return kActualSpread;
+        case Family::kPlanned: return kPlannedSpread;
+        case Family::kRemaining: return kRemainingSpread;
+        default: return kRemainingLateSpread;
     }
 }
 
@@ -208,20 +204,11 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
 
     int64_t periodEnd = 0;
     switch (unit) {
-        case kDayUnit:
-            periodEnd = p + kDay;
-            break;
-        case kWeekUnit:
-            periodEnd = p + 7 * kDay;
-            break;
-        case kMonthUnit:
-            periodEnd = MonthStart(p, 1);
-            break;
-        case kQuarterUnit:
-            periodEnd = MonthStart(p, 3);
-            break;
-        default:
-            break;
+        case kDayUnit: periodEnd = p + kDay; break;
+        case kWeekUnit: periodEnd = p + 7 * kDay; break;
+        case kMonthUnit: periodEnd = MonthStart(p, 1); break;
+        case kQuarterUnit: periodEnd = MonthStart(p, 3); break;
+        default: break;
     }
     const double total = c->amount(a);
 
@@ -236,9 +223,7 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
             finish = a.activity && a.activity->status_code.value() == kComplete ? &a.end_date
                                                                                 : &a.data_date;
             break;
-        case Family::kPlanned:
-            start = &a.target_start_date, finish = &a.target_end_date;
-            break;
+        case Family::kPlanned: start = &a.target_start_date, finish = &a.target_end_date; break;
         case Family::kRemaining:
             start = &a.restart_date, finish = &a.reend_date, pastLast = kDay;
             break;
@@ -290,9 +275,7 @@ double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit
     switch (unit) {
         case 5:
         case 6:
-        case 8:
-            value = cell == 0 ? 0.0 : ColumnValue(*this, fieldId, cell, kDayUnit);
-            break;
+        case 8: value = cell == 0 ? 0.0 : ColumnValue(*this, fieldId, cell, kDayUnit); break;
         case kWeekUnit: {
             const int64_t sunday = cell - Weekday(cell) * kDay;
             value = cumulative
@@ -308,8 +291,7 @@ double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit
                                : DailyIdSum(*this, fieldId, first, end);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return std::isfinite(value) ? value : 0.0;
 }

@@ -135,7 +135,8 @@ bool IsEarlier(const s_date& candidate, const s_date& best) {
 void Fold(s_date& result, const s_val* candidate, bool latest) {
     const s_date* date = PresentDate(candidate);
     if (!date) return;
-    if (result.is_null() || (latest ? IsLater(*date, result) : IsEarlier(*date, result))) result = *date;
+    if (result.is_null() || (latest ? IsLater(*date, result) : IsEarlier(*date, result)))
+        result = *date;
 }
 
 /// The instant of a date value, unmarked; a null date when the value holds none.
@@ -186,22 +187,36 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
         },
         {
             // The project's code, shown under the key of the id column.
-            Field{539, [](WbsRecord& r) -> s_val* { return r.project ? &r.project->proj_short_name : nullptr; }},
+            Field{539,
+                  [](WbsRecord& r) -> s_val* {
+                      return r.project ? &r.project->proj_short_name : nullptr;
+                  }},
             Field{515, [](WbsRecord& r) -> s_val* { return r.obs ? &r.obs->obs_name : nullptr; }},
             Field{419, [](WbsRecord& r) { return r.OwnCounts(r.task_cnt); }},
             Field{519, [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
             Field{520, [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
             Field{521, [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
             Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd, 459, true); }},
-            Field{460, [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart, 460, false); }},
+            Field{460,
+                  [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart, 460, false); }},
             Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd, 471, true); }},
             Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend, 474, true); }},
-            Field{475, [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart, 475, false); }},
+            Field{475,
+                  [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart, 475, false); }},
             Field{476, [](WbsRecord& r) { return r.OwnStart(); }},
-            Field{554, [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress, 554, true); }},
-            Field{477, [](WbsRecord& r) { return r.OwnHours(r.act_drtn_hr_cnt, kActHours, 460, 554); }},
-            Field{478, [](WbsRecord& r) { return r.OwnHours(r.total_drtn_hr_cnt, kTotalHours, 476, 471); }},
-            Field{480, [](WbsRecord& r) { return r.OwnHours(r.remain_drtn_hr_cnt, kRemainHours, 475, 474); }},
+            Field{
+                554,
+                [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress, 554, true); }},
+            Field{477,
+                  [](WbsRecord& r) { return r.OwnHours(r.act_drtn_hr_cnt, kActHours, 460, 554); }},
+            Field{478,
+                  [](WbsRecord& r) {
+                      return r.OwnHours(r.total_drtn_hr_cnt, kTotalHours, 476, 471);
+                  }},
+            Field{480,
+                  [](WbsRecord& r) {
+                      return r.OwnHours(r.remain_drtn_hr_cnt, kRemainHours, 475, 474);
+                  }},
             Field{540, [](WbsRecord& r) { return r.OwnUnits(r.act_work_qty); }},
             Field{541, [](WbsRecord& r) { return r.OwnUnits(r.act_equip_qty); }},
             Field{542, [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_work_qty); }},
@@ -232,7 +247,8 @@ s_val* WbsRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this,
 
 s_val* WbsRecord::GetColumnValue(int fieldId) {
     if (document && fieldId > 100000 && fieldId < 500000) {
-        if (s_val* v = document->UserFieldValue(wbs_id, fieldId, Document::UserFieldOwner::Wbs)) return v;
+        if (s_val* v = document->UserFieldValue(wbs_id, fieldId, Document::UserFieldOwner::Wbs))
+            return v;
     }
     return GetValue(fieldId);
 }
@@ -274,7 +290,8 @@ s_val* WbsRecord::OwnStart() {
     if (!(m_computed & kStart)) {
         OwnDate(start_date, kStart, 476, false);
         // A project's top node with nothing of its own starts when the project is planned to.
-        if (activities.empty() && !parent && project) start_date = InstantOf(&project->plan_start_date);
+        if (activities.empty() && !parent && project)
+            start_date = InstantOf(&project->plan_start_date);
     }
     return &start_date;
 }
@@ -285,7 +302,8 @@ s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
         m_computed |= bit;
         const s_date* from = PresentDate(GetValue(fromId));
         const s_date* to = PresentDate(GetValue(toId));
-        member = from && to ? s_dur(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0) : s_dur();
+        member = from && to ? s_dur(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0)
+                            : s_dur();
     }
     TakeCalendarFactors(member, *calendar);
     return &member;
@@ -383,7 +401,9 @@ s_val* WbsRecord::MinOfField(int fieldId) {
 double WbsRecord::SumOfField(int fieldId) {
     const uint32_t kind = WbsValueKind(fieldId);
     if (kind != kIntegerKind && kind != kUnitKind) return 0.0;
-    auto known = [fieldId](WbsRecord& n) { return n.m_subtree && n.m_subtree->sums.count(fieldId) != 0; };
+    auto known = [fieldId](WbsRecord& n) {
+        return n.m_subtree && n.m_subtree->sums.count(fieldId) != 0;
+    };
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         const s_val* own = n.GetValue(fieldId);
         double sum = kind == kIntegerKind ? double(own->as_long()) : own->as_double();
@@ -507,7 +527,8 @@ void WbsRecord::DerivePathsFromParent() {
     }
     std::wstring full = prefix + wbs_short_name.text();
     const size_t dot = full.find(L'.');
-    wbs_path.set_text(parent && dot != std::wstring::npos ? full.substr(dot + 1) : wbs_short_name.text());
+    wbs_path.set_text(parent && dot != std::wstring::npos ? full.substr(dot + 1)
+                                                          : wbs_short_name.text());
     code_and_name.set_text(full + L" " + wbs_name.text());
     ancestor_prefix.set_text(std::move(prefix));
     wbs_concat_name.set_text(std::move(full));
@@ -525,7 +546,8 @@ void WbsRecord::ChooseCalendars() {
     auto fallback = [&]() {
         if (!lookedUp) {
             lookedUp = true;
-            if (document) standard = document->FindCalendarByName(s_string(L"Standard 5 Day Workweek"));
+            if (document)
+                standard = document->FindCalendarByName(s_string(L"Standard 5 Day Workweek"));
         }
         return standard;
     };
@@ -544,10 +566,11 @@ void WbsRecord::ChooseCalendars() {
         };
         for (const TaskRecord* t : n.activities) take(t ? t->calendar : nullptr);
         for (const WbsRecord* child : n.children) {
-            if (!child || !chosen(*child) || !(child->m_flags & kHoldsActivities))
-                continue;
-            if (child->m_flags & kMixedCalendars) found = mixed = true;
-            else take(child->m_commonCalendar);
+            if (!child || !chosen(*child) || !(child->m_flags & kHoldsActivities)) continue;
+            if (child->m_flags & kMixedCalendars)
+                found = mixed = true;
+            else
+                take(child->m_commonCalendar);
         }
         n.m_commonCalendar = mixed ? nullptr : common;
         if (found) n.m_flags |= kHoldsActivities;

@@ -12,8 +12,8 @@ enum UnitOfTime : int { kHours = 0, kDays = 1, kWeeks = 2, kMonths = 3, kYears =
 /// Process-wide working display settings, named by their keys in "Settings.cfg".
 struct AppSettings {
     // Date display.
-    int32_t dateFormat_DateFormat = 1;        ///< 0 month-day-year, 1 day-month-year, 2 year-month-day
-    int32_t dateFormat_TimeFormat = 2;        ///< 0 12-hour, 1 24-hour, 2 no time
+    int32_t dateFormat_DateFormat = 1;  ///< 0 month-day-year, 1 day-month-year, 2 year-month-day
+    int32_t dateFormat_TimeFormat = 2;  ///< 0 12-hour, 1 24-hour, 2 no time
     bool dateFormat_ShowMinutes = true;
     bool dateFormat_FourDigitYear = false;
     bool dateFormat_MonthName = true;
@@ -21,7 +21,7 @@ struct AppSettings {
     std::wstring dateFormat_DateSeparator = L"-";
     // Work quantities (unit values).
     int32_t unit_UnitOfTime = kDays;
-    int32_t unit_Decimals = 1;                ///< 0 as stored, 1 whole, 2 one decimal, 3 two
+    int32_t unit_Decimals = 1;  ///< 0 as stored, 1 whole, 2 one decimal, 3 two
     bool unit_ShowDurationLabel = false;
     // Durations and the period of rates.
     int32_t duration_UnitOfTime = kDays;

@@ -6,7 +6,8 @@
 //   root.parse();
 //   if (data_node* days = root.find_child(L"DaysOfWeek")) ...
 //
-// The root must be destroyed before the parser. Malformed text never fails: it gives a partial tree.
+// The root must be destroyed before the parser. Malformed text never fails: it gives a partial
+// tree.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,7 +41,8 @@ public:
     std::wstring get_value() const { return m_value; }
 
 private:
-    friend data_props* FindPropByKey(const std::vector<std::unique_ptr<data_props>>&, std::wstring_view);
+    friend data_props* FindPropByKey(const std::vector<std::unique_ptr<data_props>>&,
+                                     std::wstring_view);
     std::wstring m_key;
     std::wstring m_value;
 };
@@ -76,7 +78,8 @@ public:
     const std::vector<std::unique_ptr<data_props>>& Props() const { return m_props; }
 
 private:
-    friend data_node* FindNodeByName(const std::vector<std::unique_ptr<data_node>>&, std::wstring_view);
+    friend data_node* FindNodeByName(const std::vector<std::unique_ptr<data_node>>&,
+                                     std::wstring_view);
     data_node(data_parser* parser, size_t start, size_t length);
     // Reads name and properties and creates (unparsed) children; needs the group ends of the text.
     void ParseOwn(const std::vector<size_t>& closeOf, bool makeChildren);
@@ -93,8 +96,10 @@ private:
 };
 
 /// First node of the list whose name equals the text exactly, or null.
-data_node* FindNodeByName(const std::vector<std::unique_ptr<data_node>>& nodes, std::wstring_view name);
+data_node* FindNodeByName(const std::vector<std::unique_ptr<data_node>>& nodes,
+                          std::wstring_view name);
 /// First property of the list whose key equals the text exactly, or null.
-data_props* FindPropByKey(const std::vector<std::unique_ptr<data_props>>& props, std::wstring_view key);
+data_props* FindPropByKey(const std::vector<std::unique_ptr<data_props>>& props,
+                          std::wstring_view key);
 
 }  // namespace kestrel

@@ -8,10 +8,10 @@
 namespace kestrel {
 namespace {
 
-constexpr int32_t kMonthShortLabel = 4251;      // 4251-4262
-constexpr int32_t kMonthLongLabel = 4263;       // 4263-4274
+constexpr int32_t kMonthShortLabel = 4251;        // 4251-4262
+constexpr int32_t kMonthLongLabel = 4263;         // 4263-4274
 constexpr int32_t kWeekdayInitialLabel = 200017;  // 200017-200023
-constexpr int32_t kWeekdayShortLabel = 4275;    // 4275-4281
+constexpr int32_t kWeekdayShortLabel = 4275;      // 4275-4281
 constexpr int32_t kQuarterShortLabel = 3884;
 constexpr int32_t kQuarterLongLabel = 3883;
 
@@ -73,8 +73,10 @@ std::wstring s_date::to_string() const {
 
     std::wstring dayText, monthText, yearText;
     AppendNumber(dayText, f.day, leading);
-    if (s.dateFormat_MonthName) monthText = MonthShortName(f.month);
-    else AppendNumber(monthText, f.month, leading);
+    if (s.dateFormat_MonthName)
+        monthText = MonthShortName(f.month);
+    else
+        AppendNumber(monthText, f.month, leading);
     AppendNumber(yearText, year, 2);  // two-digit years keep their zero: 2005 is "05"
 
     const std::wstring& sep = s.dateFormat_DateSeparator;
@@ -105,8 +107,10 @@ std::wstring s_date::to_string() const {
         }
         if (twelveHour) text += mark;
     }
-    if (m_suffix == 1 || m_suffix == 2) text += L" A";
-    else if (m_suffix == 3 || m_suffix == 4) text += L"*";
+    if (m_suffix == 1 || m_suffix == 2)
+        text += L" A";
+    else if (m_suffix == 3 || m_suffix == 4)
+        text += L"*";
     return text;
 }
 

@@ -1,9 +1,9 @@
 #include "values/date_parse.h"
 
 #include <array>
-#include <utility>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "values/app_settings.h"
 #include "values/s_date.h"
@@ -155,26 +155,31 @@ int64_t ParseDateText(std::wstring_view text) {
         case 0: {
             int64_t* const numbers[] = {&month, &day, &year, &hour, &minute};
             int64_t* const named[] = {&day, &year, &hour, &minute};
-            if (words) scanner.Run("%ls %d %d %d:%d", named, &month);
-            else scanner.Run("%d %d %d %d:%d", numbers);
+            if (words)
+                scanner.Run("%ls %d %d %d:%d", named, &month);
+            else
+                scanner.Run("%d %d %d %d:%d", numbers);
             break;
         }
         case 1: {
             int64_t* const numbers[] = {&day, &month, &year, &hour, &minute};
             int64_t* const named[] = {&day, &year, &hour, &minute};
-            if (words) scanner.Run("%d %ls %d %d:%d", named, &month);
-            else scanner.Run("%d %d %d %d:%d", numbers);
+            if (words)
+                scanner.Run("%d %ls %d %d:%d", named, &month);
+            else
+                scanner.Run("%d %d %d %d:%d", numbers);
             break;
         }
         case 2: {
             int64_t* const numbers[] = {&year, &month, &day, &hour, &minute};
             int64_t* const named[] = {&year, &day, &hour, &minute};
-            if (words) scanner.Run("%d %ls %d %d:%d", named, &month);
-            else scanner.Run("%d %d %d %d:%d", numbers);
+            if (words)
+                scanner.Run("%d %ls %d %d:%d", named, &month);
+            else
+                scanner.Run("%d %d %d %d:%d", numbers);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     if (!settings.dateFormat_FourDigitYear) year += TwoDigitCentury(year);
     if (settings.dateFormat_TimeFormat == 0) {
@@ -193,13 +198,25 @@ int64_t ParseXlsDate(std::string_view text) {
     }
     if (year != 0) {
         // A 12-hour clock only when marked: "14:30:00" with no mark must not turn into 02:30.
-        if (EndsWithPm(text)) hour = hour % 12 + 12;
-        else if (EndsWith(text, 'A', 'M')) hour %= 12;
+        if (EndsWithPm(text))
+            hour = hour % 12 + 12;
+        else if (EndsWith(text, 'A', 'M'))
+            hour %= 12;
     } else {
         // Day-month word-year: the first month word found, in this order, becomes its number.
         static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kWords = {{
-            {"Apr", "04"}, {"Aug", "08"}, {"Dec", "12"}, {"Feb", "02"}, {"Jan", "01"}, {"Jul", "07"},
-            {"Jun", "06"}, {"Mar", "03"}, {"May", "05"}, {"Nov", "11"}, {"Oct", "10"}, {"Sep", "09"},
+            {"Apr", "04"},
+            {"Aug", "08"},
+            {"Dec", "12"},
+            {"Feb", "02"},
+            {"Jan", "01"},
+            {"Jul", "07"},
+            {"Jun", "06"},
+            {"Mar", "03"},
+            {"May", "05"},
+            {"Nov", "11"},
+            {"Oct", "10"},
+            {"Sep", "09"},
         }};
         std::string copy(text);
         for (const auto& [word, number] : kWords) {

@@ -29,8 +29,8 @@ public:
     /// Text of the id in the current language; empty for an unknown id or a language without texts.
     std::wstring GetLabel(int32_t id) const;
 
-    /// Selects the language by its three-letter code ("ENU", "FRA", "DEU", ...) and fills its texts.
-    /// An unknown code changes nothing.
+    /// Selects the language by its three-letter code ("ENU", "FRA", "DEU", ...) and fills its
+    /// texts. An unknown code changes nothing.
     void SetUpLanguage(std::wstring_view code);
 
     /// Language index: 0 English, 1 German, 2 French, 3 Spanish, 4 Italian, 5 Chinese, 6 Japanese,
@@ -49,7 +49,8 @@ private:
     Map m_french;
 };
 
-/// Put the English or French text of every built-in label into the map (replacing, never duplicating).
+/// Put the English or French text of every built-in label into the map (replacing, never
+/// duplicating).
 void FillEnglishLabels(LabelTable::Map& map);
 void FillFrenchLabels(LabelTable::Map& map);
 

@@ -62,16 +62,11 @@ constexpr std::wstring_view kDurationLetters[] = {L"h", L"d", L"w", L"m", L"y"};
 
 double HourFactors::ForUnit(int unit) const noexcept {
     switch (unit) {
-        case 1:
-            return perDay;
-        case 2:
-            return perWeek;
-        case 3:
-            return perMonth;
-        case 4:
-            return perYear;
-        default:
-            return 1.0;
+        case 1: return perDay;
+        case 2: return perWeek;
+        case 3: return perMonth;
+        case 4: return perYear;
+        default: return 1.0;
     }
 }
 
@@ -152,17 +147,10 @@ void AppendStreamDecimals(std::wstring& out, double x, int precision) {
 
 void AppendConverted(std::wstring& out, double x, bool negative, int decimalsSetting) {
     switch (decimalsSetting) {
-        case 1:
-            AppendWholeNumber(out, x, negative);
-            break;
-        case 2:
-            AppendCutDecimals(out, x, negative, 1);
-            break;
-        case 3:
-            AppendCutDecimals(out, x, negative, 2);
-            break;
-        default:
-            break;
+        case 1: AppendWholeNumber(out, x, negative); break;
+        case 2: AppendCutDecimals(out, x, negative, 1); break;
+        case 3: AppendCutDecimals(out, x, negative, 2); break;
+        default: break;
     }
 }
 

@@ -46,10 +46,8 @@ constexpr CodeEntry kActivityTypes[] = {
     {5, {L"TT_WBS", L"WBS Summary"}, 57293, {}, 5},
 };
 constexpr CodeEntry kLevelingPriorities[] = {
-    {0, {L"PT_Top", L"1 - Top"}, 1040, {}, 0},
-    {1, {L"PT_High", L"2 - High"}, 1041, {}, 0},
-    {2, {L"PT_Normal", L"3 - Normal"}, 1042, {}, 0},
-    {3, {L"PT_Low", L"4 - Low"}, 1043, {}, 0},
+    {0, {L"PT_Top", L"1 - Top"}, 1040, {}, 0},       {1, {L"PT_High", L"2 - High"}, 1041, {}, 0},
+    {2, {L"PT_Normal", L"3 - Normal"}, 1042, {}, 0}, {3, {L"PT_Low", L"4 - Low"}, 1043, {}, 0},
     {4, {L"PT_Lowest", L"5 - Lowest"}, 1044, {}, 0},
 };
 constexpr CodeEntry kDurationTypes[] = {
@@ -112,12 +110,9 @@ constexpr CodeEntry kNodeTypes[] = {
     {1, {}, 57389, {}, 0},
 };
 constexpr CodeEntry kLogicalDataTypes[] = {
-    {0, {L"FT_START_DATE"}, 30106, {}, 0},
-    {1, {L"FT_END_DATE"}, 30107, {}, 0},
-    {2, {L"FT_TEXT"}, 4299, {}, 0},
-    {3, {L"FT_FLOAT_2_DECIMALS"}, 200024, {}, 0},
-    {4, {L"FT_MONEY"}, 51559, {}, 0},
-    {5, {L"FT_INT"}, 3088, {}, 0},
+    {0, {L"FT_START_DATE"}, 30106, {}, 0},  {1, {L"FT_END_DATE"}, 30107, {}, 0},
+    {2, {L"FT_TEXT"}, 4299, {}, 0},         {3, {L"FT_FLOAT_2_DECIMALS"}, 200024, {}, 0},
+    {4, {L"FT_MONEY"}, 51559, {}, 0},       {5, {L"FT_INT"}, 3088, {}, 0},
     {6, {L"FT_STATICTYPE"}, 200025, {}, 0},
 };
 constexpr CodeEntry kActivityCodeScopes[] = {
@@ -159,29 +154,49 @@ constexpr CodeSet kProficiencyLevel{kProficiencyLevels, 0, 0, false, false, true
 constexpr CodeSet kRateSource{kRateSources, 3, 3, false, false, false};
 constexpr CodeSet kReviewStatus{{}, 0, 0, false, false, false};
 
-template <class Self> constexpr const CodeSet* kSetOf = nullptr;
-template <> constexpr const CodeSet* kSetOf<s_calendar_type> = &kCalendarType;
-template <> constexpr const CodeSet* kSetOf<s_activity_status> = &kActivityStatus;
-template <> constexpr const CodeSet* kSetOf<s_activity_type> = &kActivityType;
-template <> constexpr const CodeSet* kSetOf<s_leveling_priority> = &kLevelingPriority;
-template <> constexpr const CodeSet* kSetOf<s_duration_type> = &kDurationType;
-template <> constexpr const CodeSet* kSetOf<s_constraint_type> = &kConstraintType;
-template <> constexpr const CodeSet* kSetOf<s_percent_comlete_type> = &kPercentCompleteType;
-template <> constexpr const CodeSet* kSetOf<s_project_status> = &kProjectStatus;
-template <> constexpr const CodeSet* kSetOf<s_resource_type> = &kResourceType;
-template <> constexpr const CodeSet* kSetOf<s_rate_type> = &kRateType;
-template <> constexpr const CodeSet* kSetOf<s_relationship_type> = &kRelationshipType;
-template <> constexpr const CodeSet* kSetOf<s_custom_indicator> = &kCustomIndicator;
-template <> constexpr const CodeSet* kSetOf<s_node_type> = &kNodeType;
-template <> constexpr const CodeSet* kSetOf<s_logical_data_type> = &kLogicalDataType;
-template <> constexpr const CodeSet* kSetOf<s_activity_code_type_scope> = &kActivityCodeScope;
-template <> constexpr const CodeSet* kSetOf<s_proficiency_level> = &kProficiencyLevel;
-template <> constexpr const CodeSet* kSetOf<s_rate_source> = &kRateSource;
-template <> constexpr const CodeSet* kSetOf<s_review_status> = &kReviewStatus;
+template <class Self>
+constexpr const CodeSet* kSetOf = nullptr;
+template <>
+constexpr const CodeSet* kSetOf<s_calendar_type> = &kCalendarType;
+template <>
+constexpr const CodeSet* kSetOf<s_activity_status> = &kActivityStatus;
+template <>
+constexpr const CodeSet* kSetOf<s_activity_type> = &kActivityType;
+template <>
+constexpr const CodeSet* kSetOf<s_leveling_priority> = &kLevelingPriority;
+template <>
+constexpr const CodeSet* kSetOf<s_duration_type> = &kDurationType;
+template <>
+constexpr const CodeSet* kSetOf<s_constraint_type> = &kConstraintType;
+template <>
+constexpr const CodeSet* kSetOf<s_percent_comlete_type> = &kPercentCompleteType;
+template <>
+constexpr const CodeSet* kSetOf<s_project_status> = &kProjectStatus;
+template <>
+constexpr const CodeSet* kSetOf<s_resource_type> = &kResourceType;
+template <>
+constexpr const CodeSet* kSetOf<s_rate_type> = &kRateType;
+template <>
+constexpr const CodeSet* kSetOf<s_relationship_type> = &kRelationshipType;
+template <>
+constexpr const CodeSet* kSetOf<s_custom_indicator> = &kCustomIndicator;
+template <>
+constexpr const CodeSet* kSetOf<s_node_type> = &kNodeType;
+template <>
+constexpr const CodeSet* kSetOf<s_logical_data_type> = &kLogicalDataType;
+template <>
+constexpr const CodeSet* kSetOf<s_activity_code_type_scope> = &kActivityCodeScope;
+template <>
+constexpr const CodeSet* kSetOf<s_proficiency_level> = &kProficiencyLevel;
+template <>
+constexpr const CodeSet* kSetOf<s_rate_source> = &kRateSource;
+template <>
+constexpr const CodeSet* kSetOf<s_review_status> = &kReviewStatus;
 
 // Every table lists value i at index i where it lists it at all, so most lookups are direct.
 const CodeEntry* Find(const CodeSet& set, int32_t value) {
-    if (value >= 0 && size_t(value) < set.entries.size() && set.entries[size_t(value)].value == value)
+    if (value >= 0 && size_t(value) < set.entries.size() &&
+        set.entries[size_t(value)].value == value)
         return &set.entries[size_t(value)];
     for (const CodeEntry& entry : set.entries)
         if (entry.value == value) return &entry;

@@ -28,8 +28,10 @@ std::wstring s_dur::to_string() const {
     // A zero factor makes x non-finite; the rules then leave the number part empty.
     const double x = unit == kHours ? m_hours : m_hours / m_factors->ForUnit(unit);
     const bool negative = m_hours < 0.0;
-    if (settings.duration_Decimals == 0) AppendAsStored(text, m_hours);
-    else AppendConverted(text, x, negative, settings.duration_Decimals);
+    if (settings.duration_Decimals == 0)
+        AppendAsStored(text, m_hours);
+    else
+        AppendConverted(text, x, negative, settings.duration_Decimals);
     if (settings.duration_ShowDurationLabel) text += DurationLetter(unit);
     return text;
 }

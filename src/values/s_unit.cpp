@@ -22,17 +22,10 @@ const s_unit& AsUnit(const s_val& v) {
 // The number rule that the decimals setting selects for rates.
 void AppendRate(std::wstring& text, double x, int decimals) {
     switch (decimals) {
-        case 1:
-            AppendWholeNumber(text, x, x < 0.0);
-            break;
-        case 2:
-            AppendStreamDecimals(text, x, 1);
-            break;
-        case 3:
-            AppendStreamDecimals(text, x, 2);
-            break;
-        default:
-            break;
+        case 1: AppendWholeNumber(text, x, x < 0.0); break;
+        case 2: AppendStreamDecimals(text, x, 1); break;
+        case 3: AppendStreamDecimals(text, x, 2); break;
+        default: break;
     }
 }
 
@@ -84,21 +77,14 @@ void s_unit::SetFactors(double day, double week, double month, double year) {
 
 std::wstring s_unit::to_string() const {
     switch (m_kind) {
-        case kWork:
-            return FormatWorkUnits(false);
-        case kQuantity:
-            return FormatWorkUnits(true);
-        case kWorkPerTime:
-            return FormatUnitsPerTime();
-        case kQuantityPerTime:
-            return FormatRatePerTime();
+        case kWork: return FormatWorkUnits(false);
+        case kQuantity: return FormatWorkUnits(true);
+        case kWorkPerTime: return FormatUnitsPerTime();
+        case kQuantityPerTime: return FormatRatePerTime();
         case kPricePerHour:
-        case kPricePerUnit:
-            return FormatMoney();
-        case kNoNumber:
-            return L"---";
-        default:
-            return {};
+        case kPricePerUnit: return FormatMoney();
+        case kNoNumber: return L"---";
+        default: return {};
     }
 }
 
@@ -117,7 +103,8 @@ std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
         return text;
     }
     if (!IsUnitOfTime(unit)) return text;
-    AppendConverted(text, m_value / m_factors->ForUnit(unit), m_value < 0.0, settings.unit_Decimals);
+    AppendConverted(text, m_value / m_factors->ForUnit(unit), m_value < 0.0,
+                    settings.unit_Decimals);
     if (settings.unit_ShowDurationLabel) text += withSuffix ? Suffix() : UnitOfTimeLabel(unit);
     return text;
 }

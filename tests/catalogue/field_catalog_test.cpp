@@ -14,9 +14,9 @@
 namespace kestrel::document {
 namespace {
 
-constexpr FieldTable kTables[] = {FieldTable::Activity,    FieldTable::Project,   FieldTable::Wbs,
-                                  FieldTable::Resource,    FieldTable::Predecessor, FieldTable::Successor,
-                                  FieldTable::Assignment, FieldTable::Usage};
+constexpr FieldTable kTables[] = {
+    FieldTable::Activity,    FieldTable::Project,   FieldTable::Wbs,        FieldTable::Resource,
+    FieldTable::Predecessor, FieldTable::Successor, FieldTable::Assignment, FieldTable::Usage};
 
 class CatalogTest : public testing::Test {
 protected:
@@ -28,7 +28,8 @@ protected:
     static FieldDef Udf(uint32_t baseId, uint32_t fieldId, std::wstring title, std::string name,
                         uint32_t tableIndex = 0) {
         std::wstring key(name.begin(), name.end());
-        return FieldDef::RunTimeColumn(baseId, fieldId, std::move(title), 7, 3, tableIndex, 0, key, name, 1);
+        return FieldDef::RunTimeColumn(baseId, fieldId, std::move(title), 7, 3, tableIndex, 0, key,
+                                       name, 1);
     }
 
     static size_t PositionOf(std::span<const FieldDef> fields, uint32_t fieldId) {
@@ -38,12 +39,16 @@ protected:
 };
 
 TEST_F(CatalogTest, EveryBuiltInFieldLiesInItsTablesIdRange) {
-    struct Case { FieldTable table; size_t count; uint32_t first, last, tableIndex; };
+    struct Case {
+        FieldTable table;
+        size_t count;
+        uint32_t first, last, tableIndex;
+    };
     const Case cases[] = {
-        {FieldTable::Activity, 250, 6, 255, 0},      {FieldTable::Project, 160, 256, 415, 1},
-        {FieldTable::Wbs, 139, 416, 554, 2},         {FieldTable::Resource, 31, 555, 585, 3},
-        {FieldTable::Predecessor, 28, 586, 613, 4},  {FieldTable::Successor, 28, 614, 641, 4},
-        {FieldTable::Assignment, 79, 642, 721, 5},   {FieldTable::Usage, 52, 722, 773, 5},
+        {FieldTable::Activity, 250, 6, 255, 0},     {FieldTable::Project, 160, 256, 415, 1},
+        {FieldTable::Wbs, 139, 416, 554, 2},        {FieldTable::Resource, 31, 555, 585, 3},
+        {FieldTable::Predecessor, 28, 586, 613, 4}, {FieldTable::Successor, 28, 614, 641, 4},
+        {FieldTable::Assignment, 79, 642, 721, 5},  {FieldTable::Usage, 52, 722, 773, 5},
     };
     const FieldCatalog catalog;
     std::set<uint32_t> seen;
@@ -98,17 +103,21 @@ TEST_F(CatalogTest, TablesKeepTheirListingOrderAndRebuildToBuiltInsOnly) {
 TEST_F(CatalogTest, IdLookupsFindOnlyTheirTablesAndNothingOutsideTheSpace) {
     FieldCatalog catalog;
     constexpr uint32_t kAny = std::numeric_limits<uint32_t>::max();  // FindById, no category
-    struct Case { uint32_t id; uint32_t category; uint32_t found; };
+    struct Case {
+        uint32_t id;
+        uint32_t category;
+        uint32_t found;
+    };
     const Case cases[] = {
-        {0, kAny, 0},       {5, kAny, 0},       {712, kAny, 0},      {774, kAny, 0},
-        {100000, kAny, 0},  {500000, kAny, 0},  {kAny - 1, kAny, 0}, {612, kAny, 612},
-        {612, 4, 612},      {640, 4, 640},      {612, 5, 0},         {722, 5, 0},
-        {722, 6, 722},      {10, 0, 10},        {10, 1, 0},          {256, 1, 256},
-        {416, 2, 416},      {555, 3, 555},      {10, 7, 0},          {10, 1000, 0},
+        {0, kAny, 0},      {5, kAny, 0},        {712, kAny, 0},   {774, kAny, 0}, {100000, kAny, 0},
+        {500000, kAny, 0}, {kAny - 1, kAny, 0}, {612, kAny, 612}, {612, 4, 612},  {640, 4, 640},
+        {612, 5, 0},       {722, 5, 0},         {722, 6, 722},    {10, 0, 10},    {10, 1, 0},
+        {256, 1, 256},     {416, 2, 416},       {555, 3, 555},    {10, 7, 0},     {10, 1000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " in " << c.category);
-        const FieldDef* entry = c.category == kAny ? catalog.FindById(c.id) : catalog.FindByIdInCategory(c.id, c.category);
+        const FieldDef* entry = c.category == kAny ? catalog.FindById(c.id)
+                                                   : catalog.FindByIdInCategory(c.id, c.category);
         EXPECT_EQ(IdOf(entry), c.found);
     }
     EXPECT_EQ(catalog.FindActivityField(5), nullptr);
@@ -135,25 +144,29 @@ TEST_F(CatalogTest, KeyLookupsFoldAsciiAndHonourAvailability) {
         }
         return nullptr;
     };
-    struct Case { Lookup lookup; std::wstring key; uint32_t found; };
+    struct Case {
+        Lookup lookup;
+        std::wstring key;
+        uint32_t found;
+    };
     const Case cases[] = {
-        {Activity, L"ACT_WORK_COST", 11},             // found although not available
+        {Activity, L"ACT_WORK_COST", 11},  // found although not available
         {Activity, L"projwbs\\7Cstatus_code", 140},
-        {Activity, L"projwbs|status_code", 0},        // the three characters are not an escape
-        {Activity, L"", 196},                         // first entry without a key
+        {Activity, L"projwbs|status_code", 0},  // the three characters are not an escape
+        {Activity, L"", 196},                   // first entry without a key
         {Project, L"PROJECT\\7CPROJ_NAME", 372},
         {Wbs, L"[caption]", 553},
         {Wbs, L"act_progress_date", 554},
         {Wbs, L"WBS_NAME", 552},
         {Predecessor, L"lag_hr_cnt", 593},
         {Successor, L"lag_hr_cnt", 621},
-        {Predecessor, L"critical_flag", 0},           // unavailable until a file provides it
+        {Predecessor, L"critical_flag", 0},  // unavailable until a file provides it
         {Predecessor, L"PREDTASK\\7CEND_DATE", 588},
-        {Successor, L"task\\7Cend_datee", 616},       // stored keys name the column so
+        {Successor, L"task\\7Cend_datee", 616},  // stored keys name the column so
         {Successor, L"task\\7Cend_date", 0},
         {Assignment, L"rsrc\\7Cemail_addr", 688},
         {Assignment, L"staffed_remain_qty", 0},
-        {Assignment, L"", 0},                         // the keyless entries start unavailable
+        {Assignment, L"", 0},  // the keyless entries start unavailable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key.begin(), c.key.end()));
@@ -172,18 +185,22 @@ TEST_F(CatalogTest, KeyLookupsFoldAsciiAndHonourAvailability) {
 TEST_F(CatalogTest, ExchangeColumnLookupsAreExactAndMarkEveryMatch) {
     FieldCatalog catalog;
     constexpr auto kCross = static_cast<FieldTable>(255);
-    struct Case { FieldTable table; std::string name; uint32_t found; };
+    struct Case {
+        FieldTable table;
+        std::string name;
+        uint32_t found;
+    };
     const Case cases[] = {
         {FieldTable::Activity, "act_work_cost", 11},
         {FieldTable::Activity, "ACT_WORK_COST", 0},
-        {FieldTable::Activity, "step_cnt", 0},             // a key, but never exchanged
+        {FieldTable::Activity, "step_cnt", 0},  // a key, but never exchanged
         {FieldTable::Activity, "_project__proj_name", 139},
         {FieldTable::Assignment, "task_id", 642},
-        {FieldTable::Assignment, "rsrc_id", 645},          // not 644, whose key is rsrc_id
+        {FieldTable::Assignment, "rsrc_id", 645},  // not 644, whose key is rsrc_id
         {FieldTable::Assignment, "TASK__status_code", 643},
         {FieldTable::Assignment, "task__status_code", 0},
         {FieldTable::Usage, "C:act_cost", 748},
-        {kCross, "start_date", 74},                        // the activity table is searched first
+        {kCross, "start_date", 74},  // the activity table is searched first
         {kCross, "_remain_work_qty", 412},
         {FieldTable::Wbs, "_remain_work_qty", 548},
         {kCross, "", 0},
@@ -191,7 +208,8 @@ TEST_F(CatalogTest, ExchangeColumnLookupsAreExactAndMarkEveryMatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FieldDef* entry = c.table == kCross ? catalog.FindByXerName(c.name) : catalog.FindByXerName(c.table, c.name);
+        const FieldDef* entry = c.table == kCross ? catalog.FindByXerName(c.name)
+                                                  : catalog.FindByXerName(c.table, c.name);
         EXPECT_EQ(IdOf(entry), c.found);
     }
 
@@ -201,7 +219,8 @@ TEST_F(CatalogTest, ExchangeColumnLookupsAreExactAndMarkEveryMatch) {
     EXPECT_TRUE(catalog.FindProjectField(412)->IsAvailable());
     EXPECT_TRUE(catalog.FindWbsField(548)->IsAvailable());
     EXPECT_FALSE(catalog.FindProjectField(413)->IsAvailable());
-    EXPECT_FALSE(catalog.FindActivityField(6)->IsAvailable());  // empty exchange column: never marked
+    EXPECT_FALSE(
+        catalog.FindActivityField(6)->IsAvailable());  // empty exchange column: never marked
 }
 
 TEST_F(CatalogTest, ClearAvailabilityLeavesUsageColumnsAlone) {
@@ -227,7 +246,8 @@ TEST_F(CatalogTest, RunTimeColumnsAreFoundAfterAppendsAndNeverDuplicated) {
     ASSERT_NE(catalog.FindActivityField(120), nullptr);  // lookups made before the appends
     ASSERT_EQ(catalog.FindActivityFieldByBaseId(2), nullptr);
 
-    const FieldDef* first = catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Risk", "user_field_1"));
+    const FieldDef* first =
+        catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Risk", "user_field_1"));
     catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100002, L"Owner", "user_field_2"));
     catalog.AddRunTimeColumn(FieldTable::Activity, Udf(3, 500007, L"Phase", "actv_code_7_id"));
     catalog.AddRunTimeColumn(FieldTable::Resource, Udf(2, 100001, L"Skill", "user_field_1", 3));
@@ -246,7 +266,8 @@ TEST_F(CatalogTest, RunTimeColumnsAreFoundAfterAppendsAndNeverDuplicated) {
 
     // A repeated id would be a second, unreachable entry: the first one is kept and handed back.
     const size_t before = catalog.Fields(FieldTable::Activity).size();
-    FieldDef* again = catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Other", "other"));
+    FieldDef* again =
+        catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Other", "other"));
     FieldDef* builtIn = catalog.AddActivityField(120, 0, L"Copy", 14, 3, 0, 0, L"copy", "copy", 1);
     EXPECT_EQ(catalog.Fields(FieldTable::Activity).size(), before);
     ASSERT_NE(again, nullptr);
@@ -319,9 +340,12 @@ TEST_F(CatalogTest, TitleLookupsUseTheCaptionsOfConstruction) {
     LabelTable::Instance().SetUpLanguage(L"FRA");
     FieldCatalog french;
     // French gives these pairs one caption; the lookup yields the one listed first.
-    for (auto [later, earlier] : {std::pair{215u, 213u}, {216u, 214u}, {238u, 236u}, {239u, 237u}}) {
+    for (auto [later, earlier] :
+         {std::pair{215u, 213u}, {216u, 214u}, {238u, 236u}, {239u, 237u}}) {
         SCOPED_TRACE(later);
-        EXPECT_EQ(IdOf(french.FindActivityFieldByTitle(french.FindActivityField(later)->GetTitle())), earlier);
+        EXPECT_EQ(
+            IdOf(french.FindActivityFieldByTitle(french.FindActivityField(later)->GetTitle())),
+            earlier);
     }
 
     LabelTable::Instance().ResetForTests();

@@ -31,7 +31,10 @@ TEST(FieldDef, BuiltInTitleComesFromTheLabelEvenWhenEmpty) {
 }
 
 TEST(FieldDef, KeysFoldOnlyAsciiLetters) {
-    struct Case { std::wstring key, searched; bool match; };
+    struct Case {
+        std::wstring key, searched;
+        bool match;
+    };
     const Case cases[] = {
         {L"act_work_cost", L"ACT_Work_Cost", true},
         {L"project\\7Cproj_name", L"PROJECT\\7cPROJ_NAME", true},
@@ -41,7 +44,7 @@ TEST(FieldDef, KeysFoldOnlyAsciiLetters) {
         {L"", L"", true},
         {L"", L"a", false},
         {L"ab", L"abc", false},
-        {L"a@", L"a`", false},                // neighbours of the letter ranges stay apart
+        {L"a@", L"a`", false},  // neighbours of the letter ranges stay apart
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.searched.begin(), c.searched.end()));
@@ -51,7 +54,8 @@ TEST(FieldDef, KeysFoldOnlyAsciiLetters) {
         entry.SetAvailable(true);
         EXPECT_EQ(MatchFieldKeyAlt(entry, c.searched), c.match);
     }
-    const FieldDef entry = FieldDef::RunTimeColumn(2, 100001, L"Title", 7, 3, 0, 0, L"k", "TASK__status_code", 1);
+    const FieldDef entry =
+        FieldDef::RunTimeColumn(2, 100001, L"Title", 7, 3, 0, 0, L"k", "TASK__status_code", 1);
     EXPECT_TRUE(MatchFieldXerName(entry, "TASK__status_code"));
     EXPECT_FALSE(MatchFieldXerName(entry, "task__status_code"));
     EXPECT_TRUE(MatchFieldTitle(entry, L"Title"));
@@ -59,12 +63,15 @@ TEST(FieldDef, KeysFoldOnlyAsciiLetters) {
 }
 
 TEST(FieldDef, EncodedTextFields) {
-    struct Case { uint32_t id; bool encoded; };
+    struct Case {
+        uint32_t id;
+        bool encoded;
+    };
     const Case cases[] = {
-        {0, false},      {9, false},       {10, true},      {52, true},      {53, false},
-        {193, true},     {624, true},      {625, true},     {626, false},    {761, true},
-        {762, false},    {773, false},     {774, false},    {99999, false},  {100000, false},
-        {100001, true},  {499999, true},   {500000, false}, {500001, true},  {700005, true},
+        {0, false},          {9, false},     {10, true},      {52, true},     {53, false},
+        {193, true},         {624, true},    {625, true},     {626, false},   {761, true},
+        {762, false},        {773, false},   {774, false},    {99999, false}, {100000, false},
+        {100001, true},      {499999, true}, {500000, false}, {500001, true}, {700005, true},
         {4294967295u, true},
     };
     for (const Case& c : cases) {
@@ -77,11 +84,14 @@ TEST(FieldDef, BaselineFieldsGoByBaseId) {
     FieldCatalog catalog;
     catalog.AddRunTimeColumn(FieldTable::Activity,
                              FieldDef::RunTimeColumn(2, 100023, L"U", 7, 3, 0, 0, L"u", "u", 1));
-    struct Case { uint32_t id; bool project, primary, wbs; };
+    struct Case {
+        uint32_t id;
+        bool project, primary, wbs;
+    };
     const Case cases[] = {
-        {22, false, false, false}, {23, true, false, false},  {28, false, true, false},
-        {239, false, true, false}, {240, false, false, false}, {444, true, false, true},
-        {465, false, true, true},  {469, false, false, true},  {479, true, false, true},
+        {22, false, false, false},     {23, true, false, false},   {28, false, true, false},
+        {239, false, true, false},     {240, false, false, false}, {444, true, false, true},
+        {465, false, true, true},      {469, false, false, true},  {479, true, false, true},
         {100023, false, false, false},  // a run-time column's base id is its family, 2
     };
     for (const Case& c : cases) {

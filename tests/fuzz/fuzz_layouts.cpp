@@ -26,7 +26,8 @@ const char kSchedule[] =
     "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\n%R\t1\tStandard\t8\n"
     "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n%R\t7\tP7\t2024-03-06 08:00\n"
     "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\twbs_short_name\n%R\t70\t7\t\tP7\n"
-    "%T\tRSRC\n%F\trsrc_id\tparent_rsrc_id\trsrc_short_name\trsrc_name\n%R\t1\t\tENG\tEng\n%R\t2\t1\tENG2\tEng2\n"
+    "%T\tRSRC\n%F\trsrc_id\tparent_rsrc_id\trsrc_short_name\trsrc_name\n%R\t1\t\tENG\tEng\n%"
+    "R\t2\t1\tENG2\tEng2\n"
     "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\n%R\t5\tPhase\n"
     "%T\tACTVCODE\n%F\tactv_code_id\tactv_code_type_id\tshort_name\n%R\t51\t5\tDES\n"
     "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\tclndr_id\trsrc_id\ttask_code\tstatus_code\ttask_type\t"
@@ -35,7 +36,8 @@ const char kSchedule[] =
     "%R\t2\t7\t70\t1\t\tA2\tTK_NotStart\tTT_Mile\t-8\t2024-03-11 08:00\t2024-03-11 08:00\n"
     "%R\t3\t7\t70\t\t1\tA3\tTK_Complete\tTT_LOE\t\t\t\n"
     "%T\tTASKACTV\n%F\ttask_id\tactv_code_type_id\tactv_code_id\tproj_id\n%R\t1\t5\t51\t7\n"
-    "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\tpred_type\tlag_hr_cnt\n%R\t1\t2\t1\tPR_FS\t8\n"
+    "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\tpred_type\tlag_hr_cnt\n%R\t1\t2\t1\tPR_"
+    "FS\t8\n"
     "%E\n";
 
 void Exercise(Layout& layout, ViewSet& views, std::string_view bytes) {
@@ -88,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string written = kestrel::FormatSettings(settings);
     kestrel::StoredSettings again;
     kestrel::ParseSettings(written, again);
-    if (kestrel::FormatSettings(again) != written) std::abort();  // what we write reads back the same
+    if (kestrel::FormatSettings(again) != written)
+        std::abort();  // what we write reads back the same
     return 0;
 }

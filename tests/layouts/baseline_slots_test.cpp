@@ -28,7 +28,8 @@ protected:
         m_expected = LoadXer(earlier);
     }
     static void ReplaceAllBytes(std::string& text, const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        for (size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
     }
     int64_t Start(int field, const wchar_t* code) {

@@ -32,13 +32,27 @@ std::wstring Kept(ViewSet& views, const Filter& filter) {
 
 TEST(BuiltInFilters, ANewViewSetHoldsTheTwentyFilters) {
     ViewSet views(ViewSetFolders{});
-    const std::vector<std::wstring> activity = {
-        L"Completed", L"Critical", L"Has Finish Constraint", L"Has Start Constraint", L"In Progress",
-        L"Level of Effort", L"Longest Path", L"Milestone", L"Negative Float", L"Non What-If", L"Non-critical",
-        L"Normal", L"Not Started", L"Has Lag", L"Total Float Less Than...", L"Has Resource..."};
+    const std::vector<std::wstring> activity = {L"Completed",
+                                                L"Critical",
+                                                L"Has Finish Constraint",
+                                                L"Has Start Constraint",
+                                                L"In Progress",
+                                                L"Level of Effort",
+                                                L"Longest Path",
+                                                L"Milestone",
+                                                L"Negative Float",
+                                                L"Non What-If",
+                                                L"Non-critical",
+                                                L"Normal",
+                                                L"Not Started",
+                                                L"Has Lag",
+                                                L"Total Float Less Than...",
+                                                L"Has Resource..."};
     EXPECT_EQ(Names(views.ActivityFilters()), activity);
-    EXPECT_EQ(Names(views.WbsFilters()), (std::vector<std::wstring>{L"All Projects", L"WBS Elements below Project"}));
-    EXPECT_EQ(Names(views.ProjectFilters()), (std::vector<std::wstring>{L"All Projects", L"All EPS Elements"}));
+    EXPECT_EQ(Names(views.WbsFilters()),
+              (std::vector<std::wstring>{L"All Projects", L"WBS Elements below Project"}));
+    EXPECT_EQ(Names(views.ProjectFilters()),
+              (std::vector<std::wstring>{L"All Projects", L"All EPS Elements"}));
     for (Layout* none : {views.GetActivityLayout(), views.GetWbsLayout(), views.GetProjectLayout(),
                          views.GetResourceLayout(), views.GetAssignmentLayout()})
         EXPECT_EQ(none, nullptr);
@@ -66,21 +80,21 @@ TEST(BuiltInFilters, KeepTheRightActivities) {
         const wchar_t* kept;
     };
     const Case cases[] = {
-        {-6, L"A1 A9"},                       // Completed
-        {-4, L"A1 A4 A8 A9"},                 // Critical, completed ones too
-        {-14, L"A3"},                         // finish constraint, secondary
-        {-13, L"A2"},                         // start constraint, primary
-        {-7, L"A2 A6"},                       // In Progress
-        {-10, L"A3"},                         // Level of Effort
-        {-18, L"A8"},                         // Longest Path leaves the completed A1 out
-        {-3, L"A4 A5"},                       // start and finish milestones
-        {-9, L"A1 A4"},                       // Negative Float: not 0, not a missing float
-        {-5, L"A2 A3 A5 A6 A7 A10"},          // Non-critical
-        {-2, L"A1 A2 A6 A7 A8 A9 A10"},       // Normal: task, resource dependent, WBS summary
-        {-8, L"A3 A4 A5 A7 A8 A10"},          // Not Started
-        {-48, L"A9 A10"},                     // Has Lag: successor of A9, predecessor of A10
-        {-46, L"A1 A2 A3 A4 A5 A8 A9 A10"},   // up to and including 10 days (A5 has 80h)
-        {-49, L"A2 A3 A4 A5 A6 A7 A10"},      // not completed, starting by 2024-06-06
+        {-6, L"A1 A9"},                      // Completed
+        {-4, L"A1 A4 A8 A9"},                // Critical, completed ones too
+        {-14, L"A3"},                        // finish constraint, secondary
+        {-13, L"A2"},                        // start constraint, primary
+        {-7, L"A2 A6"},                      // In Progress
+        {-10, L"A3"},                        // Level of Effort
+        {-18, L"A8"},                        // Longest Path leaves the completed A1 out
+        {-3, L"A4 A5"},                      // start and finish milestones
+        {-9, L"A1 A4"},                      // Negative Float: not 0, not a missing float
+        {-5, L"A2 A3 A5 A6 A7 A10"},         // Non-critical
+        {-2, L"A1 A2 A6 A7 A8 A9 A10"},      // Normal: task, resource dependent, WBS summary
+        {-8, L"A3 A4 A5 A7 A8 A10"},         // Not Started
+        {-48, L"A9 A10"},                    // Has Lag: successor of A9, predecessor of A10
+        {-46, L"A1 A2 A3 A4 A5 A8 A9 A10"},  // up to and including 10 days (A5 has 80h)
+        {-49, L"A2 A3 A4 A5 A6 A7 A10"},     // not completed, starting by 2024-06-06
     };
     for (const Case& c : cases) {
         const Filter* filter = views->FindActivityFilter(c.id);
@@ -112,8 +126,10 @@ TEST(BuiltInFilters, ParametersAndTexts) {
     const s_val& low = lookahead.Root()->Children()[0]->AsEntry()->First()->Low();
     EXPECT_EQ(low.as_int64(), s_date(2024, 6, 6, 8, 0).seconds());
 
-    EXPECT_EQ(views->FindActivityFilter(-4)->Root()->Children()[0]->AsEntry()->First()->LowText(), L"Yes");
-    EXPECT_EQ(views->FindActivityFilter(-6)->Root()->Children()[0]->AsEntry()->First()->LowText(), L"Completed");
+    EXPECT_EQ(views->FindActivityFilter(-4)->Root()->Children()[0]->AsEntry()->First()->LowText(),
+              L"Yes");
+    EXPECT_EQ(views->FindActivityFilter(-6)->Root()->Children()[0]->AsEntry()->First()->LowText(),
+              L"Completed");
     EXPECT_EQ(views->FindActivityFilter(-14)->Root()->Children().size(), 8u);
 }
 
@@ -146,16 +162,20 @@ namespace {
 
 TEST(BuiltInFilters, LookaheadSkipsProjectsWithoutADataDate) {
     ViewSet views(ViewSetFolders{});
-    views.SetDocument(LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n"
-                              "%R\t1\tA\t\n%R\t2\tB\t2024-03-06 08:00\n%R\t3\tC\t2024-05-01 08:00\n%E\n"));
+    views.SetDocument(
+        LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n"
+                "%R\t1\tA\t\n%R\t2\tB\t2024-03-06 08:00\n%R\t3\tC\t2024-05-01 08:00\n%E\n"));
     views.AddLookaheadFilter();
-    const s_val& low = views.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low();
+    const s_val& low =
+        views.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low();
     EXPECT_EQ(low.as_int64(), s_date(2024, 6, 6, 8, 0).seconds());
     // Without any data date the cut-off stays without a value; it never becomes a day of 1970.
     ViewSet none(ViewSetFolders{});
-    none.SetDocument(LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tlast_recalc_date\n%R\t1\t\n%E\n"));
+    none.SetDocument(
+        LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tlast_recalc_date\n%R\t1\t\n%E\n"));
     none.AddLookaheadFilter();
-    EXPECT_TRUE(none.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low().is_null());
+    EXPECT_TRUE(
+        none.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low().is_null());
 }
 
 }  // namespace

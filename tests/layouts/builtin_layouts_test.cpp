@@ -45,7 +45,8 @@ const BuiltIn kBuiltIns[] = {
     {"VP_ASSGN/Group Assignments By WBS.plf", ViewType::Assignment},
 };
 
-const char* const kFixtures[] = {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"};
+const char* const kFixtures[] = {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer",
+                                 "short_rows_v8.2.xer"};
 
 FieldTable TableOf(ViewType type) {
     switch (type) {
@@ -81,7 +82,8 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         const fs::path file = ProgramFolder() / "Layouts" / b.file;
         const std::string bytes = ReadFile(file);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_EQ(bytes.find_first_of("\r\n\t"), std::string::npos);  // one line, nodes side by side
+        EXPECT_EQ(bytes.find_first_of("\r\n\t"),
+                  std::string::npos);  // one line, nodes side by side
 
         data_parser parser(WidenLayoutBytes(bytes));
         data_node root(&parser);
@@ -95,15 +97,19 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         const FieldTable table = TableOf(b.type);
         const data_node* body = b.type == ViewType::Activity ? root.find_child(L"TaskView") : &root;
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(size_t(layout->GetColumnCount()), CheckKeys(catalog, table, body->find_child(L"Columns")));
+        EXPECT_EQ(size_t(layout->GetColumnCount()),
+                  CheckKeys(catalog, table, body->find_child(L"Columns")));
         EXPECT_TRUE(layout->GetKeptColumnEntries()->empty());
         if (b.type == ViewType::Activity) {
-            EXPECT_EQ(size_t(layout->GetResourceColumnCount()),
-                      CheckKeys(catalog, FieldTable::Assignment, root.find_child(L"TaskRsrcColumns")));
-            EXPECT_EQ(size_t(layout->GetPredColumnCount()),
-                      CheckKeys(catalog, FieldTable::Predecessor, root.find_child(L"TaskPredColumns")));
-            EXPECT_EQ(size_t(layout->GetSuccColumnCount()),
-                      CheckKeys(catalog, FieldTable::Successor, root.find_child(L"TaskSuccColumns")));
+            EXPECT_EQ(
+                size_t(layout->GetResourceColumnCount()),
+                CheckKeys(catalog, FieldTable::Assignment, root.find_child(L"TaskRsrcColumns")));
+            EXPECT_EQ(
+                size_t(layout->GetPredColumnCount()),
+                CheckKeys(catalog, FieldTable::Predecessor, root.find_child(L"TaskPredColumns")));
+            EXPECT_EQ(
+                size_t(layout->GetSuccColumnCount()),
+                CheckKeys(catalog, FieldTable::Successor, root.find_child(L"TaskSuccColumns")));
             ASSERT_NE(layout->GetFilterSet(), nullptr);
         }
         if (b.type == ViewType::Assignment) {
@@ -114,9 +120,12 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         // Groups, sorts and levels: one entry for each node, so none failed to resolve.
         if (const data_node* groupSort = body->find_child(L"GroupSortBy")) {
             GroupSortBy& grouping = *layout->GetGroupSortBy();
-            EXPECT_EQ(grouping.GroupBys().size(), size_t(groupSort->find_child(L"GroupBys")->child_count()));
-            EXPECT_EQ(grouping.SortBys().size(), size_t(groupSort->find_child(L"SortBys")->child_count()));
-            EXPECT_EQ(grouping.Levels().size(), size_t(groupSort->find_child(L"Levels")->child_count()));
+            EXPECT_EQ(grouping.GroupBys().size(),
+                      size_t(groupSort->find_child(L"GroupBys")->child_count()));
+            EXPECT_EQ(grouping.SortBys().size(),
+                      size_t(groupSort->find_child(L"SortBys")->child_count()));
+            EXPECT_EQ(grouping.Levels().size(),
+                      size_t(groupSort->find_child(L"Levels")->child_count()));
             for (const auto& group : grouping.GroupBys()) {
                 ASSERT_NE(group->GetField(), nullptr);
                 EXPECT_TRUE(group->GetField()->IsAvailable());
@@ -134,7 +143,8 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
                 const data_node* filters = node.find_child(L"FilterList");
                 ASSERT_EQ(bar.filter != nullptr, filters != nullptr) << ToNarrow(bar.name);
                 if (filters) {
-                    EXPECT_EQ(bar.filter->Filters().size(), size_t(filters->child_count())) << ToNarrow(bar.name);
+                    EXPECT_EQ(bar.filter->Filters().size(), size_t(filters->child_count()))
+                        << ToNarrow(bar.name);
                 }
                 EXPECT_TRUE(bar.summary || bar.filter) << "a bar without filter shows on no row";
             }
@@ -142,7 +152,8 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         if (layout->GetDateRange()) {
             const data_node* range = root.find_child(L"DateRange");
             ASSERT_NE(range, nullptr);
-            EXPECT_EQ(layout->GetDateRange()->unit, ParseLayoutInt(PropText(range->find_prop(L"date_scale"))));
+            EXPECT_EQ(layout->GetDateRange()->unit,
+                      ParseLayoutInt(PropText(range->find_prop(L"date_scale"))));
         }
     }
     // The two filters that activity files define joined the catalogue, usable, with conditions.
@@ -157,8 +168,11 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
 }
 
 TEST(BuiltInLayouts, FitEveryFixtureWhole) {
-    const std::map<ViewType, size_t> counts = {{ViewType::Activity, 10}, {ViewType::Wbs, 5}, {ViewType::Project, 3},
-                                               {ViewType::Resource, 1}, {ViewType::Assignment, 4}};
+    const std::map<ViewType, size_t> counts = {{ViewType::Activity, 10},
+                                               {ViewType::Wbs, 5},
+                                               {ViewType::Project, 3},
+                                               {ViewType::Resource, 1},
+                                               {ViewType::Assignment, 4}};
     for (const char* fixture : kFixtures) {
         SCOPED_TRACE(fixture);
         ViewSet views({ProgramFolder(), {}});
@@ -167,9 +181,11 @@ TEST(BuiltInLayouts, FitEveryFixtureWhole) {
             EXPECT_EQ(views.Layouts(type).size(), count);
             ASSERT_NE(views.GetCurrentLayout(type), nullptr);
             EXPECT_EQ(views.GetCurrentLayout(type)->ViewName(), DefaultLayoutName(type));
-            for (const auto& layout : views.Layouts(type)) EXPECT_TRUE(layout->GetKeptColumnEntries()->empty());
+            for (const auto& layout : views.Layouts(type))
+                EXPECT_TRUE(layout->GetKeptColumnEntries()->empty());
         }
-        for (const auto& layout : views.Layouts(ViewType::Activity)) EXPECT_EQ(layout->GetGanttBars()->Bars().size(), 6u);
+        for (const auto& layout : views.Layouts(ViewType::Activity))
+            EXPECT_EQ(layout->GetGanttBars()->Bars().size(), 6u);
         EXPECT_FALSE(HasDatePairFields(views));
     }
 }

@@ -18,14 +18,17 @@ std::string Widths(Layout& layout) {
 TEST(ColumnConfig, KeptEntriesSurviveARoundTrip) {
     auto doc = LoadXer(SmallSchedule());
     ActivityLayout layout(doc.get());
-    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Main, "task_code:80\nno_such_key:55.5\ntask_name:200\n"));
+    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Main,
+                                  "task_code:80\nno_such_key:55.5\ntask_name:200\n"));
     EXPECT_EQ(Widths(layout), "120=80 122=200 ");
     ASSERT_EQ(layout.GetKeptColumnEntries()->size(), 1u);
     EXPECT_EQ(layout.GetKeptColumnEntries()->at(1).name, L"no_such_key");
     EXPECT_EQ(layout.GetKeptColumnEntries()->at(1).width, 55.5f);
-    EXPECT_EQ(FormatColumnConfig(layout, ColumnFile::Main), "task_code:80\nno_such_key:55.5\ntask_name:200\n");
+    EXPECT_EQ(FormatColumnConfig(layout, ColumnFile::Main),
+              "task_code:80\nno_such_key:55.5\ntask_name:200\n");
     // A second reading of the same file adds nothing.
-    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Main, "task_code:80\nno_such_key:55.5\ntask_name:200\n"));
+    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Main,
+                                  "task_code:80\nno_such_key:55.5\ntask_name:200\n"));
     EXPECT_EQ(Widths(layout), "120=80 122=200 ");
 }
 
@@ -38,14 +41,16 @@ TEST(ColumnConfig, EntriesOfAHandEditedFile) {
         const char* written;
     };
     const Case cases[] = {
-        {"a key twice keeps the first width", "task_code:80\nTASK_CODE:90\n", "120=80 ", "task_code:80\n"},
-        {"entries sharing a line", "task_code:80\ttask_name:90\n", "120=80 122=90 ", "task_code:80\ntask_name:90\n"},
+        {"a key twice keeps the first width", "task_code:80\nTASK_CODE:90\n", "120=80 ",
+         "task_code:80\n"},
+        {"entries sharing a line", "task_code:80\ttask_name:90\n", "120=80 122=90 ",
+         "task_code:80\ntask_name:90\n"},
         {"tokens without a key take no position", "nothing\n:5\nodd:1\ntask_code:7\n", "120=7 ",
          "odd:1\ntask_code:7\n"},
         {"widths are truncated when written", "task_code:99.7\n", "120=99 ", "task_code:99\n"},
         {"a CR ends the number", "task_code:42\r\n", "120=42 ", "task_code:42\n"},
-        {"negative and huge widths are clamped", "task_code:-4\ttask_name:1e999\n", "120=0 122=10000 ",
-         "task_code:0\ntask_name:10000\n"},
+        {"negative and huge widths are clamped", "task_code:-4\ttask_name:1e999\n",
+         "120=0 122=10000 ", "task_code:0\ntask_name:10000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,21 +93,25 @@ TEST(ColumnConfig, UnusableFilesChangeNothing) {
     ActivityLayout layout(doc.get());
     EXPECT_FALSE(ReadColumnConfig(layout, ColumnFile::Main, "/no/such/file_columns.cfg"));
     WBSLayout wbs(doc.get());
-    EXPECT_FALSE(ParseColumnConfig(wbs, ColumnFile::Predecessor, "lag_hr_cnt:5\n"));  // no such list
+    EXPECT_FALSE(
+        ParseColumnConfig(wbs, ColumnFile::Predecessor, "lag_hr_cnt:5\n"));  // no such list
 }
 
 TEST(ColumnConfig, SecondaryLists) {
     auto doc = LoadXer(SmallSchedule());
     ActivityLayout layout(doc.get());
     // Relationship lists take every known key, twice too, and drop the rest.
-    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Predecessor, "lag_hr_cnt:60\nbogus:5\nlag_hr_cnt:61\n"));
+    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Predecessor,
+                                  "lag_hr_cnt:60\nbogus:5\nlag_hr_cnt:61\n"));
     EXPECT_EQ(layout.GetPredColumnCount(), 2);
     EXPECT_EQ(layout.GetPredColumn(0)->FieldId(), 593u);
-    EXPECT_EQ(FormatColumnConfig(layout, ColumnFile::Predecessor), "lag_hr_cnt:60\nlag_hr_cnt:61\n");
+    EXPECT_EQ(FormatColumnConfig(layout, ColumnFile::Predecessor),
+              "lag_hr_cnt:60\nlag_hr_cnt:61\n");
     ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::Successor, "lag_hr_cnt:60\n"));
     EXPECT_EQ(layout.GetSuccColumn(0)->FieldId(), 621u);
     // Activity resources skip a field already there and keep unknown keys.
-    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::ActivityResources, "target_qty:90\nx:1\ntarget_qty:95\n"));
+    ASSERT_TRUE(ParseColumnConfig(layout, ColumnFile::ActivityResources,
+                                  "target_qty:90\nx:1\ntarget_qty:95\n"));
     EXPECT_EQ(layout.GetResourceColumnCount(), 1);
     EXPECT_EQ(FormatColumnConfig(layout, ColumnFile::ActivityResources), "target_qty:90\nx:1\n");
 
@@ -132,16 +141,19 @@ TEST(FilterConfig, SelectionAndParameters) {
     EXPECT_EQ(layout.GetFilterSet(), before);
 
     // Parameters come back with their unit and rebuild the filter's value.
-    ASSERT_TRUE(ParseFilterConfig(*views, layout, "bool_and\r\n-49\t2\tWeeks\r\n-46\t\tWeeks\n-47\tENG\n"));
+    ASSERT_TRUE(
+        ParseFilterConfig(*views, layout, "bool_and\r\n-49\t2\tWeeks\r\n-46\t\tWeeks\n-47\tENG\n"));
     EXPECT_EQ(layout.GetFilterSet()->Mode(), kAll);
     EXPECT_EQ(*FormatFilterConfig(layout), "bool_and\n-49\t2\tWeeks\n-46\t\tWeeks\n-47\tENG\n");
     const Filter& lookahead = *views->FindActivityFilter(-49);
     EXPECT_EQ(lookahead.Root()->Children()[0]->AsEntry()->First()->Low().as_int64(),
               s_date(2024, 3, 20, 8, 0).seconds());
-    const FilterValue& tf = *views->FindActivityFilter(-46)->Root()->Children()[0]->AsEntry()->First();
+    const FilterValue& tf =
+        *views->FindActivityFilter(-46)->Root()->Children()[0]->AsEntry()->First();
     EXPECT_EQ(tf.LowUnit(), 2);
     EXPECT_EQ(tf.LowText(), L"0w");
-    EXPECT_EQ(views->FindActivityFilter(-47)->Root()->Children()[0]->AsEntry()->First()->LowText(), L"ENG");
+    EXPECT_EQ(views->FindActivityFilter(-47)->Root()->Children()[0]->AsEntry()->First()->LowText(),
+              L"ENG");
 
     // An unknown unit word leaves the parameter as it was; other view types read nothing.
     ASSERT_TRUE(ParseFilterConfig(*views, layout, "bool_and\n-49\t3\tFortnights\n"));

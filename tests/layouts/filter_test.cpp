@@ -118,7 +118,8 @@ TEST_F(FilterTest, RangeConditions) {
     // The same rule on values compared by their own class (dates).
     const s_date start(2024, 3, 11);
     EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A1 A2 A6 A9");
-    EXPECT_EQ(Kept(*Entry(74, kOpWithin, FilterValue::CreateRange(start, s_date(2024, 3, 12)))), L"A3 A4 A7");
+    EXPECT_EQ(Kept(*Entry(74, kOpWithin, FilterValue::CreateRange(start, s_date(2024, 3, 12)))),
+              L"A3 A4 A7");
 }
 
 TEST_F(FilterTest, ConditionsOfAnotherClassAreFalse) {
@@ -145,11 +146,8 @@ TEST_F(FilterTest, UnderFollowsTheResourceHierarchy) {
         const wchar_t* kept;
     };
     const Case cases[] = {
-        {L"ENG.2", L"A6 A8"},
-        {L"ENG", L"A6 A8"},
-        {L"ENG2.Second engineer", L"A6"},
-        {L"NOPE.x", L""},
-        {L"", L""},
+        {L"ENG.2", L"A6 A8"}, {L"ENG", L"A6 A8"}, {L"ENG2.Second engineer", L"A6"},
+        {L"NOPE.x", L""},     {L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

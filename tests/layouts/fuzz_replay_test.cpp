@@ -23,7 +23,8 @@ TEST(LayoutsFuzzCorpus, EverySeedRunsCleanly) {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         const std::string data = bytes.str();
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0);
+        EXPECT_EQ(
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0);
         ++seeds;
     }
     EXPECT_GE(seeds, 23u);

@@ -17,15 +17,17 @@ protected:
 };
 
 std::string Act(const std::string& taskView, const std::string& root = "") {
-    return "(0||Layout(view_type|VP_ACT|view_name|T)((0||TaskView()(" + taskView + "))" + root + "))";
+    return "(0||Layout(view_type|VP_ACT|view_name|T)((0||TaskView()(" + taskView + "))" + root +
+           "))";
 }
 
 TEST_F(BuilderTest, RootsAndDefaults) {
     EXPECT_EQ(Read("(0||Layout(view_type|vp_act)())"), nullptr);
     EXPECT_EQ(Read("(0||Layout(view_name|X)())"), nullptr);
     EXPECT_EQ(Read(""), nullptr);
-    for (const char* text : {"(0||Layout(view_type|VP_ACT)())", "(50000000||Layout(view_type|VP_ACT)())",
-                             "(Layout(view_type|VP_ACT)())", "  (0||Layout(view_type|VP_ACT)())  "}) {
+    for (const char* text :
+         {"(0||Layout(view_type|VP_ACT)())", "(50000000||Layout(view_type|VP_ACT)())",
+          "(Layout(view_type|VP_ACT)())", "  (0||Layout(view_type|VP_ACT)())  "}) {
         SCOPED_TRACE(text);
         Layout* layout = Read(text);
         ASSERT_NE(layout, nullptr);
@@ -49,14 +51,15 @@ TEST_F(BuilderTest, ActivityColumns) {
         "(0||Columns()((0||TASK_CODE(width|120)())(0||task_name()())(0||act_work_cost(width|55)())"
         "(0||no_such_field()())(0||start_date(width|-1e999)())(0||end_date(width|1e999)())))",
         "(0||TaskRsrcColumns()((0||target_qty(width|90)())(0||mystery(width|40)())))"
-        "(0||TaskPredColumns()((0||lag_hr_cnt(width|60)())(0||mystery(width|40)())(0||pred_type()())))"));
+        "(0||TaskPredColumns()((0||lag_hr_cnt(width|60)())(0||mystery(width|40)())(0||pred_type()()"
+        ")))"));
     ASSERT_EQ(layout.GetColumnCount(), 3);
     EXPECT_EQ(layout.GetColumn(0)->FieldId(), 120u);
     EXPECT_EQ(layout.GetColumn(0)->Width(), 120.0f);
-    EXPECT_EQ(layout.GetColumn(1)->Width(), 0.0f);              // negative widths clamp to 0
+    EXPECT_EQ(layout.GetColumn(1)->Width(), 0.0f);             // negative widths clamp to 0
     EXPECT_EQ(layout.GetColumn(2)->Width(), kMaxColumnWidth);  // and huge ones to the cap
     const KeptEntries& kept = *layout.GetKeptColumnEntries();
-    ASSERT_EQ(kept.size(), 2u);  // task_name without a width is dropped, not kept
+    ASSERT_EQ(kept.size(), 2u);                    // task_name without a width is dropped, not kept
     EXPECT_EQ(kept.at(2).name, L"act_work_cost");  // known but not in the file
     EXPECT_EQ(kept.at(2).width, 55.0f);
     EXPECT_EQ(kept.at(3).name, L"no_such_field");
@@ -67,18 +70,21 @@ TEST_F(BuilderTest, ActivityColumns) {
 }
 
 TEST_F(BuilderTest, ActivityGroupingSortingAndLevels) {
-    Layout& layout = *Read(Act(
-        "(0||GroupSortBy()("
-        "(0||GroupBys()("
-        "(0||G(source_field|nothing|fieldname|wbs_id)())"
-        "(0||G(join_path|PROJWBS|include_all|Y)())"
-        "(0||G(column_title|Activity ID|date_unit|Q|show_code_value|X)((0||Caption(use_title|Y)())))"
-        "(0||G(source_field|end_date|date_unit|q|show_code_value|B)())"
-        "(0||G(join_path|OTHER)())"
-        "(0||G(column_title|No such title)())))"
-        "(0||SortBys()((0||S(source_field|start_date|sort_type|asc)())(0||S(source_field|task_code|sort_type|ASC)())"
-        "(0||S(source_field|nothing|sort_type|ASC)())(0||S(source_field|task_name)())))"
-        "(0||Levels()((0||L(color|255)())(0||L(back_color|16777215)())(0||L(back_color|4294967295|color|255)())))))"));
+    Layout& layout =
+        *Read(Act("(0||GroupSortBy()("
+                  "(0||GroupBys()("
+                  "(0||G(source_field|nothing|fieldname|wbs_id)())"
+                  "(0||G(join_path|PROJWBS|include_all|Y)())"
+                  "(0||G(column_title|Activity "
+                  "ID|date_unit|Q|show_code_value|X)((0||Caption(use_title|Y)())))"
+                  "(0||G(source_field|end_date|date_unit|q|show_code_value|B)())"
+                  "(0||G(join_path|OTHER)())"
+                  "(0||G(column_title|No such title)())))"
+                  "(0||SortBys()((0||S(source_field|start_date|sort_type|asc)())(0||S(source_field|"
+                  "task_code|sort_type|ASC)())"
+                  "(0||S(source_field|nothing|sort_type|ASC)())(0||S(source_field|task_name)())))"
+                  "(0||Levels()((0||L(color|255)())(0||L(back_color|16777215)())(0||L(back_color|"
+                  "4294967295|color|255)())))))"));
     auto& groups = layout.GetGroupSortBy()->GroupBys();
     ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[0]->fieldId, 142u);
@@ -109,19 +115,24 @@ TEST_F(BuilderTest, GanttBarsAndTimescale) {
         "(0||A(row_position|7|start_source_field|start_date|end_source_field|end_date|hide|N)("
         "(0||FilterList(source_field|bool_or)((0||F(filter_id|-2)())(0||F(filter_id|999)())))"
         "(0||MidRect(shape|1|color|255)())(0||StartPoint(shape|4)())"
-        "(0||Labels()((0||task_name(position|L)())(0||task_code(position|R)())(0||nothing(position|L)())))))"
-        "(0||B(row_position|-1|start_source_field|start_date|end_source_field|end_date|summary|Y|hide|Y)())"
+        "(0||Labels()((0||task_name(position|L)())(0||task_code(position|R)())(0||nothing(position|"
+        "L)())))))"
+        "(0||B(row_position|-1|start_source_field|start_date|end_source_field|end_date|summary|Y|"
+        "hide|Y)())"
         "(0||C(row_position|0|start_source_field|start_date)())"
-        "(0||D(start_source_field|start_date|end_source_field|end_date)((0||FilterList(source_field|bool_and)())))"
+        "(0||D(start_source_field|start_date|end_source_field|end_date)((0||FilterList(source_"
+        "field|bool_and)())))"
         "))))";
     struct Case {
         const char* scale;
         int32_t unit;
     };
     // Units no chart can draw leave the default.
-    for (const Case& c : {Case{"2", 2}, Case{"8", 8}, Case{"7", 4}, Case{"0", 4}, Case{"-3", 4}, Case{"x", 4}}) {
+    for (const Case& c :
+         {Case{"2", 2}, Case{"8", 8}, Case{"7", 4}, Case{"0", 4}, Case{"-3", 4}, Case{"x", 4}}) {
         SCOPED_TRACE(c.scale);
-        Layout& layout = *Read(Act(bars, std::string("(0||DateRange(date_scale|") + c.scale + ")())"));
+        Layout& layout =
+            *Read(Act(bars, std::string("(0||DateRange(date_scale|") + c.scale + ")())"));
         EXPECT_EQ(layout.GetDateRange()->unit, c.unit);
     }
     Layout& layout = *m_views->Layouts(ViewType::Activity).back();
@@ -154,13 +165,16 @@ TEST_F(BuilderTest, FiltersDefinedByFiles) {
         "(0||Filter(source_field|bool_or)("
         "(0||D(filter_id|5|filter_name|Five|source_field|bool_and)("
         "(0||C(table_name|TASK|source_field|task_code|op|startswith|arg1|A1)())"
-        "(0||G(source_field|bool_or)((0||C(table_name|TASK|source_field|status_code|op|=|arg1|TK_Complete)())))))"
+        "(0||G(source_field|bool_or)((0||C(table_name|TASK|source_field|status_code|op|=|arg1|TK_"
+        "Complete)())))))"
         "(0||D(filter_id|-6)())(0||D(filter_id|77)())))";
     Layout& first = *Read(Act(five));
     const size_t catalogue = m_views->ActivityFilters().size();
-    Layout& second = *Read(Act(
-        "(0||Filter(source_field|bool_and)((0||D(filter_id|5|filter_name|Other|source_field|bool_or)())))"));
-    EXPECT_EQ(m_views->ActivityFilters().size(), catalogue);  // id 5 exists: the second text is ignored
+    Layout& second =
+        *Read(Act("(0||Filter(source_field|bool_and)((0||D(filter_id|5|filter_name|Other|source_"
+                  "field|bool_or)())))"));
+    EXPECT_EQ(m_views->ActivityFilters().size(),
+              catalogue);  // id 5 exists: the second text is ignored
     Filter* filter = m_views->FindActivityFilter(5);
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->Name(), L"Five");
@@ -171,19 +185,21 @@ TEST_F(BuilderTest, FiltersDefinedByFiles) {
     EXPECT_EQ(second.GetFilterSet()->Filters()[0], filter);
     ActivityRow a1(*m_views->GetDocument()->activities[0]);
     ActivityRow a2(*m_views->GetDocument()->activities[1]);
-    EXPECT_TRUE(filter->Evaluate(a1));   // A1, completed
+    EXPECT_TRUE(filter->Evaluate(a1));  // A1, completed
     EXPECT_FALSE(filter->Evaluate(a2));
 
     // A bar filter is resolved before the file's offered filters exist; a condition on a field the
     // file lacks leaves the filter in the catalogue, unusable; a definition without a mode gets
     // an empty "all" root.
-    Layout& offered = *Read(Act(
-        "(0||GanttSettings()((0||GanttBars()((0||A(start_source_field|start_date|end_source_field|end_date)("
-        "(0||FilterList(source_field|bool_or)((0||F(filter_id|30)())))))))))"
-        "(0||AvailableLayoutFilters()((0||Any()("
-        "(0||D(filter_id|30|filter_name|Costly|source_field|bool_and)("
-        "(0||C(table_name|TASK|source_field|act_work_cost|op|>|arg1|5)())(0||C(table_name|TASK|source_field|x|op|=)())))"
-        "(0||D(filter_id|31|filter_name|Rootless)())))))"));
+    Layout& offered =
+        *Read(Act("(0||GanttSettings()((0||GanttBars()((0||A(start_source_field|start_date|end_"
+                  "source_field|end_date)("
+                  "(0||FilterList(source_field|bool_or)((0||F(filter_id|30)())))))))))"
+                  "(0||AvailableLayoutFilters()((0||Any()("
+                  "(0||D(filter_id|30|filter_name|Costly|source_field|bool_and)("
+                  "(0||C(table_name|TASK|source_field|act_work_cost|op|>|arg1|5)())(0||C(table_"
+                  "name|TASK|source_field|x|op|=)())))"
+                  "(0||D(filter_id|31|filter_name|Rootless)())))))"));
     EXPECT_TRUE(offered.GetGanttBars()->Bars()[0]->filter->Filters().empty());
     Filter* costly = m_views->FindActivityFilter(30);
     ASSERT_NE(costly, nullptr);
@@ -216,8 +232,9 @@ TEST_F(BuilderTest, WbsAndProjectGrouping) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.group);
-        Layout& layout = *Read(std::string("(0||Layout(view_type|") + c.type + ")((0||GroupSortBy()((0||GroupBys()((0||G(" +
-                               c.group + ")())))))))");
+        Layout& layout =
+            *Read(std::string("(0||Layout(view_type|") + c.type +
+                  ")((0||GroupSortBy()((0||GroupBys()((0||G(" + c.group + ")())))))))");
         auto& groups = layout.GetGroupSortBy()->GroupBys();
         ASSERT_EQ(groups.size(), c.field ? 1u : 0u);
         if (c.field) {
@@ -230,9 +247,12 @@ TEST_F(BuilderTest, WbsAndProjectGrouping) {
     const size_t catalogue = m_views->ActivityFilters().size();
     Layout& wbs = *Read(
         "(0||Layout(view_type|VP_WBS)((0||TaskView()((0||Columns()((0||wbs_name(width|5)())))))"
-        "(0||Filter(source_field|bool_or)((0||D(filter_id|40|filter_name|Nope|source_field|bool_or)())))"
-        "(0||GanttSettings()((0||GanttBars()((0||A(start_source_field|start_date|end_source_field|end_date)("
-        "(0||FilterList(source_field|bool_or)((0||F(filter_id|-6)())(0||F(filter_id|-109)())))))))))))");
+        "(0||Filter(source_field|bool_or)((0||D(filter_id|40|filter_name|Nope|source_field|bool_or)"
+        "())))"
+        "(0||GanttSettings()((0||GanttBars()((0||A(start_source_field|start_date|end_source_field|"
+        "end_date)("
+        "(0||FilterList(source_field|bool_or)((0||F(filter_id|-6)())(0||F(filter_id|-109)()))))))))"
+        ")))");
     EXPECT_EQ(wbs.GetColumnCount(), 0);
     EXPECT_EQ(m_views->ActivityFilters().size(), catalogue);
     ASSERT_EQ(wbs.GetGanttBars()->Bars()[0]->filter->Filters().size(), 1u);
@@ -241,8 +261,10 @@ TEST_F(BuilderTest, WbsAndProjectGrouping) {
 
 TEST_F(BuilderTest, ResourceAndAssignmentLayouts) {
     Layout& resources = *Read(
-        "(0||Layout(view_type|VP_RES|view_name|R)((0||Columns()((0||RSRC_NAME(width|150)())(0||rsrc_short_name()())"
-        "(0||mystery()())))(0||DateRange(date_scale|2)())(0||GroupSortBy()((0||GroupBys()((0||G(join_path|RSRC)())))))))");
+        "(0||Layout(view_type|VP_RES|view_name|R)((0||Columns()((0||RSRC_NAME(width|150)())(0||"
+        "rsrc_short_name()())"
+        "(0||mystery()())))(0||DateRange(date_scale|2)())(0||GroupSortBy()((0||GroupBys()((0||G("
+        "join_path|RSRC)())))))))");
     ASSERT_EQ(resources.GetColumnCount(), 1);
     EXPECT_EQ(resources.GetColumn(0)->FieldId(), 577u);
     EXPECT_EQ(resources.GetColumn(0)->Width(), 150.0f);
@@ -267,8 +289,9 @@ TEST_F(BuilderTest, ResourceAndAssignmentLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
-        Layout& layout = *Read(std::string("(0||Layout(view_type|VP_ASSGN)((0||GroupSortBy()((0||GroupBys()((0||G(") +
-                               c.group + ")())))))))");
+        Layout& layout = *Read(
+            std::string("(0||Layout(view_type|VP_ASSGN)((0||GroupSortBy()((0||GroupBys()((0||G(") +
+            c.group + ")())))))))");
         auto& groups = layout.GetGroupSortBy()->GroupBys();
         ASSERT_EQ(groups.size(), c.field ? 1u : 0u);
         if (c.field) {
@@ -277,7 +300,8 @@ TEST_F(BuilderTest, ResourceAndAssignmentLayouts) {
         }
     }
     Layout& grid = *Read(
-        "(0||Layout(view_type|VP_ASSGN)((0||DateGridFields()((0||U:total_qty(width|80)())(0||U:nothing(width|9)())))))");
+        "(0||Layout(view_type|VP_ASSGN)((0||DateGridFields()((0||U:total_qty(width|80)())(0||U:"
+        "nothing(width|9)())))))");
     EXPECT_EQ(grid.GetSpreadsheetColumnCount(), 1);
     EXPECT_EQ(grid.GetKeptSpreadsheetEntries()->at(1).name, L"U:nothing");
     EXPECT_EQ(grid.GetDateRange()->unit, 4);

@@ -22,12 +22,9 @@ TEST(LayoutModel, ColumnMoveRule) {
     };
     const Case cases[] = {
         {2, 3, {0, 1, 2, 3, 4}},  // onto the next position: nothing
-        {2, 2, {0, 1, 2, 3, 4}},
-        {2, 4, {0, 1, 3, 2, 4}},
-        {4, 0, {4, 0, 1, 2, 3}},
-        {1, 5, {0, 2, 3, 4, 1}},  // the count appends
-        {0, 5, {1, 2, 3, 4, 0}},
-        {5, 0, {0, 1, 2, 3, 4}},  // out of range
+        {2, 2, {0, 1, 2, 3, 4}}, {2, 4, {0, 1, 3, 2, 4}},
+        {4, 0, {4, 0, 1, 2, 3}}, {1, 5, {0, 2, 3, 4, 1}},  // the count appends
+        {0, 5, {1, 2, 3, 4, 0}}, {5, 0, {0, 1, 2, 3, 4}},  // out of range
         {0, 6, {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {

@@ -12,14 +12,19 @@
 namespace kestrel::view::testing {
 namespace {
 
-int64_t At(int y, int m, int d, int h = 0, int min = 0) { return s_date(y, m, d, h, min).seconds(); }
+int64_t At(int y, int m, int d, int h = 0, int min = 0) {
+    return s_date(y, m, d, h, min).seconds();
+}
 
 TEST(LayoutReader, PropertyValueForms) {
     struct IntCase {
         const wchar_t* text;
         int32_t value;
     };
-    const IntCase ints[] = {{L"  -12x", -12}, {L"+7", 7}, {L"abc", 0}, {L"", 0},
+    const IntCase ints[] = {{L"  -12x", -12},
+                            {L"+7", 7},
+                            {L"abc", 0},
+                            {L"", 0},
                             {L"99999999999", std::numeric_limits<int32_t>::max()},
                             {L"-99999999999", std::numeric_limits<int32_t>::min()}};
     for (const IntCase& c : ints) {
@@ -30,9 +35,14 @@ TEST(LayoutReader, PropertyValueForms) {
         const wchar_t* text;
         float width;
     };
-    // Widths stay finite and within [0, kMaxColumnWidth]: nothing later divides by or loops over them.
-    const WidthCase widths[] = {{L"120", 120.0f}, {L"85.5px", 85.5f}, {L"-5", 0.0f},
-                                {L"1e999", kMaxColumnWidth}, {L"50000", kMaxColumnWidth}, {L"wide", 0.0f}};
+    // Widths stay finite and within [0, kMaxColumnWidth]: nothing later divides by or loops over
+    // them.
+    const WidthCase widths[] = {{L"120", 120.0f},
+                                {L"85.5px", 85.5f},
+                                {L"-5", 0.0f},
+                                {L"1e999", kMaxColumnWidth},
+                                {L"50000", kMaxColumnWidth},
+                                {L"wide", 0.0f}};
     for (const WidthCase& c : widths) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseLayoutWidth(c.text), c.width);
@@ -70,8 +80,8 @@ TEST(LayoutReader, DateOffsets) {
         {L"+2W", At(2024, 3, 1), At(2024, 3, 15), true},
         {L"-3D", At(2024, 3, 1), At(2024, 2, 27), true},
         {L"+1M", At(2024, 1, 31) + 59, At(2024, 2, 29), true},  // seconds are dropped
-        {L"1D", At(2024, 3, 1), At(2024, 3, 1), false},           // no sign
-        {L"+D", At(2024, 3, 1), At(2024, 3, 1), false},           // too short
+        {L"1D", At(2024, 3, 1), At(2024, 3, 1), false},         // no sign
+        {L"+D", At(2024, 3, 1), At(2024, 3, 1), false},         // too short
         {L"+2X", At(2024, 3, 1), At(2024, 3, 1), false},
         {L"+-2D", At(2024, 3, 1), At(2024, 3, 1), false},
         {L"+ 2D", At(2024, 3, 1), At(2024, 3, 1), false},
@@ -132,9 +142,12 @@ TEST(LayoutReader, FilterParameters) {
         const wchar_t* shown;
     };
     const DurationCase durations[] = {
-        {L"[QT_Day=10]", 10, 1, L"10d"},        {L"[QT_Week=2.5]", 2.5, 2, L"2.5w"},
-        {L"[QT_Month=0.25]", 0.25, 3, L"0.25m"}, {L"[QT_Fortnight=3]", 3, 0, L"3h"},
-        {L"[QT_Day=]", 0, 1, L"0d"},            {L"[QT_Year=1e999]", 0, 4, L"0y"},
+        {L"[QT_Day=10]", 10, 1, L"10d"},
+        {L"[QT_Week=2.5]", 2.5, 2, L"2.5w"},
+        {L"[QT_Month=0.25]", 0.25, 3, L"0.25m"},
+        {L"[QT_Fortnight=3]", 3, 0, L"3h"},
+        {L"[QT_Day=]", 0, 1, L"0d"},
+        {L"[QT_Year=1e999]", 0, 4, L"0y"},
     };
     for (const DurationCase& c : durations) {
         SCOPED_TRACE(c.text);
@@ -180,9 +193,9 @@ TEST(LayoutReader, ConditionTargetsAndOperators) {
         {L"table_name|TASK|source_field|task_code|op|between|arg1|A|arg2|B", 120, kOpWithin},
         {L"table_name|TASK|source_field|task_code|op|Between|arg1|A", 120, kOpEquals},
         {L"table_name|TASK|source_field|task_code|op|whatever|arg1|A", 120, kOpEquals},
-        {L"table_name|TASK|source_field|task_code|arg1|A", 120, -1},                 // no op
+        {L"table_name|TASK|source_field|task_code|arg1|A", 120, -1},  // no op
         {L"table_name|PROJECT|source_field|task_code|op|=|arg1|A", 0, -1},
-        {L"table_name|TASK|source_field|User_Field_12|op|=|arg1|A", 0, -1},          // a key, not found
+        {L"table_name|TASK|source_field|User_Field_12|op|=|arg1|A", 0, -1},  // a key, not found
         {L"table_name|TASK|source_field|user_field_|op|=|arg1|A", 0, -1},
         {L"table_name|TASK|source_field|user_field_999999999999|op|=|arg1|A", 0, -1},
         {L"table_name|TASK|source_field|actv_code_phase_id|op|=|arg1|51", 500005, kOpEquals},
@@ -227,8 +240,9 @@ TEST(LayoutReader, ConditionValuesAndTexts) {
         {L"source_field|rsrc_id|arg1|2", L"ENG2.Second engineer", L"ENG2.Second engineer", -1},
         {L"source_field|wbs_id|arg1|71", L"P7.DES", L"P7.DES", -1},
         {L"source_field|actv_code_phase_id|arg1|51", L"DES", L"DES", -1},
-        {L"source_field|actv_code_phase_id|arg1|99", L"99", L"99", -1},  // no such code: the text itself
-        {L"source_field|task_code|op|=", nullptr, nullptr, -1},             // no arg1
+        {L"source_field|actv_code_phase_id|arg1|99", L"99", L"99",
+         -1},                                                    // no such code: the text itself
+        {L"source_field|task_code|op|=", nullptr, nullptr, -1},  // no arg1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.props);
@@ -250,13 +264,16 @@ TEST(LayoutReader, ConditionValuesAndTexts) {
             EXPECT_TRUE(r.value->Low().is_null());
         }
     }
-    Read week2 = ReadCondition(doc, L"table_name|TASK|op|=|source_field|total_float_hr_cnt|arg1|[QT_Week=2.5]");
+    Read week2 = ReadCondition(
+        doc, L"table_name|TASK|op|=|source_field|total_float_hr_cnt|arg1|[QT_Week=2.5]");
     EXPECT_EQ(week2.value->Low().as_double(), 2.5);
     EXPECT_EQ(week2.value->LowUnit(), 2);
-    Read range = ReadCondition(doc, L"table_name|TASK|op|between|source_field|start_date|arg1|CW|arg2|CW+1W");
+    Read range = ReadCondition(
+        doc, L"table_name|TASK|op|between|source_field|start_date|arg1|CW|arg2|CW+1W");
     EXPECT_EQ(range.value->High().as_int64(), week + 7 * 86400);
     EXPECT_EQ(range.value->HighText(), L"CW+1W");
-    Read pf = ReadCondition(doc, L"table_name|TASK|op|between|source_field|start_date|arg1|PS-1D|arg2|PF");
+    Read pf = ReadCondition(
+        doc, L"table_name|TASK|op|between|source_field|start_date|arg1|PS-1D|arg2|PF");
     EXPECT_EQ(pf.value->High().as_int64(), At(2024, 5, 10, 16));
 }
 
@@ -273,7 +290,8 @@ TEST(LayoutReader, NestedGroupsStopAtTheDepthLimit) {
     auto group = ParseFilterGroup(views->GetDocument(), root);
     ASSERT_NE(group, nullptr);
     int levels = 1;
-    for (const FilterGroup* g = group.get(); !g->Children().empty(); g = g->Children()[0].get()) ++levels;
+    for (const FilterGroup* g = group.get(); !g->Children().empty(); g = g->Children()[0].get())
+        ++levels;
     EXPECT_EQ(levels, kMaxFilterDepth);
 }
 

@@ -12,7 +12,8 @@ const char kDefaults[] =
     "unit_UnitOfTime:1\nunit_Decimals:1\nunit_ShowDurationLabel:0\nduration_UnitOfTime:1\n"
     "duration_Decimals:1\nduration_ShowDurationLabel:0\nlayout_rememberChanges:1\n"
     "gridlines_VerticalScale:2\ngridlines_HorizontalScale:5\ngridlines_VerticalEnabled:1\n"
-    "gridlines_HorizontalEnabled:1\nencoding:1252\ndateFormat_DateFormat:1\ndateFormat_TimeFormat:2\n"
+    "gridlines_HorizontalEnabled:1\nencoding:1252\ndateFormat_DateFormat:1\ndateFormat_TimeFormat:"
+    "2\n"
     "dateFormat_ShowMinutes:1\ndateFormat_FourDigitYear:0\ndateFormat_MonthName:1\n"
     "dateFormat_LeadingZeroes:1\ndateFormat_DateSeparator:-\nHideEmptyGroup:0\nTableRowHeight:18\n"
     "DetailTableRowHeight:18\nTableRowHeightInUpdateProgressMode:24\n";
@@ -54,7 +55,8 @@ TEST_F(SettingsFileTest, ReadingRules) {
         {"unknown keys", "tablerowheight:20\nNothing:1\n", ""},
         {"separator", "dateFormat_DateSeparator:/", "dateFormat_DateSeparator:/\n"},
         {"empty separator", "dateFormat_DateSeparator:", "dateFormat_DateSeparator:\n"},
-        {"pairs on one line", "unit_Decimals:2\tduration_Decimals:3", "unit_Decimals:2\nduration_Decimals:3\n"},
+        {"pairs on one line", "unit_Decimals:2\tduration_Decimals:3",
+         "unit_Decimals:2\nduration_Decimals:3\n"},
         {"the last occurrence wins", "unit_Decimals:2\nunit_Decimals:3\n", "unit_Decimals:3\n"},
         {"CR LF line ends", "dateFormat_DateSeparator:.\r\nTableRowHeight:19\r\n",
          "dateFormat_DateSeparator:.\nTableRowHeight:19\n"},
@@ -62,7 +64,8 @@ TEST_F(SettingsFileTest, ReadingRules) {
         // Heights and grid-line steps that views would divide by or loop on are refused or capped.
         {"empty height", "TableRowHeight:", ""},
         {"zero height", "TableRowHeight:0\nDetailTableRowHeight:-5\n", ""},
-        {"huge height", "TableRowHeightInUpdateProgressMode:100000", "TableRowHeightInUpdateProgressMode:500\n"},
+        {"huge height", "TableRowHeightInUpdateProgressMode:100000",
+         "TableRowHeightInUpdateProgressMode:500\n"},
         {"zero steps", "gridlines_VerticalScale:0\tgridlines_HorizontalScale:-1", ""},
         {"positive steps", "gridlines_VerticalScale:7\tgridlines_HorizontalScale:3",
          "gridlines_VerticalScale:7\ngridlines_HorizontalScale:3\n"},
@@ -89,7 +92,9 @@ TEST_F(SettingsFileTest, LoadingSetsTheWorkingCopies) {
     const fs::path file = folder.path() / "Settings.cfg";
     EXPECT_FALSE(LoadSettings(file));  // none yet: defaults stay
     EXPECT_EQ(SavedSettings().TableRowHeight, 18u);
-    WriteFile(file, "duration_UnitOfTime:2\ndateFormat_DateSeparator:/\nencoding:1251\nTableRowHeight:22\n");
+    WriteFile(
+        file,
+        "duration_UnitOfTime:2\ndateFormat_DateSeparator:/\nencoding:1251\nTableRowHeight:22\n");
     ASSERT_TRUE(LoadSettings(file));
     EXPECT_EQ(Settings().duration_UnitOfTime, 2);
     EXPECT_EQ(Settings().dateFormat_DateSeparator, L"/");

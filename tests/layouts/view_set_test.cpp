@@ -38,7 +38,8 @@ private:
     bool m_startAndFinish;
 };
 
-std::unique_ptr<TestWorkbook> Workbook(bool startAndFinish, std::initializer_list<uint32_t> available) {
+std::unique_ptr<TestWorkbook> Workbook(bool startAndFinish,
+                                       std::initializer_list<uint32_t> available) {
     auto doc = std::make_unique<TestWorkbook>(startAndFinish);
     EXPECT_TRUE(doc->LoadFromText(SmallSchedule()));
     doc->fields->ClearAvailability();
@@ -59,7 +60,9 @@ TEST(ViewSetOpen, WorkbookExports) {
           L"Default Resource Assignments"},
          9},
         // Two columns only: the one ungrouped activity layout is left and becomes current.
-        {"minimal_export.xls", {L"Project Schedule", L"Default WBS", L"All Projects", L"Default Resources", L""}, 1},
+        {"minimal_export.xls",
+         {L"Project Schedule", L"Default WBS", L"All Projects", L"Default Resources", L""},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -73,7 +76,8 @@ TEST(ViewSetOpen, WorkbookExports) {
             EXPECT_EQ(current ? current->ViewName() : L"", c.current[size_t(t)]) << t;
         }
         for (const auto& layout : views.Layouts(ViewType::Activity))
-            for (const auto& group : layout->GetGroupSortBy()->GroupBys()) EXPECT_TRUE(group->GetField()->IsAvailable());
+            for (const auto& group : layout->GetGroupSortBy()->GroupBys())
+                EXPECT_TRUE(group->GetField()->IsAvailable());
     }
 }
 
@@ -83,10 +87,10 @@ TEST(ViewSetOpen, FittingAWorkbookWithoutScheduleFields) {
     views.PrepareLayouts({});
 
     EXPECT_EQ(Names(views, ViewType::Activity),
-              (std::vector<std::wstring>{L"Activity Status Layout", L"Activity Type Layout", L"Default Activities",
-                                         L"Grouped by Finish Monthly", L"Grouped by Finish Weekly",
-                                         L"Grouped by Start Monthly", L"Grouped by Start Weekly",
-                                         L"Project Schedule"}));
+              (std::vector<std::wstring>{L"Activity Status Layout", L"Activity Type Layout",
+                                         L"Default Activities", L"Grouped by Finish Monthly",
+                                         L"Grouped by Finish Weekly", L"Grouped by Start Monthly",
+                                         L"Grouped by Start Weekly", L"Project Schedule"}));
     // Columns of missing fields wait, unscaled, at their positions in the kept entries.
     Layout& defaults = *views.GetActivityLayout();
     EXPECT_EQ(defaults.GetColumnCount(), 4);
@@ -97,11 +101,13 @@ TEST(ViewSetOpen, FittingAWorkbookWithoutScheduleFields) {
     EXPECT_EQ(kept.at(7).name, L"complete_pct");
     // Writing the column file back puts them where they were.
     EXPECT_EQ(FormatColumnConfig(defaults, ColumnFile::Main),
-              "task_code:110\ntask_name:260\ntarget_drtn_hr_cnt:80\nremain_drtn_hr_cnt:80\nstart_date:110\n"
+              "task_code:110\ntask_name:260\ntarget_drtn_hr_cnt:80\nremain_drtn_hr_cnt:80\nstart_"
+              "date:110\n"
               "end_date:110\ntotal_float_hr_cnt:70\ncomplete_pct:70\n");
 
     // The schedule bars give way to one start-to-finish bar on normal and level-of-effort rows.
-    EXPECT_EQ(BarNames(defaults), (std::vector<std::wstring>{L"Milestone", L"Summary", L"universal_star_finish_bar"}));
+    EXPECT_EQ(BarNames(defaults),
+              (std::vector<std::wstring>{L"Milestone", L"Summary", L"universal_star_finish_bar"}));
     const GanttBar& universal = *defaults.GetGanttBars()->Bars().back();
     EXPECT_EQ(universal.startField, 74u);
     EXPECT_EQ(universal.endField, 62u);
@@ -116,7 +122,8 @@ TEST(ViewSetOpen, FittingAWorkbookWithoutScheduleFields) {
     // WBS and project bars go when their dates are missing; layouts grouped by missing fields go.
     EXPECT_EQ(Names(views, ViewType::Wbs),
               (std::vector<std::wstring>{L"Default WBS", L"WBS List", L"WBS Path Layout"}));
-    for (const auto& layout : views.Layouts(ViewType::Wbs)) EXPECT_TRUE(layout->GetGanttBars()->Bars().empty());
+    for (const auto& layout : views.Layouts(ViewType::Wbs))
+        EXPECT_TRUE(layout->GetGanttBars()->Bars().empty());
     EXPECT_TRUE(HasDatePairFields(views));
 }
 
@@ -127,7 +134,8 @@ TEST(ViewSetOpen, WorkbookWithoutStartAndFinish) {
     // "Default Activities" (grouped by WBS) went: the current name moves to the first layout left.
     EXPECT_EQ(views.CurrentName(ViewType::Activity), L"Activity Status Layout");
     ASSERT_NE(views.GetActivityLayout(), nullptr);
-    for (const auto& layout : views.Layouts(ViewType::Activity)) EXPECT_TRUE(layout->GetGanttBars()->Bars().empty());
+    for (const auto& layout : views.Layouts(ViewType::Activity))
+        EXPECT_TRUE(layout->GetGanttBars()->Bars().empty());
     EXPECT_FALSE(HasDatePairFields(views));
 }
 
@@ -155,7 +163,8 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
     const size_t layouts = views.Layouts(ViewType::Activity).size();
     TempFolder folder("failed_open");
     std::ofstream(folder.path() / "cut.xer", std::ios::binary) << "ERMHDR\t8.0\n%T\tTASK\n";
-    for (const fs::path& bad : {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt")}) {
+    for (const fs::path& bad :
+         {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt")}) {
         SCOPED_TRACE(bad.string());
         auto opened = views.OpenFile(bad, {});
         ASSERT_FALSE(opened);
@@ -186,11 +195,13 @@ TEST(ViewSetOpen, AWorkerStillRunningIsStoppedFirst) {
     EXPECT_EQ(views.ActivityFilters().size(), 19u);  // 16, "Lookahead..." and the two files define
     EXPECT_EQ(views.Baseline(1), nullptr);
     EXPECT_EQ(views.GetWbsLayout()->ViewName(), L"Default WBS");
-    for (const auto& layout : views.Layouts(ViewType::Wbs)) EXPECT_EQ(layout->Owner(), views.GetDocument());
+    for (const auto& layout : views.Layouts(ViewType::Wbs))
+        EXPECT_EQ(layout->Owner(), views.GetDocument());
 }
 
 const char kCustom[] =
-    "(0||Layout(view_type|VP_ACT|view_name|Mine)((0||TaskView()((0||Columns()((0||task_code(width|%d)())))))))";
+    "(0||Layout(view_type|VP_ACT|view_name|Mine)((0||TaskView()((0||Columns()((0||task_code(width|%"
+    "d)())))))))";
 
 std::string Custom(int width) {
     char buffer[256];
@@ -210,7 +221,8 @@ TEST(ViewSetLayouts, CustomLayoutsFromBothFolders) {
     ViewSet views({program.path(), user.path()});
     views.SetDocument(LoadXer(SmallSchedule()));
     views.PrepareLayouts(EnumerateCustomLayouts(user.path()));
-    ASSERT_EQ(views.Layouts(ViewType::Activity).size(), 2u);  // the one name, read from both folders
+    ASSERT_EQ(views.Layouts(ViewType::Activity).size(),
+              2u);  // the one name, read from both folders
     views.CurrentName(ViewType::Activity) = L"Mine";
     Layout* fromUser = views.GetActivityLayout();
     ASSERT_NE(fromUser, nullptr);
@@ -250,7 +262,7 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
     const fs::path act = user.path() / "VP_ACT";
     WriteFile(act / "Default Activities_columns.cfg", "task_name:300\ntask_code:90\n");
     WriteFile(act / "Default Activities_filters.cfg", "bool_or\n-49\t2\tWeeks\n");
-    WriteFile(act / "Grouped by WBS path_columns.cfg", "");            // empty: the file's own list
+    WriteFile(act / "Grouped by WBS path_columns.cfg", "");  // empty: the file's own list
     WriteFile(act / "Activity Type Layout_columns.cfg", "task_code:90");  // cut short: likewise
 
     ViewSet views({ProgramFolder(), user.path()});
@@ -261,7 +273,8 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
     EXPECT_EQ(defaults.GetColumn(0)->FieldId(), 122u);
     EXPECT_EQ(defaults.GetColumn(0)->Width(), 300.0f);
     for (const auto& layout : views.Layouts(ViewType::Activity)) {
-        if (layout->ViewName() == L"Grouped by WBS path" || layout->ViewName() == L"Activity Type Layout") {
+        if (layout->ViewName() == L"Grouped by WBS path" ||
+            layout->ViewName() == L"Activity Type Layout") {
             EXPECT_EQ(layout->GetColumnCount(), 9);
         }
     }
@@ -281,7 +294,8 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
     EXPECT_EQ(ReadFile(act / "Default Activities_filters.cfg"), "bool_or\n-49\t2\tWeeks\n");
     EXPECT_EQ(ReadFile(act / "Default Activities_columns.cfg"), "task_name:300\ntask_code:90\n");
     EXPECT_TRUE(fs::exists(act / "Default Activities_pred_columns.cfg"));
-    EXPECT_TRUE(fs::exists(user.path() / "VP_ASSGN/Default Resource Assignments_spreadsheet_columns.cfg"));
+    EXPECT_TRUE(
+        fs::exists(user.path() / "VP_ASSGN/Default Resource Assignments_spreadsheet_columns.cfg"));
     EXPECT_TRUE(fs::exists(user.path() / "VP_RES/Default Resources_columns.cfg"));
     for (const auto& entry : fs::recursive_directory_iterator(user.path()))
         EXPECT_EQ(entry.path().string().find(".cfg."), std::string::npos) << "temporary file left";

@@ -19,18 +19,15 @@ TEST(ProjectRecord, AnswersItsOwnMembers) {
     p.scd_end_date = s_date(2013, 6, 30);
     p.proj_short_name = L"P1";
 
-    struct Case { int id; s_val* member; };
+    struct Case {
+        int id;
+        s_val* member;
+    };
     const Case cases[] = {
         {312, &p.last_recalc_date},  // the data date
-        {319, &p.plan_start_date},
-        {320, &p.scd_end_date},
-        {370, &p.proj_short_name},
-        {369, &p.node_type},
-        {362, &p.checkout_user_id},
-        {375, &p.def_rate_type},
-        {256, &p.baseline_name},
-        {304, &p.base_end_date},
-        {410, &p.base_work_qty},
+        {319, &p.plan_start_date},  {320, &p.scd_end_date},     {370, &p.proj_short_name},
+        {369, &p.node_type},        {362, &p.checkout_user_id}, {375, &p.def_rate_type},
+        {256, &p.baseline_name},    {304, &p.base_end_date},    {410, &p.base_work_qty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -128,7 +125,10 @@ TEST(ProjectRecord, AggregatesComeFromTheRootNodesSubtree) {
     p.Task(p.child, 3, 16, 20);
     p.Link();
 
-    struct DateCase { int id; int day, hour; };
+    struct DateCase {
+        int id;
+        int day, hour;
+    };
     const DateCase dates[] = {{300, 12, 16}, {301, 4, 8}, {313, 20, 16}, {321, 4, 8}};
     for (const DateCase& c : dates) {
         SCOPED_TRACE(c.id);
@@ -136,13 +136,19 @@ TEST(ProjectRecord, AggregatesComeFromTheRootNodesSubtree) {
         EXPECT_EQ(v->as_int64(), At(c.day, c.hour).seconds());
         EXPECT_EQ(static_cast<s_date*>(v)->suffix_kind(), 0u);  // the instant only
     }
-    struct CountCase { int id; int32_t count; };
+    struct CountCase {
+        int id;
+        int32_t count;
+    };
     const CountCase counts[] = {{387, 4}, {381, 2}, {382, 1}, {383, 1}};
     for (const CountCase& c : counts) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(p.project->GetValue(c.id)->as_long(), c.count);
     }
-    struct UnitCase { int id; double units; };
+    struct UnitCase {
+        int id;
+        double units;
+    };
     const UnitCase units[] = {{404, 24}, {412, 32}, {408, 56}, {405, 0}};
     for (const UnitCase& c : units) {
         SCOPED_TRACE(c.id);
@@ -191,11 +197,12 @@ TEST(ProjectRecord, AggregatesWithNothingToRollUpAreNull) {
 TEST(ProjectRecord, DurationsTakeTheRootCalendarsHours) {
     Plan p;
     CalendarRecord* cal = p.doc.Append(p.doc.calendars);
-    ASSERT_TRUE(ParseCalendarData(*cal,
-        L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-        L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-        L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-        L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
+    ASSERT_TRUE(
+        ParseCalendarData(*cal,
+                          L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+                          L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+                          L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+                          L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
     cal->day_hr_cnt = s_double(10.0);
     p.Task(p.child, 3, 4, 8)->calendar = cal;  // Monday to Friday
     p.Link();
@@ -231,11 +238,15 @@ TEST(ProjectRecord, ColumnValuesOfUserFieldsAndCodes) {
     doc.BuildIndexes();
 
     auto udf = [&](size_t i) -> UdfValueRecord& { return *doc.udf_values[i]; };
-    struct Case { int id; s_val* expected; };
+    struct Case {
+        int id;
+        s_val* expected;
+    };
     const Case cases[] = {
-        {100001, &udf(0).udf_date},    {100002, &udf(1).udf_date},  {100003, &udf(2).udf_text},
-        {100004, &udf(3).udf_decimal}, {100005, &udf(4).udf_cost},  {100006, &udf(5).udf_integer},
-        {100007, &udf(6).udf_text},    {600003, &code->proj_catg_short_name},
+        {100001, &udf(0).udf_date}, {100002, &udf(1).udf_date},
+        {100003, &udf(2).udf_text}, {100004, &udf(3).udf_decimal},
+        {100005, &udf(4).udf_cost}, {100006, &udf(5).udf_integer},
+        {100007, &udf(6).udf_text}, {600003, &code->proj_catg_short_name},
         {370, &p->proj_short_name},
     };
     for (const Case& c : cases) {

@@ -18,13 +18,27 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
         const s_val* member;
     };
     const Case cases[] = {
-        {6, &task.step_cnt},          {53, &task.act_end_date},      {459, &task.act_end_date},
-        {54, &task.act_start_date},   {460, &task.act_start_date},   {62, &task.end_date},
-        {471, &task.end_date},        {74, &task.start_date},        {476, &task.start_date},
-        {192, &task.act_progress_date}, {554, &task.act_progress_date}, {120, &task.task_code},
-        {122, &task.task_name},       {123, &task.status_code},      {162, &task.complete_pct},
-        {148, &task.pred_list},       {153, &task.succ_list},        {137, &task.primary_resource_text},
-        {562, &task.resource_field562_list}, {474, &task.reend_date}, {475, &task.restart_date},
+        {6, &task.step_cnt},
+        {53, &task.act_end_date},
+        {459, &task.act_end_date},
+        {54, &task.act_start_date},
+        {460, &task.act_start_date},
+        {62, &task.end_date},
+        {471, &task.end_date},
+        {74, &task.start_date},
+        {476, &task.start_date},
+        {192, &task.act_progress_date},
+        {554, &task.act_progress_date},
+        {120, &task.task_code},
+        {122, &task.task_name},
+        {123, &task.status_code},
+        {162, &task.complete_pct},
+        {148, &task.pred_list},
+        {153, &task.succ_list},
+        {137, &task.primary_resource_text},
+        {562, &task.resource_field562_list},
+        {474, &task.reend_date},
+        {475, &task.restart_date},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -35,8 +49,8 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
 TEST(TaskRecordValues, IdsWithoutValueAnswerTheMissingValue) {
     TaskRecord task;
     // Outside the table, listed but unanswered, linked records that are absent, empty blocks.
-    for (int id : {-1, 0, 5, 55, 90, 135, 143, 193, 256, 563, 100000, 500000, 119, 128, 138, 139,
-                   140, 142, 144, 145, 10, 89, 194, 255, 463, 470}) {
+    for (int id : {-1,  0,   5,   55,  90,  135, 143, 193, 256, 563, 100000, 500000, 119,
+                   128, 138, 139, 140, 142, 144, 145, 10,  89,  194, 255,    463,    470}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsMissing(*task.GetValue(id)));
         EXPECT_TRUE(IsMissing(*task.GetColumnValue(id)));

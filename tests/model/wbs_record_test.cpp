@@ -35,7 +35,11 @@ TEST(WbsRecord, CodePathsOmitTheProjectCodeBelowTheRoot) {
     WbsRecord* b = t.Add(L"B.2", a);
     for (auto& n : t.nodes) n->DeriveAfterXerLoad();
 
-    struct Case { WbsRecord* node; std::wstring full, path; int type; };
+    struct Case {
+        WbsRecord* node;
+        std::wstring full, path;
+        int type;
+    };
     const Case cases[] = {
         {root, L"P1", L"P1", 1},
         {a, L"P1.A", L"A", 0},
@@ -62,11 +66,16 @@ TEST(WbsRecord, QuotesInShortNamesSurviveThePath) {
 
 TEST(WbsRecord, ParentCycleEndsTheWalk) {
     // Linking cuts cycles, but a walk over a looped chain must still end, each node once.
-    struct Case { const char* name; int loopStart; int length; std::wstring full; };
+    struct Case {
+        const char* name;
+        int loopStart;
+        int length;
+        std::wstring full;
+    };
     const Case cases[] = {
         {"self", 0, 1, L"N0"},
         {"two nodes", 0, 2, L"N1.N0"},
-        {"tail into loop", 1, 3, L"N2.N1.N0"},   // N0 -> N1 -> N2 -> N1
+        {"tail into loop", 1, 3, L"N2.N1.N0"},  // N0 -> N1 -> N2 -> N1
         {"long tail", 5, 7, L"N6.N5.N4.N3.N2.N1.N0"},
     };
     for (const Case& c : cases) {
@@ -83,12 +92,15 @@ TEST(WbsRecord, ParentCycleEndsTheWalk) {
 TEST(WbsRecord, AnswersStoredMembersAndTheProjectCode) {
     WbsRecord n;
     n.wbs_name = L"Civil works";
-    struct Case { int id; s_val* member; };
+    struct Case {
+        int id;
+        s_val* member;
+    };
     const Case cases[] = {
-        {552, &n.wbs_name},        {514, &n.status_code},   {516, &n.phase_id},
-        {538, &n.sum_data_flag},   {421, &n.indep_remain_work_qty},
-        {422, &n.indep_remain_total_cost}, {423, &n.orig_cost},
-        {461, &n.anticip_end_date}, {462, &n.anticip_start_date}, {513, &n.node_type},
+        {552, &n.wbs_name},      {514, &n.status_code},           {516, &n.phase_id},
+        {538, &n.sum_data_flag}, {421, &n.indep_remain_work_qty}, {422, &n.indep_remain_total_cost},
+        {423, &n.orig_cost},     {461, &n.anticip_end_date},      {462, &n.anticip_start_date},
+        {513, &n.node_type},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -154,7 +166,10 @@ std::optional<std::pair<int64_t, uint32_t>> DateOf(s_val* v) {
 }
 
 TEST(WbsRecord, FinishIsActualOnlyWhenEveryActivityFinished) {
-    struct Dated { int day; uint32_t kind; };
+    struct Dated {
+        int day;
+        uint32_t kind;
+    };
     struct Case {
         const char* name;
         std::vector<std::optional<Dated>> finishes;  // nullopt: an activity without a Finish
@@ -206,14 +221,18 @@ TEST(WbsRecord, OwnDateRollUps) {
     c->restart_date = At(12);
     c->reend_date = At(13, 16);
 
-    struct Case { int id; int day, hour; uint32_t kind; };
+    struct Case {
+        int id;
+        int day, hour;
+        uint32_t kind;
+    };
     const Case cases[] = {
-        {460, 4, 8, 0},   // earliest actual start
-        {459, 6, 16, 0},  // latest actual finish
-        {476, 4, 8, 1},   // earliest Start; at one instant the actual start wins
-        {475, 11, 8, 0},  // earliest remaining start
-        {474, 14, 16, 0}, // latest remaining finish
-        {554, 11, 8, 0},  // latest progress point
+        {460, 4, 8, 0},    // earliest actual start
+        {459, 6, 16, 0},   // latest actual finish
+        {476, 4, 8, 1},    // earliest Start; at one instant the actual start wins
+        {475, 11, 8, 0},   // earliest remaining start
+        {474, 14, 16, 0},  // latest remaining finish
+        {554, 11, 8, 0},   // latest progress point
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.id);
@@ -233,7 +252,7 @@ TEST(WbsRecord, RollUpsWithNothingToRollUpAreNullAndComputedOnce) {
         SCOPED_TRACE(id);
         s_val* v = node->GetValue(id);
         EXPECT_FALSE(IsMissing(*v));
-        EXPECT_TRUE(v->is_null());          // not 1970-01-01
+        EXPECT_TRUE(v->is_null());  // not 1970-01-01
         EXPECT_EQ(v->to_string(), L"");
     }
     // The null answer was kept: a value appearing later is not looked at again.
@@ -299,7 +318,8 @@ TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
     struct Case {
         const char* name;
         bool standardExists;
-        // Calendars ('A', 'B', '-' for none) of the parent's own activities and of its two children's.
+        // Calendars ('A', 'B', '-' for none) of the parent's own activities and of its two
+        // children's.
         std::string parent, first, second;
         char parentChoice, firstChoice;  // 'S' standard, '0' none
         bool firstHasEmptyChild = false;
@@ -319,8 +339,11 @@ TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
         Schedule s;
         CalendarRecord* a = s.Calendar(L"A");
         CalendarRecord* b = s.Calendar(L"B");
-        CalendarRecord* standard = c.standardExists ? s.Calendar(L"Standard 5 Day Workweek") : nullptr;
-        auto pick = [&](char k) -> CalendarRecord* { return k == 'A' ? a : k == 'B' ? b : k == 'S' ? standard : nullptr; };
+        CalendarRecord* standard =
+            c.standardExists ? s.Calendar(L"Standard 5 Day Workweek") : nullptr;
+        auto pick = [&](char k) -> CalendarRecord* {
+            return k == 'A' ? a : k == 'B' ? b : k == 'S' ? standard : nullptr;
+        };
         WbsRecord* parent = s.Node(L"P");
         WbsRecord* first = s.Node(L"1", parent);
         WbsRecord* second = s.Node(L"2", parent);
@@ -338,22 +361,23 @@ TEST(WbsRecord, DurationsAreWorkingHoursOnTheNodesCalendar) {
     Schedule s;
     CalendarRecord* cal = s.Calendar(L"Five day");
     // Monday to Friday 08:00-16:00.
-    ASSERT_TRUE(ParseCalendarData(*cal,
-        L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-        L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-        L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-        L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
+    ASSERT_TRUE(
+        ParseCalendarData(*cal,
+                          L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+                          L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+                          L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+                          L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
     cal->day_hr_cnt = s_double(8.0);
     WbsRecord* node = s.Node(L"N");
     TaskRecord* t = s.Task(node, 2, cal);
-    t->start_date = At(4, 8, 1);     // Monday
-    t->end_date = At(8, 16);         // Friday
+    t->start_date = At(4, 8, 1);  // Monday
+    t->end_date = At(8, 16);      // Friday
     t->act_start_date = At(4);
-    t->act_progress_date = At(6);    // Wednesday 08:00
+    t->act_progress_date = At(6);  // Wednesday 08:00
     t->restart_date = At(6);
     t->reend_date = At(8, 16);
     WbsRecord* bare = s.Node(L"B");
-    s.Task(bare, 3, cal);            // no dates at all
+    s.Task(bare, 3, cal);  // no dates at all
     s.DeriveAll();
     ASSERT_EQ(node->calendar, cal);
 
@@ -376,7 +400,8 @@ TEST(WbsRecord, SubtreeRollUps) {
     WbsRecord* a1 = s.Node(L"A1", a);
     WbsRecord* b = s.Node(L"B", root);
     s.Node(L"C", root);  // empty
-    auto task = [&](WbsRecord* n, int status, int start, int finish, uint32_t finishKind, double work) {
+    auto task = [&](WbsRecord* n, int status, int start, int finish, uint32_t finishKind,
+                    double work) {
         TaskRecord* t = s.Task(n, status);
         t->start_date = At(start);
         t->end_date = At(finish, 16, finishKind);
@@ -388,14 +413,15 @@ TEST(WbsRecord, SubtreeRollUps) {
     task(b, 2, 7, 14, 0, 7);
 
     EXPECT_EQ(root->MinOfField(476)->as_int64(), At(2).seconds());
-    EXPECT_EQ(root->MaxOfField(471)->as_int64(), At(18, 16).seconds());  // unfinished beats a later actual
+    EXPECT_EQ(root->MaxOfField(471)->as_int64(),
+              At(18, 16).seconds());  // unfinished beats a later actual
     EXPECT_EQ(a->MaxOfField(471)->as_int64(), At(18, 16).seconds());
     EXPECT_DOUBLE_EQ(root->SumOfField(419), 4.0);
     EXPECT_DOUBLE_EQ(root->SumOfField(519), 2.0);
     EXPECT_DOUBLE_EQ(a->SumOfField(540), 15.0);
     EXPECT_DOUBLE_EQ(root->SumOfField(540), 22.0);
-    EXPECT_TRUE(IsMissing(*root->MaxOfField(459)));   // nothing has an actual finish member set
-    EXPECT_TRUE(IsMissing(*root->MaxOfField(552)));   // not a date field
+    EXPECT_TRUE(IsMissing(*root->MaxOfField(459)));  // nothing has an actual finish member set
+    EXPECT_TRUE(IsMissing(*root->MaxOfField(552)));  // not a date field
     EXPECT_DOUBLE_EQ(root->SumOfField(552), 0.0);
     EXPECT_TRUE(IsMissing(*s.doc.wbs.back()->MinOfField(476)));
     EXPECT_TRUE(root->SumOfDuration(478).is_null());  // no calendar
@@ -488,7 +514,7 @@ TEST(WbsRecord, BaselineSlotOneTakesOwnAndSubtreeValues) {
     WbsRecord node;
     node.ApplyBaseline(1, *base.root);
 
-    EXPECT_EQ(node.GetValue(464)->as_int64(), At(7).seconds());      // root's own activity
+    EXPECT_EQ(node.GetValue(464)->as_int64(), At(7).seconds());  // root's own activity
     EXPECT_EQ(node.GetValue(463)->as_int64(), At(8, 16).seconds());
     EXPECT_EQ(static_cast<s_date*>(node.GetValue(463))->suffix_kind(), 0u);
     EXPECT_EQ(node.GetValue(522)->as_long(), 1);
@@ -532,7 +558,10 @@ TEST(WbsRecord, ColumnValuesOfUserFields) {
     Schedule s;
     WbsRecord* node = s.Node(L"N");
     node->wbs_id = s_unsigned_long(70);
-    struct Case { uint32_t type; int logical; };
+    struct Case {
+        uint32_t type;
+        int logical;
+    };
     const Case cases[] = {{1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
     for (const Case& c : cases) {
         UdfTypeRecord* type = s.doc.Append(s.doc.udf_types);

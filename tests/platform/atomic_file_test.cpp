@@ -17,7 +17,8 @@ class AtomicFileTest : public testing::Test {
 protected:
     void SetUp() override {
         // Tests may run side by side in separate processes: each gets its own folder.
-        m_dir = fs::path(testing::TempDir()) / ("kestrel_atomic_file_test_" + std::to_string(getpid()));
+        m_dir =
+            fs::path(testing::TempDir()) / ("kestrel_atomic_file_test_" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

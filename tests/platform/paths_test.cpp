@@ -47,10 +47,12 @@ TEST(Paths, XdgFoldersFollowTheEnvironment) {
         const char* wantConfig;
     };
     const Case cases[] = {
-        {"/home/ann", nullptr, nullptr, "/home/ann/.local/share/kestrel", "/home/ann/.config/kestrel"},
+        {"/home/ann", nullptr, nullptr, "/home/ann/.local/share/kestrel",
+         "/home/ann/.config/kestrel"},
         {"/home/ann", "/xdg/data", "/xdg/cfg", "/xdg/data/kestrel", "/xdg/cfg/kestrel"},
         // Relative XDG values are ignored, as are empty ones.
-        {"/home/ann", "rel/data", "", "/home/ann/.local/share/kestrel", "/home/ann/.config/kestrel"},
+        {"/home/ann", "rel/data", "", "/home/ann/.local/share/kestrel",
+         "/home/ann/.config/kestrel"},
         {nullptr, nullptr, nullptr, "", ""},
         {"relative", nullptr, nullptr, "", ""},
     };
@@ -71,7 +73,8 @@ TEST(Paths, ProgramFolderHoldsThisTest) {
 }
 
 TEST(Paths, EnsureFolderMakesParents) {
-    const fs::path root = fs::path(testing::TempDir()) / ("kestrel_paths_test_" + std::to_string(getpid()));
+    const fs::path root =
+        fs::path(testing::TempDir()) / ("kestrel_paths_test_" + std::to_string(getpid()));
     fs::remove_all(root);
     EXPECT_TRUE(EnsureFolder(root / "a" / "b"));
     EXPECT_TRUE(fs::is_directory(root / "a" / "b"));

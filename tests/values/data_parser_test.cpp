@@ -44,7 +44,9 @@ std::string Narrow(const std::wstring& s) {
 }
 
 TEST(DataParser, ReadsWellFormedText) {
-    struct Case { std::wstring in, tree; };
+    struct Case {
+        std::wstring in, tree;
+    };
     const Case cases[] = {
         {L"(0||Root()())", L"Root()[]"},
         {L"(50000000||Root()())", L"Root()[]"},
@@ -58,7 +60,9 @@ TEST(DataParser, ReadsWellFormedText) {
         {L"(0||A(k|)())", L"A(k=)[]"},
         {L"(0||A(|)())", L"A(=)[]"},
         {L"(0||A()())\r\n", L"A()[]"},  // a line end after the node
-        {L"(0||A\x7f" L"B()())", L"AB()[]"},
+        {L"(0||A\x7f"
+         L"B()())",
+         L"AB()[]"},
         // The root's span is measured before 0x7F goes; the shorter text must still be read whole.
         {L"\x7f\x7f(0||A()(\x7f\x7f(0||B(k|v)())\x7f\x7f(0||C()()\x7f)))\x7f",
          L"A()[B(k=v)[],C()[]]"},
@@ -73,7 +77,9 @@ TEST(DataParser, ReadsWellFormedText) {
 }
 
 TEST(DataParser, KeepsWhatItCanOfMalformedText) {
-    struct Case { std::wstring in, tree; };
+    struct Case {
+        std::wstring in, tree;
+    };
     const Case cases[] = {
         // A key left without a value gets an empty one, so (k) and (k|) read alike.
         {L"(0||A(a)())", L"A(a=)[]"},
@@ -224,7 +230,8 @@ std::vector<CalendarText> ReadCalendarTexts(const std::string& file) {
     std::vector<CalendarText> out;
     bool inTable = false;
     size_t idCol = 0, dataCol = 0;
-    for (std::wstring& line : Split(ReadWidened(std::string(KESTREL_TEST_DATA) + "/" + file), L'\n')) {
+    for (std::wstring& line :
+         Split(ReadWidened(std::string(KESTREL_TEST_DATA) + "/" + file), L'\n')) {
         if (!line.empty() && line.back() == L'\r') line.pop_back();
         const std::vector<std::wstring> fields = Split(line, L'\t');
         if (fields[0] == L"%T") {
@@ -447,7 +454,9 @@ TEST(DataParser, SurvivesRandomDamagedAndTruncatedText) {
     ASSERT_GE(seeds.size(), 6u);
 
     std::mt19937 rng(987654321);
-    const std::wstring noise = L"()| 0\x7f" L"5a\t";
+    const std::wstring noise =
+        L"()| 0\x7f"
+        L"5a\t";
     for (int i = 0; i < 70000; ++i) {
         SCOPED_TRACE(i);
         ExpectSaneTree(RandomText(rng, noise, 48));
@@ -458,8 +467,12 @@ TEST(DataParser, SurvivesRandomDamagedAndTruncatedText) {
             const size_t at = rng() % (text.size() + 1);
             switch (rng() % 4) {
                 case 0: text.insert(at, 1, noise[rng() % noise.size()]); break;
-                case 1: if (at < text.size()) text.erase(at, 1); break;
-                case 2: if (at < text.size()) text[at] = noise[rng() % noise.size()]; break;
+                case 1:
+                    if (at < text.size()) text.erase(at, 1);
+                    break;
+                case 2:
+                    if (at < text.size()) text[at] = noise[rng() % noise.size()];
+                    break;
                 default: text.resize(at); break;
             }
         }

@@ -49,7 +49,7 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
         {at1430, L"05-Mar-24 02:30 PM", 1, 0},
         {at1430, L"05-Mar-24 14:30", 1, 1},
         {at1430, L"05-Mar-24 14", 1, 1, false},
-        {at1430, L"05-Mar-24 14:30", 1, 7},                 // unknown clock: 24 hours
+        {at1430, L"05-Mar-24 14:30", 1, 7},  // unknown clock: 24 hours
         {kMar5 + 15 * 60, L"05-Mar-24 12:15 AM", 1, 0},
         {kMar5 + 12 * 3600 + 15 * 60, L"05-Mar-24 12:15 PM", 1, 0},
         {kMar5 + 9 * 3600 + 5 * 60, L"5-Mar-24 9:05 AM", 1, 0, true, false, true, false},
@@ -59,7 +59,7 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
         {kMar5, L"05Mar24", 1, 2, true, false, true, true, L""},
         {1118135100, L"7-Jun-05", 1, 2, true, false, true, false},  // 2005 keeps its zero
         {946771200, L"02-Jan-00"},
-        {at1430, L" 14:30", 3, 1},                          // unknown order: time only
+        {at1430, L" 14:30", 3, 1},  // unknown order: time only
         {kMar5, L"05-Mar-24 A", 1, 2, true, false, true, true, L"-", 2},
         {kMar5, L"05-Mar-24 A", 1, 2, true, false, true, true, L"-", 1},
         {kMar5, L"05-Mar-24*", 1, 2, true, false, true, true, L"-", 4},
@@ -72,8 +72,8 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
         {std::numeric_limits<int64_t>::min(), L"", 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.seconds << " expecting "
-                                        << testing::PrintToString(std::wstring(c.text)));
+        SCOPED_TRACE(testing::Message()
+                     << c.seconds << " expecting " << testing::PrintToString(std::wstring(c.text)));
         AppSettings& s = Settings();
         s.dateFormat_DateFormat = c.format;
         s.dateFormat_TimeFormat = c.time;
@@ -94,23 +94,28 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
 }
 
 TEST_F(DateFormat, NamesComeFromTheLabelLanguage) {
-    struct Case { const wchar_t* language; std::wstring (*name)(int32_t); int32_t arg; const wchar_t* text; };
+    struct Case {
+        const wchar_t* language;
+        std::wstring (*name)(int32_t);
+        int32_t arg;
+        const wchar_t* text;
+    };
     const Case cases[] = {
-        {L"ENU", MonthShortName, 3, L"Mar"},       {L"ENU", MonthLongName, 12, L"December"},
-        {L"ENU", WeekdayInitial, 1, L"S"},         {L"ENU", WeekdayShortName, 5, L"Thr"},
-        {L"ENU", QuarterShortName, 12, L"Q4"},     {L"ENU", QuarterLongName, 4, L"Qtr 2"},
-        {L"FRA", MonthShortName, 2, L"fév"},       {L"FRA", MonthLongName, 8, L"Août"},
-        {L"FRA", WeekdayInitial, 2, L"L"},         {L"FRA", WeekdayShortName, 7, L"Sam"},
-        {L"FRA", QuarterShortName, 1, L"Q1"},      {L"FRA", QuarterLongName, 9, L"Trim. 3"},
-        {L"ENU", MonthShortName, 0, L""},          {L"ENU", MonthLongName, 13, L""},
-        {L"DEU", QuarterLongName, 3, L""},
-        {L"ENU", WeekdayInitial, 0, L""},          {L"ENU", WeekdayShortName, 8, L""},
-        {L"ENU", QuarterShortName, 13, L""},       {L"ENU", QuarterLongName, -1, L""},
-        {L"DEU", MonthShortName, 3, L""},          {L"DEU", QuarterShortName, 3, L""},
+        {L"ENU", MonthShortName, 3, L"Mar"},   {L"ENU", MonthLongName, 12, L"December"},
+        {L"ENU", WeekdayInitial, 1, L"S"},     {L"ENU", WeekdayShortName, 5, L"Thr"},
+        {L"ENU", QuarterShortName, 12, L"Q4"}, {L"ENU", QuarterLongName, 4, L"Qtr 2"},
+        {L"FRA", MonthShortName, 2, L"fév"},   {L"FRA", MonthLongName, 8, L"Août"},
+        {L"FRA", WeekdayInitial, 2, L"L"},     {L"FRA", WeekdayShortName, 7, L"Sam"},
+        {L"FRA", QuarterShortName, 1, L"Q1"},  {L"FRA", QuarterLongName, 9, L"Trim. 3"},
+        {L"ENU", MonthShortName, 0, L""},      {L"ENU", MonthLongName, 13, L""},
+        {L"DEU", QuarterLongName, 3, L""},     {L"ENU", WeekdayInitial, 0, L""},
+        {L"ENU", WeekdayShortName, 8, L""},    {L"ENU", QuarterShortName, 13, L""},
+        {L"ENU", QuarterLongName, -1, L""},    {L"DEU", MonthShortName, 3, L""},
+        {L"DEU", QuarterShortName, 3, L""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.language)) << " "
-                                        << c.arg);
+        SCOPED_TRACE(testing::Message()
+                     << testing::PrintToString(std::wstring(c.language)) << " " << c.arg);
         Use(c.language);
         EXPECT_EQ(c.name(c.arg), c.text);
     }
@@ -126,21 +131,32 @@ TEST_F(DateFormat, StyledTextsIgnoreSettingsAndMarks) {
     s_date tuesday(kMar5 + 14 * 3600 + 7 * 60);
     tuesday.set_blank(true);
     tuesday.set_suffix_kind(2);
-    struct Case { int64_t seconds; int32_t style; const wchar_t* text; };
+    struct Case {
+        int64_t seconds;
+        int32_t style;
+        const wchar_t* text;
+    };
     const Case cases[] = {
-        {tuesday.seconds(), 4, L"05"},          {tuesday.seconds(), 5, L"March 2024"},
-        {tuesday.seconds(), 6, L"T"},           {tuesday.seconds(), 7, L"Tue"},
-        {tuesday.seconds(), 8, L"Mar 05"},      {tuesday.seconds(), 9, L"14"},
-        {tuesday.seconds(), 10, L"Tue Mar 05"}, {tuesday.seconds(), 11, L"Mar"},
-        {tuesday.seconds(), 12, L"2024"},       {tuesday.seconds(), 13, L"Q1"},
+        {tuesday.seconds(), 4, L"05"},
+        {tuesday.seconds(), 5, L"March 2024"},
+        {tuesday.seconds(), 6, L"T"},
+        {tuesday.seconds(), 7, L"Tue"},
+        {tuesday.seconds(), 8, L"Mar 05"},
+        {tuesday.seconds(), 9, L"14"},
+        {tuesday.seconds(), 10, L"Tue Mar 05"},
+        {tuesday.seconds(), 11, L"Mar"},
+        {tuesday.seconds(), 12, L"2024"},
+        {tuesday.seconds(), 13, L"Q1"},
         {tuesday.seconds(), 14, L"Qtr 1, 2024"},
         {tuesday.seconds(), 15, L"3/5/2024 2:07:00 PM"},
         {kMar5 + 5 * 60, 15, L"3/5/2024 0:05:00 AM"},
         {kMar5 + 12 * 3600, 15, L"3/5/2024 12:00:00 PM"},
         {kMar5 + 11 * 3600 + 59 * 60, 15, L"3/5/2024 11:59:00 AM"},
-        {tuesday.seconds(), 16, L""},           {tuesday.seconds(), -1, L""},
+        {tuesday.seconds(), 16, L""},
+        {tuesday.seconds(), -1, L""},
         {tuesday.seconds(), 3, L""},
-        {0, 15, L""},                           {0, 12, L"1970"},
+        {0, 15, L""},
+        {0, 12, L"1970"},
         {-86400, 4, L"31"},
     };
     for (const Case& c : cases) {

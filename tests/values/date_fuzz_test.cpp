@@ -32,8 +32,19 @@ struct ExactText {
 
 std::string RandomText(std::mt19937& rng) {
     static const std::string kPieces[] = {
-        "0", "1", "2", "9", "12", "24", "2024", "99999999999", "-", "+", "/", ":", " ", "\t",
-        "Mar", "March", "Apr", "PM", "AM", "P", "M", "CD", ".", "\x80", "\xff", std::string(1, '\0'),
+        "0",    "1",
+        "2",    "9",
+        "12",   "24",
+        "2024", "99999999999",
+        "-",    "+",
+        "/",    ":",
+        " ",    "\t",
+        "Mar",  "March",
+        "Apr",  "PM",
+        "AM",   "P",
+        "M",    "CD",
+        ".",    "\x80",
+        "\xff", std::string(1, '\0'),
     };
     std::string text;
     const int pieces = int(rng() % 12);
@@ -43,8 +54,14 @@ std::string RandomText(std::mt19937& rng) {
 
 TEST(DateReaders, SurviveRandomAndTruncatedText) {
     static const std::string kSamples[] = {
-        "2024-03-05 14:30", "05-Mar-24 12:30 PM", "3/5/2024 2:30:00 PM", "5-Mar-24 14:30:00",
-        "2036-06-30 10:00", "8:30", "CW", "-2147483648-99999999999-1 -5:-7",
+        "2024-03-05 14:30",
+        "05-Mar-24 12:30 PM",
+        "3/5/2024 2:30:00 PM",
+        "5-Mar-24 14:30:00",
+        "2036-06-30 10:00",
+        "8:30",
+        "CW",
+        "-2147483648-99999999999-1 -5:-7",
     };
     std::mt19937 rng(20240305);
     const wchar_t* kSeparators[] = {L"-", L"", L"/", L" ", L"9", L"PM"};

@@ -10,8 +10,8 @@
 namespace kestrel {
 namespace {
 
-constexpr int64_t kClamp = 2082758400;     // 2036-01-01 00:00
-constexpr int64_t kMar5 = 1709596800;      // 2024-03-05 00:00
+constexpr int64_t kClamp = 2082758400;  // 2036-01-01 00:00
+constexpr int64_t kMar5 = 1709596800;   // 2024-03-05 00:00
 constexpr int64_t kMar5At1430 = 1709649000;
 constexpr int64_t kDay = 86400;
 
@@ -24,23 +24,26 @@ protected:
 std::wstring Wide(std::string_view s) { return std::wstring(s.begin(), s.end()); }
 
 TEST_F(DateParse, XerDateReadsItsPatternAndStopsAtTheFirstMismatch) {
-    struct Case { std::string_view text; int64_t seconds; };
+    struct Case {
+        std::string_view text;
+        int64_t seconds;
+    };
     const Case cases[] = {
         {"2024-03-05 14:30", kMar5At1430},
         {"2024-03-05", kMar5},
         {"  2024-3-5\t14: 30 trailing", kMar5At1430},
         {"2024-03-05 14.30", kMar5 + 14 * 3600},
-        {"2024 -03-05", 1704067200 - kDay},        // year only: month 0, day 0
+        {"2024 -03-05", 1704067200 - kDay},  // year only: month 0, day 0
         {"2036-06-30 10:00", kClamp},
         {"2091-01-01 00:00", kClamp},
         {"", -kDay},
         {"cd", -kDay},
         {"-", -kDay},
         {"+2024-03-05", kMar5},
-        {"99999999999-01-01", kClamp},             // saturates, then clamps
+        {"99999999999-01-01", kClamp},  // saturates, then clamps
         {"-99999999999-01-01", 0},
         {"2024-03-99999999999", 185544296265600},
-        {std::string_view("2024-03\0-05", 11), 1709164800},  // stops at the NUL
+        {std::string_view("2024-03\0-05", 11), 1709164800},     // stops at the NUL
         {std::string_view("2024-03-05 14:30", 7), 1709164800},  // never reads past the view
     };
     for (const Case& c : cases) {
@@ -52,12 +55,18 @@ TEST_F(DateParse, XerDateReadsItsPatternAndStopsAtTheFirstMismatch) {
 
 TEST_F(DateParse, TextConstructorsChooseTheFormByMode) {
     const int64_t today = s_date::today().seconds();
-    struct Case { std::string_view text; bool wide; int32_t mode; bool null; int64_t seconds; };
+    struct Case {
+        std::string_view text;
+        bool wide;
+        int32_t mode;
+        bool null;
+        int64_t seconds;
+    };
     const Case cases[] = {
         {"2024-03-05 14:30", true, 0, false, kMar5At1430},
         {"", true, 0, true, 0},
         {"   ", true, 0, true, 0},
-        {"\t", true, 0, false, -kDay},             // only U+0020 counts as blank
+        {"\t", true, 0, false, -kDay},  // only U+0020 counts as blank
         {"cd", true, 0, false, -kDay},
         {"CD", true, 0, false, today},
         {"CD", true, 2, false, today},
@@ -72,10 +81,10 @@ TEST_F(DateParse, TextConstructorsChooseTheFormByMode) {
         {"2024-03-05", false, 0, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::string(c.text) << " wide " << c.wide << " mode "
-                                        << c.mode);
-        const s_date d = c.wide ? s_date(std::wstring_view(Wide(c.text)), c.mode)
-                                : s_date(c.text, c.mode);
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.text) << " wide " << c.wide << " mode " << c.mode);
+        const s_date d =
+            c.wide ? s_date(std::wstring_view(Wide(c.text)), c.mode) : s_date(c.text, c.mode);
         EXPECT_EQ(d.is_null(), c.null);
         EXPECT_EQ(d.seconds(), c.seconds);
         EXPECT_EQ(d.suffix_kind(), 0u);
@@ -100,22 +109,22 @@ TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
     const Case cases[] = {
         {L"05-Mar-24", kMar5},
         {L"05-Mar-85", 478828800},
-        {L"", 946598400},                           // nothing read: 2000-00-00 is 1999-12-31
+        {L"", 946598400},  // nothing read: 2000-00-00 is 1999-12-31
         {L"05-Mar-24 12:30 PM", kMar5 + 12 * 3600 + 1800, 1, true, false, 0},
         {L"05-Mar-24 12:30 AM", kMar5 + 1800, 1, true, false, 0},
         {L"05-Mar-24 02:30 PM", kMar5At1430, 1, true, false, 0},
         {L"05-Mar-24 14:30", kMar5At1430, 1, true, false, 1},
-        {L"05-March-24", 947030400},                // long word ends the scan: day only
-        {L"05-MAR-24", 1704412800},                 // unknown word: month 0
-        {L"05-Mar-2024", kClamp},                   // 4024 with two-digit years
+        {L"05-March-24", 947030400},  // long word ends the scan: day only
+        {L"05-MAR-24", 1704412800},   // unknown word: month 0
+        {L"05-Mar-2024", kClamp},     // 4024 with two-digit years
         {L"05-Mar-2024 14:30", kMar5At1430, 1, true, true, 1},
         {L"Mar-05-24", kMar5, 0},
         {L"24-Mar-05", kMar5, 2},
         {L"05-03-24", kMar5, 1, false},
         {L"3/5/2024", kMar5, 0, false, true, 2, L"/"},
         {L"2024.03.05 14:30", kMar5At1430, 2, false, true, 1, L"."},
-        {L"05-Mar-24", 946598400, 3},               // unknown order reads nothing
-        {L"05 Mar 24", kMar5, 1, true, false, 2, L""},   // no separator: read as it is
+        {L"05-Mar-24", 946598400, 3},                   // unknown order reads nothing
+        {L"05 Mar 24", kMar5, 1, true, false, 2, L""},  // no separator: read as it is
         {L"05-Mar-24", 947030400, 1, true, false, 2, L""},
         {L"05-Mar-24 99999999999:00 PM", 7732650769200, 1, true, false, 0},
         {L"99999999999-Mar-24", 185544296265600},
@@ -134,18 +143,21 @@ TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
 }
 
 TEST_F(DateParse, SpreadsheetTextReadsSlashAndDashForms) {
-    struct Case { std::string_view text; int64_t seconds; };
+    struct Case {
+        std::string_view text;
+        int64_t seconds;
+    };
     const Case cases[] = {
         {"3/5/2024 2:30:00 PM", kMar5At1430},
         {"3/5/2024 12:15:00 AM", kMar5 + 15 * 60},
         {"3/5/2024 12:15:00 PM", kMar5 + 12 * 3600 + 15 * 60},
-        {"3/5/2024 14:30:00", kMar5At1430},         // no mark: a 24-hour clock
+        {"3/5/2024 14:30:00", kMar5At1430},  // no mark: a 24-hour clock
         {"3/5/2024 12:15:00", kMar5 + 12 * 3600 + 15 * 60},
         {"3/5/2024", kMar5},
         {"5-Mar-24 14:30:00", kMar5At1430},
         {"05-Mar-85 10:00:00", 478864800},
-        {"5-Mar-24 25:00:00", kMar5 + 3600},        // hours wrap at 24
-        {"3/5/2037 0:00:00 AM", 2119824000},        // no 2036 clamp here
+        {"5-Mar-24 25:00:00", kMar5 + 3600},  // hours wrap at 24
+        {"3/5/2037 0:00:00 AM", 2119824000},  // no 2036 clamp here
         {"", 946598400},
         {"3/5/99999999999 99999999999:00:00 PM", 63 * kDay + 19 * 3600},
         {std::string_view("3/5/2024 2:30:00 PM", 8), kMar5},  // the mark lies past the view

@@ -41,18 +41,10 @@ enum class Rule { kAsStored, kWhole, kCut, kStream };
 std::wstring Apply(Rule rule, double x, int decimals) {
     std::wstring out = L"<";  // the rules append: text already there must stay
     switch (rule) {
-        case Rule::kAsStored:
-            AppendAsStored(out, x);
-            break;
-        case Rule::kWhole:
-            AppendWholeNumber(out, x, x < 0.0);
-            break;
-        case Rule::kCut:
-            AppendCutDecimals(out, x, x < 0.0, decimals);
-            break;
-        case Rule::kStream:
-            AppendStreamDecimals(out, x, decimals);
-            break;
+        case Rule::kAsStored: AppendAsStored(out, x); break;
+        case Rule::kWhole: AppendWholeNumber(out, x, x < 0.0); break;
+        case Rule::kCut: AppendCutDecimals(out, x, x < 0.0, decimals); break;
+        case Rule::kStream: AppendStreamDecimals(out, x, decimals); break;
     }
     return out.substr(1);
 }

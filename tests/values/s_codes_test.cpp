@@ -36,13 +36,13 @@ struct CodeClass {
     std::function<ValueBox(std::wstring_view)> fromWide;   // empty: no text constructor
     std::function<ValueBox(std::string_view)> fromNarrow;  // empty: no narrow constructor
     std::function<int32_t(const s_val&)> valueOf;
-    std::vector<Word> words;        // every accepted text and its value
+    std::vector<Word> words;  // every accepted text and its value
     int32_t wideDefault = 0;
     int32_t narrowDefault = 0;
     bool textSetsNull = false;
     bool asLongIsValue = false;
-    bool fullOrder = false;         // at-most / at-least follow the sort order
-    std::vector<int32_t> ascending; // values in sort order, all distinct ranks
+    bool fullOrder = false;          // at-most / at-least follow the sort order
+    std::vector<int32_t> ascending;  // values in sort order, all distinct ranks
     std::vector<Display> displays;
 };
 
@@ -74,46 +74,80 @@ std::vector<CodeClass> AllClasses() {
 
     add(Describe<s_calendar_type>("calendar type"),
         {{L"CA_Base", 0}, {L"CA_Rsrc", 1}, {L"CA_Project", 2}}, 0, 0, {-1, 0, 1, 2},
-        {{0, L"Global", L"Global", L""}, {1, L"Resource", L"Ressource", L""},
-         {2, L"Project", L"Projet", L""}, {3, L"", L"", L""}})
+        {{0, L"Global", L"Global", L""},
+         {1, L"Resource", L"Ressource", L""},
+         {2, L"Project", L"Projet", L""},
+         {3, L"", L"", L""}})
         ->fullOrder = true;
 
     add(Describe<s_activity_status>("activity status"),
-        {{L"TK_Complete", 1}, {L"Completed", 1}, {L"Terminé", 1},
-         {L"TK_Active", 2}, {L"In Progress", 2}, {L"En cours", 2},
-         {L"TK_NotStart", 3}, {L"Not Started", 3}, {L"Non débutée", 3}},
+        {{L"TK_Complete", 1},
+         {L"Completed", 1},
+         {L"Terminé", 1},
+         {L"TK_Active", 2},
+         {L"In Progress", 2},
+         {L"En cours", 2},
+         {L"TK_NotStart", 3},
+         {L"Not Started", 3},
+         {L"Non débutée", 3}},
         0, 0, {0, 1, 2, 3},
-        {{0, L"", L"", L""}, {1, L"Completed", L"Terminé", L""},
-         {2, L"In Progress", L"En cours", L""}, {3, L"Not Started", L"Non débutée", L""}})
+        {{0, L"", L"", L""},
+         {1, L"Completed", L"Terminé", L""},
+         {2, L"In Progress", L"En cours", L""},
+         {3, L"Not Started", L"Non débutée", L""}})
         ->asLongIsValue = true;
 
     add(Describe<s_activity_type>("activity type"),
-        {{L"TT_Task", 0}, {L"Task Dependent", 0}, {L"TT_Rsrc", 1}, {L"Resource Dependent", 1},
-         {L"TT_LOE", 2}, {L"Level of Effort", 2}, {L"TT_Mile", 3}, {L"Start Milestone", 3},
-         {L"TT_FinMile", 4}, {L"Finish Milestone", 4}, {L"TT_WBS", 5}, {L"WBS Summary", 5}},
+        {{L"TT_Task", 0},
+         {L"Task Dependent", 0},
+         {L"TT_Rsrc", 1},
+         {L"Resource Dependent", 1},
+         {L"TT_LOE", 2},
+         {L"Level of Effort", 2},
+         {L"TT_Mile", 3},
+         {L"Start Milestone", 3},
+         {L"TT_FinMile", 4},
+         {L"Finish Milestone", 4},
+         {L"TT_WBS", 5},
+         {L"WBS Summary", 5}},
         0, 0, {4, 2, 1, 3, 0, 5},
         {{0, L"Task Dependent", L"Standard", L""},
          {1, L"Resource Dependent", L"Dépendante des ressources", L""},
          {2, L"Level of Effort", L"Tâche enveloppe", L""},
          {3, L"Start Milestone", L"Jalon de début", L""},
          {4, L"Finish Milestone", L"Jalon de fin", L""},
-         {5, L"WBS Summary", L"Niveau WBS du résumé", L""}, {6, L"", L"", L""}})
+         {5, L"WBS Summary", L"Niveau WBS du résumé", L""},
+         {6, L"", L"", L""}})
         ->fullOrder = true;
 
     add(Describe<s_leveling_priority>("leveling priority"),
-        {{L"PT_Top", 0}, {L"1 - Top", 0}, {L"PT_High", 1}, {L"2 - High", 1},
-         {L"PT_Normal", 2}, {L"3 - Normal", 2}, {L"PT_Low", 3}, {L"4 - Low", 3},
-         {L"PT_Lowest", 4}, {L"5 - Lowest", 4}},
+        {{L"PT_Top", 0},
+         {L"1 - Top", 0},
+         {L"PT_High", 1},
+         {L"2 - High", 1},
+         {L"PT_Normal", 2},
+         {L"3 - Normal", 2},
+         {L"PT_Low", 3},
+         {L"4 - Low", 3},
+         {L"PT_Lowest", 4},
+         {L"5 - Lowest", 4}},
         2, 2, {0, 1, 2, 3, 4},
-        {{0, L"1 - Top", L"1 - Maximum", L""}, {1, L"2 - High", L"2 - Haut", L""},
-         {2, L"3 - Normal", L"3 - Normal", L""}, {3, L"4 - Low", L"4 - Faible", L""},
-         {4, L"5 - Lowest", L"5 - Minimum", L""}, {5, L"", L"", L""}});
+        {{0, L"1 - Top", L"1 - Maximum", L""},
+         {1, L"2 - High", L"2 - Haut", L""},
+         {2, L"3 - Normal", L"3 - Normal", L""},
+         {3, L"4 - Low", L"4 - Faible", L""},
+         {4, L"5 - Lowest", L"5 - Minimum", L""},
+         {5, L"", L"", L""}});
 
     add(Describe<s_duration_type>("duration type"),
-        {{L"DT_FixedRate", 0}, {L"Fixed Units/Time", 0},
-         {L"DT_FixedDrtn", 1}, {L"Fixed Duration and Units/Time", 1},
-         {L"DT_FixedQty", 2}, {L"Fixed Units", 2},
-         {L"DT_FixedDUR2", 3}, {L"Fixed Duration & Units", 3}},
+        {{L"DT_FixedRate", 0},
+         {L"Fixed Units/Time", 0},
+         {L"DT_FixedDrtn", 1},
+         {L"Fixed Duration and Units/Time", 1},
+         {L"DT_FixedQty", 2},
+         {L"Fixed Units", 2},
+         {L"DT_FixedDUR2", 3},
+         {L"Fixed Duration & Units", 3}},
         3, 3, {3, 1, 2, 0},
         {{0, L"Fixed Units/Time", L"Unités/période fixes", L""},
          {1, L"Fixed Duration and Units/Time", L"Durée et unités/période fixes", L""},
@@ -121,11 +155,24 @@ std::vector<CodeClass> AllClasses() {
          {3, L"Fixed Duration & Units", L"Durée et unités fixes", L""}});
 
     add(Describe<s_constraint_type>("constraint type"),
-        {{L"CS_ALAP", 1}, {L"As Late As Possible", 1}, {L"CS_MSO", 2}, {L"Start On", 2},
-         {L"CS_MSOB", 3}, {L"Start On or Before", 3}, {L"CS_MSOA", 4}, {L"Start On or After", 4},
-         {L"CS_MANDSTART", 5}, {L"Mandatory Start", 5}, {L"CS_MEO", 6}, {L"Finish On", 6},
-         {L"CS_MEOB", 7}, {L"Finish On or Before", 7}, {L"CS_MEOA", 8},
-         {L"Finish On or After", 8}, {L"CS_MANDFIN", 9}, {L"Mandatory Finish", 9}},
+        {{L"CS_ALAP", 1},
+         {L"As Late As Possible", 1},
+         {L"CS_MSO", 2},
+         {L"Start On", 2},
+         {L"CS_MSOB", 3},
+         {L"Start On or Before", 3},
+         {L"CS_MSOA", 4},
+         {L"Start On or After", 4},
+         {L"CS_MANDSTART", 5},
+         {L"Mandatory Start", 5},
+         {L"CS_MEO", 6},
+         {L"Finish On", 6},
+         {L"CS_MEOB", 7},
+         {L"Finish On or Before", 7},
+         {L"CS_MEOA", 8},
+         {L"Finish On or After", 8},
+         {L"CS_MANDFIN", 9},
+         {L"Mandatory Finish", 9}},
         0, 0, {1, 6, 8, 7, 9, 5, 2, 4, 3, 0},
         {{0, L"", L"", L""},
          {1, L"As Late As Possible", L"Le plus tard possible", L""},
@@ -139,54 +186,98 @@ std::vector<CodeClass> AllClasses() {
          {9, L"Mandatory Finish", L"Fin impérative", L""}});
 
     add(Describe<s_percent_comlete_type>("percent complete type"),
-        {{L"CP_Phys", 1}, {L"Physical", 1}, {L"CP_Drtn", 2}, {L"Duration", 2},
-         {L"CP_Units", 3}, {L"Units", 3}},
+        {{L"CP_Phys", 1},
+         {L"Physical", 1},
+         {L"CP_Drtn", 2},
+         {L"Duration", 2},
+         {L"CP_Units", 3},
+         {L"Units", 3}},
         0, 0, {0, 2, 1, 3},
-        {{0, L"", L"", L""}, {1, L"Physical", L"Physique", L""}, {2, L"Duration", L"Durée", L""},
+        {{0, L"", L"", L""},
+         {1, L"Physical", L"Physique", L""},
+         {2, L"Duration", L"Durée", L""},
          {3, L"Units", L"Unités", L""}});
 
     add(Describe<s_project_status>("project status"),
-        {{L"WS_Open", 0}, {L"Active", 0}, {L"WS_Closed", 1}, {L"Inactive", 1},
-         {L"WS_Planned", 2}, {L"Planned", 2}, {L"WS_Whatif", 4}, {L"What-if", 4}},
+        {{L"WS_Open", 0},
+         {L"Active", 0},
+         {L"WS_Closed", 1},
+         {L"Inactive", 1},
+         {L"WS_Planned", 2},
+         {L"Planned", 2},
+         {L"WS_Whatif", 4},
+         {L"What-if", 4}},
         5, 5, {0, 1, 2, 3, 4, 5},
-        {{0, L"Active", L"Actif", L""}, {1, L"Inactive", L"Inactif", L""},
-         {2, L"Planned", L"Planifié", L""}, {3, L"", L"", L""},
-         {4, L"What-if", L"Simulation", L""}, {5, L"", L"", L""}});
+        {{0, L"Active", L"Actif", L""},
+         {1, L"Inactive", L"Inactif", L""},
+         {2, L"Planned", L"Planifié", L""},
+         {3, L"", L"", L""},
+         {4, L"What-if", L"Simulation", L""},
+         {5, L"", L"", L""}});
 
     add(Describe<s_resource_type>("resource type"),
-        {{L"RT_Labor", 0}, {L"Labor", 0}, {L"RT_Equip", 1}, {L"Nonlabor", 1},
-         {L"RT_Mat", 2}, {L"Material", 2}},
+        {{L"RT_Labor", 0},
+         {L"Labor", 0},
+         {L"RT_Equip", 1},
+         {L"Nonlabor", 1},
+         {L"RT_Mat", 2},
+         {L"Material", 2}},
         0, 0, {0, 1, 2},
         {{0, L"Labor", L"Main-d'oeuvre", L""},
          {1, L"Nonlabor", L"Ressources hors main-d'oeuvre", L""},
          {2, L"Material", L"Matières", L""}});
 
     add(Describe<s_rate_type>("rate type"),
-        {{L"COST_PER_QTY", 0}, {L"Price / Unit", 0}, {L"Standard Rate", 0},
-         {L"COST_PER_QTY2", 1}, {L"Price / Unit2", 1}, {L"Internal Rate", 1},
-         {L"COST_PER_QTY3", 2}, {L"Price / Unit3", 2}, {L"External Rate", 2},
-         {L"COST_PER_QTY4", 3}, {L"Price / Unit4", 3},
-         {L"COST_PER_QTY5", 4}, {L"Price / Unit5", 4}},
+        {{L"COST_PER_QTY", 0},
+         {L"Price / Unit", 0},
+         {L"Standard Rate", 0},
+         {L"COST_PER_QTY2", 1},
+         {L"Price / Unit2", 1},
+         {L"Internal Rate", 1},
+         {L"COST_PER_QTY3", 2},
+         {L"Price / Unit3", 2},
+         {L"External Rate", 2},
+         {L"COST_PER_QTY4", 3},
+         {L"Price / Unit4", 3},
+         {L"COST_PER_QTY5", 4},
+         {L"Price / Unit5", 4}},
         0, 5, {0, 1, 2, 3, 4, 5},
         {{0, L"Standard Rate", L"Taux standard", L""},
          {1, L"Internal Rate", L"Taux interne", L""},
          {2, L"External Rate", L"Taux externe", L""},
          {3, L"Price / Unit4", L"Prix/unité4", L"4"},
-         {4, L"Price / Unit5", L"Prix/unité5", L"5"}, {5, L"", L"", L""}});
+         {4, L"Price / Unit5", L"Prix/unité5", L"5"},
+         {5, L"", L"", L""}});
 
     add(Describe<s_relationship_type>("relationship type"),
-        {{L"PR_FF", 0}, {L"FF", 0}, {L"PR_FS", 1}, {L"FS", 1}, {L"PR_SF", 2}, {L"SF", 2},
-         {L"PR_SS", 3}, {L"SS", 3}},
+        {{L"PR_FF", 0},
+         {L"FF", 0},
+         {L"PR_FS", 1},
+         {L"FS", 1},
+         {L"PR_SF", 2},
+         {L"SF", 2},
+         {L"PR_SS", 3},
+         {L"SS", 3}},
         1, 1, {-1, 0, 1, 2, 3},
-        {{0, L"FF", L"FF", L""}, {1, L"FS", L"FD", L""}, {2, L"SF", L"DF", L""},
+        {{0, L"FF", L"FF", L""},
+         {1, L"FS", L"FD", L""},
+         {2, L"SF", L"DF", L""},
          {3, L"SS", L"DD", L""}});
 
     add(Describe<s_custom_indicator>("custom indicator"),
-        {{L"UDF_G3", 1}, {L"Green", 1}, {L"UDF_G1", 2}, {L"Red", 2},
-         {L"UDF_G2", 3}, {L"Yellow", 3}, {L"UDF_G4", 4}, {L"Blue", 4}},
+        {{L"UDF_G3", 1},
+         {L"Green", 1},
+         {L"UDF_G1", 2},
+         {L"Red", 2},
+         {L"UDF_G2", 3},
+         {L"Yellow", 3},
+         {L"UDF_G4", 4},
+         {L"Blue", 4}},
         0, 0, {4, 1, 2, 3, 0},
-        {{0, L"", L"", L""}, {1, L"UDF_G3", L"UDF_G3", L"UDF_G3"},
-         {2, L"UDF_G1", L"UDF_G1", L"UDF_G1"}, {3, L"UDF_G2", L"UDF_G2", L"UDF_G2"},
+        {{0, L"", L"", L""},
+         {1, L"UDF_G3", L"UDF_G3", L"UDF_G3"},
+         {2, L"UDF_G1", L"UDF_G1", L"UDF_G1"},
+         {3, L"UDF_G2", L"UDF_G2", L"UDF_G2"},
          {4, L"UDF_G4", L"UDF_G4", L"UDF_G4"}})
         ->textSetsNull = true;
 
@@ -195,37 +286,59 @@ std::vector<CodeClass> AllClasses() {
         ->fullOrder = true;
 
     add(Describe<s_logical_data_type>("logical data type"),
-        {{L"FT_START_DATE", 0}, {L"FT_END_DATE", 1}, {L"FT_TEXT", 2},
-         {L"FT_FLOAT_2_DECIMALS", 3}, {L"FT_MONEY", 4}, {L"FT_INT", 5}, {L"FT_STATICTYPE", 6}},
+        {{L"FT_START_DATE", 0},
+         {L"FT_END_DATE", 1},
+         {L"FT_TEXT", 2},
+         {L"FT_FLOAT_2_DECIMALS", 3},
+         {L"FT_MONEY", 4},
+         {L"FT_INT", 5},
+         {L"FT_STATICTYPE", 6}},
         2, 2, {0, 1, 2, 3, 4, 5, 6},
-        {{0, L"Start Date", L"Date de début", L""}, {1, L"End Date", L"Date de fin", L""},
-         {2, L"Text", L"Textes", L""}, {3, L"Float 2 Decimals", L"Flotter 2 décimales", L""},
-         {4, L"Money", L"Monétaire", L""}, {5, L"Integer", L"Nombre entier", L""},
+        {{0, L"Start Date", L"Date de début", L""},
+         {1, L"End Date", L"Date de fin", L""},
+         {2, L"Text", L"Textes", L""},
+         {3, L"Float 2 Decimals", L"Flotter 2 décimales", L""},
+         {4, L"Money", L"Monétaire", L""},
+         {5, L"Integer", L"Nombre entier", L""},
          {6, L"Static Type", L"Type statique", L""}});
 
     add(Describe<s_activity_code_type_scope>("activity code scope"),
         {{L"AS_Global", 0}, {L"AS_EPS", 1}, {L"AS_Project", 2}}, 0, 0, {0, 1, 2},
-        {{0, L"Global", L"Global", L""}, {1, L"EPS", L"EPS", L""},
-         {2, L"Project", L"Projet", L""}})
+        {{0, L"Global", L"Global", L""}, {1, L"EPS", L"EPS", L""}, {2, L"Project", L"Projet", L""}})
         ->fullOrder = true;
 
     add(Describe<s_proficiency_level>("proficiency level"),
-        {{L"1", 1}, {L"1 - Master", 1}, {L"2", 2}, {L"2 - Expert", 2}, {L"3", 3},
-         {L"3 - Skilled", 3}, {L"4", 4}, {L"4 - Proficient", 4}, {L"5", 5},
+        {{L"1", 1},
+         {L"1 - Master", 1},
+         {L"2", 2},
+         {L"2 - Expert", 2},
+         {L"3", 3},
+         {L"3 - Skilled", 3},
+         {L"4", 4},
+         {L"4 - Proficient", 4},
+         {L"5", 5},
          {L"5 - Inexperienced", 5}},
         0, 0, {0, 1, 2, 3, 4, 5},
-        {{0, L"", L"", L""}, {1, L"1 - Master", L"1 - Maître", L""},
-         {2, L"2 - Expert", L"2 - Expert", L""}, {3, L"3 - Skilled", L"3 - Qualifié", L""},
+        {{0, L"", L"", L""},
+         {1, L"1 - Master", L"1 - Maître", L""},
+         {2, L"2 - Expert", L"2 - Expert", L""},
+         {3, L"3 - Skilled", L"3 - Qualifié", L""},
          {4, L"4 - Proficient", L"4 - Compétent", L""},
          {5, L"5 - Inexperienced", L"5 - Inexpérimenté", L""}})
         ->textSetsNull = true;
 
     add(Describe<s_rate_source>("rate source"),
-        {{L"ST_Custom", 0}, {L"Override", 0}, {L"ST_Rsrc", 1}, {L"Resource", 1},
-         {L"ST_Role", 2}, {L"Role", 2}},
+        {{L"ST_Custom", 0},
+         {L"Override", 0},
+         {L"ST_Rsrc", 1},
+         {L"Resource", 1},
+         {L"ST_Role", 2},
+         {L"Role", 2}},
         3, 3, {0, 1, 2, 3},
-        {{0, L"Override", L"Override", L"Override"}, {1, L"Resource", L"Resource", L"Resource"},
-         {2, L"Role", L"Role", L"Role"}, {3, L"", L"", L""}});
+        {{0, L"Override", L"Override", L"Override"},
+         {1, L"Resource", L"Resource", L"Resource"},
+         {2, L"Role", L"Role", L"Role"},
+         {3, L"", L"", L""}});
 
     add(Describe<s_review_status>("review status"), {}, 0, 0, {0, 1, 2},
         {{0, L"", L"", L""}, {1, L"", L"", L""}});
@@ -293,7 +406,11 @@ TEST_F(CodeValueTest, TextGivesTheWordsValueOrTheDefault) {
 TEST_F(CodeValueTest, NarrowTextIsComparedByteForByte) {
     // UTF-8 for "é" is two bytes, so it is not the Latin-1 word.
     EXPECT_EQ(s_activity_status(std::string_view("Termin\xC3\xA9")).value(), 0);
-    EXPECT_EQ(s_activity_status(std::string_view("Non d\xE9" "but\xE9" "e")).value(), 3);
+    EXPECT_EQ(s_activity_status(std::string_view("Non d\xE9"
+                                                 "but\xE9"
+                                                 "e"))
+                  .value(),
+              3);
     EXPECT_EQ(s_rate_type(std::string_view("Standard Rate")).value(), 0);
     EXPECT_EQ(s_rate_type(std::string_view("FS")).value(), 5);
     EXPECT_EQ(s_rate_type(std::wstring_view(L"FS")).value(), 0);
@@ -312,8 +429,8 @@ TEST_F(CodeValueTest, DisplaysTheWordOfTheLabelLanguage) {
         SetLanguage(lang.code);
         for (const CodeClass& c : all) {
             for (const Display& d : c.displays) {
-                SCOPED_TRACE(testing::Message() << c.name << " " << d.value << " in "
-                                                << Latin1(lang.code));
+                SCOPED_TRACE(testing::Message()
+                             << c.name << " " << d.value << " in " << Latin1(lang.code));
                 EXPECT_EQ(c.fromInt(d.value, false)->to_string(), d.*lang.text);
                 EXPECT_EQ(c.fromInt(d.value, true)->to_string(), d.*lang.text);
             }

@@ -16,22 +16,30 @@ constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 
 TEST(CalendarFunctions, AnswerTheirTables) {
-    struct YearCase { int64_t year; int64_t start; bool leap; };
+    struct YearCase {
+        int64_t year;
+        int64_t start;
+        bool leap;
+    };
     const YearCase years[] = {
-        {1969, 0, false}, {1970, 0, false}, {2000, 946684800, true}, {2024, 1704067200, true},
-        {2036, 2082758400, true}, {2100, 4102444800, false}, {2101, 0, false},
-        {1900, 0, false}, {kMax64, 0, false}, {kMin64, 0, true},
+        {1969, 0, false},         {1970, 0, false},         {2000, 946684800, true},
+        {2024, 1704067200, true}, {2036, 2082758400, true}, {2100, 4102444800, false},
+        {2101, 0, false},         {1900, 0, false},         {kMax64, 0, false},
+        {kMin64, 0, true},
     };
     for (const YearCase& c : years) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(YearStartSeconds(c.year), c.start);
         EXPECT_EQ(IsLeapYear(c.year), c.leap);
     }
-    struct MonthCase { int64_t year, month; int32_t days, length; };
+    struct MonthCase {
+        int64_t year, month;
+        int32_t days, length;
+    };
     const MonthCase months[] = {
-        {2023, 1, 31, 31}, {2023, 2, 28, 28}, {2024, 2, 29, 29}, {1900, 2, 28, 28},
+        {2023, 1, 31, 31}, {2023, 2, 28, 28}, {2024, 2, 29, 29},  {1900, 2, 28, 28},
         {2000, 2, 29, 29}, {2023, 4, 30, 30}, {2023, 11, 30, 30}, {2023, 12, 31, 31},
-        {2023, 13, 31, 0}, {2023, 0, 31, 0}, {2023, -4, 31, 0}, {2023, kMax64, 31, 0},
+        {2023, 13, 31, 0}, {2023, 0, 31, 0},  {2023, -4, 31, 0},  {2023, kMax64, 31, 0},
     };
     for (const MonthCase& c : months) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month);
@@ -41,14 +49,17 @@ TEST(CalendarFunctions, AnswerTheirTables) {
 }
 
 TEST(CalendarSeconds, RunsUnvalidatedFieldsOnAndSaturates) {
-    struct Case { int64_t y, m, d, h, n; int64_t seconds; };
+    struct Case {
+        int64_t y, m, d, h, n;
+        int64_t seconds;
+    };
     const Case cases[] = {
         {2024, 2, 29, 0, 0, 1709164800},
-        {2023, 2, 29, 0, 0, 1677628800},              // runs into 1 March
-        {2024, 0, 1, 0, 0, 1704067200},               // month 0 counts as January
-        {2024, -7, 1, 0, 0, 1704067200},              // so does a negative month
-        {2024, 3, 0, 0, 0, 1709164800},               // day 0 is the last of February
-        {2024, 3, 4, 24, 0, 1709596800},              // hour 24 is the next midnight
+        {2023, 2, 29, 0, 0, 1677628800},                  // runs into 1 March
+        {2024, 0, 1, 0, 0, 1704067200},                   // month 0 counts as January
+        {2024, -7, 1, 0, 0, 1704067200},                  // so does a negative month
+        {2024, 3, 0, 0, 0, 1709164800},                   // day 0 is the last of February
+        {2024, 3, 4, 24, 0, 1709596800},                  // hour 24 is the next midnight
         {2024, 14, 1, 0, 0, 1704067200 + 397 * 86400LL},  // month 13 counts 31 days
         {0, 0, 0, 0, 0, -86400},
         {2024, 3, kI32Max, 0, 0, 185544296265600},
@@ -74,16 +85,17 @@ TEST(CalendarSeconds, AgreesWithUtcLibraryOnValidFields) {
         tm.tm_hour = int(rng() % 24);
         tm.tm_min = int(rng() % 60);
         const int64_t expected = int64_t(timegm(&tm));
-        ASSERT_EQ(CalendarSeconds(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                                  tm.tm_min),
-                  expected);
+        ASSERT_EQ(
+            CalendarSeconds(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min),
+            expected);
     }
 }
 
 TEST(BreakDownUtc, AgreesWithUtcLibraryAndStaysInRangeAtTheExtremes) {
     std::mt19937_64 rng(11);
     std::vector<int64_t> samples = {0, -1, 86399, 86400, -86400, 951782400 /* 2000-02-29 */};
-    for (int i = 0; i < 20000; ++i) samples.push_back(int64_t(rng() % 200000000000ULL) - 100000000000LL);
+    for (int i = 0; i < 20000; ++i)
+        samples.push_back(int64_t(rng() % 200000000000ULL) - 100000000000LL);
     for (int64_t s : samples) {
         SCOPED_TRACE(s);
         const time_t t = time_t(s);
@@ -152,7 +164,11 @@ TEST(SDate, CopyCarriesMarksButAssignmentKeepsTheTargetsBlankFlag) {
 TEST(SDate, ComparesPutNullDatesLast) {
     const s_date null;
     const s_date early(int64_t(100)), late(int64_t(200)), negative(int64_t(-5));
-    struct Case { const s_val& a; const s_val& b; bool lt, le, gt, ge; };
+    struct Case {
+        const s_val& a;
+        const s_val& b;
+        bool lt, le, gt, ge;
+    };
     const Case cases[] = {
         {early, late, true, true, false, false},
         {late, early, false, false, true, true},
@@ -173,7 +189,8 @@ TEST(SDate, ComparesPutNullDatesLast) {
         EXPECT_EQ(c.a.greater_equal(c.b), c.ge);
     }
     std::vector<s_date> dates = {null, late, null, early, negative};
-    std::sort(dates.begin(), dates.end(), [](const s_date& a, const s_date& b) { return a.less(b); });
+    std::sort(dates.begin(), dates.end(),
+              [](const s_date& a, const s_date& b) { return a.less(b); });
     EXPECT_EQ(dates[0].seconds(), -5);
     EXPECT_EQ(dates[2].seconds(), 200);
     EXPECT_TRUE(dates[3].is_null() && dates[4].is_null());
@@ -190,7 +207,11 @@ TEST(SDate, ComparesPutNullDatesLast) {
 
 TEST(SDate, SteppingCrossesBoundariesDropsMarksAndSaturates) {
     enum Op { kNextDay, kPrevDay, kNextWeek, kPrevWeek, kNextMonth, kPrevMonth, kNextQuarter };
-    struct Case { int64_t from; Op op; int64_t to; };
+    struct Case {
+        int64_t from;
+        Op op;
+        int64_t to;
+    };
     const Case cases[] = {
         {1709596800, kNextDay, 1709683200},
         {1709596800, kPrevDay, 1709510400},
@@ -225,9 +246,15 @@ TEST(SDate, SteppingCrossesBoundariesDropsMarksAndSaturates) {
         EXPECT_FALSE(r.is_null());
         EXPECT_FALSE(d.next_day().is_blank());
     }
-    struct QuarterCase { int64_t seconds; int32_t quarter; };
-    for (const QuarterCase& c : {QuarterCase{1704067200, 1}, {1709596800, 1}, {1714521600, 2},
-                                 {1725148800, 3}, {1735603200, 4}}) {
+    struct QuarterCase {
+        int64_t seconds;
+        int32_t quarter;
+    };
+    for (const QuarterCase& c : {QuarterCase{1704067200, 1},
+                                 {1709596800, 1},
+                                 {1714521600, 2},
+                                 {1725148800, 3},
+                                 {1735603200, 4}}) {
         EXPECT_EQ(s_date(c.seconds).quarter(), c.quarter) << c.seconds;
     }
 }

@@ -57,7 +57,8 @@ void CutParentCycles(const Records<R>& nodes) {
                 // The link from node to parent closes a cycle: drop it.
                 if constexpr (requires { parent->children; }) {
                     auto& siblings = parent->children;
-                    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+                    siblings.erase(std::remove(siblings.begin(), siblings.end(), node),
+                                   siblings.end());
                 }
                 node->parent = nullptr;
                 break;
@@ -117,7 +118,10 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
 void Document_xer::OnHeaderField(int position, std::string_view bytes) {
     switch (position) {
         case 2: xer::SetText(version, bytes); break;
-        case 3: export_date = s_date(ParseXerDate(bytes)); if (bytes.empty()) export_date = s_date(); break;
+        case 3:
+            export_date = s_date(ParseXerDate(bytes));
+            if (bytes.empty()) export_date = s_date();
+            break;
         case 5: xer::SetText(export_user, bytes); break;
         case 6: xer::SetText(export_user_name, bytes); break;
         case 9: xer::SetText(currency_name, bytes); break;
@@ -195,41 +199,105 @@ void* Document_xer::OnRow(int tableId) {
 
 void Document_xer::OnValue(int tableId, void* record, int code, std::string_view bytes) {
     switch (tableId) {
-        case xer::kActvCode: xer::SetActvcodeField(*static_cast<ActivityCodeRecord*>(record), bytes, code); break;
-        case xer::kActvType: xer::SetActvtypeField(*static_cast<ActivityCodeTypeRecord*>(record), bytes, code); break;
-        case xer::kTaskActv: xer::SetTaskactvField(*static_cast<ActivityCodeAssignmentRecord*>(record), bytes, code); break;
-        case xer::kTaskProc: xer::SetTaskprocField(*static_cast<ActivityStepRecord*>(record), bytes, code); break;
+        case xer::kActvCode:
+            xer::SetActvcodeField(*static_cast<ActivityCodeRecord*>(record), bytes, code);
+            break;
+        case xer::kActvType:
+            xer::SetActvtypeField(*static_cast<ActivityCodeTypeRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskActv:
+            xer::SetTaskactvField(*static_cast<ActivityCodeAssignmentRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskProc:
+            xer::SetTaskprocField(*static_cast<ActivityStepRecord*>(record), bytes, code);
+            break;
         case xer::kObs: xer::SetObsField(*static_cast<ObsRecord*>(record), bytes, code); break;
-        case xer::kProjWbs: xer::SetProjwbsField(*static_cast<WbsRecord*>(record), bytes, code); break;
+        case xer::kProjWbs:
+            xer::SetProjwbsField(*static_cast<WbsRecord*>(record), bytes, code);
+            break;
         case xer::kTask: xer::SetTaskField(*static_cast<TaskRecord*>(record), bytes, code); break;
-        case xer::kProject: xer::SetProjectField(*static_cast<ProjectRecord*>(record), bytes, code); break;
-        case xer::kRsrc: xer::SetRsrcField(*static_cast<ResourceRecord*>(record), bytes, code); break;
-        case xer::kRsrcRate: xer::SetRsrcrateField(*static_cast<ResourceRateRecord*>(record), bytes, code); break;
-        case xer::kRcatVal: xer::SetRcatvalField(*static_cast<ResourceCodeRecord*>(record), bytes, code); break;
-        case xer::kRcatType: xer::SetRcattypeField(*static_cast<ResourceCodeTypeRecord*>(record), bytes, code); break;
-        case xer::kRsrcRcat: xer::SetRsrcrcatField(*static_cast<ResourceCodeAssignmentRecord*>(record), bytes, code); break;
-        case xer::kRsrcRole: xer::SetRsrcroleField(*static_cast<ResourceRoleRecord*>(record), bytes, code); break;
-        case xer::kTaskRsrc: xer::SetTaskrsrcField(*static_cast<AssignmentRecord*>(record), bytes, code); break;
-        case xer::kShift: xer::SetShiftField(*static_cast<ShiftRecord*>(record), bytes, code); break;
-        case xer::kShiftPer: xer::SetShiftperField(*static_cast<ShiftPeriodRecord*>(record), bytes, code); break;
-        case xer::kCalendar: xer::SetCalendarField(*static_cast<CalendarRecord*>(record), bytes, code); break;
+        case xer::kProject:
+            xer::SetProjectField(*static_cast<ProjectRecord*>(record), bytes, code);
+            break;
+        case xer::kRsrc:
+            xer::SetRsrcField(*static_cast<ResourceRecord*>(record), bytes, code);
+            break;
+        case xer::kRsrcRate:
+            xer::SetRsrcrateField(*static_cast<ResourceRateRecord*>(record), bytes, code);
+            break;
+        case xer::kRcatVal:
+            xer::SetRcatvalField(*static_cast<ResourceCodeRecord*>(record), bytes, code);
+            break;
+        case xer::kRcatType:
+            xer::SetRcattypeField(*static_cast<ResourceCodeTypeRecord*>(record), bytes, code);
+            break;
+        case xer::kRsrcRcat:
+            xer::SetRsrcrcatField(*static_cast<ResourceCodeAssignmentRecord*>(record), bytes, code);
+            break;
+        case xer::kRsrcRole:
+            xer::SetRsrcroleField(*static_cast<ResourceRoleRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskRsrc:
+            xer::SetTaskrsrcField(*static_cast<AssignmentRecord*>(record), bytes, code);
+            break;
+        case xer::kShift:
+            xer::SetShiftField(*static_cast<ShiftRecord*>(record), bytes, code);
+            break;
+        case xer::kShiftPer:
+            xer::SetShiftperField(*static_cast<ShiftPeriodRecord*>(record), bytes, code);
+            break;
+        case xer::kCalendar:
+            xer::SetCalendarField(*static_cast<CalendarRecord*>(record), bytes, code);
+            break;
         case xer::kRoles: xer::SetRolesField(*static_cast<RoleRecord*>(record), bytes, code); break;
-        case xer::kRoleRate: xer::SetRolerateField(*static_cast<RoleRateRecord*>(record), bytes, code); break;
-        case xer::kRoleLimit: xer::SetRolelimitField(*static_cast<RoleLimitRecord*>(record), bytes, code); break;
-        case xer::kCurrType: xer::SetCurrtypeField(*static_cast<CurrencyRecord*>(record), bytes, code); break;
-        case xer::kTaskPred: xer::SetTaskpredField(*static_cast<RelationshipRecord*>(record), bytes, code); break;
-        case xer::kPcatVal: xer::SetPcatvalField(*static_cast<ProjectCodeRecord*>(record), bytes, code); break;
-        case xer::kPcatType: xer::SetPcattypeField(*static_cast<ProjectCodeTypeRecord*>(record), bytes, code); break;
-        case xer::kProjPcat: xer::SetProjpcatField(*static_cast<ProjectCodeAssignmentRecord*>(record), bytes, code); break;
-        case xer::kUdfType: xer::SetUdftypeField(*static_cast<UdfTypeRecord*>(record), bytes, code); break;
-        case xer::kUdfValue: xer::SetUdfvalueField(*static_cast<UdfValueRecord*>(record), bytes, code); break;
-        case xer::kMemoType: xer::SetMemotypeField(*static_cast<MemoTypeRecord*>(record), bytes, code); break;
-        case xer::kTaskMemo: xer::SetTaskmemoField(*static_cast<MemoRecord*>(record), bytes, code); break;
-        case xer::kWbsMemo: xer::SetWbsmemoField(*static_cast<MemoRecord*>(record), bytes, code); break;
-        case xer::kRsrcCurvData: xer::SetRsrccurvdataField(*static_cast<ResourceCurveRecord*>(record), bytes, code); break;
-        case xer::kUmeasure: xer::SetUmeasureField(*static_cast<UnitOfMeasureRecord*>(record), bytes, code); break;
-        case xer::kTaskFdbk: xer::SetTaskfdbkField(*static_cast<FeedbackRecord*>(record), bytes, code); break;
-        case xer::kTaskNote: xer::SetTasknoteField(*static_cast<TaskNoteRecord*>(record), bytes, code); break;
+        case xer::kRoleRate:
+            xer::SetRolerateField(*static_cast<RoleRateRecord*>(record), bytes, code);
+            break;
+        case xer::kRoleLimit:
+            xer::SetRolelimitField(*static_cast<RoleLimitRecord*>(record), bytes, code);
+            break;
+        case xer::kCurrType:
+            xer::SetCurrtypeField(*static_cast<CurrencyRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskPred:
+            xer::SetTaskpredField(*static_cast<RelationshipRecord*>(record), bytes, code);
+            break;
+        case xer::kPcatVal:
+            xer::SetPcatvalField(*static_cast<ProjectCodeRecord*>(record), bytes, code);
+            break;
+        case xer::kPcatType:
+            xer::SetPcattypeField(*static_cast<ProjectCodeTypeRecord*>(record), bytes, code);
+            break;
+        case xer::kProjPcat:
+            xer::SetProjpcatField(*static_cast<ProjectCodeAssignmentRecord*>(record), bytes, code);
+            break;
+        case xer::kUdfType:
+            xer::SetUdftypeField(*static_cast<UdfTypeRecord*>(record), bytes, code);
+            break;
+        case xer::kUdfValue:
+            xer::SetUdfvalueField(*static_cast<UdfValueRecord*>(record), bytes, code);
+            break;
+        case xer::kMemoType:
+            xer::SetMemotypeField(*static_cast<MemoTypeRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskMemo:
+            xer::SetTaskmemoField(*static_cast<MemoRecord*>(record), bytes, code);
+            break;
+        case xer::kWbsMemo:
+            xer::SetWbsmemoField(*static_cast<MemoRecord*>(record), bytes, code);
+            break;
+        case xer::kRsrcCurvData:
+            xer::SetRsrccurvdataField(*static_cast<ResourceCurveRecord*>(record), bytes, code);
+            break;
+        case xer::kUmeasure:
+            xer::SetUmeasureField(*static_cast<UnitOfMeasureRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskFdbk:
+            xer::SetTaskfdbkField(*static_cast<FeedbackRecord*>(record), bytes, code);
+            break;
+        case xer::kTaskNote:
+            xer::SetTasknoteField(*static_cast<TaskNoteRecord*>(record), bytes, code);
+            break;
         default: break;
     }
 }
@@ -250,16 +318,26 @@ void Document_xer::FinishLoad() {
 }
 
 void Document_xer::LinkRecords() {
-    const auto projectById = IndexBy(projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
-    const auto obsById = IndexBy(obs, [](const ObsRecord& r) -> auto& { return r.obs_id; });
-    const auto calendarById = IndexBy(calendars, [](const CalendarRecord& r) -> auto& { return r.clndr_id; });
-    const auto resourceById = IndexBy(resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
-    const auto roleById = IndexBy(roles, [](const RoleRecord& r) -> auto& { return r.role_id; });
-    const auto shiftById = IndexBy(shifts, [](const ShiftRecord& r) -> auto& { return r.shift_id; });
-    const auto currencyById = IndexBy(currencies, [](const CurrencyRecord& r) -> auto& { return r.curr_id; });
-    const auto unitById = IndexBy(units_of_measure, [](const UnitOfMeasureRecord& r) -> auto& { return r.unit_id; });
-    const auto curveById = IndexBy(resource_curves, [](const ResourceCurveRecord& r) -> auto& { return r.curv_id; });
-    const auto memoTypeById = IndexBy(memo_types, [](const MemoTypeRecord& r) -> auto& { return r.memo_type_id; });
+    const auto projectById = IndexBy(
+        projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
+    const auto obsById = IndexBy(
+        obs, [](const ObsRecord& r) -> auto& { return r.obs_id; });
+    const auto calendarById = IndexBy(
+        calendars, [](const CalendarRecord& r) -> auto& { return r.clndr_id; });
+    const auto resourceById = IndexBy(
+        resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
+    const auto roleById = IndexBy(
+        roles, [](const RoleRecord& r) -> auto& { return r.role_id; });
+    const auto shiftById = IndexBy(
+        shifts, [](const ShiftRecord& r) -> auto& { return r.shift_id; });
+    const auto currencyById = IndexBy(
+        currencies, [](const CurrencyRecord& r) -> auto& { return r.curr_id; });
+    const auto unitById = IndexBy(
+        units_of_measure, [](const UnitOfMeasureRecord& r) -> auto& { return r.unit_id; });
+    const auto curveById = IndexBy(
+        resource_curves, [](const ResourceCurveRecord& r) -> auto& { return r.curv_id; });
+    const auto memoTypeById = IndexBy(
+        memo_types, [](const MemoTypeRecord& r) -> auto& { return r.memo_type_id; });
 
     // OBS tree.
     for (auto& o : obs) {
@@ -309,7 +387,8 @@ void Document_xer::LinkRecords() {
     for (auto& rate : resource_rates) ratesByResource[rate->rsrc_id.value()].push_back(rate.get());
     for (auto& r : resources) {
         r->calendar = Lookup(calendarById, r->clndr_id);
-        if (ResourceRecord* parent = Lookup(resourceById, r->parent_rsrc_id); parent && parent != r.get()) {
+        if (ResourceRecord* parent = Lookup(resourceById, r->parent_rsrc_id);
+            parent && parent != r.get()) {
             parent->children.push_back(r.get());
             r->parent = parent;
         }
@@ -345,8 +424,10 @@ void Document_xer::LinkRecords() {
             // Resource-dependent activities work on their resources' calendars.
             if (!(task->task_type.value() == 1 && resource)) a->calendar = task->calendar;
         }
-        if (ResourceCurveRecord* curve = Lookup(curveById, a->curv_id)) a->curve = curve;
-        else if (a->curv_id.value() == 9) a->manual_curve = true;
+        if (ResourceCurveRecord* curve = Lookup(curveById, a->curv_id))
+            a->curve = curve;
+        else if (a->curv_id.value() == 9)
+            a->manual_curve = true;
         if (RoleRecord* role = Lookup(roleById, a->role_id)) a->role = role;
     }
 
@@ -420,10 +501,12 @@ void Document_xer::LinkRecords() {
         }
     }
     for (auto& rate : role_rates) {
-        if (RoleRecord* role = Lookup(roleById, rate->role_id)) role->rates.assign(1, rate.get());  // the last one wins
+        if (RoleRecord* role = Lookup(roleById, rate->role_id))
+            role->rates.assign(1, rate.get());  // the last one wins
     }
     for (auto& limit : role_limits) {
-        if (RoleRecord* role = Lookup(roleById, limit->role_id)) role->limits.push_back(limit.get());
+        if (RoleRecord* role = Lookup(roleById, limit->role_id))
+            role->limits.push_back(limit.get());
     }
 
     // Shifts: periods by start, each lasting until the next (the last wraps to the first).
@@ -435,13 +518,16 @@ void Document_xer::LinkRecords() {
     }
     for (auto& s : shifts) {
         auto& periods = s->periods;
-        std::stable_sort(periods.begin(), periods.end(), [](const ShiftPeriodRecord* a, const ShiftPeriodRecord* b) {
-            return a->shift_start_hr_num.minutes() < b->shift_start_hr_num.minutes();
-        });
+        std::stable_sort(periods.begin(), periods.end(),
+                         [](const ShiftPeriodRecord* a, const ShiftPeriodRecord* b) {
+                             return a->shift_start_hr_num.minutes() <
+                                    b->shift_start_hr_num.minutes();
+                         });
         for (size_t i = 0; i < periods.size(); ++i) {
             const int64_t own = periods[i]->shift_start_hr_num.minutes();
-            const int64_t next = i + 1 < periods.size() ? periods[i + 1]->shift_start_hr_num.minutes()
-                                                        : periods[0]->shift_start_hr_num.minutes() + 1440;
+            const int64_t next = i + 1 < periods.size()
+                                     ? periods[i + 1]->shift_start_hr_num.minutes()
+                                     : periods[0]->shift_start_hr_num.minutes() + 1440;
             periods[i]->period_hr_cnt = s_int(int32_t((next - own) / 60));
         }
     }
@@ -482,18 +568,26 @@ void Document_xer::AddUdfColumns() {
         }
         const std::wstring& table = type->table_name.text();
         FieldTable target;
-        if (table == L"TASK") target = FieldTable::Activity;
-        else if (table == L"PROJWBS") target = FieldTable::Wbs;
-        else if (table == L"PROJECT") target = FieldTable::Project;
-        else if (table == L"RSRC") target = FieldTable::Resource;
-        else if (table == L"TASKRSRC") target = FieldTable::Assignment;
-        else continue;
+        if (table == L"TASK")
+            target = FieldTable::Activity;
+        else if (table == L"PROJWBS")
+            target = FieldTable::Wbs;
+        else if (table == L"PROJECT")
+            target = FieldTable::Project;
+        else if (table == L"RSRC")
+            target = FieldTable::Resource;
+        else if (table == L"TASKRSRC")
+            target = FieldTable::Assignment;
+        else
+            continue;
         fields->AddRunTimeColumn(
-            target, FieldDef::RunTimeColumn(2, 100000 + type->udf_type_id.value(), type->udf_type_label.text(), 7,
-                                            kind, uint32_t(target), 0, type->udf_type_name.text(),
+            target, FieldDef::RunTimeColumn(2, 100000 + type->udf_type_id.value(),
+                                            type->udf_type_label.text(), 7, kind, uint32_t(target),
+                                            0, type->udf_type_name.text(),
                                             ToNarrow(type->udf_type_name.text()), 1));
     }
-    const auto typeById = IndexBy(udf_types, [](const UdfTypeRecord& r) -> auto& { return r.udf_type_id; });
+    const auto typeById = IndexBy(
+        udf_types, [](const UdfTypeRecord& r) -> auto& { return r.udf_type_id; });
     for (auto& value : udf_values) {
         UdfTypeRecord* type = Lookup(typeById, value->udf_type_id);
         value->udf_type = type;
@@ -502,7 +596,10 @@ void Document_xer::AddUdfColumns() {
             case 3: value->udf_decimal = value->udf_number; break;
             case 4: value->udf_cost = s_cost(value->udf_number.value()); break;
             case 5: value->udf_integer = s_int(int32_t(value->udf_number.value())); break;
-            case 6: value->udf_indicator = s_custom_indicator(std::wstring_view(value->udf_text.text())); break;
+            case 6:
+                value->udf_indicator =
+                    s_custom_indicator(std::wstring_view(value->udf_text.text()));
+                break;
             default: break;
         }
     }
@@ -516,13 +613,15 @@ void Document_xer::AddActivityCodeColumns() {
         type->column_key = key;
         const int32_t scope = type->actv_code_type_scope.value();
         const uint32_t group = scope == 1 ? 3 : scope == 2 ? 4 : 2;
-        fields->AddRunTimeColumn(FieldTable::Activity,
-                                 FieldDef::RunTimeColumn(3, 500000 + type->actv_code_type_id.value(),
-                                                         type->actv_code_type.text(), group, 3, 0, 0, key,
-                                                         ToNarrow(key), 1));
+        fields->AddRunTimeColumn(
+            FieldTable::Activity,
+            FieldDef::RunTimeColumn(3, 500000 + type->actv_code_type_id.value(),
+                                    type->actv_code_type.text(), group, 3, 0, 0, key, ToNarrow(key),
+                                    1));
     }
-    const auto typeById =
-        IndexBy(activity_code_types, [](const ActivityCodeTypeRecord& r) -> auto& { return r.actv_code_type_id; });
+    const auto typeById = IndexBy(
+        activity_code_types,
+        [](const ActivityCodeTypeRecord& r) -> auto& { return r.actv_code_type_id; });
     for (auto& code : activity_codes) {
         code->code_type = Lookup(typeById, code->actv_code_type_id);
         if (code->parent_actv_code_id.value() == 0) continue;
@@ -531,8 +630,10 @@ void Document_xer::AddActivityCodeColumns() {
     }
     // Codes whose parents loop are cut there; paths come from the whole chain, whatever the order.
     CutParentCycles(activity_codes);
-    ResolveCodePaths(activity_codes, [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
-    const auto projectById = IndexBy(projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
+    ResolveCodePaths(activity_codes,
+                     [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
+    const auto projectById = IndexBy(
+        projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
     for (auto& a : activity_code_assignments) {
         a->task = Lookup(activity_by_id, a->task_id);
         a->project = Lookup(projectById, a->proj_id);
@@ -543,16 +644,20 @@ void Document_xer::AddActivityCodeColumns() {
 
 void Document_xer::AddProjectCodeColumns() {
     for (auto& type : project_code_types) {
-        const std::wstring key = L"proj_code_" + LowerWithUnderscores(type->proj_catg_type.text()) + L"_id";
+        const std::wstring key =
+            L"proj_code_" + LowerWithUnderscores(type->proj_catg_type.text()) + L"_id";
         type->column_key = key;
-        fields->AddRunTimeColumn(FieldTable::Project,
-                                 FieldDef::RunTimeColumn(4, 600000 + type->proj_catg_type_id.value(),
-                                                         type->proj_catg_type.text(), 5, 3, 1, 0, key,
-                                                         ToNarrow(key), 1));
+        fields->AddRunTimeColumn(
+            FieldTable::Project,
+            FieldDef::RunTimeColumn(4, 600000 + type->proj_catg_type_id.value(),
+                                    type->proj_catg_type.text(), 5, 3, 1, 0, key, ToNarrow(key),
+                                    1));
     }
-    const auto typeById =
-        IndexBy(project_code_types, [](const ProjectCodeTypeRecord& r) -> auto& { return r.proj_catg_type_id; });
-    const auto codeById = IndexBy(project_codes, [](const ProjectCodeRecord& r) -> auto& { return r.proj_catg_id; });
+    const auto typeById = IndexBy(
+        project_code_types,
+        [](const ProjectCodeTypeRecord& r) -> auto& { return r.proj_catg_type_id; });
+    const auto codeById = IndexBy(
+        project_codes, [](const ProjectCodeRecord& r) -> auto& { return r.proj_catg_id; });
     for (auto& code : project_codes) {
         code->code_type = Lookup(typeById, code->proj_catg_type_id);
         if (code->parent_proj_catg_id.value() == 0) continue;
@@ -560,8 +665,10 @@ void Document_xer::AddProjectCodeColumns() {
         if (parent && parent != code.get()) code->parent = parent;
     }
     CutParentCycles(project_codes);
-    ResolveCodePaths(project_codes, [](ProjectCodeRecord& c) -> s_string& { return c.proj_catg_short_name; });
-    const auto projectById = IndexBy(projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
+    ResolveCodePaths(project_codes,
+                     [](ProjectCodeRecord& c) -> s_string& { return c.proj_catg_short_name; });
+    const auto projectById = IndexBy(
+        projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
     for (auto& a : project_code_assignments) {
         a->project = Lookup(projectById, a->proj_id);
         a->code = Lookup(codeById, a->proj_catg_id);
@@ -571,16 +678,20 @@ void Document_xer::AddProjectCodeColumns() {
 
 void Document_xer::AddResourceCodeColumns() {
     for (auto& type : resource_code_types) {
-        const std::wstring key = L"res_code_" + LowerWithUnderscores(type->rsrc_catg_type.text()) + L"_id";
+        const std::wstring key =
+            L"res_code_" + LowerWithUnderscores(type->rsrc_catg_type.text()) + L"_id";
         type->column_key = key;
-        fields->AddRunTimeColumn(FieldTable::Resource,
-                                 FieldDef::RunTimeColumn(5, 700000 + type->rsrc_catg_type_id.value(),
-                                                         type->rsrc_catg_type.text(), 6, 3, 3, 0, key,
-                                                         ToNarrow(key), 1));
+        fields->AddRunTimeColumn(
+            FieldTable::Resource,
+            FieldDef::RunTimeColumn(5, 700000 + type->rsrc_catg_type_id.value(),
+                                    type->rsrc_catg_type.text(), 6, 3, 3, 0, key, ToNarrow(key),
+                                    1));
     }
-    const auto typeById =
-        IndexBy(resource_code_types, [](const ResourceCodeTypeRecord& r) -> auto& { return r.rsrc_catg_type_id; });
-    const auto codeById = IndexBy(resource_codes, [](const ResourceCodeRecord& r) -> auto& { return r.rsrc_catg_id; });
+    const auto typeById = IndexBy(
+        resource_code_types,
+        [](const ResourceCodeTypeRecord& r) -> auto& { return r.rsrc_catg_type_id; });
+    const auto codeById = IndexBy(
+        resource_codes, [](const ResourceCodeRecord& r) -> auto& { return r.rsrc_catg_id; });
     for (auto& code : resource_codes) {
         code->code_type = Lookup(typeById, code->rsrc_catg_type_id);
         if (code->parent_rsrc_catg_id.value() == 0) continue;
@@ -588,8 +699,10 @@ void Document_xer::AddResourceCodeColumns() {
         if (parent && parent != code.get()) code->parent = parent;
     }
     CutParentCycles(resource_codes);
-    ResolveCodePaths(resource_codes, [](ResourceCodeRecord& c) -> s_string& { return c.rsrc_catg_short_name; });
-    const auto resourceById = IndexBy(resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
+    ResolveCodePaths(resource_codes,
+                     [](ResourceCodeRecord& c) -> s_string& { return c.rsrc_catg_short_name; });
+    const auto resourceById = IndexBy(
+        resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
     for (auto& a : resource_code_assignments) {
         a->resource = Lookup(resourceById, a->rsrc_id);
         a->code = Lookup(codeById, a->rsrc_catg_id);

@@ -150,20 +150,15 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
         const bool hasFields = line.size() > 2;
         const std::string_view fields = hasFields ? line.substr(3) : std::string_view();
         switch (line[1]) {
-            case 'T':
-                ReadTableLine(fields, hasFields, block, scratch, result);
-                break;
+            case 'T': ReadTableLine(fields, hasFields, block, scratch, result); break;
             case 'F':
                 if (block.table > 0 && hasFields) ReadFieldLine(fields, block, scratch);
                 break;
             case 'R':
                 if (block.table > 0) ReadRowLine(fields, hasFields, block, scratch, sink);
                 break;
-            case 'E':
-                result.ok = true;
-                return result;
-            default:
-                break;
+            case 'E': result.ok = true; return result;
+            default: break;
         }
     }
     return result;  // no "%E": the file was cut short

@@ -42,8 +42,12 @@ void SetTaskField(TaskRecord& r, std::string_view v, int code) {
         case C::target_equip_qty: SetQuantity(r.target_equip_qty, v, s_unit::kWork); break;
         case C::act_equip_qty: SetQuantity(r.act_equip_qty, v, s_unit::kWork); break;
         case C::remain_equip_qty: SetQuantity(r.remain_equip_qty, v, s_unit::kWork); break;
-        case C::act_this_per_work_qty: SetQuantity(r.act_this_per_work_qty, v, s_unit::kWork); break;
-        case C::act_this_per_equip_qty: SetQuantity(r.act_this_per_equip_qty, v, s_unit::kWork); break;
+        case C::act_this_per_work_qty:
+            SetQuantity(r.act_this_per_work_qty, v, s_unit::kWork);
+            break;
+        case C::act_this_per_equip_qty:
+            SetQuantity(r.act_this_per_equip_qty, v, s_unit::kWork);
+            break;
         case C::cstr_date: SetDate(r.cstr_date, v); break;
         case C::act_start_date: SetDate(r.act_start_date, v); break;
         case C::act_end_date: SetDate(r.act_end_date, v); break;

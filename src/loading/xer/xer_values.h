@@ -46,7 +46,8 @@ class ShortWide {
 public:
     explicit ShortWide(std::string_view bytes) noexcept {
         m_size = bytes.size() < kCapacity ? bytes.size() : kCapacity;
-        for (size_t i = 0; i < m_size; ++i) m_text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
+        for (size_t i = 0; i < m_size; ++i)
+            m_text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
     }
     std::wstring_view View() const noexcept { return {m_text, m_size}; }
 
@@ -62,7 +63,9 @@ inline void SetId(s_unsigned_long& member, std::string_view bytes) noexcept {
 }
 
 /// Whole numbers: empty text is 0; present.
-inline void SetInt(s_int& member, std::string_view bytes) noexcept { member = s_int(ParseLong(bytes)); }
+inline void SetInt(s_int& member, std::string_view bytes) noexcept {
+    member = s_int(ParseLong(bytes));
+}
 
 /// Whole numbers whose empty text shows empty.
 inline void SetIntOrBlank(s_int& member, std::string_view bytes) noexcept {

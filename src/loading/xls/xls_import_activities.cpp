@@ -196,15 +196,18 @@ constexpr Named<s_unit W::*> kWorkbookQuantities[] = {
     {"perfm_work_qty", &W::perfm_work_qty},
 };
 
-/// A value of a baseline slot that the workbook carries itself (the slot is made when first filled).
+/// A value of a baseline slot that the workbook carries itself (the slot is made when first
+/// filled).
 struct BaselineColumn {
     std::string_view name;
     enum Kind { Date, Duration, Quantity } kind;
     s_val* (*member)(TaskRecord&);
 };
 
-#define KESTREL_SLOT(slot, member) [](TaskRecord& t) -> s_val* { return &t.EditBaselineSlot(slot).member; }
-#define KESTREL_DATES(slot, index) [](TaskRecord& t) -> s_val* { return &t.EditBaselineDates(slot)[index]; }
+#define KESTREL_SLOT(slot, member) \
+    [](TaskRecord& t) -> s_val* { return &t.EditBaselineSlot(slot).member; }
+#define KESTREL_DATES(slot, index) \
+    [](TaskRecord& t) -> s_val* { return &t.EditBaselineDates(slot)[index]; }
 constexpr BaselineColumn kBaselineColumns[] = {
     {"base_end_date", BaselineColumn::Date, KESTREL_SLOT(1, dates[0])},
     {"base_start_date", BaselineColumn::Date, KESTREL_SLOT(1, dates[1])},
@@ -220,8 +223,10 @@ constexpr BaselineColumn kBaselineColumns[] = {
     {"var_end_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(1, var_end_date_drtn)},
     {"var_start_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(1, var_start_date_drtn)},
     {"var_primary_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, var_drtn)},
-    {"var_primary_end_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, var_end_date_drtn)},
-    {"var_primary_start_date_drtn_hr_cnt", BaselineColumn::Duration, KESTREL_SLOT(2, var_start_date_drtn)},
+    {"var_primary_end_date_drtn_hr_cnt", BaselineColumn::Duration,
+     KESTREL_SLOT(2, var_end_date_drtn)},
+    {"var_primary_start_date_drtn_hr_cnt", BaselineColumn::Duration,
+     KESTREL_SLOT(2, var_start_date_drtn)},
     {"base_work_qty", BaselineColumn::Quantity, KESTREL_SLOT(1, units[0])},
     {"base_equip_qty", BaselineColumn::Quantity, KESTREL_SLOT(1, units[1])},
     {"primary_base_work_qty", BaselineColumn::Quantity, KESTREL_SLOT(2, units[0])},
@@ -312,8 +317,10 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 if ((col.cost = Find(kCosts, name))) col.op = TaskOp::Cost;
                 break;
             case 6:
-                if ((col.date = Find(kDates, name))) col.op = TaskOp::Date;
-                else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Date))) col.op = TaskOp::Baseline;
+                if ((col.date = Find(kDates, name)))
+                    col.op = TaskOp::Date;
+                else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Date)))
+                    col.op = TaskOp::Baseline;
                 break;
             case 8:
                 if (name == "complete_pct") {
@@ -323,7 +330,8 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     col.op = TaskOp::WorkbookPercent;
                 break;
             case 7:
-                if ((col.duration = Find(kDurations, name))) col.op = TaskOp::Duration;
+                if ((col.duration = Find(kDurations, name)))
+                    col.op = TaskOp::Duration;
                 else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Duration)))
                     col.op = TaskOp::Baseline;
                 break;
@@ -396,26 +404,15 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
             if (col.op == TaskOp::None) continue;
             const std::string_view cell = task.CellText(r, c);
             switch (col.op) {
-                case TaskOp::None:
-                    break;
-                case TaskOp::Flag:
-                    xer::SetFlag(t->*col.flag, cell);
-                    break;
-                case TaskOp::Cost:
-                    xer::SetNumber(t->WorkbookValues().*col.cost, cell);
-                    break;
-                case TaskOp::Date:
-                    SetDate(t->*col.date, cell);
-                    break;
-                case TaskOp::Percent:
-                    xer::SetNumber(t->*col.percent, cell);
-                    break;
+                case TaskOp::None: break;
+                case TaskOp::Flag: xer::SetFlag(t->*col.flag, cell); break;
+                case TaskOp::Cost: xer::SetNumber(t->WorkbookValues().*col.cost, cell); break;
+                case TaskOp::Date: SetDate(t->*col.date, cell); break;
+                case TaskOp::Percent: xer::SetNumber(t->*col.percent, cell); break;
                 case TaskOp::WorkbookPercent:
                     xer::SetNumber(t->WorkbookValues().*col.workbookPercent, cell);
                     break;
-                case TaskOp::Duration:
-                    xer::SetNumberOrMissing(t->*col.duration, cell);
-                    break;
+                case TaskOp::Duration: xer::SetNumberOrMissing(t->*col.duration, cell); break;
                 case TaskOp::Quantity:
                     xer::SetQuantityOrMissing(t->*col.quantity, cell, s_unit::kWork);
                     break;
@@ -427,43 +424,36 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     if (cell.empty()) break;  // an empty cell leaves the slot as it is: missing
                     s_val* member = col.baseline->member(*t);
                     switch (col.baseline->kind) {
-                        case BaselineColumn::Date: SetDate(static_cast<s_date&>(*member), cell); break;
+                        case BaselineColumn::Date:
+                            SetDate(static_cast<s_date&>(*member), cell);
+                            break;
                         case BaselineColumn::Duration:
                             xer::SetNumberOrMissing(static_cast<s_dur&>(*member), cell);
                             break;
                         case BaselineColumn::Quantity:
-                            xer::SetQuantityOrMissing(static_cast<s_unit&>(*member), cell, s_unit::kWork);
+                            xer::SetQuantityOrMissing(static_cast<s_unit&>(*member), cell,
+                                                      s_unit::kWork);
                             break;
                     }
                     break;
                 }
-                case TaskOp::TaskId:
-                    t->task_id = IdValue(cell);
-                    break;
-                case TaskOp::RowCount:
-                    t->row_count = s_int(1);
-                    break;
+                case TaskOp::TaskId: t->task_id = IdValue(cell); break;
+                case TaskOp::RowCount: t->row_count = s_int(1); break;
                 case TaskOp::CompletePctType:
                     t->complete_pct_type = s_percent_comlete_type(DecodeUtf8(cell));
                     break;
-                case TaskOp::TaskType:
-                    t->task_type = s_activity_type(DecodeUtf8(cell));
-                    break;
+                case TaskOp::TaskType: t->task_type = s_activity_type(DecodeUtf8(cell)); break;
                 case TaskOp::DurationType:
                     t->duration_type = s_duration_type(DecodeUtf8(cell));
                     break;
-                case TaskOp::Status:
-                    t->status_code = s_activity_status(DecodeUtf8(cell));
-                    break;
+                case TaskOp::Status: t->status_code = s_activity_status(DecodeUtf8(cell)); break;
                 case TaskOp::Constraint:
                     t->*col.constraint = s_constraint_type(DecodeUtf8(cell));
                     break;
                 case TaskOp::Priority:
                     t->priority_type = s_leveling_priority(DecodeUtf8(cell));
                     break;
-                case TaskOp::Text:
-                    t->*col.text = TextValue(cell);
-                    break;
+                case TaskOp::Text: t->*col.text = TextValue(cell); break;
                 case TaskOp::UserField: {
                     // Two columns of one field: the left one gives the row's value.
                     const bool seen =
@@ -472,12 +462,8 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     if (!seen) udfs.push_back({col.udfType, cell});
                     break;
                 }
-                case TaskOp::ActivityCode:
-                    codes.push_back({col.codeType, cell});
-                    break;
-                case TaskOp::ProjectShortName:
-                    m_project->proj_short_name = TextValue(cell);
-                    break;
+                case TaskOp::ActivityCode: codes.push_back({col.codeType, cell}); break;
+                case TaskOp::ProjectShortName: m_project->proj_short_name = TextValue(cell); break;
             }
         }
         // Attached only now, under the row's final id, wherever its task_id column stands.

@@ -269,26 +269,17 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
             const std::string_view cell = sheet.CellText(r, c);
             bool stored = true;
             switch (col.op) {
-                case AssignmentOp::None:
-                    stored = false;
-                    break;
-                case AssignmentOp::Flag:
-                    xer::SetFlag(a->*col.flag, cell);
-                    break;
+                case AssignmentOp::None: stored = false; break;
+                case AssignmentOp::Flag: xer::SetFlag(a->*col.flag, cell); break;
                 case AssignmentOp::TaskFlag:
                     xer::SetFlag(activity->auto_compute_act_flag, cell);
                     break;
                 case AssignmentOp::ResourceFlag:
                     xer::SetFlag(resource->*col.resourceFlag, cell);
                     break;
-                case AssignmentOp::OtFactor:
-                    xer::SetNumberOrMissing(a->ot_factor, cell);
-                    break;
-                case AssignmentOp::Recognised:
-                    break;
-                case AssignmentOp::TaskName:
-                    activity->task_name = TextValue(cell);
-                    break;
+                case AssignmentOp::OtFactor: xer::SetNumberOrMissing(a->ot_factor, cell); break;
+                case AssignmentOp::Recognised: break;
+                case AssignmentOp::TaskName: activity->task_name = TextValue(cell); break;
                 case AssignmentOp::WbsName:
                     if (activity->wbs)
                         activity->wbs->wbs_name = TextValue(cell);
@@ -298,9 +289,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                 case AssignmentOp::ResourceText:
                     resource->*col.resourceText = TextValue(cell);
                     break;
-                case AssignmentOp::CreateUser:
-                    a->create_user = TextValue(cell);
-                    break;
+                case AssignmentOp::CreateUser: a->create_user = TextValue(cell); break;
                 case AssignmentOp::Date:
                     a->*col.date = cell.empty() ? s_date() : s_date(cell, 1);
                     break;
@@ -320,18 +309,12 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                     xer::SetQuantityOrMissing(a->EditWorkbookValues().*col.workbookUnits, cell,
                                               s_unit::kWork);
                     break;
-                case AssignmentOp::Cost:
-                    xer::SetNumber(a->*col.cost, cell);
-                    break;
+                case AssignmentOp::Cost: xer::SetNumber(a->*col.cost, cell); break;
                 case AssignmentOp::WorkbookCost:
                     xer::SetNumber(a->EditWorkbookValues().*col.workbookCost, cell);
                     break;
-                case AssignmentOp::Duration:
-                    xer::SetNumberOrMissing(a->*col.duration, cell);
-                    break;
-                case AssignmentOp::Percent:
-                    xer::SetNumber(a->effort_complete_pct, cell);
-                    break;
+                case AssignmentOp::Duration: xer::SetNumberOrMissing(a->*col.duration, cell); break;
+                case AssignmentOp::Percent: xer::SetNumber(a->effort_complete_pct, cell); break;
                 case AssignmentOp::SkillLevel:
                     // The level's number only: the member keeps its own null flag.
                     a->skill_level = s_proficiency_level(
@@ -340,9 +323,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                 case AssignmentOp::RateSource:
                     a->cost_per_qty_source_type = s_rate_source(DecodeUtf8(cell));
                     break;
-                case AssignmentOp::RateType:
-                    a->rate_type = s_rate_type(DecodeUtf8(cell));
-                    break;
+                case AssignmentOp::RateType: a->rate_type = s_rate_type(DecodeUtf8(cell)); break;
                 case AssignmentOp::ResourceType:
                     a->rsrc_type = s_resource_type(DecodeUtf8(cell));
                     break;
@@ -380,8 +361,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                     case AssignmentOp::ResourceMaxUnits:
                         Present(XlsTable::Resource, name.substr(6));
                         break;
-                    default:
-                        break;
+                    default: break;
                 }
             }
         }

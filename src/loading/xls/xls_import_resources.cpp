@@ -228,29 +228,18 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
             if (col.op == ResourceOp::None) continue;
             const std::string_view cell = sheet.CellText(r, c);
             switch (col.op) {
-                case ResourceOp::None:
-                    break;
-                case ResourceOp::ActiveFlag:
-                    resource->active_flag = s_bool(cell != "N");
-                    break;
-                case ResourceOp::Flag:
-                    resource->*col.flag = s_bool(cell != "N");
-                    break;
+                case ResourceOp::None: break;
+                case ResourceOp::ActiveFlag: resource->active_flag = s_bool(cell != "N"); break;
+                case ResourceOp::Flag: resource->*col.flag = s_bool(cell != "N"); break;
                 case ResourceOp::WorkbookFlag:
                     resource->Workbook().*col.workbookFlag = s_bool(cell != "N");
                     break;
                 case ResourceOp::Type:
                     resource->rsrc_type = s_resource_type(DecodeUtf8(cell));
                     break;
-                case ResourceOp::Text:
-                    resource->*col.text = TextValue(cell);
-                    break;
-                case ResourceOp::UserName:
-                    resource->Workbook().user_name = TextValue(cell);
-                    break;
-                case ResourceOp::Name:
-                    resource->rsrc_name = TextValue(cell);
-                    break;
+                case ResourceOp::Text: resource->*col.text = TextValue(cell); break;
+                case ResourceOp::UserName: resource->Workbook().user_name = TextValue(cell); break;
+                case ResourceOp::Name: resource->rsrc_name = TextValue(cell); break;
                 case ResourceOp::Notes:
                     resource->rsrc_notes = s_string(WithoutUnfinishedTag(DecodeUtf8(cell)));
                     break;
@@ -260,8 +249,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                 case ResourceOp::DefaultUnits:
                     SetUnitsOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
-                case ResourceOp::TakenOnly:
-                    break;
+                case ResourceOp::TakenOnly: break;
                 case ResourceOp::MaxUnits:
                     SetUnitsOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
@@ -278,18 +266,10 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                     value->udf_type = col.udfType;
                     break;
                 }
-                case ResourceOp::Currency:
-                    currency->curr_type = TextValue(cell);
-                    break;
-                case ResourceOp::Calendar:
-                    calendar->clndr_name = TextValue(cell);
-                    break;
-                case ResourceOp::RoleCodes:
-                    resource->role_code_list = TextValue(cell);
-                    break;
-                case ResourceOp::RoleNames:
-                    resource->role_list = TextValue(cell);
-                    break;
+                case ResourceOp::Currency: currency->curr_type = TextValue(cell); break;
+                case ResourceOp::Calendar: calendar->clndr_name = TextValue(cell); break;
+                case ResourceOp::RoleCodes: resource->role_code_list = TextValue(cell); break;
+                case ResourceOp::RoleNames: resource->role_list = TextValue(cell); break;
                 case ResourceOp::Shift: {
                     ShiftRecord* shift = m_doc.AddShift();
                     if (!cell.empty()) {

@@ -127,8 +127,7 @@ bool RenderCell(const FreeXL_CellValue& value, std::string& out, XlsCellKind& ki
                                                         : XlsCellKind::Time;
             if (value.value.text_value) AppendDateText(out, kind, value.value.text_value);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

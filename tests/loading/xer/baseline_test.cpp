@@ -1,5 +1,6 @@
 // Baseline slots of activities: a second schedule's values copied onto the activities of the same
-// code, the variances that follow, replacing and clearing a slot, and the loading of baseline files.
+// code, the variances that follow, replacing and clearing a slot, and the loading of baseline
+// files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,15 +23,21 @@ const std::string kCalendarData =
     "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
 
 /// Activities A (and B when given) of one project, not started, between the dates given.
-std::string Schedule(const std::string& aStart, const std::string& aFinish, const std::string& extraRows = "") {
+std::string Schedule(const std::string& aStart, const std::string& aFinish,
+                     const std::string& extraRows = "") {
     return "ERMHDR\t19.12\n"
-           "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tdecimal_symbol\tdigit_group_symbol\tcurr_short_name\n"
+           "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tdecimal_symbol\tdigit_group_symbol\tcurr_short_"
+           "name\n"
            "%R\t1\tKR\t,\t.\tSEK\n"
-           "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" + kCalendarData + "\n"
+           "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
+           kCalendarData +
+           "\n"
            "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
-           "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\trestart_date\treend_date\t"
+           "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\trestart_"
+           "date\treend_date\t"
            "remain_work_qty\n"
-           "%R\t1\t7\t1\tA\tTK_NotStart\tTT_Task\t" + aStart + "\t" + aFinish + "\t16\n" + extraRows + "%E\n";
+           "%R\t1\t7\t1\tA\tTK_NotStart\tTT_Task\t" +
+           aStart + "\t" + aFinish + "\t16\n" + extraRows + "%E\n";
 }
 
 std::unique_ptr<Document_xer> Load(const std::string& text, bool setsFormats = true) {
@@ -40,8 +47,9 @@ std::unique_ptr<Document_xer> Load(const std::string& text, bool setsFormats = t
 }
 
 TEST(ActivityBaselines, SlotOneTakesTheNamesakeAndItsVariances) {
-    auto doc = Load(Schedule("2024-03-11 08:00", "2024-03-12 16:00",
-                             "%R\t2\t7\t1\tONLY_HERE\tTK_NotStart\tTT_Task\t2024-03-11 08:00\t2024-03-11 16:00\t8\n"));
+    auto doc = Load(Schedule(
+        "2024-03-11 08:00", "2024-03-12 16:00",
+        "%R\t2\t7\t1\tONLY_HERE\tTK_NotStart\tTT_Task\t2024-03-11 08:00\t2024-03-11 16:00\t8\n"));
     // The baseline starts a day later and lasts a day longer.
     auto baseline = Load(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
     ApplyBaseline(*doc, *baseline, 1);
@@ -54,12 +62,13 @@ TEST(ActivityBaselines, SlotOneTakesTheNamesakeAndItsVariances) {
     EXPECT_EQ(slot->dates[0].suffix_kind(), 0u);
     EXPECT_DOUBLE_EQ(slot->durations[0].Hours(), 24.0);
     EXPECT_DOUBLE_EQ(slot->var_drtn.Hours(), 24.0 - 16.0);
-    EXPECT_DOUBLE_EQ(slot->var_start_date_drtn.Hours(), 8.0);   // the baseline starts later
+    EXPECT_DOUBLE_EQ(slot->var_start_date_drtn.Hours(), 8.0);  // the baseline starts later
     EXPECT_DOUBLE_EQ(slot->var_end_date_drtn.Hours(), 16.0);
     EXPECT_EQ(a.GetValue(83), &slot->var_drtn);
     EXPECT_EQ(doc->activities[1]->BaselineSlot(1), nullptr);  // no namesake: nothing
 
-    // A second baseline replaces the first, also where it has no namesake; clearing empties the slot.
+    // A second baseline replaces the first, also where it has no namesake; clearing empties the
+    // slot.
     doc->activities[1]->ApplyBaseline(1, *baseline->activities[0]);
     auto earlier = Load(Schedule("2024-03-08 08:00", "2024-03-11 16:00"));
     ApplyBaseline(*doc, *earlier, 1);

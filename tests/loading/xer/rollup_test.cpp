@@ -49,16 +49,16 @@ int Number(const std::string& s, size_t at, size_t n) {
 /// The same file with every "YYYY-MM-DD HH:MM" moved by whole days.
 std::string ShiftDates(std::string text, int days) {
     for (size_t i = 0; i + 16 <= text.size(); ++i) {
-        if (!(IsDigits(text, i, 4) && text[i + 4] == '-' && IsDigits(text, i + 5, 2) && text[i + 7] == '-' &&
-              IsDigits(text, i + 8, 2) && text[i + 10] == ' ' && IsDigits(text, i + 11, 2) &&
-              text[i + 13] == ':' && IsDigits(text, i + 14, 2)))
+        if (!(IsDigits(text, i, 4) && text[i + 4] == '-' && IsDigits(text, i + 5, 2) &&
+              text[i + 7] == '-' && IsDigits(text, i + 8, 2) && text[i + 10] == ' ' &&
+              IsDigits(text, i + 11, 2) && text[i + 13] == ':' && IsDigits(text, i + 14, 2)))
             continue;
         const s_date date(Number(text, i, 4), Number(text, i + 5, 2), Number(text, i + 8, 2),
                           Number(text, i + 11, 2), Number(text, i + 14, 2));
         const DateFields f = BreakDownUtc(date.seconds() + days * kDay);
         char out[32];
-        std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", int(f.year), f.month, f.day, f.hour,
-                      f.minute);
+        std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", int(f.year), f.month, f.day,
+                      f.hour, f.minute);
         text.replace(i, 16, out);
         i += 15;
     }
@@ -129,10 +129,12 @@ struct Rows {
                 totals.actWork += task->act_work_qty.Value();
                 totals.remainWork += task->remain_work_qty.Value();
                 if (!task->act_end_date.is_null() &&
-                    (!totals.latestActualFinish || task->act_end_date.seconds() > *totals.latestActualFinish))
+                    (!totals.latestActualFinish ||
+                     task->act_end_date.seconds() > *totals.latestActualFinish))
                     totals.latestActualFinish = task->act_end_date.seconds();
                 if (!task->act_start_date.is_null() &&
-                    (!totals.earliestActualStart || task->act_start_date.seconds() < *totals.earliestActualStart))
+                    (!totals.earliestActualStart ||
+                     task->act_start_date.seconds() < *totals.earliestActualStart))
                     totals.earliestActualStart = task->act_start_date.seconds();
             }
         }
@@ -141,7 +143,8 @@ struct Rows {
 };
 
 TEST(WbsRollUps, PathsAndSubtreeTotalsAgreeWithTheRows) {
-    for (const char* file : {"two_projects_v23.12.xer", "short_rows_v8.2.xer", "cyrillic_cp1251_v20.12.xer"}) {
+    for (const char* file :
+         {"two_projects_v23.12.xer", "short_rows_v8.2.xer", "cyrillic_cp1251_v20.12.xer"}) {
         SCOPED_TRACE(file);
         auto doc = Load(ReadFixture(file));
         const Rows rows(*doc);
@@ -213,8 +216,10 @@ TEST(ProjectAggregates, SampleFileProjects) {
         EXPECT_EQ(p->GetValue(372), &p->root_wbs->wbs_name);
         // The project's user-defined field (type 817, a static text) comes from its own row.
         const UdfValueRecord* udf = doc->FindUdfValue(p->proj_id, s_unsigned_long(817));
-        if (udf) EXPECT_EQ(p->GetColumnValue(100817), &udf->udf_text);
-        else EXPECT_TRUE(IsMissing(*p->GetColumnValue(100817)));
+        if (udf)
+            EXPECT_EQ(p->GetColumnValue(100817), &udf->udf_text);
+        else
+            EXPECT_TRUE(IsMissing(*p->GetColumnValue(100817)));
     }
 }
 
@@ -230,7 +235,8 @@ TEST(Baselines, SlotOneFromAShiftedCopyOfTheFile) {
         EXPECT_EQ(Instant(p->GetValue(257)), Shifted(Instant(p->GetValue(312)), 7));
         EXPECT_EQ(Instant(p->GetValue(304)), Shifted(Instant(p->GetValue(313)), 7));
         EXPECT_EQ(Instant(p->GetValue(305)), Shifted(Instant(p->GetValue(321)), 7));
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(p->GetValue(384 + k)->as_long(), p->GetValue(381 + k)->as_long());
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(p->GetValue(384 + k)->as_long(), p->GetValue(381 + k)->as_long());
         EXPECT_NEAR(p->GetValue(410)->as_double(), p->GetValue(408)->as_double(), 1e-6);
         EXPECT_NEAR(p->GetValue(411)->as_double(), p->GetValue(409)->as_double(), 1e-6);
     }
@@ -287,7 +293,8 @@ std::string Projects(const std::vector<std::string>& projectRows, bool second = 
     x << "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\twbs_short_name\twbs_name\n"
       << "%R\t10\t1\t900\tTOP1\tFirst\n%R\t11\t1\t10\tDES\tDesign\n";
     if (second) x << "%R\t20\t2\t900\tTOP2\tSecond\n%R\t21\t2\t20\tDES\tDesign\n";
-    x << "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\tstatus_code\trestart_date\treend_date\n"
+    x << "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\tstatus_code\trestart_date\treend_"
+         "date\n"
       << "%R\t100\t1\t11\tA100\tTK_NotStart\t2024-03-04 08:00\t2024-03-08 16:00\n";
     if (second) x << "%R\t200\t2\t21\tB200\tTK_NotStart\t2024-04-01 08:00\t2024-04-05 16:00\n";
     x << "%E\n";
@@ -300,19 +307,27 @@ const std::string kGamma = "1\tGAMMA\t2024-03-01 08:00";
 
 TEST(Baselines, ProjectsMatchByShortNameOrAsTheOnlyOnes) {
     // Planned starts of the two projects and starts of their "DES" activities.
-    const int64_t planned[2] = {s_date(2024, 3, 1, 8, 0).seconds(), s_date(2024, 3, 25, 8, 0).seconds()};
-    const int64_t starts[2] = {s_date(2024, 3, 4, 8, 0).seconds(), s_date(2024, 4, 1, 8, 0).seconds()};
+    const int64_t planned[2] = {s_date(2024, 3, 1, 8, 0).seconds(),
+                                s_date(2024, 3, 25, 8, 0).seconds()};
+    const int64_t starts[2] = {s_date(2024, 3, 4, 8, 0).seconds(),
+                               s_date(2024, 4, 1, 8, 0).seconds()};
     struct Case {
         const char* name;
         std::string open, baseline;
         bool matched[2];
     };
     const Case cases[] = {
-        {"same names, other order", Projects({kAlpha, kBeta}), Projects({kBeta, kAlpha}), {true, true}},
+        {"same names, other order",
+         Projects({kAlpha, kBeta}),
+         Projects({kBeta, kAlpha}),
+         {true, true}},
         {"one renamed", Projects({kAlpha, kBeta}), Projects({kGamma, kBeta}), {false, true}},
         {"two against one", Projects({kAlpha, kBeta}), Projects({kGamma}, false), {false, false}},
         {"no project row", Projects({kAlpha, kBeta}), Projects({}), {false, false}},
-        {"one on each side, renamed", Projects({kAlpha}, false), Projects({kGamma}, false), {true, false}},
+        {"one on each side, renamed",
+         Projects({kAlpha}, false),
+         Projects({kGamma}, false),
+         {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +341,9 @@ TEST(Baselines, ProjectsMatchByShortNameOrAsTheOnlyOnes) {
             ProjectRecord& p = *doc->projects[k];
             WbsRecord& top = *p.root_wbs;
             WbsRecord& design = *top.children.front();
-            auto expect = [&](int64_t t) { return c.matched[k] ? std::optional(t + 14 * kDay) : std::nullopt; };
+            auto expect = [&](int64_t t) {
+                return c.matched[k] ? std::optional(t + 14 * kDay) : std::nullopt;
+            };
             EXPECT_EQ(Instant(p.GetValue(305)), expect(starts[k]));
             EXPECT_EQ(Instant(top.CachedValue(464)), expect(starts[k]));
             EXPECT_EQ(Instant(top.GetValue(464)), expect(planned[k]));  // nothing of its own

@@ -21,11 +21,15 @@ const std::string kCalendarData =
 /// of values for the columns below.
 std::string Schedule(const std::string& taskRows) {
     return "ERMHDR\t19.12\n"
-           "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" + kCalendarData + "\n"
-           "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\tplan_start_date\tplan_end_date\t"
+           "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
+           kCalendarData +
+           "\n"
+           "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\tplan_start_date\tplan_end_"
+           "date\t"
            "scd_end_date\tcritical_drtn_hr_cnt\n"
            "%R\t7\tP7\t2024-03-06 08:00\t2024-03-01 08:00\t2024-04-30 16:00\t2024-05-10 16:00\t0\n"
-           "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\tcomplete_pct_type\t"
+           "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\tcomplete_"
+           "pct_type\t"
            "act_start_date\tact_end_date\trestart_date\treend_date\tearly_start_date\tcstr_type\t"
            "target_drtn_hr_cnt\tremain_drtn_hr_cnt\tsuspend_date\tresume_date\ttotal_float_hr_cnt\t"
            "create_date\ttarget_start_date\ttarget_end_date\n" +
@@ -38,7 +42,9 @@ std::unique_ptr<Document_xer> Load(const std::string& rows) {
     return doc;
 }
 
-int64_t At(int y, int m, int d, int h = 0, int min = 0) { return s_date(y, m, d, h, min).seconds(); }
+int64_t At(int y, int m, int d, int h = 0, int min = 0) {
+    return s_date(y, m, d, h, min).seconds();
+}
 
 TEST(TaskDerivation, DisplayedDatesAndMarks) {
     struct Case {
@@ -48,20 +54,25 @@ TEST(TaskDerivation, DisplayedDatesAndMarks) {
         int64_t start, finish;
     };
     const Case cases[] = {
-        {"completed", "%R\t1\t7\t1\tA\tTK_Complete\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t2024-03-05 16:00\t\t"
-                      "2024-03-05 16:00\t\tCS_MSO\t16\t0\t\t\t\t\t\t\n",
+        {"completed",
+         "%R\t1\t7\t1\tA\tTK_Complete\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t2024-03-05 16:00\t\t"
+         "2024-03-05 16:00\t\tCS_MSO\t16\t0\t\t\t\t\t\t\n",
          1, 2, At(2024, 3, 4, 8), At(2024, 3, 5, 16)},
-        {"in progress", "%R\t2\t7\t1\tB\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t\t2024-03-06 08:00\t"
-                        "2024-03-08 16:00\t\t\t40\t24\t\t\t\t\t\t\n",
+        {"in progress",
+         "%R\t2\t7\t1\tB\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t\t2024-03-06 08:00\t"
+         "2024-03-08 16:00\t\t\t40\t24\t\t\t\t\t\t\n",
          1, 0, At(2024, 3, 4, 8), At(2024, 3, 8, 16)},
-        {"start constraint", "%R\t3\t7\t1\tC\tTK_NotStart\tTT_Task\tCP_Drtn\t\t\t2024-03-11 08:00\t"
-                             "2024-03-12 16:00\t\tCS_MSOA\t16\t16\t\t\t\t\t\t\n",
+        {"start constraint",
+         "%R\t3\t7\t1\tC\tTK_NotStart\tTT_Task\tCP_Drtn\t\t\t2024-03-11 08:00\t"
+         "2024-03-12 16:00\t\tCS_MSOA\t16\t16\t\t\t\t\t\t\n",
          3, 0, At(2024, 3, 11, 8), At(2024, 3, 12, 16)},
-        {"finish constraint", "%R\t4\t7\t1\tD\tTK_NotStart\tTT_Task\tCP_Drtn\t\t\t2024-03-11 08:00\t"
-                              "2024-03-12 16:00\t\tCS_MEOB\t16\t16\t\t\t\t\t\t\n",
+        {"finish constraint",
+         "%R\t4\t7\t1\tD\tTK_NotStart\tTT_Task\tCP_Drtn\t\t\t2024-03-11 08:00\t"
+         "2024-03-12 16:00\t\tCS_MEOB\t16\t16\t\t\t\t\t\t\n",
          0, 4, At(2024, 3, 11, 8), At(2024, 3, 12, 16)},
-        {"no restart date", "%R\t5\t7\t1\tE\tTK_NotStart\tTT_Task\tCP_Drtn\t\t\t\t2024-03-12 16:00\t"
-                            "2024-03-11 08:00\t\t16\t16\t\t\t\t\t\t\n",
+        {"no restart date",
+         "%R\t5\t7\t1\tE\tTK_NotStart\tTT_Task\tCP_Drtn\t\t\t\t2024-03-12 16:00\t"
+         "2024-03-11 08:00\t\t16\t16\t\t\t\t\t\t\n",
          0, 0, At(2024, 3, 11, 8), At(2024, 3, 12, 16)},
     };
     for (const Case& c : cases) {
@@ -72,8 +83,9 @@ TEST(TaskDerivation, DisplayedDatesAndMarks) {
         EXPECT_EQ(t.end_date.suffix_kind(), c.finishKind);
         EXPECT_EQ(t.start_date.seconds(), c.start);
         EXPECT_EQ(t.end_date.seconds(), c.finish);
-        EXPECT_DOUBLE_EQ(t.total_drtn_hr_cnt.Hours(),
-                         double(t.calendar->WorkingMinutesBetween(t.start_date, t.end_date)) / 60.0);
+        EXPECT_DOUBLE_EQ(
+            t.total_drtn_hr_cnt.Hours(),
+            double(t.calendar->WorkingMinutesBetween(t.start_date, t.end_date)) / 60.0);
     }
 }
 
@@ -92,14 +104,17 @@ TEST(TaskDerivation, SuspendedActivityCountsWholeHoursToTheSuspension) {
     auto doc = Load(
         "%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t\t2024-03-06 08:00\t"
         "2024-03-12 16:00\t\t\t40\t24\t2024-03-05 10:30\t\t\t\t\t\n");
-    EXPECT_DOUBLE_EQ(doc->activities.front()->act_drtn_hr_cnt.Hours(), 10.0);  // 8 h + 2.5 h cut to 10
+    EXPECT_DOUBLE_EQ(doc->activities.front()->act_drtn_hr_cnt.Hours(),
+                     10.0);  // 8 h + 2.5 h cut to 10
 }
 
 TEST(TaskDerivation, MilestonesHideTheirOtherEnd) {
     auto doc = Load(
-        "%R\t1\t7\t1\tS\tTK_NotStart\tTT_Mile\tCP_Drtn\t\t\t2024-03-11 08:00\t2024-03-11 08:00\t\t\t0\t0\t"
+        "%R\t1\t7\t1\tS\tTK_NotStart\tTT_Mile\tCP_Drtn\t\t\t2024-03-11 08:00\t2024-03-11 "
+        "08:00\t\t\t0\t0\t"
         "\t\t\t2024-01-01 00:00\t\t\n"
-        "%R\t2\t7\t1\tF\tTK_NotStart\tTT_FinMile\tCP_Drtn\t\t\t2024-03-11 16:00\t2024-03-11 16:00\t\t\t0\t0\t"
+        "%R\t2\t7\t1\tF\tTK_NotStart\tTT_FinMile\tCP_Drtn\t\t\t2024-03-11 16:00\t2024-03-11 "
+        "16:00\t\t\t0\t0\t"
         "\t\t\t2024-01-01 00:00\t\t\n");
     const TaskRecord& start = *doc->activities[0];
     const TaskRecord& finish = *doc->activities[1];
@@ -117,10 +132,18 @@ TEST(TaskDerivation, PercentCompleteByType) {
         double percent;
     };
     const Case cases[] = {
-        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t\t\t\t\t\t40\t10\t\t\t\t\t\t\n", 75.0},
-        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t\t\t\t\t\t40\t50\t\t\t\t\t\t\n", 0.0},
-        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 08:00\t\t\t\t\t\t0\t0\t\t\t\t\t\t\n", 0.0},
-        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Mile\tCP_Units\t2024-03-04 08:00\t\t\t\t\t\t0\t0\t\t\t\t\t\t\n", 100.0},
+        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 "
+         "08:00\t\t\t\t\t\t40\t10\t\t\t\t\t\t\n",
+         75.0},
+        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 "
+         "08:00\t\t\t\t\t\t40\t50\t\t\t\t\t\t\n",
+         0.0},
+        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 "
+         "08:00\t\t\t\t\t\t0\t0\t\t\t\t\t\t\n",
+         0.0},
+        {"%R\t1\t7\t1\tA\tTK_Active\tTT_Mile\tCP_Units\t2024-03-04 "
+         "08:00\t\t\t\t\t\t0\t0\t\t\t\t\t\t\n",
+         100.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -100,7 +100,8 @@ TEST(XerDocument, LoadsTheTwoProjectExport) {
     EXPECT_DOUBLE_EQ(task->target_drtn_hr_cnt.Hours(), 160.0);
     EXPECT_EQ(task->GetValue(53), task->GetValue(459));
     EXPECT_EQ(task->calendar, doc->FindCalendar(s_unsigned_long(6590)));
-    EXPECT_FALSE(task->GetValue(148)->to_string().empty() && task->GetValue(153)->to_string().empty());
+    EXPECT_FALSE(task->GetValue(148)->to_string().empty() &&
+                 task->GetValue(153)->to_string().empty());
 }
 
 TEST(XerDocument, DerivedStartAndFinishCarryTheirMarks) {
@@ -258,7 +259,8 @@ TEST(XerDocument, ParentCyclesAreCut) {
 // Cut and damaged copies of the fixtures either load or fail cleanly; ASan builds catch the rest.
 TEST(XerDocument, DamagedCopiesNeverCrash) {
     std::mt19937 random(20261212);
-    for (const char* name : {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"}) {
+    for (const char* name :
+         {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"}) {
         const std::string original = ReadBytes(Fixture(name));
         for (int round = 0; round < 12; ++round) {
             SCOPED_TRACE(round);
@@ -267,9 +269,12 @@ TEST(XerDocument, DamagedCopiesNeverCrash) {
                 copy.resize(std::uniform_int_distribution<size_t>(0, copy.size())(random));
             } else {
                 for (int i = 0; i < 40; ++i) {
-                    const size_t at = std::uniform_int_distribution<size_t>(0, copy.size() - 1)(random);
-                    const char bytes[] = {'\t', '\n', '\r', '\0', '-', '9', 'Y', char(0x7F), char(0xFF)};
-                    copy[at] = bytes[std::uniform_int_distribution<size_t>(0, sizeof bytes - 1)(random)];
+                    const size_t at =
+                        std::uniform_int_distribution<size_t>(0, copy.size() - 1)(random);
+                    const char bytes[] = {'\t', '\n', '\r',       '\0',      '-',
+                                          '9',  'Y',  char(0x7F), char(0xFF)};
+                    copy[at] =
+                        bytes[std::uniform_int_distribution<size_t>(0, sizeof bytes - 1)(random)];
                 }
             }
             Document_xer doc;

@@ -13,7 +13,9 @@ namespace kestrel::document::xer {
 namespace {
 
 template <class Col>
-int Code(Col c) { return static_cast<int>(c); }
+int Code(Col c) {
+    return static_cast<int>(c);
+}
 
 TEST(SetProjectField, TextColumnsDifferInQuoteHandling) {
     ProjectRecord p;
@@ -87,7 +89,13 @@ TEST(SetProjwbsField, ConvertsByColumnKind) {
 
 TEST(SetTaskrsrcField, EmptyTextMeansZeroOrMissingByColumn) {
     // Field ids 694 ot_factor, 655 target_cost, 719 remain_qty, 676 relag_drtn_hr_cnt.
-    struct Case { TaskRsrcCol col; int id; const char* text; bool null; double value; };
+    struct Case {
+        TaskRsrcCol col;
+        int id;
+        const char* text;
+        bool null;
+        double value;
+    };
     const Case cases[] = {
         {TaskRsrcCol::ot_factor, 694, "", true, 0.0},
         {TaskRsrcCol::ot_factor, 694, "1.5", false, 1.5},

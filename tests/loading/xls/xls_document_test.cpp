@@ -430,11 +430,12 @@ TEST_F(XlsDocumentTest, IdsAreRowOrdinalsWithoutATaskIdColumn) {
 TEST_F(XlsDocumentTest, BaselineColumnsFillTheirSlots) {
     XlsWorkbook book;
     book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
-    book.AddSheet("TASK", {{"task_code", "base_start_date", "primary_base_drtn_hr_cnt", "var_work_qty",
-                            "tertiary_base_end_date"},
-                           {"Activity ID", "BL Project Start", "BL1 Duration", "Variance", "BL3 Finish"},
-                           {"T1", "3/5/2024 2:30:00 PM", "16", "-2.5", "3/8/2024 5:00:00 PM"},
-                           {"T2", "", "", "", ""}});
+    book.AddSheet("TASK",
+                  {{"task_code", "base_start_date", "primary_base_drtn_hr_cnt", "var_work_qty",
+                    "tertiary_base_end_date"},
+                   {"Activity ID", "BL Project Start", "BL1 Duration", "Variance", "BL3 Finish"},
+                   {"T1", "3/5/2024 2:30:00 PM", "16", "-2.5", "3/8/2024 5:00:00 PM"},
+                   {"T2", "", "", "", ""}});
     auto doc = Load(book);
     ASSERT_EQ(doc->activities.size(), 2u);
     TaskRecord& t1 = *doc->activities[0];
