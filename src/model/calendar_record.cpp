@@ -13,7 +13,6 @@ namespace {
 
 constexpr int64_t kDay = 86400;
 constexpr int64_t kWeek = 7 * kDay;
-constexpr int64_t kMinutesPerDay = CalendarRecord::kMinutesPerDay;
 // Stands for "no exception ahead"; far enough out that differences with any day never overflow.
 constexpr int64_t kNoKey = CalendarRecord::kInstantLimit * 4;
 constexpr int64_t kMaxMinutes = std::numeric_limits<uint32_t>::max();

@@ -478,7 +478,9 @@ TEST_F(CodeValueTest, CloneKeepsClassValueAndNullFlag) {
             ValueBox original = c.fromInt(3, null);
             ValueBox copy(original->clone());
             ASSERT_NE(copy.get(), original.get());
-            EXPECT_EQ(typeid(*copy), typeid(*original));
+            const s_val& copied = *copy;
+            const s_val& first = *original;
+            EXPECT_EQ(typeid(copied), typeid(first));
             EXPECT_EQ(c.valueOf(*copy), 3);
             EXPECT_EQ(copy->is_null(), null);
             EXPECT_TRUE(copy->equals(*original));
