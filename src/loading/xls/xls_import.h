@@ -12,6 +12,7 @@
 #include "catalogue/field_catalog.h"
 #include "loading/xls/xls_document.h"
 #include "loading/xls/xls_workbook.h"
+#include "values/s_date.h"
 
 namespace kestrel::document {
 
@@ -29,6 +30,27 @@ uint32_t UserFieldNumber(std::string_view name);
 
 /// Texts of cells as values: UTF-8 decoded, never widened byte by byte.
 inline s_string TextValue(std::string_view cell) { return s_string(DecodeUtf8(cell)); }
+
+/// Dates of cells: missing when empty, else read in the workbook's date form.
+inline void SetCellDate(s_date& member, std::string_view cell) {
+    member = cell.empty() ? s_date() : s_date(cell, 1);
+}
+
+/// A column name and the member it fills; the importers' tables are arrays of these.
+template <class Member>
+struct Named {
+    std::string_view name;
+    Member member;
+};
+
+/// The member a table gives a column name; null when the table does not list it.
+template <class Member, size_t N>
+Member Find(const Named<Member> (&table)[N], std::string_view name) {
+    for (const auto& entry : table) {
+        if (entry.name == name) return entry.member;
+    }
+    return nullptr;
+}
 
 class XlsImport {
 public:

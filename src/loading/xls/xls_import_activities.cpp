@@ -52,20 +52,6 @@ struct TaskColumn {
     const struct BaselineColumn* baseline = nullptr;
 };
 
-template <class Member>
-struct Named {
-    std::string_view name;
-    Member member;
-};
-
-template <class Member, size_t N>
-Member Find(const Named<Member> (&table)[N], std::string_view name) {
-    for (const auto& entry : table) {
-        if (entry.name == name) return entry.member;
-    }
-    return nullptr;
-}
-
 using T = TaskRecord;
 using W = TaskWorkbookValues;
 
@@ -288,10 +274,6 @@ bool IsRolledUpQuantity(std::string_view name) {
     return false;
 }
 
-void SetDate(s_date& member, std::string_view cell) {
-    member = cell.empty() ? s_date() : s_date(cell, 1);
-}
-
 /// Reads a cell as an id the way the exchange files do: the leading whole number, kept as bits.
 s_unsigned_long IdValue(std::string_view cell) {
     return s_unsigned_long(uint32_t(xer::ParseLong(cell)));
@@ -407,7 +389,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 case TaskOp::None: break;
                 case TaskOp::Flag: xer::SetFlag(t->*col.flag, cell); break;
                 case TaskOp::Cost: xer::SetNumber(t->WorkbookValues().*col.cost, cell); break;
-                case TaskOp::Date: SetDate(t->*col.date, cell); break;
+                case TaskOp::Date: SetCellDate(t->*col.date, cell); break;
                 case TaskOp::Percent: xer::SetNumber(t->*col.percent, cell); break;
                 case TaskOp::WorkbookPercent:
                     xer::SetNumber(t->WorkbookValues().*col.workbookPercent, cell);
@@ -425,7 +407,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     s_val* member = col.baseline->member(*t);
                     switch (col.baseline->kind) {
                         case BaselineColumn::Date:
-                            SetDate(static_cast<s_date&>(*member), cell);
+                            SetCellDate(static_cast<s_date&>(*member), cell);
                             break;
                         case BaselineColumn::Duration:
                             xer::SetNumberOrMissing(static_cast<s_dur&>(*member), cell);

@@ -55,20 +55,6 @@ struct AssignmentColumn {
     bool curve = false;     // curv_id
 };
 
-template <class Member>
-struct Named {
-    std::string_view name;
-    Member member;
-};
-
-template <class Member, size_t N>
-Member Find(const Named<Member> (&table)[N], std::string_view name) {
-    for (const auto& entry : table) {
-        if (entry.name == name) return entry.member;
-    }
-    return nullptr;
-}
-
 constexpr Named<s_date A::*> kDates[] = {
     {"create_date", &A::create_date},
     {"act_end_date", &A::act_end_date},
@@ -290,9 +276,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                     resource->*col.resourceText = TextValue(cell);
                     break;
                 case AssignmentOp::CreateUser: a->create_user = TextValue(cell); break;
-                case AssignmentOp::Date:
-                    a->*col.date = cell.empty() ? s_date() : s_date(cell, 1);
-                    break;
+                case AssignmentOp::Date: SetCellDate(a->*col.date, cell); break;
                 case AssignmentOp::Units:
                     xer::SetQuantityOrMissing(a->*col.units, cell, col.unitKind);
                     break;
