@@ -85,7 +85,7 @@ void ResolveCodePaths(const Records<R>& codes, Name shortName) {
             if (!path.empty()) path += L'.';
             path += own[*it];
         }
-        shortName(*c) = path;
+        shortName(*c).set_text(std::move(path));  // built from stored, undoubled texts
     }
 }
 

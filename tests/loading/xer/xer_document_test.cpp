@@ -221,9 +221,12 @@ TEST(XerDocument, JoinedListsKeepStoredQuotes) {
         "ERMHDR\t8.0\n"
         "%T\tTASK\n%F\ttask_id\ttask_code\n%R\t1\tA\"\"\"\"1\n%R\t2\tB2\n"
         "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\n%R\t1\t2\t1\n"
+        "%T\tACTVCODE\n%F\tactv_code_id\tshort_name\tparent_actv_code_id\n"
+        "%R\t1\tP\"\"\"\"1\t0\n%R\t2\tC\t1\n"
         "%E\n";
     Document_xer doc;
     ASSERT_TRUE(doc.LoadFromText(text));
+    EXPECT_EQ(doc.activity_codes[1]->short_name.text(), L"P\"\"1.C");  // code paths too
     EXPECT_EQ(doc.activities[0]->task_code.text(), L"A\"\"1");
     EXPECT_EQ(doc.activities[1]->GetValue(148)->to_string(), L"A\"\"1");
     EXPECT_EQ(doc.activities[0]->GetValue(153)->to_string(), L"B2");
