@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kFirstBlock = size_t(256) << 10;
 constexpr size_t kLargestBlock = size_t(64) << 20;
-constexpr size_t kHugePage = size_t(2) << 20;
 
 }  // namespace
 
@@ -29,8 +28,8 @@ void* RecordArena::Allocate(size_t size, size_t align) {
         void* base =
             ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED) throw std::bad_alloc();
-        // Huge pages cut the page faults of filling a large document by a factor of 512.
-        if (blockSize >= kHugePage) ::madvise(base, blockSize, MADV_HUGEPAGE);
+        // No MADV_HUGEPAGE: where the kernel compacts memory on a huge-page fault, opening a
+        // large file now and then stalled for seconds, for a small gain on the other opens.
         m_blocks.push_back({base, blockSize});
         m_reserved += blockSize;
         m_next = static_cast<char*>(base);
