@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "task_columns.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -2021,70 +2023,9 @@ private:
     }
 
     void Tasks() {
+        using kestrel::bench::kTaskColumns;
         Table t(m_out, "TASK",
-                {"task_id",
-                 "proj_id",
-                 "wbs_id",
-                 "clndr_id",
-                 "phys_complete_pct",
-                 "rev_fdbk_flag",
-                 "est_wt",
-                 "lock_plan_flag",
-                 "auto_compute_act_flag",
-                 "complete_pct_type",
-                 "task_type",
-                 "duration_type",
-                 "status_code",
-                 "task_code",
-                 "task_name",
-                 "rsrc_id",
-                 "total_float_hr_cnt",
-                 "free_float_hr_cnt",
-                 "remain_drtn_hr_cnt",
-                 "act_work_qty",
-                 "remain_work_qty",
-                 "target_work_qty",
-                 "target_drtn_hr_cnt",
-                 "target_equip_qty",
-                 "act_equip_qty",
-                 "remain_equip_qty",
-                 "cstr_date",
-                 "act_start_date",
-                 "act_end_date",
-                 "late_start_date",
-                 "late_end_date",
-                 "expect_end_date",
-                 "early_start_date",
-                 "early_end_date",
-                 "restart_date",
-                 "reend_date",
-                 "target_start_date",
-                 "target_end_date",
-                 "rem_late_start_date",
-                 "rem_late_end_date",
-                 "cstr_type",
-                 "priority_type",
-                 "suspend_date",
-                 "resume_date",
-                 "float_path",
-                 "float_path_order",
-                 "guid",
-                 "tmpl_guid",
-                 "cstr_date2",
-                 "cstr_type2",
-                 "driving_path_flag",
-                 "act_this_per_work_qty",
-                 "act_this_per_equip_qty",
-                 "external_early_start_date",
-                 "external_late_end_date",
-                 "create_date",
-                 "update_date",
-                 "create_user",
-                 "update_user",
-                 "location_id",
-                 "crt_path_num",
-                 "review_type",
-                 "review_end_date"});
+                std::vector<std::string_view>(std::begin(kTaskColumns), std::end(kTaskColumns)));
         std::string name, code;
         for (size_t i = 0; i < m_plan.acts.size(); ++i) {
             const Activity& a = m_plan.acts[i];
