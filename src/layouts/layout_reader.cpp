@@ -8,6 +8,7 @@
 #include "catalogue/field_catalog.h"
 #include "model/document.h"
 #include "values/data_parser.h"
+#include "values/day_arith.h"
 #include "values/number_format.h"
 #include "values/quantity_format.h"
 #include "values/s_codes.h"
@@ -57,9 +58,6 @@ constexpr uint32_t kPrimaryResourceField = 137;
 constexpr uint32_t kWbsField = 142;
 constexpr int kWbsPathField = 416;
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
     const int64_t y = year - (month <= 2 ? 1 : 0);

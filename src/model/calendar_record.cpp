@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "values/data_parser.h"
+#include "values/day_arith.h"
 
 namespace kestrel::document {
 namespace {
@@ -21,19 +22,7 @@ int64_t ClampInstant(int64_t t) noexcept {
     return std::clamp(t, -CalendarRecord::kInstantLimit, CalendarRecord::kInstantLimit);
 }
 
-// Floor division, so that instants before 1970 still fall in their own UTC day.
-int64_t FloorDiv(int64_t a, int64_t b) noexcept {
-    int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-int64_t DayStart(int64_t t) noexcept { return FloorDiv(t, kDay) * kDay; }
 int64_t MinuteOfDay(int64_t t) noexcept { return (t - DayStart(t)) / 60; }
-// 0 = Sunday; 1970-01-01 was a Thursday.
-int WeekdayIndex(int64_t midnight) noexcept {
-    return int(((FloorDiv(midnight, kDay) + 4) % 7 + 7) % 7);
-}
 
 // Minutes of the periods inside [from, to); a period that finishes before it starts gives 0.
 int64_t WindowMinutes(const std::vector<WorkPeriod>& periods, int64_t from, int64_t to) noexcept {

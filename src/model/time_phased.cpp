@@ -11,6 +11,7 @@
 #include "model/calendar_record.h"
 #include "model/reference_records.h"
 #include "model/task_record.h"
+#include "values/day_arith.h"
 
 namespace kestrel::document {
 namespace {
@@ -20,12 +21,6 @@ constexpr int32_t kComplete = 1;
 // Longer windows are cut: no schedule spans three centuries, and the arrays stay bounded.
 constexpr int64_t kMaxDays = CalendarRecord::kMaxCacheDays;
 
-int64_t FloorDiv(int64_t a, int64_t b) noexcept {
-    int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-int64_t Midnight(int64_t t) noexcept { return FloorDiv(t, kDay) * kDay; }
 
 uint32_t Between(const CalendarRecord& calendar, int64_t from, int64_t to) {
     return calendar.WorkingMinutesBetweenCached(s_date(from), s_date(to));
@@ -46,7 +41,7 @@ bool KindWindow(const AssignmentRecord& a, int kind, int64_t& s, int64_t& e) {
                 // Work in progress is actual up to the end of the day before the data date.
                 if (a.data_date.is_null() || start->is_null()) return false;
                 s = start->seconds();
-                e = Midnight(a.data_date.seconds()) - 1;
+                e = DayStart(a.data_date.seconds()) - 1;
                 return true;
             }
             break;
@@ -79,10 +74,10 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
     const auto whole = [&](int64_t day) {
         return table ? table->Minutes(calendar, day) : Between(calendar, day, day + kDay);
     };
-    const int64_t firstDay = Midnight(s);
+    const int64_t firstDay = DayStart(s);
     out.firstDay = firstDay;
 
-    if (e - s < kDay - 1 || firstDay == Midnight(e)) {
+    if (e - s < kDay - 1 || firstDay == DayStart(e)) {
         const uint32_t m =
             s == e ? whole(firstDay) : Between(calendar, s, e);  // e before s gives 0
         out.minutes.push_back(m);
@@ -102,10 +97,10 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
     // Finished work recorded past the data date shows on the data date's day.
     const bool foldAfterDataDate = kind == kActualSpread && !a.data_date.is_null() &&
                                    a.end_date.seconds() > a.data_date.seconds() &&
-                                   Midnight(a.data_date.seconds()) >= firstDay;
-    const int64_t dataDay = foldAfterDataDate ? Midnight(a.data_date.seconds()) : 0;
+                                   DayStart(a.data_date.seconds()) >= firstDay;
+    const int64_t dataDay = foldAfterDataDate ? DayStart(a.data_date.seconds()) : 0;
 
-    int64_t lastDay = Midnight(e);
+    int64_t lastDay = DayStart(e);
     int64_t end = e;
     if ((lastDay - firstDay) / kDay >= kMaxDays) {
         lastDay = firstDay + (kMaxDays - 1) * kDay;
@@ -132,8 +127,8 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
     out.minutes.push_back(m);
     out.total = m;
 
-    const int64_t suspendDay = Midnight(suspend);
-    const int64_t resumeDay = Midnight(resume);
+    const int64_t suspendDay = DayStart(suspend);
+    const int64_t resumeDay = DayStart(resume);
     for (int64_t day = firstDay + kDay; day < lastDay; day += kDay) {
         if (suspended && day >= suspendDay && (!hasResume || day <= resumeDay)) {
             if (day == suspendDay)
@@ -200,7 +195,7 @@ void CurveShares(const ResourceCurveRecord& curve, double perDay, const KindDays
 }  // namespace
 
 DayMinutesTable::DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay)
-    : m_first(Midnight(fromDay)) {
+    : m_first(DayStart(fromDay)) {
     const int64_t days =
         std::clamp<int64_t>(FloorDiv(toDay - m_first + kDay - 1, kDay), 0, kMaxDays);
     m_minutes.resize(size_t(days));

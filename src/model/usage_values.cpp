@@ -10,6 +10,7 @@
 #include "model/resource_record.h"
 #include "model/task_record.h"
 #include "model/time_phased.h"
+#include "values/day_arith.h"
 
 namespace kestrel::document {
 namespace {
@@ -25,14 +26,6 @@ constexpr int kQuarterUnit = 1;
 // A manual curve longer than this many days is cut (no schedule spans three centuries).
 constexpr int64_t kMaxCurveDays = CalendarRecord::kMaxCacheDays;
 
-int64_t FloorDiv(int64_t a, int64_t b) noexcept {
-    int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-int64_t Midnight(int64_t t) noexcept { return FloorDiv(t, kDay) * kDay; }
-/// 0 = Sunday; 1970-01-01 was a Thursday.
-int64_t Weekday(int64_t t) noexcept { return ((FloorDiv(t, kDay) + 4) % 7 + 7) % 7; }
 
 /// Days from 1970-01-01 to the civil date (proleptic Gregorian, any year).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
@@ -111,7 +104,7 @@ int KindOf(Family family) {
 
 /// Working hours of the day (a midnight) inside the window [s, e].
 double HoursInWindow(const CalendarRecord& calendar, int64_t day, int64_t s, int64_t e) {
-    if (day < Midnight(s) || day > Midnight(e) + kDay - 1) return 0.0;
+    if (day < DayStart(s) || day > DayStart(e) + kDay - 1) return 0.0;
     if (calendar.WorkingMinutesBetween(s_date(day), s_date(day + kDay)) == 0) return 0.0;
     const int64_t from = std::max(s, day);
     const int64_t to = std::min(e, day + kDay);
@@ -144,7 +137,7 @@ double ManualCurveSum(const A& a, const DailyColumn& c, int64_t from, int64_t to
     const double price = c.pricedUnits ? c.amount(a) / units : 1.0;
 
     double sum = 0.0;
-    const int64_t first = std::max(from, Midnight(s));
+    const int64_t first = std::max(from, DayStart(s));
     const int64_t last = std::min({to, e, first + kMaxCurveDays * kDay});
     for (int64_t day = first; day < last; day += kDay) {
         const double elapsed =
@@ -168,7 +161,7 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
     if (to <= from) return 0.0;
     const double amount = c.amount(a);
     const auto onDay = [&](int64_t instant) {
-        const int64_t day = Midnight(instant);
+        const int64_t day = DayStart(instant);
         return day >= from && day < to ? amount : 0.0;
     };
     // Actual work that starts on or after the data date is all shown on the data date.
@@ -233,14 +226,14 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
             break;
     }
     if (finish->is_null()) return 0.0;
-    const int64_t last = Midnight(finish->seconds()) + pastLast;
+    const int64_t last = DayStart(finish->seconds()) + pastLast;
     // Without a start the remaining work all counts at its finish.
     const bool startless =
         start->is_null() && c->family != Family::kActual && c->family != Family::kPlanned;
-    const int64_t first = startless ? last : Midnight(start->seconds());
+    const int64_t first = startless ? last : DayStart(start->seconds());
 
     if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
-        return periodEnd <= Midnight(a.data_date.seconds()) ? 0.0 : total;
+        return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
     if (periodEnd < first) return 0.0;
     if (p >= last) return total;
     if (total == 0.0) return 0.0;
@@ -250,7 +243,7 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
 /// The value of an id for one day or period, as the cell cut asks for it.
 double ColumnValue(const A& a, int id, int64_t day, int unit) {
     if (id >= 748 && id <= 773) return Cumulative(a, id, day, unit);
-    const int64_t midnight = Midnight(day);
+    const int64_t midnight = DayStart(day);
     return DailyIdSum(a, id, midnight, midnight + kDay);
 }
 
@@ -277,10 +270,10 @@ double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit
         case 6:
         case 8: value = cell == 0 ? 0.0 : ColumnValue(*this, fieldId, cell, kDayUnit); break;
         case kWeekUnit: {
-            const int64_t sunday = cell - Weekday(cell) * kDay;
+            const int64_t sunday = cell - WeekdayIndex(cell) * kDay;
             value = cumulative
                         ? Cumulative(*this, fieldId, sunday, kWeekUnit)
-                        : DailyIdSum(*this, fieldId, Midnight(sunday), Midnight(sunday) + 7 * kDay);
+                        : DailyIdSum(*this, fieldId, DayStart(sunday), DayStart(sunday) + 7 * kDay);
             break;
         }
         case kMonthUnit:

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "values/date_parse.h"
+#include "values/day_arith.h"
 
 namespace kestrel {
 namespace {
@@ -24,10 +25,6 @@ int64_t SaturatingAdd(int64_t a, int64_t b) noexcept {
     return b > 0 ? kMax64 : kMin64;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) noexcept {
-    int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // Proleptic Gregorian day count from 1970-01-01. Callers pass years a 64-bit count of seconds
 // can reach (|year| below 3e11), whose day counts fit 64 bits with room to spare.

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-day arithmetic on instants (seconds since 1970-01-01 00:00, no time zone). Division rounds
+// down, so that instants before 1970 still fall in their own day.
+#include <cstdint>
+
+namespace kestrel {
+
+inline constexpr int64_t kSecondsPerDay = 86400;
+
+/// a / b rounded towards minus infinity; b must not be 0.
+constexpr int64_t FloorDiv(int64_t a, int64_t b) noexcept {
+    const int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+/// Midnight of the day holding t.
+constexpr int64_t DayStart(int64_t t) noexcept {
+    return FloorDiv(t, kSecondsPerDay) * kSecondsPerDay;
+}
+
+/// 0 = Sunday ... 6 = Saturday; 1970-01-01 was a Thursday.
+constexpr int WeekdayIndex(int64_t t) noexcept {
+    return int(((FloorDiv(t, kSecondsPerDay) + 4) % 7 + 7) % 7);
+}
+
+}  // namespace kestrel
