@@ -21,7 +21,6 @@ constexpr int32_t kComplete = 1;
 // Longer windows are cut: no schedule spans three centuries, and the arrays stay bounded.
 constexpr int64_t kMaxDays = CalendarRecord::kMaxCacheDays;
 
-
 uint32_t Between(const CalendarRecord& calendar, int64_t from, int64_t to) {
     return calendar.WorkingMinutesBetweenCached(s_date(from), s_date(to));
 }

@@ -26,7 +26,6 @@ constexpr int kQuarterUnit = 1;
 // A manual curve longer than this many days is cut (no schedule spans three centuries).
 constexpr int64_t kMaxCurveDays = CalendarRecord::kMaxCacheDays;
 
-
 /// Days from 1970-01-01 to the civil date (proleptic Gregorian, any year).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
     y -= m <= 2;
