@@ -58,7 +58,6 @@ constexpr uint32_t kPrimaryResourceField = 137;
 constexpr uint32_t kWbsField = 142;
 constexpr int kWbsPathField = 416;
 
-
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
     const int64_t y = year - (month <= 2 ? 1 : 0);
     const int64_t era = FloorDiv(y, 400);

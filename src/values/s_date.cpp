@@ -25,7 +25,6 @@ int64_t SaturatingAdd(int64_t a, int64_t b) noexcept {
     return b > 0 ? kMax64 : kMin64;
 }
 
-
 // Proleptic Gregorian day count from 1970-01-01. Callers pass years a 64-bit count of seconds
 // can reach (|year| below 3e11), whose day counts fit 64 bits with room to spare.
 int64_t DaysFromCivil(int64_t year, int32_t month, int32_t day) noexcept {
