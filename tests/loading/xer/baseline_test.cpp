@@ -1,6 +1,6 @@
 // Baseline slots of activities: a second schedule's values copied onto the activities of the same
-// code, the variances that follow, replacing and clearing a slot, and the loading of baseline
-// files.
+// code (within the matching project), the variances that follow, replacing and clearing a slot,
+// and the loading of baseline files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -101,6 +101,54 @@ std::string Codes(const std::vector<std::string>& projects,
         text += "%R\t" + row.substr(0, at) + "TK_NotStart\tTT_Task\t" + row.substr(at) + "\n";
     }
     return text + "%E\n";
+}
+
+TEST(ActivityBaselines, CodesAreLookedUpInsideTheMatchingProject) {
+    // PC is not in the baseline, and activity 41 names no project.
+    auto doc = Load(Codes({"1\tPA", "2\tPB", "3\tPC"},
+                          {"11\t1\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                           "12\t1\t1\tX1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                           "21\t2\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                           "31\t3\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                           "32\t3\t1\tX1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                           "41\t99\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8"}));
+    // PB's rows come first; both projects hold A1 (PA twice), only PB holds X1. Other ids than the
+    // open file's: projects match by short name.
+    auto baseline =
+        Load(Codes({"20\tPB", "10\tPA"}, {"201\t20\t1\tA1\t2024-03-13 08:00\t2024-03-13 16:00\t8",
+                                          "202\t20\t1\tX1\t2024-03-15 08:00\t2024-03-15 16:00\t8",
+                                          "101\t10\t1\tA1\t2024-03-12 08:00\t2024-03-12 16:00\t8",
+                                          "102\t10\t1\tA1\t2024-03-20 08:00\t2024-03-20 16:00\t8"}),
+             false);
+    struct Case {
+        const char* name;
+        size_t activity;
+        std::optional<int> day;  // of the baseline Start, March 2024; none for an empty slot
+    };
+    const Case cases[] = {
+        {"PA's A1 is PA's first, though PB's comes first in the file", 0, 12},
+        {"PA's X1: only PB has one, so PA's stays empty", 1, std::nullopt},
+        {"PB's A1", 2, 13},
+        {"PC matches no project: the file's first A1", 3, 13},
+        {"PC's X1 from the whole file", 4, 15},
+        {"no project: the file's first A1", 5, 13},
+    };
+    for (int slot : {1, 3}) {
+        ApplyBaseline(*doc, *baseline, slot);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ": " << c.name);
+            TaskRecord& t = *doc->activities[c.activity];
+            const s_date* start = slot == 1
+                                      ? (t.BaselineSlot(1) ? &t.BaselineSlot(1)->dates[1] : nullptr)
+                                      : (t.BaselineDates(3) ? &(*t.BaselineDates(3))[1] : nullptr);
+            if (!c.day) {
+                EXPECT_EQ(start, nullptr);
+                continue;
+            }
+            ASSERT_NE(start, nullptr);
+            EXPECT_EQ(start->seconds(), s_date(2024, 3, *c.day, 8, 0).seconds());
+        }
+    }
 }
 
 TEST(ActivityBaselines, AVarianceNeedsBothSides) {
