@@ -88,8 +88,10 @@ void ApplyActivityBaselines(Document& document, const Document& baseline,
     }
 }
 
-/// Nodes match inside matched projects: a project's top node the baseline project's top node,
-/// every other node the first baseline node with the same code path without the project's code.
+/// Nodes match inside matched projects: a project's root node the baseline project's root node,
+/// every other node the baseline project's first other node with the same code path without the
+/// project's code. The roots stay out of the paths: a root's path is its bare code, which a
+/// first-level node of the same short name also has.
 void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int slot) {
     std::unordered_map<const ProjectRecord*, std::unordered_map<std::wstring_view, WbsRecord*>>
         byPath;
@@ -98,7 +100,7 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
         auto& paths = byPath[match];
         paths.reserve(match->wbs.size());
         for (WbsRecord* w : match->wbs) {
-            if (w) paths.try_emplace(w->wbs_path.text(), w);
+            if (w && w != match->root_wbs) paths.try_emplace(w->wbs_path.text(), w);
         }
     }
     for (auto& node : document.wbs) {
@@ -106,7 +108,7 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
         auto project = node->project ? projects.find(node->project) : projects.end();
         if (project != projects.end()) {
             const ProjectRecord* baselineProject = project->second;
-            if (!node->parent && baselineProject->root_wbs) {
+            if (node.get() == node->project->root_wbs) {
                 match = baselineProject->root_wbs;
             } else {
                 const auto& paths = byPath[baselineProject];
