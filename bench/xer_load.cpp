@@ -5,6 +5,10 @@
 //
 //   xer_load FILE [--baseline BASELINE]
 //
+// The derive time is also given step by step (activities, WBS nodes, projects, resources,
+// assignments: XER files only), then the time to fill every roll-up that is computed on first
+// read: each WBS field of every node, then each project field of every project, read once.
+//
 // With --baseline, the second file is loaded as a baseline and applied to slot 1, and the times of
 // both steps are printed too.
 //
@@ -18,14 +22,18 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_util.h"
+#include "catalogue/field_catalog.h"
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xls/xls_document.h"
 #include "model/baselines.h"
+#include "model/project_record.h"
 #include "model/time_phased.h"
+#include "model/wbs_record.h"
 #include "values/text_convert.h"
 
 namespace {
@@ -211,6 +219,24 @@ void PrintUsageCells(Document& doc, uint32_t taskrsrcId, int unit, int64_t from,
     std::printf("\n  ]},\n");
 }
 
+/// Seconds to read every built-in field of one table once on each record, which fills the values
+/// computed on first read.
+template <class List>
+double ReadEveryField(const Document& doc, FieldTable table, const List& records) {
+    std::vector<int> ids;
+    for (const FieldDef& def : doc.fields->Fields(table)) {
+        if (def.FieldId() < 100000) ids.push_back(int(def.FieldId()));
+    }
+    double checksum = 0.0;
+    bench::Stopwatch clock;
+    for (const auto& record : records) {
+        for (int id : ids) checksum += record->GetValue(id)->as_double();
+    }
+    const double seconds = clock.Seconds();
+    bench::KeepAlive(checksum);
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +292,9 @@ int main(int argc, char** argv) {
     }
     static const std::vector<std::string> kNoTables;
     const double seconds = total.Seconds();
+    // Nodes first: the project aggregates then roll up over subtrees whose own values are known.
+    const double wbsRollups = ReadEveryField(doc, FieldTable::Wbs, doc.wbs);
+    const double projectRollups = ReadEveryField(doc, FieldTable::Project, doc.projects);
 
     double baselineLoadSeconds = 0.0, baselineApplySeconds = 0.0;
     if (!baselinePath.empty()) {
@@ -366,6 +395,13 @@ int main(int argc, char** argv) {
         "%.4f, "
         "\"total\": %.4f",
         t.read, t.parse, t.link, t.derive, seconds);
+    if (!workbook)
+        std::printf(
+            ", \"derive_activities\": %.4f, \"derive_wbs\": %.4f, \"derive_projects\": %.4f, "
+            "\"derive_resources\": %.4f, \"derive_assignments\": %.4f",
+            t.deriveActivities, t.deriveWbs, t.deriveProjects, t.deriveResources,
+            t.deriveAssignments);
+    std::printf(", \"rollups_wbs\": %.4f, \"rollups_projects\": %.4f", wbsRollups, projectRollups);
     if (!baselinePath.empty())
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);

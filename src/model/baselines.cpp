@@ -1,5 +1,6 @@
 #include "model/baselines.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -8,59 +9,98 @@
 namespace kestrel::document {
 namespace {
 
-void ApplyActivityBaselines(Document& document, const Document& baseline, int slot) {
-    // First activity of a code in file order wins, as a search from the front would find.
-    std::unordered_map<std::wstring_view, const TaskRecord*> byCode;
-    byCode.reserve(baseline.activities.size());
-    for (const auto& t : baseline.activities) byCode.try_emplace(t->task_code.text(), t.get());
-    // The slot holds this baseline only: an activity without a namesake is left empty.
+/// Baseline project of each open project that has one.
+using ProjectMatches = std::unordered_map<const ProjectRecord*, ProjectRecord*>;
+using CodeIndex = std::unordered_map<std::wstring_view, const TaskRecord*>;
+
+/// Activities by task_code; the first of a code in file order wins, as a search from the front
+/// would find.
+template <class List>
+CodeIndex IndexByCode(const List& activities) {
+    CodeIndex byCode;
+    byCode.reserve(activities.size());
+    for (const auto& t : activities) {
+        if (t) byCode.try_emplace(t->task_code.text(), &*t);
+    }
+    return byCode;
+}
+
+/// Each project takes the baseline project of the same short name (the first in file order);
+/// only when both files hold a single project do the two match whatever their names. A project
+/// without a match, as with a baseline that has no project at all, has none.
+ProjectMatches MatchProjects(const Document& document, const Document& baseline) {
+    std::unordered_map<std::wstring_view, ProjectRecord*> byName;
+    byName.reserve(baseline.projects.size());
+    for (const auto& p : baseline.projects) byName.try_emplace(p->proj_short_name.text(), p.get());
+    const bool onlyOneEach = document.projects.size() == 1 && baseline.projects.size() == 1;
+
+    ProjectMatches matches;
+    for (const auto& p : document.projects) {
+        auto it = byName.find(p->proj_short_name.text());
+        ProjectRecord* match = it != byName.end() ? it->second
+                               : onlyOneEach      ? baseline.projects.front().get()
+                                                  : nullptr;
+        if (match) matches.emplace(p.get(), match);
+    }
+    return matches;
+}
+
+void ApplyProjectBaselines(Document& document, const ProjectMatches& projects, int slot) {
+    for (auto& p : document.projects) {
+        auto it = projects.find(p.get());
+        if (it != projects.end())
+            p->ApplyBaseline(slot, *it->second);
+        else
+            p->ClearBaseline(slot);
+    }
+}
+
+/// An activity of a matched project looks for its code among that baseline project's activities
+/// only, since codes repeat across projects; any other activity looks through the whole baseline
+/// file. The slot holds this baseline only: an activity without a namesake is left empty.
+void ApplyActivityBaselines(Document& document, const Document& baseline,
+                            const ProjectMatches& projects, int slot) {
+    std::unordered_map<const ProjectRecord*, CodeIndex> byProject;
+    for (const auto& [own, match] : projects) {
+        if (!byProject.count(match)) byProject.emplace(match, IndexByCode(match->activities));
+    }
+    std::optional<CodeIndex> wholeFile;  // made only when some activity needs it
+
+    const ProjectRecord* lastProject = nullptr;
+    const CodeIndex* index = nullptr;
     for (auto& t : document.activities) {
-        auto it = byCode.find(t->task_code.text());
-        if (it != byCode.end())
+        // Activities of one project mostly come together: look the index up once per run.
+        if (!index || t->project != lastProject) {
+            lastProject = t->project;
+            auto match = t->project ? projects.find(t->project) : projects.end();
+            if (match != projects.end()) {
+                index = &byProject[match->second];
+            } else {
+                if (!wholeFile) wholeFile = IndexByCode(baseline.activities);
+                index = &*wholeFile;
+            }
+        }
+        auto it = index->find(t->task_code.text());
+        if (it != index->end())
             t->ApplyBaseline(slot, *it->second);
         else
             t->ClearBaseline(slot);
     }
 }
 
-/// Each project takes the baseline project of the same short name (the first in file order);
-/// only when both files hold a single project do the two match whatever their names. A project
-/// without a match, as with a baseline that has no project at all, keeps an empty slot.
-std::unordered_map<const ProjectRecord*, ProjectRecord*> ApplyProjectBaselines(
-    Document& document, const Document& baseline, int slot) {
-    std::unordered_map<std::wstring_view, ProjectRecord*> byName;
-    byName.reserve(baseline.projects.size());
-    for (const auto& p : baseline.projects) byName.try_emplace(p->proj_short_name.text(), p.get());
-    const bool onlyOneEach = document.projects.size() == 1 && baseline.projects.size() == 1;
-
-    std::unordered_map<const ProjectRecord*, ProjectRecord*> matches;
-    for (auto& p : document.projects) {
-        auto it = byName.find(p->proj_short_name.text());
-        ProjectRecord* match = it != byName.end() ? it->second
-                               : onlyOneEach      ? baseline.projects.front().get()
-                                                  : nullptr;
-        if (match) {
-            p->ApplyBaseline(slot, *match);
-            matches.emplace(p.get(), match);
-        } else {
-            p->ClearBaseline(slot);
-        }
-    }
-    return matches;
-}
-
-/// Nodes match inside matched projects: a project's top node the baseline project's top node,
-/// every other node the first baseline node with the same code path without the project's code.
-void ApplyWbsBaselines(Document& document, int slot,
-                       const std::unordered_map<const ProjectRecord*, ProjectRecord*>& projects) {
+/// Nodes match inside matched projects: a project's root node the baseline project's root node,
+/// every other node the baseline project's first other node with the same code path without the
+/// project's code. The roots stay out of the paths: a root's path is its bare code, which a
+/// first-level node of the same short name also has.
+void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int slot) {
     std::unordered_map<const ProjectRecord*, std::unordered_map<std::wstring_view, WbsRecord*>>
         byPath;
     for (const auto& [own, match] : projects) {
+        if (byPath.count(match)) continue;  // two projects may share one baseline project
         auto& paths = byPath[match];
-        if (!paths.empty()) continue;  // two projects may share one baseline project
         paths.reserve(match->wbs.size());
         for (WbsRecord* w : match->wbs) {
-            if (w) paths.try_emplace(w->wbs_path.text(), w);
+            if (w && w != match->root_wbs) paths.try_emplace(w->wbs_path.text(), w);
         }
     }
     for (auto& node : document.wbs) {
@@ -68,7 +108,7 @@ void ApplyWbsBaselines(Document& document, int slot,
         auto project = node->project ? projects.find(node->project) : projects.end();
         if (project != projects.end()) {
             const ProjectRecord* baselineProject = project->second;
-            if (!node->parent && baselineProject->root_wbs) {
+            if (node.get() == node->project->root_wbs) {
                 match = baselineProject->root_wbs;
             } else {
                 const auto& paths = byPath[baselineProject];
@@ -87,8 +127,10 @@ void ApplyWbsBaselines(Document& document, int slot,
 
 void ApplyBaseline(Document& document, const Document& baseline, int slot) {
     if (slot < 1 || slot > 4) return;
-    ApplyActivityBaselines(document, baseline, slot);
-    ApplyWbsBaselines(document, slot, ApplyProjectBaselines(document, baseline, slot));
+    const ProjectMatches projects = MatchProjects(document, baseline);
+    ApplyActivityBaselines(document, baseline, projects, slot);
+    ApplyProjectBaselines(document, projects, slot);
+    ApplyWbsBaselines(document, projects, slot);
 }
 
 void ClearBaseline(Document& document, int slot) {

@@ -583,10 +583,24 @@ void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarri
 
 namespace {
 
-/// Working hours from `from` to `to` on the calendar, negative when `to` comes first.
-double SignedHours(const CalendarRecord& calendar, const s_date& from, const s_date& to) {
-    if (!to.less(from)) return double(calendar.WorkingMinutesBetween(from, to)) / 60.0;
-    return -double(calendar.WorkingMinutesBetween(to, from)) / 60.0;
+/// Working hours from `from` to `to` on the calendar, negative when `to` comes first; missing
+/// without a calendar or either date, rather than hours measured to 1970.
+s_dur SignedHours(const CalendarRecord* calendar, const s_date& from, const s_date& to) {
+    if (!calendar || from.is_null() || to.is_null()) return s_dur();
+    if (!to.less(from)) return s_dur(double(calendar->WorkingMinutesBetween(from, to)) / 60.0);
+    return s_dur(-double(calendar->WorkingMinutesBetween(to, from)) / 60.0);
+}
+
+/// Baseline minus own value; missing when either is, so that a lack reads as no variance rather
+/// than as the other value or as on time.
+s_dur DurationVariance(const s_dur& baseline, const s_dur& own) {
+    return baseline.is_null() || own.is_null() ? s_dur() : s_dur(baseline.Hours() - own.Hours());
+}
+
+s_unit UnitVariance(const s_unit& baseline, const s_unit& own) {
+    return baseline.is_null() || own.is_null()
+               ? s_unit()
+               : s_unit(baseline.Value() - own.Value(), s_unit::kWork);
 }
 
 void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
@@ -631,15 +645,11 @@ void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
     s.complete_pct_type = baseline.complete_pct_type;
     s.phys_complete_pct = baseline.phys_complete_pct;
 
-    s.var_work_qty = s_unit(s.units[0].Value() - total_work_qty.Value(), s_unit::kWork);
-    s.var_equip_qty = s_unit(s.units[1].Value() - total_equip_qty.Value(), s_unit::kWork);
-    s.var_drtn = s_dur(s.durations[0].Hours() - total_drtn_hr_cnt.Hours());
-    if (calendar) {
-        s.var_start_date_drtn = s_dur(SignedHours(*calendar, start_date, s.dates[1]));
-        s.var_end_date_drtn = s_dur(SignedHours(*calendar, end_date, s.dates[0]));
-    } else {
-        s.var_start_date_drtn = s.var_end_date_drtn = s_dur();
-    }
+    s.var_work_qty = UnitVariance(s.units[0], total_work_qty);
+    s.var_equip_qty = UnitVariance(s.units[1], total_equip_qty);
+    s.var_drtn = DurationVariance(s.durations[0], total_drtn_hr_cnt);
+    s.var_start_date_drtn = SignedHours(calendar, start_date, s.dates[1]);
+    s.var_end_date_drtn = SignedHours(calendar, end_date, s.dates[0]);
 }
 
 void TaskRecord::ClearBaseline(int slot) {

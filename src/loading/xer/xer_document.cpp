@@ -308,13 +308,24 @@ void Document_xer::FinishLoad() {
     LinkRecords();
     m_times.link = SecondsSince(start);
 
-    start = Clock::now();
+    // One clock reading between steps: five in all, whatever the size of the file.
+    const auto deriveStart = Clock::now();
+    auto step = [last = deriveStart](double& seconds) mutable {
+        const auto now = Clock::now();
+        seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+    };
     for (auto& t : activities) t->DeriveAfterXerLoad();
+    step(m_times.deriveActivities);
     for (auto& w : wbs) w->DeriveAfterXerLoad();
+    step(m_times.deriveWbs);
     for (auto& p : projects) p->node_type = s_node_type(1);
+    step(m_times.deriveProjects);
     for (auto& r : resources) r->DeriveAfterXerLoad();
+    step(m_times.deriveResources);
     for (auto& a : assignments) a->DeriveAfterXerLoad();
-    m_times.derive = SecondsSince(start);
+    step(m_times.deriveAssignments);
+    m_times.derive = SecondsSince(deriveStart);
 }
 
 void Document_xer::LinkRecords() {

@@ -17,7 +17,13 @@ struct XerLoadTimes {
     double read = 0.0;    ///< mapping the file
     double parse = 0.0;   ///< walking the text into records
     double link = 0.0;    ///< indexes, links and run-time columns
-    double derive = 0.0;  ///< derived values of every record
+    double derive = 0.0;  ///< derived values of every record, the steps below together
+    // The steps of the derivation, in the order they run.
+    double deriveActivities = 0.0;
+    double deriveWbs = 0.0;
+    double deriveProjects = 0.0;
+    double deriveResources = 0.0;
+    double deriveAssignments = 0.0;
 };
 
 class Document_xer : public Document, private XerSink {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/field_catalog.h"
 #include "loading/xer/xer_document.h"
 #include "values/text_convert.h"
 
@@ -41,7 +42,8 @@ struct Row {
 /// Project 7 (data date Wednesday 2024-03-06 08:00) on the five-day calendar; activities 1
 /// completed, 2 in progress, 3 not started, 4 not started without a calendar; resources R1 Crane
 /// (labor, calendar 1, a rate of 2 units per hour), M1 Sand (material, unit "t"), N1 without a
-/// calendar; the role ENG; activity code NORTH on activity 1.
+/// calendar; the role ENG; activity code NORTH on activity 1; the curve 3 "Front"; resource code
+/// types Trade (60) and Site (61), with R1's Trade code LIFT below HEAVY and M1's Site code YARD.
 std::string Schedule(const std::vector<Row>& rows) {
     std::string text =
         "ERMHDR\t19.12\n"
@@ -65,6 +67,13 @@ std::string Schedule(const std::vector<Row>& rows) {
         "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\n%R\t40\tArea\n"
         "%T\tACTVCODE\n%F\tactv_code_id\tactv_code_type_id\tshort_name\n%R\t400\t40\tNORTH\n"
         "%T\tTASKACTV\n%F\ttask_id\tactv_code_type_id\tactv_code_id\tproj_id\n%R\t1\t40\t400\t7\n"
+        "%T\tRSRCCURVDATA\n%F\tcurv_id\tcurv_name\n%R\t3\tFront\n"
+        "%T\tRCATTYPE\n%F\trsrc_catg_type_id\trsrc_catg_type\n%R\t60\tTrade\n%R\t61\tSite\n"
+        "%T\tRCATVAL\n%F\trsrc_catg_id\trsrc_catg_type_id\trsrc_catg_short_name\tparent_rsrc_"
+        "catg_id\n"
+        "%R\t600\t60\tHEAVY\t\n%R\t601\t60\tLIFT\t600\n%R\t610\t61\tYARD\t\n"
+        "%T\tRSRCRCAT\n%F\trsrc_id\trsrc_catg_type_id\trsrc_catg_id\n%R\t1\t60\t601\n"
+        "%R\t2\t61\t610\n"
         "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\trole_id\tcurv_id\trsrc_"
         "type\tact_reg_qty\t"
         "act_ot_qty\tremain_qty\tact_reg_cost\tact_ot_cost\tremain_cost\tact_start_date\tact_end_"
@@ -245,6 +254,81 @@ TEST(AssignmentDerivation, NamesCurvesAndLinkedValues) {
     for (int id : {645, 677, 682, 685, 686, 688, 689, 690, 691, 692, 703}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsMissing(*role.GetValue(id)));
+    }
+}
+
+TEST(AssignmentDerivation, ResourceCodeColumnsShowTheResourcesCode) {
+    Row crane;  // R1
+    Row sand;
+    sand.rsrc = "2", sand.type = "RT_Mat";
+    Row nobody;  // N1: no codes at all
+    nobody.rsrc = "3";
+    Row roleOnly;
+    roleOnly.rsrc = "", roleOnly.role = "5";
+    auto doc = Load({crane, sand, nobody, roleOnly});
+    struct Case {
+        size_t assignment;
+        int column;
+        const wchar_t* code;  // null for the missing value
+    };
+    const Case cases[] = {
+        {0, 700060, L"HEAVY.LIFT"},  // a code below another shows its whole path
+        {0, 700061, nullptr},        // R1 has no Site code
+        {1, 700061, L"YARD"},       {1, 700060, nullptr},
+        {2, 700060, nullptr},       {3, 700060, nullptr},  // no resource
+        {0, 700099, nullptr},                              // no such code type
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.assignment << " " << c.column);
+        s_val* v = doc->assignments[c.assignment]->GetColumnValue(c.column);
+        if (c.code) {
+            EXPECT_EQ(Text(v), c.code);
+        } else {
+            EXPECT_TRUE(IsMissing(*v));
+        }
+    }
+}
+
+TEST(AssignmentDerivation, WorkbookDerivationNamesOnlyWhatTheWorkbookCarried) {
+    Row crane;
+    crane.task = "1", crane.curv = "3";
+    auto doc = Load({crane});
+    const AssignmentRecord& loaded = *doc->assignments.front();
+    ASSERT_NE(loaded.resource, nullptr);
+    ASSERT_NE(loaded.curve, nullptr);
+
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> available;
+        const wchar_t* resourceIdName;
+        const wchar_t* curveName;
+    };
+    const Case cases[] = {
+        {"every column", {645, 703, 647}, L"R1.Crane", L"Front"},
+        {"no resource name", {645, 647}, L"", L"Front"},
+        {"no resource id", {703}, L"", L""},
+        {"no curve column", {645, 703}, L"R1.Crane", L""},
+        {"none", {}, L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldCatalog& fields = *doc->fields;
+        fields.ClearAvailability();
+        for (uint32_t id : c.available) fields.FindAssignmentField(id)->SetAvailable(true);
+
+        // A record as the workbook import links it.
+        AssignmentRecord a;
+        a.document = doc.get();
+        a.activity = loaded.activity;
+        a.resource = loaded.resource;
+        a.curve = loaded.curve;
+        a.DeriveAfterXlsLoad();
+        EXPECT_EQ(a.resource_id_name.text(), c.resourceIdName);
+        EXPECT_EQ(Text(a.GetValue(644)), c.resourceIdName);
+        EXPECT_EQ(fields.FindAssignmentField(644)->IsAvailable(), *c.resourceIdName != L'\0');
+        EXPECT_EQ(a.curve_name.text(), c.curveName);
+        EXPECT_EQ(a.data_date.seconds(), At(2024, 3, 6, 8));
+        EXPECT_FALSE(a.data_date.is_null());
     }
 }
 

@@ -353,6 +353,68 @@ TEST(Baselines, ProjectsMatchByShortNameOrAsTheOnlyOnes) {
     }
 }
 
+/// Project P1 with the WBS rows given ("wbs_id\tparent_wbs_id\twbs_short_name") and one
+/// activity on each node, starting on the March 2024 day given by the node's position.
+std::string Tree(const std::vector<std::pair<std::string, int>>& nodes) {
+    std::ostringstream x;
+    x << "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+      << "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\twbs_short_name\twbs_name\n";
+    for (const auto& [row, day] : nodes) {
+        const size_t tab = row.find('\t');
+        x << "%R\t" << row.substr(0, tab) << "\t1" << row.substr(tab) << "\tNode\n";
+    }
+    x << "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\tstatus_code\trestart_date\t"
+         "reend_date\n";
+    for (const auto& [row, day] : nodes) {
+        const std::string id = row.substr(0, row.find('\t'));
+        char dates[64];
+        std::snprintf(dates, sizeof dates, "2024-03-%02d 08:00\t2024-03-%02d 16:00", day, day);
+        x << "%R\t" << id << "\t1\t" << id << "\tT" << id << "\tTK_NotStart\t" << dates << "\n";
+    }
+    x << "%E\n";
+    return x.str();
+}
+
+TEST(Baselines, RootMatchesRootAndEveryOtherNodeItsPathBelowIt) {
+    // Node 5 has no parent either but comes first, so node 10 is the project's root; node 11 is a
+    // first-level node with the root's own code as its short name.
+    auto doc = Load(Tree({{"5\t900\tLOOSE", 1},
+                          {"10\t900\tP1", 1},
+                          {"11\t10\tP1", 1},
+                          {"12\t10\tA", 1},
+                          {"13\t12\tB", 1},
+                          {"14\t10\tONLY_HERE", 1}}));
+    auto baseline = Load(Tree({{"10\t900\tP1", 4},
+                               {"11\t10\tP1", 5},
+                               {"12\t10\tA", 6},
+                               {"13\t12\tB", 7},
+                               {"15\t10\tLOOSE", 8}}),
+                         true);
+    ASSERT_EQ(doc->projects.front()->root_wbs, doc->wbs[1].get());
+    struct Case {
+        const char* name;
+        size_t node;
+        std::optional<int> day;  // of the baseline Start; none for an empty slot
+    };
+    const Case cases[] = {
+        {"a second node without parent matches by its path, not as the root", 0, 8},
+        {"root to root", 1, 4},
+        {"first-level node named like the root's code", 2, 5},
+        {"path A", 3, 6},
+        {"path A.B", 4, 7},
+        {"path only in the open file", 5, std::nullopt},
+    };
+    for (int slot : {1, 2}) {
+        ApplyBaseline(*doc, *baseline, slot);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ": " << c.name);
+            const auto expected =
+                c.day ? std::optional(s_date(2024, 3, *c.day, 8, 0).seconds()) : std::nullopt;
+            EXPECT_EQ(Instant(doc->wbs[c.node]->GetValue(464 + 2 * (slot - 1))), expected);
+        }
+    }
+}
+
 TEST(Baselines, ApplyingASlotAgainReplacesWhatItHeld) {
     const std::string open = Projects({kAlpha, kBeta});
     auto doc = Load(open);
