@@ -427,6 +427,41 @@ TEST_F(XlsDocumentTest, IdsAreRowOrdinalsWithoutATaskIdColumn) {
     EXPECT_EQ(doc->activity_codes.size(), 2u);  // North and South
 }
 
+TEST_F(XlsDocumentTest, NumberCellsReadTheirLeadingNumber) {
+    XlsWorkbook book;
+    book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+    book.AddSheet(
+        "TASK", {{"task_code", "act_work_cost", "calc_phys_complete_pct", "complete_pct"},
+                 {"Activity ID", "Actual Labor Cost", "Physical % Complete", "Activity % Complete"},
+                 {"T1", "1234.5", "40", "55"},
+                 {"T2", "", "", ""},
+                 {"T3", "12,5", "12,5", "7.25"},
+                 {"T4", "n/a", "100", "x"}});
+    auto doc = Load(book);
+    const FieldDef* physical = doc->fields->FindActivityField(175);
+    ASSERT_NE(physical, nullptr);
+    EXPECT_TRUE(physical->IsAvailable());
+    struct Case {
+        const wchar_t* code;
+        double cost, physical, complete;
+    };
+    const Case cases[] = {
+        {L"T1", 1234.5, 40.0, 55.0},
+        {L"T2", 0.0, 0.0, 0.0},     // empty cells give 0, not a missing value
+        {L"T3", 12.0, 12.0, 7.25},  // a decimal comma ends the number
+        {L"T4", 0.0, 100.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TaskRecord* t = Task(*doc, c.code);
+        ASSERT_NE(t, nullptr);
+        for (int id : {11, 175, 162}) EXPECT_FALSE(IsMissing(*t->GetValue(id))) << id;
+        EXPECT_DOUBLE_EQ(t->GetValue(11)->as_double(), c.cost);
+        EXPECT_DOUBLE_EQ(t->GetValue(175)->as_double(), c.physical);
+        EXPECT_DOUBLE_EQ(t->GetValue(162)->as_double(), c.complete);
+    }
+}
+
 TEST_F(XlsDocumentTest, BaselineColumnsFillTheirSlots) {
     XlsWorkbook book;
     book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
