@@ -528,6 +528,44 @@ TEST_F(XlsDocumentTest, ResourcePathsThatLoopLinkNoCycle) {
     EXPECT_EQ(a->parent, nullptr);  // C.A would close a loop
 }
 
+TEST_F(XlsDocumentTest, ResourcePathsLinkAtSegmentBoundaries) {
+    struct Case {
+        std::vector<std::string> paths;
+        // Each resource's parent; "" for none.
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> parents;
+    };
+    const Case cases[] = {
+        // A path that is a byte prefix of another, but not a whole segment of it, still counts.
+        {{"R1.R2", "R1.R23"}, {{L"R2", L"R1"}, {L"R23", L"R1"}, {L"R1", L""}}},
+        {{"R1.R23", "R1.R2"}, {{L"R2", L"R1"}, {L"R23", L"R1"}}},
+        // The longest path alone links the whole chain.
+        {{"R1.R2", "R1", "R1.R2.R3"}, {{L"R2", L"R1"}, {L"R3", L"R2"}, {L"R1", L""}}},
+        {{"R1.R2", "R1.R2.R3", "R1.R23.R3"}, {{L"R2", L"R1"}, {L"R23", L"R1"}, {L"R3", L"R2"}}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& p : c.paths) trace += p + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::vector<std::string>> rows = {
+            {"task_id", "rsrc_id", "rsrc__rsrc_concat_name"},
+            {"Activity ID", "Resource ID", "Path"}};
+        for (const std::string& p : c.paths) rows.push_back({"T1", "R1", p});
+        XlsWorkbook book;
+        book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+        book.AddSheet("TASK", {{"task_code"}, {"Activity ID"}, {"T1"}});
+        book.AddSheet("RSRC",
+                      {{"rsrc_short_name"}, {"Resource ID"}, {"R1"}, {"R2"}, {"R23"}, {"R3"}});
+        book.AddSheet("TASKRSRC", rows);
+        auto doc = Load(book);
+        for (const auto& [child, parent] : c.parents) {
+            SCOPED_TRACE(child);
+            ResourceRecord* r = Resource(*doc, child);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->parent, *parent ? Resource(*doc, parent) : nullptr);
+        }
+    }
+}
+
 TEST(SplitList, CutsAtRunsOfSeparatorsAndTrims) {
     struct Case {
         std::string_view text, separators;
