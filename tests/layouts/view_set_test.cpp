@@ -165,7 +165,8 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
     std::ofstream(folder.path() / "cut.xer", std::ios::binary) << "ERMHDR\t8.0\n%T\tTASK\n";
     for (const fs::path& bad :
          {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt"),
-          Fixture("password_protected.xls"), Fixture("not_compound.xls")}) {
+          Fixture("password_protected.xls"), Fixture("password_protected_late.xls"),
+          Fixture("not_compound.xls")}) {
         SCOPED_TRACE(bad.string());
         auto opened = views.OpenFile(bad, {});
         ASSERT_FALSE(opened);

@@ -397,6 +397,7 @@ TEST_F(XlsDocumentTest, RefusedWorkbooksFailTheLoad) {
     };
     const Case cases[] = {
         {"password_protected.xls", XlsOpenResult::Encrypted},
+        {"password_protected_late.xls", XlsOpenResult::Encrypted},
         {"not_compound.xls", XlsOpenResult::NotCompoundFile},
         {"no_such_file.xls", XlsOpenResult::NotCompoundFile},
         {"no_userdata_export.xls", XlsOpenResult::Opened},  // read, but no export of ours
