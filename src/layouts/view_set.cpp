@@ -14,6 +14,10 @@
 #include "values/data_parser.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
+#else
+namespace kestrel::document {
+class ScopedXlsDisplay {};  // never made: without a workbook reader no document is a workbook
+}  // namespace kestrel::document
 #endif
 
 namespace kestrel::view {
@@ -105,9 +109,20 @@ ViewSet::~ViewSet() {
     // out.
     if (m_document) m_document->StopPrecompute();
     m_document.reset();
+    m_workbookDisplay.reset();
+}
+
+void ViewSet::ShowDocumentSettings() {
+    // The previous overlay ends first, so the new one starts from the user's own settings.
+    m_workbookDisplay.reset();
+#ifdef KESTREL_HAVE_XLS
+    if (const auto* workbook = dynamic_cast<const document::Document_xls*>(m_document.get()))
+        m_workbookDisplay = std::make_unique<document::ScopedXlsDisplay>(*workbook);
+#endif
 }
 
 void ViewSet::ReleaseDocument() {
+    m_workbookDisplay.reset();
     if (!m_document) return;
     // Its worker reads the whole document: stop and join it before anything is freed.
     m_document->StopPrecompute();
@@ -145,6 +160,7 @@ document::Document* ViewSet::CreateXlsDocument() {
 document::Document* ViewSet::SetDocument(std::unique_ptr<document::Document> document) {
     ReleaseDocument();
     m_document = std::move(document);
+    ShowDocumentSettings();
     return m_document.get();
 }
 
@@ -165,6 +181,7 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
 }
 
 void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {
+    ShowDocumentSettings();  // a document made by CreateXlsDocument has only now been loaded
     m_customLayoutFiles = std::move(customLayoutFiles);
     LoadBuiltInLayouts();
     LoadCustomLayouts();

@@ -23,6 +23,7 @@
 namespace kestrel::document {
 class Document;
 struct BaselineDocument;
+class ScopedXlsDisplay;
 }  // namespace kestrel::document
 
 namespace kestrel::view {
@@ -58,7 +59,9 @@ public:
     ViewSet& operator=(const ViewSet&) = delete;
 
     // Documents. Replacing a document stops and joins its worker, then drops what was made for it
-    // (layouts, filters read from layout files, baselines): the view set starts afresh.
+    // (layouts, filters read from layout files, baselines): the view set starts afresh. While a
+    // workbook document is the open one, the display settings its settings sheet makes are laid
+    // over the user's (working copy only); they go when it is replaced or the view set goes.
     // ------------
     /// Replaces the document by a new empty XER document and returns it.
     document::Document* CreateXerDocument();
@@ -76,7 +79,8 @@ public:
     /// layouts. On failure the open document, its layouts and baselines stay as they were.
     Result<document::Document*> OpenFile(const std::filesystem::path& path,
                                          std::vector<std::string> customLayoutFiles);
-    /// Built-in and custom layouts, "Lookahead...", fitting to the file, configuration files.
+    /// Built-in and custom layouts, "Lookahead...", fitting to the file, configuration files; and
+    /// the display settings of a workbook document, now that it is loaded.
     void PrepareLayouts(std::vector<std::string> customLayoutFiles);
 
     // Layouts -----------------------------------------------------------------------------------
@@ -169,6 +173,8 @@ public:
 private:
     void PruneLayouts(ViewType type);
     void ReleaseDocument();
+    /// Lays the open workbook document's display settings over the user's, afresh.
+    void ShowDocumentSettings();
 
     ViewSetFolders m_folders;
     std::unique_ptr<document::Document> m_document;
@@ -179,6 +185,8 @@ private:
     FilterList m_wbsFilters;
     FilterList m_projectFilters;
     std::vector<std::string> m_customLayoutFiles;
+    /// Held while the open document is a workbook.
+    std::unique_ptr<document::ScopedXlsDisplay> m_workbookDisplay;
 };
 
 /// True for a workbook document that carries both dates of at least one baseline pair; the frame

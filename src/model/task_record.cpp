@@ -236,6 +236,8 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 {476, [](TaskRecord& r) -> s_val* { return &r.start_date; }},
                 {554, [](TaskRecord& r) -> s_val* { return &r.act_progress_date; }},
                 {562, [](TaskRecord& r) -> s_val* { return &r.resource_field562_list; }},
+                // Physical % Complete: its key names no member; the stored physical percent is it.
+                {175, [](TaskRecord& r) -> s_val* { return &r.phys_complete_pct; }},
                 {137, [](TaskRecord& r) -> s_val* { return &r.primary_resource_text; }},
                 {119,
                  [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},

@@ -51,6 +51,10 @@ password_protected.xls
   minimal_export.xls with a FILEPASS record (XOR obfuscation) patched in right behind the
   workbook stream's BOF record, in place of the records that followed it.
 
+password_protected_late.xls
+  the same with the FILEPASS record one record later, behind the BOF and INTERFACEHDR records:
+  the quick byte check behind the BOF passes, and the workbook reader itself refuses the file.
+
 not_compound.xls
   an HTML table saved under an .xls name, as some programs export: not a compound file.
 """
@@ -205,15 +209,20 @@ def minimal_book(with_userdata):
     return book
 
 
-def patch_filepass(path):
-    """Overwrites the records behind the workbook stream's BOF with a FILEPASS record and a
-    filler of the same total length, so the compound file's layout stays as it was."""
+def patch_filepass(path, kept=0):
+    """Overwrites the records behind the workbook stream's BOF, all but the first `kept` of them,
+    with a FILEPASS record and a filler of the same total length, so the compound file's layout
+    stays as it was."""
     with open(path, "rb") as f:
         data = bytearray(f.read())
     bof = 512  # the workbook stream starts in the first sector behind the compound-file header
     kind, length = struct.unpack_from("<HH", data, bof)
     assert kind == 0x0809 and length == 16, "unexpected BOF at the start of the workbook stream"
     start = bof + 4 + length
+    for _ in range(kept):
+        kind, length = struct.unpack_from("<HH", data, start)
+        assert kind != 0x005C, "no record left to overwrite before WRITEACCESS"
+        start += 4 + length
     # Records up to and including WRITEACCESS (0x005C), which is long enough to absorb the rest.
     end = start
     while True:
@@ -278,6 +287,9 @@ def main():
     protected = os.path.join(out, "password_protected.xls")
     minimal_book(True).save(protected)
     patch_filepass(protected)
+    late = os.path.join(out, "password_protected_late.xls")
+    minimal_book(True).save(late)
+    patch_filepass(late, kept=1)
     with open(os.path.join(out, "not_compound.xls"), "w", encoding="utf-8") as f:
         f.write("<html><body><table>\n<tr><td>task_code</td><td>task_name</td></tr>\n"
                 "<tr><td>M1</td><td>First</td></tr>\n</table></body></html>\n")

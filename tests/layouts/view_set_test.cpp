@@ -7,8 +7,12 @@
 
 #include "catalogue/field_catalog.h"
 #include "layouts/column_config.h"
+#include "layouts/settings_file.h"
 #include "layouts_test_support.h"
 #include "model/document.h"
+#include "model/task_record.h"
+#include "values/app_settings.h"
+#include "values/number_format.h"
 
 namespace kestrel::view::testing {
 namespace {
@@ -165,7 +169,8 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
     std::ofstream(folder.path() / "cut.xer", std::ios::binary) << "ERMHDR\t8.0\n%T\tTASK\n";
     for (const fs::path& bad :
          {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt"),
-          Fixture("password_protected.xls"), Fixture("not_compound.xls")}) {
+          Fixture("password_protected.xls"), Fixture("password_protected_late.xls"),
+          Fixture("not_compound.xls")}) {
         SCOPED_TRACE(bad.string());
         auto opened = views.OpenFile(bad, {});
         ASSERT_FALSE(opened);
@@ -173,6 +178,72 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
         EXPECT_EQ(views.GetDocument(), open);
         EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
     }
+}
+
+TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {
+    // The user's own choices, stored and in use: weeks, one decimal, no labels, whole percents.
+    SavedSettings() = StoredSettings{};
+    SavedSettings().duration_UnitOfTime = kWeeks;
+    SavedSettings().unit_UnitOfTime = kWeeks;
+    SavedSettings().duration_Decimals = 2;
+    ApplyWorkingSettings(SavedSettings());
+    PercentPrecision = 1;
+    const AppSettings user = Settings();
+    TempFolder folder("workbook_settings");
+    const fs::path settingsFile = folder.path() / "Settings.cfg";
+
+    // schedule_export.xls asks for days and hours, shown as stored with their labels.
+    const auto expectShown = [&](const char* step, bool workbook) {
+        SCOPED_TRACE(step);
+        const AppSettings& s = Settings();
+        EXPECT_EQ(s.duration_UnitOfTime, workbook ? int32_t(kDays) : user.duration_UnitOfTime);
+        EXPECT_EQ(s.unit_UnitOfTime, workbook ? int32_t(kHours) : user.unit_UnitOfTime);
+        EXPECT_EQ(s.duration_Decimals, workbook ? 0 : user.duration_Decimals);
+        EXPECT_EQ(s.unit_Decimals, workbook ? 0 : user.unit_Decimals);
+        EXPECT_EQ(s.duration_ShowDurationLabel, workbook);
+        EXPECT_EQ(s.unit_ShowDurationLabel, workbook);
+        EXPECT_EQ(PercentPrecision, workbook ? 3 : 1);
+    };
+    const auto remainingDuration = [](ViewSet& views) {
+        document::TaskRecord* task = views.GetDocument()->FindTaskByCode(s_string(L"A1010"));
+        return task ? task->GetValue(80)->to_string() : std::wstring(L"?");
+    };
+    {
+        ViewSet views({ProgramFolder(), {}});
+        ASSERT_TRUE(views.OpenFile(Fixture("schedule_export.xls"), {}));
+        expectShown("workbook open", true);
+        EXPECT_EQ(remainingDuration(views), L"16d");  // 16 hours as stored, in its unit
+
+        // Saving meanwhile writes the user's settings, not the workbook's.
+        ASSERT_TRUE(SaveSettings(settingsFile));
+        const std::string saved = ReadFile(settingsFile);
+        for (const char* line :
+             {"unit_UnitOfTime:2\n", "unit_Decimals:1\n", "unit_ShowDurationLabel:0\n",
+              "duration_UnitOfTime:2\n", "duration_Decimals:2\n", "duration_ShowDurationLabel:0\n"})
+            EXPECT_NE(saved.find(line), std::string::npos) << line;
+
+        // A date format chosen meanwhile is not undone when the workbook goes.
+        Settings().dateFormat_DateFormat = 2;
+        ASSERT_FALSE(views.OpenFile(Fixture("password_protected.xls"), {}));
+        expectShown("failed open", true);  // the workbook is still the open document
+        ASSERT_TRUE(views.OpenFile(Fixture("short_rows_v8.2.xer"), {}));
+        expectShown("XER file open", false);
+        EXPECT_EQ(Settings().dateFormat_DateFormat, 2);
+        Settings().dateFormat_DateFormat = user.dateFormat_DateFormat;
+
+        ASSERT_TRUE(views.OpenFile(Fixture("schedule_export.xls"), {}));
+        ASSERT_TRUE(views.OpenFile(Fixture("header_only_export.xls"), {}));
+        EXPECT_EQ(Settings().duration_UnitOfTime, int32_t(kWeeks));  // this one asks for weeks
+        EXPECT_EQ(Settings().unit_UnitOfTime, int32_t(kMonths));
+        ASSERT_TRUE(views.OpenFile(Fixture("schedule_export.xls"), {}));
+        expectShown("workbook after workbook", true);
+    }
+    expectShown("view set gone", false);
+    EXPECT_EQ(Settings().dateFormat_DateFormat, user.dateFormat_DateFormat);
+
+    SavedSettings() = StoredSettings{};
+    ResetSettings();
+    ResetNumberFormats();
 }
 
 TEST(ViewSetOpen, AWorkerStillRunningIsStoppedFirst) {

@@ -33,6 +33,7 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
         {122, &task.task_name},
         {123, &task.status_code},
         {162, &task.complete_pct},
+        {175, &task.phys_complete_pct},  // Physical % Complete: its key names no member
         {148, &task.pred_list},
         {153, &task.succ_list},
         {137, &task.primary_resource_text},

@@ -69,7 +69,14 @@ ScopedXlsDisplay::ScopedXlsDisplay(const Document_xls& document)
 }
 
 ScopedXlsDisplay::~ScopedXlsDisplay() {
-    Settings() = m_user;
+    // Only what the overlay set goes back: a date format chosen meanwhile stays.
+    AppSettings& s = Settings();
+    s.duration_UnitOfTime = m_user.duration_UnitOfTime;
+    s.unit_UnitOfTime = m_user.unit_UnitOfTime;
+    s.duration_Decimals = m_user.duration_Decimals;
+    s.duration_ShowDurationLabel = m_user.duration_ShowDurationLabel;
+    s.unit_Decimals = m_user.unit_Decimals;
+    s.unit_ShowDurationLabel = m_user.unit_ShowDurationLabel;
     PercentPrecision = m_userPercentPrecision;
 }
 

@@ -4,7 +4,7 @@
 //
 //   auto doc = std::make_unique<Document_xls>();
 //   if (!doc->LoadFromFile(path)) { /* show message 213, keep the open document */ }
-//   ScopedXlsDisplay display(*doc);   // while the document is shown: its settings, not saved
+//   ScopedXlsDisplay display(*doc);   // while the document is open (the view set holds one)
 #include <cstdint>
 #include <filesystem>
 
@@ -67,8 +67,8 @@ private:
 };
 
 /// While alive, the process-wide display settings show one workbook document as its settings
-/// sheet asks; the user's own settings come back unchanged when it ends. Whoever writes the
-/// settings file meanwhile writes UserSettings().
+/// sheet asks; the user's own units, decimals, labels and percent precision come back when it
+/// ends. Only the working copy changes: the settings file is written from the stored settings.
 class ScopedXlsDisplay {
 public:
     explicit ScopedXlsDisplay(const Document_xls& document);
@@ -76,6 +76,7 @@ public:
     ScopedXlsDisplay(const ScopedXlsDisplay&) = delete;
     ScopedXlsDisplay& operator=(const ScopedXlsDisplay&) = delete;
 
+    /// The working settings as they were when the overlay began.
     const AppSettings& UserSettings() const noexcept { return m_user; }
 
 private:

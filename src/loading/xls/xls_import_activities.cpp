@@ -138,6 +138,12 @@ constexpr Named<s_date T::*> kDates[] = {
     {"create_date", &T::create_date},
 };
 
+constexpr Named<s_percent T::*> kPercents[] = {
+    {"complete_pct", &T::complete_pct},
+    // The export names the stored physical percent by its field's key.
+    {"calc_phys_complete_pct", &T::phys_complete_pct},
+};
+
 constexpr Named<s_percent W::*> kWorkbookPercents[] = {
     {"cost_complete_pct", &W::cost_complete_pct},
     {"act_pct_spent", &W::act_pct_spent},
@@ -305,10 +311,9 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     col.op = TaskOp::Baseline;
                 break;
             case 8:
-                if (name == "complete_pct") {
+                if ((col.percent = Find(kPercents, name)))
                     col.op = TaskOp::Percent;
-                    col.percent = &T::complete_pct;
-                } else if ((col.workbookPercent = Find(kWorkbookPercents, name)))
+                else if ((col.workbookPercent = Find(kWorkbookPercents, name)))
                     col.op = TaskOp::WorkbookPercent;
                 break;
             case 7:

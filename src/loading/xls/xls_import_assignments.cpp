@@ -199,10 +199,15 @@ void XlsImport::ImportAssignmentResources(const XlsSheet& sheet) {
     std::set<std::string> paths;
     for (uint32_t r = 2; r < sheet.RowCount(); ++r)
         paths.emplace(sheet.CellText(r, uint32_t(column)));
-    // Only the longest paths are walked: "A", "A.B" and "A.B.C" leave "A.B.C".
+    // Only the longest paths are walked: "A", "A.B" and "A.B.C" leave "A.B.C". A path is covered
+    // only by one that continues it with a new segment: "R1.R2" is no part of "R1.R23".
+    const auto continues = [](const std::string& longer, const std::string& path) {
+        return longer.size() > path.size() && longer[path.size()] == '.' &&
+               longer.compare(0, path.size(), path) == 0;
+    };
     for (auto it = paths.begin(); it != paths.end();) {
         auto next = std::next(it);
-        if (next != paths.end() && next->compare(0, it->size(), *it) == 0)
+        if (next != paths.end() && continues(*next, *it))
             it = paths.erase(it);
         else
             it = next;

@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 
+#include "loading/xls/detail/xls_in_process.h"
+
 namespace kestrel::document {
 namespace {
 
@@ -408,12 +410,28 @@ int32_t XlsSheet::FindColumn(std::string_view name) const noexcept {
     return -1;
 }
 
-XlsOpenResult XlsWorkbook::Open(const std::filesystem::path& file) {
+XlsOpenResult XlsWorkbook::Open(const std::filesystem::path& file) { return Read(file, false); }
+
+XlsOpenResult XlsInProcessReader::Open(XlsWorkbook& book, const std::filesystem::path& file) {
+    return book.Read(file, true);
+}
+
+XlsOpenResult XlsWorkbook::Read(const std::filesystem::path& file, bool inProcess) {
     if (m_opened) return XlsOpenResult::AlreadyOpen;
     if (!IsOleFile(file)) return XlsOpenResult::NotCompoundFile;
     if (IsEncryptedXls(file)) return XlsOpenResult::Encrypted;
+    std::string message;
+    if (!inProcess) {
+        message = ReadInChildProcess(file);
+    } else {
+        try {
+            ReadWithFreeXl(file.c_str(), message);
+        } catch (...) {
+            message.clear();  // as a child that failed: Unreadable
+        }
+    }
     std::vector<XlsSheet> sheets;
-    const XlsOpenResult result = DecodeMessage(ReadInChildProcess(file), sheets);
+    const XlsOpenResult result = DecodeMessage(message, sheets);
     if (result != XlsOpenResult::Opened) return result;
     m_sheets = std::move(sheets);
     m_opened = true;

@@ -81,6 +81,10 @@ public:
     const std::vector<XlsSheet>& Sheets() const noexcept { return m_sheets; }
 
 private:
+    // Tests and the fuzz target read without the child process (detail/xls_in_process.h).
+    friend struct XlsInProcessReader;
+    XlsOpenResult Read(const std::filesystem::path& file, bool inProcess);
+
     std::vector<XlsSheet> m_sheets;
     bool m_opened = false;
 };

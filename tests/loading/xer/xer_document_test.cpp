@@ -104,6 +104,32 @@ TEST(XerDocument, LoadsTheTwoProjectExport) {
                  task->GetValue(153)->to_string().empty());
 }
 
+TEST(XerDocument, PhysicalPercentCompleteIsTheStoredValue) {
+    auto doc = Load("two_projects_v23.12.xer");
+    const FieldDef* physical = doc->fields->FindActivityField(175);
+    ASSERT_NE(physical, nullptr);
+    EXPECT_TRUE(physical->IsAvailable());
+    struct Case {
+        const wchar_t* code;
+        double percent;
+    };
+    const Case cases[] = {
+        {L"A7830", 40.0},  // physical type: the activity's percent too
+        {L"A9200", 20.0},
+        {L"A3880", 100.0},  // duration type: kept all the same
+        {L"A7720", 0.0},    // a stored 0 is a value, not a missing one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TaskRecord* task = TaskByCode(*doc, c.code);
+        ASSERT_NE(task, nullptr);
+        const s_val* value = task->GetValue(175);
+        EXPECT_FALSE(IsMissing(*value));
+        EXPECT_EQ(value, &task->phys_complete_pct);
+        EXPECT_DOUBLE_EQ(value->as_double(), c.percent);
+    }
+}
+
 TEST(XerDocument, DerivedStartAndFinishCarryTheirMarks) {
     auto doc = Load("two_projects_v23.12.xer");
     size_t seen = 0;

@@ -1,15 +1,33 @@
 // Truncated and mutated copies of the fixtures: every load ends, with a result, and (under the
-// sanitizer build) without a memory or undefined-behaviour fault.
+// sanitizer build) without a memory or undefined-behaviour fault. Each copy is also read in this
+// process, where a fault of the reading code stops the test instead of failing the child quietly.
+#include <fcntl.h>
+#include <freexl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include "loading/xls/detail/xls_in_process.h"
 #include "loading/xls/xls_document.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTREL_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KESTREL_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace kestrel::document {
 namespace {
@@ -21,19 +39,82 @@ std::string ReadBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-/// Loads the bytes from a file, as the program would; the result itself does not matter.
-void LoadBytes(const std::string& bytes) {
+/// True when the reading library alone, in a child process, reads every cell of the file and
+/// exits cleanly. Some damaged copies make the library itself fault inside its open (the reason
+/// the program reads in a child); only the copies it survives are read in this process.
+bool LibraryReadsCleanly(const fs::path& file) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) dup2(quiet, STDERR_FILENO);
+        alarm(30);  // a copy that makes the library loop is not read here either
+        const void* handle = nullptr;
+        if (freexl_open(file.c_str(), &handle) == FREEXL_OK && handle) {
+            unsigned int sheets = 0;
+            if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) sheets = 0;
+            for (unsigned int s = 0; s < sheets && s <= 0xFFFF; ++s) {
+                unsigned int rows = 0;
+                unsigned short columns = 0;
+                if (freexl_select_active_worksheet(handle, (unsigned short)s) != FREEXL_OK ||
+                    freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+                    continue;
+                for (unsigned int r = 0; r < rows; ++r) {
+                    for (unsigned short c = 0; c < columns; ++c) {
+                        FreeXL_CellValue value;
+                        if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) continue;
+                        const bool text =
+                            value.type >= FREEXL_CELL_TEXT && value.type <= FREEXL_CELL_TIME;
+                        if (text && value.value.text_value)
+                            (void)std::strlen(value.value.text_value);
+                    }
+                }
+            }
+        }
+        if (handle) freexl_close(handle);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Loads the bytes from a file as the program would, and again with the workbook read in this
+/// process; whatever the result, both reads agree. False when the copy was not read in this
+/// process.
+bool LoadBytes(const std::string& bytes) {
     // One file per process: ctest runs the tests of this program side by side.
     const fs::path file =
         fs::temp_directory_path() / ("kestrel_xls_damaged_" + std::to_string(getpid()) + ".xls");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const bool readHere = LibraryReadsCleanly(file);
     Document_xls doc;
-    if (doc.LoadFromFile(file)) {
+    const bool loaded = doc.LoadFromFile(file);
+    if (loaded) {
         EXPECT_EQ(doc.projects.size(), 1u);
         for (const auto& t : doc.activities) (void)t->GetColumnValue(100003);
     }
+
     std::error_code ignored;
+    if (!readHere) {
+        fs::remove(file, ignored);
+        return false;
+    }
+    XlsWorkbook book;
+    {
+#ifdef KESTREL_LEAK_CHECK
+        // The library leaks on some damaged files; those leaks are not ours to report.
+        __lsan::ScopedDisabler libraryLeaks;
+#endif
+        EXPECT_EQ(XlsInProcessReader::Open(book, file), doc.OpenResult());
+    }
+    Document_xls here;
+    EXPECT_EQ(here.LoadFromWorkbook(book), loaded);
+    EXPECT_EQ(here.activities.size(), doc.activities.size());
+    EXPECT_EQ(here.resources.size(), doc.resources.size());
+    EXPECT_EQ(here.assignments.size(), doc.assignments.size());
     fs::remove(file, ignored);
+    return true;
 }
 
 TEST(XlsDamaged, TruncatedCopiesLoadOrFail) {
@@ -42,7 +123,7 @@ TEST(XlsDamaged, TruncatedCopiesLoadOrFail) {
         ASSERT_FALSE(bytes.empty());
         for (size_t size = 0; size < bytes.size(); size += size < 1024 ? 37 : 509) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(size));
-            LoadBytes(bytes.substr(0, size));
+            EXPECT_TRUE(LoadBytes(bytes.substr(0, size)));
         }
     }
 }
@@ -54,6 +135,7 @@ TEST(XlsDamaged, MutatedCopiesLoadOrFail) {
     std::uniform_int_distribution<size_t> where(0, original.size() - 1);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> count(1, 8);
+    int readHere = 0;
     for (int round = 0; round < 400; ++round) {
         std::string bytes = original;
         const int changes = count(random);
@@ -64,8 +146,10 @@ TEST(XlsDamaged, MutatedCopiesLoadOrFail) {
             bytes[at] = char(byte(random));
         }
         SCOPED_TRACE("round " + std::to_string(round));
-        LoadBytes(bytes);
+        readHere += LoadBytes(bytes);
     }
+    // Only the few copies that make the library itself fault are left to the child.
+    EXPECT_GE(readHere, 360);
 }
 
 }  // namespace

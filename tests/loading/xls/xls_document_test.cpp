@@ -397,6 +397,7 @@ TEST_F(XlsDocumentTest, RefusedWorkbooksFailTheLoad) {
     };
     const Case cases[] = {
         {"password_protected.xls", XlsOpenResult::Encrypted},
+        {"password_protected_late.xls", XlsOpenResult::Encrypted},
         {"not_compound.xls", XlsOpenResult::NotCompoundFile},
         {"no_such_file.xls", XlsOpenResult::NotCompoundFile},
         {"no_userdata_export.xls", XlsOpenResult::Opened},  // read, but no export of ours
@@ -414,17 +415,54 @@ TEST_F(XlsDocumentTest, RefusedWorkbooksFailTheLoad) {
 TEST_F(XlsDocumentTest, IdsAreRowOrdinalsWithoutATaskIdColumn) {
     XlsWorkbook book;
     book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
-    book.AddSheet("TASK", {{"user_field_5", "actv_code_x", "task_code"},
-                           {"Note", "Area", "Activity ID"},
-                           {"n1", "North", "T1"},
-                           {"", "South", "T2"},
-                           {"n3", "North", "T3"}});
+    // Code columns of 11 and of 12 characters both assign codes.
+    book.AddSheet("TASK", {{"user_field_5", "actv_code_x", "task_code", "actv_code_12"},
+                           {"Note", "Area", "Activity ID", "Trade"},
+                           {"n1", "North", "T1", "Pipes"},
+                           {"", "South", "T2", ""},
+                           {"n3", "North", "T3", "Pipes"}});
     auto doc = Load(book);
     ASSERT_EQ(doc->activities.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(doc->activities[i]->task_id.value(), i + 1);
     EXPECT_EQ(doc->activities[2]->GetColumnValue(100005)->to_string(), L"n3");
     EXPECT_EQ(doc->activities[1]->GetColumnValue(500001)->to_string(), L"South");
-    EXPECT_EQ(doc->activity_codes.size(), 2u);  // North and South
+    EXPECT_EQ(doc->activities[2]->GetColumnValue(500002)->to_string(), L"Pipes");
+    EXPECT_EQ(doc->activity_codes.size(), 4u);  // North, South, Pipes and the empty code
+}
+
+TEST_F(XlsDocumentTest, NumberCellsReadTheirLeadingNumber) {
+    XlsWorkbook book;
+    book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+    book.AddSheet(
+        "TASK", {{"task_code", "act_work_cost", "calc_phys_complete_pct", "complete_pct"},
+                 {"Activity ID", "Actual Labor Cost", "Physical % Complete", "Activity % Complete"},
+                 {"T1", "1234.5", "40", "55"},
+                 {"T2", "", "", ""},
+                 {"T3", "12,5", "12,5", "7.25"},
+                 {"T4", "n/a", "100", "x"}});
+    auto doc = Load(book);
+    const FieldDef* physical = doc->fields->FindActivityField(175);
+    ASSERT_NE(physical, nullptr);
+    EXPECT_TRUE(physical->IsAvailable());
+    struct Case {
+        const wchar_t* code;
+        double cost, physical, complete;
+    };
+    const Case cases[] = {
+        {L"T1", 1234.5, 40.0, 55.0},
+        {L"T2", 0.0, 0.0, 0.0},     // empty cells give 0, not a missing value
+        {L"T3", 12.0, 12.0, 7.25},  // a decimal comma ends the number
+        {L"T4", 0.0, 100.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TaskRecord* t = Task(*doc, c.code);
+        ASSERT_NE(t, nullptr);
+        for (int id : {11, 175, 162}) EXPECT_FALSE(IsMissing(*t->GetValue(id))) << id;
+        EXPECT_DOUBLE_EQ(t->GetValue(11)->as_double(), c.cost);
+        EXPECT_DOUBLE_EQ(t->GetValue(175)->as_double(), c.physical);
+        EXPECT_DOUBLE_EQ(t->GetValue(162)->as_double(), c.complete);
+    }
 }
 
 TEST_F(XlsDocumentTest, BaselineColumnsFillTheirSlots) {
@@ -491,6 +529,143 @@ TEST_F(XlsDocumentTest, ResourcePathsThatLoopLinkNoCycle) {
     EXPECT_EQ(b->parent, a);
     EXPECT_EQ(c->parent, b);
     EXPECT_EQ(a->parent, nullptr);  // C.A would close a loop
+}
+
+TEST_F(XlsDocumentTest, ResourcePathsLinkAtSegmentBoundaries) {
+    struct Case {
+        std::vector<std::string> paths;
+        // Each resource's parent; "" for none.
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> parents;
+    };
+    const Case cases[] = {
+        // A path that is a byte prefix of another, but not a whole segment of it, still counts.
+        {{"R1.R2", "R1.R23"}, {{L"R2", L"R1"}, {L"R23", L"R1"}, {L"R1", L""}}},
+        {{"R1.R23", "R1.R2"}, {{L"R2", L"R1"}, {L"R23", L"R1"}}},
+        // The longest path alone links the whole chain.
+        {{"R1.R2", "R1", "R1.R2.R3"}, {{L"R2", L"R1"}, {L"R3", L"R2"}, {L"R1", L""}}},
+        {{"R1.R2", "R1.R2.R3", "R1.R23.R3"}, {{L"R2", L"R1"}, {L"R23", L"R1"}, {L"R3", L"R2"}}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& p : c.paths) trace += p + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::vector<std::string>> rows = {
+            {"task_id", "rsrc_id", "rsrc__rsrc_concat_name"},
+            {"Activity ID", "Resource ID", "Path"}};
+        for (const std::string& p : c.paths) rows.push_back({"T1", "R1", p});
+        XlsWorkbook book;
+        book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+        book.AddSheet("TASK", {{"task_code"}, {"Activity ID"}, {"T1"}});
+        book.AddSheet("RSRC",
+                      {{"rsrc_short_name"}, {"Resource ID"}, {"R1"}, {"R2"}, {"R23"}, {"R3"}});
+        book.AddSheet("TASKRSRC", rows);
+        auto doc = Load(book);
+        for (const auto& [child, parent] : c.parents) {
+            SCOPED_TRACE(child);
+            ResourceRecord* r = Resource(*doc, child);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->parent, *parent ? Resource(*doc, parent) : nullptr);
+        }
+    }
+}
+
+TEST_F(XlsDocumentTest, RolesComeFromTheRoleColumnsPresent) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> columns;                              // after rsrc_short_name
+        std::vector<std::string> cells;                                // of the one resource ENG
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> roles;  // short name, name
+        const wchar_t* engRole;                                        // short name; null: none
+    };
+    const Case cases[] = {
+        {"codes and names",
+         {"role_code_list", "role_list", "role_id"},
+         {"B,A", "Beta,Alpha", "A"},
+         {{L"A", L"Alpha"}, {L"B", L"Beta"}},
+         L"A"},
+        {"codes alone",
+         {"role_code_list", "role_id"},
+         {"B,A", "B"},
+         {{L"A", L""}, {L"B", L""}},
+         L"B"},
+        // Roles named only have no short name, so no resource links to them.
+        {"names alone",
+         {"role_list", "role_id"},
+         {"Beta,Alpha", "Alpha"},
+         {{L"", L"Alpha"}, {L"", L"Beta"}},
+         nullptr},
+        {"role id alone", {"role_id"}, {"A"}, {{L"A", L""}}, L"A"},
+        {"no role column", {"rsrc_name"}, {"Engineer"}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names = {"rsrc_short_name"};
+        names.insert(names.end(), c.columns.begin(), c.columns.end());
+        std::vector<std::string> row = {"ENG"};
+        row.insert(row.end(), c.cells.begin(), c.cells.end());
+        XlsWorkbook book;
+        book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+        book.AddSheet("RSRC", {names, names, row});
+        auto doc = Load(book);
+        ASSERT_EQ(doc->roles.size(), c.roles.size());
+        for (size_t i = 0; i < c.roles.size(); ++i) {
+            EXPECT_EQ(doc->roles[i]->role_short_name.text(), c.roles[i].first);
+            EXPECT_EQ(doc->roles[i]->role_name.text(), c.roles[i].second);
+        }
+        ResourceRecord* eng = Resource(*doc, L"ENG");
+        ASSERT_NE(eng, nullptr);
+        if (c.engRole) {
+            ASSERT_NE(eng->role, nullptr);
+            EXPECT_EQ(eng->role->role_short_name.text(), c.engRole);
+        } else {
+            EXPECT_EQ(eng->role, nullptr);
+        }
+    }
+}
+
+TEST_F(XlsDocumentTest, AssignmentColumnsOfTheResourceFillIt) {
+    XlsWorkbook book;
+    book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});
+    book.AddSheet("TASK", {{"task_code"}, {"Activity ID"}, {"T1"}, {"T2"}});
+    book.AddSheet("RSRC", {{"rsrc_short_name", "clndr_id"},
+                           {"Resource ID", "Calendar"},
+                           {"ENG", "Standard"},
+                           {"CREW", "Standard"}});
+    book.AddSheet("TASKRSRC", {{"task_id", "rsrc_id", "rsrc__clndr_id", "rsrc__max_qty_per_hr"},
+                               {"Activity ID", "Resource ID", "Calendar", "Max Units/Time"},
+                               {"T1", "ENG", "Day shift", "2"},
+                               {"T2", "ENG", "Night shift", "1.5"},
+                               {"T1", "CREW", "Site", ""}});
+    auto doc = Load(book);
+    ASSERT_EQ(doc->assignments.size(), 3u);
+    struct Case {
+        const wchar_t* resource;
+        const wchar_t* calendar;  // the last row of the resource names it
+        bool maxMissing;
+        double max;
+    };
+    const Case cases[] = {
+        {L"ENG", L"Night shift", false, 1.5},
+        {L"CREW", L"Site", true, 0.0},  // an empty cell leaves no value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        ResourceRecord* r = Resource(*doc, c.resource);
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->calendar, nullptr);
+        EXPECT_EQ(r->calendar->clndr_name.text(), c.calendar);
+        for (const AssignmentRecord* a : r->assignments) EXPECT_EQ(a->calendar, r->calendar);
+        ResourceRateRecord* rate = r->FindCurrentRate();
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(rate->max_qty_per_hr.is_null(), c.maxMissing);
+        if (!c.maxMissing) {
+            EXPECT_DOUBLE_EQ(rate->max_qty_per_hr.Value(), c.max);
+        }
+    }
+    FieldCatalog& fields = *doc->fields;
+    EXPECT_TRUE(Available(fields, FieldTable::Assignment, "rsrc__clndr_id"));
+    EXPECT_TRUE(Available(fields, FieldTable::Resource, "clndr_id"));
+    EXPECT_TRUE(Available(fields, FieldTable::Resource, "max_qty_per_hr"));
 }
 
 TEST(SplitList, CutsAtRunsOfSeparatorsAndTrims) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "loading/xls/detail/xls_in_process.h"
 #include "values/s_date.h"
 
 namespace kestrel::document {
@@ -60,6 +61,7 @@ TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
         {Fixture("schedule_export.xls"), XlsOpenResult::Opened},
         {Fixture("not_compound.xls"), XlsOpenResult::NotCompoundFile},
         {Fixture("password_protected.xls"), XlsOpenResult::Encrypted},
+        {Fixture("password_protected_late.xls"), XlsOpenResult::Encrypted},  // FreeXL refuses it
         {Fixture("no_such_file.xls"), XlsOpenResult::NotCompoundFile},
         {noStreamFile.Path(), XlsOpenResult::Unreadable},
     };
@@ -70,6 +72,8 @@ TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
         if (c.result != XlsOpenResult::Opened) {
             EXPECT_TRUE(book.Sheets().empty());
         }
+        XlsWorkbook here;
+        EXPECT_EQ(XlsInProcessReader::Open(here, c.file), c.result);
     }
     XlsWorkbook book;
     ASSERT_EQ(book.Open(Fixture("minimal_export.xls")), XlsOpenResult::Opened);
@@ -89,6 +93,7 @@ TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
     const Case cases[] = {
         {Fixture("minimal_export.xls"), true, false},
         {Fixture("password_protected.xls"), true, true},
+        {Fixture("password_protected_late.xls"), true, false},  // left to the workbook reader
         {biff5File.Path(), true, true},
         {Fixture("not_compound.xls"), false, false},
         {shortFile.Path(), true, false},
