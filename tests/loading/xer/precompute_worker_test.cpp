@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "loading/xer/xer_document.h"
+#include "model/precompute_worker.h"
 #include "model/time_phased.h"
 
 namespace kestrel::document {
@@ -158,6 +159,69 @@ TEST(PrecomputeWorker, DestroyOrReplaceWhileComputing) {
             EXPECT_EQ(completion.calls->load(), 0);
         }
     }
+}
+
+TEST(PrecomputeWorker, NoCompletionOnceAStopWasAskedFor) {
+    // The gate alone: a report before the stop runs, one after it never does.
+    struct Case {
+        const char* name;
+        bool closeFirst;
+        bool runs;
+    };
+    const Case cases[] = {{"report, then stop", false, true}, {"stop, then report", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompletionGate gate;
+        int calls = 0;
+        if (c.closeFirst) gate.Close();
+        EXPECT_EQ(gate.Report([&calls] { ++calls; }), c.runs);
+        gate.Close();
+        EXPECT_FALSE(gate.Report([&calls] { ++calls; }));
+        EXPECT_EQ(calls, c.runs ? 1 : 0);
+        EXPECT_TRUE(gate.Closed().load());
+    }
+
+    // A stop asked for while the report runs waits for it to end.
+    CompletionGate gate;
+    std::promise<void> entered, release;
+    std::atomic<bool> reportOver{false};
+    std::thread worker([&] {
+        gate.Report([&] {
+            entered.set_value();
+            release.get_future().wait();
+            reportOver.store(true);
+        });
+    });
+    entered.get_future().wait();
+    auto closing = std::async(std::launch::async, [&] {
+        gate.Close();
+        return reportOver.load();
+    });
+    EXPECT_EQ(closing.wait_for(20ms), std::future_status::timeout);
+    release.set_value();
+    EXPECT_TRUE(closing.get());
+    worker.join();
+
+    // A worker stopped at once, with or without work to do, reports at most before the stop; a
+    // stopped worker does not start again.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        auto doc = round % 2 ? Load(2, 1) : std::make_unique<Document_xer>();
+        Completion completion;
+        ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+        doc->StopPrecompute();
+        const int calls = completion.calls->load();
+        EXPECT_LE(calls, 1);
+        EXPECT_EQ(doc->busy.load(), 0);
+        EXPECT_FALSE(doc->StartPrecompute(completion.Callback()));
+        EXPECT_EQ(doc->busy.load(), 0);
+        doc.reset();
+        EXPECT_EQ(completion.calls->load(), calls);
+    }
+    auto stopped = Load(2, 1);
+    stopped->StopPrecompute();
+    EXPECT_FALSE(stopped->StartPrecompute());
+    EXPECT_EQ(stopped->busy.load(), 0);
 }
 
 TEST(PrecomputeWorker, CellsReadWhileComputingAreZeroOrFinal) {
