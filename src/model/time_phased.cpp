@@ -264,7 +264,6 @@ void* SpreadStore::Allocate(size_t bytes) {
     constexpr size_t kAlign = alignof(std::max_align_t);
     constexpr size_t kFirstBlock = size_t(1) << 20;
     constexpr size_t kLargestBlock = size_t(64) << 20;
-    constexpr size_t kHugePage = size_t(2) << 20;
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (bytes > m_left) {
         // Blocks double up to 64 MiB: a large document needs few, a small one little memory.
@@ -274,8 +273,8 @@ void* SpreadStore::Allocate(size_t bytes) {
         void* base =
             ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED) throw std::bad_alloc();
-        // Huge pages cut the page faults of filling the store by a factor of 512.
-        if (size >= kHugePage) ::madvise(base, size, MADV_HUGEPAGE);
+        // No MADV_HUGEPAGE: where the kernel compacts memory on a huge-page fault, a precompute
+        // now and then stalled for seconds, for a small gain on the others.
         m_blocks.push_back({base, size});
         m_next = static_cast<std::byte*>(base);
         m_left = size;
