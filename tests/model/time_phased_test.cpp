@@ -13,6 +13,7 @@
 #include "model/reference_records.h"
 #include "model/resource_record.h"
 #include "model/task_record.h"
+#include "values/day_arith.h"
 
 namespace kestrel::document {
 namespace {
@@ -303,6 +304,136 @@ TEST(TimePhasedUsage, ManualCurveSharesByItsSegments) {
             const int64_t day = At(2024, 3, 4) + int64_t(i) * kDay;
             EXPECT_NEAR(f.Cell(kTargetQty, day, kDayUnit), 100.0 * c.days[i], 1e-9);
             EXPECT_NEAR(f.Cell(kTargetCost, day, kDayUnit), 1000.0 * c.days[i], 1e-9);
+        }
+    }
+}
+
+/// A manual-curve day by the day-by-day rule: the rate of the segment in which the day begins
+/// (by the working hours from the window's start to the day's midnight), times the day's working
+/// hours inside the window [s, e), clipped to `clipEnd`.
+double CurveDayByDay(const CalendarRecord& calendar, const std::vector<CurveSegment>& segments,
+                     int64_t s, int64_t e, int64_t clipEnd, int64_t day) {
+    const auto minutes = [&](int64_t from, int64_t to) {
+        return double(calendar.WorkingMinutesBetween(s_date(from), s_date(to)));
+    };
+    if (day < Midnight(s) || day >= e || day > Midnight(clipEnd) + kDay - 1) return 0.0;
+    const double elapsed = minutes(s, day) / 60.0;
+    for (const CurveSegment& segment : segments) {
+        if (!(segment.from <= elapsed && elapsed < segment.to)) continue;
+        if (segment.hours <= 0.0 || minutes(day, day + kDay - 1) == 0.0) return 0.0;
+        const double hours = minutes(std::max(s, day), std::min(clipEnd, day + kDay - 1)) / 60.0;
+        return segment.weight / segment.hours * hours;
+    }
+    return 0.0;
+}
+
+TEST(TimePhasedUsage, ManualCurveCellsFollowTheDayByDayRule) {
+    // Weekdays 08:00-12:00 and 13:00-17:00; Wednesday 2024-03-13 a holiday, Wednesday 2024-03-20
+    // a morning only.
+    const std::wstring week = Week(L"weekdays");
+    const std::wstring calendarText =
+        week.substr(0, week.size() - 2) +
+        L"(0||Exceptions()((0||0(d|45364)())(0||1(d|45371)((0||0(s|08:00|f|12:00)()))))))";
+    // Odd pieces on purpose: a weight without hours, a piece of negative length, a piece without
+    // ':', segments that end inside a day.
+    const wchar_t* const targetCurve = L"10:6;30:13;0:0;45:20;15";
+    const wchar_t* const remainCurve = L"50:8;-5:4;50:16;7:0;20:9.5";
+    const wchar_t* const actualCurve = L"25:10;75:60";
+    const int64_t dataDate = At(2024, 3, 6, 10);
+
+    struct Column {
+        int id, cumulativeId;
+        double amount, units;  // a cost is priced by its units
+        const wchar_t* curve;
+        int64_t s, e, clipEnd;
+    };
+    const Column columns[] = {
+        {kTargetQty, kCumTargetQty, 120, 120, targetCurve, At(2024, 3, 4, 10, 30),
+         At(2024, 3, 22, 15), At(2024, 3, 22, 15)},
+        {kTargetCost, 752, 3000, 120, targetCurve, At(2024, 3, 4, 10, 30), At(2024, 3, 22, 15),
+         At(2024, 3, 22, 15)},
+        {kRemainQty, 768, 64, 64, remainCurve, At(2024, 3, 6, 13), At(2024, 3, 15, 11),
+         At(2024, 3, 15, 11)},
+        {kRemainCost, kCumRemainCost, 1600, 64, remainCurve, At(2024, 3, 6, 13),
+         At(2024, 3, 15, 11), At(2024, 3, 15, 11)},
+        {kLateRemainQty, 769, 64, 64, remainCurve, At(2024, 3, 6, 13), At(2024, 3, 15, 11),
+         At(2024, 3, 15, 11)},
+        {728, 754, 1600, 64, remainCurve, At(2024, 3, 6, 13), At(2024, 3, 15, 11),
+         At(2024, 3, 15, 11)},
+        {kActQty, kCumActQty, 40, 40, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {738, 764, 10, 10, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {739, 765, 30, 30, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {kActCost, kCumActCost, 850, 40, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {723, 749, 250, 10, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {724, 750, 600, 30, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+    };
+    // Built without the worker's day tables, and with them, as the worker does.
+    for (bool withTable : {false, true}) {
+        SCOPED_TRACE(withTable ? "with day tables" : "without day tables");
+        CalendarRecord calendar;
+        ParseCalendarData(calendar, calendarText);
+        ASSERT_EQ(calendar.Exceptions().size(), 2u);
+        TaskRecord task;
+        task.status_code = s_activity_status(kActive);
+        AssignmentRecord a;
+        a.calendar = &calendar;
+        a.activity = &task;
+        a.manual_curve = true;
+        a.EditCurveTexts().target_crv = targetCurve;
+        a.EditCurveTexts().remain_crv = remainCurve;
+        a.EditCurveTexts().actual_crv = actualCurve;
+        a.target_start_date = s_date(columns[0].s);
+        a.target_end_date = s_date(columns[0].e);
+        a.restart_date = s_date(columns[2].s);
+        a.reend_date = s_date(columns[2].e);
+        a.act_start_date = s_date(At(2024, 2, 26, 9));
+        a.target_qty = s_unit(120.0, s_unit::kWork);
+        a.target_cost = s_cost(3000.0);
+        a.remain_qty = s_unit(64.0, s_unit::kWork);
+        a.remain_cost = s_cost(1600.0);
+        a.act_ot_qty = s_unit(10.0, s_unit::kWork);
+        a.act_reg_qty = s_unit(30.0, s_unit::kWork);
+        a.act_ot_cost = s_cost(250.0);
+        a.act_reg_cost = s_cost(600.0);
+        a.DeriveAfterXerLoad();
+        a.data_date = s_date(dataDate);
+        const DayMinutesTable table(calendar, At(2024, 1, 1), At(2024, 6, 1));
+        const auto spreads = BuildAssignmentSpreads(a, withTable ? &table : nullptr);
+        a.PublishSpreads(spreads.get());
+
+        for (const Column& c : columns) {
+            SCOPED_TRACE(c.id);
+            std::vector<CurveSegment> segments;
+            AssignmentRecord::ParseManualCurve(s_string(c.curve), segments);
+            double weights = 0.0;
+            for (const CurveSegment& segment : segments) weights += segment.weight;
+            const auto day = [&](int64_t d) {
+                return CurveDayByDay(calendar, segments, c.s, c.e, c.clipEnd, d) *
+                       (c.units / weights) * (c.amount / c.units);
+            };
+            const auto near = [](double expected) { return 1e-9 * std::max(1.0, expected); };
+            double cumulative = 0.0;
+            for (int64_t d = At(2024, 2, 18); d < At(2024, 4, 7); d += kDay) {
+                SCOPED_TRACE(d);
+                const double expected = day(d);
+                EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(d), kDayUnit), expected,
+                            near(expected));
+                if (d >= Midnight(c.s) && d <= Midnight(c.e)) {
+                    cumulative += expected;
+                    EXPECT_NEAR(a.TimePhasedAmount(c.cumulativeId, s_date(d), kDayUnit), cumulative,
+                                near(cumulative));
+                }
+                if (WeekdayIndex(d) == 0) {
+                    double week = 0.0;
+                    for (int k = 0; k < 7; ++k) week += day(d + k * kDay);
+                    EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(d + 3 * kDay), kWeek), week,
+                                near(week));
+                }
+            }
+            double march = 0.0;
+            for (int64_t d = At(2024, 3, 1); d < At(2024, 4, 1); d += kDay) march += day(d);
+            EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(At(2024, 3, 17)), kMonth), march,
+                        near(march));
         }
     }
 }
