@@ -133,12 +133,17 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
     if (c.family == Family::kActual && !a.data_date.is_null() && !a.start_date.less(a.data_date))
         return onDay(a.data_date.seconds());
     if (a.manual_curve) return ManualCurveSum(a, c, from, to);
+    // The remaining dates decide for the late columns too. A missing restart is never before the
+    // finish (and two missing dates would put the work in 1970); a missing finish is after any
+    // restart, so the late columns still spread over their own window then.
     if (c.family == Family::kRemaining || c.family == Family::kRemainingLate) {
-        if (a.restart_date.is_null() || a.reend_date.is_null()) return 0.0;
-        const int64_t s = a.restart_date.seconds();
-        const int64_t e = a.reend_date.seconds();
-        if (s == e) return onDay(s);
-        if (s > e) return 0.0;
+        if (a.restart_date.is_null()) return 0.0;
+        if (!a.reend_date.is_null()) {
+            const int64_t s = a.restart_date.seconds();
+            const int64_t e = a.reend_date.seconds();
+            if (s == e) return onDay(s);
+            if (s > e) return 0.0;
+        }
     }
     if (amount == 0.0) return 0.0;
     const AssignmentSpreads* spreads = a.Spreads();
@@ -169,6 +174,10 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
         default: break;
     }
     const double total = c->amount(a);
+    // Actual work that starts after the data date counts whole once the data date's day is over,
+    // whatever the bounds (a finished activity may lack its finish).
+    if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
+        return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
 
     // Bounds of the accumulation. A missing finish leaves no window (nothing accumulates),
     // rather than one that ends in 1970.
@@ -197,8 +206,6 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
         start->is_null() && c->family != Family::kActual && c->family != Family::kPlanned;
     const int64_t first = startless ? last : DayStart(start->seconds());
 
-    if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
-        return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
     if (periodEnd < first) return 0.0;
     if (p >= last) return total;
     if (total == 0.0) return 0.0;

@@ -750,6 +750,60 @@ TEST(TimePhasedUsage, EveryUsageColumnOfFinishedInProgressAndManualWork) {
     EXPECT_EQ(ids.size(), 28u);
 }
 
+TEST(TimePhasedUsage, MissingDatesAtTheEdgesOfTheWindows) {
+    const int64_t mon = At(2024, 3, 4), tue = mon + kDay, wed = tue + kDay, thu = wed + kDay;
+    const int64_t dataDate = wed + 10 * 3600;
+    // Remaining from the data date with no remaining finish: a start is before a missing finish,
+    // so the late columns spread over their own window, from the late start for the remaining
+    // 0 hours: all of it on Thursday.
+    Fixture noFinish;
+    noFinish.task.status_code = s_activity_status(kActive);
+    noFinish.a.restart_date = s_date(dataDate);
+    noFinish.a.rem_late_start_date = s_date(thu + 8 * 3600);
+    noFinish.a.remain_qty = s_unit(22.0, s_unit::kWork);
+    noFinish.dataDate = dataDate;
+    noFinish.Spread();
+    // No remaining start: nothing is before the finish, late start or not.
+    Fixture noStart;
+    noStart.task.status_code = s_activity_status(kActive);
+    noStart.a.reend_date = s_date(thu + 17 * 3600);
+    noStart.a.rem_late_start_date = s_date(thu + 8 * 3600);
+    noStart.a.remain_qty = s_unit(22.0, s_unit::kWork);
+    noStart.dataDate = dataDate;
+    noStart.Spread();
+    // Finished, started after the data date, no finish recorded: all on the data date's day, and
+    // the cumulative column jumps to the total once that day is over.
+    Fixture late;
+    late.task.status_code = s_activity_status(kComplete);
+    late.a.act_start_date = s_date(thu + 8 * 3600);
+    late.a.act_reg_qty = s_unit(8.0, s_unit::kWork);
+    late.dataDate = dataDate;
+    late.Spread();
+
+    struct Case {
+        const char* name;
+        const Fixture* on;
+        int id;
+        int64_t cell;
+        double value;
+    };
+    const Case cases[] = {
+        {"late remaining without a remaining finish", &noFinish, kLateRemainQty, thu, 22},
+        {"... cumulative", &noFinish, 769, thu, 22},
+        {"... and none before the late start", &noFinish, 769, wed, 0},
+        {"remaining without a finish has no window", &noFinish, kRemainQty, thu, 0},
+        {"late remaining without a remaining start", &noStart, kLateRemainQty, thu, 0},
+        {"actual started after the data date, on its day", &late, kActQty, wed, 8},
+        {"... cumulative up to the data date's midnight", &late, kCumActQty, tue, 0},
+        {"... cumulative from the data date's day on", &late, kCumActQty, wed, 8},
+        {"... and on, with no finish", &late, kCumActQty, thu + 7 * kDay, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.on->Cell(c.id, c.cell, kDayUnit), c.value, 1e-9);
+    }
+}
+
 TEST(TimePhasedUsage, StoredValuesAreTypedAndZeroIsBlank) {
     UnitOfMeasureRecord tonnes;
     tonnes.unit_abbrev = L"t";
