@@ -310,9 +310,10 @@ uint32_t AssignmentSpreads::TotalMinutes(int kind) const noexcept {
 
 uint32_t AssignmentSpreads::DaysBefore(int64_t firstDay, uint32_t days, int64_t t) noexcept {
     if (t <= firstDay) return 0;
-    // Far instants are cut to the stored days before the subtraction could overflow.
-    if (t - firstDay > int64_t(days) * kDay) return days;
-    return uint32_t(FloorDiv(t - firstDay + kDay - 1, kDay));
+    // Unsigned, the distance of a later instant fits however far apart the two are.
+    const uint64_t distance = uint64_t(t) - uint64_t(firstDay);
+    if (distance > uint64_t(days) * uint64_t(kDay)) return days;
+    return uint32_t((distance + uint64_t(kDay) - 1) / uint64_t(kDay));
 }
 
 uint32_t AssignmentSpreads::DayMinutes(int kind, int64_t day) const noexcept {
