@@ -5,6 +5,9 @@
 //           [--out FILE]
 //   gen_xer --sample FILE
 //
+// A few generated assignments follow one of the file's resource curves (RSRCCURVDATA), a few others
+// a manual curve (curv_id 9 with the curve texts of TASKRSRC); the sample has none.
+//
 // The same arguments always give the same bytes: every random choice comes from splitmix64 hashes
 // of (seed, purpose, index), never from library distributions. Text is written as code-page 1252
 // bytes, as the exports themselves are.
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +50,7 @@ enum class Purpose : uint64_t {
     Memo,
     Guid,
     ExtraRelation,
+    Curve,
 };
 
 uint64_t Hash(uint64_t seed, Purpose purpose, uint64_t index) {
@@ -420,6 +425,12 @@ struct Memo {
     int32_t task = 0, type = 0, text = 0;
 };
 
+/// A resource curve: the share of the work at each of its 21 points, in percent.
+struct ResourceCurve {
+    std::string_view name;
+    std::array<int32_t, 21> points;
+};
+
 struct Plan {
     std::vector<Project> projects;
     std::vector<Wbs> wbs;
@@ -438,6 +449,8 @@ struct Plan {
     std::vector<Memo> memos;
     std::vector<std::string> memoTexts;
     std::vector<std::string> taskCodePrefix;  // per project
+    // Empty for the sample: its assignments follow no curve.
+    std::vector<ResourceCurve> curves;
     uint64_t seed = 1;
 };
 
@@ -446,7 +459,16 @@ constexpr int64_t kEpsId = 900, kObsId = 565, kCalId = 600, kProjId = 4500, kWbs
                   kTaskId = 100000, kRsrcId = 7000, kRateId = 8000, kPredId = 3000000,
                   kAssignId = 6000000, kMemoId = 26000, kActvTypeId = 1500, kActvCodeId = 7300,
                   kProjTypeId = 300, kProjCatgId = 400, kRsrcTypeId = 200, kRsrcCatgId = 250,
-                  kUdfTypeId = 810, kMemoTypeId = 728, kUnitId = 100;
+                  kUdfTypeId = 810, kMemoTypeId = 728, kUnitId = 100, kCurveId = 20;
+// The curve id that names an assignment's manual curve, which has no RSRCCURVDATA row.
+constexpr int64_t kManualCurveId = 9;
+
+const std::vector<ResourceCurve> kResourceCurves = {
+    {"Bell Shaped", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1}},
+    {"Front Loaded", {0, 9, 9, 8, 8, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 3, 3, 2, 2, 2, 1}},
+    {"Back Loaded", {0, 1, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}},
+    {"Linear", {0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
+};
 
 // ---------------------------------------------------------------------------------------------
 // Calendars
@@ -1015,6 +1037,8 @@ Plan BuildSyntheticPlan(const Options& o, const WorkDays& days) {
         }
     }
 
+    plan.curves = kResourceCurves;
+
     AddCodes(plan);
     for (int32_t p = 0; p < projectCount; ++p) {
         const int32_t type = int32_t(plan.actvTypes.size());
@@ -1430,6 +1454,7 @@ public:
         MemoTypes();
         Obs();
         Units();
+        if (!m_plan.curves.empty()) ResourceCurves();
         UdfTypes();
         CodeTypes("PCATTYPE", m_plan.projTypes);
         CodeValues("PCATVAL", m_plan.projTypes, m_plan.projValues);
@@ -1530,6 +1555,43 @@ private:
                 .Text("unit_abbrev", kUnits[k][0])
                 .Text("unit_name", kUnits[k][1])
                 .EndRow();
+    }
+
+    void ResourceCurves() {
+        std::vector<std::string_view> columns = {"curv_id", "curv_name", "default_flag"};
+        static const std::array<std::string, 21> kPointColumns = [] {
+            std::array<std::string, 21> names;
+            for (size_t i = 0; i < names.size(); ++i) names[i] = "pct_usage_" + std::to_string(i);
+            return names;
+        }();
+        for (const std::string& name : kPointColumns) columns.push_back(name);
+        Table t(m_out, "RSRCCURVDATA", std::move(columns));
+        for (size_t k = 0; k < m_plan.curves.size(); ++k) {
+            const ResourceCurve& c = m_plan.curves[k];
+            t.Int("curv_id", kCurveId + int64_t(k))
+                .Text("curv_name", c.name)
+                .Flag("default_flag", k == 0);
+            for (size_t i = 0; i < c.points.size(); ++i) t.Int(kPointColumns[i], c.points[i]);
+            t.EndRow();
+        }
+    }
+
+    /// A manual curve text over `hours` working hours: one piece per weight, the hours shared out
+    /// evenly; empty without hours.
+    static std::string ManualCurve(int64_t hours, std::initializer_list<int32_t> weights) {
+        std::string text;
+        if (hours <= 0) return text;
+        const int64_t pieces = int64_t(weights.size());
+        int64_t k = 0;
+        for (int32_t weight : weights) {
+            const int64_t share = hours * (k + 1) / pieces - hours * k / pieces;
+            if (!text.empty()) text.push_back(';');
+            AppendInt(text, weight);
+            text.push_back(':');
+            AppendInt(text, share);
+            ++k;
+        }
+        return text;
     }
 
     void UdfTypes() {
@@ -2241,6 +2303,18 @@ private:
             t.Text("rsrc_type", kRsrcTypeCodes[size_t(r.type)])
                 .Text("cost_per_qty_source_type", "ST_Rsrc");
             t.Text("create_user", "planner").Date("create_date", CreateDate(a.project));
+            if (!m_plan.curves.empty() && a.dur > 0) {
+                // A few assignments follow a resource curve, a few others a manual curve.
+                const uint64_t h = Hash(m_plan.seed, Purpose::Curve, k);
+                if (h % 100 < 6) {
+                    t.Int("curv_id", kCurveId + int64_t((h >> 8) % m_plan.curves.size()));
+                } else if (h % 100 < 10) {
+                    t.Int("curv_id", kManualCurveId);
+                    t.Text("target_crv", ManualCurve(int64_t(a.dur) * 8, {10, 30, 40, 20}));
+                    t.Text("remain_crv", ManualCurve(int64_t(a.dur - done) * 8, {30, 45, 25}));
+                    t.Text("actual_crv", ManualCurve(int64_t(done) * 8, {20, 50, 30}));
+                }
+            }
             t.EndRow();
         }
     }

@@ -12,7 +12,9 @@
 // With --baseline, the second file is loaded as a baseline and applied to slot 1, and the times of
 // both steps are printed too.
 //
-//   xer_load FILE --usage                        time the time-phased precompute on its worker
+//   xer_load FILE --usage                        time the time-phased precompute on its worker,
+//                                                then screens of cells of all assignments and
+//                                                of those on resource and manual curves
 //   xer_load FILE --usage-cells ID UNIT FROM TO  one assignment's usage cells (taskrsrc_id ID,
 //                                                timescale unit 1-8, dates YYYY-MM-DD)
 #include <algorithm>
@@ -138,32 +140,20 @@ double RunPrecompute(Document& doc) {
     return clock.Seconds();
 }
 
-/// Prints the "usage" object: the precompute's time and memory, then the time of screens of cells:
-/// 50 assignment rows by 60 weekly columns from the earliest start, for one "U:", one "C:" and
-/// one total column (the best of 20 rounds).
-void PrintUsage(Document& doc, double seconds, int64_t rssAddedKb) {
-    size_t spreads = 0, bytes = 0;
+/// Prints `"name": {...}`, the time of one screen of cells: 50 of the rows, spread over them, by
+/// 60 weekly columns from the Sunday before the earliest start of them all, for one "U:", one "C:"
+/// and one total column (the best of 20 rounds), in milliseconds.
+void PrintScreen(const char* name, const std::vector<AssignmentRecord*>& all) {
+    std::vector<AssignmentRecord*> rows;
+    const size_t count = all.size();
+    for (size_t k = 0; k < 50 && count > 0; ++k) rows.push_back(all[k * count / 50]);
     int64_t first = 0;
-    for (const auto& a : doc.assignments) {
-        if (const AssignmentSpreads* s = a->Spreads()) {
-            ++spreads;
-            bytes += s->Bytes();
-        }
+    for (const AssignmentRecord* a : all) {
         if (!a->start_date.is_null() && (first == 0 || a->start_date.seconds() < first))
             first = a->start_date.seconds();
     }
-    std::printf(
-        "  \"usage\": {\"precompute_seconds\": %.4f, \"assignments\": %zu, \"spreads\": %zu, "
-        "\"spread_bytes\": %zu, \"rss_added_kb\": %lld",
-        seconds, doc.assignments.size(), spreads, bytes, static_cast<long long>(rssAddedKb));
-
-    // Rows spread over the file, so that the screen is not one project's corner.
-    std::vector<AssignmentRecord*> rows;
-    const size_t count = doc.assignments.size();
-    for (size_t k = 0; k < 50 && count > 0; ++k)
-        rows.push_back(doc.assignments[k * count / 50].get());
     const int64_t firstSunday = CellStart(first - first % kDaySeconds, 4);
-    std::printf(", \"screen_ms\": {");
+    std::printf(", \"%s\": {", name);
     bool firstField = true;
     for (int id : {741, 767, 751}) {
         double best = 1e300, checksum = 0.0;
@@ -181,7 +171,33 @@ void PrintUsage(Document& doc, double seconds, int64_t rssAddedKb) {
         std::printf("%s\"%d\": %.4f", firstField ? "" : ", ", id, best);
         firstField = false;
     }
-    std::printf("}},\n");
+    std::printf("}");
+}
+
+/// Prints the "usage" object: the precompute's time and memory, then the time of screens of cells
+/// over all assignments, over those on a resource curve and over those on a manual curve.
+void PrintUsage(Document& doc, double seconds, int64_t rssAddedKb) {
+    size_t spreads = 0, bytes = 0;
+    std::vector<AssignmentRecord*> all, resourceCurve, manualCurve;
+    for (const auto& a : doc.assignments) {
+        if (const AssignmentSpreads* s = a->Spreads()) {
+            ++spreads;
+            bytes += s->Bytes();
+        }
+        all.push_back(a.get());
+        if (a->curve) resourceCurve.push_back(a.get());
+        if (a->manual_curve) manualCurve.push_back(a.get());
+    }
+    std::printf(
+        "  \"usage\": {\"precompute_seconds\": %.4f, \"assignments\": %zu, \"spreads\": %zu, "
+        "\"spread_bytes\": %zu, \"rss_added_kb\": %lld, \"resource_curve_assignments\": %zu, "
+        "\"manual_curve_assignments\": %zu",
+        seconds, doc.assignments.size(), spreads, bytes, static_cast<long long>(rssAddedKb),
+        resourceCurve.size(), manualCurve.size());
+    PrintScreen("screen_ms", all);
+    PrintScreen("resource_curve_screen_ms", resourceCurve);
+    PrintScreen("manual_curve_screen_ms", manualCurve);
+    std::printf("},\n");
 }
 
 /// Prints one assignment's usage cells from the column holding `from` to the one holding `to`.

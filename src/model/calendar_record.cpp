@@ -79,7 +79,21 @@ CalendarRecord::CalendarRecord() {
     }
 }
 
-CalendarRecord::~CalendarRecord() = default;
+struct CalendarRecord::DayCache {
+    int64_t firstDay = 0;
+    std::vector<uint32_t> minutes;
+
+    /// The cached minutes of a UTC midnight; false outside the cached days.
+    bool Find(int64_t day, uint32_t& out) const noexcept {
+        if (day < firstDay || day % kDay != 0) return false;
+        const int64_t i = (day - firstDay) / kDay;
+        if (i >= int64_t(minutes.size())) return false;
+        out = minutes[size_t(i)];
+        return true;
+    }
+};
+
+CalendarRecord::~CalendarRecord() { delete m_dayCache.load(std::memory_order_acquire); }
 
 const CalendarException* CalendarRecord::ExceptionAt(int64_t midnight) const {
     const CalendarException* found = nullptr;
@@ -140,14 +154,7 @@ int64_t CalendarRecord::SumMinutes(int64_t start, int64_t end, bool useCache) co
     const int64_t startMinute = MinuteOfDay(start);
     const int64_t endMinute = MinuteOfDay(end);
 
-    const uint32_t* cache = nullptr;
-    int64_t cacheFirst = 0;
-    int64_t cacheDays = 0;
-    if (useCache && m_cacheValid.load(std::memory_order_acquire)) {
-        cache = m_cache.get();
-        cacheFirst = m_cacheFirstDay;
-        cacheDays = m_cacheDays;
-    }
+    const DayCache* cache = useCache ? m_dayCache.load(std::memory_order_acquire) : nullptr;
 
     int64_t nextKey = NextExceptionKey(startDay);
     int64_t weekMinutes = -1;
@@ -156,8 +163,9 @@ int64_t CalendarRecord::SumMinutes(int64_t start, int64_t end, bool useCache) co
     for (int64_t day = startDay; day <= endDay;) {
         // Only interior days count whole, so the cache and week steps never change the answer.
         if (day != startDay && day != endDay) {
-            if (cache && day >= cacheFirst && day < cacheFirst + cacheDays * kDay) {
-                sum += cache[(day - cacheFirst) / kDay];
+            uint32_t cached = 0;
+            if (cache && cache->Find(day, cached)) {
+                sum += cached;
                 day += kDay;
                 weekday = (weekday + 1) % 7;
                 continue;
@@ -254,29 +262,30 @@ s_date CalendarRecord::AddWorkingHours(s_date start, s_dur hours) const {
 }
 
 void CalendarRecord::BuildDayCache(const s_date& from, const s_date& to) {
-    // Built once: readers may already be using the published array.
-    if (m_cacheValid.load(std::memory_order_acquire)) return;
+    // Built once: readers may already be using the published block.
+    if (m_dayCache.load(std::memory_order_acquire)) return;
     const int64_t first = DayStart(ClampInstant(from.seconds()));
     const int64_t end = ClampInstant(to.seconds());
     // Days whose midnight lies before `to`; a range the wrong way round caches nothing.
     int64_t days = end > first ? (end - first + kDay - 1) / kDay : 0;
     days = std::min(days, kMaxCacheDays);
-    auto cache = std::make_unique<uint32_t[]>(size_t(days));
+    auto cache = std::make_unique<DayCache>();
+    cache->firstDay = first;
+    cache->minutes.resize(size_t(days));
     for (int64_t i = 0; i < days; ++i) {
         const int64_t minutes = WindowMinutes(PeriodsOn(first + i * kDay), 0, kMinutesPerDay);
-        cache[size_t(i)] = uint32_t(std::min(minutes, kMaxMinutes));
+        cache->minutes[size_t(i)] = uint32_t(std::min(minutes, kMaxMinutes));
     }
-    m_cache = std::move(cache);
-    m_cacheFirstDay = first;
-    m_cacheDays = days;
-    m_cacheValid.store(true, std::memory_order_release);
+    const DayCache* expected = nullptr;
+    if (m_dayCache.compare_exchange_strong(expected, cache.get(), std::memory_order_release,
+                                           std::memory_order_relaxed))
+        cache.release();  // now owned through the pointer
 }
 
 uint32_t CalendarRecord::CachedDayMinutes(const s_date& date) const {
-    if (!m_cacheValid.load(std::memory_order_acquire)) return 0;
-    const int64_t t = date.seconds();
-    if (t % kDay != 0 || t < m_cacheFirstDay || t >= m_cacheFirstDay + m_cacheDays * kDay) return 0;
-    return m_cache[size_t((t - m_cacheFirstDay) / kDay)];
+    const DayCache* cache = m_dayCache.load(std::memory_order_acquire);
+    uint32_t minutes = 0;
+    return cache && cache->Find(date.seconds(), minutes) ? minutes : 0;
 }
 
 bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {

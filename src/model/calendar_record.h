@@ -106,11 +106,11 @@ private:
     std::array<CalendarDay*, 7> m_dayByWeekday{};
     std::map<int64_t, CalendarException> m_exceptions;
     const CalendarRecord* m_base = nullptr;
-    // Day cache: written once by the worker, then published by m_cacheValid (release/acquire).
-    std::unique_ptr<uint32_t[]> m_cache;
-    int64_t m_cacheFirstDay = 0;
-    int64_t m_cacheDays = 0;
-    std::atomic<bool> m_cacheValid{false};
+    // Working minutes of consecutive whole days; never changed once published.
+    struct DayCache;
+    // Built whole by the worker, then published (release) and read (acquire) through this one
+    // pointer, so that no reader sees the array apart from its bounds. Owned; never replaced.
+    std::atomic<const DayCache*> m_dayCache{nullptr};
 };
 
 /// Reads clndr_data node text into the calendar's weekday and exception tables.

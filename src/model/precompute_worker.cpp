@@ -53,17 +53,33 @@ bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<b
     return finish(true);
 }
 
+void CompletionGate::Close() {
+    // Taking the lock waits for a report that is running; none starts after it.
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_closed.store(true, std::memory_order_relaxed);
+}
+
+bool CompletionGate::Report(const std::function<void()>& report) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_closed.load(std::memory_order_relaxed)) return false;
+    report();
+    return true;
+}
+
 PrecomputeWorker::~PrecomputeWorker() { Stop(); }
 
 bool PrecomputeWorker::Start(Document& doc, Done onDone) {
-    if (m_started) return false;
+    // A stopped worker stays stopped: its document is on its way out.
+    if (m_started || m_gate.Closed().load(std::memory_order_relaxed)) return false;
     m_started = true;
-    m_stop.store(false, std::memory_order_relaxed);
     // Busy before the thread exists, so that nobody sees 0 between the start and the first step.
     doc.busy.store(1, std::memory_order_release);
     try {
         m_thread = std::thread([this, &doc, onDone = std::move(onDone)] {
-            if (PrecomputeTimePhased(doc, m_store, &m_stop) && onDone) onDone();
+            // A document stopped just as the precompute ended is being destroyed or replaced:
+            // reporting it ready then would name a document that is gone.
+            if (PrecomputeTimePhased(doc, m_store, &m_gate.Closed()) && onDone)
+                m_gate.Report(onDone);
         });
     } catch (const std::system_error&) {
         doc.busy.store(0, std::memory_order_release);
@@ -73,7 +89,7 @@ bool PrecomputeWorker::Start(Document& doc, Done onDone) {
 }
 
 void PrecomputeWorker::Stop() {
-    m_stop.store(true, std::memory_order_relaxed);
+    m_gate.Close();
     if (m_thread.joinable()) m_thread.join();
 }
 

@@ -8,6 +8,7 @@
 //   doc.reset();                         // stops the worker between two assignments, then joins
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "model/time_phased.h"
@@ -23,11 +24,28 @@ class Document;
 bool PrecomputeTimePhased(Document& doc, SpreadStore& store,
                           const std::atomic<bool>* stop = nullptr);
 
+/// The stop request of a worker and the report of its end, kept apart: once a stop has been
+/// asked for, no report runs, and a stop asked for while a report runs waits until it is over.
+class CompletionGate {
+public:
+    /// Asks for the stop. Waits for a report under way; none runs from here on.
+    void Close();
+    /// Runs `report` unless a stop was asked for; true when it ran. `report` must not Close.
+    bool Report(const std::function<void()>& report);
+    /// Set once a stop was asked for; for the worker's checks between two steps.
+    const std::atomic<bool>& Closed() const noexcept { return m_closed; }
+
+private:
+    std::mutex m_mutex;
+    std::atomic<bool> m_closed{false};
+};
+
 /// The worker thread of one document. Start and Stop are called from the user-interface thread.
 class PrecomputeWorker {
 public:
-    /// Called on the worker thread once the precompute has finished (not when it was stopped),
-    /// after the busy flag is back to 0; the shell posts it to the user-interface thread.
+    /// Called on the worker thread once the precompute has finished, after the busy flag is back
+    /// to 0, and never once a stop was asked for; the shell posts it to the user-interface thread.
+    /// It must not stop or destroy the document.
     using Done = std::function<void()>;
 
     PrecomputeWorker() = default;
@@ -37,15 +55,16 @@ public:
     PrecomputeWorker& operator=(const PrecomputeWorker&) = delete;
 
     /// Sets the busy flag, then starts the thread; once per document. False when it was started
-    /// before or no thread could be made (the flag is then 0 again).
+    /// or stopped before, or no thread could be made (the flag is then 0 again).
     bool Start(Document& doc, Done onDone);
-    /// Asks the thread to stop after the assignment it is on, and waits for it.
+    /// Asks the thread to stop after the assignment it is on, and waits for it. The completion
+    /// callback does not run from here on.
     void Stop();
 
 private:
     SpreadStore m_store;  // the spreads the assignments borrow
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    CompletionGate m_gate;
     bool m_started = false;
 };
 

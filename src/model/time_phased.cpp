@@ -147,6 +147,92 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
     store(lastDay, m);
 }
 
+/// One manual curve's days: each day's weight (the rate of the segment the day begins in, times
+/// the day's working hours inside the window) and the sum of the curve's weights.
+struct CurveDays {
+    int64_t firstDay = 0;
+    std::vector<double> weight;
+    double weights = 0.0;
+};
+
+/// The segment in which an elapsed number of working hours lies: the first in list order with
+/// from <= hours < to. When the segments lie end to end in order, the search goes on from the
+/// previous answer, since the elapsed hours only grow; otherwise it starts over.
+const CurveSegment* SegmentAt(const std::vector<CurveSegment>& segments, bool ordered, double hours,
+                              size_t& next) {
+    if (!ordered) next = 0;
+    for (; next < segments.size(); ++next) {
+        const CurveSegment& segment = segments[next];
+        if (segment.from <= hours && hours < segment.to) return &segment;
+    }
+    return nullptr;
+}
+
+/// True when each segment begins where the one before ends and none is of negative length.
+bool InOrder(const std::vector<CurveSegment>& segments) {
+    double end = 0.0;
+    for (const CurveSegment& segment : segments) {
+        if (!(segment.from == end && segment.to >= segment.from)) return false;
+        end = segment.to;
+    }
+    return true;
+}
+
+void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& calendar,
+                    const DayMinutesTable* table, CurveDays& out) {
+    out.weight.clear();
+    out.firstDay = 0;
+    out.weights = 0.0;
+    const AssignmentRecord::ManualCurves& curves = a.GetManualCurves();
+    const std::vector<CurveSegment>* segments = &curves.target;
+    const s_date* start = &a.target_start_date;
+    const s_date* end = &a.target_end_date;
+    if (curve == kRemainingCurve)
+        segments = &curves.remain, start = &a.restart_date, end = &a.reend_date;
+    if (curve == kActualCurve) segments = &curves.actual, start = &a.start_date, end = &a.data_date;
+    for (const CurveSegment& segment : *segments) out.weights += segment.weight;
+    if (start->is_null() || end->is_null() || segments->empty()) return;
+    const auto clamp = [](int64_t t) {
+        return std::clamp(t, -CalendarRecord::kInstantLimit, CalendarRecord::kInstantLimit);
+    };
+    const int64_t s = clamp(start->seconds());
+    const int64_t e = clamp(end->seconds());
+    // The actual work stops just before the data date.
+    const int64_t clipEnd = curve == kActualCurve ? e - 1 : e;
+    const int64_t firstDay = DayStart(s);
+    out.firstDay = firstDay;
+    // The days whose midnight lies before the window's end.
+    if (e <= firstDay) return;
+    const int64_t days = std::min((e - firstDay + kDay - 1) / kDay, kMaxDays);
+    const int64_t lastClipDay = DayStart(clipEnd);
+
+    const bool ordered = InOrder(*segments);
+    const auto minutes = [&](int64_t from, int64_t to) {
+        return calendar.WorkingMinutesBetween(s_date(from), s_date(to));
+    };
+    out.weight.resize(size_t(days));
+    uint32_t elapsed = 0;  // working minutes from the window's start to the day's midnight
+    uint32_t previousWhole = 0;
+    size_t next = 0;
+    for (int64_t i = 0; i < days; ++i) {
+        const int64_t day = firstDay + i * kDay;
+        const uint32_t whole = table ? table->Minutes(calendar, day) : minutes(day, day + kDay);
+        if (i == 1) {
+            elapsed = minutes(s, day);
+        } else if (i > 1) {
+            elapsed = uint32_t(std::min<uint64_t>(uint64_t(elapsed) + previousWhole, UINT32_MAX));
+        }
+        previousWhole = whole;
+        const CurveSegment* segment = SegmentAt(*segments, ordered, double(elapsed) / 60.0, next);
+        if (!segment || whole == 0 || day > lastClipDay) continue;
+        const double rate = segment->hours > 0.0 ? segment->weight / segment->hours : 0.0;
+        const int64_t from = std::max(s, day);
+        const int64_t to = std::min(clipEnd, day + kDay);
+        const uint32_t inWindow = from == day && to == day + kDay ? whole : minutes(from, to);
+        out.weight[size_t(i)] = rate * (double(inWindow) / 60.0);
+    }
+}
+
 /// Curve mass between two positions of the 21-point curve: the interval (i - 1, i] carries point
 /// i; point 0 counts once, at position 0, and only when `withPointZero`.
 double CurveMass(const ResourceCurveRecord& curve, double x0, double x1, bool withPointZero) {
@@ -200,8 +286,7 @@ DayMinutesTable::DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay
     m_minutes.resize(size_t(days));
     for (int64_t i = 0; i < days; ++i) {
         const int64_t day = m_first + i * kDay;
-        m_minutes[size_t(i)] =
-            uint16_t(std::min<uint32_t>(Between(calendar, day, day + kDay), 1440));
+        m_minutes[size_t(i)] = Between(calendar, day, day + kDay);
     }
 }
 
@@ -223,16 +308,18 @@ uint32_t AssignmentSpreads::TotalMinutes(int kind) const noexcept {
     return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].total : 0;
 }
 
-uint32_t AssignmentSpreads::DaysBefore(const Kind& k, int64_t t) const noexcept {
-    if (t <= k.firstDay) return 0;
-    const int64_t days = FloorDiv(t - k.firstDay + kDay - 1, kDay);
-    return uint32_t(std::min<int64_t>(days, k.days));
+uint32_t AssignmentSpreads::DaysBefore(int64_t firstDay, uint32_t days, int64_t t) noexcept {
+    if (t <= firstDay) return 0;
+    // Unsigned, the distance of a later instant fits however far apart the two are.
+    const uint64_t distance = uint64_t(t) - uint64_t(firstDay);
+    if (distance > uint64_t(days) * uint64_t(kDay)) return days;
+    return uint32_t((distance + uint64_t(kDay) - 1) / uint64_t(kDay));
 }
 
 uint32_t AssignmentSpreads::DayMinutes(int kind, int64_t day) const noexcept {
     if (kind < 0 || kind >= kSpreadKinds || day % kDay != 0) return 0;
     const Kind& k = m_kinds[size_t(kind)];
-    const uint32_t i = DaysBefore(k, day);
+    const uint32_t i = DaysBefore(k.firstDay, k.days, day);
     if (day < k.firstDay || i >= k.days) return 0;
     return m_minutes[k.offset + i + 1] - m_minutes[k.offset + i];
 }
@@ -245,8 +332,8 @@ double AssignmentSpreads::ShareBetween(int kind, int64_t from, int64_t to) const
     if (kind < 0 || kind >= kSpreadKinds || to <= from) return 0.0;
     const Kind& k = m_kinds[size_t(kind)];
     if (k.days == 0) return 0.0;
-    const uint32_t i0 = DaysBefore(k, from);
-    const uint32_t i1 = DaysBefore(k, to);
+    const uint32_t i0 = DaysBefore(k.firstDay, k.days, from);
+    const uint32_t i1 = DaysBefore(k.firstDay, k.days, to);
     if (m_shares) {
         // One day reads its share as computed; longer runs the difference of running sums.
         if (i1 == i0 + 1) return m_dayShares[k.offset + i0];
@@ -254,6 +341,20 @@ double AssignmentSpreads::ShareBetween(int kind, int64_t from, int64_t to) const
     }
     if (k.total == 0) return 0.0;
     return double(m_minutes[k.offset + i1] - m_minutes[k.offset + i0]) / double(k.total);
+}
+
+double AssignmentSpreads::CurveWeights(int curve) const noexcept {
+    if (!m_manual || curve < 0 || curve >= kManualCurves) return 0.0;
+    return m_manual->curves[size_t(curve)].weights;
+}
+
+double AssignmentSpreads::CurveWeightBetween(int curve, int64_t from, int64_t to) const noexcept {
+    if (!m_manual || curve < 0 || curve >= kManualCurves || to <= from) return 0.0;
+    const Curve& c = m_manual->curves[size_t(curve)];
+    if (c.days == 0) return 0.0;
+    const uint32_t i0 = DaysBefore(c.firstDay, c.days, from);
+    const uint32_t i1 = DaysBefore(c.firstDay, c.days, to);
+    return m_manual->sums[c.offset + i1] - m_manual->sums[c.offset + i0];
 }
 
 SpreadStore::~SpreadStore() {
@@ -264,7 +365,6 @@ void* SpreadStore::Allocate(size_t bytes) {
     constexpr size_t kAlign = alignof(std::max_align_t);
     constexpr size_t kFirstBlock = size_t(1) << 20;
     constexpr size_t kLargestBlock = size_t(64) << 20;
-    constexpr size_t kHugePage = size_t(2) << 20;
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (bytes > m_left) {
         // Blocks double up to 64 MiB: a large document needs few, a small one little memory.
@@ -274,8 +374,8 @@ void* SpreadStore::Allocate(size_t bytes) {
         void* base =
             ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED) throw std::bad_alloc();
-        // Huge pages cut the page faults of filling the store by a factor of 512.
-        if (size >= kHugePage) ::madvise(base, size, MADV_HUGEPAGE);
+        // No MADV_HUGEPAGE: where the kernel compacts memory on a huge-page fault, a precompute
+        // now and then stalled for seconds, for a small gain on the others.
         m_blocks.push_back({base, size});
         m_next = static_cast<std::byte*>(base);
         m_left = size;
@@ -306,12 +406,26 @@ public:
         }
         m_curve = a.curve;
         m_perDay = a.calendar->day_hr_cnt.value() * 60.0;
+        m_manual = a.manual_curve;
+        m_curveEntries = 0;
+        if (m_manual) {
+            for (int curve = 0; curve < kManualCurves; ++curve) {
+                CurveDays& d = m_curveDays[size_t(curve)];
+                BuildCurveDays(a, curve, *a.calendar, table, d);
+                m_curveEntries += d.weight.empty() ? 0 : d.weight.size() + 1;
+            }
+        }
         return true;
     }
 
-    /// Bytes of the arrays: minutes, then (along a curve) running and daily shares.
+    /// Bytes of the arrays: minutes, then (along a resource curve) running and daily shares, then
+    /// (along a manual curve) its days and their running sums.
     size_t ArrayBytes() const {
-        return Align(m_entries * sizeof(uint32_t)) + (m_curve ? 2 * m_entries * sizeof(double) : 0);
+        return Align(m_entries * sizeof(uint32_t)) +
+               (m_curve ? 2 * m_entries * sizeof(double) : 0) +
+               (m_manual
+                    ? Align(sizeof(AssignmentSpreads::ManualDays)) + m_curveEntries * sizeof(double)
+                    : 0);
     }
 
     /// Fills `spreads` and its arrays at `memory` (ArrayBytes() bytes, aligned for doubles).
@@ -351,6 +465,29 @@ public:
             spreads.m_shares = shares;
             spreads.m_dayShares = dayShares;
         }
+        if (m_manual) {
+            std::byte* at = memory + Align(m_entries * sizeof(uint32_t)) +
+                            (m_curve ? 2 * m_entries * sizeof(double) : 0);
+            auto* manual = new (at) AssignmentSpreads::ManualDays();
+            auto* sums = reinterpret_cast<double*>(at + Align(sizeof(*manual)));
+            size_t offset = 0;
+            for (int curve = 0; curve < kManualCurves; ++curve) {
+                const CurveDays& d = m_curveDays[size_t(curve)];
+                AssignmentSpreads::Curve& c = manual->curves[size_t(curve)];
+                c.firstDay = d.firstDay;
+                c.weights = d.weights;
+                if (d.weight.empty()) continue;
+                c.days = uint32_t(d.weight.size());
+                c.offset = uint32_t(offset);
+                double running = 0.0;
+                sums[offset] = 0.0;
+                for (size_t i = 0; i < d.weight.size(); ++i)
+                    sums[offset + i + 1] = running += d.weight[i];
+                offset += d.weight.size() + 1;
+            }
+            manual->sums = sums;
+            spreads.m_manual = manual;
+        }
         spreads.m_bytes = sizeof(AssignmentSpreads) + ArrayBytes();
     }
 
@@ -371,6 +508,9 @@ private:
     size_t m_entries = 0;
     const ResourceCurveRecord* m_curve = nullptr;
     double m_perDay = 0.0;
+    std::array<CurveDays, kManualCurves> m_curveDays;
+    size_t m_curveEntries = 0;
+    bool m_manual = false;
 };
 
 std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& a,

@@ -1,7 +1,8 @@
 #pragma once
 // Time-phased spreads of resource assignments: for each of four kinds of work (remaining, planned,
 // actual, remaining late), how the assignment's working time falls on UTC days, and the share of
-// the kind's work each day receives (by working time, or along the assignment's resource curve).
+// the kind's work each day receives (by working time, or along the assignment's resource curve);
+// for an assignment on a manual curve, also the weight each day takes along its three curves.
 // The precompute worker builds them once per assignment; the usage values of the time-phased
 // spreadsheet multiply an amount by the share of the days of a cell.
 //
@@ -25,6 +26,12 @@ constexpr int kActualSpread = 2;
 constexpr int kRemainingLateSpread = 3;
 constexpr int kSpreadKinds = 4;
 
+/// The curves of an assignment's manual curve.
+constexpr int kTargetCurve = 0;
+constexpr int kRemainingCurve = 1;
+constexpr int kActualCurve = 2;
+constexpr int kManualCurves = 3;
+
 /// Working minutes of each whole UTC day of one calendar over a range, so that the day loops of
 /// the spreads read one array entry per day.
 class DayMinutesTable {
@@ -39,7 +46,8 @@ public:
 
 private:
     int64_t m_first = 0;
-    std::vector<uint16_t> m_minutes;
+    // Not clipped to a day's length: periods that overlap count twice, as the calendar counts them.
+    std::vector<uint32_t> m_minutes;
 };
 
 /// Memory for the spreads of one document: large blocks, filled by the worker thread and freed
@@ -85,6 +93,12 @@ public:
     /// Share of the kind's work on the days whose midnight lies in [from, to); 0 when the kind has
     /// no working time.
     double ShareBetween(int kind, int64_t from, int64_t to) const noexcept;
+    /// Along a manual curve: the sum of the curve's weights; 0 without a manual curve.
+    double CurveWeights(int curve) const noexcept;
+    /// Along a manual curve: the weight that falls on the days whose midnight lies in [from, to).
+    /// A day of the curve's window takes the weight per hour of the segment in which it begins,
+    /// times its working hours inside the window. 0 without a manual curve.
+    double CurveWeightBetween(int curve, int64_t from, int64_t to) const noexcept;
     /// Bytes held, header included, for the benchmark.
     size_t Bytes() const noexcept { return m_bytes; }
 
@@ -96,14 +110,27 @@ private:
         uint32_t total = 0;
         uint32_t offset = 0;  // of the kind's running sums (days + 1 entries)
     };
+    struct Curve {
+        int64_t firstDay = 0;
+        uint32_t days = 0;
+        uint32_t offset = 0;  // of the curve's running sums (days + 1 entries)
+        double weights = 0.0;
+    };
+    /// The days of a manual curve and their running sums of weight.
+    struct ManualDays {
+        std::array<Curve, kManualCurves> curves{};
+        const double* sums = nullptr;
+    };
     /// Stored days before the instant: those whose midnight lies before it.
-    uint32_t DaysBefore(const Kind& k, int64_t t) const noexcept;
+    static uint32_t DaysBefore(int64_t firstDay, uint32_t days, int64_t t) noexcept;
 
     std::array<Kind, kSpreadKinds> m_kinds{};
     const uint32_t* m_minutes = nullptr;  // running sums of minutes
     // Along a resource curve only: running sums of shares, and each day's share.
     const double* m_shares = nullptr;
     const double* m_dayShares = nullptr;
+    // Only with a manual curve.
+    const ManualDays* m_manual = nullptr;
     size_t m_bytes = 0;
     std::unique_ptr<std::byte[]> m_owned;  // the arrays, when no store holds them
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "model/assignment_record.h"
-#include "model/calendar_record.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
 #include "model/task_record.h"
@@ -23,8 +22,6 @@ constexpr int kDayUnit = 5;
 constexpr int kWeekUnit = 4;
 constexpr int kMonthUnit = 2;
 constexpr int kQuarterUnit = 1;
-// A manual curve longer than this many days is cut (no schedule spans three centuries).
-constexpr int64_t kMaxCurveDays = CalendarRecord::kMaxCacheDays;
 
 /// Days from 1970-01-01 to the civil date (proleptic Gregorian, any year).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
@@ -101,58 +98,27 @@ int KindOf(Family family) {
     }
 }
 
-/// Working hours of the day (a midnight) inside the window [s, e].
-double HoursInWindow(const CalendarRecord& calendar, int64_t day, int64_t s, int64_t e) {
-    if (day < DayStart(s) || day > DayStart(e) + kDay - 1) return 0.0;
-    if (calendar.WorkingMinutesBetween(s_date(day), s_date(day + kDay)) == 0) return 0.0;
-    const int64_t from = std::max(s, day);
-    const int64_t to = std::min(e, day + kDay);
-    return double(calendar.WorkingMinutesBetween(s_date(from), s_date(to))) / 60.0;
+int CurveOf(Family family) {
+    switch (family) {
+        case Family::kActual: return kActualCurve;
+        case Family::kPlanned: return kTargetCurve;
+        default: return kRemainingCurve;  // the late columns follow the remaining curve too
+    }
 }
 
 /// The sum, over the days whose midnight lies in [from, to), of a column's manual-curve values:
-/// a day takes the rate of the segment in which it begins, times its working hours.
+/// a day takes the rate of the segment in which it begins, times its working hours. The worker
+/// lays each curve out by day once, so that any run of days is two reads.
 double ManualCurveSum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
-    if (!a.calendar) return 0.0;
-    const A::ManualCurves& curves = a.GetManualCurves();
-    const std::vector<CurveSegment>* segments = &curves.remain;
-    const s_date* start = &a.restart_date;
-    const s_date* end = &a.reend_date;
-    if (c.family == Family::kActual)
-        segments = &curves.actual, start = &a.start_date, end = &a.data_date;
-    if (c.family == Family::kPlanned)
-        segments = &curves.target, start = &a.target_start_date, end = &a.target_end_date;
-    if (start->is_null() || end->is_null() || segments->empty()) return 0.0;
-    const int64_t s = start->seconds();
-    const int64_t e = end->seconds();
-    // The actual work stops just before the data date.
-    const int64_t clipEnd = c.family == Family::kActual ? e - 1 : e;
-
-    double weights = 0.0;
-    for (const CurveSegment& segment : *segments) weights += segment.weight;
+    const AssignmentSpreads* spreads = a.Spreads();
+    if (!spreads) return 0.0;
+    const int curve = CurveOf(c.family);
+    const double weights = spreads->CurveWeights(curve);
     // Without weights, or without units to price a cost by, there is no share to give.
     const double units = c.pricedUnits ? c.pricedUnits(a) : c.amount(a);
     if (weights == 0.0 || units == 0.0) return 0.0;
     const double price = c.pricedUnits ? c.amount(a) / units : 1.0;
-
-    double sum = 0.0;
-    const int64_t first = std::max(from, DayStart(s));
-    const int64_t last = std::min({to, e, first + kMaxCurveDays * kDay});
-    for (int64_t day = first; day < last; day += kDay) {
-        const double elapsed =
-            double(a.calendar->WorkingMinutesBetween(s_date(s), s_date(day))) / 60.0;
-        const CurveSegment* segment = nullptr;
-        for (const CurveSegment& candidate : *segments) {
-            if (candidate.from <= elapsed && elapsed < candidate.to) {
-                segment = &candidate;
-                break;
-            }
-        }
-        if (!segment) continue;
-        const double rate = segment->hours > 0.0 ? segment->weight / segment->hours : 0.0;
-        sum += rate * (units / weights) * HoursInWindow(*a.calendar, day, s, clipEnd) * price;
-    }
-    return sum;
+    return spreads->CurveWeightBetween(curve, from, to) * (units / weights) * price;
 }
 
 /// The sum of a "U:" column's daily values over the days whose midnight lies in [from, to).
@@ -167,12 +133,17 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
     if (c.family == Family::kActual && !a.data_date.is_null() && !a.start_date.less(a.data_date))
         return onDay(a.data_date.seconds());
     if (a.manual_curve) return ManualCurveSum(a, c, from, to);
+    // The remaining dates decide for the late columns too. A missing restart is never before the
+    // finish (and two missing dates would put the work in 1970); a missing finish is after any
+    // restart, so the late columns still spread over their own window then.
     if (c.family == Family::kRemaining || c.family == Family::kRemainingLate) {
-        if (a.restart_date.is_null() || a.reend_date.is_null()) return 0.0;
-        const int64_t s = a.restart_date.seconds();
-        const int64_t e = a.reend_date.seconds();
-        if (s == e) return onDay(s);
-        if (s > e) return 0.0;
+        if (a.restart_date.is_null()) return 0.0;
+        if (!a.reend_date.is_null()) {
+            const int64_t s = a.restart_date.seconds();
+            const int64_t e = a.reend_date.seconds();
+            if (s == e) return onDay(s);
+            if (s > e) return 0.0;
+        }
     }
     if (amount == 0.0) return 0.0;
     const AssignmentSpreads* spreads = a.Spreads();
@@ -203,6 +174,10 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
         default: break;
     }
     const double total = c->amount(a);
+    // Actual work that starts after the data date counts whole once the data date's day is over,
+    // whatever the bounds (a finished activity may lack its finish).
+    if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
+        return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
 
     // Bounds of the accumulation. A missing finish leaves no window (nothing accumulates),
     // rather than one that ends in 1970.
@@ -231,8 +206,6 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
         start->is_null() && c->family != Family::kActual && c->family != Family::kPlanned;
     const int64_t first = startless ? last : DayStart(start->seconds());
 
-    if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
-        return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
     if (periodEnd < first) return 0.0;
     if (p >= last) return total;
     if (total == 0.0) return 0.0;

@@ -415,11 +415,24 @@ TEST(CalendarRecord, CacheBuiltOnAnotherThreadIsSeenWhole) {
     CalendarRecord calendar;
     ParseCalendarData(calendar, kFiveDay);
     const uint32_t expected = calendar.WorkingMinutesBetween(At(1, 1, 10), At(12, 1, 15));
-    std::thread worker([&] { calendar.BuildDayCache(At(1, 1), At(12, 31)); });
-    for (int i = 0; i < 200; ++i)
+    // Two builders over different ranges: one block is published whole, the other dropped.
+    std::thread year([&] { calendar.BuildDayCache(At(1, 1), At(12, 31)); });
+    std::thread june([&] { calendar.BuildDayCache(At(6, 1), At(6, 30)); });
+    for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(calendar.WorkingMinutesBetweenCached(At(1, 1, 10), At(12, 1, 15)), expected);
-    worker.join();
+        // Mondays: not cached yet, or cached with their minutes; never a bound of one block read
+        // with the array of the other.
+        for (const s_date& monday : {At(1, 8), At(6, 3), At(7, 1)}) {
+            const uint32_t minutes = calendar.CachedDayMinutes(monday);
+            ASSERT_TRUE(minutes == 0 || minutes == 480) << minutes;
+        }
+    }
+    year.join();
+    june.join();
     EXPECT_EQ(calendar.WorkingMinutesBetweenCached(At(1, 1, 10), At(12, 1, 15)), expected);
+    const bool wholeYear = calendar.CachedDayMinutes(At(1, 8)) == 480;
+    EXPECT_EQ(calendar.CachedDayMinutes(At(6, 3)), 480u);
+    EXPECT_EQ(calendar.CachedDayMinutes(At(7, 1)), wholeYear ? 480u : 0u);
 }
 
 TEST(CalendarRecord, BaseChainCyclesEnd) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/reference_records.h"
 #include "model/resource_record.h"
 #include "model/task_record.h"
+#include "values/day_arith.h"
 
 namespace kestrel::document {
 namespace {
@@ -307,6 +309,136 @@ TEST(TimePhasedUsage, ManualCurveSharesByItsSegments) {
     }
 }
 
+/// A manual-curve day by the day-by-day rule: the rate of the segment in which the day begins
+/// (by the working hours from the window's start to the day's midnight), times the day's working
+/// hours inside the window [s, e), clipped to `clipEnd`.
+double CurveDayByDay(const CalendarRecord& calendar, const std::vector<CurveSegment>& segments,
+                     int64_t s, int64_t e, int64_t clipEnd, int64_t day) {
+    const auto minutes = [&](int64_t from, int64_t to) {
+        return double(calendar.WorkingMinutesBetween(s_date(from), s_date(to)));
+    };
+    if (day < Midnight(s) || day >= e || day > Midnight(clipEnd) + kDay - 1) return 0.0;
+    const double elapsed = minutes(s, day) / 60.0;
+    for (const CurveSegment& segment : segments) {
+        if (!(segment.from <= elapsed && elapsed < segment.to)) continue;
+        if (segment.hours <= 0.0 || minutes(day, day + kDay - 1) == 0.0) return 0.0;
+        const double hours = minutes(std::max(s, day), std::min(clipEnd, day + kDay - 1)) / 60.0;
+        return segment.weight / segment.hours * hours;
+    }
+    return 0.0;
+}
+
+TEST(TimePhasedUsage, ManualCurveCellsFollowTheDayByDayRule) {
+    // Weekdays 08:00-12:00 and 13:00-17:00; Wednesday 2024-03-13 a holiday, Wednesday 2024-03-20
+    // a morning only.
+    const std::wstring week = Week(L"weekdays");
+    const std::wstring calendarText =
+        week.substr(0, week.size() - 2) +
+        L"(0||Exceptions()((0||0(d|45364)())(0||1(d|45371)((0||0(s|08:00|f|12:00)()))))))";
+    // Odd pieces on purpose: a weight without hours, a piece of negative length, a piece without
+    // ':', segments that end inside a day.
+    const wchar_t* const targetCurve = L"10:6;30:13;0:0;45:20;15";
+    const wchar_t* const remainCurve = L"50:8;-5:4;50:16;7:0;20:9.5";
+    const wchar_t* const actualCurve = L"25:10;75:60";
+    const int64_t dataDate = At(2024, 3, 6, 10);
+
+    struct Column {
+        int id, cumulativeId;
+        double amount, units;  // a cost is priced by its units
+        const wchar_t* curve;
+        int64_t s, e, clipEnd;
+    };
+    const Column columns[] = {
+        {kTargetQty, kCumTargetQty, 120, 120, targetCurve, At(2024, 3, 4, 10, 30),
+         At(2024, 3, 22, 15), At(2024, 3, 22, 15)},
+        {kTargetCost, 752, 3000, 120, targetCurve, At(2024, 3, 4, 10, 30), At(2024, 3, 22, 15),
+         At(2024, 3, 22, 15)},
+        {kRemainQty, 768, 64, 64, remainCurve, At(2024, 3, 6, 13), At(2024, 3, 15, 11),
+         At(2024, 3, 15, 11)},
+        {kRemainCost, kCumRemainCost, 1600, 64, remainCurve, At(2024, 3, 6, 13),
+         At(2024, 3, 15, 11), At(2024, 3, 15, 11)},
+        {kLateRemainQty, 769, 64, 64, remainCurve, At(2024, 3, 6, 13), At(2024, 3, 15, 11),
+         At(2024, 3, 15, 11)},
+        {728, 754, 1600, 64, remainCurve, At(2024, 3, 6, 13), At(2024, 3, 15, 11),
+         At(2024, 3, 15, 11)},
+        {kActQty, kCumActQty, 40, 40, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {738, 764, 10, 10, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {739, 765, 30, 30, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {kActCost, kCumActCost, 850, 40, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {723, 749, 250, 10, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+        {724, 750, 600, 30, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
+    };
+    // Built without the worker's day tables, and with them, as the worker does.
+    for (bool withTable : {false, true}) {
+        SCOPED_TRACE(withTable ? "with day tables" : "without day tables");
+        CalendarRecord calendar;
+        ParseCalendarData(calendar, calendarText);
+        ASSERT_EQ(calendar.Exceptions().size(), 2u);
+        TaskRecord task;
+        task.status_code = s_activity_status(kActive);
+        AssignmentRecord a;
+        a.calendar = &calendar;
+        a.activity = &task;
+        a.manual_curve = true;
+        a.EditCurveTexts().target_crv = targetCurve;
+        a.EditCurveTexts().remain_crv = remainCurve;
+        a.EditCurveTexts().actual_crv = actualCurve;
+        a.target_start_date = s_date(columns[0].s);
+        a.target_end_date = s_date(columns[0].e);
+        a.restart_date = s_date(columns[2].s);
+        a.reend_date = s_date(columns[2].e);
+        a.act_start_date = s_date(At(2024, 2, 26, 9));
+        a.target_qty = s_unit(120.0, s_unit::kWork);
+        a.target_cost = s_cost(3000.0);
+        a.remain_qty = s_unit(64.0, s_unit::kWork);
+        a.remain_cost = s_cost(1600.0);
+        a.act_ot_qty = s_unit(10.0, s_unit::kWork);
+        a.act_reg_qty = s_unit(30.0, s_unit::kWork);
+        a.act_ot_cost = s_cost(250.0);
+        a.act_reg_cost = s_cost(600.0);
+        a.DeriveAfterXerLoad();
+        a.data_date = s_date(dataDate);
+        const DayMinutesTable table(calendar, At(2024, 1, 1), At(2024, 6, 1));
+        const auto spreads = BuildAssignmentSpreads(a, withTable ? &table : nullptr);
+        a.PublishSpreads(spreads.get());
+
+        for (const Column& c : columns) {
+            SCOPED_TRACE(c.id);
+            std::vector<CurveSegment> segments;
+            AssignmentRecord::ParseManualCurve(s_string(c.curve), segments);
+            double weights = 0.0;
+            for (const CurveSegment& segment : segments) weights += segment.weight;
+            const auto day = [&](int64_t d) {
+                return CurveDayByDay(calendar, segments, c.s, c.e, c.clipEnd, d) *
+                       (c.units / weights) * (c.amount / c.units);
+            };
+            const auto near = [](double expected) { return 1e-9 * std::max(1.0, expected); };
+            double cumulative = 0.0;
+            for (int64_t d = At(2024, 2, 18); d < At(2024, 4, 7); d += kDay) {
+                SCOPED_TRACE(d);
+                const double expected = day(d);
+                EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(d), kDayUnit), expected,
+                            near(expected));
+                if (d >= Midnight(c.s) && d <= Midnight(c.e)) {
+                    cumulative += expected;
+                    EXPECT_NEAR(a.TimePhasedAmount(c.cumulativeId, s_date(d), kDayUnit), cumulative,
+                                near(cumulative));
+                }
+                if (WeekdayIndex(d) == 0) {
+                    double week = 0.0;
+                    for (int k = 0; k < 7; ++k) week += day(d + k * kDay);
+                    EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(d + 3 * kDay), kWeek), week,
+                                near(week));
+                }
+            }
+            double march = 0.0;
+            for (int64_t d = At(2024, 3, 1); d < At(2024, 4, 1); d += kDay) march += day(d);
+            EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(At(2024, 3, 17)), kMonth), march,
+                        near(march));
+        }
+    }
+}
+
 /// Planned units of 8 per working day (one per hour) from Monday 2024-11-25 to Friday
 /// 2025-02-14 on the five-day calendar: 60 working days, 480 units.
 struct YearEnd : Fixture {
@@ -433,6 +565,242 @@ TEST(TimePhasedUsage, WindowRulesOfEachColumn) {
         g.Spread();
         EXPECT_DOUBLE_EQ(g.Cell(kRemainCost, Midnight(w.start), kDayUnit), w.onStartDay);
         EXPECT_DOUBLE_EQ(g.Cell(kRemainCost, Midnight(w.start) + kDay, kDayUnit), 0.0);
+    }
+}
+
+TEST(TimePhasedUsage, EveryUsageColumnOfFinishedInProgressAndManualWork) {
+    // Weekdays of 480 minutes (08:00-12:00, 13:00-17:00); the data date is Wednesday 10:00.
+    const int64_t sun = At(2024, 3, 3), mon = sun + kDay, tue = mon + kDay, wed = tue + kDay,
+                  thu = wed + kDay, fri = thu + kDay, sat = fri + kDay, nextSun = sat + kDay,
+                  nextMon = nextSun + kDay, nextTue = nextMon + kDay;
+    const int64_t dataDate = wed + 10 * 3600;
+    const auto units = [](double v) { return s_unit(v, s_unit::kWork); };
+
+    // Finished Monday 08:00 to Tuesday 17:00 on manual curves. Actual "50:8;50:16" over
+    // [Monday 08:00, the data date): Monday begins at 0 h, 50/8 x 8 h = 50 of 100; Tuesday at 8 h,
+    // 50/16 x 8 h = 25; Wednesday at 16 h, 50/16 x 119 min (to 09:59:59) = 6.1979...
+    // Target "40:8;60:8": Monday 40 of 100, Tuesday 60.
+    Fixture done;
+    done.task.status_code = s_activity_status(kComplete);
+    done.a.act_start_date = s_date(mon + 8 * 3600);
+    done.a.act_end_date = s_date(tue + 17 * 3600);
+    done.Planned(mon + 8 * 3600, tue + 17 * 3600);
+    done.a.act_reg_qty = units(40);
+    done.a.act_ot_qty = units(0);
+    done.a.act_reg_cost = s_cost(400.0);
+    done.a.act_ot_cost = s_cost(100.0);  // no overtime units to price it by
+    done.a.target_qty = units(40);
+    done.a.target_cost = s_cost(400.0);
+    done.a.manual_curve = true;
+    done.a.EditCurveTexts().actual_crv = L"50:8;50:16";
+    done.a.EditCurveTexts().target_crv = L"40:8;60:8";
+    done.dataDate = dataDate;
+    done.Spread();
+    const double doneWed = 50.0 / 16.0 * (119.0 / 60.0) / 100.0;
+
+    // In progress at the data date, by working time. Actual from Monday 08:00 to the end of the
+    // day before the data date: Monday and Tuesday 480 minutes each. Remaining Wednesday 10:00 to
+    // Friday 17:00: 360, 480, 480 minutes (22 h). Late remaining from Thursday 08:00 for the same
+    // 22 h, so to Monday 15:00: 480, 480, then 360 on Monday.
+    Fixture active;
+    active.task.status_code = s_activity_status(kActive);
+    active.a.act_start_date = s_date(mon + 8 * 3600);
+    active.Planned(mon + 8 * 3600, fri + 17 * 3600);
+    active.Remaining(dataDate, fri + 17 * 3600);
+    active.a.rem_late_start_date = s_date(thu + 8 * 3600);
+    active.a.act_reg_qty = units(16);
+    active.a.act_reg_cost = s_cost(160.0);
+    active.a.remain_qty = units(22);
+    active.a.remain_cost = s_cost(220.0);
+    active.a.target_qty = units(40);
+    active.a.target_cost = s_cost(400.0);
+    active.dataDate = dataDate;
+    active.Spread();
+
+    // In progress at the data date on manual curves. Actual "60:12;40:16": Monday and Tuesday
+    // begin in the first piece, 60/12 x 8 h = 40 of 100 each; Wednesday at 16 h in the second,
+    // 40/16 x 119 min. Remaining "50:6;50:16" from Wednesday 10:00: Wednesday 50/6 x 6 h = 50 of
+    // 100, Thursday and Friday 50/16 x 8 h = 25. The late columns follow the remaining curve; their
+    // running total starts at the late start, Thursday.
+    Fixture manual;
+    manual.task.status_code = s_activity_status(kActive);
+    manual.a.act_start_date = s_date(mon + 8 * 3600);
+    manual.Remaining(dataDate, fri + 17 * 3600);
+    manual.a.rem_late_start_date = s_date(thu + 8 * 3600);
+    manual.a.act_reg_qty = units(20);
+    manual.a.act_ot_qty = units(10);
+    manual.a.act_reg_cost = s_cost(200.0);
+    manual.a.act_ot_cost = s_cost(150.0);
+    manual.a.remain_qty = units(22);
+    manual.a.remain_cost = s_cost(440.0);
+    manual.a.manual_curve = true;
+    manual.a.EditCurveTexts().actual_crv = L"60:12;40:16";
+    manual.a.EditCurveTexts().remain_crv = L"50:6;50:16";
+    manual.dataDate = dataDate;
+    manual.Spread();
+    const double manualWed = 40.0 / 16.0 * (119.0 / 60.0) / 100.0;
+
+    struct Case {
+        const char* name;
+        Fixture* on;
+        int id;
+        int64_t cell;
+        int unit;
+        double value;
+    };
+    const Case cases[] = {
+        // Finished, manual curves.
+        {"actual units on Monday", &done, 737, mon, kDayUnit, 40 * 0.5},
+        {"actual regular units on Tuesday", &done, 739, tue, kDayUnit, 40 * 0.25},
+        {"actual window ends at the data date, clipped a second before it", &done, 737, wed,
+         kDayUnit, 40 * doneWed},
+        {"nothing after the data date", &done, 737, thu, kDayUnit, 0},
+        {"actual units of the week", &done, 737, wed, kWeek, 40 * (0.75 + doneWed)},
+        {"actual cost priced by the actual units", &done, 722, wed, kDayUnit, 500 * doneWed},
+        {"regular cost priced by the regular units", &done, 724, mon, kDayUnit, 400 * 0.5},
+        {"overtime cost without overtime units", &done, 723, mon, kDayUnit, 0},
+        {"no overtime units", &done, 738, mon, kDayUnit, 0},
+        {"total cost: actual and no remaining", &done, 725, tue, kDayUnit, 500 * 0.25},
+        {"total units", &done, 740, mon, kDayUnit, 40 * 0.5},
+        {"target units on Tuesday", &done, 741, tue, kDayUnit, 40 * 0.6},
+        {"target cost on Monday", &done, 726, mon, kDayUnit, 400 * 0.4},
+        {"cumulative actual units to Tuesday", &done, 763, tue, kDayUnit, 40 * 0.75},
+        {"cumulative actual stops at end_date: the total from Wednesday", &done, 763, wed, kDayUnit,
+         40},
+        {"cumulative actual of the week sums its days", &done, 763, sun, kWeek,
+         40 * (0.75 + doneWed)},
+        {"cumulative actual cost after the finish", &done, 748, wed, kDayUnit, 500},
+        {"cumulative regular cost to Tuesday", &done, 750, tue, kDayUnit, 400 * 0.75},
+        {"cumulative regular units after the finish", &done, 765, nextMon, kDayUnit, 40},
+        {"cumulative target units to Monday", &done, 767, mon, kDayUnit, 40 * 0.4},
+        {"cumulative total cost", &done, 751, wed, kDayUnit, 500},
+        {"zero remaining: cumulative blank", &done, 768, nextMon, kDayUnit, 0},
+        // In progress, by working time.
+        {"actual units on Tuesday", &active, 737, tue, kDayUnit, 8},
+        {"actual stops the day before the data date", &active, 737, wed, kDayUnit, 0},
+        {"actual cost on Monday", &active, 722, mon, kDayUnit, 80},
+        {"remaining units on the data date's day", &active, 742, wed, kDayUnit, 6},
+        {"remaining cost on Thursday", &active, 727, thu, kDayUnit, 80},
+        {"late remaining: nothing before the late start", &active, 743, wed, kDayUnit, 0},
+        {"late remaining units on Thursday", &active, 743, thu, kDayUnit, 8},
+        {"late remaining cost on the late finish's day", &active, 728, nextMon, kDayUnit, 60},
+        {"late remaining units of the second week", &active, 743, nextMon, kWeek, 6},
+        {"cumulative late remaining before the late start", &active, 769, wed, kDayUnit, 0},
+        {"cumulative late remaining to Friday", &active, 769, fri, kDayUnit, 16},
+        {"cumulative late remaining of the first week", &active, 769, sun, kWeek, 16},
+        {"cumulative late remaining to the late finish", &active, 769, nextMon, kDayUnit, 22},
+        {"cumulative late remaining cost to Friday", &active, 754, fri, kDayUnit, 160},
+        {"cumulative late remaining cost after the late finish", &active, 754, nextTue, kDayUnit,
+         220},
+        {"cumulative remaining to Thursday", &active, 768, thu, kDayUnit, 14},
+        {"cumulative remaining cost after the finish", &active, 753, sat, kDayUnit, 220},
+        {"cumulative actual on the data date's day", &active, 763, wed, kDayUnit, 16},
+        {"cumulative actual cost after the data date", &active, 748, thu, kDayUnit, 160},
+        {"zero overtime cost: cumulative blank after the data date", &active, 749, thu, kDayUnit,
+         0},
+        {"zero overtime units: cumulative blank", &active, 764, thu, kDayUnit, 0},
+        {"target units on Monday", &active, 741, mon, kDayUnit, 8},
+        {"cumulative target cost to Wednesday", &active, 752, wed, kDayUnit, 240},
+        {"cumulative total cost on the data date's day", &active, 751, wed, kDayUnit, 160 + 60},
+        {"cumulative total units on Thursday", &active, 766, thu, kDayUnit, 16 + 14},
+        {"total cost on the data date's day", &active, 725, wed, kDayUnit, 60},
+        {"total units on Thursday", &active, 740, thu, kDayUnit, 8},
+        // In progress, manual curves.
+        {"actual units on Tuesday", &manual, 737, tue, kDayUnit, 30 * 0.4},
+        {"actual units up to the data date", &manual, 737, wed, kDayUnit, 30 * manualWed},
+        {"actual overtime units on Wednesday", &manual, 738, wed, kDayUnit, 10 * manualWed},
+        {"actual cost priced by the actual units", &manual, 722, wed, kDayUnit, 350 * manualWed},
+        {"overtime cost priced by the overtime units", &manual, 723, mon, kDayUnit, 150 * 0.4},
+        {"remaining units on the data date's day", &manual, 742, wed, kDayUnit, 22 * 0.5},
+        {"remaining cost on Friday", &manual, 727, fri, kDayUnit, 440 * 0.25},
+        {"late remaining follows the remaining curve", &manual, 743, wed, kDayUnit, 22 * 0.5},
+        {"late remaining cost on Thursday", &manual, 728, thu, kDayUnit, 440 * 0.25},
+        {"late remaining: nothing past the remaining window", &manual, 743, nextMon, kDayUnit, 0},
+        {"cumulative late remaining counts from the late start", &manual, 769, fri, kDayUnit,
+         22 * 0.5},
+        {"cumulative late remaining before the late finish", &manual, 769, nextMon, kDayUnit,
+         22 * 0.5},
+        {"cumulative late remaining after the late finish", &manual, 769, nextTue, kDayUnit, 22},
+        {"cumulative late remaining cost after the late finish", &manual, 754, nextTue, kDayUnit,
+         440},
+        {"cumulative remaining to Thursday", &manual, 768, thu, kDayUnit, 22 * 0.75},
+        {"cumulative actual stops at the data date", &manual, 763, wed, kDayUnit,
+         30 * (0.8 + manualWed)},
+        {"cumulative actual after the data date", &manual, 763, thu, kDayUnit, 30},
+        {"cumulative overtime units to Tuesday", &manual, 764, tue, kDayUnit, 10 * 0.8},
+        {"total cost on Wednesday", &manual, 725, wed, kDayUnit, 350 * manualWed + 440 * 0.5},
+        {"total units on Wednesday", &manual, 740, wed, kDayUnit, 30 * manualWed + 22 * 0.5},
+        {"cumulative total cost on Wednesday", &manual, 751, wed, kDayUnit,
+         350 * (0.8 + manualWed) + 440 * 0.5},
+        {"cumulative total units on Thursday", &manual, 766, thu, kDayUnit, 30 + 22 * 0.75},
+        {"no target curve, no target units", &manual, 741, mon, kDayUnit, 0},
+    };
+    std::set<int> ids;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.id) + ")");
+        ids.insert(c.id);
+        s_val* value = c.on->a.GetTimePhasedValue(c.id, s_date(c.cell), c.unit);
+        EXPECT_NEAR(value->as_double(), c.value, 1e-9);
+        // A zero amount draws blank.
+        EXPECT_EQ(value->is_null(), c.value == 0.0);
+        if (c.value == 0.0) {
+            EXPECT_TRUE(value->to_string().empty());
+        }
+    }
+    EXPECT_EQ(ids.size(), 28u);
+}
+
+TEST(TimePhasedUsage, MissingDatesAtTheEdgesOfTheWindows) {
+    const int64_t mon = At(2024, 3, 4), tue = mon + kDay, wed = tue + kDay, thu = wed + kDay;
+    const int64_t dataDate = wed + 10 * 3600;
+    // Remaining from the data date with no remaining finish: a start is before a missing finish,
+    // so the late columns spread over their own window, from the late start for the remaining
+    // 0 hours: all of it on Thursday.
+    Fixture noFinish;
+    noFinish.task.status_code = s_activity_status(kActive);
+    noFinish.a.restart_date = s_date(dataDate);
+    noFinish.a.rem_late_start_date = s_date(thu + 8 * 3600);
+    noFinish.a.remain_qty = s_unit(22.0, s_unit::kWork);
+    noFinish.dataDate = dataDate;
+    noFinish.Spread();
+    // No remaining start: nothing is before the finish, late start or not.
+    Fixture noStart;
+    noStart.task.status_code = s_activity_status(kActive);
+    noStart.a.reend_date = s_date(thu + 17 * 3600);
+    noStart.a.rem_late_start_date = s_date(thu + 8 * 3600);
+    noStart.a.remain_qty = s_unit(22.0, s_unit::kWork);
+    noStart.dataDate = dataDate;
+    noStart.Spread();
+    // Finished, started after the data date, no finish recorded: all on the data date's day, and
+    // the cumulative column jumps to the total once that day is over.
+    Fixture late;
+    late.task.status_code = s_activity_status(kComplete);
+    late.a.act_start_date = s_date(thu + 8 * 3600);
+    late.a.act_reg_qty = s_unit(8.0, s_unit::kWork);
+    late.dataDate = dataDate;
+    late.Spread();
+
+    struct Case {
+        const char* name;
+        const Fixture* on;
+        int id;
+        int64_t cell;
+        double value;
+    };
+    const Case cases[] = {
+        {"late remaining without a remaining finish", &noFinish, kLateRemainQty, thu, 22},
+        {"... cumulative", &noFinish, 769, thu, 22},
+        {"... and none before the late start", &noFinish, 769, wed, 0},
+        {"remaining without a finish has no window", &noFinish, kRemainQty, thu, 0},
+        {"late remaining without a remaining start", &noStart, kLateRemainQty, thu, 0},
+        {"actual started after the data date, on its day", &late, kActQty, wed, 8},
+        {"... cumulative up to the data date's midnight", &late, kCumActQty, tue, 0},
+        {"... cumulative from the data date's day on", &late, kCumActQty, wed, 8},
+        {"... and on, with no finish", &late, kCumActQty, thu + 7 * kDay, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.on->Cell(c.id, c.cell, kDayUnit), c.value, 1e-9);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "loading/xer/xer_document.h"
+#include "model/precompute_worker.h"
 #include "model/time_phased.h"
 
 namespace kestrel::document {
@@ -116,6 +117,47 @@ TEST(PrecomputeWorker, FillsEverySpreadThenCallsBack) {
                 120.0, 1e-9);
 }
 
+TEST(PrecomputeWorker, LaysOutManualCurves) {
+    // Curve id 9 names no RSRCCURVDATA row: the assignment follows its own curve texts. Planned
+    // Monday 08:00 to Wednesday 16:00, three days of 8 hours: the first day begins in the first
+    // piece (50 over 8 h), the two others in the second (50 over 16 h).
+    const std::string text =
+        "ERMHDR\t19.12\n"
+        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
+        kCalendarData +
+        "\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n%R\t7\tP7\t2024-03-01 08:00\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\n"
+        "%R\t1\t7\t1\tA1\tTK_NotStart\n"
+        "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\ttarget_qty\ttarget_cost\t"
+        "target_start_date\ttarget_end_date\tcurv_id\ttarget_crv\n"
+        "%R\t1\t1\t7\t100\t2000\t2024-03-04 08:00\t2024-03-06 16:00\t9\t50:8;50:16\n"
+        "%E\n";
+    auto doc = std::make_unique<Document_xer>();
+    ASSERT_TRUE(doc->LoadFromText(text));
+    ASSERT_EQ(doc->assignments.size(), 1u);
+    const AssignmentRecord& a = *doc->assignments.front();
+    ASSERT_TRUE(a.manual_curve);
+    Completion completion;
+    ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+    ASSERT_EQ(completion.done.wait_for(60s), std::future_status::ready);
+    struct Case {
+        int id;
+        int64_t cell;
+        int unit;
+        double value;
+    };
+    const Case cases[] = {
+        {741, At(2024, 3, 4), 5, 50}, {741, At(2024, 3, 5), 5, 25},   {741, At(2024, 3, 6), 5, 25},
+        {741, At(2024, 3, 7), 5, 0},  {726, At(2024, 3, 4), 5, 1000}, {741, At(2024, 3, 6), 4, 100},
+        {767, At(2024, 3, 5), 5, 75}, {767, At(2024, 3, 1), 2, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " unit " << c.unit << " at " << c.cell);
+        EXPECT_NEAR(a.TimePhasedAmount(c.id, s_date(c.cell), c.unit), c.value, 1e-9);
+    }
+}
+
 TEST(PrecomputeWorker, DocumentWithoutAssignmentsFinishesAtOnce) {
     auto doc = std::make_unique<Document_xer>();
     ASSERT_TRUE(doc->LoadFromText("ERMHDR\t19.12\n%E\n"));
@@ -158,6 +200,69 @@ TEST(PrecomputeWorker, DestroyOrReplaceWhileComputing) {
             EXPECT_EQ(completion.calls->load(), 0);
         }
     }
+}
+
+TEST(PrecomputeWorker, NoCompletionOnceAStopWasAskedFor) {
+    // The gate alone: a report before the stop runs, one after it never does.
+    struct Case {
+        const char* name;
+        bool closeFirst;
+        bool runs;
+    };
+    const Case cases[] = {{"report, then stop", false, true}, {"stop, then report", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompletionGate gate;
+        int calls = 0;
+        if (c.closeFirst) gate.Close();
+        EXPECT_EQ(gate.Report([&calls] { ++calls; }), c.runs);
+        gate.Close();
+        EXPECT_FALSE(gate.Report([&calls] { ++calls; }));
+        EXPECT_EQ(calls, c.runs ? 1 : 0);
+        EXPECT_TRUE(gate.Closed().load());
+    }
+
+    // A stop asked for while the report runs waits for it to end.
+    CompletionGate gate;
+    std::promise<void> entered, release;
+    std::atomic<bool> reportOver{false};
+    std::thread worker([&] {
+        gate.Report([&] {
+            entered.set_value();
+            release.get_future().wait();
+            reportOver.store(true);
+        });
+    });
+    entered.get_future().wait();
+    auto closing = std::async(std::launch::async, [&] {
+        gate.Close();
+        return reportOver.load();
+    });
+    EXPECT_EQ(closing.wait_for(20ms), std::future_status::timeout);
+    release.set_value();
+    EXPECT_TRUE(closing.get());
+    worker.join();
+
+    // A worker stopped at once, with or without work to do, reports at most before the stop; a
+    // stopped worker does not start again.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        auto doc = round % 2 ? Load(2, 1) : std::make_unique<Document_xer>();
+        Completion completion;
+        ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
+        doc->StopPrecompute();
+        const int calls = completion.calls->load();
+        EXPECT_LE(calls, 1);
+        EXPECT_EQ(doc->busy.load(), 0);
+        EXPECT_FALSE(doc->StartPrecompute(completion.Callback()));
+        EXPECT_EQ(doc->busy.load(), 0);
+        doc.reset();
+        EXPECT_EQ(completion.calls->load(), calls);
+    }
+    auto stopped = Load(2, 1);
+    stopped->StopPrecompute();
+    EXPECT_FALSE(stopped->StartPrecompute());
+    EXPECT_EQ(stopped->busy.load(), 0);
 }
 
 TEST(PrecomputeWorker, CellsReadWhileComputingAreZeroOrFinal) {
