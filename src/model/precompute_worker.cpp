@@ -1,5 +1,6 @@
 #include "model/precompute_worker.h"
 
+#include <new>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -78,8 +79,16 @@ bool PrecomputeWorker::Start(Document& doc, Done onDone) {
         m_thread = std::thread([this, &doc, onDone = std::move(onDone)] {
             // A document stopped just as the precompute ended is being destroyed or replaced:
             // reporting it ready then would name a document that is gone.
-            if (PrecomputeTimePhased(doc, m_store, &m_gate.Closed()) && onDone)
-                m_gate.Report(onDone);
+            bool finished = false;
+            try {
+                finished = PrecomputeTimePhased(doc, m_store, &m_gate.Closed());
+            } catch (const std::bad_alloc&) {
+                // Out of memory: the assignments without spreads show no usage, but the views
+                // must not wait for a flag that never clears, nor the program end here.
+                doc.busy.store(0, std::memory_order_release);
+                finished = true;
+            }
+            if (finished && onDone) m_gate.Report(onDone);
         });
     } catch (const std::system_error&) {
         doc.busy.store(0, std::memory_order_release);

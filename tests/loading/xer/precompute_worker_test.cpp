@@ -173,8 +173,11 @@ TEST(PrecomputeWorker, OpenThenDestroyAtOnce) {
         auto doc = Load(200, 50);
         Completion completion;
         ASSERT_TRUE(doc->StartPrecompute(completion.Callback()));
-        EXPECT_EQ(doc->busy.load(), 1);  // set by the starter, before the thread runs
-        doc.reset();                     // stops and joins; nothing is left running
+        // Set by the starter, before the thread runs; a small document may be done already.
+        if (doc->busy.load() == 0) {
+            EXPECT_EQ(completion.done.wait_for(60s), std::future_status::ready);
+        }
+        doc.reset();  // stops and joins; nothing is left running
         EXPECT_LE(completion.calls->load(), 1);
     }
 }
