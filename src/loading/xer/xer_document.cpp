@@ -12,6 +12,7 @@
 #include "loading/xer/xer_setters.h"
 #include "loading/xer/xer_values.h"
 #include "values/number_format.h"
+#include "values/s_number.h"
 #include "values/text_convert.h"
 
 namespace kestrel::document {
@@ -595,7 +596,10 @@ void Document_xer::AddUdfColumns() {
         switch (type->logical_data_type.value()) {
             case 3: value->udf_decimal = value->udf_number; break;
             case 4: value->udf_cost = s_cost(value->udf_number.value()); break;
-            case 5: value->udf_integer = s_int(int32_t(value->udf_number.value())); break;
+            case 5:
+                // Huge, infinite or NaN numbers saturate (NaN gives 0) instead of overflowing.
+                value->udf_integer = s_int(TruncateToInt32(value->udf_number.value()));
+                break;
             case 6:
                 value->udf_indicator =
                     s_custom_indicator(std::wstring_view(value->udf_text.text()));
