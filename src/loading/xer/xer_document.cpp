@@ -363,7 +363,16 @@ void Document_xer::LinkRecords() {
         t->resource = Lookup(resourceById, t->rsrc_id);
     }
 
-    // WBS nodes to OBS and projects; a node whose parent is not in the file is its project's root.
+    // WBS tree first, so that a node cut from a parent cycle is a root like any other.
+    for (auto& w : wbs) {
+        if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
+            parent->children.push_back(w.get());
+            w->parent = parent;
+        }
+    }
+    CutParentCycles(wbs);
+
+    // WBS nodes to OBS and projects; the last node without a parent is its project's root.
     for (auto& w : wbs) {
         if (ObsRecord* o = Lookup(obsById, w->obs_id)) {
             w->obs = o;
@@ -372,16 +381,9 @@ void Document_xer::LinkRecords() {
         if (ProjectRecord* p = Lookup(projectById, w->proj_id)) {
             p->wbs.push_back(w.get());
             w->project = p;
-            if (!Lookup(wbs_by_id, w->parent_wbs_id)) p->root_wbs = w.get();
+            if (!w->parent) p->root_wbs = w.get();
         }
     }
-    for (auto& w : wbs) {
-        if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
-            parent->children.push_back(w.get());
-            w->parent = parent;
-        }
-    }
-    CutParentCycles(wbs);
 
     // Resources: calendars, parents, rates by start date, roles, shifts, currencies and units.
     std::unordered_map<uint32_t, std::vector<ResourceRateRecord*>> ratesByResource;
