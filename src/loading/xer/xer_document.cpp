@@ -543,10 +543,10 @@ void Document_xer::LinkRecords() {
         if (memo->activity) memo->activity->memos.push_back(memo.get());
     }
     for (auto& memo : wbs_memos) {
-        // wbs_memo_id, proj_id, memo_type_id, wbs_id
-        memo->wbs = Lookup(wbs_by_id, memo->fourth_id);
+        // wbs_memo_id, proj_id, wbs_id, memo_type_id: the slots differ from an activity memo's.
+        memo->wbs = Lookup(wbs_by_id, memo->third_id);
         memo->project = Lookup(projectById, memo->second_id);
-        memo->memo_type = Lookup(memoTypeById, memo->third_id);
+        memo->memo_type = Lookup(memoTypeById, memo->fourth_id);
         if (memo->wbs) memo->wbs->memos.push_back(memo.get());
     }
     for (auto& f : activity_feedback) {
@@ -569,25 +569,26 @@ void Document_xer::AddUdfColumns() {
             case 6: kind = 26; break;
             default: kind = 3; break;
         }
+        // The table index is the record kind, not the catalogue table: assignments are 5.
+        struct Target {
+            const wchar_t* name;
+            FieldTable table;
+            uint32_t tableIndex;
+        };
+        static constexpr Target kTargets[] = {
+            {L"TASK", FieldTable::Activity, 0},       {L"PROJWBS", FieldTable::Wbs, 2},
+            {L"PROJECT", FieldTable::Project, 1},     {L"RSRC", FieldTable::Resource, 3},
+            {L"TASKRSRC", FieldTable::Assignment, 5},
+        };
         const std::wstring& table = type->table_name.text();
-        FieldTable target;
-        if (table == L"TASK")
-            target = FieldTable::Activity;
-        else if (table == L"PROJWBS")
-            target = FieldTable::Wbs;
-        else if (table == L"PROJECT")
-            target = FieldTable::Project;
-        else if (table == L"RSRC")
-            target = FieldTable::Resource;
-        else if (table == L"TASKRSRC")
-            target = FieldTable::Assignment;
-        else
-            continue;
+        const auto target = std::find_if(std::begin(kTargets), std::end(kTargets),
+                                         [&](const Target& t) { return table == t.name; });
+        if (target == std::end(kTargets)) continue;
         fields->AddRunTimeColumn(
-            target, FieldDef::RunTimeColumn(2, 100000 + type->udf_type_id.value(),
-                                            type->udf_type_label.text(), 7, kind, uint32_t(target),
-                                            0, type->udf_type_name.text(),
-                                            ToNarrow(type->udf_type_name.text()), 1));
+            target->table, FieldDef::RunTimeColumn(
+                               2, 100000 + type->udf_type_id.value(), type->udf_type_label.text(),
+                               7, kind, target->tableIndex, 0, type->udf_type_name.text(),
+                               ToNarrow(type->udf_type_name.text()), 1));
     }
     const auto typeById = IndexBy(
         udf_types, [](const UdfTypeRecord& r) -> auto& { return r.udf_type_id; });
