@@ -19,8 +19,10 @@
 //                                                timescale unit 1-8, dates YYYY-MM-DD)
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -70,6 +72,19 @@ std::wstring IsoDate(const s_date& date) {
     std::swprintf(text, 40, L"%04lld-%02d-%02d %02d:%02d", static_cast<long long>(f.year), f.month,
                   f.day, f.hour, f.minute);
     return text;
+}
+
+/// 0 when the file can be read (an empty one can), else the errno of the failed open or read:
+/// a missing file, a folder, no permission.
+int ReadError(const std::filesystem::path& path) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return errno ? errno : EIO;
+    char byte = 0;
+    int error = 0;
+    if (std::fread(&byte, 1, 1, f) != 1 && std::ferror(f)) error = errno ? errno : EIO;
+    std::fclose(f);
+    return error;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,6 +300,11 @@ int main(int argc, char** argv) {
                      "usage: xer_load FILE [--baseline BASELINE] [--usage] "
                      "[--usage-cells ID UNIT FROM TO]\n");
         return 2;
+    }
+    if (const int error = ReadError(path)) {
+        std::fprintf(stderr, "xer_load: %s cannot be opened (%s)\n", path.c_str(),
+                     std::strerror(error));
+        return 1;
     }
     const bool workbook = IsOleFile(path);
     if (!workbook && !xer_parser::is_xer_file(path)) {

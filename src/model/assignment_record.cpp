@@ -1,6 +1,8 @@
 #include "model/assignment_record.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "model/calendar_record.h"
@@ -336,14 +338,51 @@ void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveS
     }
 }
 
+namespace {
+
+using PendingNumber = s_double AssignmentRecord::Pending::*;
+constexpr PendingNumber kPendingNumbers[] = {
+    &AssignmentRecord::Pending::pend_complete_pct,
+    &AssignmentRecord::Pending::pend_act_reg_qty,
+    &AssignmentRecord::Pending::pend_act_ot_qty,
+    &AssignmentRecord::Pending::prior_ts_act_reg_qty,
+    &AssignmentRecord::Pending::prior_ts_act_ot_qty,
+};
+constexpr size_t kPendingNumberCount = std::size(kPendingNumbers);
+
+}  // namespace
+
 const AssignmentRecord::Pending& AssignmentRecord::GetPending() const noexcept {
-    static const Pending kNone;
-    return m_pending ? *m_pending : kNone;
+    if (m_pending) return *m_pending;
+    // One shared block for each combination of numbers read as 0.
+    static const auto kShared = [] {
+        std::array<Pending, size_t(1) << kPendingNumberCount> blocks;
+        for (size_t zeros = 0; zeros < blocks.size(); ++zeros) {
+            for (size_t i = 0; i < kPendingNumberCount; ++i)
+                if (zeros & (size_t(1) << i)) blocks[zeros].*kPendingNumbers[i] = s_double(0.0);
+        }
+        return blocks;
+    }();
+    return kShared[m_pendingZeros];
 }
 
 AssignmentRecord::Pending& AssignmentRecord::EditPending() {
-    if (!m_pending) m_pending = std::make_unique<Pending>();
+    if (!m_pending) {
+        m_pending = std::make_unique<Pending>(GetPending());  // keeps the zeros read so far
+        m_pendingZeros = 0;
+    }
     return *m_pending;
+}
+
+void AssignmentRecord::SetPendingNumber(s_double Pending::*member, double value) {
+    if (!m_pending && value == 0.0 && !std::signbit(value)) {
+        for (size_t i = 0; i < kPendingNumberCount; ++i) {
+            if (kPendingNumbers[i] != member) continue;
+            m_pendingZeros = uint8_t(m_pendingZeros | (1u << i));
+            return;
+        }
+    }
+    EditPending().*member = s_double(value);
 }
 
 const AssignmentRecord::CurveTexts& AssignmentRecord::GetCurveTexts() const noexcept {

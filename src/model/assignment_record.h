@@ -107,6 +107,9 @@ public:
     const Pending& GetPending() const noexcept;
     /// Pending timesheet values for writing, created on first use.
     Pending& EditPending();
+    /// Stores one of the five pending numbers as read. A zero makes no block of its own, so only
+    /// the assignments with something pending pay for one.
+    void SetPendingNumber(s_double Pending::*member, double value);
     /// Manual curve texts; all empty when none was read.
     const CurveTexts& GetCurveTexts() const noexcept;
     /// Manual curve texts for writing, created on first use.
@@ -205,6 +208,8 @@ private:
     };
 
     std::unique_ptr<Pending> m_pending;
+    /// Pending numbers read as 0 while there was no block, one bit each in column order.
+    uint8_t m_pendingZeros = 0;
     std::unique_ptr<CurveTexts> m_curveTexts;
     std::unique_ptr<WorkbookValues> m_workbook;
     std::unique_ptr<ManualCurves> m_manualCurves;

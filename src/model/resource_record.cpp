@@ -1,13 +1,13 @@
 #include "model/resource_record.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
 #include "model/task_record.h"
+#include "values/clock.h"
 
 namespace kestrel::document {
 
@@ -93,8 +93,9 @@ s_val* ResourceRecord::GetColumnValue(int fieldId) {
 }
 
 ResourceRateRecord* ResourceRecord::FindCurrentRate() {
-    // A rate starting within the next hour already counts as current.
-    return FindCurrentRateAt(int64_t(std::time(nullptr)) + 3600);
+    // Rates start at wall-clock times, so "now" is the local wall clock; a rate starting within
+    // the next hour already counts as current.
+    return FindCurrentRateAt(WallClockNow() + 3600);
 }
 
 ResourceRateRecord* ResourceRecord::FindCurrentRateAt(int64_t reference) {

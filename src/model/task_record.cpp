@@ -530,7 +530,8 @@ void TaskRecord::DeriveAfterXerLoad() {
     total_work_qty = s_unit(act_work_qty.Value() + remain_work_qty.Value(), s_unit::kWork);
     total_equip_qty = s_unit(act_equip_qty.Value() + remain_equip_qty.Value(), s_unit::kWork);
 
-    if (feedback) task_fdbk = feedback->task_fdbk;
+    // The cell shows the entry separators (0x7F) as blanks, not as control characters.
+    if (feedback) task_fdbk = FeedbackCleanText(*feedback);
 
     double percent = 0.0;
     const bool milestone = type == 3 || type == 4;

@@ -1,8 +1,8 @@
 #include "values/s_date.h"
 
-#include <ctime>
 #include <limits>
 
+#include "values/clock.h"
 #include "values/date_parse.h"
 #include "values/day_arith.h"
 
@@ -166,7 +166,7 @@ s_date& s_date::operator=(const s_date& other) noexcept {
 }
 
 s_date s_date::today() {
-    const int64_t now = int64_t(std::time(nullptr));
+    const int64_t now = SystemSeconds();
     return s_date(FloorDiv(now, kDay) * kDay);
 }
 

@@ -22,15 +22,6 @@ constexpr int32_t kNoLabel = 1046;
 // Fixed notation of the largest double: 309 digits, sign, point and the decimals.
 constexpr size_t kFixedBufferSize = 330;
 
-int32_t TruncateToInt32(double value) noexcept {
-    if (std::isnan(value)) return 0;
-    if (value <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (value >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
-}
-
 std::wstring Widen(const char* begin, const char* end) { return std::wstring(begin, end); }
 
 // Fixed-point text of a finite value, rounded from its exact binary value, "." as point.
@@ -57,6 +48,15 @@ const Value& Same(const s_val& other) {
 constexpr double kEqualTolerance = 0.009;
 
 }  // namespace
+
+int32_t TruncateToInt32(double value) noexcept {
+    if (std::isnan(value)) return 0;
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
 
 // --- s_unsigned_long
 

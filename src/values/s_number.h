@@ -9,6 +9,9 @@
 
 namespace kestrel {
 
+/// Truncated toward zero; NaN gives 0 and out-of-range values saturate, so no cast is undefined.
+int32_t TruncateToInt32(double value) noexcept;
+
 // Orderings read the other operand as the receiver's own class: pass a value of the same
 // field, never the missing value (test its address first).
 

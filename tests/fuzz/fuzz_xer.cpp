@@ -1,11 +1,14 @@
-// libFuzzer entry: any bytes must parse without fault, and everything handed to the sink must be
-// a clean field of a recognised table and column.
+// libFuzzer entry: any bytes must parse without fault, everything handed to the sink must be a
+// clean field of a recognised table and column, and what loads must link, derive and answer every
+// field of every record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "loading/xer/read_every_field.h"
 #include "loading/xer/xer_dictionary.h"
+#include "loading/xer/xer_document.h"
 #include "loading/xer/xer_parser.h"
 
 namespace {
@@ -44,10 +47,15 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CheckingSink sink;
-    const auto result = kestrel::document::xer_parser::parse(
-        std::string_view(reinterpret_cast<const char*>(data), size), sink);
+    const auto result = kestrel::document::xer_parser::parse(bytes, sink);
     for (const auto& name : result.skippedTables)
         if (xer::TableId(name) != 0 || !Clean(name)) std::abort();
+
+    // The whole loader, as opening a file runs it.
+    kestrel::document::Document_xer doc;
+    if (doc.LoadFromText(bytes) != result.ok) std::abort();  // the reader alone decides
+    if (result.ok) kestrel::document::ReadEveryField(doc);
     return 0;
 }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/task_record.h"
+#include "values/clock.h"
 
 namespace kestrel::document {
 namespace {
@@ -66,12 +69,63 @@ TEST(ResourceRecord, CurrentRateIsTheLatestStartedBeforeTheReference) {
     }
 }
 
-TEST(ResourceRecord, RateStartingWithinTheHourIsAlreadyCurrent) {
-    PricedResource p;
-    const int64_t now = int64_t(std::time(nullptr));
-    ResourceRateRecord* soon = p.AddRate(now + 30 * 60, 2.0);
-    p.AddRate(now + 3 * 3600, 3.0);
-    EXPECT_EQ(p.resource.FindCurrentRate(), soon);
+// "Now" is the local wall clock, as rate starts are; the clock is fixed and the zone is one whose
+// offset is large and changes with daylight saving.
+class ResourceRecordAtAFixedTime : public ::testing::Test {
+protected:
+    static inline int64_t s_now = 0;
+    static int64_t FixedClock() { return s_now; }
+
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        if (zone) m_savedZone = zone;
+        m_hadZone = zone != nullptr;
+        setenv("TZ", "Pacific/Auckland", 1);
+        tzset();
+        SetClockForTesting(&FixedClock);
+    }
+    void TearDown() override {
+        SetClockForTesting(nullptr);
+        if (m_hadZone)
+            setenv("TZ", m_savedZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_savedZone;
+    bool m_hadZone = false;
+};
+
+TEST_F(ResourceRecordAtAFixedTime, RateStartingWithinTheHourIsAlreadyCurrent) {
+    struct Case {
+        const char* name;
+        int64_t utcNow;
+        std::vector<int64_t> starts;  // wall-clock starts; the price of each is its position
+        int expected;                 // position of the current rate, -1 for none
+    };
+    const auto at = [](int month, int day, int hour, int minute) {
+        return s_date(2025, month, day, hour, minute).seconds();
+    };
+    const Case cases[] = {
+        // 00:30 UTC is 12:30 in Auckland in June (UTC+12): the reference is 13:30.
+        {"winter", at(6, 1, 0, 30), {at(6, 1, 12, 0), at(6, 1, 13, 15), at(6, 1, 14, 0)}, 1},
+        {"winter, starting at the reference", at(6, 1, 0, 30), {at(6, 1, 13, 30)}, -1},
+        // 23:00 UTC on 9 January is 12:00 on the 10th in summer (UTC+13): the reference is 13:00.
+        {"summer, next day", at(1, 9, 23, 0), {at(1, 9, 23, 30), at(1, 10, 12, 45)}, 1},
+        {"summer, after the hour", at(1, 9, 23, 0), {at(1, 10, 13, 5)}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_now = c.utcNow;
+        PricedResource p;
+        std::vector<ResourceRateRecord*> made;
+        for (size_t i = 0; i < c.starts.size(); ++i)
+            made.push_back(p.AddRate(c.starts[i], double(i)));
+        EXPECT_EQ(p.resource.FindCurrentRate(),
+                  c.expected < 0 ? nullptr : made[size_t(c.expected)]);
+    }
 }
 
 TEST(ResourceRecord, RateFieldsGoThroughTheCurrentRate) {

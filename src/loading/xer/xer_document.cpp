@@ -12,6 +12,7 @@
 #include "loading/xer/xer_setters.h"
 #include "loading/xer/xer_values.h"
 #include "values/number_format.h"
+#include "values/s_number.h"
 #include "values/text_convert.h"
 
 namespace kestrel::document {
@@ -373,7 +374,16 @@ void Document_xer::LinkRecords() {
         t->resource = Lookup(resourceById, t->rsrc_id);
     }
 
-    // WBS nodes to OBS and projects; a node whose parent is not in the file is its project's root.
+    // WBS tree first, so that a node cut from a parent cycle is a root like any other.
+    for (auto& w : wbs) {
+        if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
+            parent->children.push_back(w.get());
+            w->parent = parent;
+        }
+    }
+    CutParentCycles(wbs);
+
+    // WBS nodes to OBS and projects; the last node without a parent is its project's root.
     for (auto& w : wbs) {
         if (ObsRecord* o = Lookup(obsById, w->obs_id)) {
             w->obs = o;
@@ -382,16 +392,9 @@ void Document_xer::LinkRecords() {
         if (ProjectRecord* p = Lookup(projectById, w->proj_id)) {
             p->wbs.push_back(w.get());
             w->project = p;
-            if (!Lookup(wbs_by_id, w->parent_wbs_id)) p->root_wbs = w.get();
+            if (!w->parent) p->root_wbs = w.get();
         }
     }
-    for (auto& w : wbs) {
-        if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
-            parent->children.push_back(w.get());
-            w->parent = parent;
-        }
-    }
-    CutParentCycles(wbs);
 
     // Resources: calendars, parents, rates by start date, roles, shifts, currencies and units.
     std::unordered_map<uint32_t, std::vector<ResourceRateRecord*>> ratesByResource;
@@ -551,10 +554,10 @@ void Document_xer::LinkRecords() {
         if (memo->activity) memo->activity->memos.push_back(memo.get());
     }
     for (auto& memo : wbs_memos) {
-        // wbs_memo_id, proj_id, memo_type_id, wbs_id
-        memo->wbs = Lookup(wbs_by_id, memo->fourth_id);
+        // wbs_memo_id, proj_id, wbs_id, memo_type_id: the slots differ from an activity memo's.
+        memo->wbs = Lookup(wbs_by_id, memo->third_id);
         memo->project = Lookup(projectById, memo->second_id);
-        memo->memo_type = Lookup(memoTypeById, memo->third_id);
+        memo->memo_type = Lookup(memoTypeById, memo->fourth_id);
         if (memo->wbs) memo->wbs->memos.push_back(memo.get());
     }
     for (auto& f : activity_feedback) {
@@ -577,25 +580,26 @@ void Document_xer::AddUdfColumns() {
             case 6: kind = 26; break;
             default: kind = 3; break;
         }
+        // The table index is the record kind, not the catalogue table: assignments are 5.
+        struct Target {
+            const wchar_t* name;
+            FieldTable table;
+            uint32_t tableIndex;
+        };
+        static constexpr Target kTargets[] = {
+            {L"TASK", FieldTable::Activity, 0},       {L"PROJWBS", FieldTable::Wbs, 2},
+            {L"PROJECT", FieldTable::Project, 1},     {L"RSRC", FieldTable::Resource, 3},
+            {L"TASKRSRC", FieldTable::Assignment, 5},
+        };
         const std::wstring& table = type->table_name.text();
-        FieldTable target;
-        if (table == L"TASK")
-            target = FieldTable::Activity;
-        else if (table == L"PROJWBS")
-            target = FieldTable::Wbs;
-        else if (table == L"PROJECT")
-            target = FieldTable::Project;
-        else if (table == L"RSRC")
-            target = FieldTable::Resource;
-        else if (table == L"TASKRSRC")
-            target = FieldTable::Assignment;
-        else
-            continue;
+        const auto target = std::find_if(std::begin(kTargets), std::end(kTargets),
+                                         [&](const Target& t) { return table == t.name; });
+        if (target == std::end(kTargets)) continue;
         fields->AddRunTimeColumn(
-            target, FieldDef::RunTimeColumn(2, 100000 + type->udf_type_id.value(),
-                                            type->udf_type_label.text(), 7, kind, uint32_t(target),
-                                            0, type->udf_type_name.text(),
-                                            ToNarrow(type->udf_type_name.text()), 1));
+            target->table, FieldDef::RunTimeColumn(
+                               2, 100000 + type->udf_type_id.value(), type->udf_type_label.text(),
+                               7, kind, target->tableIndex, 0, type->udf_type_name.text(),
+                               ToNarrow(type->udf_type_name.text()), 1));
     }
     const auto typeById = IndexBy(
         udf_types, [](const UdfTypeRecord& r) -> auto& { return r.udf_type_id; });
@@ -606,7 +610,10 @@ void Document_xer::AddUdfColumns() {
         switch (type->logical_data_type.value()) {
             case 3: value->udf_decimal = value->udf_number; break;
             case 4: value->udf_cost = s_cost(value->udf_number.value()); break;
-            case 5: value->udf_integer = s_int(int32_t(value->udf_number.value())); break;
+            case 5:
+                // Huge, infinite or NaN numbers saturate (NaN gives 0) instead of overflowing.
+                value->udf_integer = s_int(TruncateToInt32(value->udf_number.value()));
+                break;
             case 6:
                 value->udf_indicator =
                     s_custom_indicator(std::wstring_view(value->udf_text.text()));

@@ -130,13 +130,10 @@ void SetProjwbsField(WbsRecord& r, std::string_view bytes, int code) {
 
 namespace {
 
-/// Pending timesheet values: zero and empty texts are not kept (they read as missing), so only
-/// the assignments with something pending pay for the block.
+/// Pending timesheet numbers: empty text is 0, present, as for every number column.
 void SetPendingNumber(AssignmentRecord& r, s_double AssignmentRecord::Pending::*member,
                       std::string_view bytes) {
-    const double value = ParseDouble(bytes);
-    if (value == 0.0) return;
-    r.EditPending().*member = s_double(value);
+    r.SetPendingNumber(member, ParseDouble(bytes));
 }
 
 /// Curve point lists: an empty text is what the absent block already answers.

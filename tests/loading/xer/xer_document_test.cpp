@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "loading/xer/read_every_field.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
@@ -285,9 +286,11 @@ TEST(XerDocument, ParentCyclesAreCut) {
     EXPECT_EQ(doc.activity_codes[2]->short_name.text(), L"Y.Z");
 }
 
-// Cut and damaged copies of the fixtures either load or fail cleanly; ASan builds catch the rest.
+// Cut and damaged copies of the fixtures either load or fail cleanly, and every field of what
+// loads can be read; ASan builds catch the rest.
 TEST(XerDocument, DamagedCopiesNeverCrash) {
     std::mt19937 random(20261212);
+    int copies = 0, loaded = 0;
     for (const char* name :
          {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"}) {
         const std::string original = ReadBytes(Fixture(name));
@@ -296,24 +299,29 @@ TEST(XerDocument, DamagedCopiesNeverCrash) {
             std::string copy = original;
             if (round % 2 == 0) {
                 copy.resize(std::uniform_int_distribution<size_t>(0, copy.size())(random));
+                // Half of the cut copies still end properly, so their last row is cut mid-way.
+                if (round % 4 == 2) copy += "\n%E\n";
             } else {
+                // No NUL here: it ends the text, which the cut copies already cover.
                 for (int i = 0; i < 40; ++i) {
                     const size_t at =
                         std::uniform_int_distribution<size_t>(0, copy.size() - 1)(random);
-                    const char bytes[] = {'\t', '\n', '\r',       '\0',      '-',
+                    const char bytes[] = {'\t', '\n', '\r',       '%',       '-',
                                           '9',  'Y',  char(0x7F), char(0xFF)};
                     copy[at] =
                         bytes[std::uniform_int_distribution<size_t>(0, sizeof bytes - 1)(random)];
                 }
             }
+            ++copies;
             Document_xer doc;
             if (doc.LoadFromText(copy)) {
-                for (const auto& t : doc.activities) {
-                    for (int id = 0; id < 600; ++id) t->GetValue(id)->to_string();
-                }
+                ++loaded;
+                ReadEveryField(doc);
             }
         }
     }
+    // Most copies must load, or the reads above test nothing.
+    EXPECT_GE(loaded * 2, copies);
 }
 
 }  // namespace

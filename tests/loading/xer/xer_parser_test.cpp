@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "loading/xer/read_every_field.h"
 #include "loading/xer/xer_dictionary.h"
+#include "loading/xer/xer_document.h"
 
 namespace kestrel::document {
 namespace {
@@ -391,6 +393,9 @@ TEST(XerParser, ReplaysTheFuzzCorpus) {
             EXPECT_EQ(field.find_first_of("\r\n\t"), std::string::npos) << position;
         for (const std::string& row : sink.rows)
             EXPECT_EQ(row.find_first_of("\r\n\t"), std::string::npos) << row;
+        // And through the whole loader: links, derived values and every field of every record.
+        Document_xer doc;
+        if (doc.LoadFromFile(entry.path())) ReadEveryField(doc);
     }
     EXPECT_GT(files, 0);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "loading/xer/xer_dictionary.h"
 #include "loading/xer/xer_setters.h"
@@ -112,6 +116,51 @@ TEST(SetTaskrsrcField, EmptyTextMeansZeroOrMissingByColumn) {
         s_val* v = a.GetValue(c.id);
         EXPECT_EQ(v->is_null(), c.null);
         EXPECT_DOUBLE_EQ(v->as_double(), c.value);
+    }
+}
+
+TEST(SetTaskrsrcField, PendingNumbersArePresentWhenRead) {
+    using P = AssignmentRecord::Pending;
+    struct Read {
+        TaskRsrcCol col;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+        double completePct;  // pend_complete_pct; NaN when it must stay missing
+        double regularQty;   // pend_act_reg_qty, the same
+    };
+    const double missing = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"nothing read", {}, missing, missing},
+        {"zero", {{TaskRsrcCol::pend_complete_pct, "0"}}, 0.0, missing},
+        {"empty", {{TaskRsrcCol::pend_complete_pct, ""}}, 0.0, missing},
+        {"zero, then a number",
+         {{TaskRsrcCol::pend_complete_pct, "0"}, {TaskRsrcCol::pend_act_reg_qty, "2.5"}},
+         0.0,
+         2.5},
+        {"a number, then zero",
+         {{TaskRsrcCol::pend_complete_pct, "40"}, {TaskRsrcCol::pend_act_reg_qty, ""}},
+         40.0,
+         0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignmentRecord a;
+        for (const Read& r : c.reads) SetTaskrsrcField(a, r.text, Code(r.col));
+        const P& pending = a.GetPending();
+        const std::pair<const s_double*, double> checks[] = {
+            {&pending.pend_complete_pct, c.completePct},
+            {&pending.pend_act_reg_qty, c.regularQty},
+        };
+        for (const auto& [value, expected] : checks) {
+            EXPECT_EQ(value->is_null(), std::isnan(expected));
+            if (!std::isnan(expected)) {
+                EXPECT_DOUBLE_EQ(value->value(), expected);
+            }
+        }
+        EXPECT_TRUE(pending.prior_ts_act_ot_qty.is_null());  // never read
     }
 }
 
