@@ -166,7 +166,8 @@ s_date& s_date::operator=(const s_date& other) noexcept {
 }
 
 s_date s_date::today() {
-    const int64_t now = SystemSeconds();
+    // The user's date, not Greenwich's: stored dates are local wall-clock times.
+    const int64_t now = WallClockNow();
     return s_date(FloorDiv(now, kDay) * kDay);
 }
 

@@ -27,6 +27,7 @@ public:
     /// Copies everything but the blank flag, which belongs to the target.
     s_date& operator=(const s_date& other) noexcept;
 
+    /// Midnight of the local date now, as a wall-clock time like every stored date.
     static s_date today();
     static s_date start_of_week();
     static s_date start_of_month();

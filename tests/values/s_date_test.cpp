@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "values/clock.h"
 
 namespace kestrel {
 namespace {
@@ -259,25 +263,39 @@ TEST(SDate, SteppingCrossesBoundariesDropsMarksAndSaturates) {
     }
 }
 
-TEST(SDate, RelativeDatesAreUtcMidnights) {
-    const int64_t before = int64_t(std::time(nullptr)) / 86400 * 86400;
-    const s_date today = s_date::today();
-    const s_date week = s_date::start_of_week();
-    const s_date month = s_date::start_of_month();
-    const int64_t after = int64_t(std::time(nullptr)) / 86400 * 86400;
-    EXPECT_TRUE(today.seconds() == before || today.seconds() == after);
-    EXPECT_FALSE(today.is_null());
+// "Today" is the local date. The clock is fixed at 2024-03-10 20:00 UTC, which is already
+// Monday 11 March 09:00 in Auckland.
+class SDateAtAFixedTime : public ::testing::Test {
+protected:
+    static int64_t FixedClock() { return 1710100800; }
 
-    EXPECT_EQ(week.seconds() % 86400, 0);
-    EXPECT_EQ(BreakDownUtc(week.seconds()).weekday, 0);
-    EXPECT_LE(week.seconds(), after);
-    EXPECT_GT(week.seconds(), before - 7 * 86400);
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        m_hadZone = zone != nullptr;
+        if (zone) m_savedZone = zone;
+        setenv("TZ", "Pacific/Auckland", 1);
+        tzset();
+        SetClockForTesting(&FixedClock);
+    }
+    void TearDown() override {
+        SetClockForTesting(nullptr);
+        if (m_hadZone)
+            setenv("TZ", m_savedZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
 
-    const DateFields m = BreakDownUtc(month.seconds());
-    EXPECT_EQ(m.day, 1);
-    EXPECT_EQ(m.hour, 0);
-    EXPECT_LE(month.seconds(), after);
-    EXPECT_GT(month.seconds(), before - 31 * 86400);
+private:
+    std::string m_savedZone;
+    bool m_hadZone = false;
+};
+
+TEST_F(SDateAtAFixedTime, RelativeDatesAreLocalMidnights) {
+    EXPECT_EQ(s_date::today().seconds(), s_date(2024, 3, 11).seconds());
+    EXPECT_FALSE(s_date::today().is_null());
+    EXPECT_EQ(s_date::start_of_week().seconds(), s_date(2024, 3, 10).seconds());
+    EXPECT_EQ(s_date::start_of_month().seconds(), s_date(2024, 3, 1).seconds());
 }
 
 }  // namespace
