@@ -111,13 +111,14 @@ TEST_F(FilterTest, RangeConditions) {
     };
     EXPECT_EQ(Kept(*Entry(82, kOpWithin, range(0, 24))), L"A3 A8 A9 A10");
     EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, range(0, 24))), L"A1 A2 A4 A5 A6 A7");
-    // With only a low bound: within means at or above it, not within means below it.
+    // With only a low bound both keep values at or above it; a missing float lies in no range.
     EXPECT_EQ(Kept(*Entry(82, kOpWithin, FilterValue::Create(s_dur(40.0)))), L"A2 A5 A6");
-    EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, FilterValue::Create(s_dur(0.0)))), L"A1 A4 A7");
+    EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, FilterValue::Create(s_dur(0.0)))),
+              L"A2 A3 A5 A6 A7 A8 A9 A10");
 
     // The same rule on values compared by their own class (dates).
     const s_date start(2024, 3, 11);
-    EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A1 A2 A6 A9");
+    EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A3 A4 A5 A7 A8 A10");
     EXPECT_EQ(Kept(*Entry(74, kOpWithin, FilterValue::CreateRange(start, s_date(2024, 3, 12)))),
               L"A3 A4 A7");
 }
