@@ -10,6 +10,7 @@
 #include "values/s_dur.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
+#include "values/s_unit.h"
 
 namespace kestrel::view::testing {
 namespace {
@@ -121,6 +122,79 @@ TEST_F(FilterTest, RangeConditions) {
     EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A3 A4 A5 A7 A8 A10");
     EXPECT_EQ(Kept(*Entry(74, kOpWithin, FilterValue::CreateRange(start, s_date(2024, 3, 12)))),
               L"A3 A4 A7");
+}
+
+TEST(FilterUnits, QuantitiesUseTheActivityCalendar) {
+    // Budgeted labor units in hours. Calendar 1 has 8 hours a day, 40 a week, 172 a month and
+    // 2000 a year; calendar 2 has 10, 50, 200 and 2500; U7 has no calendar.
+    const std::string xer =
+        "ERMHDR\t19.12\n"
+        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\t"
+        "year_hr_cnt\n"
+        "%R\t1\tEight\t8\t40\t172\t2000\n%R\t2\tTen\t10\t50\t200\t2500\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\ttarget_work_qty\n"
+        "%R\t1\t7\t1\tU1\t0\n%R\t2\t7\t1\tU2\t8\n%R\t3\t7\t1\tU3\t40\n"
+        "%R\t4\t7\t2\tU4\t10\n%R\t5\t7\t1\tU5\t\n%R\t6\t7\t1\tU6\t172\n"
+        "%R\t7\t7\t\tU7\t8\n%E\n";
+    auto doc = LoadXer(xer);
+    ASSERT_EQ(doc->activities.size(), 7u);
+    ASSERT_EQ(doc->activities[6]->calendar, nullptr);
+    constexpr uint32_t kBudgetedLaborUnits = 184;
+    constexpr int32_t kHours = 0, kDays = 1, kWeeks = 2, kMonths = 3, kYears = 4;
+
+    struct Case {
+        const char* name;
+        int32_t op;
+        double low;
+        int32_t lowUnit;
+        double high;  // below 0: no high value
+        int32_t highUnit;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {"equals a day of each calendar", kOpEquals, 1, kDays, -1, 0, L"U2 U4"},
+        {"equals hours", kOpEquals, 8, kHours, -1, 0, L"U2 U7"},
+        {"a blank quantity reads as 0", kOpEquals, 0, kHours, -1, 0, L"U1 U5"},
+        {"not equal", kOpNotEquals, 1, kDays, -1, 0, L"U1 U3 U5 U6 U7"},
+        {"greater", kOpGreater, 1, kDays, -1, 0, L"U3 U6 U7"},
+        {"greater or equal, weeks", kOpGreaterEqual, 1, kWeeks, -1, 0, L"U3 U6 U7"},
+        {"less", kOpLess, 1, kDays, -1, 0, L"U1 U5"},
+        {"less or equal, months", kOpLessEqual, 1, kMonths, -1, 0, L"U1 U2 U3 U4 U5 U6"},
+        {"greater, years", kOpGreater, 0.05, kYears, -1, 0, L"U6 U7"},
+        {"within a range", kOpWithin, 1, kDays, 1, kWeeks, L"U2 U3 U4"},
+        {"within, each bound in its unit", kOpWithin, 12, kHours, 1, kMonths, L"U3 U6"},
+        {"within, only a low bound", kOpWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
+        {"not within a range", kOpNotWithin, 1, kDays, 1, kWeeks, L"U1 U5 U6 U7"},
+        // Without a high bound "not within" is the same test as "within".
+        {"not within, only a low bound", kOpNotWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
+        {"an unknown unit counts hours", kOpEquals, 8, 9, -1, 0, L"U2 U7"},
+        {"text operators keep nothing", kOpContains, 8, kHours, -1, 0, L""},
+        {"under keeps nothing", kOpUnder, 8, kHours, -1, 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const s_unit low(c.low, s_unit::kWork);
+        auto value = c.high < 0 ? FilterValue::Create(low)
+                                : FilterValue::CreateRange(low, s_unit(c.high, s_unit::kWork));
+        value->SetLowUnit(c.lowUnit);
+        value->SetHighUnit(c.highUnit);
+        auto entry = FilterEntry::Create(kBudgetedLaborUnits, c.op);
+        entry->AddValue(std::move(value));
+        std::wstring kept;
+        for (const auto& task : doc->activities) {
+            ActivityRow row(*task);
+            if (entry->Evaluate(row)) kept += (kept.empty() ? L"" : L" ") + task->task_code.text();
+        }
+        EXPECT_EQ(kept, c.kept);
+    }
+
+    // Without a value a quantity condition keeps nothing.
+    auto bare = FilterEntry::Create(kBudgetedLaborUnits, kOpNotEquals);
+    for (const auto& task : doc->activities) {
+        ActivityRow row(*task);
+        EXPECT_FALSE(bare->Evaluate(row));
+    }
 }
 
 TEST_F(FilterTest, ConditionsOfAnotherClassAreFalse) {
