@@ -7,6 +7,7 @@
 #include "layouts/row.h"
 #include "layouts_test_support.h"
 #include "model/task_record.h"
+#include "values/s_codes.h"
 #include "values/s_dur.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
@@ -73,11 +74,21 @@ TEST_F(FilterTest, TextConditions) {
     const s_string act(L"act");
     const s_string a1(L"activity a1");
     const s_string zero(L"0");
+    const s_string empty;
+    const s_int one(1);
     const Case cases[] = {
         {"contains ignores case", kOpContains, &act, L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10"},
         {"equals ignores case", kOpEquals, &a1, L"A1"},
         {"not equal", kOpNotEquals, &a1, L"A2 A3 A4 A5 A6 A7 A8 A9 A10"},
         {"ends with", kOpEndsWith, &zero, L"A10"},
+        {"starts with ignores case", kOpStartsWith, &a1, L"A1 A10"},
+        {"under is starts with", kOpUnder, &a1, L"A1 A10"},
+        {"does not contain", kOpNotContains, &a1, L"A2 A3 A4 A5 A6 A7 A8 A9"},
+        {"every text contains the empty text", kOpContains, &empty,
+         L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10"},
+        {"no text starts with the empty text", kOpStartsWith, &empty, L""},
+        {"no text ends with the empty text", kOpEndsWith, &empty, L""},
+        {"a number is matched by its display text", kOpContains, &one, L"A1 A10"},
         {"no value accepts every row", kOpEndsWith, nullptr, L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10"},
     };
     for (const Case& c : cases) {
@@ -86,6 +97,39 @@ TEST_F(FilterTest, TextConditions) {
     }
     // "equals" with the missing value as low matches empty texts (no activity has resources).
     EXPECT_TRUE(Accepts(*Entry(150, kOpEquals, FilterValue::Create(s_val::null_value())), L"A1"));
+}
+
+TEST_F(FilterTest, NestedGroupsReadEachFieldOfTheRow) {
+    // Completed activities, or milestones that are not completed: the status field is read,
+    // then the type, then the status again, in one tree.
+    auto status = [](int32_t op, int32_t code) {
+        auto entry = FilterEntry::Create(123, op);
+        entry->AddValue(FilterValue::Create(s_activity_status(code)));
+        return entry;
+    };
+    auto type = [](int32_t code) {
+        auto entry = FilterEntry::Create(124, kOpEquals);
+        entry->AddValue(FilterValue::Create(s_activity_type(code)));
+        return entry;
+    };
+    auto root = FilterGroup::Create(kAny);
+    auto open = FilterGroup::Create(kAll);
+    open->AddChild(status(kOpNotEquals, 1));
+    auto milestone = FilterGroup::Create(kAny);
+    milestone->AddChild(type(3));
+    milestone->AddChild(type(4));
+    open->AddChild(std::move(milestone));
+    root->AddChild(std::move(open));
+    root->AddChild(status(kOpEquals, 1));
+    Filter filter(L"Milestones to do, or done");
+    filter.SetRoot(std::move(root));
+
+    std::wstring kept;
+    for (const auto& task : m_views->GetDocument()->activities) {
+        ActivityRow row(*task);
+        if (filter.Evaluate(row)) kept += (kept.empty() ? L"" : L" ") + task->task_code.text();
+    }
+    EXPECT_EQ(kept, L"A1 A4 A5 A9");
 }
 
 TEST_F(FilterTest, DurationsUseTheActivityCalendar) {
