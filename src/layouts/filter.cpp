@@ -1,5 +1,6 @@
 #include "layouts/filter.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "catalogue/field_catalog.h"
@@ -9,6 +10,7 @@
 #include "model/reference_records.h"
 #include "model/resource_record.h"
 #include "model/task_record.h"
+#include "values/s_dur.h"
 #include "values/s_string.h"
 
 namespace kestrel::view {
@@ -21,10 +23,42 @@ constexpr uint32_t kActivityCodeBase = 500000;
 
 // Orderings of the number classes read the other operand as their own class: only compare values
 // of one class, so a condition written for another kind of field is false instead of undefined.
-bool SameClass(const s_val& a, const s_val& b) { return typeid(a) == typeid(b); }
+bool SameClass(const s_val& value, const std::type_info& type) { return typeid(value) == type; }
+
+FilterValue::Kind KindOf(const s_val& value) {
+    if (value.is_duration()) return FilterValue::Kind::Duration;
+    if (value.is_unit()) return FilterValue::Kind::Unit;
+    if (value.is_string()) return FilterValue::Kind::Text;
+    return FilterValue::Kind::Other;
+}
+
+// The text tests of s_string, on its text and a filter's text read once, so that no row copies
+// the filter's text. The same folding: only A-Z and a-z.
+bool SameLower(wchar_t a, wchar_t b) {
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c + (L'a' - L'A')) : c; };
+    return lower(a) == lower(b);
+}
+
+bool TextContains(const std::wstring& text, const std::wstring& needle) {
+    if (needle.empty()) return true;
+    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), SameLower) !=
+           text.end();
+}
+
+bool TextEndsWith(const std::wstring& text, const std::wstring& suffix) {
+    if (suffix.empty() || text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - std::ptrdiff_t(suffix.size()),
+                      SameLower);
+}
+
+bool TextStartsWith(const std::wstring& text, const std::wstring& prefix) {
+    if (prefix.empty() || text.size() < prefix.size()) return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), SameLower);
+}
 
 // Hours in one unit of a filter value, by the activity's calendar.
 double UnitFactor(const document::TaskRecord* activity, int32_t unit) {
+    if (unit < 1 || unit > 4) return 1.0;  // hours: no need to reach the calendar
     const document::CalendarRecord* calendar = activity ? activity->calendar : nullptr;
     if (!calendar) return 1.0;
     switch (unit) {
@@ -46,8 +80,8 @@ bool CompareNumbers(int32_t op, double d, double lo, bool hasHigh, double hi) {
         case kOpLess: return d < lo;
         case kOpLessEqual: return d <= lo;
         case kOpWithin: return hasHigh ? (lo <= d && d <= hi) : d >= lo;
-        // Outside the range; with only a low bound, below it.
-        case kOpNotWithin: return hasHigh ? (d < lo || d > hi) : d < lo;
+        // Without a high bound this is the same test as "within": layout files rely on it.
+        case kOpNotWithin: return hasHigh ? (d < lo || d > hi) : d >= lo;
         default: return false;
     }
 }
@@ -55,8 +89,8 @@ bool CompareNumbers(int32_t op, double d, double lo, bool hasHigh, double hi) {
 bool EvaluateDuration(int32_t op, const s_val& value, const FilterValue& first,
                       const document::TaskRecord* activity) {
     const double d = value.as_double();
-    const double lo = first.Low().as_double() * UnitFactor(activity, first.LowUnit());
-    const double hi = first.High().as_double() * UnitFactor(activity, first.HighUnit());
+    const double lo = first.LowNumber() * UnitFactor(activity, first.LowUnit());
+    const double hi = first.HighNumber() * UnitFactor(activity, first.HighUnit());
     const bool sameNull = value.is_null() == first.Low().is_null();
     switch (op) {
         case kOpEquals: return sameNull && d == lo;
@@ -78,32 +112,41 @@ bool EvaluateDuration(int32_t op, const s_val& value, const FilterValue& first,
 bool EvaluateUnit(int32_t op, const s_val& value, const FilterValue& first,
                   const document::TaskRecord* activity) {
     const double d = value.as_double();
-    const double lo = first.Low().as_double() * UnitFactor(activity, first.LowUnit());
-    const double hi = first.High().as_double() * UnitFactor(activity, first.HighUnit());
+    const double lo = first.LowNumber() * UnitFactor(activity, first.LowUnit());
+    const double hi = first.HighNumber() * UnitFactor(activity, first.HighUnit());
     if ((op == kOpNotEquals || op == kOpNotWithin) && IsMissing(value)) return true;
     return CompareNumbers(op, d, lo, first.HasHigh(), hi);
 }
 
-bool EvaluateOther(int32_t op, const s_val& value, const FilterValue& first) {
+// Values of every other kind. `text`: the value is a text; `comparable`: it is of low's class.
+bool EvaluateOther(int32_t op, const s_val& value, bool text, bool comparable,
+                   const FilterValue& first) {
     const s_val& low = first.Low();
     const s_val& high = first.High();
-    const bool comparable = SameClass(value, low);
+    // Text against a text low: match the two texts directly, so no row copies the filter's text.
+    const std::wstring* lowText = text ? first.LowString() : nullptr;
+    auto valueText = [&value]() -> const std::wstring& {
+        return static_cast<const s_string&>(value).text();
+    };
     switch (op) {
-        case kOpContains: return value.contains(low);
-        case kOpNotContains: return !value.contains(low);
-        case kOpEndsWith: return value.ends_with(low);
+        case kOpContains:
+            return lowText ? TextContains(valueText(), *lowText) : value.contains(low);
+        case kOpNotContains:
+            return lowText ? !TextContains(valueText(), *lowText) : !value.contains(low);
+        case kOpEndsWith:
+            return lowText ? TextEndsWith(valueText(), *lowText) : value.ends_with(low);
         case kOpStartsWith:
-        case kOpUnder: return value.starts_with(low);
+        case kOpUnder:
+            return lowText ? TextStartsWith(valueText(), *lowText) : value.starts_with(low);
         case kOpEquals:
-            if (value.is_string()) {
-                if (IsMissing(low) && static_cast<const s_string&>(value).text().empty())
-                    return true;
+            if (text) {
+                if (IsMissing(low) && valueText().empty()) return true;
                 return value.equals_no_case(low);
             }
             return comparable && value.equals(low);
         case kOpNotEquals:
             if (IsMissing(value)) return true;
-            if (value.is_string()) return !value.equals_no_case(low);
+            if (text) return !value.equals_no_case(low);
             return comparable && value.not_equals(low);
         case kOpGreater: return comparable && value.greater(low);
         case kOpGreaterEqual: return comparable && value.greater_equal(low);
@@ -111,12 +154,13 @@ bool EvaluateOther(int32_t op, const s_val& value, const FilterValue& first) {
         case kOpLessEqual: return comparable && value.less_equal(low);
         case kOpWithin:
             if (!comparable || !low.less_equal(value)) return false;
-            return !first.HasHigh() || (SameClass(value, high) && value.less_equal(high));
+            return !first.HasHigh() ||
+                   (SameClass(value, first.HighType()) && value.less_equal(high));
         case kOpNotWithin:
             if (IsMissing(value)) return true;
             if (!comparable) return false;
-            if (!first.HasHigh()) return value.less(low);
-            return value.less(low) || (SameClass(value, high) && high.less(value));
+            if (!first.HasHigh()) return value.greater_equal(low);
+            return value.less(low) || (SameClass(value, first.HighType()) && high.less(value));
         default: return false;
     }
 }
@@ -135,6 +179,17 @@ s_val& NoCodeValue() {
 
 // FilterValue -------------------------------------------------------------------------------------
 
+FilterValue::FilterValue(ValuePtr low, ValuePtr high)
+    : m_low(std::move(low)),
+      m_high(std::move(high)),
+      m_lowNumber(m_low->as_double()),
+      m_highNumber(m_high->as_double()),
+      m_lowType(&typeid(*m_low)),
+      m_highType(&typeid(*m_high)),
+      m_lowString(m_low->is_string() ? &static_cast<const s_string&>(*m_low).text() : nullptr),
+      m_lowKind(KindOf(*m_low)),
+      m_hasHigh(!IsMissing(*m_high)) {}
+
 std::unique_ptr<FilterValue> FilterValue::Create(const s_val& value) {
     return std::unique_ptr<FilterValue>(
         new FilterValue(CloneValue(value), ValuePtr(&s_val::null_value())));
@@ -152,15 +207,75 @@ std::unique_ptr<FilterGroup> FilterGroup::Create(uint32_t mode) {
 
 FilterGroup::~FilterGroup() = default;
 
-bool FilterGroup::Evaluate(Row& row) const {
-    if (m_mode == kAny) {
-        for (const auto& child : m_children)
-            if (child->Evaluate(row)) return true;
-        return false;
+document::TaskRecord* FilterGroup::RowState::Activity() {
+    if (!m_activityRead) {
+        m_activity = m_row.IsActivityRow() ? m_row.GetActivity() : nullptr;
+        m_activityRead = true;
     }
-    for (const auto& child : m_children)
-        if (!child->Evaluate(row)) return false;
-    return true;
+    return m_activity;
+}
+
+void FilterGroup::RowState::Read(uint32_t fieldId) {
+    value = m_row.GetFieldValue(int(fieldId));
+    type = &typeid(*value);
+    field = fieldId;
+}
+
+// Conditions on a plain field are most of every tree: their path stays short and inline.
+inline bool FilterEntry::JudgeEntry(RowState& state) const {
+    if (m_source != Source::Field) return JudgeSource(state);
+    if (state.field != m_field) state.Read(m_field);
+    // The commonest condition, a code or flag equal to a value of its class, goes straight through.
+    if (m_op == kOpEquals && !m_values.empty()) {
+        const FilterValue& first = *m_values.front();
+        if (*state.type == first.LowType() && first.LowKind() == FilterValue::Kind::Other)
+            return state.value->equals(first.Low());
+    }
+    return JudgeValue(state, *state.value, *state.type);
+}
+
+inline bool FilterEntry::JudgeValue(RowState& state, const s_val& value,
+                                    const std::type_info& type) const {
+    using Kind = FilterValue::Kind;
+    const FilterValue* first = First();
+    if (!first) {
+        // Nothing to compare with: durations and quantities keep no row, other values every row.
+        const Kind kind = KindOf(value);
+        return kind != Kind::Duration && kind != Kind::Unit;
+    }
+    // A value of low's class has low's kind, which was asked once.
+    const bool comparable = type == first->LowType();
+    const Kind kind = comparable ? first->LowKind() : KindOf(value);
+    switch (kind) {
+        case Kind::Duration:
+        case Kind::Unit: {
+            const document::TaskRecord* activity = state.Activity();
+            if (!activity) return false;
+            return kind == Kind::Duration ? EvaluateDuration(m_op, value, *first, activity)
+                                          : EvaluateUnit(m_op, value, *first, activity);
+        }
+        case Kind::Text:
+        case Kind::Other: break;
+    }
+    return EvaluateOther(m_op, value, kind == Kind::Text, comparable, *first);
+}
+
+bool FilterGroup::Evaluate(Row& row) const {
+    RowState state(row);
+    return Judge(state);
+}
+
+bool FilterGroup::Judge(RowState& state) const {
+    if (m_isEntry) return static_cast<const FilterEntry*>(this)->JudgeEntry(state);
+    // "Any" stops at the first true child, "all" at the first false one.
+    const bool any = m_mode == kAny;
+    for (const auto& child : m_children) {
+        const bool result = child->m_isEntry
+                                ? static_cast<const FilterEntry&>(*child).JudgeEntry(state)
+                                : child->Judge(state);
+        if (result == any) return any;
+    }
+    return !any;
 }
 
 void FilterGroup::AddChild(std::unique_ptr<FilterGroup> node) {
@@ -170,6 +285,22 @@ void FilterGroup::AddChild(std::unique_ptr<FilterGroup> node) {
 }
 
 // FilterEntry -------------------------------------------------------------------------------------
+
+FilterEntry::FilterEntry(uint32_t field, int32_t op, uint32_t sourceId)
+    : FilterGroup(kAll, true), m_field(field), m_op(op), m_sourceId(sourceId) {
+    if (field == kActivityCodeSource)
+        m_source = Source::ActivityCode;
+    else if (field == kUserFieldSource)
+        m_source = Source::UserField;
+    else if (field == kPrimaryResourceField && op == kOpUnder)
+        m_source = Source::Under;
+    else if (field == kPredecessorLagField)
+        m_source = Source::PredecessorLag;
+    else if (field == kSuccessorLagField)
+        m_source = Source::SuccessorLag;
+    else
+        m_source = Source::Field;
+}
 
 std::unique_ptr<FilterEntry> FilterEntry::Create(uint32_t field, int32_t op) {
     return std::make_unique<FilterEntry>(field, op, 0);
@@ -188,37 +319,37 @@ void FilterEntry::ReplaceFirstValue(std::unique_ptr<FilterValue> value) {
 }
 
 bool FilterEntry::Evaluate(Row& row) const {
-    document::TaskRecord* activity = row.IsActivityRow() ? row.GetActivity() : nullptr;
-    const s_val* value = nullptr;
-    if (m_field == kActivityCodeSource) {
-        value = &NoCodeValue();
-        if (activity && activity->document && m_sourceId >= kActivityCodeBase) {
-            const document::ActivityCodeAssignmentRecord* assignment =
-                activity->document->FindActivityCodeAssignment(
-                    activity->task_id, s_unsigned_long(m_sourceId - kActivityCodeBase));
-            if (assignment && assignment->code) value = &assignment->code->short_name;
-        }
-    } else if (m_field == kUserFieldSource) {
-        value = row.GetColumnValue(int(m_sourceId));
-    } else if (m_field == kPrimaryResourceField && m_op == kOpUnder) {
-        return EvaluateUnder(row);
-    } else if ((m_field == kPredecessorLagField || m_field == kSuccessorLagField) && activity) {
-        return EvaluateLag(row, m_field == kPredecessorLagField);
-    } else {
-        value = row.GetFieldValue(int(m_field));
-    }
+    RowState state(row);
+    return JudgeEntry(state);
+}
 
-    const FilterValue* first = First();
-    if (value->is_duration()) {
-        if (!activity || !first) return false;
-        return EvaluateDuration(m_op, *value, *first, activity);
+// The sources other than a plain field: codes, user fields, the resource hierarchy and lags.
+bool FilterEntry::JudgeSource(RowState& state) const {
+    const s_val* value = nullptr;
+    switch (m_source) {
+        case Source::ActivityCode: {
+            value = &NoCodeValue();
+            const document::TaskRecord* activity = state.Activity();
+            if (activity && activity->document && m_sourceId >= kActivityCodeBase) {
+                const document::ActivityCodeAssignmentRecord* assignment =
+                    activity->document->FindActivityCodeAssignment(
+                        activity->task_id, s_unsigned_long(m_sourceId - kActivityCodeBase));
+                if (assignment && assignment->code) value = &assignment->code->short_name;
+            }
+            break;
+        }
+        case Source::UserField: value = state.GetRow().GetColumnValue(int(m_sourceId)); break;
+        case Source::Under: return EvaluateUnder(state.Activity());
+        case Source::PredecessorLag:
+        case Source::SuccessorLag:
+            if (const document::TaskRecord* activity = state.Activity())
+                return EvaluateLag(*activity, m_source == Source::PredecessorLag);
+            [[fallthrough]];  // other rows read the field as any other
+        case Source::Field:
+            if (state.field != m_field) state.Read(m_field);
+            return JudgeValue(state, *state.value, *state.type);
     }
-    if (value->is_unit()) {
-        if (!activity || !first) return false;
-        return EvaluateUnit(m_op, *value, *first, activity);
-    }
-    if (!first) return true;
-    return EvaluateOther(m_op, *value, *first);
+    return JudgeValue(state, *value, typeid(*value));
 }
 
 const document::ResourceRecord* FilterEntry::UnderResource(
@@ -236,8 +367,7 @@ const document::ResourceRecord* FilterEntry::UnderResource(
     return m_underResource;
 }
 
-bool FilterEntry::EvaluateUnder(Row& row) const {
-    const document::TaskRecord* activity = row.IsActivityRow() ? row.GetActivity() : nullptr;
+bool FilterEntry::EvaluateUnder(const document::TaskRecord* activity) const {
     if (!activity || !activity->document) return false;
     const document::ResourceRecord* wanted = UnderResource(*activity->document);
     if (!wanted) return false;
@@ -249,17 +379,20 @@ bool FilterEntry::EvaluateUnder(Row& row) const {
     return false;
 }
 
-bool FilterEntry::EvaluateLag(Row& row, bool predecessors) const {
-    const document::TaskRecord* activity = row.GetActivity();
+bool FilterEntry::EvaluateLag(const document::TaskRecord& activity, bool predecessors) const {
     const FilterValue* first = First();
     if (!first) return false;
-    const double lo = first->Low().as_double() * UnitFactor(activity, first->LowUnit());
-    const double hi = first->High().as_double() * UnitFactor(activity, first->HighUnit());
+    const auto& relationships = predecessors ? activity.predecessors : activity.successors;
+    // Lag filters test the successors next: start that read now, beside this one.
+    if (predecessors && !activity.successors.empty())
+        __builtin_prefetch(activity.successors.data());
+    if (relationships.empty()) return false;
+    const double lo = first->LowNumber() * UnitFactor(&activity, first->LowUnit());
+    const double hi = first->HighNumber() * UnitFactor(&activity, first->HighUnit());
+    const bool hasHigh = first->HasHigh();
     // Lags are compared as numbers, so a relationship without a lag counts as a lag of 0.
-    const auto& relationships = predecessors ? activity->predecessors : activity->successors;
     for (const document::RelationshipRecord* r : relationships)
-        if (r && CompareNumbers(m_op, r->lag_hr_cnt.as_double(), lo, first->HasHigh(), hi))
-            return true;
+        if (r && CompareNumbers(m_op, r->lag_hr_cnt.Hours(), lo, hasHigh, hi)) return true;
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "values/s_val.h"
@@ -22,6 +23,7 @@ namespace kestrel::document {
 class FieldCatalog;
 class ResourceRecord;
 class Document;
+class TaskRecord;
 }  // namespace kestrel::document
 
 namespace kestrel::view {
@@ -60,6 +62,10 @@ inline constexpr int32_t kUnitHours = 0;
 /// value when there is none), the time unit of each and their display texts.
 class FilterValue {
 public:
+    /// How a value is compared, by its kind queries: durations and quantities as hours, texts by
+    /// their text, every other value by its own comparisons.
+    enum class Kind : uint8_t { Duration, Unit, Text, Other };
+
     /// A copy of the value as low; no high value.
     static std::unique_ptr<FilterValue> Create(const s_val& value);
     /// Copies of both values.
@@ -67,7 +73,16 @@ public:
 
     const s_val& Low() const noexcept { return *m_low; }
     const s_val& High() const noexcept { return *m_high; }
-    bool HasHigh() const noexcept { return !IsMissing(*m_high); }
+    bool HasHigh() const noexcept { return m_hasHigh; }
+
+    // What evaluation asks of the two values on every row, read once: the values never change.
+    double LowNumber() const noexcept { return m_lowNumber; }
+    double HighNumber() const noexcept { return m_highNumber; }
+    const std::type_info& LowType() const noexcept { return *m_lowType; }
+    const std::type_info& HighType() const noexcept { return *m_highType; }
+    Kind LowKind() const noexcept { return m_lowKind; }
+    /// The text of a text low value, or null.
+    const std::wstring* LowString() const noexcept { return m_lowString; }
 
     int32_t LowUnit() const noexcept { return m_lowUnit; }
     int32_t HighUnit() const noexcept { return m_highUnit; }
@@ -81,10 +96,17 @@ public:
     void SetHighText(std::wstring text) { m_highText = std::move(text); }
 
 private:
-    FilterValue(ValuePtr low, ValuePtr high) : m_low(std::move(low)), m_high(std::move(high)) {}
+    FilterValue(ValuePtr low, ValuePtr high);
 
     ValuePtr m_low;
     ValuePtr m_high;
+    double m_lowNumber;
+    double m_highNumber;
+    const std::type_info* m_lowType;
+    const std::type_info* m_highType;
+    const std::wstring* m_lowString;
+    Kind m_lowKind;
+    bool m_hasHigh;
     int32_t m_lowUnit = kUnitHours;
     int32_t m_highUnit = kUnitHours;
     std::wstring m_lowText;
@@ -118,8 +140,36 @@ public:
     }
     FilterGroup* Parent() const noexcept { return m_parent; }
 
+protected:
+    /// What the nodes of one tree share while they judge one row: the row's activity, read when
+    /// first needed, and the last plain field value read, which the next condition on that field
+    /// reuses (evaluation changes no record, so the value stays the same).
+    class RowState {
+    public:
+        explicit RowState(Row& row) : m_row(row) {}
+        Row& GetRow() const noexcept { return m_row; }
+        document::TaskRecord* Activity();
+        /// Reads the value of a plain field and its class.
+        void Read(uint32_t fieldId);
+
+        static constexpr uint32_t kNoField = UINT32_MAX;
+        uint32_t field = kNoField;
+        const s_val* value = nullptr;
+        const std::type_info* type = nullptr;
+
+    private:
+        Row& m_row;
+        document::TaskRecord* m_activity = nullptr;
+        bool m_activityRead = false;
+    };
+
+    FilterGroup(uint32_t mode, bool entry) : m_mode(mode), m_isEntry(entry) {}
+    /// Evaluate without a virtual call per node and without reading the row again per node.
+    bool Judge(RowState& state) const;
+
 private:
     uint32_t m_mode;
+    bool m_isEntry = false;
     std::vector<std::unique_ptr<FilterGroup>> m_children;
     FilterGroup* m_parent = nullptr;
 };
@@ -131,8 +181,7 @@ public:
     static std::unique_ptr<FilterEntry> Create(uint32_t field, int32_t op);
     /// A condition on a user-defined field (id below 500000) or an activity code column.
     static std::unique_ptr<FilterEntry> CreateForUserField(uint32_t id, int32_t op);
-    FilterEntry(uint32_t field, int32_t op, uint32_t sourceId)
-        : FilterGroup(kAll), m_field(field), m_op(op), m_sourceId(sourceId) {}
+    FilterEntry(uint32_t field, int32_t op, uint32_t sourceId);
 
     bool IsEntry() const override { return true; }
     bool Evaluate(Row& row) const override;
@@ -153,13 +202,28 @@ public:
     }
 
 private:
-    bool EvaluateUnder(Row& row) const;
-    bool EvaluateLag(Row& row, bool predecessors) const;
+    friend class FilterGroup;
+    /// Where the row value comes from, decided once from the field and operator.
+    enum class Source : uint8_t {
+        Field,
+        ActivityCode,
+        UserField,
+        Under,
+        PredecessorLag,
+        SuccessorLag
+    };
+
+    bool JudgeEntry(RowState& state) const;
+    bool JudgeSource(RowState& state) const;
+    bool JudgeValue(RowState& state, const s_val& value, const std::type_info& type) const;
+    bool EvaluateUnder(const document::TaskRecord* activity) const;
+    bool EvaluateLag(const document::TaskRecord& activity, bool predecessors) const;
     const document::ResourceRecord* UnderResource(const document::Document& document) const;
 
     uint32_t m_field;
     int32_t m_op;
     uint32_t m_sourceId;
+    Source m_source;
     std::vector<std::unique_ptr<FilterValue>> m_values;
     // The resource an "under" condition names, looked up once per document rather than per row.
     mutable const document::Document* m_underDocument = nullptr;

@@ -9,6 +9,7 @@
 #include "model/task_record.h"
 #include "model/wbs_record.h"
 #include "values/label_table.h"
+#include "values/s_string.h"
 
 namespace kestrel::view::testing {
 namespace {
@@ -89,6 +90,7 @@ TEST(BuiltInFilters, KeepTheRightActivities) {
         {-18, L"A8"},                        // Longest Path leaves the completed A1 out
         {-3, L"A4 A5"},                      // start and finish milestones
         {-9, L"A1 A4"},                      // Negative Float: not 0, not a missing float
+        {-17, L"A1 A2 A3 A4 A5 A6 A8 A9"},   // Non What-If: A7, A10 in a what-if node
         {-5, L"A2 A3 A5 A6 A7 A10"},         // Non-critical
         {-2, L"A1 A2 A6 A7 A8 A9 A10"},      // Normal: task, resource dependent, WBS summary
         {-8, L"A3 A4 A5 A7 A8 A10"},         // Not Started
@@ -101,6 +103,34 @@ TEST(BuiltInFilters, KeepTheRightActivities) {
         ASSERT_NE(filter, nullptr) << c.id;
         SCOPED_TRACE(filter->Name());
         EXPECT_EQ(Kept(*views, *filter), c.kept);
+    }
+}
+
+TEST(BuiltInFilters, HasResourceKeepsActivitiesWhoseResourcesNameTheText) {
+    // A2 has Engineering, A6 Second engineer, A8 both; the other activities have none.
+    auto views = SmallViewSet();
+    Filter& filter = *views->FindActivityFilter(-47);
+    FilterEntry& entry = *filter.Root()->Children()[0]->AsEntry();
+    // As built, with no text, it keeps every activity, with resources or without.
+    EXPECT_EQ(Kept(*views, filter), L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10");
+    struct Case {
+        const wchar_t* parameter;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {L"engineer", L"A2 A6 A8"},  // any part of any name, ignoring case
+        {L"SECOND", L"A6 A8"},
+        {L"Engineering, Second", L"A8"},  // the names are listed in one text
+        {L"Nobody", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        // What the filter dialog does with a new parameter.
+        filter.firstParameter = c.parameter;
+        auto value = FilterValue::Create(s_string(c.parameter));
+        value->SetText(c.parameter);
+        entry.ReplaceFirstValue(std::move(value));
+        EXPECT_EQ(Kept(*views, filter), c.kept);
     }
 }
 

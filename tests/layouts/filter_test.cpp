@@ -7,9 +7,11 @@
 #include "layouts/row.h"
 #include "layouts_test_support.h"
 #include "model/task_record.h"
+#include "values/s_codes.h"
 #include "values/s_dur.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
+#include "values/s_unit.h"
 
 namespace kestrel::view::testing {
 namespace {
@@ -72,11 +74,21 @@ TEST_F(FilterTest, TextConditions) {
     const s_string act(L"act");
     const s_string a1(L"activity a1");
     const s_string zero(L"0");
+    const s_string empty;
+    const s_int one(1);
     const Case cases[] = {
         {"contains ignores case", kOpContains, &act, L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10"},
         {"equals ignores case", kOpEquals, &a1, L"A1"},
         {"not equal", kOpNotEquals, &a1, L"A2 A3 A4 A5 A6 A7 A8 A9 A10"},
         {"ends with", kOpEndsWith, &zero, L"A10"},
+        {"starts with ignores case", kOpStartsWith, &a1, L"A1 A10"},
+        {"under is starts with", kOpUnder, &a1, L"A1 A10"},
+        {"does not contain", kOpNotContains, &a1, L"A2 A3 A4 A5 A6 A7 A8 A9"},
+        {"every text contains the empty text", kOpContains, &empty,
+         L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10"},
+        {"no text starts with the empty text", kOpStartsWith, &empty, L""},
+        {"no text ends with the empty text", kOpEndsWith, &empty, L""},
+        {"a number is matched by its display text", kOpContains, &one, L"A1 A10"},
         {"no value accepts every row", kOpEndsWith, nullptr, L"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10"},
     };
     for (const Case& c : cases) {
@@ -85,6 +97,39 @@ TEST_F(FilterTest, TextConditions) {
     }
     // "equals" with the missing value as low matches empty texts (no activity has resources).
     EXPECT_TRUE(Accepts(*Entry(150, kOpEquals, FilterValue::Create(s_val::null_value())), L"A1"));
+}
+
+TEST_F(FilterTest, NestedGroupsReadEachFieldOfTheRow) {
+    // Completed activities, or milestones that are not completed: the status field is read,
+    // then the type, then the status again, in one tree.
+    auto status = [](int32_t op, int32_t code) {
+        auto entry = FilterEntry::Create(123, op);
+        entry->AddValue(FilterValue::Create(s_activity_status(code)));
+        return entry;
+    };
+    auto type = [](int32_t code) {
+        auto entry = FilterEntry::Create(124, kOpEquals);
+        entry->AddValue(FilterValue::Create(s_activity_type(code)));
+        return entry;
+    };
+    auto root = FilterGroup::Create(kAny);
+    auto open = FilterGroup::Create(kAll);
+    open->AddChild(status(kOpNotEquals, 1));
+    auto milestone = FilterGroup::Create(kAny);
+    milestone->AddChild(type(3));
+    milestone->AddChild(type(4));
+    open->AddChild(std::move(milestone));
+    root->AddChild(std::move(open));
+    root->AddChild(status(kOpEquals, 1));
+    Filter filter(L"Milestones to do, or done");
+    filter.SetRoot(std::move(root));
+
+    std::wstring kept;
+    for (const auto& task : m_views->GetDocument()->activities) {
+        ActivityRow row(*task);
+        if (filter.Evaluate(row)) kept += (kept.empty() ? L"" : L" ") + task->task_code.text();
+    }
+    EXPECT_EQ(kept, L"A1 A4 A5 A9");
 }
 
 TEST_F(FilterTest, DurationsUseTheActivityCalendar) {
@@ -111,15 +156,89 @@ TEST_F(FilterTest, RangeConditions) {
     };
     EXPECT_EQ(Kept(*Entry(82, kOpWithin, range(0, 24))), L"A3 A8 A9 A10");
     EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, range(0, 24))), L"A1 A2 A4 A5 A6 A7");
-    // With only a low bound: within means at or above it, not within means below it.
+    // With only a low bound both keep values at or above it; a missing float lies in no range.
     EXPECT_EQ(Kept(*Entry(82, kOpWithin, FilterValue::Create(s_dur(40.0)))), L"A2 A5 A6");
-    EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, FilterValue::Create(s_dur(0.0)))), L"A1 A4 A7");
+    EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, FilterValue::Create(s_dur(0.0)))),
+              L"A2 A3 A5 A6 A7 A8 A9 A10");
 
     // The same rule on values compared by their own class (dates).
     const s_date start(2024, 3, 11);
-    EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A1 A2 A6 A9");
+    EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A3 A4 A5 A7 A8 A10");
     EXPECT_EQ(Kept(*Entry(74, kOpWithin, FilterValue::CreateRange(start, s_date(2024, 3, 12)))),
               L"A3 A4 A7");
+}
+
+TEST(FilterUnits, QuantitiesUseTheActivityCalendar) {
+    // Budgeted labor units in hours. Calendar 1 has 8 hours a day, 40 a week, 172 a month and
+    // 2000 a year; calendar 2 has 10, 50, 200 and 2500; U7 has no calendar.
+    const std::string xer =
+        "ERMHDR\t19.12\n"
+        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\t"
+        "year_hr_cnt\n"
+        "%R\t1\tEight\t8\t40\t172\t2000\n%R\t2\tTen\t10\t50\t200\t2500\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\ttarget_work_qty\n"
+        "%R\t1\t7\t1\tU1\t0\n%R\t2\t7\t1\tU2\t8\n%R\t3\t7\t1\tU3\t40\n"
+        "%R\t4\t7\t2\tU4\t10\n%R\t5\t7\t1\tU5\t\n%R\t6\t7\t1\tU6\t172\n"
+        "%R\t7\t7\t\tU7\t8\n%E\n";
+    auto doc = LoadXer(xer);
+    ASSERT_EQ(doc->activities.size(), 7u);
+    ASSERT_EQ(doc->activities[6]->calendar, nullptr);
+    constexpr uint32_t kBudgetedLaborUnits = 184;
+    constexpr int32_t kHours = 0, kDays = 1, kWeeks = 2, kMonths = 3, kYears = 4;
+
+    struct Case {
+        const char* name;
+        int32_t op;
+        double low;
+        int32_t lowUnit;
+        double high;  // below 0: no high value
+        int32_t highUnit;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {"equals a day of each calendar", kOpEquals, 1, kDays, -1, 0, L"U2 U4"},
+        {"equals hours", kOpEquals, 8, kHours, -1, 0, L"U2 U7"},
+        {"a blank quantity reads as 0", kOpEquals, 0, kHours, -1, 0, L"U1 U5"},
+        {"not equal", kOpNotEquals, 1, kDays, -1, 0, L"U1 U3 U5 U6 U7"},
+        {"greater", kOpGreater, 1, kDays, -1, 0, L"U3 U6 U7"},
+        {"greater or equal, weeks", kOpGreaterEqual, 1, kWeeks, -1, 0, L"U3 U6 U7"},
+        {"less", kOpLess, 1, kDays, -1, 0, L"U1 U5"},
+        {"less or equal, months", kOpLessEqual, 1, kMonths, -1, 0, L"U1 U2 U3 U4 U5 U6"},
+        {"greater, years", kOpGreater, 0.05, kYears, -1, 0, L"U6 U7"},
+        {"within a range", kOpWithin, 1, kDays, 1, kWeeks, L"U2 U3 U4"},
+        {"within, each bound in its unit", kOpWithin, 12, kHours, 1, kMonths, L"U3 U6"},
+        {"within, only a low bound", kOpWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
+        {"not within a range", kOpNotWithin, 1, kDays, 1, kWeeks, L"U1 U5 U6 U7"},
+        // Without a high bound "not within" is the same test as "within".
+        {"not within, only a low bound", kOpNotWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
+        {"an unknown unit counts hours", kOpEquals, 8, 9, -1, 0, L"U2 U7"},
+        {"text operators keep nothing", kOpContains, 8, kHours, -1, 0, L""},
+        {"under keeps nothing", kOpUnder, 8, kHours, -1, 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const s_unit low(c.low, s_unit::kWork);
+        auto value = c.high < 0 ? FilterValue::Create(low)
+                                : FilterValue::CreateRange(low, s_unit(c.high, s_unit::kWork));
+        value->SetLowUnit(c.lowUnit);
+        value->SetHighUnit(c.highUnit);
+        auto entry = FilterEntry::Create(kBudgetedLaborUnits, c.op);
+        entry->AddValue(std::move(value));
+        std::wstring kept;
+        for (const auto& task : doc->activities) {
+            ActivityRow row(*task);
+            if (entry->Evaluate(row)) kept += (kept.empty() ? L"" : L" ") + task->task_code.text();
+        }
+        EXPECT_EQ(kept, c.kept);
+    }
+
+    // Without a value a quantity condition keeps nothing.
+    auto bare = FilterEntry::Create(kBudgetedLaborUnits, kOpNotEquals);
+    for (const auto& task : doc->activities) {
+        ActivityRow row(*task);
+        EXPECT_FALSE(bare->Evaluate(row));
+    }
 }
 
 TEST_F(FilterTest, ConditionsOfAnotherClassAreFalse) {

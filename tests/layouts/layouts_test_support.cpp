@@ -73,10 +73,11 @@ std::string SmallSchedule() {
     // A4  not started, start milestone, float -8h (negative)
     // A5  not started, finish milestone, float exactly 10 days (80h)
     // A6  in progress, resource dependent, float 81h; primary resource ENG2 (child of ENG)
-    // A7  not started, WBS summary, no float value
+    // A7  not started, WBS summary, no float value; in the what-if WBS node
     // A8  not started, task, longest path, critical; primary resource ENG
     // A9  completed, task, lag 8h to A10
-    // A10 not started, task
+    // A10 not started, task; in the what-if WBS node
+    // Assignments: A2 to ENG, A6 to ENG2, A8 to ENG and ENG2; the others have no resource.
     std::string text =
         "ERMHDR\t19.12\n"
         "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\tyear_hr_"
@@ -91,6 +92,7 @@ std::string SmallSchedule() {
         "flag\tstatus_code\n"
         "%R\t70\t7\t\tP7\tProject seven\tY\tWS_Open\n"
         "%R\t71\t7\t70\tDES\tDesign\tN\tWS_Open\n"
+        "%R\t72\t7\t70\tWIF\tWhat-if branch\tN\tWS_Whatif\n"
         "%T\tRSRC\n%F\trsrc_id\tparent_rsrc_id\trsrc_short_name\trsrc_name\n"
         "%R\t1\t\tENG\tEngineering\n"
         "%R\t2\t1\tENG2\tSecond engineer\n"
@@ -103,6 +105,7 @@ std::string SmallSchedule() {
     struct Row {
         const char *id, *code, *status, *type, *cstr, *cstr2, *tf, *driving, *actStart, *actEnd,
             *start, *end, *rsrc;
+        const char* wbs = "71";
     };
     const Row rows[] = {
         {"1", "A1", "TK_Complete", "TT_Task", "", "", "-4", "Y", "2024-03-01 08:00",
@@ -118,16 +121,16 @@ std::string SmallSchedule() {
         {"6", "A6", "TK_Active", "TT_Rsrc", "", "", "81", "N", "2024-03-05 08:00", "",
          "2024-03-06 08:00", "2024-03-12 16:00", "2"},
         {"7", "A7", "TK_NotStart", "TT_WBS", "", "", "", "N", "", "", "2024-03-11 08:00",
-         "2024-06-28 16:00", ""},
+         "2024-06-28 16:00", "", "72"},
         {"8", "A8", "TK_NotStart", "TT_Task", "", "", "0", "Y", "", "", "2024-07-01 08:00",
          "2024-07-05 16:00", "1"},
         {"9", "A9", "TK_Complete", "TT_Task", "", "", "0", "N", "2024-03-01 08:00",
          "2024-03-01 16:00", "", "", ""},
         {"10", "A10", "TK_NotStart", "TT_Task", "", "", "24", "N", "", "", "2024-03-18 08:00",
-         "2024-03-19 16:00", ""},
+         "2024-03-19 16:00", "", "72"},
     };
     for (const Row& r : rows) {
-        text += std::string("%R\t") + r.id + "\t7\t71\t1\t" + r.rsrc + "\t" + r.code +
+        text += std::string("%R\t") + r.id + "\t7\t" + r.wbs + "\t1\t" + r.rsrc + "\t" + r.code +
                 "\tActivity " + r.code + "\t" + r.status + "\t" + r.type + "\t" + r.cstr + "\t" +
                 r.cstr2 + "\t" + r.tf + "\t" + r.driving + "\t" + r.actStart + "\t" + r.actEnd +
                 "\t" + r.start + "\t" + r.end + "\t" + r.start + "\t" + r.end + "\t16\t16\n";
@@ -137,6 +140,8 @@ std::string SmallSchedule() {
         "type\tlag_hr_cnt\n"
         "%R\t1\t10\t9\t7\t7\tPR_FS\t8\n"
         "%R\t2\t3\t2\t7\t7\tPR_FS\t0\n"
+        "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\n"
+        "%R\t1\t2\t7\t1\n%R\t2\t6\t7\t2\n%R\t3\t8\t7\t1\n%R\t4\t8\t7\t2\n"
         "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\n%R\t5\tPhase\n"
         "%T\tACTVCODE\n%F\tactv_code_id\tactv_code_type_id\tshort_name\n%R\t51\t5\tDES\n%"
         "R\t52\t5\tBLD\n"

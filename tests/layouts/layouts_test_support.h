@@ -41,8 +41,9 @@ std::unique_ptr<document::Document_xer> LoadXer(const std::string& text);
 std::unique_ptr<document::Document_xer> LoadFixture(const char* name);
 
 /// Ten activities covering the built-in filters (codes A1 to A10, see the .cpp), two resources
-/// (ENG and its child ENG2), a calendar of 8 hours per day, relationships with lags, and the
-/// activity code type 5 "Phase" with A1 in DES (code 51) and A2 in BLD (code 52).
+/// (ENG and its child ENG2) assigned to A2, A6 and A8, a calendar of 8 hours per day,
+/// relationships with lags, a what-if WBS node holding A7 and A10, and the activity code type 5
+/// "Phase" with A1 in DES (code 51) and A2 in BLD (code 52).
 std::string SmallSchedule();
 
 /// A view set over no folders, holding the small schedule.
