@@ -80,8 +80,8 @@ bool CompareNumbers(int32_t op, double d, double lo, bool hasHigh, double hi) {
         case kOpLess: return d < lo;
         case kOpLessEqual: return d <= lo;
         case kOpWithin: return hasHigh ? (lo <= d && d <= hi) : d >= lo;
-        // Without a high bound this is the same test as "within": layout files rely on it.
-        case kOpNotWithin: return hasHigh ? (d < lo || d > hi) : d >= lo;
+        // Outside the range; with only a low bound, below it.
+        case kOpNotWithin: return hasHigh ? (d < lo || d > hi) : d < lo;
         default: return false;
     }
 }
@@ -159,7 +159,7 @@ bool EvaluateOther(int32_t op, const s_val& value, bool text, bool comparable,
         case kOpNotWithin:
             if (IsMissing(value)) return true;
             if (!comparable) return false;
-            if (!first.HasHigh()) return value.greater_equal(low);
+            if (!first.HasHigh()) return value.less(low);
             return value.less(low) || (SameClass(value, first.HighType()) && high.less(value));
         default: return false;
     }

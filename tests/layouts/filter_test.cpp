@@ -156,14 +156,13 @@ TEST_F(FilterTest, RangeConditions) {
     };
     EXPECT_EQ(Kept(*Entry(82, kOpWithin, range(0, 24))), L"A3 A8 A9 A10");
     EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, range(0, 24))), L"A1 A2 A4 A5 A6 A7");
-    // With only a low bound both keep values at or above it; a missing float lies in no range.
+    // With only a low bound: within means at or above it, not within means below it.
     EXPECT_EQ(Kept(*Entry(82, kOpWithin, FilterValue::Create(s_dur(40.0)))), L"A2 A5 A6");
-    EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, FilterValue::Create(s_dur(0.0)))),
-              L"A2 A3 A5 A6 A7 A8 A9 A10");
+    EXPECT_EQ(Kept(*Entry(82, kOpNotWithin, FilterValue::Create(s_dur(0.0)))), L"A1 A4 A7");
 
     // The same rule on values compared by their own class (dates).
     const s_date start(2024, 3, 11);
-    EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A3 A4 A5 A7 A8 A10");
+    EXPECT_EQ(Kept(*Entry(74, kOpNotWithin, FilterValue::Create(start))), L"A1 A2 A6 A9");
     EXPECT_EQ(Kept(*Entry(74, kOpWithin, FilterValue::CreateRange(start, s_date(2024, 3, 12)))),
               L"A3 A4 A7");
 }
@@ -210,8 +209,8 @@ TEST(FilterUnits, QuantitiesUseTheActivityCalendar) {
         {"within, each bound in its unit", kOpWithin, 12, kHours, 1, kMonths, L"U3 U6"},
         {"within, only a low bound", kOpWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
         {"not within a range", kOpNotWithin, 1, kDays, 1, kWeeks, L"U1 U5 U6 U7"},
-        // Without a high bound "not within" is the same test as "within".
-        {"not within, only a low bound", kOpNotWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
+        // Without a high bound "not within" keeps what lies below the low bound.
+        {"not within, only a low bound", kOpNotWithin, 1, kDays, -1, 0, L"U1 U5"},
         {"an unknown unit counts hours", kOpEquals, 8, 9, -1, 0, L"U2 U7"},
         {"text operators keep nothing", kOpContains, 8, kHours, -1, 0, L""},
         {"under keeps nothing", kOpUnder, 8, kHours, -1, 0, L""},
