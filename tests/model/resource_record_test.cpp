@@ -11,7 +11,7 @@
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/task_record.h"
-#include "values/clock.h"
+#include "values/fixed_clock.h"
 
 namespace kestrel::document {
 namespace {
@@ -69,34 +69,8 @@ TEST(ResourceRecord, CurrentRateIsTheLatestStartedBeforeTheReference) {
     }
 }
 
-// "Now" is the local wall clock, as rate starts are; the clock is fixed and the zone is one whose
-// offset is large and changes with daylight saving.
-class ResourceRecordAtAFixedTime : public ::testing::Test {
-protected:
-    static inline int64_t s_now = 0;
-    static int64_t FixedClock() { return s_now; }
-
-    void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        if (zone) m_savedZone = zone;
-        m_hadZone = zone != nullptr;
-        setenv("TZ", "Pacific/Auckland", 1);
-        tzset();
-        SetClockForTesting(&FixedClock);
-    }
-    void TearDown() override {
-        SetClockForTesting(nullptr);
-        if (m_hadZone)
-            setenv("TZ", m_savedZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_savedZone;
-    bool m_hadZone = false;
-};
+// "Now" is the local wall clock, as rate starts are.
+class ResourceRecordAtAFixedTime : public FixedClockInAuckland {};
 
 TEST_F(ResourceRecordAtAFixedTime, RateStartingWithinTheHourIsAlreadyCurrent) {
     struct Case {
@@ -118,7 +92,7 @@ TEST_F(ResourceRecordAtAFixedTime, RateStartingWithinTheHourIsAlreadyCurrent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s_now = c.utcNow;
+        SetNow(c.utcNow);
         PricedResource p;
         std::vector<ResourceRateRecord*> made;
         for (size_t i = 0; i < c.starts.size(); ++i)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "values/clock.h"
+#include "values/fixed_clock.h"
 
 namespace kestrel {
 namespace {
@@ -263,35 +263,11 @@ TEST(SDate, SteppingCrossesBoundariesDropsMarksAndSaturates) {
     }
 }
 
-// "Today" is the local date. The clock is fixed at 2024-03-10 20:00 UTC, which is already
-// Monday 11 March 09:00 in Auckland.
-class SDateAtAFixedTime : public ::testing::Test {
-protected:
-    static int64_t FixedClock() { return 1710100800; }
-
-    void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        m_hadZone = zone != nullptr;
-        if (zone) m_savedZone = zone;
-        setenv("TZ", "Pacific/Auckland", 1);
-        tzset();
-        SetClockForTesting(&FixedClock);
-    }
-    void TearDown() override {
-        SetClockForTesting(nullptr);
-        if (m_hadZone)
-            setenv("TZ", m_savedZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_savedZone;
-    bool m_hadZone = false;
-};
+// "Today" is the local date: 2024-03-10 20:00 UTC is already Monday 11 March 09:00 in Auckland.
+class SDateAtAFixedTime : public FixedClockInAuckland {};
 
 TEST_F(SDateAtAFixedTime, RelativeDatesAreLocalMidnights) {
+    SetNow(1710100800);
     EXPECT_EQ(s_date::today().seconds(), s_date(2024, 3, 11).seconds());
     EXPECT_FALSE(s_date::today().is_null());
     EXPECT_EQ(s_date::start_of_week().seconds(), s_date(2024, 3, 10).seconds());

@@ -1,5 +1,6 @@
-// The layout fuzz seeds replayed in every build, so that the sanitizer builds of the ordinary
-// suite run them too.
+// A fuzz target's seeds replayed in every build, so that the sanitizer builds of the ordinary
+// suite run them too. The test that links this names the corpus folder and the fewest seeds it
+// must find (KESTREL_FUZZ_CORPUS, KESTREL_FUZZ_MIN_SEEDS).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(LayoutsFuzzCorpus, EverySeedRunsCleanly) {
+TEST(FuzzCorpus, EverySeedRunsCleanly) {
     const fs::path corpus(KESTREL_FUZZ_CORPUS);
     ASSERT_TRUE(fs::is_directory(corpus));
     size_t seeds = 0;
@@ -27,7 +28,7 @@ TEST(LayoutsFuzzCorpus, EverySeedRunsCleanly) {
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0);
         ++seeds;
     }
-    EXPECT_GE(seeds, 23u);
+    EXPECT_GE(seeds, size_t(KESTREL_FUZZ_MIN_SEEDS));
     EXPECT_EQ(LLVMFuzzerTestOneInput(nullptr, 0), 0);
 }
 
