@@ -175,6 +175,9 @@ s_val& NoCodeValue() {
     return value;
 }
 
+// The class of a value, taken once per filter value so that rows compare classes by pointer.
+const std::type_info* TypeOf(const s_val& value) { return &typeid(value); }
+
 }  // namespace
 
 // FilterValue -------------------------------------------------------------------------------------
@@ -184,8 +187,8 @@ FilterValue::FilterValue(ValuePtr low, ValuePtr high)
       m_high(std::move(high)),
       m_lowNumber(m_low->as_double()),
       m_highNumber(m_high->as_double()),
-      m_lowType(&typeid(*m_low)),
-      m_highType(&typeid(*m_high)),
+      m_lowType(TypeOf(*m_low)),
+      m_highType(TypeOf(*m_high)),
       m_lowString(m_low->is_string() ? &static_cast<const s_string&>(*m_low).text() : nullptr),
       m_lowKind(KindOf(*m_low)),
       m_hasHigh(!IsMissing(*m_high)) {}
