@@ -5,7 +5,8 @@
 //
 //   FieldCatalog catalog;                                   // built in the current label language
 //   if (FieldDef* f = catalog.FindByXerName(FieldTable::Activity, "act_work_cost"))
-//   f->SetAvailable(true); catalog.AddRunTimeColumn(FieldTable::Activity,
+//       f->SetAvailable(true);
+//   catalog.AddRunTimeColumn(FieldTable::Activity,
 //       FieldDef::RunTimeColumn(2, 100000 + typeId, title, 7, 3, 0, 0, key, xerName, 1));
 //
 // A returned pointer stays valid until the next append to the same table or the catalogue's end.

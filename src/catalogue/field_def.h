@@ -3,7 +3,8 @@
 // summarised.
 //
 //   FieldDef udf = FieldDef::RunTimeColumn(2, 100000 + typeId, L"Risk", 7, 3, 0, 0, L"risk",
-//   "risk", 1); if (MatchFieldKey(udf, L"RISK")) ...
+//                                          "risk", 1);
+//   if (MatchFieldKey(udf, L"RISK")) ...
 #include <cstdint>
 #include <memory>
 #include <string>
