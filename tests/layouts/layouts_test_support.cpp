@@ -1,10 +1,5 @@
 #include "layouts_test_support.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "values/label_table.h"
 
 namespace kestrel::view::testing {
@@ -26,32 +21,6 @@ const char* const kCalendarData =
     "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
 
 }  // namespace
-
-// ctest runs tests side by side, each in its own process: the process id keeps their folders apart.
-TempFolder::TempFolder(const std::string& name)
-    : m_path(fs::path(::testing::TempDir()) /
-             ("kestrel_" + name + "_" + std::to_string(getpid()))) {
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-void WriteFile(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::unique_ptr<document::Document_xer> LoadXer(const std::string& text) {
     auto doc = std::make_unique<document::Document_xer>();

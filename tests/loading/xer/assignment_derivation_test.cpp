@@ -6,18 +6,20 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
 #include "loading/xer/xer_document.h"
+#include "test_files.h"
 #include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
+
+using test::Fixture;
+using test::ReadFile;
 
 // Monday to Friday, 08:00-16:00.
 const std::string kCalendarData =
@@ -440,10 +442,8 @@ s_date Date(const std::string& text) {
 TEST(AssignmentDerivation, FixtureTotalsMatchTheirRows) {
     for (const char* name : {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer"}) {
         SCOPED_TRACE(name);
-        const std::filesystem::path path = std::filesystem::path(KESTREL_TEST_DATA) / name;
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        const std::filesystem::path path = Fixture(name);
+        const std::string bytes = ReadFile(path);
         Document_xer doc;
         ASSERT_TRUE(doc.LoadFromFile(path));
 

@@ -2,20 +2,22 @@
 // code (within the matching project), the variances that follow, replacing and clearing a slot,
 // and the loading of baseline files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "loading/xer/baseline_document.h"
 #include "model/baselines.h"
+#include "test_files.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
+
+using test::TempFolder;
+using test::WriteFile;
 
 // Monday to Friday, 08:00-16:00.
 const std::string kCalendarData =
@@ -236,15 +238,12 @@ TEST(ActivityBaselines, DateSlotsKeepEightDatesAndNoMarks) {
 
 TEST(ActivityBaselines, LoadingABaselineKeepsTheOpenDocumentsSymbols) {
     ResetNumberFormats();
-    // One folder per process: test programs may run side by side.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kestrel_baseline_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "baseline.xer";
+    const TempFolder dir("baseline_test");
+    const auto file = dir.path() / "baseline.xer";
     {
         std::string text = Schedule("2024-03-12 08:00", "2024-03-14 16:00");
         text.replace(text.find("\t19.12\n"), 7, "\t19.12\t2024-01-01\t\tu\tU\t\t\tSEK\n");
-        std::ofstream(file, std::ios::binary) << text;
+        WriteFile(file, text);
     }
     auto baseline = LoadBaselineDocument(file);
     ASSERT_NE(baseline, nullptr);
@@ -253,10 +252,9 @@ TEST(ActivityBaselines, LoadingABaselineKeepsTheOpenDocumentsSymbols) {
     EXPECT_EQ(CurrencySymbol, L"$");
     EXPECT_EQ(DecimalSymbol, L".");
 
-    std::ofstream(dir / "not.xer", std::ios::binary) << "PROJECT\tnot an export\n";
-    EXPECT_EQ(LoadBaselineDocument(dir / "not.xer"), nullptr);
-    EXPECT_EQ(LoadBaselineDocument(dir / "missing.xer"), nullptr);
-    std::filesystem::remove_all(dir);
+    WriteFile(dir.path() / "not.xer", "PROJECT\tnot an export\n");
+    EXPECT_EQ(LoadBaselineDocument(dir.path() / "not.xer"), nullptr);
+    EXPECT_EQ(LoadBaselineDocument(dir.path() / "missing.xer"), nullptr);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,16 +14,15 @@
 
 #include "loading/xer/xer_document.h"
 #include "model/baselines.h"
+#include "test_files.h"
 
 namespace kestrel::document {
 namespace {
 
-constexpr int64_t kDay = 86400;
+using test::Fixture;
+using test::ReadFile;
 
-std::string ReadFixture(const char* name) {
-    std::ifstream in(std::string(KESTREL_TEST_DATA) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr int64_t kDay = 86400;
 
 std::unique_ptr<Document_xer> Load(const std::string& text, bool isBaseline = false) {
     auto doc = std::make_unique<Document_xer>(!isBaseline);
@@ -146,7 +143,7 @@ TEST(WbsRollUps, PathsAndSubtreeTotalsAgreeWithTheRows) {
     for (const char* file :
          {"two_projects_v23.12.xer", "short_rows_v8.2.xer", "cyrillic_cp1251_v20.12.xer"}) {
         SCOPED_TRACE(file);
-        auto doc = Load(ReadFixture(file));
+        auto doc = Load(ReadFile(Fixture(file)));
         const Rows rows(*doc);
         for (const auto& node : doc->wbs) {
             SCOPED_TRACE(node->wbs_id.value());
@@ -171,7 +168,7 @@ TEST(WbsRollUps, PathsAndSubtreeTotalsAgreeWithTheRows) {
 }
 
 TEST(WbsRollUps, OwnCountsAndCalendarsOfTheSampleFile) {
-    auto doc = Load(ReadFixture("two_projects_v23.12.xer"));
+    auto doc = Load(ReadFile(Fixture("two_projects_v23.12.xer")));
     const Rows rows(*doc);
     for (const auto& node : doc->wbs) {
         SCOPED_TRACE(node->wbs_id.value());
@@ -196,7 +193,7 @@ TEST(WbsRollUps, OwnCountsAndCalendarsOfTheSampleFile) {
 }
 
 TEST(ProjectAggregates, SampleFileProjects) {
-    auto doc = Load(ReadFixture("two_projects_v23.12.xer"));
+    auto doc = Load(ReadFile(Fixture("two_projects_v23.12.xer")));
     const Rows rows(*doc);
     ASSERT_EQ(doc->projects.size(), 2u);
     for (const auto& p : doc->projects) {
@@ -224,7 +221,7 @@ TEST(ProjectAggregates, SampleFileProjects) {
 }
 
 TEST(Baselines, SlotOneFromAShiftedCopyOfTheFile) {
-    const std::string text = ReadFixture("two_projects_v23.12.xer");
+    const std::string text = ReadFile(Fixture("two_projects_v23.12.xer"));
     auto doc = Load(text);
     auto baseline = Load(ShiftDates(text, 7), true);
     ApplyBaseline(*doc, *baseline, 1);

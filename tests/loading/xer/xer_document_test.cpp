@@ -5,28 +5,18 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "loading/xer/read_every_field.h"
+#include "test_files.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
+using test::Fixture;
+using test::ReadFile;
 
 std::unique_ptr<Document_xer> Load(const char* name) {
     auto doc = std::make_unique<Document_xer>();
@@ -293,7 +283,7 @@ TEST(XerDocument, DamagedCopiesNeverCrash) {
     int copies = 0, loaded = 0;
     for (const char* name :
          {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"}) {
-        const std::string original = ReadBytes(Fixture(name));
+        const std::string original = ReadFile(Fixture(name));
         for (int round = 0; round < 12; ++round) {
             SCOPED_TRACE(round);
             std::string copy = original;

@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "loading/xls/xls_import.h"
+#include "test_files.h"
 #include "values/app_settings.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
+using test::Fixture;
 
 class XlsDocumentTest : public ::testing::Test {
 protected:
