@@ -13,26 +13,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const kEnglish =
     ::testing::AddGlobalTestEnvironment(new EnglishLabels);
 
-// Monday to Friday, 08:00-16:00.
-const char* const kCalendarData =
-    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
-
 }  // namespace
-
-std::unique_ptr<document::Document_xer> LoadXer(const std::string& text) {
-    auto doc = std::make_unique<document::Document_xer>();
-    EXPECT_TRUE(doc->LoadFromText(text));
-    return doc;
-}
-
-std::unique_ptr<document::Document_xer> LoadFixture(const char* name) {
-    auto doc = std::make_unique<document::Document_xer>();
-    EXPECT_TRUE(doc->LoadFromFile(Fixture(name))) << name;
-    return doc;
-}
 
 std::string SmallSchedule() {
     // Activity   status        type               constraints   float   driving  project
@@ -52,7 +33,7 @@ std::string SmallSchedule() {
         "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\tyear_hr_"
         "cnt\tclndr_data\n"
         "%R\t1\tFive day\t8\t40\t172\t2000\t" +
-        std::string(kCalendarData) +
+        document::kFiveDayCalendarData +
         "\n"
         "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\tplan_start_date\tplan_end_"
         "date\tscd_end_date\n"

@@ -9,6 +9,7 @@
 
 #include "layouts/view_set.h"
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 #include "platform/paths.h"
 #include "test_files.h"
 
@@ -25,9 +26,9 @@ using kestrel::test::WriteFile;
 /// The test executable's folder, which holds Layouts/ (copied there by the build).
 inline fs::path ProgramFolder() { return platform::ProgramFolder(); }
 
-/// A loaded document, failing the test when the text does not load.
-std::unique_ptr<document::Document_xer> LoadXer(const std::string& text);
-std::unique_ptr<document::Document_xer> LoadFixture(const char* name);
+// Loaded documents, failing the test when they do not load.
+using document::LoadFixture;
+using document::LoadXer;
 
 /// Ten activities covering the built-in filters (codes A1 to A10, see the .cpp), two resources
 /// (ENG and its child ENG2) assigned to A2, A6 and A8, a calendar of 8 hours per day,

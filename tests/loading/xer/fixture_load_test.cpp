@@ -5,21 +5,15 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 
 namespace kestrel::document {
 namespace {
-
-std::unique_ptr<Document_xer> Load(const char* name) {
-    auto doc = std::make_unique<Document_xer>();
-    EXPECT_TRUE(doc->LoadFromFile(std::filesystem::path(KESTREL_TEST_DATA) / name)) << name;
-    return doc;
-}
 
 int64_t PeriodMinutes(const std::vector<WorkPeriod>& periods) {
     int64_t sum = 0;
@@ -32,10 +26,6 @@ std::string Narrow(const wchar_t* ascii) {
     std::string out;
     for (; *ascii; ++ascii) out.push_back(char(*ascii));
     return out;
-}
-
-int64_t At(int y, int m, int d, int h = 0, int min = 0) {
-    return s_date(y, m, d, h, min).seconds();
 }
 
 TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
@@ -70,7 +60,7 @@ TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
             if (doc) {
                 EXPECT_EQ(doc->calendars.size(), checked) << "a calendar has no case";
             }
-            doc = Load(c.file);
+            doc = LoadFixture(c.file);
             loaded = c.file;
             checked = 0;
         }
@@ -98,7 +88,7 @@ TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
 TEST(FixtureCalendars, HolidaysOfTheBaseCalendarApply) {
     // SANITISED works 07:00-17:00 every day; its base (178) closes 2010-01-01, a Friday that
     // SANITISED itself does not list.
-    auto doc = Load("cyrillic_cp1251_v20.12.xer");
+    auto doc = LoadFixture("cyrillic_cp1251_v20.12.xer");
     const CalendarRecord* calendar = doc->FindCalendar(s_unsigned_long(6590));
     ASSERT_NE(calendar, nullptr);
     struct Case {
@@ -118,7 +108,7 @@ TEST(FixtureCalendars, HolidaysOfTheBaseCalendarApply) {
 }
 
 TEST(TwoProjectFile, ProjectsAndTheirRootNodes) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     struct Case {
         uint32_t id;
         const wchar_t* shortName;
@@ -151,7 +141,7 @@ TEST(TwoProjectFile, ProjectsAndTheirRootNodes) {
 
 TEST(TwoProjectFile, RelationshipsOfOneActivity) {
     // The TASKPRED rows of A8240 (task_id 116820), in file order.
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     TaskRecord* task = doc->FindTaskByCode(s_string(L"A8240"));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->task_id.value(), 116820u);
@@ -190,7 +180,7 @@ TEST(TwoProjectFile, RelationshipsOfOneActivity) {
 }
 
 TEST(TwoProjectFile, ValuesOfActivitiesAsTheFileGivesThem) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     struct Case {
         const wchar_t* code;
         const wchar_t* name;
