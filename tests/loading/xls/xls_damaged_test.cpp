@@ -13,20 +13,9 @@
 #include <random>
 #include <string>
 
-#include "loading/xls/detail/xls_in_process.h"
+#include "fuzz/xls_leak_check.h"
 #include "loading/xls/xls_document.h"
 #include "test_files.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTREL_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTREL_LEAK_CHECK 1
-#endif
-#endif
-#ifdef KESTREL_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace kestrel::document {
 namespace {
@@ -95,13 +84,7 @@ bool LoadBytes(const std::string& bytes) {
 
     if (!readHere) return false;
     XlsWorkbook book;
-    {
-#ifdef KESTREL_LEAK_CHECK
-        // The library leaks on some damaged files; those leaks are not ours to report.
-        __lsan::ScopedDisabler libraryLeaks;
-#endif
-        EXPECT_EQ(XlsInProcessReader::Open(book, file), doc.OpenResult());
-    }
+    EXPECT_EQ(OpenInProcessIgnoringLibraryLeaks(book, file), doc.OpenResult());
     Document_xls here;
     EXPECT_EQ(here.LoadFromWorkbook(book), loaded);
     EXPECT_EQ(here.activities.size(), doc.activities.size());
