@@ -11,22 +11,11 @@
 
 #include "loading/xer/xer_document.h"
 #include "loading/xer/xer_test_support.h"
+#include "model/period_minutes.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
-
-int64_t PeriodMinutes(const std::vector<WorkPeriod>& periods) {
-    int64_t sum = 0;
-    for (const WorkPeriod& p : periods)
-        sum += std::max<int64_t>(0, int64_t(p.finish.minutes()) - int64_t(p.start.minutes()));
-    return sum;
-}
-
-std::string Narrow(const wchar_t* ascii) {
-    std::string out;
-    for (; *ascii; ++ascii) out.push_back(char(*ascii));
-    return out;
-}
 
 TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
     // Worked out from each row's clndr_data: the minutes of each weekday's periods (a finish of
@@ -220,7 +209,7 @@ TEST(TwoProjectFile, ValuesOfActivitiesAsTheFileGivesThem) {
          0, 0, 0, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.code));
+        SCOPED_TRACE(ToNarrow(c.code));
         TaskRecord* t = doc->FindTaskByCode(s_string(c.code));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->task_name.text(), c.name);
