@@ -12,19 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "loading/xls/detail/xls_in_process.h"
+#include "fuzz/xls_leak_check.h"
 #include "loading/xls/xls_document.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTREL_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTREL_LEAK_CHECK 1
-#endif
-#endif
-#ifdef KESTREL_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -83,14 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = MemoryFile(data, size);
     if (fd < 0) return 0;
     XlsWorkbook book;
-    XlsOpenResult result;
-    {
-#ifdef KESTREL_LEAK_CHECK
-        // The reading library leaks on some damaged files; those leaks are not ours to report.
-        __lsan::ScopedDisabler libraryLeaks;
-#endif
-        result = XlsInProcessReader::Open(book, "/proc/self/fd/" + std::to_string(fd));
-    }
+    const XlsOpenResult result =
+        OpenInProcessIgnoringLibraryLeaks(book, "/proc/self/fd/" + std::to_string(fd));
     close(fd);
     if (result != XlsOpenResult::Opened) {
         if (!book.Sheets().empty()) std::abort();  // a refused workbook holds nothing

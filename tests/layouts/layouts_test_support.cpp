@@ -1,10 +1,5 @@
 #include "layouts_test_support.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "values/label_table.h"
 
 namespace kestrel::view::testing {
@@ -18,52 +13,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const kEnglish =
     ::testing::AddGlobalTestEnvironment(new EnglishLabels);
 
-// Monday to Friday, 08:00-16:00.
-const char* const kCalendarData =
-    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
-
 }  // namespace
-
-// ctest runs tests side by side, each in its own process: the process id keeps their folders apart.
-TempFolder::TempFolder(const std::string& name)
-    : m_path(fs::path(::testing::TempDir()) /
-             ("kestrel_" + name + "_" + std::to_string(getpid()))) {
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-void WriteFile(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::unique_ptr<document::Document_xer> LoadXer(const std::string& text) {
-    auto doc = std::make_unique<document::Document_xer>();
-    EXPECT_TRUE(doc->LoadFromText(text));
-    return doc;
-}
-
-std::unique_ptr<document::Document_xer> LoadFixture(const char* name) {
-    auto doc = std::make_unique<document::Document_xer>();
-    EXPECT_TRUE(doc->LoadFromFile(Fixture(name))) << name;
-    return doc;
-}
 
 std::string SmallSchedule() {
     // Activity   status        type               constraints   float   driving  project
@@ -83,7 +33,7 @@ std::string SmallSchedule() {
         "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\tyear_hr_"
         "cnt\tclndr_data\n"
         "%R\t1\tFive day\t8\t40\t172\t2000\t" +
-        std::string(kCalendarData) +
+        document::kFiveDayCalendarData +
         "\n"
         "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\tplan_start_date\tplan_end_"
         "date\tscd_end_date\n"

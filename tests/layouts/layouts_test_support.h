@@ -9,36 +9,26 @@
 
 #include "layouts/view_set.h"
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 #include "platform/paths.h"
+#include "test_files.h"
 
 namespace kestrel::view::testing {
 
 namespace fs = std::filesystem;
 
-/// A fresh, empty folder under the test's temporary folder, removed at the end of the test.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name);
-    ~TempFolder();
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-/// Writes bytes to a file, making its folder.
-void WriteFile(const fs::path& file, std::string_view bytes);
-std::string ReadFile(const fs::path& file);
+// The file helpers every test program shares.
+using kestrel::test::Fixture;
+using kestrel::test::ReadFile;
+using kestrel::test::TempFolder;
+using kestrel::test::WriteFile;
 
 /// The test executable's folder, which holds Layouts/ (copied there by the build).
 inline fs::path ProgramFolder() { return platform::ProgramFolder(); }
 
-/// The real XER fixtures.
-inline fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
-
-/// A loaded document, failing the test when the text does not load.
-std::unique_ptr<document::Document_xer> LoadXer(const std::string& text);
-std::unique_ptr<document::Document_xer> LoadFixture(const char* name);
+// Loaded documents, failing the test when they do not load.
+using document::LoadFixture;
+using document::LoadXer;
 
 /// Ten activities covering the built-in filters (codes A1 to A10, see the .cpp), two resources
 /// (ENG and its child ENG2) assigned to A2, A6 and A8, a calendar of 8 hours per day,

@@ -2,7 +2,6 @@
 // layout lookup and removal, and the configuration files read at open and written at close.
 #include "layouts/view_set.h"
 
-#include <fstream>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
@@ -166,7 +165,7 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
     document::Document* open = views.GetDocument();
     const size_t layouts = views.Layouts(ViewType::Activity).size();
     TempFolder folder("failed_open");
-    std::ofstream(folder.path() / "cut.xer", std::ios::binary) << "ERMHDR\t8.0\n%T\tTASK\n";
+    WriteFile(folder.path() / "cut.xer", "ERMHDR\t8.0\n%T\tTASK\n");
     for (const fs::path& bad :
          {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt"),
           Fixture("password_protected.xls"), Fixture("password_protected_late.xls"),

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/period_minutes.h"
+
 namespace kestrel::document {
 namespace {
 
@@ -44,13 +46,6 @@ s_date At(int month, int day, int hour = 0, int minute = 0, int second = 0) {
 
 // 2024-01-01 is a Monday and day number 45292.
 std::wstring DayNumber(int dayOfJanuary) { return std::to_wstring(45291 + dayOfJanuary); }
-
-int64_t Minutes(const std::vector<WorkPeriod>& periods) {
-    int64_t sum = 0;
-    for (const WorkPeriod& p : periods)
-        sum += std::max<int64_t>(0, int64_t(p.finish.minutes()) - int64_t(p.start.minutes()));
-    return sum;
-}
 
 TEST(CalendarRecord, WorkedExamples) {
     // Own calendar: the five-day week; base calendar: Tuesday 2 January is a morning only.
@@ -232,14 +227,14 @@ TEST(ParseCalendarData, ReadsTheFixturesCalendars) {
         EXPECT_TRUE(ParseCalendarData(calendar, row->second));
         std::array<int64_t, 7> minutes{};
         for (const auto& [weekday, day] : calendar.Weekdays())
-            minutes[size_t(weekday - 1)] = Minutes(day.periods);
+            minutes[size_t(weekday - 1)] = PeriodMinutes(day.periods);
         EXPECT_EQ(minutes, c.weekdayMinutes);
         EXPECT_EQ(calendar.Exceptions().size(), c.exceptions);
         size_t working = 0;
         for (const auto& [key, exception] : calendar.Exceptions()) {
             EXPECT_EQ(key % kDay, 0);
             EXPECT_EQ(exception.day.seconds(), key);
-            if (Minutes(exception.periods) > 0) ++working;
+            if (PeriodMinutes(exception.periods) > 0) ++working;
         }
         EXPECT_EQ(working, c.workingExceptions);
     }
@@ -278,11 +273,11 @@ TEST(ParseCalendarData, FollowsTheTextRules) {
         SCOPED_TRACE(c.what);
         CalendarRecord calendar;
         EXPECT_TRUE(ParseCalendarData(calendar, c.text));
-        EXPECT_EQ(Minutes(calendar.Weekdays().at(2).periods), c.mondayMinutes);
+        EXPECT_EQ(PeriodMinutes(calendar.Weekdays().at(2).periods), c.mondayMinutes);
         ASSERT_EQ(calendar.Exceptions().size(), c.exceptions);
         if (c.exceptions > 0) {
             EXPECT_EQ(calendar.Exceptions().begin()->first, c.firstKey);
-            EXPECT_EQ(Minutes(calendar.Exceptions().begin()->second.periods),
+            EXPECT_EQ(PeriodMinutes(calendar.Exceptions().begin()->second.periods),
                       c.firstExceptionMinutes);
         }
     }

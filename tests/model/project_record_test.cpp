@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "model/document.h"
+#include "model/model_test_support.h"
 #include "model/wbs_record.h"
 
 namespace kestrel::document {
@@ -66,17 +65,6 @@ TEST(ProjectRecord, RootNodeValuesNeedARootNode) {
     EXPECT_EQ(p.GetValue(373), &root.status_code);
     EXPECT_EQ(p.GetValue(302), &root.anticip_end_date);
     EXPECT_EQ(p.GetValue(303), &root.anticip_start_date);
-}
-
-struct TestDocument : Document {
-    bool LoadFromFile(const std::filesystem::path&) override { return false; }
-    void LinkRecords() override {}
-};
-
-s_date At(int day, int hour = 8, uint32_t kind = 0) {
-    s_date d(2024, 3, day, hour, 0);
-    d.set_suffix_kind(kind);
-    return d;
 }
 
 // A project whose root node has one child node; activities are added per test.
@@ -197,12 +185,7 @@ TEST(ProjectRecord, AggregatesWithNothingToRollUpAreNull) {
 TEST(ProjectRecord, DurationsTakeTheRootCalendarsHours) {
     Plan p;
     CalendarRecord* cal = p.doc.Append(p.doc.calendars);
-    ASSERT_TRUE(
-        ParseCalendarData(*cal,
-                          L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-                          L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-                          L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-                          L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
+    ASSERT_TRUE(ParseCalendarData(*cal, kFiveDayCalendarData));
     cal->day_hr_cnt = s_double(10.0);
     p.Task(p.child, 3, 4, 8)->calendar = cal;  // Monday to Friday
     p.Link();

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/document.h"
+#include "model/model_test_support.h"
 #include "model/project_record.h"
 
 namespace kestrel::document {
@@ -114,17 +114,6 @@ TEST(WbsRecord, AnswersStoredMembersAndTheProjectCode) {
     p.proj_short_name = L"P1";
     n.project = &p;
     EXPECT_EQ(n.GetValue(539), &p.proj_short_name);
-}
-
-struct TestDocument : Document {
-    bool LoadFromFile(const std::filesystem::path&) override { return false; }
-    void LinkRecords() override {}
-};
-
-s_date At(int day, int hour = 8, uint32_t kind = 0) {
-    s_date d(2024, 3, day, hour, 0);
-    d.set_suffix_kind(kind);
-    return d;
 }
 
 // Nodes and activities linked the way the loader links them.
@@ -360,13 +349,7 @@ TEST(WbsRecord, CalendarIsTheOneEveryActivityBelowUses) {
 TEST(WbsRecord, DurationsAreWorkingHoursOnTheNodesCalendar) {
     Schedule s;
     CalendarRecord* cal = s.Calendar(L"Five day");
-    // Monday to Friday 08:00-16:00.
-    ASSERT_TRUE(
-        ParseCalendarData(*cal,
-                          L"(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-                          L"(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-                          L"(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-                          L"(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))"));
+    ASSERT_TRUE(ParseCalendarData(*cal, kFiveDayCalendarData));
     cal->day_hr_cnt = s_double(8.0);
     WbsRecord* node = s.Node(L"N");
     TaskRecord* t = s.Task(node, 2, cal);

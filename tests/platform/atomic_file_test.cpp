@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include "test_files.h"
 
 namespace kestrel::platform {
 namespace {
@@ -15,15 +16,6 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        // Tests may run side by side in separate processes: each gets its own folder.
-        m_dir =
-            fs::path(testing::TempDir()) / ("kestrel_atomic_file_test_" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     size_t FilesInDir() const {
         size_t n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir)) ++n;
@@ -35,7 +27,8 @@ protected:
         return bytes;
     }
 
-    fs::path m_dir;
+    const test::TempFolder m_folder{"atomic_file_test"};
+    const fs::path m_dir = m_folder.path();
 };
 
 TEST_F(AtomicFileTest, ReplacesAndKeepsTheMode) {

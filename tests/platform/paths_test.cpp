@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
+
+#include "test_files.h"
 
 namespace kestrel::platform {
 namespace {
@@ -73,14 +74,12 @@ TEST(Paths, ProgramFolderHoldsThisTest) {
 }
 
 TEST(Paths, EnsureFolderMakesParents) {
-    const fs::path root =
-        fs::path(testing::TempDir()) / ("kestrel_paths_test_" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const test::TempFolder folder("paths_test");
+    const fs::path root = folder.path() / "root";  // missing, like both levels below it
     EXPECT_TRUE(EnsureFolder(root / "a" / "b"));
     EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
     EXPECT_TRUE(EnsureFolder(root / "a"));  // already there
     EXPECT_FALSE(EnsureFolder({}));
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 
 namespace kestrel::document {
 namespace {
-
-// Monday to Friday, 08:00-16:00.
-const char kFiveDay[] =
-    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
 
 // Resources 1 to 3 (the second without e-mail), roles 1 and 2, and activities:
 //   A: assignments to 1 (role 1), 2 (no role), 3 (role 2); primary resource 1; four steps.
@@ -27,7 +21,7 @@ std::string Schedule() {
     return std::string(
                "ERMHDR\t19.12\n"
                "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t") +
-           kFiveDay +
+           kFiveDayCalendarData +
            "\n"
            "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
            "%T\tROLES\n%F\trole_id\trole_short_name\trole_name\n"

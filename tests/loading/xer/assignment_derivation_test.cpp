@@ -6,29 +6,21 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
+#include "test_files.h"
 #include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
 
-// Monday to Friday, 08:00-16:00.
-const std::string kCalendarData =
-    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
-
-int64_t At(int y, int m, int d, int h = 0, int min = 0) {
-    return s_date(y, m, d, h, min).seconds();
-}
+using test::Fixture;
+using test::ReadFile;
 
 /// One TASKRSRC row; empty text leaves the column empty.
 struct Row {
@@ -48,7 +40,7 @@ std::string Schedule(const std::vector<Row>& rows) {
     std::string text =
         "ERMHDR\t19.12\n"
         "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
-        kCalendarData +
+        kFiveDayCalendarData +
         "\n"
         "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\n%R\t7\tP7\t2024-03-06 08:00\n"
         "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\ttask_name\tstatus_code\ttask_type\n"
@@ -110,11 +102,7 @@ std::string Schedule(const std::vector<Row>& rows) {
     return text + "%E\n";
 }
 
-std::unique_ptr<Document_xer> Load(const std::vector<Row>& rows) {
-    auto doc = std::make_unique<Document_xer>();
-    EXPECT_TRUE(doc->LoadFromText(Schedule(rows)));
-    return doc;
-}
+std::unique_ptr<Document_xer> Load(const std::vector<Row>& rows) { return LoadXer(Schedule(rows)); }
 
 std::wstring Text(s_val* v) { return v->to_string(); }
 
@@ -440,10 +428,8 @@ s_date Date(const std::string& text) {
 TEST(AssignmentDerivation, FixtureTotalsMatchTheirRows) {
     for (const char* name : {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer"}) {
         SCOPED_TRACE(name);
-        const std::filesystem::path path = std::filesystem::path(KESTREL_TEST_DATA) / name;
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        const std::filesystem::path path = Fixture(name);
+        const std::string bytes = ReadFile(path);
         Document_xer doc;
         ASSERT_TRUE(doc.LoadFromFile(path));
 

@@ -2,27 +2,23 @@
 // code (within the matching project), the variances that follow, replacing and clearing a slot,
 // and the loading of baseline files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "loading/xer/baseline_document.h"
+#include "loading/xer/xer_test_support.h"
 #include "model/baselines.h"
+#include "test_files.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
-// Monday to Friday, 08:00-16:00.
-const std::string kCalendarData =
-    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
+using test::TempFolder;
+using test::WriteFile;
 
 /// Activities A (and B when given) of one project, not started, between the dates given.
 std::string Schedule(const std::string& aStart, const std::string& aFinish,
@@ -32,7 +28,7 @@ std::string Schedule(const std::string& aStart, const std::string& aFinish,
            "name\n"
            "%R\t1\tKR\t,\t.\tSEK\n"
            "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
-           kCalendarData +
+           kFiveDayCalendarData +
            "\n"
            "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
            "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\trestart_"
@@ -42,18 +38,12 @@ std::string Schedule(const std::string& aStart, const std::string& aFinish,
            aStart + "\t" + aFinish + "\t16\n" + extraRows + "%E\n";
 }
 
-std::unique_ptr<Document_xer> Load(const std::string& text, bool setsFormats = true) {
-    auto doc = std::make_unique<Document_xer>(setsFormats);
-    EXPECT_TRUE(doc->LoadFromText(text));
-    return doc;
-}
-
 TEST(ActivityBaselines, SlotOneTakesTheNamesakeAndItsVariances) {
-    auto doc = Load(Schedule(
+    auto doc = LoadXer(Schedule(
         "2024-03-11 08:00", "2024-03-12 16:00",
         "%R\t2\t7\t1\tONLY_HERE\tTK_NotStart\tTT_Task\t2024-03-11 08:00\t2024-03-11 16:00\t8\n"));
     // The baseline starts a day later and lasts a day longer.
-    auto baseline = Load(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
+    auto baseline = LoadXer(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
     ApplyBaseline(*doc, *baseline, 1);
 
     TaskRecord& a = *doc->activities[0];
@@ -72,7 +62,7 @@ TEST(ActivityBaselines, SlotOneTakesTheNamesakeAndItsVariances) {
     // A second baseline replaces the first, also where it has no namesake; clearing empties the
     // slot.
     doc->activities[1]->ApplyBaseline(1, *baseline->activities[0]);
-    auto earlier = Load(Schedule("2024-03-08 08:00", "2024-03-11 16:00"));
+    auto earlier = LoadXer(Schedule("2024-03-08 08:00", "2024-03-11 16:00"));
     ApplyBaseline(*doc, *earlier, 1);
     EXPECT_EQ(a.BaselineSlot(1)->dates[1].seconds(), s_date(2024, 3, 8, 8, 0).seconds());
     EXPECT_DOUBLE_EQ(a.BaselineSlot(1)->var_start_date_drtn.Hours(), -8.0);
@@ -89,7 +79,7 @@ std::string Codes(const std::vector<std::string>& projects,
     std::string text =
         "ERMHDR\t19.12\n%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n"
         "%R\t1\tFive day\t" +
-        kCalendarData + "\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n";
+        kFiveDayCalendarData + "\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n";
     for (const std::string& row : projects) text += "%R\t" + row + "\n";
     text +=
         "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\tstatus_code\ttask_type\t"
@@ -105,21 +95,21 @@ std::string Codes(const std::vector<std::string>& projects,
 
 TEST(ActivityBaselines, CodesAreLookedUpInsideTheMatchingProject) {
     // PC is not in the baseline, and activity 41 names no project.
-    auto doc = Load(Codes({"1\tPA", "2\tPB", "3\tPC"},
-                          {"11\t1\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
-                           "12\t1\t1\tX1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
-                           "21\t2\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
-                           "31\t3\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
-                           "32\t3\t1\tX1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
-                           "41\t99\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8"}));
+    auto doc = LoadXer(Codes({"1\tPA", "2\tPB", "3\tPC"},
+                             {"11\t1\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                              "12\t1\t1\tX1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                              "21\t2\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                              "31\t3\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                              "32\t3\t1\tX1\t2024-03-11 08:00\t2024-03-11 16:00\t8",
+                              "41\t99\t1\tA1\t2024-03-11 08:00\t2024-03-11 16:00\t8"}));
     // PB's rows come first; both projects hold A1 (PA twice), only PB holds X1. Other ids than the
     // open file's: projects match by short name.
-    auto baseline =
-        Load(Codes({"20\tPB", "10\tPA"}, {"201\t20\t1\tA1\t2024-03-13 08:00\t2024-03-13 16:00\t8",
-                                          "202\t20\t1\tX1\t2024-03-15 08:00\t2024-03-15 16:00\t8",
-                                          "101\t10\t1\tA1\t2024-03-12 08:00\t2024-03-12 16:00\t8",
-                                          "102\t10\t1\tA1\t2024-03-20 08:00\t2024-03-20 16:00\t8"}),
-             false);
+    auto baseline = LoadXer(
+        Codes({"20\tPB", "10\tPA"}, {"201\t20\t1\tA1\t2024-03-13 08:00\t2024-03-13 16:00\t8",
+                                     "202\t20\t1\tX1\t2024-03-15 08:00\t2024-03-15 16:00\t8",
+                                     "101\t10\t1\tA1\t2024-03-12 08:00\t2024-03-12 16:00\t8",
+                                     "102\t10\t1\tA1\t2024-03-20 08:00\t2024-03-20 16:00\t8"}),
+        false);
     struct Case {
         const char* name;
         size_t activity;
@@ -192,8 +182,8 @@ TEST(ActivityBaselines, AVarianceNeedsBothSides) {
         {"own units missing", own, later, true, 8, 8, 16, kMissing},
     };
     for (const Case& c : cases) {
-        auto doc = Load(Codes({"7\tP7"}, {c.own.Row()}));
-        auto baseline = Load(Codes({"7\tP7"}, {c.baseline.Row()}), false);
+        auto doc = LoadXer(Codes({"7\tP7"}, {c.own.Row()}));
+        auto baseline = LoadXer(Codes({"7\tP7"}, {c.baseline.Row()}), false);
         TaskRecord& a = *doc->activities[0];
         if (c.ownUnitsMissing) a.total_work_qty = s_unit();  // as a workbook without the column
         for (int slot : {1, 2}) {
@@ -222,8 +212,8 @@ TEST(ActivityBaselines, AVarianceNeedsBothSides) {
 }
 
 TEST(ActivityBaselines, DateSlotsKeepEightDatesAndNoMarks) {
-    auto doc = Load(Schedule("2024-03-11 08:00", "2024-03-12 16:00"));
-    auto baseline = Load(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
+    auto doc = LoadXer(Schedule("2024-03-11 08:00", "2024-03-12 16:00"));
+    auto baseline = LoadXer(Schedule("2024-03-12 08:00", "2024-03-14 16:00"));
     ApplyBaseline(*doc, *baseline, 3);
     TaskRecord& a = *doc->activities[0];
     ASSERT_NE(a.BaselineDates(3), nullptr);
@@ -236,15 +226,12 @@ TEST(ActivityBaselines, DateSlotsKeepEightDatesAndNoMarks) {
 
 TEST(ActivityBaselines, LoadingABaselineKeepsTheOpenDocumentsSymbols) {
     ResetNumberFormats();
-    // One folder per process: test programs may run side by side.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kestrel_baseline_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "baseline.xer";
+    const TempFolder dir("baseline_test");
+    const auto file = dir.path() / "baseline.xer";
     {
         std::string text = Schedule("2024-03-12 08:00", "2024-03-14 16:00");
         text.replace(text.find("\t19.12\n"), 7, "\t19.12\t2024-01-01\t\tu\tU\t\t\tSEK\n");
-        std::ofstream(file, std::ios::binary) << text;
+        WriteFile(file, text);
     }
     auto baseline = LoadBaselineDocument(file);
     ASSERT_NE(baseline, nullptr);
@@ -253,10 +240,9 @@ TEST(ActivityBaselines, LoadingABaselineKeepsTheOpenDocumentsSymbols) {
     EXPECT_EQ(CurrencySymbol, L"$");
     EXPECT_EQ(DecimalSymbol, L".");
 
-    std::ofstream(dir / "not.xer", std::ios::binary) << "PROJECT\tnot an export\n";
-    EXPECT_EQ(LoadBaselineDocument(dir / "not.xer"), nullptr);
-    EXPECT_EQ(LoadBaselineDocument(dir / "missing.xer"), nullptr);
-    std::filesystem::remove_all(dir);
+    WriteFile(dir.path() / "not.xer", "PROJECT\tnot an export\n");
+    EXPECT_EQ(LoadBaselineDocument(dir.path() / "not.xer"), nullptr);
+    EXPECT_EQ(LoadBaselineDocument(dir.path() / "missing.xer"), nullptr);
 }
 
 }  // namespace

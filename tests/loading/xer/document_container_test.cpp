@@ -5,24 +5,15 @@
 #include <string>
 
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 
 namespace kestrel::document {
 namespace {
 
-std::unique_ptr<Document_xer> LoadText(const std::string& text) {
-    auto doc = std::make_unique<Document_xer>();
-    EXPECT_TRUE(doc->LoadFromText(text));
-    return doc;
-}
-
-int64_t At(int y, int m, int d, int h = 0, int min = 0) {
-    return s_date(y, m, d, h, min).seconds();
-}
-
 TEST(DocumentFinders, FirstInFileOrderExactCodesAndEmptyIds) {
     // Two activities share task_id 7; the third and the first project, calendar and resource
     // were written without an id.
-    auto doc = LoadText(
+    auto doc = LoadXer(
         "ERMHDR\t19.12\n"
         "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t\tEMPTY\n%R\t5\tP5\n"
         "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\n%R\t\tNo id\n%R\t3\tThree\n"
@@ -67,7 +58,7 @@ TEST(DocumentFinders, FirstInFileOrderExactCodesAndEmptyIds) {
 }
 
 TEST(DocumentFinders, UserValueOfAnActivityAndAProjectSharingAnId) {
-    auto doc = LoadText(
+    auto doc = LoadXer(
         "ERMHDR\t19.12\n"
         "%T\tUDFTYPE\n%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\tlogical_data_"
         "type\n"
@@ -142,7 +133,7 @@ TEST(DocumentDates, QueriesOverDatedAndUndatedProjects) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto doc = LoadText(
+        auto doc = LoadXer(
             "ERMHDR\t19.12\n"
             "%T\tPROJECT\n%F\tproj_id\tlast_recalc_date\tplan_start_date\tscd_end_date\n" +
             c.rows + "%E\n");

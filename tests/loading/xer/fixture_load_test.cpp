@@ -5,38 +5,17 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
+#include "model/period_minutes.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
-
-std::unique_ptr<Document_xer> Load(const char* name) {
-    auto doc = std::make_unique<Document_xer>();
-    EXPECT_TRUE(doc->LoadFromFile(std::filesystem::path(KESTREL_TEST_DATA) / name)) << name;
-    return doc;
-}
-
-int64_t PeriodMinutes(const std::vector<WorkPeriod>& periods) {
-    int64_t sum = 0;
-    for (const WorkPeriod& p : periods)
-        sum += std::max<int64_t>(0, int64_t(p.finish.minutes()) - int64_t(p.start.minutes()));
-    return sum;
-}
-
-std::string Narrow(const wchar_t* ascii) {
-    std::string out;
-    for (; *ascii; ++ascii) out.push_back(char(*ascii));
-    return out;
-}
-
-int64_t At(int y, int m, int d, int h = 0, int min = 0) {
-    return s_date(y, m, d, h, min).seconds();
-}
 
 TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
     // Worked out from each row's clndr_data: the minutes of each weekday's periods (a finish of
@@ -70,7 +49,7 @@ TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
             if (doc) {
                 EXPECT_EQ(doc->calendars.size(), checked) << "a calendar has no case";
             }
-            doc = Load(c.file);
+            doc = LoadFixture(c.file);
             loaded = c.file;
             checked = 0;
         }
@@ -98,7 +77,7 @@ TEST(FixtureCalendars, EveryCalendarOfEveryFile) {
 TEST(FixtureCalendars, HolidaysOfTheBaseCalendarApply) {
     // SANITISED works 07:00-17:00 every day; its base (178) closes 2010-01-01, a Friday that
     // SANITISED itself does not list.
-    auto doc = Load("cyrillic_cp1251_v20.12.xer");
+    auto doc = LoadFixture("cyrillic_cp1251_v20.12.xer");
     const CalendarRecord* calendar = doc->FindCalendar(s_unsigned_long(6590));
     ASSERT_NE(calendar, nullptr);
     struct Case {
@@ -118,7 +97,7 @@ TEST(FixtureCalendars, HolidaysOfTheBaseCalendarApply) {
 }
 
 TEST(TwoProjectFile, ProjectsAndTheirRootNodes) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     struct Case {
         uint32_t id;
         const wchar_t* shortName;
@@ -151,7 +130,7 @@ TEST(TwoProjectFile, ProjectsAndTheirRootNodes) {
 
 TEST(TwoProjectFile, RelationshipsOfOneActivity) {
     // The TASKPRED rows of A8240 (task_id 116820), in file order.
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     TaskRecord* task = doc->FindTaskByCode(s_string(L"A8240"));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->task_id.value(), 116820u);
@@ -190,7 +169,7 @@ TEST(TwoProjectFile, RelationshipsOfOneActivity) {
 }
 
 TEST(TwoProjectFile, ValuesOfActivitiesAsTheFileGivesThem) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     struct Case {
         const wchar_t* code;
         const wchar_t* name;
@@ -230,7 +209,7 @@ TEST(TwoProjectFile, ValuesOfActivitiesAsTheFileGivesThem) {
          0, 0, 0, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.code));
+        SCOPED_TRACE(ToNarrow(c.code));
         TaskRecord* t = doc->FindTaskByCode(s_string(c.code));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->task_name.text(), c.name);

@@ -4,9 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -15,23 +13,17 @@
 #include <vector>
 
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 #include "model/baselines.h"
+#include "test_files.h"
 
 namespace kestrel::document {
 namespace {
 
+using test::Fixture;
+using test::ReadFile;
+
 constexpr int64_t kDay = 86400;
-
-std::string ReadFixture(const char* name) {
-    std::ifstream in(std::string(KESTREL_TEST_DATA) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::unique_ptr<Document_xer> Load(const std::string& text, bool isBaseline = false) {
-    auto doc = std::make_unique<Document_xer>(!isBaseline);
-    EXPECT_TRUE(doc->LoadFromText(text));
-    return doc;
-}
 
 bool IsDigits(const std::string& s, size_t at, size_t n) {
     for (size_t i = at; i < at + n; ++i) {
@@ -146,7 +138,7 @@ TEST(WbsRollUps, PathsAndSubtreeTotalsAgreeWithTheRows) {
     for (const char* file :
          {"two_projects_v23.12.xer", "short_rows_v8.2.xer", "cyrillic_cp1251_v20.12.xer"}) {
         SCOPED_TRACE(file);
-        auto doc = Load(ReadFixture(file));
+        auto doc = LoadXer(ReadFile(Fixture(file)));
         const Rows rows(*doc);
         for (const auto& node : doc->wbs) {
             SCOPED_TRACE(node->wbs_id.value());
@@ -171,7 +163,7 @@ TEST(WbsRollUps, PathsAndSubtreeTotalsAgreeWithTheRows) {
 }
 
 TEST(WbsRollUps, OwnCountsAndCalendarsOfTheSampleFile) {
-    auto doc = Load(ReadFixture("two_projects_v23.12.xer"));
+    auto doc = LoadXer(ReadFile(Fixture("two_projects_v23.12.xer")));
     const Rows rows(*doc);
     for (const auto& node : doc->wbs) {
         SCOPED_TRACE(node->wbs_id.value());
@@ -196,7 +188,7 @@ TEST(WbsRollUps, OwnCountsAndCalendarsOfTheSampleFile) {
 }
 
 TEST(ProjectAggregates, SampleFileProjects) {
-    auto doc = Load(ReadFixture("two_projects_v23.12.xer"));
+    auto doc = LoadXer(ReadFile(Fixture("two_projects_v23.12.xer")));
     const Rows rows(*doc);
     ASSERT_EQ(doc->projects.size(), 2u);
     for (const auto& p : doc->projects) {
@@ -224,9 +216,9 @@ TEST(ProjectAggregates, SampleFileProjects) {
 }
 
 TEST(Baselines, SlotOneFromAShiftedCopyOfTheFile) {
-    const std::string text = ReadFixture("two_projects_v23.12.xer");
-    auto doc = Load(text);
-    auto baseline = Load(ShiftDates(text, 7), true);
+    const std::string text = ReadFile(Fixture("two_projects_v23.12.xer"));
+    auto doc = LoadXer(text);
+    auto baseline = LoadXer(ShiftDates(text, 7), false);
     ApplyBaseline(*doc, *baseline, 1);
 
     for (const auto& p : doc->projects) {
@@ -331,9 +323,9 @@ TEST(Baselines, ProjectsMatchByShortNameOrAsTheOnlyOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = Load(c.open);
-        auto earlier = Load(ShiftDates(c.open, 3), true);
-        auto baseline = Load(ShiftDates(c.baseline, 14), true);
+        auto doc = LoadXer(c.open);
+        auto earlier = LoadXer(ShiftDates(c.open, 3), false);
+        auto baseline = LoadXer(ShiftDates(c.baseline, 14), false);
         ApplyBaseline(*doc, *earlier, 1);  // the slot held another baseline before
         ApplyBaseline(*doc, *baseline, 1);
         for (size_t k = 0; k < doc->projects.size(); ++k) {
@@ -378,18 +370,18 @@ std::string Tree(const std::vector<std::pair<std::string, int>>& nodes) {
 TEST(Baselines, RootMatchesRootAndEveryOtherNodeItsPathBelowIt) {
     // Node 5 has no parent either but comes first, so node 10 is the project's root; node 11 is a
     // first-level node with the root's own code as its short name.
-    auto doc = Load(Tree({{"5\t900\tLOOSE", 1},
-                          {"10\t900\tP1", 1},
-                          {"11\t10\tP1", 1},
-                          {"12\t10\tA", 1},
-                          {"13\t12\tB", 1},
-                          {"14\t10\tONLY_HERE", 1}}));
-    auto baseline = Load(Tree({{"10\t900\tP1", 4},
-                               {"11\t10\tP1", 5},
-                               {"12\t10\tA", 6},
-                               {"13\t12\tB", 7},
-                               {"15\t10\tLOOSE", 8}}),
-                         true);
+    auto doc = LoadXer(Tree({{"5\t900\tLOOSE", 1},
+                             {"10\t900\tP1", 1},
+                             {"11\t10\tP1", 1},
+                             {"12\t10\tA", 1},
+                             {"13\t12\tB", 1},
+                             {"14\t10\tONLY_HERE", 1}}));
+    auto baseline = LoadXer(Tree({{"10\t900\tP1", 4},
+                                  {"11\t10\tP1", 5},
+                                  {"12\t10\tA", 6},
+                                  {"13\t12\tB", 7},
+                                  {"15\t10\tLOOSE", 8}}),
+                            false);
     ASSERT_EQ(doc->projects.front()->root_wbs, doc->wbs[1].get());
     struct Case {
         const char* name;
@@ -417,9 +409,9 @@ TEST(Baselines, RootMatchesRootAndEveryOtherNodeItsPathBelowIt) {
 
 TEST(Baselines, ApplyingASlotAgainReplacesWhatItHeld) {
     const std::string open = Projects({kAlpha, kBeta});
-    auto doc = Load(open);
-    auto early = Load(ShiftDates(open, 7), true);
-    auto late = Load(ShiftDates(open, 21), true);
+    auto doc = LoadXer(open);
+    auto early = LoadXer(ShiftDates(open, 7), false);
+    auto late = LoadXer(ShiftDates(open, 21), false);
     const int64_t start = s_date(2024, 3, 4, 8, 0).seconds();
     for (int slot = 1; slot <= 4; ++slot) {
         SCOPED_TRACE(slot);

@@ -6,23 +6,17 @@
 #include <string>
 
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 
 namespace kestrel::document {
 namespace {
-
-// Monday to Friday, 08:00-16:00.
-const std::string kCalendarData =
-    "(0||CalendarData()((0||DaysOfWeek()((0||1()())"
-    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
-    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
-    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))";
 
 /// A project (data date 2024-03-06 08:00), the calendar, and the activity rows given, each a list
 /// of values for the columns below.
 std::string Schedule(const std::string& taskRows) {
     return "ERMHDR\t19.12\n"
            "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n%R\t1\tFive day\t" +
-           kCalendarData +
+           kFiveDayCalendarData +
            "\n"
            "%T\tPROJECT\n%F\tproj_id\tproj_short_name\tlast_recalc_date\tplan_start_date\tplan_end_"
            "date\t"
@@ -36,15 +30,7 @@ std::string Schedule(const std::string& taskRows) {
            taskRows + "%E\n";
 }
 
-std::unique_ptr<Document_xer> Load(const std::string& rows) {
-    auto doc = std::make_unique<Document_xer>();
-    EXPECT_TRUE(doc->LoadFromText(Schedule(rows)));
-    return doc;
-}
-
-int64_t At(int y, int m, int d, int h = 0, int min = 0) {
-    return s_date(y, m, d, h, min).seconds();
-}
+std::unique_ptr<Document_xer> Load(const std::string& rows) { return LoadXer(Schedule(rows)); }
 
 TEST(TaskDerivation, DisplayedDatesAndMarks) {
     struct Case {

@@ -5,34 +5,19 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "loading/xer/read_every_field.h"
+#include "loading/xer/xer_test_support.h"
+#include "test_files.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
-
-std::unique_ptr<Document_xer> Load(const char* name) {
-    auto doc = std::make_unique<Document_xer>();
-    EXPECT_TRUE(doc->LoadFromFile(Fixture(name))) << name;
-    return doc;
-}
+using test::Fixture;
+using test::ReadFile;
 
 /// Stored text keeps the file's bytes; the views re-decode them in the file's code page.
 std::wstring Decode(const std::wstring& stored, const char* codePage) {
@@ -56,7 +41,7 @@ TaskRecord* TaskByCode(Document& doc, const wchar_t* code) {
 
 TEST(XerDocument, LoadsTheTwoProjectExport) {
     ResetNumberFormats();
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     EXPECT_EQ(doc->version.text(), L"23.12");
     EXPECT_EQ(doc->export_user.text(), L"jacovdm");
     EXPECT_EQ(doc->currency_name.text(), L"USD");
@@ -106,7 +91,7 @@ TEST(XerDocument, LoadsTheTwoProjectExport) {
 }
 
 TEST(XerDocument, PhysicalPercentCompleteIsTheStoredValue) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     const FieldDef* physical = doc->fields->FindActivityField(175);
     ASSERT_NE(physical, nullptr);
     EXPECT_TRUE(physical->IsAvailable());
@@ -132,7 +117,7 @@ TEST(XerDocument, PhysicalPercentCompleteIsTheStoredValue) {
 }
 
 TEST(XerDocument, DerivedStartAndFinishCarryTheirMarks) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     size_t seen = 0;
     for (const auto& t : doc->activities) {
         const int status = t->status_code.value();
@@ -157,7 +142,7 @@ TEST(XerDocument, DerivedStartAndFinishCarryTheirMarks) {
 }
 
 TEST(XerDocument, RunTimeColumnsForUserFieldsAndCodes) {
-    auto doc = Load("two_projects_v23.12.xer");
+    auto doc = LoadFixture("two_projects_v23.12.xer");
     for (const auto& type : doc->activity_code_types) {
         const FieldDef* column = doc->fields->FindById(500000 + type->actv_code_type_id.value());
         ASSERT_NE(column, nullptr);
@@ -182,7 +167,7 @@ TEST(XerDocument, RunTimeColumnsForUserFieldsAndCodes) {
 }
 
 TEST(XerDocument, CyrillicNamesKeepTheirBytes) {
-    auto doc = Load("cyrillic_cp1251_v20.12.xer");
+    auto doc = LoadFixture("cyrillic_cp1251_v20.12.xer");
     ASSERT_FALSE(doc->activities.empty());
     bool found1 = false, found2 = false;
     for (const auto& t : doc->activities) {
@@ -197,7 +182,7 @@ TEST(XerDocument, CyrillicNamesKeepTheirBytes) {
 }
 
 TEST(XerDocument, ShortRowsLoad) {
-    auto doc = Load("short_rows_v8.2.xer");
+    auto doc = LoadFixture("short_rows_v8.2.xer");
     EXPECT_FALSE(doc->projects.empty());
     EXPECT_FALSE(doc->activities.empty());
     for (const auto& t : doc->activities) EXPECT_NE(t->project, nullptr);
@@ -293,7 +278,7 @@ TEST(XerDocument, DamagedCopiesNeverCrash) {
     int copies = 0, loaded = 0;
     for (const char* name :
          {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"}) {
-        const std::string original = ReadBytes(Fixture(name));
+        const std::string original = ReadFile(Fixture(name));
         for (int round = 0; round < 12; ++round) {
             SCOPED_TRACE(round);
             std::string copy = original;

@@ -10,34 +10,22 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
-#include "loading/xls/detail/xls_in_process.h"
+#include "fuzz/xls_leak_check.h"
 #include "loading/xls/xls_document.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTREL_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTREL_LEAK_CHECK 1
-#endif
-#endif
-#ifdef KESTREL_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "test_files.h"
 
 namespace kestrel::document {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::Fixture;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 /// True when the reading library alone, in a child process, reads every cell of the file and
 /// exits cleanly. Some damaged copies make the library itself fault inside its open (the reason
@@ -83,10 +71,9 @@ bool LibraryReadsCleanly(const fs::path& file) {
 /// process; whatever the result, both reads agree. False when the copy was not read in this
 /// process.
 bool LoadBytes(const std::string& bytes) {
-    // One file per process: ctest runs the tests of this program side by side.
-    const fs::path file =
-        fs::temp_directory_path() / ("kestrel_xls_damaged_" + std::to_string(getpid()) + ".xls");
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const TempFolder folder("xls_damaged");
+    const fs::path file = folder.path() / "copy.xls";
+    WriteFile(file, bytes);
     const bool readHere = LibraryReadsCleanly(file);
     Document_xls doc;
     const bool loaded = doc.LoadFromFile(file);
@@ -95,31 +82,20 @@ bool LoadBytes(const std::string& bytes) {
         for (const auto& t : doc.activities) (void)t->GetColumnValue(100003);
     }
 
-    std::error_code ignored;
-    if (!readHere) {
-        fs::remove(file, ignored);
-        return false;
-    }
+    if (!readHere) return false;
     XlsWorkbook book;
-    {
-#ifdef KESTREL_LEAK_CHECK
-        // The library leaks on some damaged files; those leaks are not ours to report.
-        __lsan::ScopedDisabler libraryLeaks;
-#endif
-        EXPECT_EQ(XlsInProcessReader::Open(book, file), doc.OpenResult());
-    }
+    EXPECT_EQ(OpenInProcessIgnoringLibraryLeaks(book, file), doc.OpenResult());
     Document_xls here;
     EXPECT_EQ(here.LoadFromWorkbook(book), loaded);
     EXPECT_EQ(here.activities.size(), doc.activities.size());
     EXPECT_EQ(here.resources.size(), doc.resources.size());
     EXPECT_EQ(here.assignments.size(), doc.assignments.size());
-    fs::remove(file, ignored);
     return true;
 }
 
 TEST(XlsDamaged, TruncatedCopiesLoadOrFail) {
     for (const char* name : {"schedule_export.xls", "header_only_export.xls"}) {
-        const std::string bytes = ReadBytes(fs::path(KESTREL_TEST_DATA) / name);
+        const std::string bytes = ReadFile(Fixture(name));
         ASSERT_FALSE(bytes.empty());
         for (size_t size = 0; size < bytes.size(); size += size < 1024 ? 37 : 509) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(size));
@@ -129,7 +105,7 @@ TEST(XlsDamaged, TruncatedCopiesLoadOrFail) {
 }
 
 TEST(XlsDamaged, MutatedCopiesLoadOrFail) {
-    const std::string original = ReadBytes(fs::path(KESTREL_TEST_DATA) / "schedule_export.xls");
+    const std::string original = ReadFile(Fixture("schedule_export.xls"));
     ASSERT_FALSE(original.empty());
     std::mt19937 random(20240305);
     std::uniform_int_distribution<size_t> where(0, original.size() - 1);

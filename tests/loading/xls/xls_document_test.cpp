@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "loading/xls/xls_import.h"
+#include "test_files.h"
 #include "values/app_settings.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
+using test::Fixture;
 
 class XlsDocumentTest : public ::testing::Test {
 protected:
@@ -38,18 +36,6 @@ protected:
         auto doc = std::make_unique<Document_xls>();
         EXPECT_TRUE(doc->LoadFromWorkbook(book));
         return doc;
-    }
-    static TaskRecord* Task(Document& doc, const wchar_t* code) {
-        for (auto& t : doc.activities) {
-            if (t->task_code.text() == code) return t.get();
-        }
-        return nullptr;
-    }
-    static ResourceRecord* Resource(Document& doc, const wchar_t* shortName) {
-        for (auto& r : doc.resources) {
-            if (r->rsrc_short_name.text() == shortName) return r.get();
-        }
-        return nullptr;
     }
     static WbsRecord* Wbs(Document& doc, const wchar_t* shortName) {
         for (auto& w : doc.wbs) {
@@ -93,13 +79,13 @@ TEST_F(XlsDocumentTest, ImportsTheScheduleExport) {
     };
     for (const Name& n : names) {
         SCOPED_TRACE(n.code);
-        TaskRecord* t = Task(*doc, n.code);
+        TaskRecord* t = doc->FindTaskByCode(n.code);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->task_name.text(), n.name);
         EXPECT_EQ(t->project, doc->projects.front().get());
     }
-    EXPECT_EQ(Resource(*doc, L"ENG")->rsrc_name.text(), L"Ingénieur civil");
-    EXPECT_EQ(Resource(*doc, L"CREW")->rsrc_name.text(), L"Бригада");
+    EXPECT_EQ(doc->FindResourceByShortName(L"ENG")->rsrc_name.text(), L"Ingénieur civil");
+    EXPECT_EQ(doc->FindResourceByShortName(L"CREW")->rsrc_name.text(), L"Бригада");
     EXPECT_EQ(Wbs(*doc, L"B")->wbs_name.text(), L"Études");
 
     // Statuses in exchange codes, English and French words.
@@ -110,10 +96,10 @@ TEST_F(XlsDocumentTest, ImportsTheScheduleExport) {
     for (const Status& s :
          {Status{L"A1000", 1}, Status{L"A1010", 2}, Status{L"A1020", 3}, Status{L"A1030", 2}}) {
         SCOPED_TRACE(s.code);
-        EXPECT_EQ(Task(*doc, s.code)->status_code.value(), s.status);
+        EXPECT_EQ(doc->FindTaskByCode(s.code)->status_code.value(), s.status);
     }
 
-    TaskRecord* a1010 = Task(*doc, L"A1010");
+    TaskRecord* a1010 = doc->FindTaskByCode(L"A1010");
     EXPECT_EQ(a1010->task_id.value(), 1002u);
     EXPECT_EQ(a1010->start_date.seconds(), s_date(2024, 3, 11, 14, 30).seconds());
     EXPECT_EQ(a1010->restart_date.seconds(), s_date(2024, 3, 13, 0, 15).seconds());
@@ -123,14 +109,14 @@ TEST_F(XlsDocumentTest, ImportsTheScheduleExport) {
     EXPECT_TRUE(a1010->target_work_qty.is_null());
     EXPECT_DOUBLE_EQ(a1010->remain_drtn_hr_cnt.Hours(), 16.0);
     EXPECT_DOUBLE_EQ(a1010->complete_pct.value(), 50.0);
-    TaskRecord* a1020 = Task(*doc, L"A1020");
+    TaskRecord* a1020 = doc->FindTaskByCode(L"A1020");
     EXPECT_FALSE(a1020->WorkbookValues().act_work_cost.is_null());  // an empty cost cell is 0
     EXPECT_DOUBLE_EQ(a1020->WorkbookValues().act_work_cost.amount(), 0.0);
     EXPECT_FALSE(a1020->critical_flag.as_bool());  // "y" is not "Y"
-    EXPECT_TRUE(Task(*doc, L"A1000")->critical_flag.as_bool());
-    EXPECT_TRUE(Task(*doc, L"A1030")->remain_drtn_hr_cnt.is_null());
+    EXPECT_TRUE(doc->FindTaskByCode(L"A1000")->critical_flag.as_bool());
+    EXPECT_TRUE(doc->FindTaskByCode(L"A1030")->remain_drtn_hr_cnt.is_null());
     // A milestone the export gave one end of shows that end at both.
-    TaskRecord* a1040 = Task(*doc, L"A1040");
+    TaskRecord* a1040 = doc->FindTaskByCode(L"A1040");
     EXPECT_EQ(a1040->end_date.seconds(), a1040->start_date.seconds());
     EXPECT_TRUE(a1040->end_date.is_blank());
 
@@ -155,7 +141,7 @@ TEST_F(XlsDocumentTest, UserValuesAndCodesFollowTheFinalTaskId) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        TaskRecord* t = Task(*doc, c.code);
+        TaskRecord* t = doc->FindTaskByCode(c.code);
         ASSERT_NE(t, nullptr);
         EXPECT_GT(t->task_id.value(), 1000u);
         EXPECT_EQ(t->GetColumnValue(100003)->to_string(), c.owner);
@@ -170,9 +156,9 @@ TEST_F(XlsDocumentTest, UserValuesAndCodesFollowTheFinalTaskId) {
     EXPECT_EQ(phase->TitleView(), L"Phase");
 
     // RSRC reuses type 3, adds type 9, and both show in the resource table.
-    ResourceRecord* crew = Resource(*doc, L"CREW");
+    ResourceRecord* crew = doc->FindResourceByShortName(L"CREW");
     EXPECT_EQ(crew->GetColumnValue(100009)->to_string(), L"B-18");
-    EXPECT_EQ(Resource(*doc, L"ENG")->GetColumnValue(100003)->to_string(), L"Léa");
+    EXPECT_EQ(doc->FindResourceByShortName(L"ENG")->GetColumnValue(100003)->to_string(), L"Léa");
     EXPECT_NE(doc->fields->FindResourceField(100003), nullptr);
     EXPECT_NE(doc->fields->FindResourceField(100009), nullptr);
 }
@@ -200,7 +186,7 @@ TEST_F(XlsDocumentTest, WbsTreeIsBuiltOncePerPath) {
     EXPECT_EQ(q->parent, nullptr);
     EXPECT_EQ(x->parent, q);
     EXPECT_EQ(x->activities.size(), 2u);
-    EXPECT_EQ(Task(*doc, L"A1050")->wbs, x);
+    EXPECT_EQ(doc->FindTaskByCode(L"A1050")->wbs, x);
     EXPECT_EQ(b->wbs_concat_name.text(), L"P.A.B");
     for (size_t i = 0; i < doc->wbs.size(); ++i) EXPECT_EQ(doc->wbs[i]->index.value(), int32_t(i));
 }
@@ -232,9 +218,9 @@ TEST_F(XlsDocumentTest, RelationshipsResourcesAndAssignments) {
         EXPECT_DOUBLE_EQ(r.lag_hr_cnt.Hours(), links[i].lag);
     }
 
-    ResourceRecord* eng = Resource(*doc, L"ENG");
-    ResourceRecord* crew = Resource(*doc, L"CREW");
-    ResourceRecord* conc = Resource(*doc, L"CONC");
+    ResourceRecord* eng = doc->FindResourceByShortName(L"ENG");
+    ResourceRecord* crew = doc->FindResourceByShortName(L"CREW");
+    ResourceRecord* conc = doc->FindResourceByShortName(L"CONC");
     ASSERT_TRUE(eng && crew && conc);
     EXPECT_EQ(crew->parent, eng);
     EXPECT_EQ(conc->parent, crew);
@@ -456,7 +442,7 @@ TEST_F(XlsDocumentTest, NumberCellsReadTheirLeadingNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        TaskRecord* t = Task(*doc, c.code);
+        TaskRecord* t = doc->FindTaskByCode(c.code);
         ASSERT_NE(t, nullptr);
         for (int id : {11, 175, 162}) EXPECT_FALSE(IsMissing(*t->GetValue(id))) << id;
         EXPECT_DOUBLE_EQ(t->GetValue(11)->as_double(), c.cost);
@@ -523,9 +509,9 @@ TEST_F(XlsDocumentTest, ResourcePathsThatLoopLinkNoCycle) {
                                {"T1", "C", "C"}});
     auto doc = Load(book);
     EXPECT_EQ(doc->assignments.size(), 3u);
-    ResourceRecord* a = Resource(*doc, L"A");
-    ResourceRecord* b = Resource(*doc, L"B");
-    ResourceRecord* c = Resource(*doc, L"C");
+    ResourceRecord* a = doc->FindResourceByShortName(L"A");
+    ResourceRecord* b = doc->FindResourceByShortName(L"B");
+    ResourceRecord* c = doc->FindResourceByShortName(L"C");
     EXPECT_EQ(b->parent, a);
     EXPECT_EQ(c->parent, b);
     EXPECT_EQ(a->parent, nullptr);  // C.A would close a loop
@@ -562,9 +548,9 @@ TEST_F(XlsDocumentTest, ResourcePathsLinkAtSegmentBoundaries) {
         auto doc = Load(book);
         for (const auto& [child, parent] : c.parents) {
             SCOPED_TRACE(child);
-            ResourceRecord* r = Resource(*doc, child);
+            ResourceRecord* r = doc->FindResourceByShortName(child);
             ASSERT_NE(r, nullptr);
-            EXPECT_EQ(r->parent, *parent ? Resource(*doc, parent) : nullptr);
+            EXPECT_EQ(r->parent, *parent ? doc->FindResourceByShortName(parent) : nullptr);
         }
     }
 }
@@ -612,7 +598,7 @@ TEST_F(XlsDocumentTest, RolesComeFromTheRoleColumnsPresent) {
             EXPECT_EQ(doc->roles[i]->role_short_name.text(), c.roles[i].first);
             EXPECT_EQ(doc->roles[i]->role_name.text(), c.roles[i].second);
         }
-        ResourceRecord* eng = Resource(*doc, L"ENG");
+        ResourceRecord* eng = doc->FindResourceByShortName(L"ENG");
         ASSERT_NE(eng, nullptr);
         if (c.engRole) {
             ASSERT_NE(eng->role, nullptr);
@@ -650,7 +636,7 @@ TEST_F(XlsDocumentTest, AssignmentColumnsOfTheResourceFillIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
-        ResourceRecord* r = Resource(*doc, c.resource);
+        ResourceRecord* r = doc->FindResourceByShortName(c.resource);
         ASSERT_NE(r, nullptr);
         ASSERT_NE(r->calendar, nullptr);
         EXPECT_EQ(r->calendar->clndr_name.text(), c.calendar);

@@ -3,14 +3,12 @@
 #include "loading/xls/xls_workbook.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "loading/xls/detail/xls_in_process.h"
+#include "test_files.h"
 #include "values/s_date.h"
 
 namespace kestrel::document {
@@ -18,40 +16,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Fixture(const char* name) { return fs::path(KESTREL_TEST_DATA) / name; }
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-/// A file of given bytes, removed again at the end of the test.
-class TempFile {
-public:
-    TempFile(const std::string& name, const std::string& bytes)
-        // One file per process: ctest runs the tests of this program side by side.
-        : m_path(fs::temp_directory_path() /
-                 ("kestrel_xls_" + std::to_string(getpid()) + "_" + name)) {
-        std::ofstream(m_path, std::ios::binary) << bytes;
-    }
-    ~TempFile() {
-        std::error_code ignored;
-        fs::remove(m_path, ignored);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using test::Fixture;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
     // A compound file without a "Workbook" or "Book" stream: rename the stream's directory entry.
-    std::string noStream = ReadBytes(Fixture("minimal_export.xls"));
+    std::string noStream = ReadFile(Fixture("minimal_export.xls"));
     const std::string entry("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
     const size_t at = noStream.find(entry);
     ASSERT_NE(at, std::string::npos);
     noStream[at] = 'X';
-    const TempFile noStreamFile("no_stream.xls", noStream);
+    const TempFolder folder("xls_workbook");
+    const fs::path noStreamFile = folder.path() / "no_stream.xls";
+    WriteFile(noStreamFile, noStream);
 
     struct Case {
         fs::path file;
@@ -63,7 +42,7 @@ TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
         {Fixture("password_protected.xls"), XlsOpenResult::Encrypted},
         {Fixture("password_protected_late.xls"), XlsOpenResult::Encrypted},  // FreeXL refuses it
         {Fixture("no_such_file.xls"), XlsOpenResult::NotCompoundFile},
-        {noStreamFile.Path(), XlsOpenResult::Unreadable},
+        {noStreamFile, XlsOpenResult::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -81,11 +60,14 @@ TEST(XlsWorkbook, OpenRefusesWhatIsNoReadableWorkbook) {
 }
 
 TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
-    std::string clean = ReadBytes(Fixture("minimal_export.xls"));
+    std::string clean = ReadFile(Fixture("minimal_export.xls"));
     std::string biff5 = clean;
     biff5[524] = 0x2F;  // a FILEPASS behind the shorter BOF of older workbooks
-    const TempFile biff5File("biff5_filepass.xls", biff5);
-    const TempFile shortFile("short.xls", clean.substr(0, 532));  // offset 532 is past the end
+    const TempFolder folder("xls_workbook");
+    const fs::path biff5File = folder.path() / "biff5_filepass.xls";
+    WriteFile(biff5File, biff5);
+    const fs::path shortFile = folder.path() / "short.xls";
+    WriteFile(shortFile, clean.substr(0, 532));  // offset 532 is past the end
     struct Case {
         fs::path file;
         bool ole, encrypted;
@@ -94,9 +76,9 @@ TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
         {Fixture("minimal_export.xls"), true, false},
         {Fixture("password_protected.xls"), true, true},
         {Fixture("password_protected_late.xls"), true, false},  // left to the workbook reader
-        {biff5File.Path(), true, true},
+        {biff5File, true, true},
         {Fixture("not_compound.xls"), false, false},
-        {shortFile.Path(), true, false},
+        {shortFile, true, false},
         {Fixture("no_such_file.xls"), false, false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a workbook in this process while the leak checker looks away: the reading library leaks
+// on some damaged files, and those leaks are not ours to report. Used by the workbook fuzz target
+// and the damaged-workbook tests, which both read in process.
+#include <filesystem>
+
+#include "loading/xls/detail/xls_in_process.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTREL_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KESTREL_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace kestrel::document {
+
+/// XlsInProcessReader::Open, with what leaks during it left unreported under AddressSanitizer.
+inline XlsOpenResult OpenInProcessIgnoringLibraryLeaks(XlsWorkbook& book,
+                                                       const std::filesystem::path& file) {
+#ifdef KESTREL_LEAK_CHECK
+    __lsan::ScopedDisabler libraryLeaks;
+#endif
+    return XlsInProcessReader::Open(book, file);
+}
+
+}  // namespace kestrel::document
