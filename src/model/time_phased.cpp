@@ -64,21 +64,18 @@ struct KindDays {
 };
 
 void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& calendar,
-                   const DayMinutesTable* table, KindDays& out) {
+                   KindDays& out) {
     out.minutes.clear();
     out.total = 0;
     out.firstDay = 0;
     int64_t s = 0, e = 0;
     if (!KindWindow(a, kind, s, e)) return;
-    const auto whole = [&](int64_t day) {
-        return table ? table->Minutes(calendar, day) : Between(calendar, day, day + kDay);
-    };
     const int64_t firstDay = DayStart(s);
     out.firstDay = firstDay;
 
     if (e - s < kDay - 1 || firstDay == DayStart(e)) {
         const uint32_t m =
-            s == e ? whole(firstDay) : Between(calendar, s, e);  // e before s gives 0
+            s == e ? calendar.DayMinutes(firstDay) : Between(calendar, s, e);  // e before s gives 0
         out.minutes.push_back(m);
         out.total = m;
         return;
@@ -137,7 +134,7 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
             else
                 m = 0;
         } else {
-            m = whole(day);
+            m = calendar.DayMinutes(day);
         }
         store(day, m);
     }
@@ -179,7 +176,7 @@ bool InOrder(const std::vector<CurveSegment>& segments) {
 }
 
 void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& calendar,
-                    const DayMinutesTable* table, CurveDays& out) {
+                    CurveDays& out) {
     out.weight.clear();
     out.firstDay = 0;
     out.weights = 0.0;
@@ -216,7 +213,7 @@ void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& 
     size_t next = 0;
     for (int64_t i = 0; i < days; ++i) {
         const int64_t day = firstDay + i * kDay;
-        const uint32_t whole = table ? table->Minutes(calendar, day) : minutes(day, day + kDay);
+        const uint32_t whole = calendar.DayMinutes(day);
         if (i == 1) {
             elapsed = minutes(s, day);
         } else if (i > 1) {
@@ -278,23 +275,6 @@ void CurveShares(const ResourceCurveRecord& curve, double perDay, const KindDays
 }
 
 }  // namespace
-
-DayMinutesTable::DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay)
-    : m_first(DayStart(fromDay)) {
-    const int64_t days =
-        std::clamp<int64_t>(FloorDiv(toDay - m_first + kDay - 1, kDay), 0, kMaxDays);
-    m_minutes.resize(size_t(days));
-    for (int64_t i = 0; i < days; ++i) {
-        const int64_t day = m_first + i * kDay;
-        m_minutes[size_t(i)] = Between(calendar, day, day + kDay);
-    }
-}
-
-uint32_t DayMinutesTable::Minutes(const CalendarRecord& calendar, int64_t day) const {
-    const int64_t i = FloorDiv(day - m_first, kDay);
-    if (day % kDay == 0 && i >= 0 && i < int64_t(m_minutes.size())) return m_minutes[size_t(i)];
-    return Between(calendar, day, day + kDay);
-}
 
 int64_t AssignmentSpreads::FirstDay(int kind) const noexcept {
     return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].firstDay : 0;
@@ -391,12 +371,12 @@ void* SpreadStore::Allocate(size_t bytes) {
 class SpreadBuilder {
 public:
     /// Computes the days of every kind; false without a calendar.
-    bool Compute(const AssignmentRecord& a, const DayMinutesTable* table) {
+    bool Compute(const AssignmentRecord& a) {
         if (!a.calendar) return false;
         m_entries = 0;
         for (int kind = 0; kind < kSpreadKinds; ++kind) {
             KindDays& d = m_days[size_t(kind)];
-            BuildKindDays(a, kind, *a.calendar, table, d);
+            BuildKindDays(a, kind, *a.calendar, d);
             AssignmentSpreads::Kind& k = m_kinds[size_t(kind)];
             k.firstDay = d.firstDay;
             k.days = uint32_t(d.minutes.size());
@@ -411,7 +391,7 @@ public:
         if (m_manual) {
             for (int curve = 0; curve < kManualCurves; ++curve) {
                 CurveDays& d = m_curveDays[size_t(curve)];
-                BuildCurveDays(a, curve, *a.calendar, table, d);
+                BuildCurveDays(a, curve, *a.calendar, d);
                 m_curveEntries += d.weight.empty() ? 0 : d.weight.size() + 1;
             }
         }
@@ -513,18 +493,16 @@ private:
     bool m_manual = false;
 };
 
-std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& a,
-                                                          const DayMinutesTable* table) {
+std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& a) {
     SpreadBuilder builder;
-    if (!builder.Compute(a, table)) return nullptr;
+    if (!builder.Compute(a)) return nullptr;
     return builder.MakeOwned();
 }
 
-const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& a,
-                                                const DayMinutesTable* table, SpreadStore& store) {
+const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& a, SpreadStore& store) {
     // Scratch reused across calls on the same thread: the worker builds hundreds of thousands.
     thread_local SpreadBuilder builder;
-    if (!builder.Compute(a, table)) return nullptr;
+    if (!builder.Compute(a)) return nullptr;
     std::byte* memory =
         static_cast<std::byte*>(store.Allocate(sizeof(AssignmentSpreads) + builder.ArrayBytes()));
     // Never destroyed: the store frees the memory, and a stored spread owns nothing.

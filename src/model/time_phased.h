@@ -17,7 +17,6 @@
 namespace kestrel::document {
 
 class AssignmentRecord;
-class CalendarRecord;
 
 /// Spread kinds.
 constexpr int kRemainingSpread = 0;
@@ -31,24 +30,6 @@ constexpr int kTargetCurve = 0;
 constexpr int kRemainingCurve = 1;
 constexpr int kActualCurve = 2;
 constexpr int kManualCurves = 3;
-
-/// Working minutes of each whole UTC day of one calendar over a range, so that the day loops of
-/// the spreads read one array entry per day.
-class DayMinutesTable {
-public:
-    DayMinutesTable() = default;
-    /// The days whose midnight lies in [fromDay, toDay), at most the calendar's cache limit.
-    DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay);
-
-    /// Working minutes of the day that starts at `day` (a UTC midnight); asks the calendar for a
-    /// day outside the table.
-    uint32_t Minutes(const CalendarRecord& calendar, int64_t day) const;
-
-private:
-    int64_t m_first = 0;
-    // Not clipped to a day's length: periods that overlap count twice, as the calendar counts them.
-    std::vector<uint32_t> m_minutes;
-};
 
 /// Memory for the spreads of one document: large blocks, filled by the worker thread and freed
 /// together with the document.
@@ -136,12 +117,11 @@ private:
 };
 
 /// The spreads of an assignment that has a calendar, from its dates, activity, data date and
-/// curve; null without a calendar. `days` is the calendar's day table, or null.
-std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& assignment,
-                                                          const DayMinutesTable* days = nullptr);
+/// curve; null without a calendar. Whole days come from the calendar's day cache when built.
+std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& assignment);
 /// As above, placed in `store`: no allocation per assignment. The spreads live as long as the
 /// store.
 const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& assignment,
-                                                const DayMinutesTable* days, SpreadStore& store);
+                                                SpreadStore& store);
 
 }  // namespace kestrel::document
