@@ -267,28 +267,22 @@ s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int un
     const double value = TimePhasedAmount(fieldId, cellDate, unit);
     if (!m_usage) m_usage = std::make_unique<UsageResults>();
     // Zero is stored blank, so that such cells draw empty.
-    s_val* result = nullptr;
     if (slot < 14) {
         s_cost& cost = m_usage->costs[size_t(slot)];
         cost = value != 0.0 ? s_cost(value) : s_cost();
-        result = &cost;
-    } else {
-        s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
-        quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
-        result = &quantity;
+        return &cost;
     }
-    if (value != 0.0) {
-        // Material quantities show in their unit of measure; a material role has no number.
-        if (resource && resource->IsMaterial()) {
-            for (s_unit& q : m_usage->quantities) {
-                q.SetKind(s_unit::kQuantity);
-                if (resource->unit) q.set_suffix(resource->unit->unit_abbrev.text());
-            }
-        } else if (!resource && rsrc_type.value() == ResourceRecord::kMaterial) {
-            for (s_unit& q : m_usage->quantities) q.SetKind(s_unit::kNoNumber);
-        }
+    s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
+    quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
+    if (value == 0.0) return &quantity;
+    // Material quantities show in their unit of measure; a material role has no number.
+    if (resource && resource->IsMaterial()) {
+        quantity.SetKind(s_unit::kQuantity);
+        if (resource->unit) quantity.set_suffix(resource->unit->unit_abbrev.text());
+    } else if (!resource && rsrc_type.value() == ResourceRecord::kMaterial) {
+        quantity.SetKind(s_unit::kNoNumber);
     }
-    return result;
+    return &quantity;
 }
 
 }  // namespace kestrel::document
