@@ -27,32 +27,12 @@ uint32_t Between(const CalendarRecord& calendar, int64_t from, int64_t to) {
 
 /// The window of a kind: its start and end instants; false when a bound is missing.
 bool KindWindow(const AssignmentRecord& a, int kind, int64_t& s, int64_t& e) {
-    const s_date* start = nullptr;
-    const s_date* end = nullptr;
-    switch (kind) {
-        case kRemainingSpread: start = &a.restart_date, end = &a.reend_date; break;
-        case kPlannedSpread: start = &a.target_start_date, end = &a.target_end_date; break;
-        case kActualSpread:
-            start = &a.start_date;
-            if (a.activity && a.activity->status_code.value() == kComplete) {
-                end = &a.end_date;
-            } else {
-                // Work in progress is actual up to the end of the day before the data date.
-                if (a.data_date.is_null() || start->is_null()) return false;
-                s = start->seconds();
-                e = DayStart(a.data_date.seconds()) - 1;
-                return true;
-            }
-            break;
-        default:
-            start = a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date;
-            end = &a.late_remain_finish;
-            break;
-    }
+    const DateBounds dates = KindDates(a, kind);
     // A missing date would stretch the window back to 1970: the kind stays empty instead.
-    if (start->is_null() || end->is_null()) return false;
-    s = start->seconds();
-    e = end->seconds();
+    if (dates.start->is_null() || dates.end->is_null()) return false;
+    s = dates.start->seconds();
+    // Work in progress, which ends at the data date, is actual up to the end of the day before.
+    e = dates.end == &a.data_date ? DayStart(a.data_date.seconds()) - 1 : dates.end->seconds();
     return true;
 }
 
@@ -275,6 +255,20 @@ void CurveShares(const ResourceCurveRecord& curve, double perDay, const KindDays
 }
 
 }  // namespace
+
+DateBounds KindDates(const AssignmentRecord& a, int kind) {
+    switch (kind) {
+        case kRemainingSpread: return {&a.restart_date, &a.reend_date};
+        case kPlannedSpread: return {&a.target_start_date, &a.target_end_date};
+        case kActualSpread: {
+            const bool complete = a.activity && a.activity->status_code.value() == kComplete;
+            return {&a.start_date, complete ? &a.end_date : &a.data_date};
+        }
+        default:
+            return {a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date,
+                    &a.late_remain_finish};
+    }
+}
 
 int64_t AssignmentSpreads::FirstDay(int kind) const noexcept {
     return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].firstDay : 0;

@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+namespace kestrel {
+class s_date;
+}
+
 namespace kestrel::document {
 
 class AssignmentRecord;
@@ -24,6 +28,16 @@ constexpr int kPlannedSpread = 1;
 constexpr int kActualSpread = 2;
 constexpr int kRemainingLateSpread = 3;
 constexpr int kSpreadKinds = 4;
+
+/// The dates that bound a kind's work, members of the assignment.
+struct DateBounds {
+    const s_date* start;
+    const s_date* end;
+};
+/// The start and end of a kind: remaining, planned, actual (ending at the data date unless the
+/// activity is complete), and any other kind remaining late (its late start, else the remaining
+/// start). Either may be a missing date.
+DateBounds KindDates(const AssignmentRecord& assignment, int kind);
 
 /// The curves of an assignment's manual curve.
 constexpr int kTargetCurve = 0;
