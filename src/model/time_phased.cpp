@@ -353,7 +353,6 @@ void* SpreadStore::Allocate(size_t bytes) {
         m_blocks.push_back({base, size});
         m_next = static_cast<std::byte*>(base);
         m_left = size;
-        m_reserved += size;
     }
     void* at = m_next;
     m_next += bytes;

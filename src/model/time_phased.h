@@ -55,8 +55,6 @@ public:
 
     /// Bytes for one spread, aligned for doubles; valid until the store is destroyed.
     void* Allocate(size_t bytes);
-    /// Bytes reserved so far.
-    size_t Reserved() const noexcept { return m_reserved; }
 
     ~SpreadStore();
 
@@ -68,7 +66,6 @@ private:
     std::vector<Block> m_blocks;
     std::byte* m_next = nullptr;
     size_t m_left = 0;
-    size_t m_reserved = 0;
 };
 
 /// The four spreads of one assignment. Each kind covers consecutive days from its first day and
