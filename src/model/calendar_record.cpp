@@ -288,6 +288,16 @@ uint32_t CalendarRecord::CachedDayMinutes(const s_date& date) const {
     return cache && cache->Find(date.seconds(), minutes) ? minutes : 0;
 }
 
+uint32_t CalendarRecord::DayMinutes(int64_t midnight) const {
+    // Near the instant limits the counted day is clamped short while the cached one is whole.
+    if (midnight >= -kInstantLimit && midnight <= kInstantLimit - kDay) {
+        const DayCache* cache = m_dayCache.load(std::memory_order_acquire);
+        uint32_t minutes = 0;
+        if (cache && cache->Find(midnight, minutes)) return minutes;
+    }
+    return WorkingMinutesBetween(s_date(midnight), s_date(midnight + kDay));
+}
+
 bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {
     data_parser parser(text);
     data_node root(&parser);

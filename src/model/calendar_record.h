@@ -88,6 +88,9 @@ public:
     void BuildDayCache(const s_date& from, const s_date& to);
     /// Cached minutes of a UTC midnight; 0 when not cached.
     uint32_t CachedDayMinutes(const s_date& date) const;
+    /// Working minutes of the whole day that starts at a UTC midnight, overlapping periods counted
+    /// twice: from the day cache when it holds the day, else as WorkingMinutesBetween counts them.
+    uint32_t DayMinutes(int64_t midnight) const;
 
     const std::map<int32_t, CalendarDay>& Weekdays() const noexcept { return m_weekdays; }
     const std::map<int64_t, CalendarException>& Exceptions() const noexcept { return m_exceptions; }

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
 #include "model/document.h"
@@ -31,7 +30,6 @@ bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<b
 
     // Whole days of each calendar once, for the caches that serve every assignment. Without a
     // single dated assignment the range would be 1970: there is nothing to cache then.
-    std::unordered_map<const CalendarRecord*, DayMinutesTable> tables;
     if (!from.is_null() && !to.is_null()) {
         constexpr int64_t kMargin = 4 * 86400;
         const s_date start(from.seconds() - kMargin);
@@ -40,16 +38,13 @@ bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<b
             if (!calendar) continue;
             if (stop && stop->load(std::memory_order_relaxed)) return finish(false);
             calendar->BuildDayCache(start, end);
-            tables.try_emplace(calendar.get(), *calendar, start.seconds(), end.seconds());
         }
     }
 
     for (const auto& a : doc.assignments) {
         if (stop && stop->load(std::memory_order_relaxed)) return finish(false);
         if (!a || !a->calendar) continue;
-        const auto table = tables.find(a->calendar);
-        a->PublishSpreads(
-            BuildAssignmentSpreads(*a, table == tables.end() ? nullptr : &table->second, store));
+        a->PublishSpreads(BuildAssignmentSpreads(*a, store));
     }
     return finish(true);
 }

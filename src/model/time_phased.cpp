@@ -27,32 +27,12 @@ uint32_t Between(const CalendarRecord& calendar, int64_t from, int64_t to) {
 
 /// The window of a kind: its start and end instants; false when a bound is missing.
 bool KindWindow(const AssignmentRecord& a, int kind, int64_t& s, int64_t& e) {
-    const s_date* start = nullptr;
-    const s_date* end = nullptr;
-    switch (kind) {
-        case kRemainingSpread: start = &a.restart_date, end = &a.reend_date; break;
-        case kPlannedSpread: start = &a.target_start_date, end = &a.target_end_date; break;
-        case kActualSpread:
-            start = &a.start_date;
-            if (a.activity && a.activity->status_code.value() == kComplete) {
-                end = &a.end_date;
-            } else {
-                // Work in progress is actual up to the end of the day before the data date.
-                if (a.data_date.is_null() || start->is_null()) return false;
-                s = start->seconds();
-                e = DayStart(a.data_date.seconds()) - 1;
-                return true;
-            }
-            break;
-        default:
-            start = a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date;
-            end = &a.late_remain_finish;
-            break;
-    }
+    const DateBounds dates = KindDates(a, kind);
     // A missing date would stretch the window back to 1970: the kind stays empty instead.
-    if (start->is_null() || end->is_null()) return false;
-    s = start->seconds();
-    e = end->seconds();
+    if (dates.start->is_null() || dates.end->is_null()) return false;
+    s = dates.start->seconds();
+    // Work in progress, which ends at the data date, is actual up to the end of the day before.
+    e = dates.end == &a.data_date ? DayStart(a.data_date.seconds()) - 1 : dates.end->seconds();
     return true;
 }
 
@@ -64,21 +44,18 @@ struct KindDays {
 };
 
 void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& calendar,
-                   const DayMinutesTable* table, KindDays& out) {
+                   KindDays& out) {
     out.minutes.clear();
     out.total = 0;
     out.firstDay = 0;
     int64_t s = 0, e = 0;
     if (!KindWindow(a, kind, s, e)) return;
-    const auto whole = [&](int64_t day) {
-        return table ? table->Minutes(calendar, day) : Between(calendar, day, day + kDay);
-    };
     const int64_t firstDay = DayStart(s);
     out.firstDay = firstDay;
 
     if (e - s < kDay - 1 || firstDay == DayStart(e)) {
         const uint32_t m =
-            s == e ? whole(firstDay) : Between(calendar, s, e);  // e before s gives 0
+            s == e ? calendar.DayMinutes(firstDay) : Between(calendar, s, e);  // e before s gives 0
         out.minutes.push_back(m);
         out.total = m;
         return;
@@ -137,7 +114,7 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
             else
                 m = 0;
         } else {
-            m = whole(day);
+            m = calendar.DayMinutes(day);
         }
         store(day, m);
     }
@@ -179,7 +156,7 @@ bool InOrder(const std::vector<CurveSegment>& segments) {
 }
 
 void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& calendar,
-                    const DayMinutesTable* table, CurveDays& out) {
+                    CurveDays& out) {
     out.weight.clear();
     out.firstDay = 0;
     out.weights = 0.0;
@@ -216,7 +193,7 @@ void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& 
     size_t next = 0;
     for (int64_t i = 0; i < days; ++i) {
         const int64_t day = firstDay + i * kDay;
-        const uint32_t whole = table ? table->Minutes(calendar, day) : minutes(day, day + kDay);
+        const uint32_t whole = calendar.DayMinutes(day);
         if (i == 1) {
             elapsed = minutes(s, day);
         } else if (i > 1) {
@@ -279,21 +256,18 @@ void CurveShares(const ResourceCurveRecord& curve, double perDay, const KindDays
 
 }  // namespace
 
-DayMinutesTable::DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay)
-    : m_first(DayStart(fromDay)) {
-    const int64_t days =
-        std::clamp<int64_t>(FloorDiv(toDay - m_first + kDay - 1, kDay), 0, kMaxDays);
-    m_minutes.resize(size_t(days));
-    for (int64_t i = 0; i < days; ++i) {
-        const int64_t day = m_first + i * kDay;
-        m_minutes[size_t(i)] = Between(calendar, day, day + kDay);
+DateBounds KindDates(const AssignmentRecord& a, int kind) {
+    switch (kind) {
+        case kRemainingSpread: return {&a.restart_date, &a.reend_date};
+        case kPlannedSpread: return {&a.target_start_date, &a.target_end_date};
+        case kActualSpread: {
+            const bool complete = a.activity && a.activity->status_code.value() == kComplete;
+            return {&a.start_date, complete ? &a.end_date : &a.data_date};
+        }
+        default:
+            return {a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date,
+                    &a.late_remain_finish};
     }
-}
-
-uint32_t DayMinutesTable::Minutes(const CalendarRecord& calendar, int64_t day) const {
-    const int64_t i = FloorDiv(day - m_first, kDay);
-    if (day % kDay == 0 && i >= 0 && i < int64_t(m_minutes.size())) return m_minutes[size_t(i)];
-    return Between(calendar, day, day + kDay);
 }
 
 int64_t AssignmentSpreads::FirstDay(int kind) const noexcept {
@@ -379,7 +353,6 @@ void* SpreadStore::Allocate(size_t bytes) {
         m_blocks.push_back({base, size});
         m_next = static_cast<std::byte*>(base);
         m_left = size;
-        m_reserved += size;
     }
     void* at = m_next;
     m_next += bytes;
@@ -391,12 +364,12 @@ void* SpreadStore::Allocate(size_t bytes) {
 class SpreadBuilder {
 public:
     /// Computes the days of every kind; false without a calendar.
-    bool Compute(const AssignmentRecord& a, const DayMinutesTable* table) {
+    bool Compute(const AssignmentRecord& a) {
         if (!a.calendar) return false;
         m_entries = 0;
         for (int kind = 0; kind < kSpreadKinds; ++kind) {
             KindDays& d = m_days[size_t(kind)];
-            BuildKindDays(a, kind, *a.calendar, table, d);
+            BuildKindDays(a, kind, *a.calendar, d);
             AssignmentSpreads::Kind& k = m_kinds[size_t(kind)];
             k.firstDay = d.firstDay;
             k.days = uint32_t(d.minutes.size());
@@ -411,7 +384,7 @@ public:
         if (m_manual) {
             for (int curve = 0; curve < kManualCurves; ++curve) {
                 CurveDays& d = m_curveDays[size_t(curve)];
-                BuildCurveDays(a, curve, *a.calendar, table, d);
+                BuildCurveDays(a, curve, *a.calendar, d);
                 m_curveEntries += d.weight.empty() ? 0 : d.weight.size() + 1;
             }
         }
@@ -513,18 +486,16 @@ private:
     bool m_manual = false;
 };
 
-std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& a,
-                                                          const DayMinutesTable* table) {
+std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& a) {
     SpreadBuilder builder;
-    if (!builder.Compute(a, table)) return nullptr;
+    if (!builder.Compute(a)) return nullptr;
     return builder.MakeOwned();
 }
 
-const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& a,
-                                                const DayMinutesTable* table, SpreadStore& store) {
+const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& a, SpreadStore& store) {
     // Scratch reused across calls on the same thread: the worker builds hundreds of thousands.
     thread_local SpreadBuilder builder;
-    if (!builder.Compute(a, table)) return nullptr;
+    if (!builder.Compute(a)) return nullptr;
     std::byte* memory =
         static_cast<std::byte*>(store.Allocate(sizeof(AssignmentSpreads) + builder.ArrayBytes()));
     // Never destroyed: the store frees the memory, and a stored spread owns nothing.

@@ -14,10 +14,13 @@
 #include <memory>
 #include <vector>
 
+namespace kestrel {
+class s_date;
+}
+
 namespace kestrel::document {
 
 class AssignmentRecord;
-class CalendarRecord;
 
 /// Spread kinds.
 constexpr int kRemainingSpread = 0;
@@ -26,29 +29,21 @@ constexpr int kActualSpread = 2;
 constexpr int kRemainingLateSpread = 3;
 constexpr int kSpreadKinds = 4;
 
+/// The dates that bound a kind's work, members of the assignment.
+struct DateBounds {
+    const s_date* start;
+    const s_date* end;
+};
+/// The start and end of a kind: remaining, planned, actual (ending at the data date unless the
+/// activity is complete), and any other kind remaining late (its late start, else the remaining
+/// start). Either may be a missing date.
+DateBounds KindDates(const AssignmentRecord& assignment, int kind);
+
 /// The curves of an assignment's manual curve.
 constexpr int kTargetCurve = 0;
 constexpr int kRemainingCurve = 1;
 constexpr int kActualCurve = 2;
 constexpr int kManualCurves = 3;
-
-/// Working minutes of each whole UTC day of one calendar over a range, so that the day loops of
-/// the spreads read one array entry per day.
-class DayMinutesTable {
-public:
-    DayMinutesTable() = default;
-    /// The days whose midnight lies in [fromDay, toDay), at most the calendar's cache limit.
-    DayMinutesTable(const CalendarRecord& calendar, int64_t fromDay, int64_t toDay);
-
-    /// Working minutes of the day that starts at `day` (a UTC midnight); asks the calendar for a
-    /// day outside the table.
-    uint32_t Minutes(const CalendarRecord& calendar, int64_t day) const;
-
-private:
-    int64_t m_first = 0;
-    // Not clipped to a day's length: periods that overlap count twice, as the calendar counts them.
-    std::vector<uint32_t> m_minutes;
-};
 
 /// Memory for the spreads of one document: large blocks, filled by the worker thread and freed
 /// together with the document.
@@ -60,8 +55,6 @@ public:
 
     /// Bytes for one spread, aligned for doubles; valid until the store is destroyed.
     void* Allocate(size_t bytes);
-    /// Bytes reserved so far.
-    size_t Reserved() const noexcept { return m_reserved; }
 
     ~SpreadStore();
 
@@ -73,7 +66,6 @@ private:
     std::vector<Block> m_blocks;
     std::byte* m_next = nullptr;
     size_t m_left = 0;
-    size_t m_reserved = 0;
 };
 
 /// The four spreads of one assignment. Each kind covers consecutive days from its first day and
@@ -136,12 +128,11 @@ private:
 };
 
 /// The spreads of an assignment that has a calendar, from its dates, activity, data date and
-/// curve; null without a calendar. `days` is the calendar's day table, or null.
-std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& assignment,
-                                                          const DayMinutesTable* days = nullptr);
+/// curve; null without a calendar. Whole days come from the calendar's day cache when built.
+std::unique_ptr<AssignmentSpreads> BuildAssignmentSpreads(const AssignmentRecord& assignment);
 /// As above, placed in `store`: no allocation per assignment. The spreads live as long as the
 /// store.
 const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& assignment,
-                                                const DayMinutesTable* days, SpreadStore& store);
+                                                SpreadStore& store);
 
 }  // namespace kestrel::document

@@ -7,7 +7,6 @@
 #include "model/assignment_record.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
-#include "model/task_record.h"
 #include "model/time_phased.h"
 #include "values/day_arith.h"
 
@@ -17,7 +16,6 @@ namespace {
 using A = AssignmentRecord;
 
 constexpr int64_t kDay = 86400;
-constexpr int32_t kComplete = 1;
 constexpr int kDayUnit = 5;
 constexpr int kWeekUnit = 4;
 constexpr int kMonthUnit = 2;
@@ -46,12 +44,10 @@ int64_t QuarterStart(int64_t t) noexcept {
     return MonthStart(t, -int64_t((f.month - 1) % 3));
 }
 
-enum class Family { kActual, kPlanned, kRemaining, kRemainingLate };
-
 /// A "U:" column: the amount it spreads, over which window, and for a cost the quantity it is
 /// a price of (manual curves spread quantities, and price them).
 struct DailyColumn {
-    Family family;
+    int kind;  // a spread kind
     double (*amount)(const A&);
     double (*pricedUnits)(const A&);
 };
@@ -69,39 +65,30 @@ double RemainQty(const A& a) { return a.remain_qty.Value(); }
 
 const DailyColumn* FindDaily(int id) {
     static const DailyColumn kColumns[] = {
-        {Family::kActual, ActCost, ActQty},               // 722
-        {Family::kActual, ActOtCost, ActOtQty},           // 723
-        {Family::kActual, ActRegCost, ActRegQty},         // 724
-        {Family::kActual, nullptr, nullptr},              // 725, a total
-        {Family::kPlanned, TargetCost, TargetQty},        // 726
-        {Family::kRemaining, RemainCost, RemainQty},      // 727
-        {Family::kRemainingLate, RemainCost, RemainQty},  // 728
-        {Family::kActual, ActQty, nullptr},               // 737
-        {Family::kActual, ActOtQty, nullptr},             // 738
-        {Family::kActual, ActRegQty, nullptr},            // 739
-        {Family::kActual, nullptr, nullptr},              // 740, a total
-        {Family::kPlanned, TargetQty, nullptr},           // 741
-        {Family::kRemaining, RemainQty, nullptr},         // 742
-        {Family::kRemainingLate, RemainQty, nullptr},     // 743
+        {kActualSpread, ActCost, ActQty},               // 722
+        {kActualSpread, ActOtCost, ActOtQty},           // 723
+        {kActualSpread, ActRegCost, ActRegQty},         // 724
+        {kActualSpread, nullptr, nullptr},              // 725, a total
+        {kPlannedSpread, TargetCost, TargetQty},        // 726
+        {kRemainingSpread, RemainCost, RemainQty},      // 727
+        {kRemainingLateSpread, RemainCost, RemainQty},  // 728
+        {kActualSpread, ActQty, nullptr},               // 737
+        {kActualSpread, ActOtQty, nullptr},             // 738
+        {kActualSpread, ActRegQty, nullptr},            // 739
+        {kActualSpread, nullptr, nullptr},              // 740, a total
+        {kPlannedSpread, TargetQty, nullptr},           // 741
+        {kRemainingSpread, RemainQty, nullptr},         // 742
+        {kRemainingLateSpread, RemainQty, nullptr},     // 743
     };
     if (id >= 722 && id <= 728) return &kColumns[id - 722];
     if (id >= 737 && id <= 743) return &kColumns[7 + id - 737];
     return nullptr;
 }
 
-int KindOf(Family family) {
-    switch (family) {
-        case Family::kActual: return kActualSpread;
-        case Family::kPlanned: return kPlannedSpread;
-        case Family::kRemaining: return kRemainingSpread;
-        default: return kRemainingLateSpread;
-    }
-}
-
-int CurveOf(Family family) {
-    switch (family) {
-        case Family::kActual: return kActualCurve;
-        case Family::kPlanned: return kTargetCurve;
+int CurveOf(int kind) {
+    switch (kind) {
+        case kActualSpread: return kActualCurve;
+        case kPlannedSpread: return kTargetCurve;
         default: return kRemainingCurve;  // the late columns follow the remaining curve too
     }
 }
@@ -112,7 +99,7 @@ int CurveOf(Family family) {
 double ManualCurveSum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
     const AssignmentSpreads* spreads = a.Spreads();
     if (!spreads) return 0.0;
-    const int curve = CurveOf(c.family);
+    const int curve = CurveOf(c.kind);
     const double weights = spreads->CurveWeights(curve);
     // Without weights, or without units to price a cost by, there is no share to give.
     const double units = c.pricedUnits ? c.pricedUnits(a) : c.amount(a);
@@ -130,13 +117,13 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
         return day >= from && day < to ? amount : 0.0;
     };
     // Actual work that starts on or after the data date is all shown on the data date.
-    if (c.family == Family::kActual && !a.data_date.is_null() && !a.start_date.less(a.data_date))
+    if (c.kind == kActualSpread && !a.data_date.is_null() && !a.start_date.less(a.data_date))
         return onDay(a.data_date.seconds());
     if (a.manual_curve) return ManualCurveSum(a, c, from, to);
     // The remaining dates decide for the late columns too. A missing restart is never before the
     // finish (and two missing dates would put the work in 1970); a missing finish is after any
     // restart, so the late columns still spread over their own window then.
-    if (c.family == Family::kRemaining || c.family == Family::kRemainingLate) {
+    if (c.kind == kRemainingSpread || c.kind == kRemainingLateSpread) {
         if (a.restart_date.is_null()) return 0.0;
         if (!a.reend_date.is_null()) {
             const int64_t s = a.restart_date.seconds();
@@ -147,7 +134,7 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
     }
     if (amount == 0.0) return 0.0;
     const AssignmentSpreads* spreads = a.Spreads();
-    return spreads ? amount * spreads->ShareBetween(KindOf(c.family), from, to) : 0.0;
+    return spreads ? amount * spreads->ShareBetween(c.kind, from, to) : 0.0;
 }
 
 /// A "U:" id, totals included, over the days whose midnight lies in [from, to).
@@ -176,35 +163,18 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
     const double total = c->amount(a);
     // Actual work that starts after the data date counts whole once the data date's day is over,
     // whatever the bounds (a finished activity may lack its finish).
-    if (c->family == Family::kActual && !a.data_date.is_null() && a.start_date.greater(a.data_date))
+    if (c->kind == kActualSpread && !a.data_date.is_null() && a.start_date.greater(a.data_date))
         return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
 
     // Bounds of the accumulation. A missing finish leaves no window (nothing accumulates),
     // rather than one that ends in 1970.
-    const s_date* finish = nullptr;
-    const s_date* start = nullptr;
-    int64_t pastLast = kDay - 1;
-    switch (c->family) {
-        case Family::kActual:
-            start = &a.start_date;
-            finish = a.activity && a.activity->status_code.value() == kComplete ? &a.end_date
-                                                                                : &a.data_date;
-            break;
-        case Family::kPlanned: start = &a.target_start_date, finish = &a.target_end_date; break;
-        case Family::kRemaining:
-            start = &a.restart_date, finish = &a.reend_date, pastLast = kDay;
-            break;
-        case Family::kRemainingLate:
-            start = a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date;
-            finish = &a.late_remain_finish, pastLast = kDay;
-            break;
-    }
-    if (finish->is_null()) return 0.0;
-    const int64_t last = DayStart(finish->seconds()) + pastLast;
+    const DateBounds dates = KindDates(a, c->kind);
+    if (dates.end->is_null()) return 0.0;
+    const bool remaining = c->kind == kRemainingSpread || c->kind == kRemainingLateSpread;
+    const int64_t last = DayStart(dates.end->seconds()) + (remaining ? kDay : kDay - 1);
     // Without a start the remaining work all counts at its finish.
-    const bool startless =
-        start->is_null() && c->family != Family::kActual && c->family != Family::kPlanned;
-    const int64_t first = startless ? last : DayStart(start->seconds());
+    const bool startless = remaining && dates.start->is_null();
+    const int64_t first = startless ? last : DayStart(dates.start->seconds());
 
     if (periodEnd < first) return 0.0;
     if (p >= last) return total;
@@ -267,28 +237,22 @@ s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int un
     const double value = TimePhasedAmount(fieldId, cellDate, unit);
     if (!m_usage) m_usage = std::make_unique<UsageResults>();
     // Zero is stored blank, so that such cells draw empty.
-    s_val* result = nullptr;
     if (slot < 14) {
         s_cost& cost = m_usage->costs[size_t(slot)];
         cost = value != 0.0 ? s_cost(value) : s_cost();
-        result = &cost;
-    } else {
-        s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
-        quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
-        result = &quantity;
+        return &cost;
     }
-    if (value != 0.0) {
-        // Material quantities show in their unit of measure; a material role has no number.
-        if (resource && resource->IsMaterial()) {
-            for (s_unit& q : m_usage->quantities) {
-                q.SetKind(s_unit::kQuantity);
-                if (resource->unit) q.set_suffix(resource->unit->unit_abbrev.text());
-            }
-        } else if (!resource && rsrc_type.value() == ResourceRecord::kMaterial) {
-            for (s_unit& q : m_usage->quantities) q.SetKind(s_unit::kNoNumber);
-        }
+    s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
+    quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
+    if (value == 0.0) return &quantity;
+    // Material quantities show in their unit of measure; a material role has no number.
+    if (resource && resource->IsMaterial()) {
+        quantity.SetKind(s_unit::kQuantity);
+        if (resource->unit) quantity.set_suffix(resource->unit->unit_abbrev.text());
+    } else if (!resource && rsrc_type.value() == ResourceRecord::kMaterial) {
+        quantity.SetKind(s_unit::kNoNumber);
     }
-    return result;
+    return &quantity;
 }
 
 }  // namespace kestrel::document

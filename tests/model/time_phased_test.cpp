@@ -368,9 +368,9 @@ TEST(TimePhasedUsage, ManualCurveCellsFollowTheDayByDayRule) {
         {723, 749, 250, 10, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
         {724, 750, 600, 30, actualCurve, At(2024, 2, 26, 9), dataDate, dataDate - 1},
     };
-    // Built without the worker's day tables, and with them, as the worker does.
-    for (bool withTable : {false, true}) {
-        SCOPED_TRACE(withTable ? "with day tables" : "without day tables");
+    // Built without the worker's day cache, and with it, as the worker does.
+    for (bool withCache : {false, true}) {
+        SCOPED_TRACE(withCache ? "with the day cache" : "without the day cache");
         CalendarRecord calendar;
         ParseCalendarData(calendar, calendarText);
         ASSERT_EQ(calendar.Exceptions().size(), 2u);
@@ -398,8 +398,8 @@ TEST(TimePhasedUsage, ManualCurveCellsFollowTheDayByDayRule) {
         a.act_reg_cost = s_cost(600.0);
         a.DeriveAfterXerLoad();
         a.data_date = s_date(dataDate);
-        const DayMinutesTable table(calendar, At(2024, 1, 1), At(2024, 6, 1));
-        const auto spreads = BuildAssignmentSpreads(a, withTable ? &table : nullptr);
+        if (withCache) calendar.BuildDayCache(s_date(At(2024, 1, 1)), s_date(At(2024, 6, 1)));
+        const auto spreads = BuildAssignmentSpreads(a);
         a.PublishSpreads(spreads.get());
 
         for (const Column& c : columns) {
