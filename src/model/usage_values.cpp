@@ -23,16 +23,6 @@ constexpr int kWeekUnit = 4;
 constexpr int kMonthUnit = 2;
 constexpr int kQuarterUnit = 1;
 
-/// Days from 1970-01-01 to the civil date (proleptic Gregorian, any year).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
-    y -= m <= 2;
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 /// 00:00 UTC of day 1 of the month `months` after the month of t.
 int64_t MonthStart(int64_t t, int64_t months = 0) noexcept {
     const DateFields f = BreakDownUtc(t);

@@ -25,17 +25,6 @@ int64_t SaturatingAdd(int64_t a, int64_t b) noexcept {
     return b > 0 ? kMax64 : kMin64;
 }
 
-// Proleptic Gregorian day count from 1970-01-01. Callers pass years a 64-bit count of seconds
-// can reach (|year| below 3e11), whose day counts fit 64 bits with room to spare.
-int64_t DaysFromCivil(int64_t year, int32_t month, int32_t day) noexcept {
-    const int64_t y = year - (month <= 2 ? 1 : 0);
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // Midnight of the first day of a month, month counted from January of the year (may overflow it).
 s_date MonthStart(int64_t year, int64_t month) noexcept {
     year += FloorDiv(month - 1, 12);
