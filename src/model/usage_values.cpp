@@ -26,14 +26,13 @@ constexpr int kQuarterUnit = 1;
 /// 00:00 UTC of day 1 of the month `months` after the month of t.
 int64_t MonthStart(int64_t t, int64_t months = 0) noexcept {
     const DateFields f = BreakDownUtc(t);
-    const int64_t index = f.year * 12 + (f.month - 1) + months;
-    return DaysFromCivil(FloorDiv(index, 12), index - FloorDiv(index, 12) * 12 + 1, 1) * kDay;
+    return kestrel::MonthStart(f.year, f.month + months).seconds();
 }
 
 /// 00:00 UTC of the first day of the calendar quarter of t.
 int64_t QuarterStart(int64_t t) noexcept {
     const DateFields f = BreakDownUtc(t);
-    return MonthStart(t, -int64_t((f.month - 1) % 3));
+    return kestrel::MonthStart(f.year, f.month - (f.month - 1) % 3).seconds();
 }
 
 enum class Family { kActual, kPlanned, kRemaining, kRemainingLate };

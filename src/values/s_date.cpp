@@ -25,13 +25,6 @@ int64_t SaturatingAdd(int64_t a, int64_t b) noexcept {
     return b > 0 ? kMax64 : kMin64;
 }
 
-// Midnight of the first day of a month, month counted from January of the year (may overflow it).
-s_date MonthStart(int64_t year, int64_t month) noexcept {
-    year += FloorDiv(month - 1, 12);
-    month = month - 1 - FloorDiv(month - 1, 12) * 12 + 1;
-    return s_date(Clamp128(__int128(DaysFromCivil(year, int32_t(month), 1)) * kDay));
-}
-
 // The other operand is read as a date; anything else (the shared missing value) counts as null.
 struct Operand {
     bool null;
@@ -47,6 +40,12 @@ constexpr int32_t kCumulativeDays[13] = {0,   31,  59,  90,  120, 151, 181,
                                          212, 243, 273, 304, 334, 365};
 
 }  // namespace
+
+s_date MonthStart(int64_t year, int64_t month) noexcept {
+    year += FloorDiv(month - 1, 12);
+    month = month - 1 - FloorDiv(month - 1, 12) * 12 + 1;
+    return s_date(Clamp128(__int128(DaysFromCivil(year, int32_t(month), 1)) * kDay));
+}
 
 bool IsLeapYear(int64_t year) noexcept {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
