@@ -155,8 +155,7 @@ s_date& s_date::operator=(const s_date& other) noexcept {
 
 s_date s_date::today() {
     // The user's date, not Greenwich's: stored dates are local wall-clock times.
-    const int64_t now = WallClockNow();
-    return s_date(FloorDiv(now, kDay) * kDay);
+    return s_date(DayStart(WallClockNow()));
 }
 
 s_date s_date::start_of_week() {
