@@ -38,6 +38,7 @@
 #include "model/project_record.h"
 #include "model/time_phased.h"
 #include "model/wbs_record.h"
+#include "values/day_arith.h"
 #include "values/text_convert.h"
 
 namespace {
@@ -167,7 +168,7 @@ void PrintScreen(const char* name, const std::vector<AssignmentRecord*>& all) {
         if (!a->start_date.is_null() && (first == 0 || a->start_date.seconds() < first))
             first = a->start_date.seconds();
     }
-    const int64_t firstSunday = CellStart(first - first % kDaySeconds, 4);
+    const int64_t firstSunday = CellStart(DayStart(first), 4);
     std::printf(", \"%s\": {", name);
     bool firstField = true;
     for (int id : {741, 767, 751}) {
