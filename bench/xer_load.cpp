@@ -45,25 +45,7 @@ namespace {
 
 using namespace kestrel;
 using namespace kestrel::document;
-
-/// A JSON string of stored text (bytes 0-255, one per character).
-std::string Json(const std::wstring& text) {
-    std::string out = "\"";
-    for (wchar_t c : text) {
-        const uint32_t code = uint32_t(c);
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += char(c);
-        } else if (code < 0x20 || code >= 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", code & 0xFFFF);
-            out += escape;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+using bench::Json;
 
 /// "YYYY-MM-DD HH:MM", whatever the display settings; empty for a missing date.
 std::wstring IsoDate(const s_date& date) {
