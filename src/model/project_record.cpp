@@ -1,7 +1,5 @@
 #include "model/project_record.h"
 
-#include <algorithm>
-
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
@@ -45,10 +43,6 @@ s_dur HoursOf(const s_val* value) { return HasValue(value) ? s_dur(value->as_dou
 s_int CountOf(const s_val* value) { return HasValue(value) ? s_int(value->as_long()) : s_int(); }
 s_unit UnitsOf(const s_val* value) {
     return HasValue(value) ? s_unit(value->as_double(), s_unit::kWork) : s_unit();
-}
-
-s_int ClampedCount(double sum) {
-    return s_int(int32_t(std::clamp(sum, double(INT32_MIN), double(INT32_MAX))));
 }
 
 template <class V>
@@ -235,7 +229,7 @@ s_val* ProjectRecord::RootCount(s_int& cache, uint32_t bit, int wbsFieldId) {
     if (const s_val* value = root_wbs->CachedValue(wbsFieldId)) {
         cache = CountOf(value);
     } else {
-        cache = ClampedCount(root_wbs->SumOfField(wbsFieldId));
+        cache = s_int(TruncateToInt32(root_wbs->SumOfField(wbsFieldId)));
         root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_int(cache)));
     }
     return &cache;
