@@ -45,14 +45,6 @@ s_unit UnitsOf(const s_val* value) {
     return HasValue(value) ? s_unit(value->as_double(), s_unit::kWork) : s_unit();
 }
 
-template <class V>
-void TakeCalendarFactors(V& value, const CalendarRecord* calendar) {
-    if (!calendar || value.FactorsFromCalendar()) return;
-    value.SetFactors(calendar->day_hr_cnt.as_double(), calendar->week_hr_cnt.as_double(),
-                     calendar->month_hr_cnt.as_double(), calendar->year_hr_cnt.as_double());
-    value.SetFactorsFromCalendar(true);
-}
-
 #define KESTREL_PROJECT_ID(id, member)                           \
     IdField<ProjectRecord> {                                     \
         id, [](ProjectRecord& r) -> s_val* { return &r.member; } \
@@ -219,7 +211,7 @@ s_val* ProjectRecord::RootDuration(s_dur& cache, uint32_t bit, int wbsFieldId) {
             root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_dur(cache)));
         }
     }
-    TakeCalendarFactors(cache, root_wbs->calendar);
+    if (root_wbs->calendar) TakeCalendarFactors(cache, *root_wbs->calendar);
     return &cache;
 }
 
@@ -246,7 +238,7 @@ s_val* ProjectRecord::RootUnits(s_unit& cache, uint32_t bit, int wbsFieldId) {
             root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_unit(cache)));
         }
     }
-    TakeCalendarFactors(cache, root_wbs->calendar);
+    if (root_wbs->calendar) TakeCalendarFactors(cache, *root_wbs->calendar);
     return &cache;
 }
 

@@ -20,11 +20,7 @@ ResourceRecord::WorkbookValues& ResourceRecord::Workbook() {
 }
 
 s_val* ResourceRecord::WithCalendarFactors(s_unit& quantity) {
-    if (calendar && !quantity.FactorsFromCalendar()) {
-        quantity.SetFactors(calendar->day_hr_cnt.value(), calendar->week_hr_cnt.value(),
-                            calendar->month_hr_cnt.value(), calendar->year_hr_cnt.value());
-        quantity.SetFactorsFromCalendar(true);
-    }
+    if (calendar) TakeCalendarFactors(quantity, *calendar);
     return &quantity;
 }
 

@@ -283,14 +283,6 @@ bool TakesCalendarFactors(int fieldId) {
     return (fieldId >= 76 && fieldId <= 80) || fieldId == 82 || (fieldId >= 178 && fieldId <= 187);
 }
 
-template <class V>
-void TakeCalendarFactors(V& value, const CalendarRecord& calendar) {
-    if (value.FactorsFromCalendar()) return;
-    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
-                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
-    value.SetFactorsFromCalendar(true);
-}
-
 void CopyDate(s_date& to, const s_date& from) {
     to = from;  // value, null flag and display suffix
 }

@@ -144,14 +144,6 @@ s_date InstantOf(const s_val* value) {
     return date ? s_date(date->seconds()) : s_date();
 }
 
-template <class V>
-void TakeCalendarFactors(V& value, const CalendarRecord& calendar) {
-    if (value.FactorsFromCalendar()) return;
-    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
-                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
-    value.SetFactorsFromCalendar(true);
-}
-
 /// Field ids of the Finish and Start of baseline slot 1 to 4.
 int SlotFinishId(int slot) { return 463 + 2 * (slot - 1); }
 int SlotStartId(int slot) { return 464 + 2 * (slot - 1); }
