@@ -620,15 +620,12 @@ void HideMilestoneEnd(std::array<s_date, 8>& dates, int32_t taskType) {
 void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
     if (slot < 1 || slot > 4) return;
     if (slot >= 3) {
-        auto& dates = m_dateSlots[size_t(slot - 3)];
-        if (!dates) dates = std::make_unique<TaskBaselineDates>();
-        CopyEightDates(*dates, baseline);
-        HideMilestoneEnd(*dates, task_type.value());
+        TaskBaselineDates& dates = EditBaselineDates(slot);
+        CopyEightDates(dates, baseline);
+        HideMilestoneEnd(dates, task_type.value());
         return;
     }
-    auto& slotBlock = m_slots[size_t(slot - 1)];
-    if (!slotBlock) slotBlock = std::make_unique<TaskBaselineSlot>();
-    TaskBaselineSlot& s = *slotBlock;
+    TaskBaselineSlot& s = EditBaselineSlot(slot);
     CopyEightDates(s.dates, baseline);
     HideMilestoneEnd(s.dates, task_type.value());
     s.durations = {baseline.total_drtn_hr_cnt, baseline.act_drtn_hr_cnt, baseline.free_float_hr_cnt,
