@@ -67,7 +67,9 @@ s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
     return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
 }
 
-const FieldDispatch<TaskRecord>& Dispatch() {
+}  // namespace
+
+const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
     static const FieldDispatch<TaskRecord> dispatch = [] {
         FieldDispatch<TaskRecord> d(
             FieldTable::Activity, 6, 562,
@@ -183,11 +185,9 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 KESTREL_FIELD(TaskRecord, driving_path_flag),
                 KESTREL_FIELD(TaskRecord, cstr_type),
                 KESTREL_FIELD(TaskRecord, cstr_type2),
-                KESTREL_FIELD(TaskRecord, pred_list),
                 KESTREL_FIELD(TaskRecord, resource_list),
                 KESTREL_FIELD(TaskRecord, role_code_list),
                 KESTREL_FIELD(TaskRecord, role_list),
-                KESTREL_FIELD(TaskRecord, succ_list),
                 KESTREL_FIELD(TaskRecord, float_path),
                 KESTREL_FIELD(TaskRecord, float_path_order),
                 KESTREL_FIELD(TaskRecord, row_count),
@@ -259,6 +259,17 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 {142, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 416); }},
                 {144, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
                 {145, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 517); }},
+                // Predecessors and Successors: joined on their first read.
+                {148,
+                 [](TaskRecord& r) -> s_val* {
+                     if (!r.m_relationListsJoined) r.JoinRelationshipLists();
+                     return &r.pred_list;
+                 }},
+                {153,
+                 [](TaskRecord& r) -> s_val* {
+                     if (!r.m_relationListsJoined) r.JoinRelationshipLists();
+                     return &r.succ_list;
+                 }},
             });
         AddBaselineIds<0, 194>(d, std::make_integer_sequence<int, 23>{});
         AddBaselineIds<1, 217>(d, std::make_integer_sequence<int, 23>{});
@@ -277,6 +288,8 @@ const FieldDispatch<TaskRecord>& Dispatch() {
     }();
     return dispatch;
 }
+
+namespace {
 
 /// Durations and units shown in days or weeks convert with the activity's calendar hours.
 bool TakesCalendarFactors(int fieldId) {
@@ -336,7 +349,6 @@ void TaskRecord::JoinRelationshipLists() {
 }
 
 s_val* TaskRecord::GetValue(int fieldId) {
-    if ((fieldId == 148 || fieldId == 153) && !m_relationListsJoined) JoinRelationshipLists();
     s_val* value = Dispatch().Get(*this, fieldId);
     if (!value) return &s_val::null_value();
     if (calendar && TakesCalendarFactors(fieldId)) {
