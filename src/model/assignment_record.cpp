@@ -154,9 +154,6 @@ const FieldDispatch<A>& Dispatch() {
     return kDispatch;
 }
 
-// Copies value, suffix kind and missing flag, as the displayed dates need.
-void CopyDate(s_date& to, const s_date& from) { to = from; }
-
 }  // namespace
 
 AssignmentRecord::AssignmentRecord() = default;
@@ -212,20 +209,20 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         const s_date& lateStart =
             rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
         if (!lateStart.is_null())
-            CopyDate(late_remain_finish, calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt));
+            late_remain_finish = calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt);
     }
     if (late_remain_finish.is_null())
-        CopyDate(late_remain_finish, rem_late_end_date.is_null() ? reend_date : rem_late_end_date);
+        late_remain_finish = rem_late_end_date.is_null() ? reend_date : rem_late_end_date;
 
-    CopyDate(start_date, target_start_date);
-    CopyDate(end_date, target_end_date);
+    start_date = target_start_date;
+    end_date = target_end_date;
     if (status == kComplete) {
-        CopyDate(start_date, act_start_date);
-        CopyDate(end_date, act_end_date);
+        start_date = act_start_date;
+        end_date = act_end_date;
         if (calendar) act_drtn_hr_cnt = hours(act_start_date, act_end_date);
     } else if (status == kActive) {
-        CopyDate(start_date, act_start_date);
-        CopyDate(end_date, reend_date);
+        start_date = act_start_date;
+        end_date = reend_date;
         // Without a data date the actual duration stays unset rather than measured to 1970.
         if (calendar && !dataDate.is_null()) act_drtn_hr_cnt = hours(act_start_date, dataDate);
     }

@@ -296,10 +296,6 @@ bool TakesCalendarFactors(int fieldId) {
     return (fieldId >= 76 && fieldId <= 80) || fieldId == 82 || (fieldId >= 178 && fieldId <= 187);
 }
 
-void CopyDate(s_date& to, const s_date& from) {
-    to = from;  // value, null flag and display suffix
-}
-
 }  // namespace
 
 TaskRecord::TaskRecord() = default;
@@ -380,46 +376,46 @@ void TaskRecord::DeriveAfterXerLoad() {
     // WBS summaries without planned dates take them from each other or from the project.
     if (type == 5) {
         if (target_start_date.is_null() && !target_end_date.is_null()) {
-            CopyDate(target_start_date, target_end_date);
-            CopyDate(restart_date, target_start_date);
+            target_start_date = target_end_date;
+            restart_date = target_start_date;
         } else if (!target_start_date.is_null() && target_end_date.is_null()) {
-            CopyDate(target_end_date, target_start_date);
-            CopyDate(reend_date, target_end_date);
+            target_end_date = target_start_date;
+            reend_date = target_end_date;
         } else if (target_start_date.is_null() && target_end_date.is_null() && project) {
             if (!project->plan_start_date.is_null()) {
-                CopyDate(target_start_date, project->plan_start_date);
-                CopyDate(target_end_date, project->plan_start_date);
+                target_start_date = project->plan_start_date;
+                target_end_date = project->plan_start_date;
             }
             if (!project->plan_end_date.is_null()) {
-                CopyDate(target_end_date, project->plan_end_date);
-                if (target_start_date.is_null()) CopyDate(target_start_date, target_end_date);
+                target_end_date = project->plan_end_date;
+                if (target_start_date.is_null()) target_start_date = target_end_date;
             }
-            CopyDate(restart_date, target_start_date);
-            CopyDate(reend_date, target_end_date);
+            restart_date = target_start_date;
+            reend_date = target_end_date;
         }
     }
 
     row_count = s_int(1);
     taskrsrc_cnt = s_int(int32_t(assignments.size()));
 
-    CopyDate(start_date, act_start_date);
-    CopyDate(end_date, reend_date);
+    start_date = act_start_date;
+    end_date = reend_date;
     if (status == 1) {
-        CopyDate(end_date, act_end_date);
+        end_date = act_end_date;
         end_date.set_suffix_kind(2);
         start_date.set_suffix_kind(1);
-        CopyDate(act_progress_date, end_date);
+        act_progress_date = end_date;
         complete_cnt = s_int(1);
     } else if (status == 2) {
         start_date.set_suffix_kind(1);
-        CopyDate(act_progress_date, restart_date);
+        act_progress_date = restart_date;
         active_cnt = s_int(1);
     } else {
         if (restart_date.is_null()) {
-            CopyDate(start_date, early_start_date);
-            CopyDate(restart_date, early_start_date);
+            start_date = early_start_date;
+            restart_date = early_start_date;
         } else {
-            CopyDate(start_date, restart_date);
+            start_date = restart_date;
         }
         notstarted_cnt = s_int(1);
     }
@@ -571,20 +567,20 @@ void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarri
     if (startAndFinishCarried) {
         // A workbook leaves out one end of a milestone: show the other and hide the copy.
         if (!start_date.is_null() && end_date.is_null()) {
-            CopyDate(end_date, start_date);
+            end_date = start_date;
             end_date.set_blank(true);
             task_type = s_activity_type(3);
         } else if (start_date.is_null() && !end_date.is_null()) {
-            CopyDate(start_date, end_date);
+            start_date = end_date;
             start_date.set_blank(true);
             task_type = s_activity_type(4);
         }
     }
     if (finishCarried) {
         if (status_code.value() == 1)
-            CopyDate(act_progress_date, end_date);
+            act_progress_date = end_date;
         else if (status_code.value() == 2)
-            CopyDate(act_progress_date, restart_date);
+            act_progress_date = restart_date;
     }
 }
 
@@ -614,7 +610,7 @@ void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
     const s_date* source[8] = {&from.end_date,       &from.start_date,     &from.act_end_date,
                                &from.act_start_date, &from.early_end_date, &from.early_start_date,
                                &from.late_end_date,  &from.late_start_date};
-    for (size_t i = 0; i < 8; ++i) CopyDate(dates[i], *source[i]);
+    for (size_t i = 0; i < 8; ++i) dates[i] = *source[i];
     dates[0].set_suffix_kind(0);
     dates[1].set_suffix_kind(0);
 }
