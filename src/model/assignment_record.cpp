@@ -28,6 +28,13 @@ constexpr int kDataDateField = 312;
 
 double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
 
+/// The project's data date; missing when there is no project or it has none.
+s_date DataDateOf(ProjectRecord* project) {
+    if (!project) return s_date();
+    const s_val& value = *project->GetValue(kDataDateField);
+    return IsMissing(value) || value.is_null() ? s_date() : s_date(value.as_int64());
+}
+
 /// A workbook-only value, or null when the workbook import set none.
 template <class V>
 s_val* Workbook(A& r, V A::WorkbookValues::*member) {
@@ -191,13 +198,7 @@ ProjectRecord* AssignmentRecord::OwningProject() const noexcept {
 
 void AssignmentRecord::DeriveAfterXerLoad() {
     const int32_t status = activity ? activity->status_code.value() : 0;
-    ProjectRecord* owner = OwningProject();
-    // The project's data date; missing when there is no project or it has none.
-    s_date dataDate;
-    if (owner) {
-        const s_val& value = *owner->GetValue(kDataDateField);
-        if (!IsMissing(value) && !value.is_null()) dataDate = s_date(value.as_int64());
-    }
+    const s_date dataDate = DataDateOf(OwningProject());
 
     // Working hours on the assignment's calendar.
     const auto hours = [this](const s_date& from, const s_date& to) {
@@ -310,10 +311,8 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
         if (FieldDef* def = fields->FindAssignmentField(644)) def->SetAvailable(true);
     }
     if (curve && available(647)) curve_name = curve->curv_name;
-    if (ProjectRecord* owner = OwningProject()) {
-        const s_val& value = *owner->GetValue(kDataDateField);
-        if (!IsMissing(value) && !value.is_null()) data_date = s_date(value.as_int64());
-    }
+    const s_date dataDate = DataDateOf(OwningProject());
+    if (!dataDate.is_null()) data_date = dataDate;
 }
 
 void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve) {
