@@ -35,6 +35,13 @@ s_date DataDateOf(ProjectRecord* project) {
     return IsMissing(value) || value.is_null() ? s_date() : s_date(value.as_int64());
 }
 
+/// Appends "short name.name" of the resource, each text up to any NUL in it.
+void AppendResourceIdName(s_string& text, const ResourceRecord& resource) {
+    text.append(resource.rsrc_short_name.text().c_str());
+    text.append(L".");
+    text.append(resource.rsrc_name.text().c_str());
+}
+
 /// A workbook-only value, or null when the workbook import set none.
 template <class V>
 s_val* Workbook(A& r, V A::WorkbookValues::*member) {
@@ -248,9 +255,7 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
     if (resource) {
         resource_id_name = s_string();
-        resource_id_name.append(resource->rsrc_short_name.text().c_str());
-        resource_id_name.append(L".");
-        resource_id_name.append(resource->rsrc_name.text().c_str());
+        AppendResourceIdName(resource_id_name, *resource);
     }
     if (curve) curve_name = curve->curv_name;
     if (manual_curve) {
@@ -305,9 +310,7 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
         return def && def->IsAvailable();
     };
     if (resource && available(645) && available(703)) {
-        resource_id_name.append(resource->rsrc_short_name.text().c_str());
-        resource_id_name.append(L".");
-        resource_id_name.append(resource->rsrc_name.text().c_str());
+        AppendResourceIdName(resource_id_name, *resource);
         if (FieldDef* def = fields->FindAssignmentField(644)) def->SetAvailable(true);
     }
     if (curve && available(647)) curve_name = curve->curv_name;
