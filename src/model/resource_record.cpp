@@ -88,10 +88,14 @@ s_val* ResourceRecord::GetColumnValue(int fieldId) {
     return GetValue(fieldId);
 }
 
-ResourceRateRecord* ResourceRecord::FindCurrentRate() {
+int64_t ResourceRecord::CurrentRateReference() {
     // Rates start at wall-clock times, so "now" is the local wall clock; a rate starting within
     // the next hour already counts as current.
-    return FindCurrentRateAt(WallClockNow() + 3600);
+    return WallClockNow() + 3600;
+}
+
+ResourceRateRecord* ResourceRecord::FindCurrentRate() {
+    return FindCurrentRateAt(CurrentRateReference());
 }
 
 ResourceRateRecord* ResourceRecord::FindCurrentRateAt(int64_t reference) {
