@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers shared by the benchmark programs: wall-clock timing and peak resident memory.
+// Small helpers shared by the benchmark programs: wall-clock timing, peak resident memory and
+// JSON text.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace kestrel::bench {
 
@@ -30,6 +33,25 @@ inline int64_t PeakRssKb() {
 template <typename T>
 inline void KeepAlive(const T& value) {
     asm volatile("" : : "r,m"(value) : "memory");
+}
+
+/// A JSON string of stored text (bytes 0-255, one per character).
+inline std::string Json(const std::wstring& text) {
+    std::string out = "\"";
+    for (wchar_t c : text) {
+        const uint32_t code = uint32_t(c);
+        if (c == L'"' || c == L'\\') {
+            out += '\\';
+            out += char(c);
+        } else if (code < 0x20 || code >= 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", code & 0xFFFF);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace kestrel::bench

@@ -21,22 +21,12 @@
 #include "loading/xer/xer_document.h"
 #include "platform/paths.h"
 #include "values/label_table.h"
-#include "values/text_convert.h"
 
 namespace {
 
 using namespace kestrel;
 using namespace kestrel::view;
 namespace fs = std::filesystem;
-
-std::string JsonText(const std::wstring& text) {
-    std::string out = "\"";
-    for (char c : ToNarrow(text)) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::unique_ptr<document::Document_xer> Load(const char* path) {
     auto document = std::make_unique<document::Document_xer>();
@@ -123,7 +113,8 @@ int main(int argc, char** argv) {
         worst = std::max(worst, ms);
         bench::KeepAlive(kept);
         std::printf("    {\"id\": %d, \"name\": %s, \"kept\": %zu, \"ms\": %.2f}%s\n", filter.Id(),
-                    JsonText(filter.Name()).c_str(), kept, ms, i + 1 < filters.size() ? "," : "");
+                    bench::Json(filter.Name()).c_str(), kept, ms,
+                    i + 1 < filters.size() ? "," : "");
     }
     std::printf("  ],\n  \"slowest_filter_ms\": %.2f,\n  \"peak_rss_kb\": %lld\n}\n", worst,
                 static_cast<long long>(bench::PeakRssKb()));

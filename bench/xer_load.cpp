@@ -38,31 +38,14 @@
 #include "model/project_record.h"
 #include "model/time_phased.h"
 #include "model/wbs_record.h"
+#include "values/day_arith.h"
 #include "values/text_convert.h"
 
 namespace {
 
 using namespace kestrel;
 using namespace kestrel::document;
-
-/// A JSON string of stored text (bytes 0-255, one per character).
-std::string Json(const std::wstring& text) {
-    std::string out = "\"";
-    for (wchar_t c : text) {
-        const uint32_t code = uint32_t(c);
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += char(c);
-        } else if (code < 0x20 || code >= 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", code & 0xFFFF);
-            out += escape;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+using bench::Json;
 
 /// "YYYY-MM-DD HH:MM", whatever the display settings; empty for a missing date.
 std::wstring IsoDate(const s_date& date) {
@@ -167,7 +150,7 @@ void PrintScreen(const char* name, const std::vector<AssignmentRecord*>& all) {
         if (!a->start_date.is_null() && (first == 0 || a->start_date.seconds() < first))
             first = a->start_date.seconds();
     }
-    const int64_t firstSunday = CellStart(first - first % kDaySeconds, 4);
+    const int64_t firstSunday = CellStart(DayStart(first), 4);
     std::printf(", \"%s\": {", name);
     bool firstField = true;
     for (int id : {741, 767, 751}) {

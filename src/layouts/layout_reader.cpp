@@ -58,15 +58,6 @@ constexpr uint32_t kPrimaryResourceField = 137;
 constexpr uint32_t kWbsField = 142;
 constexpr int kWbsPathField = 416;
 
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-    const int64_t y = year - (month <= 2 ? 1 : 0);
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 int64_t CivilSeconds(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute) {
     return DaysFromCivil(year, month, day) * kDay + hour * 3600 + minute * 60;
 }

@@ -28,6 +28,20 @@ constexpr int kDataDateField = 312;
 
 double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
 
+/// The project's data date; missing when there is no project or it has none.
+s_date DataDateOf(ProjectRecord* project) {
+    if (!project) return s_date();
+    const s_val& value = *project->GetValue(kDataDateField);
+    return IsMissing(value) || value.is_null() ? s_date() : s_date(value.as_int64());
+}
+
+/// Appends "short name.name" of the resource, each text up to any NUL in it.
+void AppendResourceIdName(s_string& text, const ResourceRecord& resource) {
+    text.append(resource.rsrc_short_name.text().c_str());
+    text.append(L".");
+    text.append(resource.rsrc_name.text().c_str());
+}
+
 /// A workbook-only value, or null when the workbook import set none.
 template <class V>
 s_val* Workbook(A& r, V A::WorkbookValues::*member) {
@@ -154,9 +168,6 @@ const FieldDispatch<A>& Dispatch() {
     return kDispatch;
 }
 
-// Copies value, suffix kind and missing flag, as the displayed dates need.
-void CopyDate(s_date& to, const s_date& from) { to = from; }
-
 }  // namespace
 
 AssignmentRecord::AssignmentRecord() = default;
@@ -194,13 +205,7 @@ ProjectRecord* AssignmentRecord::OwningProject() const noexcept {
 
 void AssignmentRecord::DeriveAfterXerLoad() {
     const int32_t status = activity ? activity->status_code.value() : 0;
-    ProjectRecord* owner = OwningProject();
-    // The project's data date; missing when there is no project or it has none.
-    s_date dataDate;
-    if (owner) {
-        const s_val& value = *owner->GetValue(kDataDateField);
-        if (!IsMissing(value) && !value.is_null()) dataDate = s_date(value.as_int64());
-    }
+    const s_date dataDate = DataDateOf(OwningProject());
 
     // Working hours on the assignment's calendar.
     const auto hours = [this](const s_date& from, const s_date& to) {
@@ -212,20 +217,20 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         const s_date& lateStart =
             rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
         if (!lateStart.is_null())
-            CopyDate(late_remain_finish, calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt));
+            late_remain_finish = calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt);
     }
     if (late_remain_finish.is_null())
-        CopyDate(late_remain_finish, rem_late_end_date.is_null() ? reend_date : rem_late_end_date);
+        late_remain_finish = rem_late_end_date.is_null() ? reend_date : rem_late_end_date;
 
-    CopyDate(start_date, target_start_date);
-    CopyDate(end_date, target_end_date);
+    start_date = target_start_date;
+    end_date = target_end_date;
     if (status == kComplete) {
-        CopyDate(start_date, act_start_date);
-        CopyDate(end_date, act_end_date);
+        start_date = act_start_date;
+        end_date = act_end_date;
         if (calendar) act_drtn_hr_cnt = hours(act_start_date, act_end_date);
     } else if (status == kActive) {
-        CopyDate(start_date, act_start_date);
-        CopyDate(end_date, reend_date);
+        start_date = act_start_date;
+        end_date = reend_date;
         // Without a data date the actual duration stays unset rather than measured to 1970.
         if (calendar && !dataDate.is_null()) act_drtn_hr_cnt = hours(act_start_date, dataDate);
     }
@@ -250,9 +255,7 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
     if (resource) {
         resource_id_name = s_string();
-        resource_id_name.append(resource->rsrc_short_name.text().c_str());
-        resource_id_name.append(L".");
-        resource_id_name.append(resource->rsrc_name.text().c_str());
+        AppendResourceIdName(resource_id_name, *resource);
     }
     if (curve) curve_name = curve->curv_name;
     if (manual_curve) {
@@ -307,16 +310,12 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
         return def && def->IsAvailable();
     };
     if (resource && available(645) && available(703)) {
-        resource_id_name.append(resource->rsrc_short_name.text().c_str());
-        resource_id_name.append(L".");
-        resource_id_name.append(resource->rsrc_name.text().c_str());
+        AppendResourceIdName(resource_id_name, *resource);
         if (FieldDef* def = fields->FindAssignmentField(644)) def->SetAvailable(true);
     }
     if (curve && available(647)) curve_name = curve->curv_name;
-    if (ProjectRecord* owner = OwningProject()) {
-        const s_val& value = *owner->GetValue(kDataDateField);
-        if (!IsMissing(value) && !value.is_null()) data_date = s_date(value.as_int64());
-    }
+    const s_date dataDate = DataDateOf(OwningProject());
+    if (!dataDate.is_null()) data_date = dataDate;
 }
 
 void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve) {

@@ -8,6 +8,7 @@
 
 #include "values/data_parser.h"
 #include "values/day_arith.h"
+#include "values/s_unit.h"
 
 namespace kestrel::document {
 namespace {
@@ -327,6 +328,26 @@ bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {
         }
     }
     return true;
+}
+
+namespace {
+
+template <class V>
+void SetFactorsOnce(V& value, const CalendarRecord& calendar) {
+    if (value.FactorsFromCalendar()) return;
+    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
+                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
+    value.SetFactorsFromCalendar(true);
+}
+
+}  // namespace
+
+void TakeCalendarFactors(s_dur& value, const CalendarRecord& calendar) {
+    SetFactorsOnce(value, calendar);
+}
+
+void TakeCalendarFactors(s_unit& value, const CalendarRecord& calendar) {
+    SetFactorsOnce(value, calendar);
 }
 
 }  // namespace kestrel::document

@@ -16,6 +16,10 @@
 #include "values/s_number.h"
 #include "values/s_string.h"
 
+namespace kestrel {
+class s_unit;
+}
+
 namespace kestrel::document {
 
 /// One work period of a day: minutes after midnight, 0 to 1440.
@@ -118,5 +122,10 @@ private:
 
 /// Reads clndr_data node text into the calendar's weekday and exception tables.
 bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text);
+
+/// Gives the value the calendar's hours per day, week, month and year, unless it already took a
+/// calendar's.
+void TakeCalendarFactors(s_dur& value, const CalendarRecord& calendar);
+void TakeCalendarFactors(s_unit& value, const CalendarRecord& calendar);
 
 }  // namespace kestrel::document

@@ -1,7 +1,5 @@
 #include "model/project_record.h"
 
-#include <algorithm>
-
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
@@ -45,18 +43,6 @@ s_dur HoursOf(const s_val* value) { return HasValue(value) ? s_dur(value->as_dou
 s_int CountOf(const s_val* value) { return HasValue(value) ? s_int(value->as_long()) : s_int(); }
 s_unit UnitsOf(const s_val* value) {
     return HasValue(value) ? s_unit(value->as_double(), s_unit::kWork) : s_unit();
-}
-
-s_int ClampedCount(double sum) {
-    return s_int(int32_t(std::clamp(sum, double(INT32_MIN), double(INT32_MAX))));
-}
-
-template <class V>
-void TakeCalendarFactors(V& value, const CalendarRecord* calendar) {
-    if (!calendar || value.FactorsFromCalendar()) return;
-    value.SetFactors(calendar->day_hr_cnt.as_double(), calendar->week_hr_cnt.as_double(),
-                     calendar->month_hr_cnt.as_double(), calendar->year_hr_cnt.as_double());
-    value.SetFactorsFromCalendar(true);
 }
 
 #define KESTREL_PROJECT_ID(id, member)                           \
@@ -225,7 +211,7 @@ s_val* ProjectRecord::RootDuration(s_dur& cache, uint32_t bit, int wbsFieldId) {
             root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_dur(cache)));
         }
     }
-    TakeCalendarFactors(cache, root_wbs->calendar);
+    if (root_wbs->calendar) TakeCalendarFactors(cache, *root_wbs->calendar);
     return &cache;
 }
 
@@ -235,7 +221,7 @@ s_val* ProjectRecord::RootCount(s_int& cache, uint32_t bit, int wbsFieldId) {
     if (const s_val* value = root_wbs->CachedValue(wbsFieldId)) {
         cache = CountOf(value);
     } else {
-        cache = ClampedCount(root_wbs->SumOfField(wbsFieldId));
+        cache = s_int(TruncateToInt32(root_wbs->SumOfField(wbsFieldId)));
         root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_int(cache)));
     }
     return &cache;
@@ -252,7 +238,7 @@ s_val* ProjectRecord::RootUnits(s_unit& cache, uint32_t bit, int wbsFieldId) {
             root_wbs->SetCachedValue(wbsFieldId, ValuePtr(new s_unit(cache)));
         }
     }
-    TakeCalendarFactors(cache, root_wbs->calendar);
+    if (root_wbs->calendar) TakeCalendarFactors(cache, *root_wbs->calendar);
     return &cache;
 }
 

@@ -31,7 +31,6 @@ void* RecordArena::Allocate(size_t size, size_t align) {
         // No MADV_HUGEPAGE: where the kernel compacts memory on a huge-page fault, opening a
         // large file now and then stalled for seconds, for a small gain on the other opens.
         m_blocks.push_back({base, blockSize});
-        m_reserved += blockSize;
         m_next = static_cast<char*>(base);
         m_end = m_next + blockSize;
         at = (reinterpret_cast<uintptr_t>(m_next) + align - 1) & ~uintptr_t(align - 1);

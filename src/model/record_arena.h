@@ -36,9 +36,6 @@ public:
         return RecordPtr<R>(new (Allocate(sizeof(R), alignof(R))) R());
     }
 
-    /// Bytes reserved from the system so far.
-    size_t Reserved() const noexcept { return m_reserved; }
-
 private:
     void* Allocate(size_t size, size_t align);
 
@@ -49,7 +46,6 @@ private:
     std::vector<Block> m_blocks;
     char* m_next = nullptr;
     char* m_end = nullptr;
-    size_t m_reserved = 0;
 };
 
 }  // namespace kestrel::document

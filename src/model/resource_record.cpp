@@ -20,11 +20,7 @@ ResourceRecord::WorkbookValues& ResourceRecord::Workbook() {
 }
 
 s_val* ResourceRecord::WithCalendarFactors(s_unit& quantity) {
-    if (calendar && !quantity.FactorsFromCalendar()) {
-        quantity.SetFactors(calendar->day_hr_cnt.value(), calendar->week_hr_cnt.value(),
-                            calendar->month_hr_cnt.value(), calendar->year_hr_cnt.value());
-        quantity.SetFactorsFromCalendar(true);
-    }
+    if (calendar) TakeCalendarFactors(quantity, *calendar);
     return &quantity;
 }
 
@@ -92,10 +88,14 @@ s_val* ResourceRecord::GetColumnValue(int fieldId) {
     return GetValue(fieldId);
 }
 
-ResourceRateRecord* ResourceRecord::FindCurrentRate() {
+int64_t ResourceRecord::CurrentRateReference() {
     // Rates start at wall-clock times, so "now" is the local wall clock; a rate starting within
     // the next hour already counts as current.
-    return FindCurrentRateAt(WallClockNow() + 3600);
+    return WallClockNow() + 3600;
+}
+
+ResourceRateRecord* ResourceRecord::FindCurrentRate() {
+    return FindCurrentRateAt(CurrentRateReference());
 }
 
 ResourceRateRecord* ResourceRecord::FindCurrentRateAt(int64_t reference) {

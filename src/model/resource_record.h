@@ -106,6 +106,8 @@ public:
     ResourceRateRecord* FindCurrentRate();
     /// As FindCurrentRate, against a given instant (seconds, wall clock as UTC).
     ResourceRateRecord* FindCurrentRateAt(int64_t reference);
+    /// The instant FindCurrentRate compares with (an hour from now): read it once for a loop.
+    static int64_t CurrentRateReference();
 
     /// Current rate, display kinds and suffixes of quantities and prices, role lists, feedback.
     void DeriveAfterXerLoad();

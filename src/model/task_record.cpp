@@ -67,7 +67,9 @@ s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
     return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
 }
 
-const FieldDispatch<TaskRecord>& Dispatch() {
+}  // namespace
+
+const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
     static const FieldDispatch<TaskRecord> dispatch = [] {
         FieldDispatch<TaskRecord> d(
             FieldTable::Activity, 6, 562,
@@ -183,11 +185,9 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 KESTREL_FIELD(TaskRecord, driving_path_flag),
                 KESTREL_FIELD(TaskRecord, cstr_type),
                 KESTREL_FIELD(TaskRecord, cstr_type2),
-                KESTREL_FIELD(TaskRecord, pred_list),
                 KESTREL_FIELD(TaskRecord, resource_list),
                 KESTREL_FIELD(TaskRecord, role_code_list),
                 KESTREL_FIELD(TaskRecord, role_list),
-                KESTREL_FIELD(TaskRecord, succ_list),
                 KESTREL_FIELD(TaskRecord, float_path),
                 KESTREL_FIELD(TaskRecord, float_path_order),
                 KESTREL_FIELD(TaskRecord, row_count),
@@ -259,6 +259,17 @@ const FieldDispatch<TaskRecord>& Dispatch() {
                 {142, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 416); }},
                 {144, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
                 {145, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 517); }},
+                // Predecessors and Successors: joined on their first read.
+                {148,
+                 [](TaskRecord& r) -> s_val* {
+                     if (!r.m_relationListsJoined) r.JoinRelationshipLists();
+                     return &r.pred_list;
+                 }},
+                {153,
+                 [](TaskRecord& r) -> s_val* {
+                     if (!r.m_relationListsJoined) r.JoinRelationshipLists();
+                     return &r.succ_list;
+                 }},
             });
         AddBaselineIds<0, 194>(d, std::make_integer_sequence<int, 23>{});
         AddBaselineIds<1, 217>(d, std::make_integer_sequence<int, 23>{});
@@ -278,21 +289,11 @@ const FieldDispatch<TaskRecord>& Dispatch() {
     return dispatch;
 }
 
+namespace {
+
 /// Durations and units shown in days or weeks convert with the activity's calendar hours.
 bool TakesCalendarFactors(int fieldId) {
     return (fieldId >= 76 && fieldId <= 80) || fieldId == 82 || (fieldId >= 178 && fieldId <= 187);
-}
-
-template <class V>
-void TakeCalendarFactors(V& value, const CalendarRecord& calendar) {
-    if (value.FactorsFromCalendar()) return;
-    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
-                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
-    value.SetFactorsFromCalendar(true);
-}
-
-void CopyDate(s_date& to, const s_date& from) {
-    to = from;  // value, null flag and display suffix
 }
 
 }  // namespace
@@ -344,7 +345,6 @@ void TaskRecord::JoinRelationshipLists() {
 }
 
 s_val* TaskRecord::GetValue(int fieldId) {
-    if ((fieldId == 148 || fieldId == 153) && !m_relationListsJoined) JoinRelationshipLists();
     s_val* value = Dispatch().Get(*this, fieldId);
     if (!value) return &s_val::null_value();
     if (calendar && TakesCalendarFactors(fieldId)) {
@@ -376,46 +376,46 @@ void TaskRecord::DeriveAfterXerLoad() {
     // WBS summaries without planned dates take them from each other or from the project.
     if (type == 5) {
         if (target_start_date.is_null() && !target_end_date.is_null()) {
-            CopyDate(target_start_date, target_end_date);
-            CopyDate(restart_date, target_start_date);
+            target_start_date = target_end_date;
+            restart_date = target_start_date;
         } else if (!target_start_date.is_null() && target_end_date.is_null()) {
-            CopyDate(target_end_date, target_start_date);
-            CopyDate(reend_date, target_end_date);
+            target_end_date = target_start_date;
+            reend_date = target_end_date;
         } else if (target_start_date.is_null() && target_end_date.is_null() && project) {
             if (!project->plan_start_date.is_null()) {
-                CopyDate(target_start_date, project->plan_start_date);
-                CopyDate(target_end_date, project->plan_start_date);
+                target_start_date = project->plan_start_date;
+                target_end_date = project->plan_start_date;
             }
             if (!project->plan_end_date.is_null()) {
-                CopyDate(target_end_date, project->plan_end_date);
-                if (target_start_date.is_null()) CopyDate(target_start_date, target_end_date);
+                target_end_date = project->plan_end_date;
+                if (target_start_date.is_null()) target_start_date = target_end_date;
             }
-            CopyDate(restart_date, target_start_date);
-            CopyDate(reend_date, target_end_date);
+            restart_date = target_start_date;
+            reend_date = target_end_date;
         }
     }
 
     row_count = s_int(1);
     taskrsrc_cnt = s_int(int32_t(assignments.size()));
 
-    CopyDate(start_date, act_start_date);
-    CopyDate(end_date, reend_date);
+    start_date = act_start_date;
+    end_date = reend_date;
     if (status == 1) {
-        CopyDate(end_date, act_end_date);
+        end_date = act_end_date;
         end_date.set_suffix_kind(2);
         start_date.set_suffix_kind(1);
-        CopyDate(act_progress_date, end_date);
+        act_progress_date = end_date;
         complete_cnt = s_int(1);
     } else if (status == 2) {
         start_date.set_suffix_kind(1);
-        CopyDate(act_progress_date, restart_date);
+        act_progress_date = restart_date;
         active_cnt = s_int(1);
     } else {
         if (restart_date.is_null()) {
-            CopyDate(start_date, early_start_date);
-            CopyDate(restart_date, early_start_date);
+            start_date = early_start_date;
+            restart_date = early_start_date;
         } else {
-            CopyDate(start_date, restart_date);
+            start_date = restart_date;
         }
         notstarted_cnt = s_int(1);
     }
@@ -567,20 +567,20 @@ void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarri
     if (startAndFinishCarried) {
         // A workbook leaves out one end of a milestone: show the other and hide the copy.
         if (!start_date.is_null() && end_date.is_null()) {
-            CopyDate(end_date, start_date);
+            end_date = start_date;
             end_date.set_blank(true);
             task_type = s_activity_type(3);
         } else if (start_date.is_null() && !end_date.is_null()) {
-            CopyDate(start_date, end_date);
+            start_date = end_date;
             start_date.set_blank(true);
             task_type = s_activity_type(4);
         }
     }
     if (finishCarried) {
         if (status_code.value() == 1)
-            CopyDate(act_progress_date, end_date);
+            act_progress_date = end_date;
         else if (status_code.value() == 2)
-            CopyDate(act_progress_date, restart_date);
+            act_progress_date = restart_date;
     }
 }
 
@@ -610,7 +610,7 @@ void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
     const s_date* source[8] = {&from.end_date,       &from.start_date,     &from.act_end_date,
                                &from.act_start_date, &from.early_end_date, &from.early_start_date,
                                &from.late_end_date,  &from.late_start_date};
-    for (size_t i = 0; i < 8; ++i) CopyDate(dates[i], *source[i]);
+    for (size_t i = 0; i < 8; ++i) dates[i] = *source[i];
     dates[0].set_suffix_kind(0);
     dates[1].set_suffix_kind(0);
 }
@@ -628,15 +628,12 @@ void HideMilestoneEnd(std::array<s_date, 8>& dates, int32_t taskType) {
 void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
     if (slot < 1 || slot > 4) return;
     if (slot >= 3) {
-        auto& dates = m_dateSlots[size_t(slot - 3)];
-        if (!dates) dates = std::make_unique<TaskBaselineDates>();
-        CopyEightDates(*dates, baseline);
-        HideMilestoneEnd(*dates, task_type.value());
+        TaskBaselineDates& dates = EditBaselineDates(slot);
+        CopyEightDates(dates, baseline);
+        HideMilestoneEnd(dates, task_type.value());
         return;
     }
-    auto& slotBlock = m_slots[size_t(slot - 1)];
-    if (!slotBlock) slotBlock = std::make_unique<TaskBaselineSlot>();
-    TaskBaselineSlot& s = *slotBlock;
+    TaskBaselineSlot& s = EditBaselineSlot(slot);
     CopyEightDates(s.dates, baseline);
     HideMilestoneEnd(s.dates, task_type.value());
     s.durations = {baseline.total_drtn_hr_cnt, baseline.act_drtn_hr_cnt, baseline.free_float_hr_cnt,

@@ -27,6 +27,8 @@ class ActivityStepRecord;
 class FeedbackRecord;
 class TaskNoteRecord;
 class MemoRecord;
+template <class R>
+class FieldDispatch;
 
 /// Baseline slot 1 or 2 of an activity, in field order (194 to 216 for slot 1), with the variances
 /// of the activity against it; made when a baseline is first applied to the slot.
@@ -163,6 +165,7 @@ public:
     std::vector<MemoRecord*> memos;
 
 private:
+    static const FieldDispatch<TaskRecord>& Dispatch();
     void JoinRelationshipLists();
 
     bool m_relationListsJoined = false;

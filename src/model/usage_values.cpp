@@ -21,27 +21,16 @@ constexpr int kWeekUnit = 4;
 constexpr int kMonthUnit = 2;
 constexpr int kQuarterUnit = 1;
 
-/// Days from 1970-01-01 to the civil date (proleptic Gregorian, any year).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
-    y -= m <= 2;
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 /// 00:00 UTC of day 1 of the month `months` after the month of t.
 int64_t MonthStart(int64_t t, int64_t months = 0) noexcept {
     const DateFields f = BreakDownUtc(t);
-    const int64_t index = f.year * 12 + (f.month - 1) + months;
-    return DaysFromCivil(FloorDiv(index, 12), index - FloorDiv(index, 12) * 12 + 1, 1) * kDay;
+    return kestrel::MonthStart(f.year, f.month + months).seconds();
 }
 
 /// 00:00 UTC of the first day of the calendar quarter of t.
 int64_t QuarterStart(int64_t t) noexcept {
     const DateFields f = BreakDownUtc(t);
-    return MonthStart(t, -int64_t((f.month - 1) % 3));
+    return kestrel::MonthStart(f.year, f.month - (f.month - 1) % 3).seconds();
 }
 
 /// A "U:" column: the amount it spreads, over which window, and for a cost the quantity it is

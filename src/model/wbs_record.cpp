@@ -1,6 +1,5 @@
 #include "model/wbs_record.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -143,18 +142,6 @@ void Fold(s_date& result, const s_val* candidate, bool latest) {
 s_date InstantOf(const s_val* value) {
     const s_date* date = PresentDate(value);
     return date ? s_date(date->seconds()) : s_date();
-}
-
-template <class V>
-void TakeCalendarFactors(V& value, const CalendarRecord& calendar) {
-    if (value.FactorsFromCalendar()) return;
-    value.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
-                     calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
-    value.SetFactorsFromCalendar(true);
-}
-
-s_int ClampedCount(double sum) {
-    return s_int(int32_t(std::clamp(sum, double(INT32_MIN), double(INT32_MAX))));
 }
 
 /// Field ids of the Finish and Start of baseline slot 1 to 4.
@@ -608,7 +595,7 @@ void WbsRecord::ApplyBaseline(int slot, WbsRecord& baseline) {
     SetCachedValue(546, ValuePtr(new s_unit(baseline.SumOfField(544), s_unit::kWork)));
     SetCachedValue(547, ValuePtr(new s_unit(baseline.SumOfField(545), s_unit::kWork)));
     for (int k = 0; k < 3; ++k)
-        SetCachedValue(522 + k, ValuePtr(new s_int(ClampedCount(baseline.SumOfField(519 + k)))));
+        SetCachedValue(522 + k, ValuePtr(new s_int(TruncateToInt32(baseline.SumOfField(519 + k)))));
 }
 
 void WbsRecord::ClearBaseline(int slot) {

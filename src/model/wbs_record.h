@@ -90,7 +90,6 @@ public:
     void ApplyBaseline(int slot, WbsRecord& baseline);
     /// Empties slot 1 to 4 and its cached subtree values.
     void ClearBaseline(int slot);
-    WbsBaselines* BaselinesIfAny() noexcept { return m_baselines.get(); }
 
     // Columns of the file.
     s_unsigned_long wbs_id;

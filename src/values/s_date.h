@@ -96,6 +96,9 @@ int32_t DaysInMonth(int64_t year, int64_t month) noexcept;
 bool IsLeapYear(int64_t year) noexcept;
 /// Days of months 1-12; 0 for any other month number.
 int32_t MonthLength(int64_t year, int64_t month) noexcept;
+/// Midnight of the 1st of a month counted from January of the year, so 0 is the December before
+/// and 13 the next January. Saturates instead of wrapping.
+s_date MonthStart(int64_t year, int64_t month) noexcept;
 /// The unvalidated calendar conversion behind the constructors and parsers: year start, whole
 /// months before the month, then days, hours and minutes as counts. Saturates instead of wrapping.
 int64_t CalendarSeconds(int64_t year, int64_t month, int64_t day, int64_t hour,

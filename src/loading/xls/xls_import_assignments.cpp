@@ -240,6 +240,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
 
     // Names are recorded once per column that filled something, not once per cell.
     std::vector<uint8_t> filled(columnCount, 0);
+    const int64_t rateReference = ResourceRecord::CurrentRateReference();
     for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
         TaskRecord* activity = TaskByCode(sheet.CellText(r, uint32_t(taskColumn)));
         ResourceRecord* resource = ResourceByShortName(sheet.CellText(r, uint32_t(resourceColumn)));
@@ -289,7 +290,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                     xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
                 case AssignmentOp::ResourceMaxUnits:
-                    if (ResourceRateRecord* rate = resource->FindCurrentRate())
+                    if (ResourceRateRecord* rate = resource->FindCurrentRateAt(rateReference))
                         xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
                     else
                         stored = false;
