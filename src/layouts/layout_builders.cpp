@@ -356,8 +356,11 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
         return ConfigPath(views, ViewType::Activity, *target, ColumnFileSuffix(kind));
     };
 
+    // A usable columns file gives the list even when the layout file has no task view.
+    const bool columnsFromFile =
+        ReadColumnConfig(*target, ColumnFile::Main, path(ColumnFile::Main));
     if (const data_node* taskView = root.find_child(L"TaskView")) {
-        if (!ReadColumnConfig(*target, ColumnFile::Main, path(ColumnFile::Main))) {
+        if (!columnsFromFile) {
             ReadColumnNodes(catalog, taskView->find_child(L"Columns"),
                             {FieldTable::Activity, false, true,
                              [target](uint32_t id, float w) { target->AddColumn(id, w); },

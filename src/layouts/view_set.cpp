@@ -194,7 +194,6 @@ void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {
     AdjustGanttBars();
     PruneWbsGanttEntries();
     PruneProjectGanttEntries();
-    LoadColumnConfigs();
     LoadFilterConfigs();
 }
 
@@ -296,14 +295,6 @@ fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName,
     const fs::path folder = ConfigFolder(type);
     if (folder.empty()) return {};
     return folder / ConfigFileName(viewName, suffix);
-}
-
-void ViewSet::LoadColumnConfigs() {
-    for (ViewType type : kAllTypes)
-        for (const auto& layout : Layouts(type))
-            ReadColumnConfig(
-                *layout, ColumnFile::Main,
-                ConfigFile(type, layout->ViewName(), ColumnFileSuffix(ColumnFile::Main)));
 }
 
 void ViewSet::LoadFilterConfigs() {
