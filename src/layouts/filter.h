@@ -81,8 +81,6 @@ public:
     const std::type_info& LowType() const noexcept { return *m_lowType; }
     const std::type_info& HighType() const noexcept { return *m_highType; }
     Kind LowKind() const noexcept { return m_lowKind; }
-    /// The text of a text low value, or null.
-    const std::wstring* LowString() const noexcept { return m_lowString; }
 
     int32_t LowUnit() const noexcept { return m_lowUnit; }
     int32_t HighUnit() const noexcept { return m_highUnit; }
@@ -104,7 +102,6 @@ private:
     double m_highNumber;
     const std::type_info* m_lowType;
     const std::type_info* m_highType;
-    const std::wstring* m_lowString;
     Kind m_lowKind;
     bool m_hasHigh;
     int32_t m_lowUnit = kUnitHours;
