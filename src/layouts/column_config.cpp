@@ -51,12 +51,9 @@ ListAccess Access(Layout& layout, ColumnFile kind) {
         case ColumnFile::Main: {
             a.columns = layout.GetColumns();
             a.kept = layout.GetKeptColumnEntries();
-            static constexpr FieldTable kTables[] = {FieldTable::Activity, FieldTable::Wbs,
-                                                     FieldTable::Project, FieldTable::Resource,
-                                                     FieldTable::Assignment};
             const auto type = int32_t(layout.GetViewType());
             a.tableKnown = type >= 0 && type < kViewTypeCount;
-            if (a.tableKnown) a.table = kTables[type];
+            if (a.tableKnown) a.table = MainFieldTable(layout.GetViewType());
             break;
         }
         case ColumnFile::ActivityResources:
