@@ -121,7 +121,6 @@ public:
     FilterGroup(const FilterGroup&) = delete;
     FilterGroup& operator=(const FilterGroup&) = delete;
 
-    virtual bool IsEntry() const { return false; }
     /// "Any": the first true child decides, none gives false. "All": the first false child
     /// decides, none gives true.
     virtual bool Evaluate(Row& row) const;
@@ -180,7 +179,6 @@ public:
     static std::unique_ptr<FilterEntry> CreateForUserField(uint32_t id, int32_t op);
     FilterEntry(uint32_t field, int32_t op, uint32_t sourceId);
 
-    bool IsEntry() const override { return true; }
     bool Evaluate(Row& row) const override;
     FilterEntry* AsEntry() override { return this; }
     const FilterEntry* AsEntry() const override { return this; }
