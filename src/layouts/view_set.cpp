@@ -175,7 +175,9 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
     // Loaded aside first: a file that cannot be read leaves the open document and its layouts.
     if (!document || !document->LoadFromFile(path))
         return Error{kOpenFailedMessage, path.wstring()};
-    SetDocument(std::move(document));
+    // Not SetDocument: PrepareLayouts lays a workbook's display settings over the user's, once.
+    ReleaseDocument();
+    m_document = std::move(document);
     PrepareLayouts(std::move(customLayoutFiles));
     return m_document.get();
 }
