@@ -4,9 +4,9 @@
 //
 // Loads the file (not timed as part of the layouts), then times the view set's part of the open
 // with a user data folder that holds a column and filters file for every layout (written by a
-// first, untimed open): the 23 built-in layouts, "Lookahead...", fitting the layouts to the file
-// and reading the configuration files. Then evaluates every activity filter over every activity
-// and prints the milliseconds of each, with peak RSS, as JSON.
+// first, untimed open): the 23 built-in layouts with their column files, "Lookahead...", fitting
+// the layouts to the file and reading the filters files. Then evaluates every activity filter over
+// every activity and prints the milliseconds of each, with peak RSS, as JSON.
 #include <unistd.h>
 
 #include <cstdio>
@@ -82,9 +82,8 @@ int main(int argc, char** argv) {
     views.PruneProjectGanttEntries();
     const double adjust = clock.Seconds();
     clock.Restart();
-    views.LoadColumnConfigs();
     views.LoadFilterConfigs();
-    const double configs = clock.Seconds();
+    const double filterFiles = clock.Seconds();
 
     size_t layouts = 0;
     for (int t = 0; t < kViewTypeCount; ++t) layouts += views.Layouts(ViewType(t)).size();
@@ -99,8 +98,9 @@ int main(int argc, char** argv) {
     std::printf(
         "  \"layouts\": %zu,\n  \"open_ms\": {\"layout_files\": %.2f, \"lookahead_and_fitting\": "
         "%.2f, "
-        "\"configuration_files\": %.2f, \"total\": %.2f},\n",
-        layouts, builtIn * 1e3, adjust * 1e3, configs * 1e3, (builtIn + adjust + configs) * 1e3);
+        "\"filter_files\": %.2f, \"total\": %.2f},\n",
+        layouts, builtIn * 1e3, adjust * 1e3, filterFiles * 1e3,
+        (builtIn + adjust + filterFiles) * 1e3);
     std::printf("  \"filters_ms\": [\n");
     double worst = 0.0;
     const auto& filters = views.ActivityFilters();

@@ -23,7 +23,7 @@ document::BaselineDocument* ViewSet::SetBaseline(int slot, const std::filesystem
     // A file that cannot be used changes nothing: the slot keeps the baseline the user had.
     if (!loaded) return nullptr;
     held = std::move(loaded);
-    ClearBaseline(slot);
+    // Applying rewrites the slot of every record: what it does not match, it clears.
     ApplyBaseline(slot);
     held->document.reset();
     return held.get();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/field_catalog.h"
+#include "layouts/detail/config_text.h"
 #include "layouts/layout.h"
 #include "layouts/layout_reader.h"
 #include "layouts/view_set.h"
@@ -50,12 +51,9 @@ ListAccess Access(Layout& layout, ColumnFile kind) {
         case ColumnFile::Main: {
             a.columns = layout.GetColumns();
             a.kept = layout.GetKeptColumnEntries();
-            static constexpr FieldTable kTables[] = {FieldTable::Activity, FieldTable::Wbs,
-                                                     FieldTable::Project, FieldTable::Resource,
-                                                     FieldTable::Assignment};
             const auto type = int32_t(layout.GetViewType());
             a.tableKnown = type >= 0 && type < kViewTypeCount;
-            if (a.tableKnown) a.table = kTables[type];
+            if (a.tableKnown) a.table = MainFieldTable(layout.GetViewType());
             break;
         }
         case ColumnFile::ActivityResources:
@@ -115,30 +113,6 @@ void AppendKept(std::string& out, const KeptEntry& entry) {
     AppendKeptWidth(out, entry.width);
     out += '\n';
 }
-
-// Splits at '\n' and calls f with each line (without its line feed).
-template <class F>
-void ForEachLine(std::string_view bytes, F f) {
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        f(bytes.substr(0, end));
-        if (end == std::string_view::npos) break;
-        bytes.remove_prefix(end + 1);
-    }
-}
-
-template <class F>
-void ForEachField(std::string_view line, F f) {
-    for (size_t index = 0;; ++index) {
-        const size_t tab = line.find('\t');
-        f(index, line.substr(0, tab));
-        if (tab == std::string_view::npos) break;
-        line.remove_prefix(tab + 1);
-    }
-}
-
-// The C library's long conversion of a field: leading white space, a sign, digits; clamped.
-int32_t FieldInt(std::string_view field) { return ParseLayoutInt(WidenLayoutBytes(field)); }
 
 const wchar_t* UnitLetter(const std::wstring& label) {
     if (label == GetLabel(kDaysLabel)) return L"D";

@@ -1,6 +1,5 @@
 #include "layouts/filter.h"
 
-#include <algorithm>
 #include <typeinfo>
 
 #include "catalogue/field_catalog.h"
@@ -30,30 +29,6 @@ FilterValue::Kind KindOf(const s_val& value) {
     if (value.is_unit()) return FilterValue::Kind::Unit;
     if (value.is_string()) return FilterValue::Kind::Text;
     return FilterValue::Kind::Other;
-}
-
-// The text tests of s_string, on its text and a filter's text read once, so that no row copies
-// the filter's text. The same folding: only A-Z and a-z.
-bool SameLower(wchar_t a, wchar_t b) {
-    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c + (L'a' - L'A')) : c; };
-    return lower(a) == lower(b);
-}
-
-bool TextContains(const std::wstring& text, const std::wstring& needle) {
-    if (needle.empty()) return true;
-    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), SameLower) !=
-           text.end();
-}
-
-bool TextEndsWith(const std::wstring& text, const std::wstring& suffix) {
-    if (suffix.empty() || text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - std::ptrdiff_t(suffix.size()),
-                      SameLower);
-}
-
-bool TextStartsWith(const std::wstring& text, const std::wstring& prefix) {
-    if (prefix.empty() || text.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), SameLower);
 }
 
 // Hours in one unit of a filter value, by the activity's calendar.
@@ -123,24 +98,16 @@ bool EvaluateOther(int32_t op, const s_val& value, bool text, bool comparable,
                    const FilterValue& first) {
     const s_val& low = first.Low();
     const s_val& high = first.High();
-    // Text against a text low: match the two texts directly, so no row copies the filter's text.
-    const std::wstring* lowText = text ? first.LowString() : nullptr;
-    auto valueText = [&value]() -> const std::wstring& {
-        return static_cast<const s_string&>(value).text();
-    };
     switch (op) {
-        case kOpContains:
-            return lowText ? TextContains(valueText(), *lowText) : value.contains(low);
-        case kOpNotContains:
-            return lowText ? !TextContains(valueText(), *lowText) : !value.contains(low);
-        case kOpEndsWith:
-            return lowText ? TextEndsWith(valueText(), *lowText) : value.ends_with(low);
+        case kOpContains: return value.contains(low);
+        case kOpNotContains: return !value.contains(low);
+        case kOpEndsWith: return value.ends_with(low);
         case kOpStartsWith:
-        case kOpUnder:
-            return lowText ? TextStartsWith(valueText(), *lowText) : value.starts_with(low);
+        case kOpUnder: return value.starts_with(low);
         case kOpEquals:
             if (text) {
-                if (IsMissing(low) && valueText().empty()) return true;
+                if (IsMissing(low) && static_cast<const s_string&>(value).text().empty())
+                    return true;
                 return value.equals_no_case(low);
             }
             return comparable && value.equals(low);
@@ -189,7 +156,6 @@ FilterValue::FilterValue(ValuePtr low, ValuePtr high)
       m_highNumber(m_high->as_double()),
       m_lowType(TypeOf(*m_low)),
       m_highType(TypeOf(*m_high)),
-      m_lowString(m_low->is_string() ? &static_cast<const s_string&>(*m_low).text() : nullptr),
       m_lowKind(KindOf(*m_low)),
       m_hasHigh(!IsMissing(*m_high)) {}
 

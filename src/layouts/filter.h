@@ -81,8 +81,6 @@ public:
     const std::type_info& LowType() const noexcept { return *m_lowType; }
     const std::type_info& HighType() const noexcept { return *m_highType; }
     Kind LowKind() const noexcept { return m_lowKind; }
-    /// The text of a text low value, or null.
-    const std::wstring* LowString() const noexcept { return m_lowString; }
 
     int32_t LowUnit() const noexcept { return m_lowUnit; }
     int32_t HighUnit() const noexcept { return m_highUnit; }
@@ -104,7 +102,6 @@ private:
     double m_highNumber;
     const std::type_info* m_lowType;
     const std::type_info* m_highType;
-    const std::wstring* m_lowString;
     Kind m_lowKind;
     bool m_hasHigh;
     int32_t m_lowUnit = kUnitHours;
@@ -124,7 +121,6 @@ public:
     FilterGroup(const FilterGroup&) = delete;
     FilterGroup& operator=(const FilterGroup&) = delete;
 
-    virtual bool IsEntry() const { return false; }
     /// "Any": the first true child decides, none gives false. "All": the first false child
     /// decides, none gives true.
     virtual bool Evaluate(Row& row) const;
@@ -183,7 +179,6 @@ public:
     static std::unique_ptr<FilterEntry> CreateForUserField(uint32_t id, int32_t op);
     FilterEntry(uint32_t field, int32_t op, uint32_t sourceId);
 
-    bool IsEntry() const override { return true; }
     bool Evaluate(Row& row) const override;
     FilterEntry* AsEntry() override { return this; }
     const FilterEntry* AsEntry() const override { return this; }

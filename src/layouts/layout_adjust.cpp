@@ -24,17 +24,6 @@ bool IsScheduleBar(const std::wstring& name) {
            name == L"Remaining Work" || name == L"Actual Level of Effort";
 }
 
-FieldTable TableOf(ViewType type) {
-    switch (type) {
-        case ViewType::Activity: return FieldTable::Activity;
-        case ViewType::Wbs: return FieldTable::Wbs;
-        case ViewType::Project: return FieldTable::Project;
-        case ViewType::Resource: return FieldTable::Resource;
-        case ViewType::Assignment: return FieldTable::Assignment;
-    }
-    return FieldTable::Activity;
-}
-
 const FieldDef* FindInTable(const FieldCatalog& catalog, FieldTable table, uint32_t fieldId) {
     auto fields = catalog.Fields(table);
     auto it = document::FindFieldDefById(fields.begin(), fields.end(), fieldId);
@@ -82,7 +71,7 @@ void ViewSet::PruneLayouts(ViewType type) {
         // Last to first, so that each column keeps the position it had in the layout file.
         for (size_t c = columns->size(); c-- > 0;) {
             const Column& column = *(*columns)[c];
-            const FieldDef* def = FindInTable(*catalog, TableOf(type), column.FieldId());
+            const FieldDef* def = FindInTable(*catalog, MainFieldTable(type), column.FieldId());
             if (!def || def->IsAvailable()) continue;
             int32_t position = int32_t(c);
             while (kept->count(position)) ++position;

@@ -200,20 +200,12 @@ std::unique_ptr<Filter> BuildFilter(const document::Document* document,
             if (!child) continue;
             const std::wstring kind = PropText(Prop(*child, L"source_field"));
             if (kind == L"bool_or" || kind == L"bool_and") {
-                if (auto group = ParseFilterGroup(document, *child, 1)) {
-                    root->AddChild(std::move(group));
-                    continue;
-                }
+                root->AddChild(ParseFilterGroup(document, *child, 1));
+                continue;
             }
             const FieldDef* field = ParseFilterTarget(document, *child);
             if (!field || !field->IsAvailable()) usable = false;
-            std::unique_ptr<FilterEntry> entry = ParseFilterOperator(*child, field);
-            std::unique_ptr<FilterValue> value =
-                ParseFilterValues(document, *child, field, entry.get());
-            SetFilterValueTexts(*child, field, entry.get(), value.get());
-            if (!entry) continue;
-            if (value) entry->AddValue(std::move(value));
-            root->AddChild(std::move(entry));
+            root->AddChild(ParseFilterCondition(document, *child, field));
         }
     }
     filter->SetRoot(std::move(root));
@@ -356,8 +348,11 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
         return ConfigPath(views, ViewType::Activity, *target, ColumnFileSuffix(kind));
     };
 
+    // A usable columns file gives the list even when the layout file has no task view.
+    const bool columnsFromFile =
+        ReadColumnConfig(*target, ColumnFile::Main, path(ColumnFile::Main));
     if (const data_node* taskView = root.find_child(L"TaskView")) {
-        if (!ReadColumnConfig(*target, ColumnFile::Main, path(ColumnFile::Main))) {
+        if (!columnsFromFile) {
             ReadColumnNodes(catalog, taskView->find_child(L"Columns"),
                             {FieldTable::Activity, false, true,
                              [target](uint32_t id, float w) { target->AddColumn(id, w); },

@@ -311,16 +311,21 @@ std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document
             group->AddChild(ParseFilterGroup(document, *child, depth + 1));
             continue;
         }
-        const document::FieldDef* field = ParseFilterTarget(document, *child);
-        std::unique_ptr<FilterEntry> entry = ParseFilterOperator(*child, field);
-        std::unique_ptr<FilterValue> value =
-            ParseFilterValues(document, *child, field, entry.get());
-        SetFilterValueTexts(*child, field, entry.get(), value.get());
-        if (!entry) continue;
-        if (value) entry->AddValue(std::move(value));
-        group->AddChild(std::move(entry));
+        group->AddChild(
+            ParseFilterCondition(document, *child, ParseFilterTarget(document, *child)));
     }
     return group;
+}
+
+std::unique_ptr<FilterEntry> ParseFilterCondition(const document::Document* document,
+                                                  const data_node& node,
+                                                  const document::FieldDef* field) {
+    std::unique_ptr<FilterEntry> entry = ParseFilterOperator(node, field);
+    if (!entry) return nullptr;
+    std::unique_ptr<FilterValue> value = ParseFilterValues(document, node, field, entry.get());
+    SetFilterValueTexts(node, field, entry.get(), value.get());
+    if (value) entry->AddValue(std::move(value));
+    return entry;
 }
 
 const document::FieldDef* ParseFilterTarget(const document::Document* document,

@@ -68,6 +68,11 @@ const document::FieldDef* FindFieldByKey(const document::FieldCatalog& catalog,
 /// A group of the conditions below the node, or null for a node without `source_field`.
 std::unique_ptr<FilterGroup> ParseFilterGroup(const document::Document* document,
                                               const data_node& node, int depth = 0);
+/// One condition on the field: its entry with the operator and the value added; null without
+/// field or `op`.
+std::unique_ptr<FilterEntry> ParseFilterCondition(const document::Document* document,
+                                                  const data_node& node,
+                                                  const document::FieldDef* field);
 /// The activity field a condition reads (table_name "TASK"), or null.
 const document::FieldDef* ParseFilterTarget(const document::Document* document,
                                             const data_node& node);

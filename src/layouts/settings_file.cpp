@@ -1,8 +1,8 @@
 #include "layouts/settings_file.h"
 
-#include <cwctype>
 #include <limits>
 
+#include "layouts/detail/config_text.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "values/app_settings.h"
@@ -12,54 +12,32 @@ namespace {
 
 constexpr size_t kMaxSettingsBytes = size_t(1) << 20;
 
-// The C library's long conversion: leading white space, one sign, digits up to the first other
-// character, 0 without digits; clamped to the 32-bit range.
-int32_t ParseLong(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::iswspace(wint_t(static_cast<unsigned char>(text[i])))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
-}
+using view::FieldInt;
+using view::WidenLayoutBytes;
 
 // Steps and heights divide and loop in the views: a value that is not positive is refused.
 void SetPositive(uint32_t& target, std::string_view text, uint32_t max) {
-    const int32_t value = ParseLong(text);
+    const int32_t value = FieldInt(text);
     if (value > 0) target = std::min(uint32_t(value), max);
 }
 
 void SetPositive(int32_t& target, std::string_view text) {
-    const int32_t value = ParseLong(text);
+    const int32_t value = FieldInt(text);
     if (value > 0) target = value;
-}
-
-std::wstring Widen(std::string_view bytes) {
-    std::wstring text(bytes.size(), L'\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        text[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
-    return text;
 }
 
 void SetToken(std::string_view key, std::string_view value, StoredSettings& s) {
     const bool flag = value != "0";
     if (key == "unit_UnitOfTime")
-        s.unit_UnitOfTime = ParseLong(value);
+        s.unit_UnitOfTime = FieldInt(value);
     else if (key == "unit_Decimals")
-        s.unit_Decimals = ParseLong(value);
+        s.unit_Decimals = FieldInt(value);
     else if (key == "unit_ShowDurationLabel")
         s.unit_ShowDurationLabel = flag;
     else if (key == "duration_UnitOfTime")
-        s.duration_UnitOfTime = ParseLong(value);
+        s.duration_UnitOfTime = FieldInt(value);
     else if (key == "duration_Decimals")
-        s.duration_Decimals = ParseLong(value);
+        s.duration_Decimals = FieldInt(value);
     else if (key == "duration_ShowDurationLabel")
         s.duration_ShowDurationLabel = flag;
     else if (key == "layout_rememberChanges")
@@ -74,12 +52,12 @@ void SetToken(std::string_view key, std::string_view value, StoredSettings& s) {
     else if (key == "gridlines_HorizontalEnabled")
         s.gridlines_HorizontalEnabled = flag;
     else if (key == "encoding") {
-        const int32_t codePage = ParseLong(value);
+        const int32_t codePage = FieldInt(value);
         s.encoding = codePage > 0 ? codePage : 1252;
     } else if (key == "dateFormat_DateFormat")
-        s.dateFormat_DateFormat = ParseLong(value);
+        s.dateFormat_DateFormat = FieldInt(value);
     else if (key == "dateFormat_TimeFormat")
-        s.dateFormat_TimeFormat = ParseLong(value);
+        s.dateFormat_TimeFormat = FieldInt(value);
     else if (key == "dateFormat_ShowMinutes")
         s.dateFormat_ShowMinutes = flag;
     else if (key == "dateFormat_FourDigitYear")
@@ -89,7 +67,7 @@ void SetToken(std::string_view key, std::string_view value, StoredSettings& s) {
     else if (key == "dateFormat_LeadingZeroes")
         s.dateFormat_LeadingZeroes = flag;
     else if (key == "dateFormat_DateSeparator")
-        s.dateFormat_DateSeparator = Widen(value);
+        s.dateFormat_DateSeparator = WidenLayoutBytes(value);
     else if (key == "HideEmptyGroup")
         s.HideEmptyGroup = flag;
     else if (key == "TableRowHeight")
@@ -121,22 +99,15 @@ StoredSettings& SavedSettings() {
 }
 
 void ParseSettings(std::string_view bytes, StoredSettings& settings) {
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    view::ForEachLine(bytes, [&settings](std::string_view line) {
         // A file edited on another system may end its lines with "\r\n".
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        for (;;) {
-            const size_t tab = line.find('\t');
-            const std::string_view token = line.substr(0, tab);
+        view::ForEachField(line, [&settings](size_t, std::string_view token) {
             const size_t colon = token.find(':');
             if (colon != std::string_view::npos && colon > 0)
                 SetToken(token.substr(0, colon), token.substr(colon + 1), settings);
-            if (tab == std::string_view::npos) break;
-            line.remove_prefix(tab + 1);
-        }
-    }
+        });
+    });
 }
 
 std::string FormatSettings(const StoredSettings& s) {

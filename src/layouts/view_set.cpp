@@ -175,7 +175,9 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
     // Loaded aside first: a file that cannot be read leaves the open document and its layouts.
     if (!document || !document->LoadFromFile(path))
         return Error{kOpenFailedMessage, path.wstring()};
-    SetDocument(std::move(document));
+    // Not SetDocument: PrepareLayouts lays a workbook's display settings over the user's, once.
+    ReleaseDocument();
+    m_document = std::move(document);
     PrepareLayouts(std::move(customLayoutFiles));
     return m_document.get();
 }
@@ -194,7 +196,6 @@ void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {
     AdjustGanttBars();
     PruneWbsGanttEntries();
     PruneProjectGanttEntries();
-    LoadColumnConfigs();
     LoadFilterConfigs();
 }
 
@@ -296,14 +297,6 @@ fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName,
     const fs::path folder = ConfigFolder(type);
     if (folder.empty()) return {};
     return folder / ConfigFileName(viewName, suffix);
-}
-
-void ViewSet::LoadColumnConfigs() {
-    for (ViewType type : kAllTypes)
-        for (const auto& layout : Layouts(type))
-            ReadColumnConfig(
-                *layout, ColumnFile::Main,
-                ConfigFile(type, layout->ViewName(), ColumnFileSuffix(ColumnFile::Main)));
 }
 
 void ViewSet::LoadFilterConfigs() {

@@ -150,7 +150,6 @@ public:
     /// without a user data folder.
     std::filesystem::path ConfigFile(ViewType type, std::wstring_view viewName,
                                      std::string_view suffix) const;
-    void LoadColumnConfigs();
     void LoadFilterConfigs();
     /// Writes every layout's files, atomically; nothing unless `rememberChanges`.
     void SaveColumnConfigs(bool rememberChanges) const;

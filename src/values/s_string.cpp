@@ -13,6 +13,23 @@ wchar_t FoldUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - (L'a'
 
 bool SameLower(wchar_t a, wchar_t b) { return FoldLower(a) == FoldLower(b); }
 
+bool TextContains(const std::wstring& text, const std::wstring& needle) {
+    if (needle.empty()) return true;
+    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), SameLower) !=
+           text.end();
+}
+
+bool TextEndsWith(const std::wstring& text, const std::wstring& suffix) {
+    if (suffix.empty() || text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - std::ptrdiff_t(suffix.size()),
+                      SameLower);
+}
+
+bool TextStartsWith(const std::wstring& text, const std::wstring& prefix) {
+    if (prefix.empty() || text.size() < prefix.size()) return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), SameLower);
+}
+
 }  // namespace
 
 s_string::s_string(const wchar_t* text) : m_text(text ? text : L"") { Undouble(); }
@@ -66,12 +83,11 @@ bool s_string::not_equals(const s_val& other) const {
     return other.is_string() && m_text != static_cast<const s_string&>(other).m_text;
 }
 
+// A text operand is matched in place, any other by a copy of its display text. The missing value
+// is no text and never matches.
 bool s_string::contains(const s_val& other) const {
-    if (IsMissing(other)) return false;
-    const std::wstring needle = other.to_string();
-    if (needle.empty()) return true;
-    return std::search(m_text.begin(), m_text.end(), needle.begin(), needle.end(), SameLower) !=
-           m_text.end();
+    if (other.is_string()) return TextContains(m_text, static_cast<const s_string&>(other).m_text);
+    return !IsMissing(other) && TextContains(m_text, other.to_string());
 }
 
 bool s_string::equals_no_case(const s_val& other) const {
@@ -82,18 +98,14 @@ bool s_string::equals_no_case(const s_val& other) const {
 }
 
 bool s_string::ends_with(const s_val& other) const {
-    if (IsMissing(other)) return false;
-    const std::wstring suffix = other.to_string();
-    if (suffix.empty() || m_text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), m_text.end() - std::ptrdiff_t(suffix.size()),
-                      SameLower);
+    if (other.is_string()) return TextEndsWith(m_text, static_cast<const s_string&>(other).m_text);
+    return !IsMissing(other) && TextEndsWith(m_text, other.to_string());
 }
 
 bool s_string::starts_with(const s_val& other) const {
-    if (IsMissing(other)) return false;
-    const std::wstring prefix = other.to_string();
-    if (prefix.empty() || m_text.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), m_text.begin(), SameLower);
+    if (other.is_string())
+        return TextStartsWith(m_text, static_cast<const s_string&>(other).m_text);
+    return !IsMissing(other) && TextStartsWith(m_text, other.to_string());
 }
 
 }  // namespace kestrel

@@ -379,5 +379,23 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
     EXPECT_EQ(again.GetActivityLayout()->GetColumnCount(), 2);
 }
 
+TEST(ViewSetConfigs, AnActivityLayoutWithoutATaskViewTakesItsColumnsFile) {
+    TempFolder user("bare_user");
+    WriteFile(user.path() / "Layouts/VP_CUST/bare.plf",
+              "(0||Layout(view_type|VP_ACT|view_name|Bare)())");
+    WriteFile(user.path() / "VP_ACT/Bare_columns.cfg", "task_name:300\nno_such_field:50\n");
+
+    ViewSet views({ProgramFolder(), user.path()});
+    views.SetDocument(LoadXer(SmallSchedule()));
+    views.PrepareLayouts({"bare.plf"});
+    views.CurrentName(ViewType::Activity) = L"Bare";
+    Layout* bare = views.GetActivityLayout();
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(bare->GetColumnCount(), 1);
+    EXPECT_EQ(bare->GetColumn(0)->FieldId(), 122u);
+    EXPECT_EQ(bare->GetColumn(0)->Width(), 300.0f);
+    EXPECT_EQ(FormatColumnConfig(*bare, ColumnFile::Main), "task_name:300\nno_such_field:50\n");
+}
+
 }  // namespace
 }  // namespace kestrel::view::testing
