@@ -377,9 +377,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
     m_rowActivities.reserve(task.RowCount() > 2 ? task.RowCount() - 2 : 0);
     uint32_t ordinal = 0;
     for (uint32_t r = 2; r < task.RowCount(); ++r) {
-        TaskRecord* t = m_doc.Append(m_doc.activities);
-        t->document = &m_doc;
-        t->index = s_int(int32_t(m_doc.activities.size() - 1));
+        TaskRecord* t = m_doc.AddActivity();
         t->project = m_project;
         t->task_id = s_unsigned_long(++ordinal);
         t->proj_id = s_unsigned_long(1);
@@ -503,9 +501,7 @@ void XlsImport::ImportWbs(const XlsSheet& task) {
     std::unordered_map<std::string, WbsRecord*> byPath;
     const auto addNode = [&](WbsRecord* parent, std::string_view shortName, std::string_view name,
                              std::string_view status) {
-        WbsRecord* w = m_doc.Append(m_doc.wbs);
-        w->document = &m_doc;
-        w->index = s_int(int32_t(m_doc.wbs.size() - 1));
+        WbsRecord* w = m_doc.AddWbs();
         w->project = m_project;
         m_project->wbs.push_back(w);
         w->wbs_short_name = TextValue(shortName);

@@ -245,8 +245,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
         ResourceRecord* resource = ResourceByShortName(sheet.CellText(r, uint32_t(resourceColumn)));
         // A row whose activity or resource is unknown is left out alone; the rows after it count.
         if (!activity || !resource) continue;
-        AssignmentRecord* a = m_doc.Append(m_doc.assignments);
-        a->document = &m_doc;
+        AssignmentRecord* a = m_doc.AddAssignment();
         a->activity = activity;
         activity->assignments.push_back(a);
         a->resource = resource;

@@ -114,8 +114,7 @@ void XlsImport::ImportRoles(const XlsSheet& sheet) {
     }
     const bool namesOnly = codesColumn < 0 && namesColumn >= 0;
     for (const auto& [key, name] : roles) {
-        RoleRecord* role = m_doc.Append(m_doc.roles);
-        role->index = s_int(int32_t(m_doc.roles.size() - 1));
+        RoleRecord* role = m_doc.AddRole();
         role->role_id = s_unsigned_long(uint32_t(m_doc.roles.size()));
         if (namesOnly) {
             role->role_name = TextValue(key);
@@ -208,9 +207,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
 
     for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
         const uint32_t k = r - 1;
-        ResourceRecord* resource = m_doc.Append(m_doc.resources);
-        resource->document = &m_doc;
-        resource->index = s_int(int32_t(m_doc.resources.size() - 1));
+        ResourceRecord* resource = m_doc.AddResource();
         resource->rsrc_id = s_unsigned_long(k);
         ResourceRateRecord* rate = m_doc.Append(m_doc.resource_rates);
         rate->rsrc_rate_id = s_unsigned_long(k);
