@@ -3,6 +3,7 @@
 // Document_xls runs it once per load and drops it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,14 @@ inline s_string TextValue(std::string_view cell) { return s_string(DecodeUtf8(ce
 inline void SetCellDate(s_date& member, std::string_view cell) {
     member = cell.empty() ? s_date() : s_date(cell, 1);
 }
+
+/// Hashes a name given as a string or a view alike, so that a set of names is searched by view.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
+    }
+};
 
 /// A column name and the member it fills; the importers' tables are arrays of these.
 template <class Member>
@@ -103,7 +112,8 @@ private:
 
     // The catalogue entries by exchange name, as positions in their table (appends keep them).
     std::array<std::unordered_map<std::string, uint32_t>, kXlsTableCount> m_fieldIndex;
-    std::array<std::unordered_set<std::string>, kXlsTableCount> m_present;
+    std::array<std::unordered_set<std::string, NameHash, std::equal_to<>>, kXlsTableCount>
+        m_present;
     std::vector<std::string> m_taskColumns;
 
     // The custom columns of TASK by position: a user-defined field type or an activity code type.
