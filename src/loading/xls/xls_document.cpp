@@ -232,8 +232,10 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
     const uint32_t columns = task.ColumnCount();
     m_udfColumns.assign(columns, nullptr);
     m_codeColumns.assign(columns, nullptr);
+    m_rowCodes.assign(columns, {});
     if (task.RowCount() < 2 || columns == 0) return;
     constexpr std::string_view kCode = "actv_code_";
+    std::unordered_map<std::wstring, ActivityCodeRecord*> codeByShortName;  // of one column
     for (uint32_t c = 0; c < columns; ++c) {
         const std::string_view name = task.FieldNameAt(c);
         if (const uint32_t n = UserFieldNumber(name); n != 0) {
@@ -255,18 +257,23 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
                 FieldTable::Activity,
                 FieldDef::RunTimeColumn(3, 500000 + typeId, type->actv_code_type.to_string(), 1, 3,
                                         0, 0, DecodeUtf8(name), std::string(name), 1));
+            // One code per short name; each row keeps the code its cell names for the import.
+            codeByShortName.clear();
+            std::vector<ActivityCodeRecord*>& rowCodes = m_rowCodes[c];
+            rowCodes.reserve(task.RowCount() - 2);
             for (uint32_t r = 2; r < task.RowCount(); ++r) {
-                std::wstring shortName = DecodeUtf8(task.CellText(r, c));
-                std::wstring key = std::to_wstring(typeId) + L'\x1F' + shortName;
-                auto [it, added] = m_codeByTypeAndName.try_emplace(std::move(key), nullptr);
-                if (!added) continue;
-                ActivityCodeRecord* code = m_doc.Append(m_doc.activity_codes);
-                code->actv_code_id = s_unsigned_long(uint32_t(m_doc.activity_codes.size()));
-                code->actv_code_type_id = s_unsigned_long(typeId);
-                code->short_name = s_string(shortName);
-                code->actv_code_name = s_string(std::wstring());
-                code->code_type = type;
-                it->second = code;
+                auto [it, added] =
+                    codeByShortName.try_emplace(DecodeUtf8(task.CellText(r, c)), nullptr);
+                if (added) {
+                    ActivityCodeRecord* code = m_doc.Append(m_doc.activity_codes);
+                    code->actv_code_id = s_unsigned_long(uint32_t(m_doc.activity_codes.size()));
+                    code->actv_code_type_id = s_unsigned_long(typeId);
+                    code->short_name = s_string(it->first);
+                    code->actv_code_name = s_string(std::wstring());
+                    code->code_type = type;
+                    it->second = code;
+                }
+                rowCodes.push_back(it->second);
             }
         }
     }

@@ -119,6 +119,8 @@ private:
     // The custom columns of TASK by position: a user-defined field type or an activity code type.
     std::vector<UdfTypeRecord*> m_udfColumns;
     std::vector<ActivityCodeTypeRecord*> m_codeColumns;
+    /// The code each row names in a code column (row r at r - 2); empty for the other columns.
+    std::vector<std::vector<ActivityCodeRecord*>> m_rowCodes;
 
     /// The activities of the TASK sheet in row order (row r is activity r - 2).
     std::vector<TaskRecord*> m_rowActivities;
@@ -127,8 +129,6 @@ private:
     std::unordered_map<std::wstring, TaskRecord*> m_taskByCode;
     std::unordered_map<std::wstring, ResourceRecord*> m_resourceByShortName;
     std::unordered_map<uint32_t, UdfTypeRecord*> m_udfTypeById;
-    /// Activity codes by type id and short name ("<type id>\x1F<short name>").
-    std::unordered_map<std::wstring, ActivityCodeRecord*> m_codeByTypeAndName;
 };
 
 }  // namespace kestrel::document

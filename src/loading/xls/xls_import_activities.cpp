@@ -49,6 +49,7 @@ struct TaskColumn {
     s_constraint_type TaskRecord::*constraint = nullptr;
     UdfTypeRecord* udfType = nullptr;
     ActivityCodeTypeRecord* codeType = nullptr;
+    const std::vector<ActivityCodeRecord*>* rowCodes = nullptr;  // the code of each row
     const struct BaselineColumn* baseline = nullptr;
 };
 
@@ -335,9 +336,10 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 if (col.op != TaskOp::None) break;
                 if (c < m_udfColumns.size() && (col.udfType = m_udfColumns[c]))
                     col.op = TaskOp::UserField;
-                else if (c < m_codeColumns.size() && (col.codeType = m_codeColumns[c]))
+                else if (c < m_codeColumns.size() && (col.codeType = m_codeColumns[c])) {
                     col.op = TaskOp::ActivityCode;
-                else if (name == "project__proj_short_name")
+                    col.rowCodes = &m_rowCodes[c];
+                } else if (name == "project__proj_short_name")
                     col.op = TaskOp::ProjectShortName;
                 break;
         }
@@ -370,7 +372,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
     };
     struct PendingCode {
         ActivityCodeTypeRecord* type;
-        std::string_view text;
+        ActivityCodeRecord* code;
     };
     std::vector<PendingUdf> udfs;
     std::vector<PendingCode> codes;
@@ -447,7 +449,13 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     if (!seen) udfs.push_back({col.udfType, cell});
                     break;
                 }
-                case TaskOp::ActivityCode: codes.push_back({col.codeType, cell}); break;
+                case TaskOp::ActivityCode: {
+                    // The code this cell names, found when the code columns were read.
+                    const auto& rowCodes = *col.rowCodes;
+                    codes.push_back(
+                        {col.codeType, r - 2 < rowCodes.size() ? rowCodes[r - 2] : nullptr});
+                    break;
+                }
                 case TaskOp::ProjectShortName: m_project->proj_short_name = TextValue(cell); break;
             }
         }
@@ -461,18 +469,15 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
             value->udf_type = u.type;
         }
         for (const PendingCode& pending : codes) {
-            const uint32_t typeId = pending.type->actv_code_type_id.value();
-            auto it = m_codeByTypeAndName.find(std::to_wstring(typeId) + L'\x1F' +
-                                               DecodeUtf8(pending.text));
-            if (it == m_codeByTypeAndName.end()) continue;
+            if (!pending.code) continue;
             ActivityCodeAssignmentRecord* a = m_doc.AddActivityCodeAssignment();
             a->task_id = t->task_id;
             a->actv_code_type_id = pending.type->actv_code_type_id;
-            a->actv_code_id = it->second->actv_code_id;
+            a->actv_code_id = pending.code->actv_code_id;
             a->proj_id = s_unsigned_long(1);
             a->task = t;
             a->project = m_project;
-            a->code = it->second;
+            a->code = pending.code;
             a->code_type = pending.type;
         }
     }
