@@ -713,17 +713,20 @@ void Document_xer::TakeCurrencyFormat() {
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
     std::wstring symbol = currency->curr_symbol.text();
     std::replace(symbol.begin(), symbol.end(), wchar_t(0x80), wchar_t(0x20AC));
-    if (m_setsNumberFormats) {
-        UnitDecimalSymbol = DecimalSymbol = currency->decimal_symbol.text();
-        UnitGroupSymbol = DigitGroupSymbol = currency->digit_group_symbol.text();
-        UnitCurrencySymbol = CurrencySymbol = symbol;
+    ApplyCurrency(*this, *currency, symbol, m_setsNumberFormats);
+    display_curr_symbol = symbol;  // assigned as text: undoubled, unlike the formats' sign
+}
+
+void ApplyCurrency(Document& doc, const CurrencyRecord& currency, const std::wstring& sign,
+                   bool setNumberFormats) {
+    if (setNumberFormats) {
+        UnitDecimalSymbol = DecimalSymbol = currency.decimal_symbol.text();
+        UnitGroupSymbol = DigitGroupSymbol = currency.digit_group_symbol.text();
+        UnitCurrencySymbol = CurrencySymbol = sign;
     }
-    curr_symbol = currency->curr_symbol;
-    decimal_symbol = currency->decimal_symbol;
-    digit_group_symbol = currency->digit_group_symbol;
-    display_curr_symbol = symbol;
-    display_decimal_symbol = currency->decimal_symbol;
-    display_digit_group_symbol = currency->digit_group_symbol;
+    doc.curr_symbol = currency.curr_symbol;
+    doc.decimal_symbol = doc.display_decimal_symbol = currency.decimal_symbol;
+    doc.digit_group_symbol = doc.display_digit_group_symbol = currency.digit_group_symbol;
 }
 
 }  // namespace kestrel::document

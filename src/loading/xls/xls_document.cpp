@@ -135,12 +135,8 @@ void Document_xls::LinkRecords() {
     }
     if (!currencies.empty()) {
         const CurrencyRecord& c = *currencies.front();
-        UnitDecimalSymbol = DecimalSymbol = c.decimal_symbol.to_string();
-        UnitGroupSymbol = DigitGroupSymbol = c.digit_group_symbol.to_string();
-        UnitCurrencySymbol = CurrencySymbol = c.curr_symbol.to_string();
-        curr_symbol = display_curr_symbol = c.curr_symbol;
-        decimal_symbol = display_decimal_symbol = c.decimal_symbol;
-        digit_group_symbol = display_digit_group_symbol = c.digit_group_symbol;
+        ApplyCurrency(*this, c, c.curr_symbol.text(), true);
+        display_curr_symbol = c.curr_symbol;
     }
     // Actual Start, Status, Remaining Start, Remaining Finish, Finish, Start, Critical.
     m_missesScheduleFields = false;
