@@ -224,6 +224,23 @@ UdfTypeRecord* XlsImport::FindOrAddUdfType(uint32_t number) {
     return it->second;
 }
 
+void XlsImport::AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
+                                   std::string_view title, std::string_view name) {
+    m_doc.fields->AddRunTimeColumn(
+        table, FieldDef::RunTimeColumn(2, 100000 + number, DecodeUtf8(title), 7, 3, tableIndex, 0,
+                                       DecodeUtf8(name), std::string(name), 1));
+}
+
+void XlsImport::AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
+                                  std::string_view cell) {
+    UdfValueRecord* value = m_doc.Append(m_doc.udf_values);
+    value->udf_type_id = type->udf_type_id;
+    value->fk_id = ownerId;
+    value->proj_id = s_unsigned_long(1);
+    value->udf_text = TextValue(cell);
+    value->udf_type = type;
+}
+
 void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
     const uint32_t columns = task.ColumnCount();
     m_udfColumns.assign(columns, nullptr);
@@ -237,10 +254,7 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
         if (const uint32_t n = UserFieldNumber(name); n != 0) {
             // Columns such as user_field_7 and user_field_07 share one type and one column.
             m_udfColumns[c] = FindOrAddUdfType(n);
-            m_doc.fields->AddRunTimeColumn(
-                FieldTable::Activity,
-                FieldDef::RunTimeColumn(2, 100000 + n, DecodeUtf8(task.TitleAt(c)), 7, 3, 0, 0,
-                                        DecodeUtf8(name), std::string(name), 1));
+            AddUserFieldColumn(FieldTable::Activity, 0, n, task.TitleAt(c), name);
         } else if (StartsWith(name, kCode) && name.size() > kCode.size()) {
             ActivityCodeTypeRecord* type = m_doc.AddActivityCodeType();
             const uint32_t typeId = uint32_t(m_doc.activity_code_types.size());

@@ -98,6 +98,12 @@ private:
     void ImportResources(const XlsSheet& sheet);
     void ImportResourceRoles(const XlsSheet& sheet);
     UdfTypeRecord* FindOrAddUdfType(uint32_t number);
+    /// The run-time column of user field `number` in a table, captioned by the sheet's title.
+    void AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
+                            std::string_view title, std::string_view name);
+    /// A text value of a user field for the record of `ownerId`.
+    void AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
+                           std::string_view cell);
 
     // Assignments (xls_import_assignments.cpp).
     void ImportAssignmentResources(const XlsSheet& sheet);

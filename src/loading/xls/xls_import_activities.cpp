@@ -460,14 +460,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
             }
         }
         // Attached only now, under the row's final id, wherever its task_id column stands.
-        for (const PendingUdf& u : udfs) {
-            UdfValueRecord* value = m_doc.Append(m_doc.udf_values);
-            value->udf_type_id = u.type->udf_type_id;
-            value->fk_id = t->task_id;
-            value->proj_id = s_unsigned_long(1);
-            value->udf_text = TextValue(u.text);
-            value->udf_type = u.type;
-        }
+        for (const PendingUdf& u : udfs) AddUserFieldValue(u.type, t->task_id, u.text);
         for (const PendingCode& pending : codes) {
             if (!pending.code) continue;
             ActivityCodeAssignmentRecord* a = m_doc.AddActivityCodeAssignment();

@@ -183,10 +183,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                 col.udfType = FindOrAddUdfType(n);
                 // The type may come from TASK; the resource table needs its own column all the
                 // same.
-                m_doc.fields->AddRunTimeColumn(
-                    FieldTable::Resource,
-                    FieldDef::RunTimeColumn(2, 100000 + n, DecodeUtf8(sheet.TitleAt(c)), 7, 3, 3, 0,
-                                            DecodeUtf8(name), std::string(name), 1));
+                AddUserFieldColumn(FieldTable::Resource, 3, n, sheet.TitleAt(c), name);
             }
         } else if (name == "curr_id") {
             col.op = ResourceOp::Currency;
@@ -253,16 +250,9 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                 case ResourceOp::Price:
                     SetUnitsOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
                     break;
-                case ResourceOp::UserField: {
-                    if (!col.udfType) break;
-                    UdfValueRecord* value = m_doc.Append(m_doc.udf_values);
-                    value->udf_type_id = col.udfType->udf_type_id;
-                    value->fk_id = resource->rsrc_id;
-                    value->proj_id = s_unsigned_long(1);
-                    value->udf_text = TextValue(cell);
-                    value->udf_type = col.udfType;
+                case ResourceOp::UserField:
+                    if (col.udfType) AddUserFieldValue(col.udfType, resource->rsrc_id, cell);
                     break;
-                }
                 case ResourceOp::Currency: currency->curr_type = TextValue(cell); break;
                 case ResourceOp::Calendar: calendar->clndr_name = TextValue(cell); break;
                 case ResourceOp::RoleCodes: resource->role_code_list = TextValue(cell); break;
