@@ -110,13 +110,7 @@ void Document_xls::FinishLoad() {
     m_times.link = SecondsSince(start);
 
     start = Clock::now();
-    const auto available = [this](uint32_t baseId) {
-        const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
-        return f && f->IsAvailable();
-    };
-    const bool finish = available(62);
-    const bool startAndFinish = finish && available(74);
-    for (auto& t : activities) t->DeriveAfterXlsLoad(startAndFinish, finish);
+    for (auto& t : activities) t->DeriveAfterXlsLoad(m_hasStartFinishFields, m_hasFinishField);
     for (auto& w : wbs) w->DeriveAfterXlsLoad();
     for (auto& r : resources) r->DeriveAfterXlsLoad();
     for (auto& a : assignments) a->DeriveAfterXlsLoad();
@@ -138,19 +132,20 @@ void Document_xls::LinkRecords() {
         ApplyCurrency(*this, c, c.curr_symbol.text(), true);
         display_curr_symbol = c.curr_symbol;
     }
-    // Actual Start, Status, Remaining Start, Remaining Finish, Finish, Start, Critical.
-    m_missesScheduleFields = false;
-    for (uint32_t baseId : {54u, 123u, 69u, 68u, 62u, 74u, 129u}) {
+    const auto available = [this](uint32_t baseId) {
         const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
-        if (!f || !f->IsAvailable()) {
+        return f && f->IsAvailable();
+    };
+    m_hasFinishField = available(62);
+    m_hasStartFinishFields = m_hasFinishField && available(74);
+    // Besides Finish and Start: Actual Start, Status, Remaining Start, Remaining Finish, Critical.
+    m_missesScheduleFields = !m_hasStartFinishFields;
+    for (uint32_t baseId : {54u, 123u, 69u, 68u, 129u}) {
+        if (!available(baseId)) {
             m_missesScheduleFields = true;
             break;
         }
     }
-    const FieldDef* startField = fields->FindActivityFieldByBaseId(74);
-    const FieldDef* finishField = fields->FindActivityFieldByBaseId(62);
-    m_hasStartFinishFields =
-        startField && startField->IsAvailable() && finishField && finishField->IsAvailable();
 }
 
 bool XlsImport::Run(const XlsWorkbook& workbook) {
