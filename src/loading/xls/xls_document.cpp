@@ -16,13 +16,9 @@ double SecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 uint32_t UserFieldNumber(std::string_view name) {
     constexpr std::string_view kPrefix = "user_field_";
-    if (!StartsWith(name, kPrefix) || name.size() == kPrefix.size()) return 0;
+    if (!name.starts_with(kPrefix) || name.size() == kPrefix.size()) return 0;
     uint32_t n = 0;
     for (char c : name.substr(kPrefix.size())) {
         if (c < '0' || c > '9') return 0;
@@ -197,14 +193,14 @@ void XlsImport::ApplyUserSetting(std::string_view line) {
     constexpr std::string_view kCurrency = "CurrencyFormat=";
     XlsDisplaySettings& display = m_doc.m_display;
     for (int32_t unit = 0; unit < 5; ++unit) {
-        if (line.size() == kDuration.size() + kUnits[unit].size() && StartsWith(line, kDuration) &&
+        if (line.size() == kDuration.size() + kUnits[unit].size() && line.starts_with(kDuration) &&
             line.substr(kDuration.size()) == kUnits[unit])
             display.durationUnitOfTime = unit;
-        if (line.size() == kWork.size() + kUnits[unit].size() && StartsWith(line, kWork) &&
+        if (line.size() == kWork.size() + kUnits[unit].size() && line.starts_with(kWork) &&
             line.substr(kWork.size()) == kUnits[unit])
             display.unitUnitOfTime = unit;
     }
-    if (StartsWith(line, kCurrency) && m_currency)
+    if (line.starts_with(kCurrency) && m_currency)
         m_currency->curr_type = TextValue(line.substr(kCurrency.size()));
 }
 
@@ -250,7 +246,7 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
             // Columns such as user_field_7 and user_field_07 share one type and one column.
             m_udfColumns[c] = FindOrAddUdfType(n);
             AddUserFieldColumn(FieldTable::Activity, 0, n, task.TitleAt(c), name);
-        } else if (StartsWith(name, kCode) && name.size() > kCode.size()) {
+        } else if (name.starts_with(kCode) && name.size() > kCode.size()) {
             ActivityCodeTypeRecord* type = m_doc.AddActivityCodeType();
             const uint32_t typeId = uint32_t(m_doc.activity_code_types.size());
             type->actv_code_type_id = s_unsigned_long(typeId);

@@ -25,7 +25,6 @@ inline constexpr size_t kXlsTableCount = 5;
 /// piece of blanks and carriage returns at both ends.
 std::vector<std::string_view> SplitList(std::string_view text, std::string_view separators);
 
-bool StartsWith(std::string_view text, std::string_view prefix);
 /// n of a column named "user_field_<n>" (digits only, n from 1 to 399999); 0 for any other name.
 uint32_t UserFieldNumber(std::string_view name);
 

@@ -13,7 +13,6 @@ namespace {
 
 enum class ResourceOp : uint8_t {
     None,
-    ActiveFlag,
     Flag,
     WorkbookFlag,
     Type,
@@ -53,10 +52,6 @@ std::wstring WithoutUnfinishedTag(std::wstring notes) {
     if (open != std::wstring::npos && close != std::wstring::npos && open > close)
         notes.resize(close + 1);
     return notes;
-}
-
-void SetUnitsOrMissing(s_unit& member, std::string_view cell, int kind) {
-    xer::SetQuantityOrMissing(member, cell, kind);
 }
 
 }  // namespace
@@ -135,7 +130,8 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
         ResourceColumn& col = plan[c];
         bool recorded = true;
         if (name == "active_flag") {
-            col.op = ResourceOp::ActiveFlag;
+            col.op = ResourceOp::Flag;
+            col.flag = &R::active_flag;
             if (hasRows) Present(XlsTable::Assignment, "rsrc__active_flag");
         } else if (name == "auto_compute_act_flag" || name == "ot_flag" ||
                    name == "def_cost_qty_link_flag") {
@@ -172,7 +168,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
             col.op = ResourceOp::TakenOnly;
         } else if (name == "max_qty_per_hr") {
             col.op = ResourceOp::MaxUnits;
-        } else if (StartsWith(name, "cost_per_qty") && name.size() <= 13 &&
+        } else if (name.starts_with("cost_per_qty") && name.size() <= 13 &&
                    (name.size() == 12 || (name[12] >= '2' && name[12] <= '5'))) {
             col.op = ResourceOp::Price;
             col.price = name.size() == 12 ? 1 : name[12] - '0';
@@ -223,7 +219,6 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
             const std::string_view cell = sheet.CellText(r, c);
             switch (col.op) {
                 case ResourceOp::None: break;
-                case ResourceOp::ActiveFlag: resource->active_flag = s_bool(cell != "N"); break;
                 case ResourceOp::Flag: resource->*col.flag = s_bool(cell != "N"); break;
                 case ResourceOp::WorkbookFlag:
                     resource->Workbook().*col.workbookFlag = s_bool(cell != "N");
@@ -241,14 +236,14 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                     xer::SetNumberOrMissing(resource->ot_factor, cell);
                     break;
                 case ResourceOp::DefaultUnits:
-                    SetUnitsOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
+                    xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
                 case ResourceOp::TakenOnly: break;
                 case ResourceOp::MaxUnits:
-                    SetUnitsOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
+                    xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
                 case ResourceOp::Price:
-                    SetUnitsOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
+                    xer::SetQuantityOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
                     break;
                 case ResourceOp::UserField:
                     if (col.udfType) AddUserFieldValue(col.udfType, resource->rsrc_id, cell);
