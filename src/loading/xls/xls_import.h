@@ -127,9 +127,6 @@ private:
     /// The code each row names in a code column (row r at r - 2); empty for the other columns.
     std::vector<std::vector<ActivityCodeRecord*>> m_rowCodes;
 
-    /// The activities of the TASK sheet in row order (row r is activity r - 2).
-    std::vector<TaskRecord*> m_rowActivities;
-
     // Hash indexes for the lookups of the import; the first record of a key wins.
     std::unordered_map<std::wstring, TaskRecord*> m_taskByCode;
     std::unordered_map<std::wstring, ResourceRecord*> m_resourceByShortName;

@@ -376,14 +376,12 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
     };
     std::vector<PendingUdf> udfs;
     std::vector<PendingCode> codes;
-    m_rowActivities.reserve(task.RowCount() > 2 ? task.RowCount() - 2 : 0);
     uint32_t ordinal = 0;
     for (uint32_t r = 2; r < task.RowCount(); ++r) {
         TaskRecord* t = m_doc.AddActivity();
         t->project = m_project;
         t->task_id = s_unsigned_long(++ordinal);
         t->proj_id = s_unsigned_long(1);
-        m_rowActivities.push_back(t);
         udfs.clear();
         codes.clear();
         for (uint32_t c = 0; c < columnCount; ++c) {
@@ -475,9 +473,9 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
         }
     }
 
-    m_taskByCode.reserve(m_rowActivities.size());
-    for (TaskRecord* t : m_rowActivities) {
-        if (!t->task_code.text().empty()) m_taskByCode.try_emplace(t->task_code.text(), t);
+    m_taskByCode.reserve(m_doc.activities.size());
+    for (const auto& t : m_doc.activities) {
+        if (!t->task_code.text().empty()) m_taskByCode.try_emplace(t->task_code.text(), t.get());
     }
 }
 
@@ -552,8 +550,9 @@ void XlsImport::ImportWbs(const XlsSheet& task) {
             node = child;
         }
         if (nameColumn >= 0) node->wbs_name = TextValue(name);  // the last row of a path names it
-        if (r - 2 < m_rowActivities.size()) {
-            TaskRecord* activity = m_rowActivities[r - 2];
+        // Row r made activity r - 2: the import adds activities nowhere else.
+        if (r - 2 < m_doc.activities.size()) {
+            TaskRecord* activity = m_doc.activities[r - 2].get();
             activity->wbs = node;
             node->activities.push_back(activity);
         }
