@@ -239,6 +239,39 @@ ProjectRecord* Document::AddProject() {
     p->index = s_int(int32_t(projects.size() - 1));
     return p;
 }
+ObsRecord* Document::AddObs() {
+    ObsRecord* o = Append(obs);
+    o->index = s_int(int32_t(obs.size() - 1));
+    return o;
+}
+WbsRecord* Document::AddWbs() {
+    WbsRecord* w = Append(wbs);
+    w->document = this;
+    w->index = s_int(int32_t(wbs.size() - 1));
+    return w;
+}
+TaskRecord* Document::AddActivity() {
+    TaskRecord* t = Append(activities);
+    t->document = this;
+    t->index = s_int(int32_t(activities.size() - 1));
+    return t;
+}
+ResourceRecord* Document::AddResource() {
+    ResourceRecord* r = Append(resources);
+    r->document = this;
+    r->index = s_int(int32_t(resources.size() - 1));
+    return r;
+}
+RoleRecord* Document::AddRole() {
+    RoleRecord* r = Append(roles);
+    r->index = s_int(int32_t(roles.size() - 1));
+    return r;
+}
+AssignmentRecord* Document::AddAssignment() {
+    AssignmentRecord* a = Append(assignments);
+    a->document = this;
+    return a;
+}
 ResourceCodeTypeRecord* Document::AddResourceCodeType() { return Append(resource_code_types); }
 ShiftRecord* Document::AddShift() { return Append(shifts); }
 ShiftPeriodRecord* Document::AddShiftPeriod() { return Append(shift_periods); }

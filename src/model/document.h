@@ -136,10 +136,17 @@ public:
         return records.back().get();
     }
 
-    // Adders: a new empty record appended to its list.
+    // Adders: a new empty record appended to its list. A record that keeps its position in the
+    // list or its document gets them set here.
     ActivityCodeTypeRecord* AddActivityCodeType();
     ActivityCodeAssignmentRecord* AddActivityCodeAssignment();
     ProjectRecord* AddProject();
+    ObsRecord* AddObs();
+    WbsRecord* AddWbs();
+    TaskRecord* AddActivity();
+    ResourceRecord* AddResource();
+    RoleRecord* AddRole();
+    AssignmentRecord* AddAssignment();
     ResourceCodeTypeRecord* AddResourceCodeType();
     ShiftRecord* AddShift();
     ShiftPeriodRecord* AddShiftPeriod();

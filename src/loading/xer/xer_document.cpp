@@ -136,48 +136,21 @@ void* Document_xer::OnRow(int tableId) {
         case xer::kActvType: return AddActivityCodeType();
         case xer::kTaskActv: return AddActivityCodeAssignment();
         case xer::kTaskProc: return Append(activity_steps);
-        case xer::kObs: {
-            ObsRecord* r = Append(obs);
-            r->index = s_int(int32_t(obs.size() - 1));
-            return r;
-        }
-        case xer::kProjWbs: {
-            WbsRecord* r = Append(wbs);
-            r->document = this;
-            r->index = s_int(int32_t(wbs.size() - 1));
-            return r;
-        }
-        case xer::kTask: {
-            TaskRecord* r = Append(activities);
-            r->document = this;
-            r->index = s_int(int32_t(activities.size() - 1));
-            return r;
-        }
+        case xer::kObs: return AddObs();
+        case xer::kProjWbs: return AddWbs();
+        case xer::kTask: return AddActivity();
         case xer::kProject: return AddProject();
-        case xer::kRsrc: {
-            ResourceRecord* r = Append(resources);
-            r->document = this;
-            r->index = s_int(int32_t(resources.size() - 1));
-            return r;
-        }
+        case xer::kRsrc: return AddResource();
         case xer::kRsrcRate: return Append(resource_rates);
         case xer::kRcatVal: return Append(resource_codes);
         case xer::kRcatType: return AddResourceCodeType();
         case xer::kRsrcRcat: return Append(resource_code_assignments);
         case xer::kRsrcRole: return Append(resource_roles);
-        case xer::kTaskRsrc: {
-            AssignmentRecord* r = Append(assignments);
-            r->document = this;
-            return r;
-        }
+        case xer::kTaskRsrc: return AddAssignment();
         case xer::kShift: return AddShift();
         case xer::kShiftPer: return AddShiftPeriod();
         case xer::kCalendar: return Append(calendars);
-        case xer::kRoles: {
-            RoleRecord* r = Append(roles);
-            r->index = s_int(int32_t(roles.size() - 1));
-            return r;
-        }
+        case xer::kRoles: return AddRole();
         case xer::kRoleRate: return Append(role_rates);
         case xer::kRoleLimit: return Append(role_limits);
         case xer::kCurrType: return AddCurrency();
@@ -740,17 +713,20 @@ void Document_xer::TakeCurrencyFormat() {
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
     std::wstring symbol = currency->curr_symbol.text();
     std::replace(symbol.begin(), symbol.end(), wchar_t(0x80), wchar_t(0x20AC));
-    if (m_setsNumberFormats) {
-        UnitDecimalSymbol = DecimalSymbol = currency->decimal_symbol.text();
-        UnitGroupSymbol = DigitGroupSymbol = currency->digit_group_symbol.text();
-        UnitCurrencySymbol = CurrencySymbol = symbol;
+    ApplyCurrency(*this, *currency, symbol, m_setsNumberFormats);
+    display_curr_symbol = symbol;  // assigned as text: undoubled, unlike the formats' sign
+}
+
+void ApplyCurrency(Document& doc, const CurrencyRecord& currency, const std::wstring& sign,
+                   bool setNumberFormats) {
+    if (setNumberFormats) {
+        UnitDecimalSymbol = DecimalSymbol = currency.decimal_symbol.text();
+        UnitGroupSymbol = DigitGroupSymbol = currency.digit_group_symbol.text();
+        UnitCurrencySymbol = CurrencySymbol = sign;
     }
-    curr_symbol = currency->curr_symbol;
-    decimal_symbol = currency->decimal_symbol;
-    digit_group_symbol = currency->digit_group_symbol;
-    display_curr_symbol = symbol;
-    display_decimal_symbol = currency->decimal_symbol;
-    display_digit_group_symbol = currency->digit_group_symbol;
+    doc.curr_symbol = currency.curr_symbol;
+    doc.decimal_symbol = doc.display_decimal_symbol = currency.decimal_symbol;
+    doc.digit_group_symbol = doc.display_digit_group_symbol = currency.digit_group_symbol;
 }
 
 }  // namespace kestrel::document

@@ -26,6 +26,12 @@ struct XerLoadTimes {
     double deriveAssignments = 0.0;
 };
 
+/// Makes a currency's symbol and separators the document's, stored and shown, and, with
+/// `setNumberFormats`, the process-wide number formats' too, with `sign` as their currency sign.
+/// The document's shown currency symbol is left to the caller: the loaders make it differently.
+void ApplyCurrency(Document& doc, const CurrencyRecord& currency, const std::wstring& sign,
+                   bool setNumberFormats);
+
 class Document_xer : public Document, private XerSink {
 public:
     Document_xer() = default;

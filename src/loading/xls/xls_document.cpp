@@ -16,13 +16,9 @@ double SecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 uint32_t UserFieldNumber(std::string_view name) {
     constexpr std::string_view kPrefix = "user_field_";
-    if (!StartsWith(name, kPrefix) || name.size() == kPrefix.size()) return 0;
+    if (!name.starts_with(kPrefix) || name.size() == kPrefix.size()) return 0;
     uint32_t n = 0;
     for (char c : name.substr(kPrefix.size())) {
         if (c < '0' || c > '9') return 0;
@@ -110,13 +106,7 @@ void Document_xls::FinishLoad() {
     m_times.link = SecondsSince(start);
 
     start = Clock::now();
-    const auto available = [this](uint32_t baseId) {
-        const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
-        return f && f->IsAvailable();
-    };
-    const bool finish = available(62);
-    const bool startAndFinish = finish && available(74);
-    for (auto& t : activities) t->DeriveAfterXlsLoad(startAndFinish, finish);
+    for (auto& t : activities) t->DeriveAfterXlsLoad(m_hasStartFinishFields, m_hasFinishField);
     for (auto& w : wbs) w->DeriveAfterXlsLoad();
     for (auto& r : resources) r->DeriveAfterXlsLoad();
     for (auto& a : assignments) a->DeriveAfterXlsLoad();
@@ -135,26 +125,23 @@ void Document_xls::LinkRecords() {
     }
     if (!currencies.empty()) {
         const CurrencyRecord& c = *currencies.front();
-        UnitDecimalSymbol = DecimalSymbol = c.decimal_symbol.to_string();
-        UnitGroupSymbol = DigitGroupSymbol = c.digit_group_symbol.to_string();
-        UnitCurrencySymbol = CurrencySymbol = c.curr_symbol.to_string();
-        curr_symbol = display_curr_symbol = c.curr_symbol;
-        decimal_symbol = display_decimal_symbol = c.decimal_symbol;
-        digit_group_symbol = display_digit_group_symbol = c.digit_group_symbol;
+        ApplyCurrency(*this, c, c.curr_symbol.text(), true);
+        display_curr_symbol = c.curr_symbol;
     }
-    // Actual Start, Status, Remaining Start, Remaining Finish, Finish, Start, Critical.
-    m_missesScheduleFields = false;
-    for (uint32_t baseId : {54u, 123u, 69u, 68u, 62u, 74u, 129u}) {
+    const auto available = [this](uint32_t baseId) {
         const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
-        if (!f || !f->IsAvailable()) {
+        return f && f->IsAvailable();
+    };
+    m_hasFinishField = available(62);
+    m_hasStartFinishFields = m_hasFinishField && available(74);
+    // Besides Finish and Start: Actual Start, Status, Remaining Start, Remaining Finish, Critical.
+    m_missesScheduleFields = !m_hasStartFinishFields;
+    for (uint32_t baseId : {54u, 123u, 69u, 68u, 129u}) {
+        if (!available(baseId)) {
             m_missesScheduleFields = true;
             break;
         }
     }
-    const FieldDef* startField = fields->FindActivityFieldByBaseId(74);
-    const FieldDef* finishField = fields->FindActivityFieldByBaseId(62);
-    m_hasStartFinishFields =
-        startField && startField->IsAvailable() && finishField && finishField->IsAvailable();
 }
 
 bool XlsImport::Run(const XlsWorkbook& workbook) {
@@ -206,14 +193,14 @@ void XlsImport::ApplyUserSetting(std::string_view line) {
     constexpr std::string_view kCurrency = "CurrencyFormat=";
     XlsDisplaySettings& display = m_doc.m_display;
     for (int32_t unit = 0; unit < 5; ++unit) {
-        if (line.size() == kDuration.size() + kUnits[unit].size() && StartsWith(line, kDuration) &&
+        if (line.size() == kDuration.size() + kUnits[unit].size() && line.starts_with(kDuration) &&
             line.substr(kDuration.size()) == kUnits[unit])
             display.durationUnitOfTime = unit;
-        if (line.size() == kWork.size() + kUnits[unit].size() && StartsWith(line, kWork) &&
+        if (line.size() == kWork.size() + kUnits[unit].size() && line.starts_with(kWork) &&
             line.substr(kWork.size()) == kUnits[unit])
             display.unitUnitOfTime = unit;
     }
-    if (StartsWith(line, kCurrency) && m_currency)
+    if (line.starts_with(kCurrency) && m_currency)
         m_currency->curr_type = TextValue(line.substr(kCurrency.size()));
 }
 
@@ -228,22 +215,38 @@ UdfTypeRecord* XlsImport::FindOrAddUdfType(uint32_t number) {
     return it->second;
 }
 
+void XlsImport::AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
+                                   std::string_view title, std::string_view name) {
+    m_doc.fields->AddRunTimeColumn(
+        table, FieldDef::RunTimeColumn(2, 100000 + number, DecodeUtf8(title), 7, 3, tableIndex, 0,
+                                       DecodeUtf8(name), std::string(name), 1));
+}
+
+void XlsImport::AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
+                                  std::string_view cell) {
+    UdfValueRecord* value = m_doc.Append(m_doc.udf_values);
+    value->udf_type_id = type->udf_type_id;
+    value->fk_id = ownerId;
+    value->proj_id = s_unsigned_long(1);
+    value->udf_text = TextValue(cell);
+    value->udf_type = type;
+}
+
 void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
     const uint32_t columns = task.ColumnCount();
     m_udfColumns.assign(columns, nullptr);
     m_codeColumns.assign(columns, nullptr);
+    m_rowCodes.assign(columns, {});
     if (task.RowCount() < 2 || columns == 0) return;
     constexpr std::string_view kCode = "actv_code_";
+    std::unordered_map<std::wstring, ActivityCodeRecord*> codeByShortName;  // of one column
     for (uint32_t c = 0; c < columns; ++c) {
         const std::string_view name = task.FieldNameAt(c);
         if (const uint32_t n = UserFieldNumber(name); n != 0) {
             // Columns such as user_field_7 and user_field_07 share one type and one column.
             m_udfColumns[c] = FindOrAddUdfType(n);
-            m_doc.fields->AddRunTimeColumn(
-                FieldTable::Activity,
-                FieldDef::RunTimeColumn(2, 100000 + n, DecodeUtf8(task.TitleAt(c)), 7, 3, 0, 0,
-                                        DecodeUtf8(name), std::string(name), 1));
-        } else if (StartsWith(name, kCode) && name.size() > kCode.size()) {
+            AddUserFieldColumn(FieldTable::Activity, 0, n, task.TitleAt(c), name);
+        } else if (name.starts_with(kCode) && name.size() > kCode.size()) {
             ActivityCodeTypeRecord* type = m_doc.AddActivityCodeType();
             const uint32_t typeId = uint32_t(m_doc.activity_code_types.size());
             type->actv_code_type_id = s_unsigned_long(typeId);
@@ -255,18 +258,23 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
                 FieldTable::Activity,
                 FieldDef::RunTimeColumn(3, 500000 + typeId, type->actv_code_type.to_string(), 1, 3,
                                         0, 0, DecodeUtf8(name), std::string(name), 1));
+            // One code per short name; each row keeps the code its cell names for the import.
+            codeByShortName.clear();
+            std::vector<ActivityCodeRecord*>& rowCodes = m_rowCodes[c];
+            rowCodes.reserve(task.RowCount() - 2);
             for (uint32_t r = 2; r < task.RowCount(); ++r) {
-                std::wstring shortName = DecodeUtf8(task.CellText(r, c));
-                std::wstring key = std::to_wstring(typeId) + L'\x1F' + shortName;
-                auto [it, added] = m_codeByTypeAndName.try_emplace(std::move(key), nullptr);
-                if (!added) continue;
-                ActivityCodeRecord* code = m_doc.Append(m_doc.activity_codes);
-                code->actv_code_id = s_unsigned_long(uint32_t(m_doc.activity_codes.size()));
-                code->actv_code_type_id = s_unsigned_long(typeId);
-                code->short_name = s_string(shortName);
-                code->actv_code_name = s_string(std::wstring());
-                code->code_type = type;
-                it->second = code;
+                auto [it, added] =
+                    codeByShortName.try_emplace(DecodeUtf8(task.CellText(r, c)), nullptr);
+                if (added) {
+                    ActivityCodeRecord* code = m_doc.Append(m_doc.activity_codes);
+                    code->actv_code_id = s_unsigned_long(uint32_t(m_doc.activity_codes.size()));
+                    code->actv_code_type_id = s_unsigned_long(typeId);
+                    code->short_name = s_string(it->first);
+                    code->actv_code_name = s_string(std::wstring());
+                    code->code_type = type;
+                    it->second = code;
+                }
+                rowCodes.push_back(it->second);
             }
         }
     }

@@ -64,6 +64,7 @@ private:
     XlsOpenResult m_openResult = XlsOpenResult::Opened;
     bool m_missesScheduleFields = true;
     bool m_hasStartFinishFields = false;
+    bool m_hasFinishField = false;
 };
 
 /// While alive, the process-wide display settings show one workbook document as its settings

@@ -3,6 +3,7 @@
 // Document_xls runs it once per load and drops it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +25,6 @@ inline constexpr size_t kXlsTableCount = 5;
 /// piece of blanks and carriage returns at both ends.
 std::vector<std::string_view> SplitList(std::string_view text, std::string_view separators);
 
-bool StartsWith(std::string_view text, std::string_view prefix);
 /// n of a column named "user_field_<n>" (digits only, n from 1 to 399999); 0 for any other name.
 uint32_t UserFieldNumber(std::string_view name);
 
@@ -35,6 +35,14 @@ inline s_string TextValue(std::string_view cell) { return s_string(DecodeUtf8(ce
 inline void SetCellDate(s_date& member, std::string_view cell) {
     member = cell.empty() ? s_date() : s_date(cell, 1);
 }
+
+/// Hashes a name given as a string or a view alike, so that a set of names is searched by view.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
+    }
+};
 
 /// A column name and the member it fills; the importers' tables are arrays of these.
 template <class Member>
@@ -89,6 +97,12 @@ private:
     void ImportResources(const XlsSheet& sheet);
     void ImportResourceRoles(const XlsSheet& sheet);
     UdfTypeRecord* FindOrAddUdfType(uint32_t number);
+    /// The run-time column of user field `number` in a table, captioned by the sheet's title.
+    void AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
+                            std::string_view title, std::string_view name);
+    /// A text value of a user field for the record of `ownerId`.
+    void AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
+                           std::string_view cell);
 
     // Assignments (xls_import_assignments.cpp).
     void ImportAssignmentResources(const XlsSheet& sheet);
@@ -103,22 +117,20 @@ private:
 
     // The catalogue entries by exchange name, as positions in their table (appends keep them).
     std::array<std::unordered_map<std::string, uint32_t>, kXlsTableCount> m_fieldIndex;
-    std::array<std::unordered_set<std::string>, kXlsTableCount> m_present;
+    std::array<std::unordered_set<std::string, NameHash, std::equal_to<>>, kXlsTableCount>
+        m_present;
     std::vector<std::string> m_taskColumns;
 
     // The custom columns of TASK by position: a user-defined field type or an activity code type.
     std::vector<UdfTypeRecord*> m_udfColumns;
     std::vector<ActivityCodeTypeRecord*> m_codeColumns;
-
-    /// The activities of the TASK sheet in row order (row r is activity r - 2).
-    std::vector<TaskRecord*> m_rowActivities;
+    /// The code each row names in a code column (row r at r - 2); empty for the other columns.
+    std::vector<std::vector<ActivityCodeRecord*>> m_rowCodes;
 
     // Hash indexes for the lookups of the import; the first record of a key wins.
     std::unordered_map<std::wstring, TaskRecord*> m_taskByCode;
     std::unordered_map<std::wstring, ResourceRecord*> m_resourceByShortName;
     std::unordered_map<uint32_t, UdfTypeRecord*> m_udfTypeById;
-    /// Activity codes by type id and short name ("<type id>\x1F<short name>").
-    std::unordered_map<std::wstring, ActivityCodeRecord*> m_codeByTypeAndName;
 };
 
 }  // namespace kestrel::document

@@ -49,6 +49,7 @@ struct TaskColumn {
     s_constraint_type TaskRecord::*constraint = nullptr;
     UdfTypeRecord* udfType = nullptr;
     ActivityCodeTypeRecord* codeType = nullptr;
+    const std::vector<ActivityCodeRecord*>* rowCodes = nullptr;  // the code of each row
     const struct BaselineColumn* baseline = nullptr;
 };
 
@@ -335,9 +336,10 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 if (col.op != TaskOp::None) break;
                 if (c < m_udfColumns.size() && (col.udfType = m_udfColumns[c]))
                     col.op = TaskOp::UserField;
-                else if (c < m_codeColumns.size() && (col.codeType = m_codeColumns[c]))
+                else if (c < m_codeColumns.size() && (col.codeType = m_codeColumns[c])) {
                     col.op = TaskOp::ActivityCode;
-                else if (name == "project__proj_short_name")
+                    col.rowCodes = &m_rowCodes[c];
+                } else if (name == "project__proj_short_name")
                     col.op = TaskOp::ProjectShortName;
                 break;
         }
@@ -370,20 +372,16 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
     };
     struct PendingCode {
         ActivityCodeTypeRecord* type;
-        std::string_view text;
+        ActivityCodeRecord* code;
     };
     std::vector<PendingUdf> udfs;
     std::vector<PendingCode> codes;
-    m_rowActivities.reserve(task.RowCount() > 2 ? task.RowCount() - 2 : 0);
     uint32_t ordinal = 0;
     for (uint32_t r = 2; r < task.RowCount(); ++r) {
-        TaskRecord* t = m_doc.Append(m_doc.activities);
-        t->document = &m_doc;
-        t->index = s_int(int32_t(m_doc.activities.size() - 1));
+        TaskRecord* t = m_doc.AddActivity();
         t->project = m_project;
         t->task_id = s_unsigned_long(++ordinal);
         t->proj_id = s_unsigned_long(1);
-        m_rowActivities.push_back(t);
         udfs.clear();
         codes.clear();
         for (uint32_t c = 0; c < columnCount; ++c) {
@@ -449,39 +447,35 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     if (!seen) udfs.push_back({col.udfType, cell});
                     break;
                 }
-                case TaskOp::ActivityCode: codes.push_back({col.codeType, cell}); break;
+                case TaskOp::ActivityCode: {
+                    // The code this cell names, found when the code columns were read.
+                    const auto& rowCodes = *col.rowCodes;
+                    codes.push_back(
+                        {col.codeType, r - 2 < rowCodes.size() ? rowCodes[r - 2] : nullptr});
+                    break;
+                }
                 case TaskOp::ProjectShortName: m_project->proj_short_name = TextValue(cell); break;
             }
         }
         // Attached only now, under the row's final id, wherever its task_id column stands.
-        for (const PendingUdf& u : udfs) {
-            UdfValueRecord* value = m_doc.Append(m_doc.udf_values);
-            value->udf_type_id = u.type->udf_type_id;
-            value->fk_id = t->task_id;
-            value->proj_id = s_unsigned_long(1);
-            value->udf_text = TextValue(u.text);
-            value->udf_type = u.type;
-        }
+        for (const PendingUdf& u : udfs) AddUserFieldValue(u.type, t->task_id, u.text);
         for (const PendingCode& pending : codes) {
-            const uint32_t typeId = pending.type->actv_code_type_id.value();
-            auto it = m_codeByTypeAndName.find(std::to_wstring(typeId) + L'\x1F' +
-                                               DecodeUtf8(pending.text));
-            if (it == m_codeByTypeAndName.end()) continue;
+            if (!pending.code) continue;
             ActivityCodeAssignmentRecord* a = m_doc.AddActivityCodeAssignment();
             a->task_id = t->task_id;
             a->actv_code_type_id = pending.type->actv_code_type_id;
-            a->actv_code_id = it->second->actv_code_id;
+            a->actv_code_id = pending.code->actv_code_id;
             a->proj_id = s_unsigned_long(1);
             a->task = t;
             a->project = m_project;
-            a->code = it->second;
+            a->code = pending.code;
             a->code_type = pending.type;
         }
     }
 
-    m_taskByCode.reserve(m_rowActivities.size());
-    for (TaskRecord* t : m_rowActivities) {
-        if (!t->task_code.text().empty()) m_taskByCode.try_emplace(t->task_code.text(), t);
+    m_taskByCode.reserve(m_doc.activities.size());
+    for (const auto& t : m_doc.activities) {
+        if (!t->task_code.text().empty()) m_taskByCode.try_emplace(t->task_code.text(), t.get());
     }
 }
 
@@ -503,9 +497,7 @@ void XlsImport::ImportWbs(const XlsSheet& task) {
     std::unordered_map<std::string, WbsRecord*> byPath;
     const auto addNode = [&](WbsRecord* parent, std::string_view shortName, std::string_view name,
                              std::string_view status) {
-        WbsRecord* w = m_doc.Append(m_doc.wbs);
-        w->document = &m_doc;
-        w->index = s_int(int32_t(m_doc.wbs.size() - 1));
+        WbsRecord* w = m_doc.AddWbs();
         w->project = m_project;
         m_project->wbs.push_back(w);
         w->wbs_short_name = TextValue(shortName);
@@ -558,8 +550,9 @@ void XlsImport::ImportWbs(const XlsSheet& task) {
             node = child;
         }
         if (nameColumn >= 0) node->wbs_name = TextValue(name);  // the last row of a path names it
-        if (r - 2 < m_rowActivities.size()) {
-            TaskRecord* activity = m_rowActivities[r - 2];
+        // Row r made activity r - 2: the import adds activities nowhere else.
+        if (r - 2 < m_doc.activities.size()) {
+            TaskRecord* activity = m_doc.activities[r - 2].get();
             activity->wbs = node;
             node->activities.push_back(activity);
         }

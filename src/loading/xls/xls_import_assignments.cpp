@@ -238,22 +238,22 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
     std::vector<AssignmentColumn> plan(columnCount);
     for (uint32_t c = 0; c < columnCount; ++c) plan[c] = Resolve(kinds[c], sheet.FieldNameAt(c));
 
-    // Names are recorded once per column that filled something, not once per cell.
+    // Names are recorded once per column that filled something, and those that any row gives
+    // once per sheet: not once per cell.
     std::vector<uint8_t> filled(columnCount, 0);
     const int64_t rateReference = ResourceRecord::CurrentRateReference();
+    bool anyAssignment = false, calendarNamed = false, curveNamed = false;
     for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
         TaskRecord* activity = TaskByCode(sheet.CellText(r, uint32_t(taskColumn)));
         ResourceRecord* resource = ResourceByShortName(sheet.CellText(r, uint32_t(resourceColumn)));
         // A row whose activity or resource is unknown is left out alone; the rows after it count.
         if (!activity || !resource) continue;
-        AssignmentRecord* a = m_doc.Append(m_doc.assignments);
-        a->document = &m_doc;
+        AssignmentRecord* a = m_doc.AddAssignment();
         a->activity = activity;
         activity->assignments.push_back(a);
         a->resource = resource;
         resource->assignments.push_back(a);
-        Present(XlsTable::Assignment, "task_id");
-        Present(XlsTable::Assignment, "rsrc_id");
+        anyAssignment = true;
 
         for (uint32_t c = 0; c < columnCount; ++c) {
             const AssignmentColumn& col = plan[c];
@@ -321,14 +321,13 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
             if (col.calendar && resource->calendar) {
                 resource->calendar->clndr_name = TextValue(cell);
                 a->calendar = resource->calendar;
-                Present(XlsTable::Resource, "clndr_id");
-                Present(XlsTable::Assignment, "rsrc__clndr_id");
+                calendarNamed = true;
             }
             if (col.curve) {
                 ResourceCurveRecord* curve = m_doc.Append(m_doc.resource_curves);
                 curve->curv_name = TextValue(cell);
                 a->curve = curve;
-                Present(XlsTable::Assignment, "curv_id");
+                curveNamed = true;
             }
             if (stored && !filled[c]) {
                 filled[c] = 1;
@@ -356,6 +355,15 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
             }
         }
     }
+    if (anyAssignment) {
+        Present(XlsTable::Assignment, "task_id");
+        Present(XlsTable::Assignment, "rsrc_id");
+    }
+    if (calendarNamed) {
+        Present(XlsTable::Resource, "clndr_id");
+        Present(XlsTable::Assignment, "rsrc__clndr_id");
+    }
+    if (curveNamed) Present(XlsTable::Assignment, "curv_id");
 }
 
 }  // namespace kestrel::document

@@ -13,7 +13,6 @@ namespace {
 
 enum class ResourceOp : uint8_t {
     None,
-    ActiveFlag,
     Flag,
     WorkbookFlag,
     Type,
@@ -53,10 +52,6 @@ std::wstring WithoutUnfinishedTag(std::wstring notes) {
     if (open != std::wstring::npos && close != std::wstring::npos && open > close)
         notes.resize(close + 1);
     return notes;
-}
-
-void SetUnitsOrMissing(s_unit& member, std::string_view cell, int kind) {
-    xer::SetQuantityOrMissing(member, cell, kind);
 }
 
 }  // namespace
@@ -114,8 +109,7 @@ void XlsImport::ImportRoles(const XlsSheet& sheet) {
     }
     const bool namesOnly = codesColumn < 0 && namesColumn >= 0;
     for (const auto& [key, name] : roles) {
-        RoleRecord* role = m_doc.Append(m_doc.roles);
-        role->index = s_int(int32_t(m_doc.roles.size() - 1));
+        RoleRecord* role = m_doc.AddRole();
         role->role_id = s_unsigned_long(uint32_t(m_doc.roles.size()));
         if (namesOnly) {
             role->role_name = TextValue(key);
@@ -136,7 +130,8 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
         ResourceColumn& col = plan[c];
         bool recorded = true;
         if (name == "active_flag") {
-            col.op = ResourceOp::ActiveFlag;
+            col.op = ResourceOp::Flag;
+            col.flag = &R::active_flag;
             if (hasRows) Present(XlsTable::Assignment, "rsrc__active_flag");
         } else if (name == "auto_compute_act_flag" || name == "ot_flag" ||
                    name == "def_cost_qty_link_flag") {
@@ -173,7 +168,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
             col.op = ResourceOp::TakenOnly;
         } else if (name == "max_qty_per_hr") {
             col.op = ResourceOp::MaxUnits;
-        } else if (StartsWith(name, "cost_per_qty") && name.size() <= 13 &&
+        } else if (name.starts_with("cost_per_qty") && name.size() <= 13 &&
                    (name.size() == 12 || (name[12] >= '2' && name[12] <= '5'))) {
             col.op = ResourceOp::Price;
             col.price = name.size() == 12 ? 1 : name[12] - '0';
@@ -184,10 +179,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                 col.udfType = FindOrAddUdfType(n);
                 // The type may come from TASK; the resource table needs its own column all the
                 // same.
-                m_doc.fields->AddRunTimeColumn(
-                    FieldTable::Resource,
-                    FieldDef::RunTimeColumn(2, 100000 + n, DecodeUtf8(sheet.TitleAt(c)), 7, 3, 3, 0,
-                                            DecodeUtf8(name), std::string(name), 1));
+                AddUserFieldColumn(FieldTable::Resource, 3, n, sheet.TitleAt(c), name);
             }
         } else if (name == "curr_id") {
             col.op = ResourceOp::Currency;
@@ -208,9 +200,7 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
 
     for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
         const uint32_t k = r - 1;
-        ResourceRecord* resource = m_doc.Append(m_doc.resources);
-        resource->document = &m_doc;
-        resource->index = s_int(int32_t(m_doc.resources.size() - 1));
+        ResourceRecord* resource = m_doc.AddResource();
         resource->rsrc_id = s_unsigned_long(k);
         ResourceRateRecord* rate = m_doc.Append(m_doc.resource_rates);
         rate->rsrc_rate_id = s_unsigned_long(k);
@@ -229,7 +219,6 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
             const std::string_view cell = sheet.CellText(r, c);
             switch (col.op) {
                 case ResourceOp::None: break;
-                case ResourceOp::ActiveFlag: resource->active_flag = s_bool(cell != "N"); break;
                 case ResourceOp::Flag: resource->*col.flag = s_bool(cell != "N"); break;
                 case ResourceOp::WorkbookFlag:
                     resource->Workbook().*col.workbookFlag = s_bool(cell != "N");
@@ -247,25 +236,18 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
                     xer::SetNumberOrMissing(resource->ot_factor, cell);
                     break;
                 case ResourceOp::DefaultUnits:
-                    SetUnitsOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
+                    xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
                 case ResourceOp::TakenOnly: break;
                 case ResourceOp::MaxUnits:
-                    SetUnitsOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
+                    xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
                     break;
                 case ResourceOp::Price:
-                    SetUnitsOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
+                    xer::SetQuantityOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
                     break;
-                case ResourceOp::UserField: {
-                    if (!col.udfType) break;
-                    UdfValueRecord* value = m_doc.Append(m_doc.udf_values);
-                    value->udf_type_id = col.udfType->udf_type_id;
-                    value->fk_id = resource->rsrc_id;
-                    value->proj_id = s_unsigned_long(1);
-                    value->udf_text = TextValue(cell);
-                    value->udf_type = col.udfType;
+                case ResourceOp::UserField:
+                    if (col.udfType) AddUserFieldValue(col.udfType, resource->rsrc_id, cell);
                     break;
-                }
                 case ResourceOp::Currency: currency->curr_type = TextValue(cell); break;
                 case ResourceOp::Calendar: calendar->clndr_name = TextValue(cell); break;
                 case ResourceOp::RoleCodes: resource->role_code_list = TextValue(cell); break;

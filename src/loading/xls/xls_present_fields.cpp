@@ -50,7 +50,8 @@ FieldDef* XlsImport::FindField(XlsTable table, std::string_view xerName) {
 }
 
 void XlsImport::Present(XlsTable table, std::string_view xerName) {
-    m_present[size_t(table)].emplace(xerName);
+    auto& names = m_present[size_t(table)];
+    if (!names.contains(xerName)) names.emplace(xerName);  // a name met again builds no string
 }
 
 std::vector<uint32_t> XlsImport::ClassifyColumns(const XlsSheet& sheet, XlsTable table) {

@@ -102,12 +102,10 @@ void AppendDateText(std::string& out, XlsCellKind kind, std::string_view text) {
 bool RenderCell(const FreeXL_CellValue& value, std::string& out, XlsCellKind& kind) {
     char buffer[40];
     switch (value.type) {
-        case FREEXL_CELL_INT: {
+        case FREEXL_CELL_INT:
             kind = XlsCellKind::Number;
-            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value.value.int_value);
-            if (ec == std::errc()) out.append(buffer, end);
+            AppendNumber(out, value.value.int_value);
             return true;
-        }
         case FREEXL_CELL_DOUBLE: {
             kind = XlsCellKind::Number;
             // Shortest text that reads back as the same double.
