@@ -100,10 +100,11 @@ WxSurface::WxSurface(wxDC& dc, bool printing)
 }
 
 WxSurface::~WxSurface() {
-    m_dc.SetPen(m_heldPen);
-    m_dc.SetBrush(m_heldBrush);
+    if (!m_dc.IsOk()) return;  // the host let go of the context first
+    if (m_heldPen.IsOk()) m_dc.SetPen(m_heldPen);
+    if (m_heldBrush.IsOk()) m_dc.SetBrush(m_heldBrush);
     if (m_heldFont.IsOk()) m_dc.SetFont(m_heldFont);
-    m_dc.SetTextForeground(m_heldText);
+    if (m_heldText.IsOk()) m_dc.SetTextForeground(m_heldText);
     m_dc.SetBackgroundMode(m_heldMode);
 }
 
