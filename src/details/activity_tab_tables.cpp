@@ -169,6 +169,7 @@ void ActivityLinkTableView::DrawHeader() {
 
 std::wstring ActivityLinkTableView::GetText() {
     std::wstring text;
+    if (!GetLayout()) return text;
     const size_t n = ColumnCount();
     for (size_t i = 0; i < n; ++i) AppendClipboardCell(text, ColumnAt(i)->GetCaption(CaptionCategory()));
     text.push_back(L'\n');
@@ -283,6 +284,13 @@ void RelationshipTableView::MoveColumn(uint32_t from, uint32_t to) {
     } else {
         GetLayout()->MoveSuccColumn(from, to);
     }
+}
+
+document::TaskRecord* RelationshipTableView::RelatedActivity() {
+    Row* row = GetSelectedRow();
+    document::RelationshipRecord* link = row ? row->GetRelationship() : nullptr;
+    if (!link) return nullptr;
+    return m_direction == 0 ? link->predecessor : link->successor;
 }
 
 void RelationshipTableView::AddRows(RootRow& root, document::TaskRecord& activity) {

@@ -33,7 +33,8 @@ public:
     void Draw(const RectF& client) override;
     Row* GetSelectedRow() override;
     int GetMovedColumn() override { return m_movedColumn; }
-    /// Header captions, then one line per row; every cell is followed by a TAB.
+    /// Header captions, then one line per row; every cell is followed by a TAB. Empty without a
+    /// layout.
     std::wstring GetText() override;
     void ApplyScale() override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
@@ -101,6 +102,10 @@ public:
         : ActivityLinkTableView(masterView, document), m_direction(direction) {}
     bool IsRelationshipTableView() const override { return true; }
     int GetDirection() const noexcept { return m_direction; }
+    /// The other end of the selected link, for the go-to button: the predecessor activity in the
+    /// predecessors tab, the successor in the successors tab; null without a selection or when
+    /// the file lacks that activity.
+    document::TaskRecord* RelatedActivity();
 
 private:
     ColumnList* Columns() override;

@@ -45,6 +45,13 @@ TEST_F(DetailsTest, RelationshipTabsShowTheOtherEndOfEachLink) {
     EXPECT_EQ(predecessors.GetVisibleRows().Size(), 2u);
     EXPECT_NE(text.find(L"\nA1\t"), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_EQ(successors.GetVisibleRows().Size(), 0u);
+    // The go-to button's target: the other end of the selected link, none for a missing one.
+    EXPECT_EQ(predecessors.RelatedActivity(), nullptr);
+    predecessors.GetVisibleRows().At(0)->SetSelected(true);
+    EXPECT_EQ(predecessors.RelatedActivity(), doc->activities.at(0).get());
+    predecessors.GetVisibleRows().At(0)->SetSelected(false);
+    predecessors.GetVisibleRows().At(1)->SetSelected(true);
+    EXPECT_EQ(predecessors.RelatedActivity(), nullptr);
 
     master.selected = &first;
     successors.Rebuild();
