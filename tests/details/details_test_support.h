@@ -101,13 +101,15 @@ public:
 };
 
 /// Tests run with English labels and display scale 1 unless they say otherwise.
+/// Set in the constructor, so that documents made by the tests' own members (whose catalogues
+/// take their titles from the labels) already see them.
 class DetailsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    DetailsTest() {
         LabelTable::Instance().SetUpLanguage(L"ENU");
         SetDisplayScale(1.0f);
     }
-    void TearDown() override { SetDisplayScale(1.0f); }
+    ~DetailsTest() override { SetDisplayScale(1.0f); }
 };
 
 }  // namespace kestrel::view::testing
