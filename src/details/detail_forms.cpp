@@ -195,8 +195,12 @@ void DetailView::DrawHeaderSeparator(const RectF& area) {
 }
 
 void DetailView::DrawCaption(int column, float row, int labelId) {
-    GetCanvas().DrawText(*m_captionFont, kCaptionFormat, 0, GetLabel(labelId) + L":",
-                         GridCaptionX(column), row * m_lineHeight, 120 * m_scale, m_lineHeight);
+    // Right-aligned in its 120-pixel cell, but free to run left into the margin before it, so a
+    // long caption is not cut off at its start.
+    const float right = GridCaptionX(column) + 120 * m_scale;
+    const float left = GridCaptionX(column) - (column == 1 ? 25 : 15) * m_scale;
+    GetCanvas().DrawText(*m_captionFont, kCaptionFormat, 0, GetLabel(labelId) + L":", left,
+                         row * m_lineHeight, right - left, m_lineHeight);
 }
 
 void DetailView::DrawValue(int column, float row, const std::wstring& text, int codePage) {
