@@ -11,8 +11,8 @@ using testing::Contains;
 using testing::DetailsTest;
 using testing::LoadXer;
 using testing::Paint;
-using testing::StubMaster;
 using testing::Strings;
+using testing::StubMaster;
 using testing::Texts;
 
 // One project with a WBS node, an activity named in code page 1251 bytes, a resource, a role, an
@@ -134,8 +134,8 @@ TEST_F(DetailsTest, WbsProjectAndResourceForms) {
     master.selected = &wbsRow;
     auto wbs = WBSDetailView::Create(&master, s.doc.get());
     auto strings = Strings(Paint(*wbs));
-    for (const char* t : {"WBS Code:", "P1.W1", "WBS Name:", "Design", "Status:",
-                          "Responsible Manager:"}) {
+    for (const char* t :
+         {"WBS Code:", "P1.W1", "WBS Name:", "Design", "Status:", "Responsible Manager:"}) {
         EXPECT_TRUE(Contains(strings, t)) << t;
     }
     wbs->SetSelectedTab(L"Notebook");

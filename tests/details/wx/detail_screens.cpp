@@ -6,10 +6,10 @@
 //
 // The pane is laid out as the host lays it out: the form over the whole pane, a tab's table at
 // (280, 36), and the list and text side by side for the notebook, steps and feedback tabs.
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/app.h>
 #include <wx/init.h>
 
 #include <cstdio>
