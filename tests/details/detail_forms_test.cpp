@@ -231,6 +231,20 @@ TEST_F(DetailsTest, RoleFormNamesTheRole) {
     EXPECT_EQ(form->TabCaptions().size(), 4u);
 }
 
+TEST_F(DetailsTest, CaptionsAreNeverDecodedWithTheDocumentCodePage) {
+    Loaded s;
+    s.doc->text_code_page = 1251;
+    StubMaster master;
+    ActivityRow row(s.task());
+    master.selected = &row;
+    testing::LabelLanguage french(L"FRA");
+    auto form = ActivityDetailView::Create(&master, s.doc.get());
+    const auto strings = Strings(Paint(*form));
+    // "é" would come out as "й" had the caption gone through code page 1251.
+    EXPECT_TRUE(Contains(strings, "Général"));
+    EXPECT_TRUE(Contains(strings, "АБ dig"));
+}
+
 TEST_F(DetailsTest, FormsFollowAChangedDisplayScale) {
     Loaded s;
     StubMaster master;

@@ -110,6 +110,9 @@ TEST_F(TabTablesTest, CodeTabsListAnAssignmentExactlyWhenItsOwnValueIsPresent) {
     EXPECT_EQ(codes.GetVisibleRows().Size(), 0u);
     const auto header = Strings(Paint(codes));
     EXPECT_EQ(header, (std::vector<std::string>{"Activity Code", "Code Value", "Description"}));
+    // Header captions are never decoded with the document's code page.
+    LabelLanguage french(L"FRA");
+    EXPECT_TRUE(Contains(Strings(Paint(codes)), "Code tâche"));
 }
 
 TEST_F(TabTablesTest, StepsInFileOrderWithWeightsAndYesNoInTheLabelLanguage) {
