@@ -5,9 +5,10 @@
 // Loads the file (not timed with the rows), then times: grouping every activity by WBS into bands
 // found through the per-parent band index ("group_by_wbs_ms", rows and bands made included);
 // flattening the tree after every other band is collapsed ("flatten_after_collapse_ms", the
-// activity table's rules); the Finish total of every band, all activities once
+// activity table's rules, best of five); the Finish total of every band, all activities once
 // ("totals_column_ms"), and the same for a working-time duration column. Prints JSON with peak
 // RSS.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -78,10 +79,14 @@ int main(int argc, char** argv) {
     const size_t listedFull = list.Size();
 
     for (size_t i = 0; i < root->Children().size(); i += 2) root->Children()[i]->SetExpanded(false);
-    clock.Restart();
-    list.Clear();
-    list.Flatten(*root, rules);
-    const double flattenCollapsedMs = clock.Seconds() * 1e3;
+    // The best of a few runs: a flattening is short enough for a busy machine to blur one.
+    double flattenCollapsedMs = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        clock.Restart();
+        list.Clear();
+        list.Flatten(*root, rules);
+        flattenCollapsedMs = std::min(flattenCollapsedMs, clock.Seconds() * 1e3);
+    }
     const size_t listedCollapsed = list.Size();
 
     auto totalsOf = [&root](int field) {
