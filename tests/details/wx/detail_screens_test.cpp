@@ -1,18 +1,16 @@
-// Paints the detail pane of every category, tab by tab, for one record of a real file through the
-// wx back end, and writes one PNG per tab, for a person to look at:
-//
-//   xvfb-run build/release/tests/details/wx/detail_screens tests/data/two_projects_v23.12.xer out/
-//   xvfb-run .../detail_screens tests/data/cyrillic_cp1251_v20.12.xer out/ 1251   (text code page)
-//
-// The pane is laid out as the host lays it out: the form over the whole pane, a tab's table at
-// (280, 36), and the list and text side by side for the notebook, steps and feedback tabs.
+// Screenshots of the detail pane, category by category and tab by tab, for one record of each
+// real file of tests/data, painted through the wx back end into PNGs beside the test program
+// (detail_pane_screens/) for a person to look at. The pane is laid out as the host lays it out: the
+// form over the whole pane, a tab's table at (280, 36), and the list and the text side by side
+// for the notebook, steps and feedback tabs. Needs a display (ctest label "gui"); skips without.
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,7 +22,7 @@
 #include "details/record_tab_tables.h"
 #include "details/text_views.h"
 #include "layouts/layout.h"
-#include "loading/xer/xer_document.h"
+#include "loading/xer/xer_test_support.h"
 #include "values/label_table.h"
 #include "views/draw/wx/wx_surface.h"
 
@@ -32,6 +30,38 @@ namespace {
 
 using namespace kestrel;
 using namespace kestrel::view;
+
+bool g_wxReady = false;
+
+// Starts wx once for the program; without a display every test here skips.
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;  // GTK cannot start at all
+        static char name[] = "detail_screens_test";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
+                          << cond << " " << msg;
+        });
+        wxApp::SetInstance(new wxApp);
+        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (g_wxReady) wxImage::AddHandler(new wxPNGHandler);
+    }
+    void TearDown() override {
+        WxSurface::ClearCaches();
+        if (g_wxReady && wxTheApp) {
+            wxTheApp->OnExit();
+            wxEntryCleanup();
+        }
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 320;
@@ -70,13 +100,13 @@ void Paint(View& view, wxDC& target, int x, int y, int w, int h) {
 }
 
 /// The form with up to two tab views beside its tab column.
-void Save(DetailView& form, const std::string& tab, std::vector<View*> panes,
+void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
           const std::filesystem::path& file) {
     // A list tab beside a text keeps the selection made for it: a rebuild would clear it.
     auto rebuild = [&](View* v) {
         if (!(panes.size() == 2 && v == panes[0] && !v->IsHTMLView())) v->Rebuild();
     };
-    form.SetSelectedTab(GetLabel(std::stoi(tab)));
+    form.SetSelectedTab(GetLabel(tabLabel));
     wxBitmap bitmap(kWidth, kHeight);
     wxMemoryDC dc(bitmap);
     Paint(form, dc, 0, 0, kWidth, kHeight);
@@ -92,8 +122,15 @@ void Save(DetailView& form, const std::string& tab, std::vector<View*> panes,
         Paint(*panes[1], dc, 310 + half, top, half, height);
     }
     dc.SelectObject(wxNullBitmap);
-    bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG);
-    std::printf("%s\n", file.string().c_str());
+    EXPECT_TRUE(bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG)) << file;
+    // The selected tab's row is filled blue.
+    const auto& captions = form.TabCaptions();
+    const size_t index = size_t(std::find(captions.begin(), captions.end(), form.GetSelectedTab()) -
+                                captions.begin());
+    const wxImage image = bitmap.ConvertToImage();
+    const int y = int(index) * 24 + 3;
+    EXPECT_EQ(image.GetRed(240, y), 51) << file;
+    EXPECT_EQ(image.GetBlue(240, y), 255) << file;
 }
 
 /// Selects the first row of a list tab, so that the text beside it has something to show.
@@ -102,25 +139,12 @@ void SelectFirst(View& list) {
     if (Row* row = list.GetVisibleRows().At(0)) row->SetSelected(true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: detail_screens FILE.xer OUTPUT_FOLDER [CODE_PAGE]\n");
-        return 2;
-    }
-    // A GUI application object, so that GTK has its display connection.
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxInitAllImageHandlers();
+/// Every tab of every form for one record of the file, into out/.
+void PaintFile(const char* fixture, uint32_t codePage, const std::filesystem::path& out) {
     LabelTable::Instance().SetUpLanguage(L"ENU");
-    document::Document_xer doc;
-    if (!doc.LoadFromFile(argv[1])) {
-        std::fprintf(stderr, "cannot load %s\n", argv[1]);
-        return 1;
-    }
-    if (argc > 3) doc.text_code_page = uint32_t(std::atoi(argv[3]));
-    const std::filesystem::path out = argv[2];
+    auto loaded = document::LoadFixture(fixture);
+    document::Document_xer& doc = *loaded;
+    doc.text_code_page = codePage;
     std::filesystem::create_directories(out);
 
     // The activity with the most to show on its tabs.
@@ -135,7 +159,7 @@ int main(int argc, char** argv) {
     for (const auto& m : doc.activity_memos) {
         if (m->activity && !m->activity->assignments.empty()) task = m->activity;
     }
-    if (!task) return 1;
+    ASSERT_NE(task, nullptr);
 
     ActivityLayout layout(&doc);
     for (int id : {703, 700, 718, 716, 719}) layout.AddResourceColumn(uint32_t(id), 120);
@@ -161,15 +185,15 @@ int main(int argc, char** argv) {
     HTMLView stepText(&steps, &doc, HTMLView::kStepDescription);
     HTMLView notes(&activities, &doc, HTMLView::kNotesToResources);
     ActivityFeedbackFromResourcesView feedback(&activities, &doc);
-    Save(*form, "51632", {}, out / "activity_general.png");
-    Save(*form, "51945", {}, out / "activity_status.png");
-    Save(*form, "50745", {&resources}, out / "activity_resources.png");
-    Save(*form, "50749", {&predecessors}, out / "activity_predecessors.png");
-    Save(*form, "50750", {&successors}, out / "activity_successors.png");
-    Save(*form, "51634", {&codes}, out / "activity_codes.png");
-    Save(*form, "40117", {&notebook, &memo}, out / "activity_notebook.png");
-    Save(*form, "40118", {&steps, &stepText}, out / "activity_steps.png");
-    Save(*form, "2862", {&notes, &feedback}, out / "activity_feedback.png");
+    Save(*form, 51632, {}, out / "activity_general.png");
+    Save(*form, 51945, {}, out / "activity_status.png");
+    Save(*form, 50745, {&resources}, out / "activity_resources.png");
+    Save(*form, 50749, {&predecessors}, out / "activity_predecessors.png");
+    Save(*form, 50750, {&successors}, out / "activity_successors.png");
+    Save(*form, 51634, {&codes}, out / "activity_codes.png");
+    Save(*form, 40117, {&notebook, &memo}, out / "activity_notebook.png");
+    Save(*form, 40118, {&steps, &stepText}, out / "activity_steps.png");
+    Save(*form, 2862, {&notes, &feedback}, out / "activity_feedback.png");
 
     Master other;
     if (!doc.wbs.empty()) {
@@ -177,32 +201,39 @@ int main(int argc, char** argv) {
         other.selected = &row;
         auto wbs = WBSDetailView::Create(&other, &doc);
         WBSMemoTableView wbsNotebook(&other, &doc);
-        Save(*wbs, "51632", {}, out / "wbs_general.png");
-        Save(*wbs, "40117", {&wbsNotebook}, out / "wbs_notebook.png");
+        Save(*wbs, 51632, {}, out / "wbs_general.png");
+        Save(*wbs, 40117, {&wbsNotebook}, out / "wbs_notebook.png");
     }
     if (!doc.projects.empty()) {
         ProjectRow row(*doc.projects.front());
         other.selected = &row;
         auto project = ProjectDetailView::Create(&other, &doc);
         ProjectCodeTableView projectCodes(&other, &doc);
-        Save(*project, "51632", {}, out / "project_general.png");
-        Save(*project, "51634", {&projectCodes}, out / "project_codes.png");
+        Save(*project, 51632, {}, out / "project_general.png");
+        Save(*project, 51634, {&projectCodes}, out / "project_codes.png");
     }
     if (!doc.resources.empty()) {
         ResourceRow row(*doc.resources.front());
         other.selected = &row;
         auto resource = ResourceDetailView::Create(&other, &doc);
         ResourceCodeTableView resourceCodes(&other, &doc);
-        Save(*resource, "51634", {&resourceCodes}, out / "resource_codes.png");
+        Save(*resource, 51634, {&resourceCodes}, out / "resource_codes.png");
     }
     if (!task->assignments.empty()) {
         AssignmentRow row(*task->assignments.front());
         other.selected = &row;
         auto assignment = AssignmentDetailView::Create(&other, &doc);
-        Save(*assignment, "51632", {}, out / "assignment_general.png");
-        Save(*assignment, "200064", {}, out / "assignment_planning.png");
+        Save(*assignment, 51632, {}, out / "assignment_general.png");
+        Save(*assignment, 200064, {}, out / "assignment_planning.png");
     }
-    WxSurface::ClearCaches();
-    wxEntryCleanup();
-    return 0;
 }
+
+TEST(DetailScreens, EveryTabOfEveryFormOfTheRealFiles) {
+    if (!g_wxReady) GTEST_SKIP() << "no display";
+    const std::filesystem::path out =
+        std::filesystem::path(KESTREL_TEST_OUTPUT) / "detail_pane_screens";
+    PaintFile("two_projects_v23.12.xer", 1252, out / "two_projects");
+    PaintFile("cyrillic_cp1251_v20.12.xer", 1251, out / "cyrillic_cp1251");
+}
+
+}  // namespace
