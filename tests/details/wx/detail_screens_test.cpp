@@ -89,7 +89,7 @@ void Paint(View& view, wxDC& target, int x, int y, int w, int h) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     {
-        WxSurface surface(dc);
+        WxSurface surface(dc, false);  // a screen bitmap, never a printer page
         view.GetCanvas().SetSurface(&surface);
         view.GetCanvas().SetOrigin(0, 0);
         view.Draw({0, 0, float(w), float(h)});
