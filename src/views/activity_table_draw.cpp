@@ -62,10 +62,17 @@ void ActivityTableView::Draw(const RectF& client) {
 void ActivityTableView::LayOutRowBounds() {
     const float header = GetHeaderHeight();
     const float height = GetRowHeight();
-    const float width = GetContentWidth();
+    const std::vector<float> edges = ColumnEdges();
+    const float width = edges.empty() ? 0.0f : edges.back();
     const auto& rows = GetVisibleRows().rows;
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i]->SetBounds({0.0f, header + float(i) * height + 1.0f, width, height - 1.0f});
+    // The column bodies too, so the cell cursor is right before the header is painted again.
+    const float body = GetContentHeight() - header;
+    for (size_t j = 0; j + 1 < edges.size(); ++j) {
+        if (Column* column = GetLayout()->GetColumn(uint32_t(j)))
+            column->SetHeaderRect({edges[j], header, edges[j + 1] - edges[j], body});
+    }
 }
 
 void ActivityTableView::DrawEdgeMark(int column, float x, float right, float y) {
@@ -93,9 +100,9 @@ void ActivityTableView::DrawRows(const RectF& client) {
 
     LayOutRowBounds();
 
-    // Every row that intersects the client area, the partly shown last one included.
-    const double top = std::floor(double(oy - header) / height);
-    const double bottom = std::floor(double(oy + client.height - header) / height) + 1.0;
+    // Every row that shows below the header, the partly shown last one included.
+    const double top = std::floor(double(oy) / height);
+    const double bottom = std::ceil(double(oy + client.height - header) / height);
     const size_t first = size_t(std::clamp(top, 0.0, double(rows.size())));
     const size_t end = size_t(std::clamp(bottom, 0.0, double(rows.size())));
 
@@ -235,7 +242,6 @@ void ActivityTableView::DrawCursorFrame(const Row& row, int column) {
 void ActivityTableView::DrawActivityRow(Row& row, int32_t index, float y, bool highlighted,
                                         const std::vector<float>& edges, int firstColumn,
                                         int endColumn) {
-    (void)index;
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document* document = GetDocument();
@@ -296,10 +302,10 @@ void ActivityTableView::DrawActivityRow(Row& row, int32_t index, float y, bool h
             }
         }
         DrawEdgeMark(j, x, right, y);
-        if (grouped) {
-            const float gx = 20.0f * s * float(level);
-            canvas.DrawLine(kSolid, Color::Grey200, gx, y, gx, y + height, 1.0f);
-        }
+    }
+    if (grouped) {
+        const float gx = 20.0f * s * float(level);
+        canvas.DrawLine(kSolid, Color::Grey200, gx, y, gx, y + height, 1.0f);
     }
 }
 
@@ -344,7 +350,7 @@ void ActivityTableView::DrawHeader(const RectF& client) {
             canvas.DrawLine(kSolid, Color::Blue, x, top, x, contentHeight, 2.0f);
         else
             canvas.DrawLine(kSolid, Color::Grey100, r, top, r, top + header, 1.0f);
-        canvas.FillRect(Color::Grey240, r - filterWidth, top, filterWidth, header);
+        if (filterWidth > 0.0f) canvas.FillRect(Color::Grey240, r - filterWidth, top, filterWidth, header);
 
         const bool sorted = firstKey && firstKey->fieldId == field;
         const float captionRoom = w - filterWidth - (sorted ? 20.0f : 7.0f) * s;
