@@ -463,6 +463,7 @@ void ActivityTableView::ApplyScale() {
     const int size = int(15.0f * m_scale);
     for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_pendingFont.get(), m_groupFont.get()})
         font->SetSize(size);
+    if (GetLayout()) LayOutRowBounds();
 }
 
 bool ActivityTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
