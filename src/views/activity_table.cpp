@@ -37,6 +37,14 @@ NoteTextConverter g_noteConverter = nullptr;
 
 int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
 
+/// Records are large and far apart: ask for an activity's WBS link a few records ahead, so that
+/// walking every activity does not wait on each record in turn.
+constexpr size_t kPrefetchAhead = 8;
+void PrefetchWbsLink(const document::Records<document::TaskRecord>& tasks,
+                     size_t i) {
+    if (i + kPrefetchAhead < tasks.size()) __builtin_prefetch(&tasks[i + kPrefetchAhead]->wbs);
+}
+
 bool Passes(FilterSet* set, Row& row) {
     return !set || set->Filters().empty() || set->Evaluate(row);
 }
@@ -60,12 +68,19 @@ public:
         m_seq.assign(count, kUnread);
         m_order.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            m_values[i * k] = children[i]->GetColumnValue(int(m_keys[0]->fieldId));
+            const s_val* first = Read(*children[i], m_keys[0]->fieldId);
+            m_values[i * k] = first;
             m_order[i] = uint32_t(i);
+            // Fetch every value before the first comparison, so the misses overlap.
+            __builtin_prefetch(first);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (typeid(*m_values[i * k]) == typeid(s_string))
+                __builtin_prefetch(static_cast<const s_string*>(m_values[i * k])->text().data());
         }
         const auto value = [&](uint32_t row, size_t j) -> const s_val& {
             const s_val*& slot = m_values[row * k + j];
-            if (!slot) slot = children[row]->GetColumnValue(int(m_keys[j]->fieldId));
+            if (!slot) slot = Read(*children[row], m_keys[j]->fieldId);
             return *slot;
         };
         const auto seq = [&](uint32_t row) {
@@ -90,6 +105,11 @@ public:
     }
 
 private:
+    /// A built-in field is read without the column lookup, which would touch the record first.
+    static const s_val* Read(Row& row, uint32_t fieldId) {
+        return fieldId > 100000 ? row.GetColumnValue(int(fieldId)) : row.GetFieldValue(int(fieldId));
+    }
+
     /// -1 when a goes first, 1 when b goes first, 0 when the key does not order them. A missing
     /// value goes last when ascending and first when descending.
     static int CompareKey(const s_val& a, const s_val& b, bool ascending) {
@@ -215,17 +235,20 @@ private:
         }
     }
 
-    /// The filter rule: a revealed activity stays; others must pass both filter sets.
-    std::unique_ptr<Row> Keep(std::unique_ptr<Row> row) {
-        if (m_view.IsRevealed(*row->GetActivity())) return row;
-        if (!Passes(m_filters, *row) || !Passes(m_autoFilters, *row)) return nullptr;
-        return row;
+    /// The filter rule: a revealed activity stays; others must pass both filter sets. Rows are
+    /// judged on the stack and made only when kept: a filter may drop most of 100,000.
+    std::unique_ptr<Row> Keep(document::TaskRecord& task) {
+        ActivityRow probe(task);
+        if (!m_view.IsRevealed(task) &&
+            (!Passes(m_filters, probe) || !Passes(m_autoFilters, probe)))
+            return nullptr;
+        return std::make_unique<ActivityRow>(task);
     }
 
     void BuildFlat(RootRow& root) {
         root.Children().reserve(m_document.activities.size());
         for (const auto& task : m_document.activities) {
-            if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+            if (auto row = Keep(*task)) {
                 row->SetLevel(1);
                 root.AddChild(std::move(row));
             }
@@ -238,11 +261,14 @@ private:
     void BuildGrouped(RootRow& root) {
         const Entry& first = m_entries.front();
         ActivityBands bands(m_view, *first.entry, first.baseId);
-        for (const auto& task : m_document.activities) {
-            auto row = std::make_unique<ActivityRow>(*task);
+        const auto& tasks = m_document.activities;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            document::TaskRecord* task = tasks[i].get();
+            if (first.baseId == kWbsField) PrefetchWbsLink(tasks, i);
+            ActivityRow probe(*task);
             // The band exists even when the filters then drop its activity.
-            Row& band = bands.FindOrAdd(root, *row);
-            if (auto kept = Keep(std::move(row))) {
+            Row& band = bands.FindOrAdd(root, probe);
+            if (auto kept = Keep(*task)) {
                 kept->SetLevel(band.GetLevel());
                 band.AddChild(std::move(kept));
             }
@@ -375,9 +401,12 @@ private:
             AddWbsSubtree(root, *top, entry);
         }
         // Activities that no node lists are listed at the top rather than silently left out.
-        for (const auto& task : m_document.activities) {
+        const auto& tasks = m_document.activities;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            document::TaskRecord* task = tasks[i].get();
+            PrefetchWbsLink(tasks, i);
             if (task->wbs && Visited(*task->wbs) && ListsActivity(*task->wbs, *task)) continue;
-            if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+            if (auto row = Keep(*task)) {
                 row->SetLevel(1);
                 root.AddChild(std::move(row));
             }
@@ -412,7 +441,7 @@ private:
             Row* band = under->AddChild(MakeWbsBand(*node, entry, uint16_t(under->GetLevel() + 1)));
             for (document::TaskRecord* task : node->activities) {
                 if (!task) continue;
-                if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+                if (auto row = Keep(*task)) {
                     row->SetLevel(band->GetLevel());
                     band->AddChild(std::move(row));
                 }
