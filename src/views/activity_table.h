@@ -76,7 +76,7 @@ public:
     bool OnMouseDown(uint32_t flags, float x, float y) override;
 
     /// Field id of the auto-filter button under a client point, or 1 when none.
-    uint32_t HitTestAutoFilterButton(float x, float y) const;
+    uint32_t HitTestAutoFilterButton(float x, float y);
     /// Lists the activity whatever the filters say (until they are applied again), rebuilding the
     /// tree; the host then finds its row with VisibleRowList::FindRow.
     void RevealActivity(document::TaskRecord& activity);

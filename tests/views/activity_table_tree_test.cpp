@@ -74,6 +74,15 @@ TEST_F(ActivityTableTest, PrimaryResourceBandsFollowResourceOrderWithNoneLast) {
               "1[No primary Resource] 1A3 1A6 1A8 1A10 1A12");
 }
 
+TEST_F(ActivityTableTest, CodeBandsFollowCodeOrderWithNoneLast) {
+    // BLD and AAA share sequence 1 and go by code id; activities without the code go last.
+    GroupOn(testing::kPhase);
+    auto table = MakeTable();
+    EXPECT_EQ(Listing(*table),
+              "1[Build] 1A2 1[Assess] 1A3 1[Design] 1A1 1A4 "
+              "1[No Phase] 1A5 1A6 1A7 1A8 1A9 1A10 1A11 1A12");
+}
+
 TEST_F(ActivityTableTest, SecondEntrySubdividesEachBand) {
     GroupOn(kWbs);
     GroupOn(kPrimaryResource);
