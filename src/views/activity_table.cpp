@@ -29,8 +29,6 @@ namespace {
 
 constexpr uint32_t kWbsField = 142;
 constexpr uint32_t kPrimaryResourceField = 137;
-constexpr uint32_t kUserFieldFamily = 2;
-constexpr uint32_t kActivityCodeFamily = 3;
 constexpr int kWbsCodeField = 416;
 
 NoteTextConverter g_noteConverter = nullptr;
