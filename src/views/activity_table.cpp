@@ -35,12 +35,60 @@ NoteTextConverter g_noteConverter = nullptr;
 
 int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
 
-/// Records are large and far apart: ask for an activity's WBS link a few records ahead, so that
-/// walking every activity does not wait on each record in turn.
-constexpr size_t kPrefetchAhead = 8;
-void PrefetchWbsLink(const document::Records<document::TaskRecord>& tasks,
-                     size_t i) {
-    if (i + kPrefetchAhead < tasks.size()) __builtin_prefetch(&tasks[i + kPrefetchAhead]->wbs);
+/// Records are large and far apart, and a build reads a few fields of each: the links (which
+/// every value read checks) and what the band key and the filters read. Asking for them some
+/// records ahead lets those reads overlap instead of waiting on each record in turn.
+class RecordPrefetcher {
+public:
+    /// `fields`: plain field ids read of every record.
+    explicit RecordPrefetcher(std::vector<int> fields) : m_fields(std::move(fields)) {}
+
+    /// Call with the records in the order they are read, at position i.
+    template <class Records>
+    void At(const Records& records, size_t i) const {
+        if (i + kLinksAhead < records.size()) {
+            if (const document::TaskRecord* task = Get(records[i + kLinksAhead])) {
+                __builtin_prefetch(&task->calendar);
+                __builtin_prefetch(&task->wbs);
+            }
+        }
+        if (i + kFieldsAhead < records.size() && !m_fields.empty()) {
+            if (document::TaskRecord* task = Get(records[i + kFieldsAhead])) {
+                for (int field : m_fields) __builtin_prefetch(task->GetValue(field));
+            }
+        }
+    }
+
+private:
+    static document::TaskRecord* Get(document::TaskRecord* task) { return task; }
+    template <class Owner>
+    static document::TaskRecord* Get(const Owner& owner) {
+        return owner.get();
+    }
+
+    static constexpr size_t kLinksAhead = 16;
+    static constexpr size_t kFieldsAhead = 8;
+    std::vector<int> m_fields;
+};
+
+/// The plain fields that the filters of a set read.
+void CollectFilterFields(const FilterSet* set, std::vector<int>& out) {
+    if (!set) return;
+    std::vector<const FilterGroup*> pending;
+    for (const Filter* filter : set->Filters()) {
+        if (filter && filter->Root()) pending.push_back(filter->Root());
+    }
+    while (!pending.empty()) {
+        const FilterGroup* node = pending.back();
+        pending.pop_back();
+        if (const FilterEntry* entry = node->AsEntry()) {
+            const uint32_t field = entry->Field();
+            const bool plain = field > kActivityCodeSource && field <= 100000;
+            if (plain && std::find(out.begin(), out.end(), int(field)) == out.end())
+                out.push_back(int(field));
+        }
+        for (const auto& child : node->Children()) pending.push_back(child.get());
+    }
 }
 
 bool Passes(FilterSet* set, Row& row) {
@@ -200,7 +248,15 @@ public:
           m_layout(layout),
           m_filters(layout.GetFilterSet()),
           m_autoFilters(layout.GetAutoFilterSet()),
-          m_spec(layout.GetGroupSortBy()) {}
+          m_spec(layout.GetGroupSortBy()),
+          m_prefetch(FilterFields(m_filters, m_autoFilters)) {}
+
+    static std::vector<int> FilterFields(const FilterSet* filters, const FilterSet* autoFilters) {
+        std::vector<int> fields;
+        CollectFilterFields(filters, fields);
+        CollectFilterFields(autoFilters, fields);
+        return fields;
+    }
 
     std::unique_ptr<RootRow> Build() {
         auto root = RootRow::Create();
@@ -244,9 +300,11 @@ private:
     }
 
     void BuildFlat(RootRow& root) {
-        root.Children().reserve(m_document.activities.size());
-        for (const auto& task : m_document.activities) {
-            if (auto row = Keep(*task)) {
+        const auto& tasks = m_document.activities;
+        root.Children().reserve(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            m_prefetch.At(tasks, i);
+            if (auto row = Keep(*tasks[i])) {
                 row->SetLevel(1);
                 root.AddChild(std::move(row));
             }
@@ -262,7 +320,7 @@ private:
         const auto& tasks = m_document.activities;
         for (size_t i = 0; i < tasks.size(); ++i) {
             document::TaskRecord* task = tasks[i].get();
-            if (first.baseId == kWbsField) PrefetchWbsLink(tasks, i);
+            m_prefetch.At(tasks, i);
             ActivityRow probe(*task);
             // The band exists even when the filters then drop its activity.
             Row& band = bands.FindOrAdd(root, probe);
@@ -402,7 +460,7 @@ private:
         const auto& tasks = m_document.activities;
         for (size_t i = 0; i < tasks.size(); ++i) {
             document::TaskRecord* task = tasks[i].get();
-            PrefetchWbsLink(tasks, i);
+            m_prefetch.At(tasks, i);
             if (task->wbs && Visited(*task->wbs) && ListsActivity(*task->wbs, *task)) continue;
             if (auto row = Keep(*task)) {
                 row->SetLevel(1);
@@ -437,8 +495,11 @@ private:
             if (Visited(*node)) continue;  // a node listed twice gets one band
             MarkVisited(*node);
             Row* band = under->AddChild(MakeWbsBand(*node, entry, uint16_t(under->GetLevel() + 1)));
-            for (document::TaskRecord* task : node->activities) {
+            const auto& tasks = node->activities;
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                document::TaskRecord* task = tasks[i];
                 if (!task) continue;
+                m_prefetch.At(tasks, i);
                 if (auto row = Keep(*task)) {
                     row->SetLevel(band->GetLevel());
                     band->AddChild(std::move(row));
@@ -490,6 +551,7 @@ private:
     FilterSet* m_filters;
     FilterSet* m_autoFilters;
     GroupSortBy* m_spec;
+    RecordPrefetcher m_prefetch;
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_wbsVisited;
 };
