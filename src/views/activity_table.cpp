@@ -618,31 +618,32 @@ bool ActivityTableView::IsRevealed(const document::TaskRecord& activity) const {
 void ActivityTableView::RevealActivity(document::TaskRecord& activity) {
     m_revealed.insert(&activity);
     Regroup();
-    LayOutRowBounds();
 }
 
 void ActivityTableView::ClearRevealedActivities() { m_revealed.clear(); }
 
+// Every band of the tree, listed or inside a collapsed band: a hidden band must not show a
+// stale baseline total once it is expanded again.
+void ActivityTableView::ForEachBand(void (GroupItem::*erase)()) {
+    RootRow* root = GetRoot();
+    if (!root) return;
+    std::vector<Row*> pending{root};
+    while (!pending.empty()) {
+        Row* row = pending.back();
+        pending.pop_back();
+        if (GroupItem* item = BandItemOf(*row)) (item->*erase)();
+        for (const auto& child : row->Children()) {
+            if (child->IsGroupRow()) pending.push_back(child.get());
+        }
+    }
+}
+
 void ActivityTableView::ClearProjectBaselineGroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseProjectBaselineTotals();
-    }
+    ForEachBand(&GroupItem::EraseProjectBaselineTotals);
 }
-void ActivityTableView::ClearBaseline1GroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline1Totals();
-    }
-}
-void ActivityTableView::ClearBaseline2GroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline2Totals();
-    }
-}
-void ActivityTableView::ClearBaseline3GroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline3Totals();
-    }
-}
+void ActivityTableView::ClearBaseline1GroupTotals() { ForEachBand(&GroupItem::EraseBaseline1Totals); }
+void ActivityTableView::ClearBaseline2GroupTotals() { ForEachBand(&GroupItem::EraseBaseline2Totals); }
+void ActivityTableView::ClearBaseline3GroupTotals() { ForEachBand(&GroupItem::EraseBaseline3Totals); }
 
 CellCursor* ActivityTableView::GetCellCursor() { return m_cellCursor.get(); }
 

@@ -4,6 +4,7 @@
 
 #include "activity_table_fixture.h"
 #include "layouts/filter.h"
+#include "values/s_date.h"
 #include "values/s_string.h"
 #include "views/group_item.h"
 
@@ -150,6 +151,23 @@ TEST_F(ActivityTableTest, CollapseKeepsTreeAndRegroupExpandsAgain) {
     EXPECT_EQ(Listing(*table), "1A9 1[Project seven] 1[Project eight] 1[Orphan]");
     table->Regroup();
     EXPECT_EQ(table->GetVisibleRows().Size(), 17u);
+}
+
+TEST_F(ActivityTableTest, BaselineTotalsGoFromHiddenBandsToo) {
+    GroupOn(kWbs);
+    GroupOn(kPrimaryResource);
+    auto table = MakeTable();
+    // An inner band's kept total of "BL1 Start", then its parent is collapsed.
+    Row& outer = *table->GetVisibleRows().rows[0];
+    auto& inner = static_cast<GroupRow&>(*outer.Children().front());
+    constexpr int kBl1Start = 218;
+    inner.GetItem().CacheTotal(kBl1Start, CloneValue(s_date()));
+    inner.GetItem().CacheTotal(int(kStart), CloneValue(s_date()));
+    table->CollapseAll();
+    ASSERT_EQ(inner.GetVisibleIndex(), -1);
+    table->ClearBaseline1GroupTotals();
+    EXPECT_EQ(inner.GetItem().CachedTotal(kBl1Start), nullptr);
+    EXPECT_NE(inner.GetItem().CachedTotal(int(kStart)), nullptr);
 }
 
 TEST_F(ActivityTableTest, NothingIsBuiltWithoutLayout) {
