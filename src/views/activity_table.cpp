@@ -114,6 +114,11 @@ public:
         m_seq.assign(count, kUnread);
         m_order.resize(count);
         for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                // Every value read first checks the record's links.
+                if (const document::TaskRecord* ahead = children[i + kAhead]->GetActivity())
+                    __builtin_prefetch(&ahead->calendar);
+            }
             const s_val* first = Read(*children[i], m_keys[0]->fieldId);
             m_values[i * k] = first;
             m_order[i] = uint32_t(i);
@@ -175,6 +180,7 @@ private:
     }
 
     static constexpr int32_t kUnread = INT32_MIN;
+    static constexpr size_t kAhead = 4;
 
     std::vector<const SortBy*> m_keys;
     std::vector<const s_val*> m_values;
