@@ -55,13 +55,13 @@ uint32_t ActivityTableView::HitTestAutoFilterButton(float x, float y) {
 
 void ActivityTableView::SortByColumn(int column) {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    GroupSortBy* sorting = layout ? layout->GetGroupSortBy() : nullptr;
     const Column* target = layout ? layout->GetColumn(uint32_t(column)) : nullptr;
-    if (!spec || !target) return;
-    auto& keys = spec->SortBys();
+    if (!sorting || !target) return;
+    auto& keys = sorting->SortBys();
     if (keys.empty() || !keys.front() || keys.front()->fieldId != target->FieldId()) {
-        spec->ClearSortKeys();
-        spec->AddSortBy(target->FieldId(), 0);
+        sorting->ClearSortKeys();
+        sorting->AddSortBy(target->FieldId(), 0);
     } else {
         keys.front()->descending = keys.front()->descending == 0 ? 1 : 0;
     }

@@ -69,8 +69,8 @@ TEST_F(ActivityTableDrawTest, GroupedTableMatchesReference) {
     layout->AddColumn(kRisk, 60.0f);
     layout->AddColumn(kTotalFloat, 60.0f);
     GroupOn(kWbs);
-    Spec().AddSortBy(kCode, 0);
-    Spec().AddLevel(Color{255, 240, 200, 255});
+    Sorting().AddSortBy(kCode, 0);
+    Sorting().AddLevel(Color{255, 240, 200, 255});
     auto table = MakeTable();
     Row& a2 = RowOf(*table, 2);
     a2.SetSelected(true);
@@ -83,7 +83,7 @@ TEST_F(ActivityTableDrawTest, ProgressModeTableMatchesReference) {
     // descending sort arrow, the cursor on a selected editable cell.
     document->activity_auto_filter = 1;
     layout->GetColumn(1)->SetAutoFilter(true);
-    Spec().AddSortBy(kName, 1);
+    Sorting().AddSortBy(kName, 1);
     FakeProgress progress;
     progress.editableFields = {kName};
     progress.pending = {{L"A1", kName, Pending::Edited, L"Survey again"},

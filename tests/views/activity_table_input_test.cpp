@@ -93,14 +93,14 @@ TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorti
     Paint(*table);
     // Press and release on "Activity Name": one ascending key on the name.
     Click(*table, 150.0f, 10.0f);
-    ASSERT_EQ(Spec().SortBys().size(), 1u);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 0);
+    ASSERT_EQ(Sorting().SortBys().size(), 1u);
+    EXPECT_EQ(Sorting().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 0);
     EXPECT_EQ(Narrow(table->GetVisibleRows().rows[0]->GetActivity()->task_name.text()),
               "Frame");
     // Again: the key flips and the arrow points up.
     Click(*table, 150.0f, 10.0f);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 1);
     EXPECT_EQ(Narrow(table->GetVisibleRows().rows[0]->GetActivity()->task_name.text()),
               "Survey");
     Paint(*table);
@@ -118,8 +118,8 @@ TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorti
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kName);
     EXPECT_EQ(layout->GetColumn(1)->FieldId(), kCode);
     EXPECT_EQ(table->GetMovedColumn(), 1);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    EXPECT_EQ(Sorting().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 1);
 
     // Dragging back onto its own cell changes nothing and sorts nothing.
     table->OnMouseDown(kMouseLeft, 150.0f, 10.0f);
@@ -127,7 +127,7 @@ TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorti
     table->OnMouseMove(kMouseLeft, 150.0f, 10.0f);
     table->OnMouseUp(0, 150.0f, 10.0f);
     EXPECT_EQ(layout->GetColumn(1)->FieldId(), kCode);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Sorting().SortBys()[0]->fieldId, kName);
 }
 
 TEST_F(ActivityTableInputTest, DropMarkShowsOnlyDuringAColumnDrag) {
@@ -175,7 +175,7 @@ TEST_F(ActivityTableInputTest, ResizeKeepsColumnsWideEnough) {
         EXPECT_EQ(layout->GetColumn(uint32_t(c.column))->Width(), c.width);
         Paint(*table);
     }
-    EXPECT_EQ(Spec().SortBys().size(), 0u);  // resizing never sorts
+    EXPECT_EQ(Sorting().SortBys().size(), 0u);  // resizing never sorts
 }
 
 TEST_F(ActivityTableInputTest, ToggleBoxesCollapseAndExpandBands) {
