@@ -1,5 +1,7 @@
 // Painting of the activity table: the rows that intersect the client area, then the header over
 // them at the top of the visible area.
+#include "views/activity_table.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/task_record.h"
-#include "views/activity_table.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
 #include "views/draw/font.h"

@@ -4,13 +4,14 @@
 // Every hit test works on half-open intervals [left, right) x [top, bottom), so a boundary pixel
 // belongs to exactly one column, row or box, and rows are found from the row arithmetic, so a
 // click never reaches a row that is no longer listed.
+#include "views/activity_table.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "catalogue/field_def.h"
 #include "layouts/layout.h"
 #include "model/document.h"
-#include "views/activity_table.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
 #include "views/draw/code_page.h"
