@@ -5,6 +5,7 @@
 #include "activity_table_fixture.h"
 #include "values/s_string.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/recording_surface.h"
 
 namespace kestrel::view {
@@ -68,6 +69,23 @@ TEST_F(ActivityTableInputTest, PressSelectsTheRowUnderThePointer) {
     table->GetCanvas().SetOrigin(0, 0);
     table->OnMouseDown(kMouseLeft, 200.0f, 40.0f);
     EXPECT_EQ(Selected(*table), "none");
+}
+
+TEST_F(ActivityTableInputTest, DisplayScaleReachesSizesAndHitTests) {
+    ScopedDisplayScale scale(2.0f);
+    auto table = MakeTable();
+    EXPECT_EQ(table->GetHeaderHeight(), 60.0f);
+    EXPECT_EQ(table->GetRowHeight(), 36.0f);
+    EXPECT_EQ(table->GetContentWidth(), 400.0f);
+    table->OnMouseDown(kMouseLeft, 250.0f, 60.0f + 36.0f);  // second column, second row
+    EXPECT_EQ(Selected(*table), "A2");
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
+    // A grip is 6 pixels at scale 1, 12 here: 5 pixels left of the edge still grabs it.
+    table->OnMouseDown(kMouseLeft, 195.0f, 10.0f);
+    EXPECT_EQ(table->GetResizeColumn(), 0);
+    table->OnMouseMove(kMouseLeft, 300.0f, 10.0f);
+    table->OnMouseUp(0, 300.0f, 10.0f);
+    EXPECT_EQ(layout->GetColumn(0)->Width(), 150.0f);  // stored at scale 1
 }
 
 TEST_F(ActivityTableInputTest, HeaderPressNeverChangesTheSelection) {
