@@ -205,14 +205,33 @@ const Cell* Sheet::GetCell(int32_t row, int32_t column) const {
 
 void Sheet::MeasureUsedRange(const Worksheet& records) {
     int32_t rows = 0, columns = 0;
+    auto include = [&](int32_t row, int32_t lastColumn) {
+        rows = std::max(rows, row + 1);
+        columns = std::max(columns, std::min(lastColumn, kMaxColumns - 1) + 1);
+    };
+    const uint32_t plain = m_owner->DefaultCellXF();
     for (const RowBlock& block : records.cells.blocks) {
         for (const CellBlock& cell : block.cells) {
-            if (!cell.record || cell.code == 0x0201 || cell.code == 0x00BE) continue;
-            const int32_t last = std::min<int32_t>(cell.record->LastColumn(), kMaxColumns - 1);
-            if (cell.record->column >= kMaxColumns) continue;
-            rows = std::max<int32_t>(rows, cell.record->row + 1);
-            columns = std::max<int32_t>(columns, last + 1);
+            if (!cell.record || cell.record->column >= kMaxColumns) continue;
+            // Empty cells count only where they carry a format of their own: that format
+            // would otherwise be lost with them.
+            if (cell.code == 0x0201 && cell.record->xf == plain) continue;
+            if (cell.code == 0x00BE) {
+                const auto& xfs = static_cast<const CellBlock::MulBlank&>(*cell.record).xfs;
+                for (size_t i = xfs.size(); i-- > 0;) {
+                    if (xfs[i] != plain) {
+                        include(cell.record->row, cell.record->column + int32_t(i));
+                        break;
+                    }
+                }
+                continue;
+            }
+            include(cell.record->row, cell.record->LastColumn());
         }
+    }
+    // A merged range keeps its top-left cell in the grid, or a save would drop it.
+    for (const auto& range : records.merged.ranges) {
+        if (range.firstColumn < kMaxColumns) include(range.firstRow, range.firstColumn);
     }
     m_rowCount = rows ? rows : 1;
     m_columnCount = columns ? columns : 1;
@@ -500,10 +519,16 @@ bool WorkbookFile::OpenFromFile(const std::filesystem::path& path) {
         m_error = read == -6 ? "the workbook is too large" : "the file holds no workbook";
         return false;
     }
-    // Read into a fresh object so that a damaged file leaves this one as it was.
+    if (!LoadWorkbookStream(bytes.data(), bytes.size())) return false;
+    m_storage = std::move(storage);
+    return true;
+}
+
+bool WorkbookFile::LoadWorkbookStream(const uint8_t* bytes, size_t count) {
+    // Read into a fresh object so that a damaged stream leaves this one as it was.
     WorkbookFile fresh;
     try {
-        if (fresh.ParseWorkbookStream(bytes.data(), bytes.size()) == 0) {
+        if (fresh.ParseWorkbookStream(bytes, count) == 0) {
             m_error = "the workbook stream does not begin with a BOF record";
             return false;
         }
@@ -519,7 +544,6 @@ bool WorkbookFile::OpenFromFile(const std::filesystem::path& path) {
     m_cannotKeep = std::move(fresh.m_cannotKeep);
     m_sheets = std::move(fresh.m_sheets);
     for (auto& sheet : m_sheets) sheet->m_owner = this;
-    m_storage = std::move(storage);
     m_error.clear();
     return true;
 }
@@ -744,11 +768,7 @@ size_t WorkbookFile::WriteRecords(uint8_t* out) {
     return at;
 }
 
-bool WorkbookFile::WriteToStorage() {
-    if (!m_storage) {
-        m_error = "no file is held";
-        return false;
-    }
+bool WorkbookFile::BuildWorkbookStream(std::vector<uint8_t>& out) {
     if (!m_cannotKeep.empty()) {
         m_error = "a save would lose part of the file: " + m_cannotKeep;
         return false;
@@ -762,11 +782,21 @@ bool WorkbookFile::WriteToStorage() {
         m_error = "the workbook is too large";
         return false;
     }
-    std::vector<uint8_t> buffer(size_t(total), 0);
-    if (WriteRecords(buffer.data()) != buffer.size()) {
+    out.assign(size_t(total), 0);
+    if (WriteRecords(out.data()) != out.size()) {
         m_error = "the records did not add up to their sizes";
         return false;
     }
+    return true;
+}
+
+bool WorkbookFile::WriteToStorage() {
+    if (!m_storage) {
+        m_error = "no file is held";
+        return false;
+    }
+    std::vector<uint8_t> buffer;
+    if (!BuildWorkbookStream(buffer)) return false;
     if (WriteWorkbookStream(buffer.data(), buffer.size()) != 1) {
         m_error = "the file cannot be written";
         return false;

@@ -153,6 +153,12 @@ public:
 
     Workbook& GetWorkbook() { return m_workbook; }
     std::vector<Worksheet>& GetWorksheets() { return m_worksheets; }
+    /// Reads the record sets and the sheets from the bytes of a whole "Workbook" stream; false,
+    /// with the previous content kept, when they are not a readable workbook.
+    bool LoadWorkbookStream(const uint8_t* bytes, size_t count);
+    /// Turns the sheets into records and lays the whole stream out in `out`; false when the
+    /// workbook holds parts that a save could not keep.
+    bool BuildWorkbookStream(std::vector<uint8_t>& out);
     /// Reads the record sets from a whole stream; returns the bytes consumed (0: not a workbook).
     /// Raises FormatError on a damaged stream.
     size_t ParseWorkbookStream(const uint8_t* bytes, size_t count);
