@@ -189,9 +189,11 @@ int Copy(const std::filesystem::path& in, const std::filesystem::path& out) {
         if (ec) return Fail("cannot write " + out.string(), ec.message());
     }
     XlsKit::WorkbookFile book;
-    if (!book.OpenFromFile(out)) return Fail("cannot read " + out.string(), book.LastError());
-    if (!book.WriteToStorage()) return Fail("cannot write " + out.string(), book.LastError());
-    return 0;
+    if (book.OpenFromFile(out) && book.WriteToStorage()) return 0;
+    const std::string why = book.LastError();
+    book.ReleaseStorage();
+    if (!std::filesystem::equivalent(in, out, ec)) std::filesystem::remove(out, ec);  // no half copy
+    return Fail("cannot write " + out.string(), why);
 }
 
 }  // namespace

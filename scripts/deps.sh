@@ -2,6 +2,8 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libfmt-dev libfreexl-dev tzdata)
+# The workbook library's compound files; the Python readers that its tests compare with.
+packages+=(libgsf-1-dev python3-olefile python3-xlrd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
