@@ -264,6 +264,8 @@ size_t Workbook::Parse(const uint8_t* p, size_t available) {
             at += eof.Parse(here, left);
             return at;
         case 0x0809:
+            // A second BOF: the globals ended without their EOF.
+            if (at > 0) throw FormatError("globals end without EOF");
             at += bof.Parse(here, left);
             break;
         case 0x003D:
