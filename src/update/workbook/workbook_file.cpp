@@ -173,6 +173,7 @@ std::string Sheet::GetName() const {
 
 bool Sheet::SetName(const std::string& name) {
     if (!m_owner || m_boundIndex >= m_owner->m_workbook.boundSheets.size()) return false;
+    if (name.empty() || name.size() > 255) return false;
     for (const Workbook::BoundSheet& sheet : m_owner->m_workbook.boundSheets) {
         if (!sheet.name.IsWide() && sheet.name.narrow == name) return false;
     }
@@ -407,6 +408,7 @@ void WorkbookFile::CreateBlank(int sheetCount) {
 }
 
 std::shared_ptr<Sheet> WorkbookFile::AddSheet(const std::string& name) {
+    if (name.empty() || name.size() > 255) return nullptr;  // a sheet name's length is one byte
     for (const Workbook::BoundSheet& sheet : m_workbook.boundSheets) {
         if (!sheet.name.IsWide() && sheet.name.narrow == name) return nullptr;
     }
@@ -550,7 +552,8 @@ bool WorkbookFile::LoadWorkbookStream(const uint8_t* bytes, size_t count) {
 
 // ---- Writing ----
 
-void WorkbookFile::SyncSheetsToRecords() {
+bool WorkbookFile::SyncSheetsToRecords() {
+    bool fits = true;
     m_worksheets.clear();
     m_worksheets.resize(m_sheets.size());
     m_worksheetOffsets.clear();
@@ -674,6 +677,9 @@ void WorkbookFile::SyncSheetsToRecords() {
                 case Cell::WSTRING: {
                     ++sst.totalCount;
                     uint32_t index = 0;
+                    // A string's length is 16 bits: a longer text would corrupt the table.
+                    if ((cell.type_ == Cell::STRING ? cell.m_narrow.size() : cell.m_wide.size()) > 0xFFFF)
+                        fits = false;
                     if (cell.type_ == Cell::STRING) {
                         auto [it, added] = narrowIndex.try_emplace(cell.m_narrow, sst.uniqueCount);
                         if (added) sst.strings.emplace_back().SetNarrow(cell.m_narrow);
@@ -690,6 +696,7 @@ void WorkbookFile::SyncSheetsToRecords() {
                 }
                 case Cell::FORMULA:
                     cell.StoreFormula(static_cast<CellBlock::Formula&>(place(0x0006)));
+                    if (cell.formula && cell.formula->text.size() > 0xFFFF) fits = false;
                     ++c;
                     break;
                 default:
@@ -722,6 +729,7 @@ void WorkbookFile::SyncSheetsToRecords() {
         }
         if (ws.dimensions.firstColumn == kColumnNotSet) ws.dimensions.firstColumn = 0;
     }
+    return fits;
 }
 
 void WorkbookFile::SetSheetPositions() {
@@ -773,7 +781,10 @@ bool WorkbookFile::BuildWorkbookStream(std::vector<uint8_t>& out) {
         m_error = "a save would lose part of the file: " + m_cannotKeep;
         return false;
     }
-    SyncSheetsToRecords();
+    if (!SyncSheetsToRecords()) {
+        m_error = "a cell holds more than 65535 characters of text";
+        return false;
+    }
     SetSheetPositions();
     SetRowBlockPositions();
     uint64_t total = m_workbook.GetTotalSize();

@@ -85,7 +85,8 @@ public:
     Sheet(WorkbookFile& owner, uint32_t index, uint32_t boundIndex);
     /// The sheet's name; 16-bit names come narrowed ("?" for characters without an 8-bit form).
     std::string GetName() const;
-    /// False when any sheet already bears exactly this narrow name.
+    /// False when any sheet already bears exactly this narrow name, or when it is empty or
+    /// longer than the 255 characters a sheet name holds.
     bool SetName(const std::string& name);
     /// None outside rows 0-65535 and columns 0-255; otherwise grows the grid to hold the cell.
     /// The cell stays valid until the grid grows again.
@@ -166,7 +167,8 @@ public:
 private:
     friend class Sheet;
     void BuildSheets();
-    void SyncSheetsToRecords();
+    /// False when a cell holds text too long for its record (65,535 characters).
+    bool SyncSheetsToRecords();
     void SetSheetPositions();
     void SetRowBlockPositions();
     size_t WriteRecords(uint8_t* out);

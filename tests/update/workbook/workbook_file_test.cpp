@@ -91,14 +91,15 @@ TEST(BlankWorkbook, HasThreeEmptySheetsAndSavesTheirRecords) {
 TEST(Sheet, RenamesRefuseNamesInUse) {
     WorkbookFile book;
     book.CreateBlank(3);
-    struct Case { size_t sheet; const char* name; bool ok; };
+    struct Case { size_t sheet; std::string name; bool ok; };
     const Case cases[] = {
         {0, "TASK", true}, {1, "TASK", false}, {2, "Sheet3", false},  // its own name counts
         {1, "task", true},                                            // names compare with case
         {2, "Sheet1", true},                                          // free again after the rename
+        {2, "", false}, {2, std::string(256, 'x'), false},    // no room in the record
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.substr(0, 10));
         const std::string before = book.GetSheet(c.sheet)->GetName();
         EXPECT_EQ(book.GetSheet(c.sheet)->SetName(c.name), c.ok);
         EXPECT_EQ(book.GetSheet(c.sheet)->GetName(), c.ok ? c.name : before);
@@ -317,6 +318,13 @@ TEST(Saving, TwiceGivesIdenticalBytesAndNoOldTail) {
     small.CreateBlank(1);
     Bytes expected;
     ASSERT_TRUE(small.BuildWorkbookStream(expected));
+    // A text longer than a string record holds fails the save rather than corrupting the table.
+    WorkbookFile tooLong;
+    tooLong.CreateBlank(1);
+    tooLong.GetSheet(0)->GetOrCreateCell(0, 0)->SetNarrowText(std::string(70000, 'x'));
+    Bytes unused;
+    EXPECT_FALSE(tooLong.BuildWorkbookStream(unused));
+    EXPECT_NE(tooLong.LastError().find("65535"), std::string::npos);
     reopened.ReleaseStorage();
     ASSERT_TRUE(SaveNew(small, file));
     small.ReleaseStorage();
