@@ -121,13 +121,17 @@ TEST(Sheet, GridGrowsToHoldEveryCellAskedForWithinTheLimits) {
 
     struct Case { int32_t row, column; bool ok; };
     const Case cases[] = {{65536, 0, false}, {0, 256, false}, {-1, 0, false}, {0, -1, false},
-                          {65535, 255, true}};
+                          {65535, 0, true}, {0, 255, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
-        EXPECT_EQ(sheet->GetOrCreateCell(c.row, c.column) != nullptr, c.ok);
+        // Each on a sheet of its own, so that the far corners do not make a grid of 16.7
+        // million cells between them.
+        const auto fresh = book.AddSheet("limits " + std::to_string(c.row) + "," + std::to_string(c.column));
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->GetOrCreateCell(c.row, c.column) != nullptr, c.ok);
+        EXPECT_EQ(fresh->RowCount(), c.ok ? c.row + 1 : 1);
+        EXPECT_EQ(fresh->ColumnCount(), c.ok ? c.column + 1 : 1);
     }
-    EXPECT_EQ(sheet->RowCount(), 65536);
-    EXPECT_EQ(sheet->ColumnCount(), 256);
 }
 
 TEST(Cell, SettersChangeKindAndText) {
