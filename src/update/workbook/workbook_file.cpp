@@ -496,6 +496,11 @@ void WorkbookFile::BuildSheets() {
         sheet->columnInfos = records.colInfos;
         if (records.windowRead) sheet->m_window = records.window;
         sheet->m_kept = records.kept;
+        for (const RowBlock& block : records.cells.blocks) {
+            for (const RowBlock::Row& row : block.rows) {
+                if (row.row < sheet->m_rowCount) sheet->m_rowRecords.insert_or_assign(row.row, row);
+            }
+        }
         m_sheets.push_back(std::move(sheet));
     }
     if (!m_worksheetOffsets.empty() && entries.size() != m_worksheets.size())
@@ -595,6 +600,11 @@ bool WorkbookFile::SyncSheetsToRecords() {
                 if (ws.dimensions.firstColumn == kColumnNotSet) ws.dimensions.firstColumn = uint16_t(c);
                 if (c == 0) {
                     RowBlock::Row& rowRecord = block.rows.emplace_back();
+                    const auto read = sheet.m_rowRecords.find(uint16_t(r));
+                    if (read != sheet.m_rowRecords.end()) {
+                        rowRecord = read->second;  // the row's own height and format
+                        rowRecord.firstColumn = 0;
+                    }
                     rowRecord.row = uint16_t(r);
                     rowRecord.lastColumnPlus1 = uint16_t(C);
                     block.dbcell.cellOffsets.push_back(0);

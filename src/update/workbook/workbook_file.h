@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "update/workbook/compound_file.h"
@@ -114,6 +115,8 @@ private:
     // records of other kinds, written back where they were.
     std::optional<Worksheet::Window2> m_window;
     std::array<std::vector<Record>, Worksheet::kSlotCount> m_kept;
+    // Row records read from the file (heights, hidden rows, row formats), by row.
+    std::unordered_map<uint16_t, Worksheet::CellTable::RowBlock::Row> m_rowRecords;
 };
 
 class WorkbookFile {

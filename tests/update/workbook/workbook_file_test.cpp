@@ -488,6 +488,16 @@ TEST(ForeignFiles, KeepTheirStreamsAndSheetRecordsThroughASave) {
     Bytes after;
     ASSERT_EQ(held->ReadStream("Workbook", after), 1);
     EXPECT_EQ(others(after), others(before));
+    // Rows keep their heights and formats.
+    auto rows = [](const Bytes& stream) {
+        std::vector<Bytes> payloads;
+        for (const WalkedRecord& r : WalkRecords(stream)) {
+            if (r.code == 0x0208)
+                payloads.emplace_back(stream.begin() + long(r.offset + 4), stream.begin() + long(r.offset + 20));
+        }
+        return payloads;
+    };
+    EXPECT_EQ(rows(after), rows(before));
     held.reset();
     WorkbookFile back;
     ASSERT_TRUE(back.OpenFromFile(file));
