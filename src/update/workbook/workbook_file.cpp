@@ -232,6 +232,7 @@ void Sheet::MeasureUsedRange(const Worksheet& records) {
     }
     // A merged range keeps its top-left cell in the grid, or a save would drop it.
     for (const auto& range : records.merged.ranges) {
+        if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn) continue;
         if (range.firstColumn < kMaxColumns) include(range.firstRow, range.firstColumn);
     }
     m_rowCount = rows ? rows : 1;
