@@ -357,7 +357,8 @@ void Sheet::LoadCells(const Worksheet& records) {
         if (range.firstRow >= m_rowCount || range.firstColumn >= m_columnCount) continue;
         if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn) continue;
         Cell& cell = m_rows[range.firstRow][range.firstColumn];
-        cell.mergedRows = uint16_t(range.lastRow - range.firstRow + 1);
+        // A range over all 65,536 rows is one row more than the extent's 16 bits hold.
+        cell.mergedRows = uint16_t(std::min(range.lastRow - range.firstRow + 1, 0xFFFF));
         cell.mergedColumns = uint16_t(std::min<int>(range.lastColumn, kMaxColumns - 1) - range.firstColumn + 1);
     }
 }
