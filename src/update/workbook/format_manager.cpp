@@ -1,0 +1,94 @@
+#include "update/workbook/format_manager.h"
+
+#include "update/workbook/workbook_file.h"
+
+namespace XlsKit {
+namespace {
+
+struct BuiltIn {
+    uint32_t index;
+    const wchar_t* text;
+};
+
+constexpr BuiltIn kBuiltIns[] = {
+    {0, L"General"}, {1, L"0"}, {2, L"0.00"}, {3, L"#,##0"}, {4, L"#,##0.00"},
+    {5, L"\"$\"#,##0_);(\"$\"#,##0)"}, {6, L"\"$\"#,##0_);[Red](\"$\"#,##0)"},
+    {7, L"\"$\"#,##0.00_);(\"$\"#,##0.00)"}, {8, L"\"$\"#,##0.00_);[Red](\"$\"#,##0.00)"},
+    {9, L"0%"}, {10, L"0.00%"}, {11, L"0.00E+00"}, {12, L"# ?/?"}, {13, L"# ?" L"?/?" L"?"},
+    {14, L"M/D/YY"}, {15, L"D-MMM-YY"}, {16, L"D-MMM"}, {17, L"MMM-YY"}, {18, L"h:mm AM/PM"},
+    {19, L"h:mm:ss AM/PM"}, {20, L"h:mm"}, {21, L"h:mm:ss"}, {22, L"M/D/YY h:mm"},
+    {37, L"_(#,##0_);(#,##0)"}, {38, L"_(#,##0_);[Red](#,##0)"},
+    {39, L"_(#,##0.00_);(#,##0.00)"}, {40, L"_(#,##0.00_);[Red](#,##0.00)"},
+    {41, L"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
+    {42, L"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
+    {43, L"_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
+    {44, L"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
+    {45, L"mm:ss"}, {46, L"[h]:mm:ss"}, {47, L"mm:ss.0"}, {48, L"##0.0E+0"}, {49, L"@"},
+};
+
+}  // namespace
+
+FormatManager::FormatManager(WorkbookFile& book) : m_book(book) {
+    for (const BuiltIn& b : kBuiltIns) m_formatsByIndex[b.index] = b.text;
+    for (const Workbook::Format& f : book.GetWorkbook().formats) {
+        m_formatsByIndex[f.index] = f.text.Text();
+        if (f.index >= m_nextCustom) m_nextCustom = uint32_t(f.index) + 1;
+    }
+    // In ascending index order, so a text under several indexes maps to the highest.
+    for (const auto& [index, text] : m_formatsByIndex) m_indexesByText[text] = index;
+}
+
+bool FormatManager::FontsEqual(const FontSpec& spec, const Workbook::Font& font) {
+    return font.name.Text() == spec.name && font.height == spec.height &&
+           font.weight == spec.weight && font.options == spec.options &&
+           font.colour == spec.colour && font.escapement == spec.escapement &&
+           font.underline == spec.underline && font.family == spec.family &&
+           font.charset == spec.charset;
+}
+
+uint32_t FormatManager::FindOrAddFont(const FontSpec& spec) {
+    std::vector<Workbook::Font>& fonts = m_book.GetWorkbook().fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (FontsEqual(spec, fonts[i])) return FontIndexOf(i);
+    }
+    Workbook::Font& font = fonts.emplace_back();
+    font.height = spec.height;
+    font.options = spec.options;
+    font.colour = spec.colour;
+    font.weight = spec.weight;
+    font.escapement = spec.escapement;
+    font.underline = spec.underline;
+    font.family = spec.family;
+    font.charset = spec.charset;
+    font.name.SetWide(ToUtf16(spec.name));
+    return FontIndexOf(fonts.size() - 1);
+}
+
+uint32_t FormatManager::FindOrAddXF(CellFormat& format) {
+    std::vector<Workbook::XF>& xfs = m_book.GetWorkbook().cellFormats;
+    for (size_t i = 0; i < xfs.size(); ++i) {
+        const Workbook::XF& x = xfs[i];
+        if (x.IsStyle()) continue;  // a cell never takes a style format
+        if (x.fontIndex == uint16_t(format.fontIndex) && x.formatIndex == uint16_t(format.formatIndex) &&
+            x.alignment == format.alignment && x.rotation == format.rotation &&
+            x.indent == format.indent && x.borderLines == format.borderLines &&
+            x.borderColours == format.borderColours && x.fillColours == format.fillColours) {
+            format.cachedXf = int32_t(i);
+            return uint32_t(i);
+        }
+    }
+    Workbook::XF& x = xfs.emplace_back();
+    x.fontIndex = uint16_t(format.fontIndex);
+    x.formatIndex = uint16_t(format.formatIndex);
+    x.alignment = format.alignment;
+    x.rotation = format.rotation;
+    x.indent = format.indent;
+    x.borderLines = format.borderLines;
+    x.borderColours = format.borderColours;
+    x.fillColours = format.fillColours;
+    x.typeProtection = 0x0078;
+    format.cachedXf = int32_t(xfs.size() - 1);
+    return uint32_t(xfs.size() - 1);
+}
+
+}  // namespace XlsKit

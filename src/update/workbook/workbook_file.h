@@ -1,0 +1,194 @@
+#pragma once
+// An .xls workbook file: its record sets (the globals and one record set per worksheet) and,
+// beside them, one rectangular grid of cells per sheet that callers read and change. The grids
+// are built from the records when a file is opened and turned back into records when it is
+// saved. The file stays held (locked against every other opener) from open or create to release.
+//
+//   XlsKit::WorkbookFile book;
+//   if (!book.OpenFromFile(path)) return false;              // missing, busy or damaged
+//   std::shared_ptr<XlsKit::Sheet> sheet = book.GetSheet(0);
+//   sheet->GetOrCreateCell(2, 0)->SetNarrowText("A1010");
+//   bool saved = book.WriteToStorage();
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "update/workbook/compound_file.h"
+#include "update/workbook/xls_globals.h"
+#include "update/workbook/xls_worksheet.h"
+
+namespace XlsKit {
+
+class WorkbookFile;
+
+/// The value of a formula cell: what its FORMULA record and the records behind it held.
+struct CellFormula {
+    uint16_t followerCode = 0;
+    uint8_t result[8] = {};
+    uint16_t options = 0;
+    std::vector<uint8_t> tokens;
+    std::u16string text;     // cached text result
+    std::string narrowText;  // the same, narrowed
+    // Shared formula (follower 0x04BC) only.
+    uint16_t sharedFirstRow = 0, sharedLastRow = 0, sharedWord = 0;
+    uint8_t sharedFirstColumn = 0, sharedLastColumn = 0;
+    std::vector<uint8_t> sharedTokens;
+    /// ARRAY, TABLE or an old-code SHRFMLA behind the formula, kept whole.
+    std::optional<Record> otherFollower;
+};
+
+class Cell {
+public:
+    enum Type : uint32_t { UNDEFINED = 0, INT = 1, DOUBLE = 2, STRING = 3, WSTRING = 4, FORMULA = 5 };
+
+    /// STRING: its text; FORMULA: the narrowed cached result; otherwise none.
+    const char* GetNarrowText() const;
+    /// The text of a STRING, WSTRING or FORMULA cell as characters; empty otherwise.
+    std::wstring GetWideText() const;
+    /// Empty text makes the cell UNDEFINED.
+    void SetNarrowText(const char* text);
+    void SetNarrowText(const std::string& text);
+    void SetWideText(const wchar_t* text);
+    void SetDouble(double value);
+    /// Fills a FORMULA record from the cell; false (record untouched) when it holds none.
+    bool StoreFormula(Worksheet::CellTable::RowBlock::CellBlock::Formula& record) const;
+
+    uint32_t type_ = UNDEFINED;
+    int32_t intValue = 0;
+    double doubleValue = 0;
+    uint16_t mergedRows = 1;
+    uint16_t mergedColumns = 1;
+    uint32_t xf = 0;
+    std::shared_ptr<CellFormula> formula;
+
+private:
+    friend class Sheet;
+    friend class WorkbookFile;
+    void SetWideUnits(const std::u16string& units);
+    enum class Origin : uint8_t { Value, Boolean, Error };
+
+    std::string m_narrow;
+    std::u16string m_wide;
+    // A boolean or error cell read from a file, kept so that a save writes it back as it was.
+    Origin m_origin = Origin::Value;
+    uint8_t m_errorCode = 0;
+};
+
+class Sheet {
+public:
+    static constexpr int32_t kMaxRows = 65536;
+    static constexpr int32_t kMaxColumns = 256;
+
+    Sheet(WorkbookFile& owner, uint32_t index, uint32_t boundIndex);
+    /// The sheet's name; 16-bit names come narrowed ("?" for characters without an 8-bit form).
+    std::string GetName() const;
+    /// False when any sheet already bears exactly this narrow name, or when it is empty or
+    /// longer than the 255 characters a sheet name holds.
+    bool SetName(const std::string& name);
+    /// None outside rows 0-65535 and columns 0-255; otherwise grows the grid to hold the cell.
+    /// The cell stays valid until the grid grows again.
+    Cell* GetOrCreateCell(int32_t row, int32_t column);
+    /// The cell, or none outside the grid; never grows it.
+    const Cell* GetCell(int32_t row, int32_t column) const;
+    int32_t RowCount() const { return m_rowCount; }
+    int32_t ColumnCount() const { return m_columnCount; }
+    uint32_t Index() const { return m_index; }
+
+    Worksheet::ColInfos columnInfos;
+
+private:
+    friend class WorkbookFile;
+    void LoadCells(const Worksheet& records);
+    void MeasureUsedRange(const Worksheet& records);
+
+    WorkbookFile* m_owner;
+    uint32_t m_index;
+    uint32_t m_boundIndex;
+    int32_t m_rowCount = 1;
+    int32_t m_columnCount = 1;
+    std::vector<std::vector<Cell>> m_rows;
+    // What a sheet read from a file carries besides its cells: its own window settings and the
+    // records of other kinds, written back where they were.
+    std::optional<Worksheet::Window2> m_window;
+    std::array<std::vector<Record>, Worksheet::kSlotCount> m_kept;
+    // Row records read from the file (heights, hidden rows, row formats), by row.
+    std::unordered_map<uint16_t, Worksheet::CellTable::RowBlock::Row> m_rowRecords;
+};
+
+class WorkbookFile {
+public:
+    WorkbookFile();
+    ~WorkbookFile();
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
+
+    /// A fresh workbook in memory: "Sheet1" and the sheets "Sheet2", "Sheet3" ... up to the count.
+    void CreateBlank(int sheetCount);
+    /// Opens and holds the file and reads it. False, with the previous content kept, when the
+    /// file is missing, held elsewhere, not a compound file or not a readable workbook.
+    bool OpenFromFile(const std::filesystem::path& path);
+    /// Creates (or replaces) an empty compound file at the path and holds it: the first step of
+    /// saving into a new file, before CreateWorkbookStream and WriteToStorage.
+    bool CreateStorage(const std::filesystem::path& path);
+    void ReleaseStorage();
+    /// 1 when the "Workbook" stream was created in the held file, else -1.
+    int CreateWorkbookStream();
+    /// 1, -1 (no file or no stream) or -6 (4 GiB or more).
+    int ReadWorkbookStream(std::vector<uint8_t>& bytes);
+    /// Replaces the whole "Workbook" stream: 1 or -1.
+    int WriteWorkbookStream(const uint8_t* bytes, size_t count);
+    /// Turns the sheets into records and writes the stream; false without a held file, when the
+    /// write fails, or when the workbook holds parts that a save could not keep (LastError says).
+    bool WriteToStorage();
+
+    /// Appends a sheet; none when a sheet already bears the name.
+    std::shared_ptr<Sheet> AddSheet(const std::string& name);
+    size_t SheetCount() const { return m_sheets.size(); }
+    std::shared_ptr<Sheet> GetSheet(size_t index) const;
+
+    /// The cell format that new cells take: the first that is not a style format.
+    uint32_t DefaultCellXF() const;
+    /// Why the last open or save failed.
+    const std::string& LastError() const { return m_error; }
+
+    Workbook& GetWorkbook() { return m_workbook; }
+    std::vector<Worksheet>& GetWorksheets() { return m_worksheets; }
+    /// Reads the record sets and the sheets from the bytes of a whole "Workbook" stream; false,
+    /// with the previous content kept, when they are not a readable workbook.
+    bool LoadWorkbookStream(const uint8_t* bytes, size_t count);
+    /// Turns the sheets into records and lays the whole stream out in `out`; false when the
+    /// workbook holds parts that a save could not keep.
+    bool BuildWorkbookStream(std::vector<uint8_t>& out);
+    /// Reads the record sets from a whole stream; returns the bytes consumed (0: not a workbook).
+    /// Raises FormatError on a damaged stream.
+    size_t ParseWorkbookStream(const uint8_t* bytes, size_t count);
+
+private:
+    friend class Sheet;
+    void BuildSheets();
+    /// False when a cell holds text too long for its record (65,535 characters).
+    bool SyncSheetsToRecords();
+    void SetSheetPositions();
+    void SetRowBlockPositions();
+    size_t WriteRecords(uint8_t* out);
+
+    std::unique_ptr<CompoundFile> m_storage;
+    Workbook m_workbook;
+    std::vector<Worksheet> m_worksheets;
+    std::vector<std::shared_ptr<Sheet>> m_sheets;
+    std::vector<uint32_t> m_worksheetOffsets;  // where each worksheet's BOF was read
+    std::string m_cannotKeep;  // set when a save would lose part of the opened file
+    std::string m_error;
+};
+
+/// The value of an RK number: INT when it is a whole number, else DOUBLE.
+void DecodeRK(uint32_t rk, Cell& cell);
+/// The RK form of a number, when one holds it exactly.
+bool EncodeIntRK(int32_t value, uint32_t& rk);
+bool EncodeDoubleRK(double value, uint32_t& rk);
+
+}  // namespace XlsKit

@@ -1,0 +1,593 @@
+#include "update/workbook/xls_worksheet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace XlsKit {
+namespace {
+
+using RowBlock = Worksheet::CellTable::RowBlock;
+using CellBlock = RowBlock::CellBlock;
+
+constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kRow = 0x0208, kDbCell = 0x00D7,
+                   kMergedCells = 0x00E5, kArray = 0x0221, kShrFmlaOld = 0x00BC,
+                   kShrFmla = 0x04BC, kTable = 0x0236, kString = 0x0207, kRString = 0x00D6;
+
+template <class T>
+uint32_t SizeOf(std::vector<T>& records) {
+    uint32_t total = 0;
+    for (T& record : records) total += record.GetTotalSize();
+    return total;
+}
+
+template <class T>
+size_t WriteAll(std::vector<T>& records, uint8_t* out) {
+    size_t written = 0;
+    for (T& record : records) written += record.Serialize(out + written);
+    return written;
+}
+
+uint16_t CodeAt(const uint8_t* p, size_t available) {
+    if (available < 4) throw FormatError("truncated sheet");
+    return PeekU16(p);
+}
+
+}  // namespace
+
+void Worksheet::Index::Decode() {
+    reserved0 = ReadU32(payload, 0);
+    firstRow = ReadU32(payload, 4);
+    lastRowPlus1 = ReadU32(payload, 8);
+    reserved1 = ReadU32(payload, 12);
+    const int64_t span = int64_t(lastRowPlus1) - int64_t(firstRow) - 1;
+    const int64_t wanted = span / 32 + 1;  // truncated toward zero: an empty range gives 1
+    const size_t held = (payload.size() - 16) / 4;
+    dbcellPositions.clear();
+    if (payload.size() > 16) {
+        const size_t n = std::min<size_t>(held, size_t(std::max<int64_t>(wanted, 0)));
+        for (size_t i = 0; i < n; ++i) dbcellPositions.push_back(ReadU32(payload, 16 + 4 * i));
+    }
+}
+
+void Worksheet::Index::Encode() {
+    payload.assign(FieldSize(), 0);
+    WriteU32(payload, 0, reserved0);
+    WriteU32(payload, 4, firstRow);
+    WriteU32(payload, 8, lastRowPlus1);
+    WriteU32(payload, 12, reserved1);
+    for (size_t i = 0; i < dbcellPositions.size(); ++i)
+        WriteU32(payload, 16 + 4 * i, dbcellPositions[i]);
+}
+
+void Worksheet::ColInfo::Decode() {
+    firstColumn = ReadU16(payload, 0);
+    lastColumn = ReadU16(payload, 2);
+    width = ReadU16(payload, 4);
+    xf = ReadU16(payload, 6);
+    options = ReadU16(payload, 8);
+    reserved = ReadU16Or0(payload, 10);
+}
+
+void Worksheet::ColInfo::Encode() {
+    payload.assign(12, 0);
+    const uint16_t fields[] = {firstColumn, lastColumn, width, xf, options, reserved};
+    for (size_t i = 0; i < 6; ++i) WriteU16(payload, 2 * i, fields[i]);
+}
+
+size_t Worksheet::ColInfos::Parse(const uint8_t* p, size_t available) {
+    return records.emplace_back().Parse(p, available);
+}
+
+size_t Worksheet::ColInfos::Serialize(uint8_t* out) { return WriteAll(records, out); }
+uint32_t Worksheet::ColInfos::GetTotalSize() { return SizeOf(records); }
+
+void Worksheet::Dimensions::Decode() {
+    firstRow = ReadU32(payload, 0);
+    lastRowPlus1 = ReadU32(payload, 4);
+    firstColumn = ReadU16(payload, 8);
+    lastColumnPlus1 = ReadU16(payload, 10);
+    reserved = ReadU16Or0(payload, 12);
+}
+
+void Worksheet::Dimensions::Encode() {
+    payload.assign(14, 0);
+    WriteU32(payload, 0, firstRow);
+    WriteU32(payload, 4, lastRowPlus1);
+    WriteU16(payload, 8, firstColumn);
+    WriteU16(payload, 10, lastColumnPlus1);
+    WriteU16(payload, 12, reserved);
+}
+
+void Worksheet::Window2::Decode() {
+    options = ReadU16(payload, 0);
+    topRow = ReadU16Or0(payload, 2);
+    leftColumn = ReadU16Or0(payload, 4);
+    gridColour = ReadU16Or0(payload, 6);
+    reserved0 = ReadU16Or0(payload, 8);
+    pageBreakZoom = ReadU16Or0(payload, 10);
+    normalZoom = ReadU16Or0(payload, 12);
+    reserved1 = payload.size() >= 18 ? ReadU32(payload, 14) : 0;
+}
+
+void Worksheet::Window2::Encode() {
+    payload.assign(18, 0);
+    const uint16_t fields[] = {options, topRow, leftColumn, gridColour, reserved0,
+                               pageBreakZoom, normalZoom};
+    for (size_t i = 0; i < 7; ++i) WriteU16(payload, 2 * i, fields[i]);
+    WriteU32(payload, 14, reserved1);
+}
+
+// ---- Row blocks ----
+
+void RowBlock::Row::Decode() {
+    row = ReadU16(payload, 0);
+    firstColumn = ReadU16(payload, 2);
+    lastColumnPlus1 = ReadU16(payload, 4);
+    height = ReadU16(payload, 6);
+    reserved0 = ReadU16Or0(payload, 8);
+    reserved1 = ReadU16Or0(payload, 10);
+    options = payload.size() >= 16 ? ReadU32(payload, 12) : 0x100;
+}
+
+void RowBlock::Row::Encode() {
+    payload.assign(16, 0);
+    const uint16_t fields[] = {row, firstColumn, lastColumnPlus1, height, reserved0, reserved1};
+    for (size_t i = 0; i < 6; ++i) WriteU16(payload, 2 * i, fields[i]);
+    WriteU32(payload, 12, options);
+}
+
+void RowBlock::DBCell::Decode() {
+    firstRowOffset = ReadU32(payload, 0);
+    ReadU16Array(payload, 4, (payload.size() - 4) / 2, cellOffsets);
+}
+
+void RowBlock::DBCell::Encode() {
+    payload.assign(FieldSize(), 0);
+    WriteU32(payload, 0, firstRowOffset);
+    WriteU16Array(payload, 4, cellOffsets);
+}
+
+void RowBlock::CellRecord::Decode() {
+    row = ReadU16(payload, 0);
+    column = ReadU16(payload, 2);
+    xf = ReadU16(payload, 4);
+}
+
+void RowBlock::CellRecord::Encode() {
+    payload.assign(FieldSize(), 0);
+    WriteU16(payload, 0, row);
+    WriteU16(payload, 2, column);
+    WriteU16(payload, 4, xf);
+}
+
+void CellBlock::Number::Decode() {
+    CellRecord::Decode();
+    value = ReadDouble(payload, 6);
+}
+
+void CellBlock::Number::Encode() {
+    CellRecord::Encode();
+    WriteDouble(payload, 6, value);
+}
+
+void CellBlock::BoolErr::Decode() {
+    CellRecord::Decode();
+    if (payload.size() < 8) throw FormatError("BOOLERR too short");
+    value = payload[6];
+    isError = payload[7];
+}
+
+void CellBlock::BoolErr::Encode() {
+    CellRecord::Encode();
+    payload[6] = value;
+    payload[7] = isError;
+}
+
+void CellBlock::RK::Decode() {
+    CellRecord::Decode();
+    rk = ReadU32(payload, 6);
+}
+
+void CellBlock::RK::Encode() {
+    CellRecord::Encode();
+    WriteU32(payload, 6, rk);
+}
+
+void CellBlock::LabelSST::Decode() {
+    CellRecord::Decode();
+    index = ReadU32(payload, 6);
+}
+
+void CellBlock::LabelSST::Encode() {
+    CellRecord::Encode();
+    WriteU32(payload, 6, index);
+}
+
+void CellBlock::Label::Decode() {
+    CellRecord::Decode();
+    // The RSTRING's formatting runs follow its text and are not needed to read it.
+    const std::vector<uint32_t> none;
+    PayloadReader in(payload, none, 6);
+    const size_t count = in.U16();
+    const uint8_t flags = in.U8();
+    std::u16string units;
+    in.Characters(count, flags & 1, units);
+    if ((flags & 1) || !FitsNarrow(units)) {
+        text.SetWide(units);
+    } else {
+        text.SetNarrow(std::string(units.begin(), units.end()));
+    }
+}
+
+void CellBlock::MulBlank::Decode() {
+    CellRecord::Decode();
+    lastColumn = ReadU16(payload, payload.size() - 2);
+    if (lastColumn < column) throw FormatError("MULBLANK ends before it starts");
+    const size_t n = size_t(lastColumn - column) + 1;
+    if (6 + 2 * n > payload.size()) throw FormatError("MULBLANK longer than its record");
+    ReadU16Array(payload, 4, n, xfs);
+}
+
+void CellBlock::MulBlank::Encode() {
+    payload.assign(FieldSize(), 0);
+    WriteU16(payload, 0, row);
+    WriteU16(payload, 2, column);
+    WriteU16Array(payload, 4, xfs);
+    WriteU16(payload, 4 + 2 * xfs.size(), lastColumn);
+}
+
+void CellBlock::MulRK::Decode() {
+    row = ReadU16(payload, 0);
+    column = ReadU16(payload, 2);
+    lastColumn = ReadU16(payload, payload.size() - 2);
+    if (lastColumn < column) throw FormatError("MULRK ends before it starts");
+    const size_t n = size_t(lastColumn - column) + 1;
+    if (6 + 6 * n > payload.size()) throw FormatError("MULRK longer than its record");
+    values.resize(n);
+    for (size_t i = 0; i < n; ++i) values[i] = {ReadU16(payload, 4 + 6 * i), ReadU32(payload, 6 + 6 * i)};
+    xf = n ? values[0].xf : 0;
+}
+
+void CellBlock::MulRK::Encode() {
+    payload.assign(FieldSize(), 0);
+    WriteU16(payload, 0, row);
+    WriteU16(payload, 2, column);
+    for (size_t i = 0; i < values.size(); ++i) {
+        WriteU16(payload, 4 + 6 * i, values[i].xf);
+        WriteU32(payload, 6 + 6 * i, values[i].rk);
+    }
+    WriteU16(payload, 4 + 6 * values.size(), lastColumn);
+}
+
+void CellBlock::Formula::ShrFmla1::Decode() {
+    if (payload.size() < 8) throw FormatError("SHRFMLA too short");
+    firstRow = ReadU16(payload, 0);
+    lastRow = ReadU16(payload, 2);
+    firstColumn = payload[4];
+    lastColumn = payload[5];
+    word = ReadU16(payload, 6);
+    tokens.assign(payload.begin() + 8, payload.end());
+}
+
+void CellBlock::Formula::ShrFmla1::Encode() {
+    payload.assign(FieldSize(), 0);
+    WriteU16(payload, 0, firstRow);
+    WriteU16(payload, 2, lastRow);
+    payload[4] = firstColumn;
+    payload[5] = lastColumn;
+    WriteU16(payload, 6, word);
+    std::copy(tokens.begin(), tokens.end(), payload.begin() + 8);
+}
+
+void CellBlock::Formula::String::Decode() {
+    PayloadReader in(payload, continuePositions, 0);
+    const size_t count = in.U16();
+    option = in.U8() & 1;
+    in.Characters(count, option, text);
+    if (!FitsNarrow(text)) option = 1;
+}
+
+uint32_t CellBlock::Formula::String::FieldSize() const {
+    // Text that has no 8-bit form goes out in 16-bit characters, whatever it was read as.
+    const bool wide = option || !FitsNarrow(text);
+    return 3 + uint32_t(text.size()) * (wide ? 2 : 1);
+}
+
+void CellBlock::Formula::String::Encode() {
+    const bool wide = option || !FitsNarrow(text);
+    payload.assign(FieldSize(), 0);
+    WriteU16(payload, 0, uint16_t(text.size()));
+    payload[2] = wide ? 1 : 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (wide) {
+            WriteU16(payload, 3 + 2 * i, text[i]);
+        } else {
+            payload[3 + i] = uint8_t(text[i]);
+        }
+    }
+    continuePositions.clear();  // rebuilt from the text: cut at the usual piece size
+}
+
+void CellBlock::Formula::Decode() {
+    CellRecord::Decode();
+    if (payload.size() < 20) throw FormatError("FORMULA too short");
+    std::memcpy(result, payload.data() + 6, 8);
+    options = ReadU16(payload, 14);
+    reserved = ReadU32(payload, 16);
+    tokens.assign(payload.begin() + 20, payload.end());
+}
+
+void CellBlock::Formula::Encode() {
+    CellRecord::Encode();
+    std::memcpy(payload.data() + 6, result, 8);
+    WriteU16(payload, 14, options);
+    WriteU32(payload, 16, 0);
+    std::copy(tokens.begin(), tokens.end(), payload.begin() + 20);
+}
+
+size_t CellBlock::Formula::Parse(const uint8_t* p, size_t available) {
+    size_t at = CellRecord::Parse(p, available);
+    followerCode = 0;
+    string.text.clear();
+    if (available - at >= 4) {
+        const uint16_t next = PeekU16(p + at);
+        if (next == kShrFmla) {
+            at += shrFmla1.Parse(p + at, available - at);
+            followerCode = next;
+        } else if (next == kArray || next == kShrFmlaOld || next == kTable) {
+            at += otherFollower.Parse(p + at, available - at);
+            followerCode = next;
+        }
+    }
+    if (available - at >= 4 && PeekU16(p + at) == kString) at += string.Parse(p + at, available - at);
+    totalSize = uint32_t(at);
+    return at;
+}
+
+uint32_t CellBlock::Formula::GetTotalSize() {
+    uint32_t total = CellRecord::GetTotalSize();
+    if (followerCode == kShrFmla) total += shrFmla1.GetTotalSize();
+    else if (followerCode) total += otherFollower.GetTotalSize();
+    if (!string.text.empty()) total += string.GetTotalSize();
+    totalSize = total;
+    return total;
+}
+
+size_t CellBlock::Formula::Serialize(uint8_t* out) {
+    size_t at = CellRecord::Serialize(out);
+    if (followerCode == kShrFmla) at += shrFmla1.Serialize(out + at);
+    else if (followerCode) at += otherFollower.Serialize(out + at);
+    if (!string.text.empty()) at += string.Serialize(out + at);
+    totalSize = uint32_t(at);
+    return at;
+}
+
+bool CellBlock::IsCellCode(uint16_t code) {
+    switch (code) {
+    case 0x0201: case 0x0203: case 0x0205: case 0x027E: case 0x0006: case 0x00BD: case 0x00BE:
+    case 0x00FD: case 0x0204: case kRString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CellBlock::SetType(uint16_t newCode) {
+    if (record && code == newCode) return;
+    switch (newCode) {
+    case 0x0201: record = std::make_unique<Blank>(); break;
+    case 0x0203: record = std::make_unique<Number>(); break;
+    case 0x0205: record = std::make_unique<BoolErr>(); break;
+    case 0x027E: record = std::make_unique<RK>(); break;
+    case 0x0006: record = std::make_unique<Formula>(); break;
+    case 0x00BD: record = std::make_unique<MulRK>(); break;
+    case 0x00BE: record = std::make_unique<MulBlank>(); break;
+    case 0x00FD: record = std::make_unique<LabelSST>(); break;
+    case 0x0204: record = std::make_unique<Label>(); break;
+    case kRString: record = std::make_unique<Label>(kRString); break;
+    default: Release(); return;
+    }
+    code = newCode;
+}
+
+size_t CellBlock::Read(const uint8_t* p, size_t available) {
+    SetType(CodeAt(p, available));
+    if (!record) throw FormatError("not a cell record");
+    return record->Parse(p, available);
+}
+
+void CellBlock::Release() {
+    record.reset();
+    code = -1;
+}
+
+size_t RowBlock::Parse(const uint8_t* p, size_t available) {
+    size_t at = 0;
+    while (at < available) {
+        const uint16_t code = CodeAt(p + at, available - at);
+        if (code == kRow) {
+            at += rows.emplace_back().Parse(p + at, available - at);
+        } else if (CellBlock::IsCellCode(code)) {
+            at += cells.emplace_back().Read(p + at, available - at);
+        } else if (code == kDbCell) {
+            at += dbcell.Parse(p + at, available - at);
+            break;
+        } else {
+            break;  // the block ends without its DBCELL; the sheet reads on from here
+        }
+    }
+    return at;
+}
+
+uint32_t RowBlock::RowsSize() { return SizeOf(rows); }
+
+uint32_t RowBlock::CellsSize() {
+    uint32_t total = 0;
+    for (CellBlock& cell : cells) total += cell.GetTotalSize();
+    return total;
+}
+
+uint32_t RowBlock::GetTotalSize() { return RowsSize() + CellsSize() + dbcell.GetTotalSize(); }
+
+size_t RowBlock::Serialize(uint8_t* out) {
+    size_t at = WriteAll(rows, out);
+    for (CellBlock& cell : cells) at += cell.Serialize(out + at);
+    at += dbcell.Serialize(out + at);
+    return at;
+}
+
+size_t Worksheet::CellTable::ParseRowBlocks(const uint8_t* p, size_t available) {
+    size_t at = 0;
+    while (at < available) {
+        const uint16_t code = CodeAt(p + at, available - at);
+        if (code != kRow && !CellBlock::IsCellCode(code)) break;
+        at += blocks.emplace_back().Parse(p + at, available - at);
+    }
+    return at;
+}
+
+// ---- Merged ranges ----
+
+size_t Worksheet::MergedCells::MergedCell::Read(const uint8_t* p) {
+    firstRow = PeekU16(p);
+    lastRow = PeekU16(p + 2);
+    firstColumn = PeekU16(p + 4);
+    lastColumn = PeekU16(p + 6);
+    return 8;
+}
+
+size_t Worksheet::MergedCells::MergedCell::Write(uint8_t* p) const {
+    const uint16_t fields[] = {firstRow, lastRow, firstColumn, lastColumn};
+    for (size_t i = 0; i < 4; ++i) {
+        p[2 * i] = uint8_t(fields[i]);
+        p[2 * i + 1] = uint8_t(fields[i] >> 8);
+    }
+    return 8;
+}
+
+size_t Worksheet::MergedCells::Parse(const uint8_t* p, size_t available) {
+    size_t at = 0;
+    while (available - at >= 4 && PeekU16(p + at) == kMergedCells) {
+        Record record;
+        at += record.Parse(p + at, available - at);
+        const size_t count = ReadU16(record.payload, 0);
+        // The count is believed only as far as the record's own length reaches.
+        if (2 + 8 * count > record.payload.size()) throw FormatError("MERGEDCELLS count beyond its record");
+        for (size_t i = 0; i < count; ++i) ranges.emplace_back().Read(record.payload.data() + 2 + 8 * i);
+    }
+    return at;
+}
+
+uint32_t Worksheet::MergedCells::GetTotalSize() const {
+    const size_t records = (ranges.size() + kPerRecord - 1) / kPerRecord;
+    return uint32_t(8 * ranges.size() + 6 * records);
+}
+
+size_t Worksheet::MergedCells::Serialize(uint8_t* out) {
+    size_t at = 0;
+    for (size_t first = 0; first < ranges.size(); first += kPerRecord) {
+        const size_t n = std::min(kPerRecord, ranges.size() - first);
+        const uint16_t header[] = {kMergedCells, uint16_t(2 + 8 * n), uint16_t(n)};
+        for (size_t i = 0; i < 3; ++i) {
+            out[at + 2 * i] = uint8_t(header[i]);
+            out[at + 2 * i + 1] = uint8_t(header[i] >> 8);
+        }
+        at += 6;
+        for (size_t i = 0; i < n; ++i) at += ranges[first + i].Write(out + at);
+    }
+    return at;
+}
+
+// ---- The sheet ----
+
+size_t Worksheet::Parse(const uint8_t* p, size_t available) {
+    size_t at = bof.Parse(p, available);
+    Slot slot = kAfterIndex;
+    for (;;) {
+        const uint8_t* here = p + at;
+        const size_t left = available - at;
+        const uint16_t code = CodeAt(here, left);
+        if (code == kEof) {
+            at += eof.Parse(here, left);
+            return at;
+        }
+        if (code == kRow || CellBlock::IsCellCode(code)) {
+            at += cells.ParseRowBlocks(here, left);
+            slot = kAfterCells;
+            continue;
+        }
+        switch (code) {
+        case 0x020B:
+            at += index.Parse(here, left);
+            break;
+        case 0x007D:
+            at += colInfos.Parse(here, left);
+            slot = kAfterColInfos;
+            break;
+        case 0x0200:
+            at += dimensions.Parse(here, left);
+            slot = kAfterDimensions;
+            break;
+        case 0x023E:
+            at += window.Parse(here, left);
+            windowRead = true;
+            slot = kAfterWindow;
+            break;
+        case kMergedCells:
+            at += merged.Parse(here, left);
+            slot = kAfterMerged;
+            break;
+        case kDbCell: {  // a DBCELL outside a block: its offsets are rebuilt on writing
+            Record dropped;
+            at += dropped.Parse(here, left);
+            break;
+        }
+        case kBof: {
+            // A substream inside the sheet (an embedded chart) is kept whole, up to its own EOF.
+            int depth = 0;
+            do {
+                const uint16_t inner = CodeAt(p + at, available - at);
+                depth += inner == kBof ? 1 : inner == kEof ? -1 : 0;
+                at += kept[slot].emplace_back().Parse(p + at, available - at);
+            } while (depth > 0);
+            break;
+        }
+        default:
+            at += kept[slot].emplace_back().Parse(here, left);
+            break;
+        }
+    }
+}
+
+uint32_t Worksheet::SizeBeforeCells() {
+    return bof.GetTotalSize() + index.GetTotalSize() + SizeOf(kept[kAfterIndex]) +
+           colInfos.GetTotalSize() + SizeOf(kept[kAfterColInfos]) + dimensions.GetTotalSize() +
+           SizeOf(kept[kAfterDimensions]);
+}
+
+uint32_t Worksheet::GetTotalSize() {
+    uint32_t total = SizeBeforeCells() + SizeOf(cells.blocks) + SizeOf(kept[kAfterCells]) +
+                     window.GetTotalSize() + SizeOf(kept[kAfterWindow]) + merged.GetTotalSize() +
+                     SizeOf(kept[kAfterMerged]) + eof.GetTotalSize();
+    return total;
+}
+
+size_t Worksheet::Serialize(uint8_t* out) {
+    size_t at = bof.Serialize(out);
+    at += index.Serialize(out + at);
+    at += WriteAll(kept[kAfterIndex], out + at);
+    at += colInfos.Serialize(out + at);
+    at += WriteAll(kept[kAfterColInfos], out + at);
+    at += dimensions.Serialize(out + at);
+    at += WriteAll(kept[kAfterDimensions], out + at);
+    at += WriteAll(cells.blocks, out + at);
+    at += WriteAll(kept[kAfterCells], out + at);
+    at += window.Serialize(out + at);
+    at += WriteAll(kept[kAfterWindow], out + at);
+    at += merged.Serialize(out + at);
+    at += WriteAll(kept[kAfterMerged], out + at);
+    at += eof.Serialize(out + at);
+    return at;
+}
+
+}  // namespace XlsKit

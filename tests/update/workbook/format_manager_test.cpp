@@ -1,0 +1,82 @@
+// Fonts and cell formats found or added by their properties, and the number-format maps.
+#include <gtest/gtest.h>
+
+#include "update/workbook/format_manager.h"
+#include "update/workbook/workbook_file.h"
+
+namespace {
+
+using XlsKit::FontSpec;
+using XlsKit::FormatManager;
+using XlsKit::WorkbookFile;
+
+FontSpec Arial(const wchar_t* name = L"Arial") {
+    FontSpec spec;
+    spec.name = name;
+    spec.height = 200;
+    spec.colour = 0x7FFF;
+    return spec;
+}
+
+TEST(FormatManager, FontIndexesSkipFour) {
+    WorkbookFile book;
+    book.CreateBlank(1);
+    book.GetWorkbook().fonts.resize(4);
+    FormatManager formats(book);
+    EXPECT_EQ(formats.FindOrAddFont(Arial()), 5u);
+    EXPECT_EQ(formats.FindOrAddFont(Arial()), 5u);
+    EXPECT_EQ(book.GetWorkbook().fonts.size(), 5u);
+    EXPECT_EQ(formats.FindOrAddFont(Arial(L"arial")), 6u);  // names compare with case
+    FontSpec regular = Arial();
+    regular.weight = 400;  // the blank workbook's own font
+    EXPECT_EQ(formats.FindOrAddFont(regular), 0u);
+    const std::vector<std::pair<size_t, uint32_t>> positions = {{0, 0}, {3, 3}, {4, 5}, {9, 10}};
+    for (const auto& [position, index] : positions) EXPECT_EQ(FormatManager::FontIndexOf(position), index);
+}
+
+TEST(FormatManager, CellFormatsDifferingInAnyPropertyAreDistinct) {
+    WorkbookFile book;
+    book.CreateBlank(1);
+    FormatManager formats(book);
+    XlsKit::CellFormat plain(formats);
+    plain.fontIndex = formats.FindOrAddFont(Arial());
+    const uint32_t first = formats.FindOrAddXF(plain);
+    EXPECT_EQ(formats.FindOrAddXF(plain), first);
+    XlsKit::CellFormat turned = plain;
+    turned.rotation = 90;
+    EXPECT_NE(formats.FindOrAddXF(turned), first);
+    // A format equal to the workbook's style formats still gets a cell format of its own.
+    XlsKit::CellFormat defaults(formats);
+    const uint32_t xf = formats.FindOrAddXF(defaults);
+    EXPECT_FALSE(book.GetWorkbook().cellFormats.at(xf).IsStyle());
+    EXPECT_EQ(book.GetWorkbook().cellFormats.at(first).typeProtection, 0x0078);
+}
+
+TEST(FormatManager, WorkbookFormatsExtendAndReplaceTheBuiltIns) {
+    struct Case { uint16_t index; const wchar_t* text; uint32_t next; };
+    const Case cases[] = {
+        {164, L"yyyy-mm-dd", 165},
+        {30, L"m/d/yy", 164},
+        {14, L"DD.MM.YYYY", 164},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        WorkbookFile book;
+        book.CreateBlank(1);
+        auto& f = book.GetWorkbook().formats.emplace_back();
+        f.index = c.index;
+        f.text.SetNarrow(std::string(c.text, c.text + wcslen(c.text)));
+        FormatManager formats(book);
+        EXPECT_EQ(formats.NextCustomIndex(), c.next);
+        EXPECT_EQ(formats.FormatsByIndex().at(c.index), c.text);
+        EXPECT_EQ(formats.IndexesByText().at(c.text), c.index);
+    }
+    WorkbookFile book;
+    book.CreateBlank(1);
+    FormatManager formats(book);
+    EXPECT_EQ(formats.FormatsByIndex().size(), 36u);
+    EXPECT_EQ(formats.FormatsByIndex().at(13), L"# ?" L"?/??");
+    EXPECT_EQ(formats.FormatsByIndex().at(14), L"M/D/YY");
+}
+
+}  // namespace

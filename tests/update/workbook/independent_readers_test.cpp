@@ -1,0 +1,257 @@
+// Saved workbooks as other readers see them: Debian's Python readers (olefile for the compound
+// file, xlrd for the workbook) when they are installed, and a record walker of the test's own
+// that checks the stream positions the format requires.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "test_files.h"
+#include "update/workbook/biff_bytes.h"
+#include "update/workbook/format_manager.h"
+#include "update/workbook/workbook_file.h"
+
+namespace {
+
+using namespace kestrel::test;
+using XlsKit::Cell;
+using XlsKit::WorkbookFile;
+
+bool PythonHas(const std::string& module) {
+    const std::string command = "/usr/bin/python3 -c 'import " + module + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+/// Runs a Python script on a file; its standard output, or a failure.
+std::string RunPython(const TempFolder& folder, const std::string& script,
+                      const std::filesystem::path& file) {
+    WriteFile(folder.path() / "reader.py", script);
+    const auto out = folder.path() / "reader.out";
+    const std::string command = "/usr/bin/python3 " + (folder.path() / "reader.py").string() + " " +
+                                file.string() + " > " + out.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+    return ReadFile(out);
+}
+
+/// An update workbook's shape: three named sheets, an Arial header row, values of every kind,
+/// more than one row block and a shared-string table in several pieces.
+void MakeWorkbook(WorkbookFile& book) {
+    book.CreateBlank(3);
+    const char* names[] = {"TASK", "TASKRSRC", "USERDATA"};
+    for (size_t i = 0; i < 3; ++i) book.GetSheet(i)->SetName(names[i]);
+    XlsKit::FormatManager formats(book);
+    XlsKit::FontSpec arial;
+    arial.name = L"Arial";
+    arial.height = 200;
+    arial.colour = 0x7FFF;
+    XlsKit::CellFormat header(formats);
+    header.fontIndex = formats.FindOrAddFont(arial);
+    const uint32_t headerXf = formats.FindOrAddXF(header);
+    auto task = book.GetSheet(0);
+    const char* fields[] = {"task_code", "status_code", "complete_pct"};
+    for (int c = 0; c < 3; ++c) {
+        Cell* cell = task->GetOrCreateCell(0, c);
+        cell->SetNarrowText(fields[c]);
+        cell->xf = headerXf;
+    }
+    for (int r = 1; r < 1500; ++r) {
+        task->GetOrCreateCell(r, 0)->SetNarrowText("A" + std::to_string(1000 + r));
+        task->GetOrCreateCell(r, 1)->SetWideText(r % 2 ? L"Выполнено" : L"進行中");
+        if (r % 3 == 0) task->GetOrCreateCell(r, 2)->SetDouble(r / 4.0);
+        if (r % 3 == 1) {
+            Cell* whole = task->GetOrCreateCell(r, 2);
+            whole->type_ = Cell::INT;
+            whole->intValue = r;
+        }
+    }
+    auto rsrc = book.GetSheet(1);
+    rsrc->GetOrCreateCell(0, 0)->SetNarrowText("task_id");
+    rsrc->GetOrCreateCell(1, 1)->SetDouble(0.1);
+    Cell* merged = rsrc->GetOrCreateCell(3, 0);
+    merged->SetNarrowText("merged");
+    merged->mergedRows = 2;
+    merged->mergedColumns = 2;
+    book.GetSheet(2)->GetOrCreateCell(2, 0)->SetNarrowText("line 1\nline 2");
+}
+
+// Prints, per sheet, its name and every cell as row, column, kind and value; empty and
+// blank cells alike as kind 0.
+const char* kXlrdScript = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+for sheet in book.sheets():
+    print('== %s %d %d' % (sheet.name, sheet.nrows, sheet.ncols))
+    for r in range(sheet.nrows):
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            kind = 0 if cell.ctype in (0, 6) else cell.ctype
+            value = '%.17g' % cell.value if kind == 2 else ('' if kind == 0 else cell.value)
+            print('%d %d %d %s' % (r, c, kind, value))
+    for m in sheet.merged_cells:
+        print('merged %d %d %d %d' % m)
+xf = book.xf_list[book.sheet_by_index(0).cell_xf_index(0, 0)]
+font = book.font_list[xf.font_index]
+print('header font %s %d' % (font.name, font.height))
+)";
+
+/// What xlrd should print, from the library's own reading of the file.
+std::string Expected(const std::filesystem::path& file) {
+    WorkbookFile book;
+    EXPECT_TRUE(book.OpenFromFile(file)) << book.LastError();
+    std::ostringstream out;
+    for (size_t i = 0; i < book.SheetCount(); ++i) {
+        const auto sheet = book.GetSheet(i);
+        // xlrd widens a sheet to hold its merged ranges.
+        int32_t rows = sheet->RowCount(), columns = sheet->ColumnCount();
+        for (int32_t r = 0; r < sheet->RowCount(); ++r) {
+            for (int32_t c = 0; c < sheet->ColumnCount(); ++c) {
+                const Cell* cell = sheet->GetCell(r, c);
+                columns = std::max<int32_t>(columns, c + cell->mergedColumns);
+                rows = std::max<int32_t>(rows, r + cell->mergedRows);
+            }
+        }
+        std::vector<std::string> merged;
+        out << "== " << sheet->GetName() << ' ' << rows << ' ' << columns << '\n';
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < columns; ++c) {
+                const Cell* cell = sheet->GetCell(r, c);
+                out << r << ' ' << c << ' ';
+                if (!cell || cell->type_ == Cell::UNDEFINED) {
+                    out << "0 \n";
+                } else if (cell->type_ == Cell::INT || cell->type_ == Cell::DOUBLE) {
+                    char number[40];
+                    std::snprintf(number, sizeof number, "%.17g",
+                                  cell->type_ == Cell::INT ? double(cell->intValue) : cell->doubleValue);
+                    out << "2 " << number << '\n';
+                } else {
+                    std::string utf8;
+                    for (wchar_t w : cell->GetWideText()) {
+                        const uint32_t u = uint32_t(w);
+                        if (u < 0x80) utf8 += char(u);
+                        else if (u < 0x800) utf8 += {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+                        else utf8 += {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
+                    }
+                    out << "1 " << utf8 << '\n';
+                }
+                if (cell && (cell->mergedRows > 1 || cell->mergedColumns > 1))
+                    merged.push_back("merged " + std::to_string(r) + ' ' + std::to_string(r + cell->mergedRows) +
+                                     ' ' + std::to_string(c) + ' ' + std::to_string(c + cell->mergedColumns));
+            }
+        }
+        for (const std::string& m : merged) out << m << '\n';
+    }
+    return out.str();
+}
+
+/// The first line where two texts part, for a readable failure.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream x(a), y(b);
+    std::string l, m;
+    for (int line = 1;; ++line) {
+        const bool more = bool(std::getline(x, l)), other = bool(std::getline(y, m));
+        if (!more && !other) return "";
+        if (l != m || more != other) return "line " + std::to_string(line) + ": '" + l + "' vs '" + m + "'";
+    }
+}
+
+TEST(IndependentReaders, OlefileListsExactlyTheExpectedStreams) {
+    if (!PythonHas("olefile")) GTEST_SKIP() << "python3-olefile is not installed";
+    const TempFolder folder("olefile");
+    const char* script = "import sys, olefile\nprint(olefile.OleFileIO(sys.argv[1]).listdir())\n";
+    WorkbookFile book;
+    MakeWorkbook(book);
+    const auto ours = folder.path() / "ours.xls";
+    ASSERT_TRUE(book.CreateStorage(ours) && book.CreateWorkbookStream() == 1 && book.WriteToStorage());
+    book.ReleaseStorage();
+    EXPECT_EQ(RunPython(folder, script, ours), "[['Workbook']]\n");
+
+    const auto foreign = folder.path() / "foreign.xls";
+    std::filesystem::copy_file(Fixture("foreign_calc.xls"), foreign);
+    const std::string before = RunPython(folder, script, foreign);
+    WorkbookFile other;
+    ASSERT_TRUE(other.OpenFromFile(foreign));
+    ASSERT_TRUE(other.WriteToStorage());
+    other.ReleaseStorage();
+    EXPECT_EQ(RunPython(folder, script, foreign), before);
+    EXPECT_NE(before.find("SummaryInformation"), std::string::npos);
+}
+
+TEST(IndependentReaders, XlrdReadsEverySheetCellAndTheHeaderFont) {
+    if (!PythonHas("xlrd")) GTEST_SKIP() << "python3-xlrd is not installed";
+    const TempFolder folder("xlrd");
+    WorkbookFile book;
+    MakeWorkbook(book);
+    const auto ours = folder.path() / "ours.xls";
+    ASSERT_TRUE(book.CreateStorage(ours) && book.CreateWorkbookStream() == 1 && book.WriteToStorage());
+    book.ReleaseStorage();
+    const std::string seen = RunPython(folder, kXlrdScript, ours);
+    EXPECT_EQ(FirstDifference(seen, Expected(ours) + "header font Arial 200\n"), "");
+    EXPECT_NE(seen.find("== TASK 1500 3\n"), std::string::npos);
+    EXPECT_NE(seen.find("1 1 1 Выполнено\n"), std::string::npos);
+    EXPECT_NE(seen.find("merged 3 5 0 2\n"), std::string::npos);
+
+    // A workbook of another program, read and saved by the library, reads as it did.
+    const auto foreign = folder.path() / "foreign.xls";
+    std::filesystem::copy_file(Fixture("foreign_calc.xls"), foreign);
+    const std::string before = RunPython(folder, kXlrdScript, foreign);
+    WorkbookFile other;
+    ASSERT_TRUE(other.OpenFromFile(foreign));
+    ASSERT_TRUE(other.WriteToStorage());
+    other.ReleaseStorage();
+    EXPECT_EQ(RunPython(folder, kXlrdScript, foreign), before);
+    EXPECT_NE(before.find("1 1 1 Site survey\n"), std::string::npos);
+}
+
+TEST(IndependentReaders, SheetAndRowBlockPositionsLandOnTheirRecords) {
+    const TempFolder folder("walker");
+    WorkbookFile book;
+    MakeWorkbook(book);
+    const auto ours = folder.path() / "ours.xls";
+    ASSERT_TRUE(book.CreateStorage(ours) && book.CreateWorkbookStream() == 1 && book.WriteToStorage());
+    Bytes stream;
+    ASSERT_EQ(book.ReadWorkbookStream(stream), 1);
+
+    std::map<size_t, WalkedRecord> at;
+    for (const WalkedRecord& r : WalkRecords(stream)) at[r.offset] = r;
+    const std::set<uint16_t> cellCodes = {0x0201, 0x0203, 0x0205, 0x027E, 0x00FD, 0x00BD, 0x00BE, 0x0006};
+    size_t sheets = 0, blocks = 0;
+    for (const auto& [offset, r] : at) {
+        if (r.code == 0x0085) {
+            const uint32_t position = U32At(stream, offset + 4);
+            ASSERT_TRUE(at.count(position)) << "BOUNDSHEET points between records";
+            EXPECT_EQ(at[position].code, 0x0809);
+            EXPECT_EQ(U16At(stream, position + 6), 0x0010);
+            ++sheets;
+        }
+        if (r.code != 0x020B) continue;
+        const uint32_t firstRow = U32At(stream, offset + 8), end = U32At(stream, offset + 12);
+        const size_t n = (r.length - 16) / 4;
+        EXPECT_EQ(n, (end - firstRow + 31) / 32);
+        for (size_t j = 0; j < n; ++j) {
+            const uint32_t dbcell = U32At(stream, offset + 20 + 4 * j);
+            ASSERT_TRUE(at.count(dbcell)) << "INDEX points between records";
+            ASSERT_EQ(at[dbcell].code, 0x00D7);
+            ++blocks;
+            // The DBCELL leads back to its first ROW, and its offsets to each row's first cell.
+            const size_t firstRowAt = dbcell - U32At(stream, dbcell + 4);
+            ASSERT_TRUE(at.count(firstRowAt));
+            ASSERT_EQ(at[firstRowAt].code, 0x0208);
+            size_t cellAt = firstRowAt + 20;
+            const size_t rows = (at[dbcell].length - 4) / 2;
+            for (size_t k = 0; k < rows; ++k) {
+                cellAt += U16At(stream, dbcell + 8 + 2 * k);
+                ASSERT_TRUE(at.count(cellAt) && cellCodes.count(at[cellAt].code)) << "row " << k;
+                EXPECT_EQ(U16At(stream, cellAt + 4), U16At(stream, firstRowAt + 20 * k + 4));
+            }
+        }
+    }
+    EXPECT_EQ(sheets, 3u);
+    EXPECT_EQ(blocks, (1500u + 31) / 32 + 1 + 1);
+}
+
+}  // namespace

@@ -1,0 +1,524 @@
+// Workbook files, sheets and cells: blank workbooks, the grid, saving and reading back, held
+// files, damaged files and workbooks written by other programs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "test_files.h"
+#include "update/workbook/biff_bytes.h"
+#include "update/workbook/workbook_file.h"
+
+namespace {
+
+using namespace kestrel::test;
+using XlsKit::Cell;
+using XlsKit::WorkbookFile;
+using XlsKit::Worksheet;
+using RowBlock = Worksheet::CellTable::RowBlock;
+using CellBlock = RowBlock::CellBlock;
+
+Bytes StreamOf(const std::filesystem::path& file) {
+    auto held = XlsKit::CompoundFile::Open(file);
+    Bytes bytes;
+    EXPECT_TRUE(held && held->ReadStream("Workbook", bytes) == 1);
+    return bytes;
+}
+
+bool SaveNew(WorkbookFile& book, const std::filesystem::path& file) {
+    return book.CreateStorage(file) && book.CreateWorkbookStream() == 1 && book.WriteToStorage();
+}
+
+std::vector<uint16_t> Codes(const Bytes& stream) {
+    std::vector<uint16_t> codes;
+    for (const WalkedRecord& r : WalkRecords(stream)) codes.push_back(r.code);
+    return codes;
+}
+
+std::vector<uint16_t> CellCodes(const RowBlock& block) {
+    std::vector<uint16_t> codes;
+    for (const CellBlock& cell : block.cells) codes.push_back(uint16_t(cell.code));
+    return codes;
+}
+
+TEST(BlankWorkbook, HasThreeEmptySheetsAndSavesTheirRecords) {
+    WorkbookFile book;
+    book.CreateBlank(3);
+    ASSERT_EQ(book.SheetCount(), 3u);
+    const char* names[] = {"Sheet1", "Sheet2", "Sheet3"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto sheet = book.GetSheet(i);
+        EXPECT_EQ(sheet->GetName(), names[i]);
+        EXPECT_EQ(sheet->RowCount(), 1);
+        EXPECT_EQ(sheet->ColumnCount(), 1);
+        EXPECT_EQ(sheet->GetCell(0, 0)->type_, Cell::UNDEFINED);
+    }
+    // New cells take a cell format, never a style format.
+    const uint32_t xf = book.DefaultCellXF();
+    ASSERT_LT(xf, book.GetWorkbook().cellFormats.size());
+    EXPECT_FALSE(book.GetWorkbook().cellFormats[xf].IsStyle());
+    EXPECT_EQ(book.GetSheet(0)->GetCell(0, 0)->xf, xf);
+    EXPECT_EQ(book.GetSheet(1)->GetOrCreateCell(3, 3)->xf, xf);
+    book.GetSheet(1)->GetOrCreateCell(3, 3);  // grow, then save only the 1 by 1 sheets below
+    book.CreateBlank(3);
+
+    const TempFolder folder("blank");
+    ASSERT_TRUE(SaveNew(book, folder.path() / "blank.xls"));
+    ASSERT_EQ(book.GetWorksheets().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Worksheet& ws = book.GetWorksheets()[i];
+        ASSERT_EQ(ws.cells.blocks.size(), 1u);
+        const RowBlock& block = ws.cells.blocks[0];
+        ASSERT_EQ(block.rows.size(), 1u);
+        EXPECT_EQ(block.rows[0].row, 0);
+        EXPECT_EQ(block.rows[0].lastColumnPlus1, 1);
+        EXPECT_EQ(CellCodes(block), std::vector<uint16_t>{0x0201});
+        EXPECT_EQ(block.cells[0].record->xf, xf);
+        EXPECT_EQ(block.dbcell.cellOffsets, std::vector<uint16_t>{0});
+        EXPECT_EQ(ws.index.dbcellPositions.size(), 1u);
+        EXPECT_EQ(ws.dimensions.firstRow, 0u);
+        EXPECT_EQ(ws.dimensions.lastRowPlus1, 1u);
+        EXPECT_EQ(ws.dimensions.firstColumn, 0);
+        EXPECT_EQ(ws.dimensions.lastColumnPlus1, 1);
+        EXPECT_EQ(bool(ws.window.options & Worksheet::Window2::kSelected), i == 0);
+    }
+    EXPECT_EQ(book.GetWorkbook().sharedStrings.strings.size(), 0u);
+}
+
+TEST(Sheet, RenamesRefuseNamesInUse) {
+    WorkbookFile book;
+    book.CreateBlank(3);
+    struct Case { size_t sheet; std::string name; bool ok; };
+    const Case cases[] = {
+        {0, "TASK", true}, {1, "TASK", false}, {2, "Sheet3", false},  // its own name counts
+        {1, "task", true},                                            // names compare with case
+        {2, "Sheet1", true},                                          // free again after the rename
+        {2, "", false}, {2, std::string(256, 'x'), false},    // no room in the record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 10));
+        const std::string before = book.GetSheet(c.sheet)->GetName();
+        EXPECT_EQ(book.GetSheet(c.sheet)->SetName(c.name), c.ok);
+        EXPECT_EQ(book.GetSheet(c.sheet)->GetName(), c.ok ? c.name : before);
+    }
+    EXPECT_EQ(book.AddSheet("TASK"), nullptr);
+    EXPECT_EQ(book.SheetCount(), 3u);
+}
+
+TEST(Sheet, GridGrowsToHoldEveryCellAskedForWithinTheLimits) {
+    WorkbookFile book;
+    book.CreateBlank(1);
+    const auto sheet = book.GetSheet(0);
+    sheet->GetOrCreateCell(0, 0)->SetNarrowText("kept");
+    ASSERT_NE(sheet->GetOrCreateCell(5, 2), nullptr);
+    EXPECT_EQ(sheet->RowCount(), 6);
+    EXPECT_EQ(sheet->ColumnCount(), 3);
+    EXPECT_STREQ(sheet->GetCell(0, 0)->GetNarrowText(), "kept");
+    EXPECT_EQ(sheet->GetCell(5, 1)->type_, Cell::UNDEFINED);
+
+    struct Case { int32_t row, column; bool ok; };
+    const Case cases[] = {{65536, 0, false}, {0, 256, false}, {-1, 0, false}, {0, -1, false},
+                          {65535, 0, true}, {0, 255, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        // Each on a sheet of its own, so that the far corners do not make a grid of 16.7
+        // million cells between them.
+        const auto fresh = book.AddSheet("limits " + std::to_string(c.row) + "," + std::to_string(c.column));
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->GetOrCreateCell(c.row, c.column) != nullptr, c.ok);
+        EXPECT_EQ(fresh->RowCount(), c.ok ? c.row + 1 : 1);
+        EXPECT_EQ(fresh->ColumnCount(), c.ok ? c.column + 1 : 1);
+    }
+}
+
+TEST(Cell, SettersChangeKindAndText) {
+    Cell cell;
+    cell.xf = 21;
+    cell.SetNarrowText("abc");
+    EXPECT_EQ(cell.type_, Cell::STRING);
+    EXPECT_STREQ(cell.GetNarrowText(), "abc");
+    cell.SetWideText(L"Задача");
+    EXPECT_EQ(cell.type_, Cell::WSTRING);
+    EXPECT_EQ(cell.GetNarrowText(), nullptr);  // wide text is not narrowed for the reader
+    EXPECT_EQ(cell.GetWideText(), L"Задача");
+    cell.SetNarrowText("");
+    EXPECT_EQ(cell.type_, Cell::UNDEFINED);
+    EXPECT_EQ(cell.GetNarrowText(), nullptr);
+    cell.SetDouble(2.5);
+    EXPECT_EQ(cell.type_, Cell::DOUBLE);
+    EXPECT_EQ(cell.xf, 21u);  // no setter touches the format
+}
+
+TEST(RkNumbers, DecodeToWholeOrFractionalValues) {
+    struct Case { uint32_t rk; uint32_t type; double value; };
+    const Case cases[] = {
+        {0x00000193, Cell::INT, 1},        // integer 100, divided by 100
+        {0x00000197, Cell::DOUBLE, 1.01},  // integer 101, divided by 100
+        {0x3FF00000, Cell::DOUBLE, 1.0},
+        {0x3FF00001, Cell::DOUBLE, 0.01},
+        {0xFFFFFFFE, Cell::INT, -1},
+        {0x00000002, Cell::INT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rk);
+        Cell cell;
+        XlsKit::DecodeRK(c.rk, cell);
+        EXPECT_EQ(cell.type_, c.type);
+        EXPECT_EQ(c.type == Cell::INT ? double(cell.intValue) : cell.doubleValue, c.value);
+    }
+}
+
+TEST(RkNumbers, EncodeOnlyWhatDecodesToTheSameValue) {
+    struct Case { double value; bool fits; uint32_t rk; };
+    const Case cases[] = {
+        {2.5, true, 0x406F4001},  // 250 with the divide flag
+        {3.0, true, 0x40080000},
+        {-7.25, true, 0},
+        {0.1, true, 0},
+        {0.125, false, 0},  // 12.5 is not whole
+        {1.001, false, 0},
+        {1.5 + std::ldexp(1.0, -40), false, 0},  // whole hundredths, but not in 32 bits of a double
+        {1e10, false, 0},   // its scaled value does not fit 32 bits
+        {-1e300, false, 0},
+        {NAN, false, 0},
+        {INFINITY, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        uint32_t rk = 0;
+        EXPECT_EQ(XlsKit::EncodeDoubleRK(c.value, rk), c.fits);
+        if (c.fits) {
+            if (c.rk) { EXPECT_EQ(rk, c.rk); }
+            Cell back;
+            XlsKit::DecodeRK(rk, back);
+            EXPECT_EQ(back.doubleValue, c.value);
+        }
+    }
+    struct IntCase { int32_t value; bool fits; };
+    const IntCase ints[] = {{0, true}, {536870911, true}, {-536870912, true},
+                            {536870912, false}, {-536870913, false}, {INT32_MAX, false}};
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.value);
+        uint32_t rk = 0;
+        EXPECT_EQ(XlsKit::EncodeIntRK(c.value, rk), c.fits);
+        if (c.fits) {
+            Cell back;
+            XlsKit::DecodeRK(rk, back);
+            EXPECT_EQ(back.intValue, c.value);
+        }
+    }
+}
+
+/// A workbook with every kind of value the writer has a record for.
+void FillValues(WorkbookFile& book) {
+    book.CreateBlank(3);
+    auto a = book.GetSheet(0);
+    a->SetName("TASK");
+    for (int c = 0; c < 10; ++c) {
+        a->GetOrCreateCell(0, c)->SetNarrowText("field" + std::to_string(c % 4));
+        a->GetOrCreateCell(1, c)->SetNarrowText("title" + std::to_string(c));
+    }
+    auto b = book.GetSheet(1);
+    auto setInt = [](Cell* cell, int32_t v) {
+        cell->type_ = Cell::INT;
+        cell->intValue = v;
+    };
+    setInt(b->GetOrCreateCell(0, 0), 7);
+    setInt(b->GetOrCreateCell(0, 1), 8);
+    b->GetOrCreateCell(1, 0)->SetDouble(2.5);
+    b->GetOrCreateCell(1, 1)->SetDouble(3.0);
+    b->GetOrCreateCell(1, 2)->SetDouble(0.125);
+    setInt(b->GetOrCreateCell(2, 0), 42);
+    setInt(b->GetOrCreateCell(2, 2), 1 << 30);  // beyond what an RK holds
+    b->GetOrCreateCell(3, 0)->SetWideText(L"Задача 1");
+    b->GetOrCreateCell(3, 1)->SetNarrowText("field1");  // shared with the first sheet
+    b->GetOrCreateCell(3, 2)->SetWideText(L"field1");   // the same characters, kept apart
+    b->GetOrCreateCell(32, 0)->SetNarrowText("row 33");
+    Cell* merged = b->GetOrCreateCell(4, 1);
+    merged->mergedRows = 2;
+    merged->mergedColumns = 3;
+    XlsKit::Worksheet::ColInfo width;
+    width.firstColumn = width.lastColumn = 1;
+    width.width = 5000;
+    b->columnInfos.records.push_back(width);
+}
+
+TEST(Saving, TurnsCellsIntoTheirRecords) {
+    WorkbookFile book;
+    FillValues(book);
+    const TempFolder folder("records");
+    ASSERT_TRUE(SaveNew(book, folder.path() / "values.xls"));
+    const auto& sheets = book.GetWorksheets();
+
+    const RowBlock& header = sheets[0].cells.blocks.at(0);
+    EXPECT_EQ(header.rows.size(), 2u);
+    EXPECT_EQ(CellCodes(header), std::vector<uint16_t>(20, 0x00FD));
+    const auto& sst = book.GetWorkbook().sharedStrings;
+    EXPECT_EQ(sst.totalCount, 20u + 4u);
+    EXPECT_EQ(sst.uniqueCount, 4u + 10u + 3u);  // field0-3, title0-9, two wide texts, "row 33"
+
+    const Worksheet& values = sheets[1];
+    ASSERT_EQ(values.cells.blocks.size(), 2u);  // 33 rows: blocks of 32 and 1
+    EXPECT_EQ(values.index.dbcellPositions.size(), 2u);
+    EXPECT_EQ(values.cells.blocks[1].dbcell.cellOffsets, std::vector<uint16_t>{0});
+    const RowBlock& first = values.cells.blocks[0];
+    // Row 0: two INTs in one MULRK then a blank; row 1: 2.5 and 3.0 in one MULRK, 0.125 a
+    // NUMBER; row 2: an RK, a blank, the large INT as a NUMBER.
+    const std::vector<uint16_t> expected = {0x00BD, 0x0201, 0x00BD, 0x0203, 0x027E, 0x0201, 0x0203};
+    const std::vector<uint16_t> codes = CellCodes(first);
+    EXPECT_EQ(std::vector<uint16_t>(codes.begin(), codes.begin() + 7), expected);
+    const auto& doubles = static_cast<const CellBlock::MulRK&>(*first.cells[2].record);
+    ASSERT_EQ(doubles.values.size(), 2u);
+    EXPECT_EQ(doubles.values[0].rk & 3, 1u);  // 2.5 as 250 with the divide flag
+    EXPECT_EQ(doubles.values[1].rk & 3, 0u);
+    ASSERT_EQ(values.merged.ranges.size(), 1u);
+    const auto& range = values.merged.ranges[0];
+    EXPECT_EQ(std::vector<int>({range.firstRow, range.lastRow, range.firstColumn, range.lastColumn}),
+              std::vector<int>({4, 5, 1, 3}));
+
+    book.ReleaseStorage();
+    WorkbookFile back;
+    ASSERT_TRUE(back.OpenFromFile(folder.path() / "values.xls")) << back.LastError();
+    const auto b = back.GetSheet(1);
+    EXPECT_EQ(b->RowCount(), 33);
+    EXPECT_EQ(b->GetCell(0, 1)->intValue, 8);
+    EXPECT_EQ(b->GetCell(1, 0)->doubleValue, 2.5);
+    EXPECT_EQ(b->GetCell(1, 2)->doubleValue, 0.125);
+    EXPECT_EQ(b->GetCell(2, 2)->doubleValue, double(1 << 30));
+    EXPECT_EQ(b->GetCell(3, 0)->GetWideText(), L"Задача 1");
+    EXPECT_STREQ(b->GetCell(3, 2)->GetNarrowText(), "field1");  // plain text reads as narrow
+    EXPECT_EQ(b->GetCell(4, 1)->mergedRows, 2);
+    EXPECT_EQ(b->GetCell(4, 1)->mergedColumns, 3);
+    ASSERT_EQ(b->columnInfos.records.size(), 1u);
+    EXPECT_EQ(b->columnInfos.records[0].width, 5000);
+    EXPECT_EQ(back.GetSheet(0)->GetName(), "TASK");
+}
+
+TEST(Saving, TwiceGivesIdenticalBytesAndNoOldTail) {
+    const TempFolder folder("twice");
+    const auto file = folder.path() / "twice.xls";
+    WorkbookFile book;
+    FillValues(book);
+    auto big = book.GetSheet(2);
+    for (int r = 0; r < 2000; ++r) big->GetOrCreateCell(r, 0)->SetNarrowText("text " + std::to_string(r));
+    ASSERT_TRUE(SaveNew(book, file));
+    const std::string firstFile = ReadFile(file);
+    ASSERT_TRUE(book.WriteToStorage());
+    EXPECT_TRUE(ReadFile(file) == firstFile);
+
+    // Read back, the workbook saves the same way twice too (its wide "field1" now reads as
+    // narrow text); a shorter workbook then leaves nothing of the longer one behind.
+    book.ReleaseStorage();
+    WorkbookFile reopened;
+    ASSERT_TRUE(reopened.OpenFromFile(file));
+    ASSERT_TRUE(reopened.WriteToStorage());
+    const std::string secondFile = ReadFile(file);
+    ASSERT_TRUE(reopened.WriteToStorage());
+    EXPECT_TRUE(ReadFile(file) == secondFile);
+    WorkbookFile small;
+    small.CreateBlank(1);
+    Bytes expected;
+    ASSERT_TRUE(small.BuildWorkbookStream(expected));
+    // A text longer than a string record holds fails the save rather than corrupting the table.
+    WorkbookFile tooLong;
+    tooLong.CreateBlank(1);
+    tooLong.GetSheet(0)->GetOrCreateCell(0, 0)->SetNarrowText(std::string(70000, 'x'));
+    Bytes unused;
+    EXPECT_FALSE(tooLong.BuildWorkbookStream(unused));
+    EXPECT_NE(tooLong.LastError().find("65535"), std::string::npos);
+    reopened.ReleaseStorage();
+    ASSERT_TRUE(SaveNew(small, file));
+    small.ReleaseStorage();
+    EXPECT_TRUE(StreamOf(file) == expected);
+}
+
+TEST(HeldFiles, AreBusyForEveryOtherOpener) {
+    const TempFolder folder("held");
+    const auto file = folder.path() / "held.xls";
+    WorkbookFile first;
+    first.CreateBlank(1);
+    ASSERT_TRUE(SaveNew(first, file));
+    WorkbookFile second;
+    EXPECT_FALSE(second.OpenFromFile(file));
+    EXPECT_EQ(second.LastError(), "the file is open elsewhere");
+    EXPECT_FALSE(second.CreateStorage(file));
+    // Saving keeps the file held: the new file is locked before it takes the name.
+    ASSERT_TRUE(first.WriteToStorage());
+    EXPECT_FALSE(second.OpenFromFile(file));
+    first.ReleaseStorage();
+    EXPECT_TRUE(second.OpenFromFile(file));
+}
+
+TEST(DamagedFiles, FailTheOpenAndKeepWhatWasThere) {
+    const Bytes row = Rec(0x0208, Bytes(16, 0));
+    const Bytes label0 = Rec(0x00FD, CellPayload(0, 0, 0, {0, 0, 0, 0}));
+    const Bytes good = OneSheetStream(Join({row, label0}), Sst({"a"}));
+    Bytes merged3;
+    PutU16(merged3, 3);
+    merged3.resize(2 + 16);
+    Bytes longRecord = Rec(0x0201, CellPayload(0, 0, 0));
+    longRecord[2] = 60;  // announces more than the stream holds
+    struct Case { const char* name; Bytes stream; };
+    const std::vector<Case> cases = {
+        {"truncated", Bytes(good.begin(), good.end() - 6)},
+        {"record longer than the stream", OneSheetStream(longRecord)},
+        {"record longer than its buffer", Bytes(good.begin(), good.begin() + 30)},
+        {"MERGEDCELLS count beyond its length", OneSheetStream(Rec(0x00E5, merged3))},
+        {"LABELSST beyond the table", OneSheetStream(Join({row, label0}), Sst({}))},
+        {"no BOF", Bytes(good.begin() + 20, good.end())},
+        {"a sheet before the globals", Join({Bof(0x10), Eof()})},
+        {"encrypted", Join({Bof(5), Rec(0x002F, Bytes(6, 0)), Eof()})},
+        {"empty stream", {}},
+    };
+    const TempFolder folder("damaged");
+    WorkbookFile book;
+    book.CreateBlank(2);
+    book.GetSheet(0)->SetName("before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder.path() / "damaged.xls";
+        ASSERT_TRUE(WriteWorkbookFile(file, c.stream));
+        EXPECT_FALSE(book.OpenFromFile(file));
+        EXPECT_FALSE(book.LastError().empty());
+        ASSERT_EQ(book.SheetCount(), 2u);
+        EXPECT_EQ(book.GetSheet(0)->GetName(), "before");
+    }
+    const auto good_file = folder.path() / "good.xls";
+    ASSERT_TRUE(WriteWorkbookFile(good_file, good));
+    EXPECT_TRUE(book.OpenFromFile(good_file)) << book.LastError();
+
+    WriteFile(folder.path() / "text.xls", "<html><table></table></html>");
+    EXPECT_FALSE(book.OpenFromFile(folder.path() / "text.xls"));
+    EXPECT_EQ(book.LastError(), "the file is not a compound file");
+    EXPECT_FALSE(book.OpenFromFile(folder.path() / "missing.xls"));
+    EXPECT_EQ(book.LastError(), "the file does not exist");
+}
+
+TEST(ForeignCells, EveryTextAndNumberRecordIsReadAndKept) {
+    Bytes wideSst;  // "Ab" written in 16-bit form, then "Жа"
+    PutU32(wideSst, 2);
+    PutU32(wideSst, 2);
+    wideSst.insert(wideSst.end(), {2, 0, 1, 'A', 0, 'b', 0, 2, 0, 1, 0x16, 0x04, 0x30, 0x04});
+    Bytes formula = CellPayload(2, 0, 0, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    formula[6] = 0;  // a text result
+    formula.insert(formula.end(), {0, 0, 0, 0, 0, 0, 3, 0, 0x1E, 0x05, 0});
+    const Bytes body = Join({
+        Rec(0x0208, Bytes(16, 0)),
+        Rec(0x00FD, CellPayload(0, 0, 0, {0, 0, 0, 0})),
+        Rec(0x00FD, CellPayload(0, 1, 0, {1, 0, 0, 0})),
+        Rec(0x0204, CellPayload(0, 2, 0, {5, 0, 0, 'l', 'a', 'b', 'e', 'l'})),
+        Rec(0x00D6, CellPayload(0, 3, 0, {2, 0, 1, 0xA9, 0x03, 'x', 0, 1, 0, 0, 0, 0, 0})),
+        Rec(0x0205, CellPayload(1, 0, 0, {1, 0})),
+        Rec(0x0205, CellPayload(1, 1, 0, {0x2A, 1})),  // #N/A
+        Rec(0x0203, CellPayload(1, 2, 0, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F})),
+        Rec(0x027E, CellPayload(1, 3, 0, {0x93, 0x01, 0, 0})),
+        Rec(0x0006, formula),
+        Rec(0x0207, {2, 0, 0, 'o', 'k'}),
+    });
+    const TempFolder folder("foreign_cells");
+    const auto file = folder.path() / "cells.xls";
+    ASSERT_TRUE(WriteWorkbookFile(file, OneSheetStream(body, Rec(0x00FC, wideSst))));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as written by the other program" : "after a save");
+        WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(file)) << book.LastError();
+        const auto s = book.GetSheet(0);
+        EXPECT_STREQ(s->GetCell(0, 0)->GetNarrowText(), "Ab");
+        EXPECT_EQ(s->GetCell(0, 1)->type_, Cell::WSTRING);
+        EXPECT_EQ(s->GetCell(0, 1)->GetWideText(), L"Жа");
+        EXPECT_STREQ(s->GetCell(0, 2)->GetNarrowText(), "label");
+        EXPECT_EQ(s->GetCell(0, 3)->GetWideText(), L"Ωx");
+        EXPECT_EQ(s->GetCell(1, 0)->type_, Cell::INT);
+        EXPECT_EQ(s->GetCell(1, 0)->intValue, 1);
+        EXPECT_EQ(s->GetCell(1, 1)->type_, Cell::UNDEFINED);
+        EXPECT_EQ(s->GetCell(1, 2)->doubleValue, 1.5);
+        EXPECT_EQ(s->GetCell(1, 3)->intValue, 1);
+        EXPECT_EQ(s->GetCell(2, 0)->type_, Cell::FORMULA);
+        EXPECT_STREQ(s->GetCell(2, 0)->GetNarrowText(), "ok");
+        ASSERT_TRUE(book.WriteToStorage()) << book.LastError();
+        // The boolean and the error are written back as they were, not as a number and a blank.
+        const auto& cells = book.GetWorksheets()[0].cells.blocks.at(0).cells;
+        EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const CellBlock& c) { return c.code == 0x0205; }), 2);
+    }
+}
+
+TEST(ForeignFiles, KeepTheirStreamsAndSheetRecordsThroughASave) {
+    const TempFolder folder("foreign");
+    const auto file = folder.path() / "foreign.xls";
+    std::filesystem::copy_file(Fixture("foreign_calc.xls"), file);
+    const Bytes before = StreamOf(file);
+    std::vector<std::string> streams;
+    {
+        auto held = XlsKit::CompoundFile::Open(file);
+        ASSERT_TRUE(held);
+        streams = held->ChildNames();
+    }
+    WorkbookFile book;
+    ASSERT_TRUE(book.OpenFromFile(file)) << book.LastError();
+    ASSERT_EQ(book.SheetCount(), 1u);
+    const auto sheet = book.GetSheet(0);
+    EXPECT_EQ(sheet->GetName(), "foreign_calc");
+    EXPECT_STREQ(sheet->GetCell(0, 0)->GetNarrowText(), "task_code");
+    EXPECT_STREQ(sheet->GetCell(2, 1)->GetNarrowText(), "Funda\xE7\xE3o e estrutura");
+    EXPECT_EQ(sheet->GetCell(3, 1)->GetWideText(), L"Монтаж каркаса");
+    EXPECT_EQ(sheet->GetCell(1, 4)->doubleValue, 1250.75);
+    EXPECT_EQ(sheet->GetCell(1, 3)->intValue, 45356);  // a date, as its serial number
+    sheet->GetOrCreateCell(1, 2)->SetNarrowText("50");
+    ASSERT_TRUE(book.WriteToStorage()) << book.LastError();
+    book.ReleaseStorage();
+
+    auto held = XlsKit::CompoundFile::Open(file);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->ChildNames(), streams);
+    // Every record of another kind is still there, in the order it had.
+    const std::vector<uint16_t> rebuilt = {0x020B, 0x0200, 0x0208, 0x00D7, 0x00FD, 0x027E, 0x00BD,
+                                           0x0201, 0x0203, 0x0206, 0x00FC, 0x00FF, 0x0085};
+    auto others = [&](const Bytes& stream) {
+        std::vector<uint16_t> codes = Codes(stream);
+        codes.erase(std::remove_if(codes.begin(), codes.end(),
+                                   [&](uint16_t c) {
+                                       return std::find(rebuilt.begin(), rebuilt.end(), c) != rebuilt.end();
+                                   }),
+                    codes.end());
+        return codes;
+    };
+    Bytes after;
+    ASSERT_EQ(held->ReadStream("Workbook", after), 1);
+    EXPECT_EQ(others(after), others(before));
+    // Rows keep their heights and formats.
+    auto rows = [](const Bytes& stream) {
+        std::vector<Bytes> payloads;
+        for (const WalkedRecord& r : WalkRecords(stream)) {
+            if (r.code == 0x0208)
+                payloads.emplace_back(stream.begin() + long(r.offset + 4), stream.begin() + long(r.offset + 20));
+        }
+        return payloads;
+    };
+    EXPECT_EQ(rows(after), rows(before));
+    held.reset();
+    WorkbookFile back;
+    ASSERT_TRUE(back.OpenFromFile(file));
+    EXPECT_STREQ(back.GetSheet(0)->GetCell(1, 2)->GetNarrowText(), "50");
+    EXPECT_EQ(back.GetSheet(0)->GetCell(2, 2)->intValue, 100);
+}
+
+TEST(ForeignFiles, ASaveThatCannotKeepAChartSheetSaysSo) {
+    Bytes stream = OneSheetStream(Rec(0x0201, CellPayload(0, 0, 0)));
+    const Bytes chart = Join({Bof(0x20), Rec(0x1002, Bytes(16, 0)), Eof()});
+    stream.insert(stream.end(), chart.begin(), chart.end());
+    const TempFolder folder("chart");
+    const auto file = folder.path() / "chart.xls";
+    ASSERT_TRUE(WriteWorkbookFile(file, stream));
+    const std::string before = ReadFile(file);
+    WorkbookFile book;
+    ASSERT_TRUE(book.OpenFromFile(file)) << book.LastError();
+    EXPECT_EQ(book.SheetCount(), 1u);
+    EXPECT_FALSE(book.WriteToStorage());
+    EXPECT_NE(book.LastError().find("would lose"), std::string::npos) << book.LastError();
+    EXPECT_TRUE(ReadFile(file) == before);
+}
+
+}  // namespace
