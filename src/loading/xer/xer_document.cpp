@@ -119,10 +119,11 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
 void Document_xer::OnHeaderField(int position, std::string_view bytes) {
     switch (position) {
         case 2: xer::SetText(version, bytes); break;
-        case 3:
-            export_date = s_date(ParseXerDate(bytes));
-            if (bytes.empty()) export_date = s_date();
+        case 3: {
+            const std::optional<int64_t> seconds = ParseXerDate(bytes);
+            export_date = seconds && !bytes.empty() ? s_date(*seconds) : s_date();
             break;
+        }
         case 5: xer::SetText(export_user, bytes); break;
         case 6: xer::SetText(export_user_name, bytes); break;
         case 9: xer::SetText(currency_name, bytes); break;
