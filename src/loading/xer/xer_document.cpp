@@ -710,7 +710,11 @@ void Document_xer::TakeCurrencyFormat() {
             break;
         }
     }
-    if (!currency) return;
+    if (!currency) {
+        // The last file's currency must not stay on: this one shows the default format.
+        if (m_setsNumberFormats) ResetCurrencyFormats();
+        return;
+    }
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
     std::wstring symbol = currency->curr_symbol.text();
     std::replace(symbol.begin(), symbol.end(), wchar_t(0x80), wchar_t(0x20AC));
