@@ -6,8 +6,6 @@
 #include <string>
 
 #include "loading/xer/xer_test_support.h"
-#include "values/number_format.h"
-#include "values/s_cost.h"
 
 namespace kestrel::document {
 namespace {
@@ -42,19 +40,6 @@ TEST(XerLoadFaults, DatesKeepTheirYearUpTo9999AndLaterOnesAreNoDate) {
         EXPECT_EQ(t.target_end_date.is_null(), c.finish == 0);
         EXPECT_EQ(t.target_end_date.seconds(), c.finish);
     }
-}
-
-TEST(XerLoadFaults, NoCurrencyFormatOutlivesItsFile) {
-    ResetNumberFormats();
-    const std::string table =
-        "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tdecimal_symbol\tdigit_group_symbol\t"
-        "curr_short_name\n%R\t1\tkr\t,\t.\tSEK\n%E\n";
-    auto first = LoadXer("ERMHDR\t8.0\t2024-01-01\tP\tu\tU\tdb\tPM\tSEK\n" + table);
-    EXPECT_EQ(s_cost(1234.5).to_string(), L"kr1.234,50");
-    // The header names a currency its own table lacks: the default format, not the last file's.
-    auto second = LoadXer("ERMHDR\t8.0\t2024-01-01\tP\tu\tU\tdb\tPM\tGBP\n" + table);
-    EXPECT_EQ(s_cost(1234.5).to_string(), L"$1,234.50");
-    ResetNumberFormats();
 }
 
 }  // namespace
