@@ -42,5 +42,15 @@ TEST(XerLoadFaults, DatesKeepTheirYearUpTo9999AndLaterOnesAreNoDate) {
     }
 }
 
+TEST(XerLoadFaults, AMillionEmptyRowsMakeNoRecord) {
+    std::string text = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_code\n";
+    text.reserve(text.size() + 3000020);
+    for (int i = 0; i < 1000000; ++i) text += "%R\n";
+    text += "%R\t1\tA\n%E\n";
+    auto doc = LoadXer(text);
+    ASSERT_EQ(doc->activities.size(), 1u);
+    EXPECT_EQ(doc->activities.front()->task_code.text(), L"A");
+}
+
 }  // namespace
 }  // namespace kestrel::document
