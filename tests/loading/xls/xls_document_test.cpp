@@ -187,7 +187,7 @@ TEST_F(XlsDocumentTest, WbsTreeIsBuiltOncePerPath) {
     EXPECT_EQ(x->parent, q);
     EXPECT_EQ(x->activities.size(), 2u);
     EXPECT_EQ(doc->FindTaskByCode(L"A1050")->wbs, x);
-    EXPECT_EQ(b->wbs_concat_name.text(), L"P.A.B");
+    EXPECT_EQ(b->GetValue(416)->to_string(), L"P.A.B");
     for (size_t i = 0; i < doc->wbs.size(); ++i) EXPECT_EQ(doc->wbs[i]->index.value(), int32_t(i));
 }
 
