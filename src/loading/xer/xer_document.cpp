@@ -70,22 +70,39 @@ void CutParentCycles(const Records<R>& nodes) {
     }
 }
 
+// Characters of ancestry a code path keeps, nearest ancestors first; a longer one starts "...".
+// No one reads a longer path in a cell, and a deep chain must not cost the square of its depth.
+constexpr size_t kMaxShownAncestry = 128;
+
 /// "A.B.C": the short names of a code's ancestors and its own, read before any path was made.
 template <class R, class Name>
 void ResolveCodePaths(const Records<R>& codes, Name shortName) {
     std::unordered_map<const R*, std::wstring> own;
     own.reserve(codes.size());
     for (const auto& c : codes) own.emplace(c.get(), shortName(*c).text());
-    std::vector<const R*> chain;
+    std::vector<const std::wstring*> names;
     for (const auto& c : codes) {
         if (!c->parent) continue;
-        chain.clear();
-        for (const R* p = c.get(); p; p = p->parent) chain.push_back(p);  // cycles were cut
-        std::wstring path;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (!path.empty()) path += L'.';
-            path += own[*it];
+        names.clear();
+        // Every step adds at least the dot, so the walk ends within the kept length whatever
+        // the depth; cycles were cut.
+        size_t chars = 0;
+        bool cut = false;
+        for (const R* p = c->parent; p; p = p->parent) {
+            const std::wstring& name = own[p];
+            chars += name.size() + 1;
+            if (chars > kMaxShownAncestry) {
+                cut = true;
+                break;
+            }
+            names.push_back(&name);
         }
+        std::wstring path = cut ? L"..." : L"";
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            path += **it;
+            path += L'.';
+        }
+        path += own[c.get()];
         shortName(*c).set_text(std::move(path));  // built from stored, undoubled texts
     }
 }

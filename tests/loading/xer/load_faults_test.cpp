@@ -52,5 +52,49 @@ TEST(XerLoadFaults, AMillionEmptyRowsMakeNoRecord) {
     EXPECT_EQ(doc->activities.front()->task_code.text(), L"A");
 }
 
+// Deep chains, and a parent ring that linking cuts into one: each path keeps only its nearest
+// ancestry, so the paths of the whole chain cost linear space. (The old reading spent 1.7 GB on
+// 6,000 levels.)
+TEST(XerLoadFaults, DeepChainsMakeBoundedPaths) {
+    constexpr int kDepth = 3000;
+    constexpr size_t kMaxPath = 3 + 128 + 8;  // "...", the kept ancestry, the own name
+    auto chain = [](const char* table, const char* columns, bool ring) {
+        std::string text = std::string("%T\t") + table + "\n%F\t" + columns + "\n";
+        for (int i = 1; i <= kDepth; ++i) {
+            const int parent = i > 1 ? i - 1 : ring ? kDepth : 0;
+            text += "%R\t" + std::to_string(i) + "\t" + (parent ? std::to_string(parent) : "") +
+                    "\tN" + std::to_string(i) + "\n";
+        }
+        return text;
+    };
+    for (bool ring : {false, true}) {
+        SCOPED_TRACE(ring ? "ring" : "chain");
+        auto doc = LoadXer(
+            "ERMHDR\t8.0\n%T\tPROJECT\n%F\tproj_id\n%R\t1\n" +
+            chain("PROJWBS", "wbs_id\tparent_wbs_id\twbs_short_name", ring) +
+            chain("ACTVCODE", "actv_code_id\tparent_actv_code_id\tshort_name", ring) +
+            chain("PCATVAL", "proj_catg_id\tparent_proj_catg_id\tproj_catg_short_name", ring) +
+            chain("RCATVAL", "rsrc_catg_id\tparent_rsrc_catg_id\trsrc_catg_short_name", ring) +
+            "%E\n");
+        ASSERT_EQ(doc->wbs.size(), size_t(kDepth));
+        auto check = [&](const std::wstring& path, int i) {
+            EXPECT_LE(path.size(), kMaxPath);
+            const std::wstring own = L"N" + std::to_wstring(i);
+            EXPECT_EQ(path.substr(path.size() - own.size()), own);
+        };
+        for (int i = 0; i < kDepth; ++i) {
+            check(doc->wbs[size_t(i)]->GetValue(416)->to_string(), i + 1);
+            check(doc->activity_codes[size_t(i)]->short_name.text(), i + 1);
+            check(doc->project_codes[size_t(i)]->proj_catg_short_name.text(), i + 1);
+            check(doc->resource_codes[size_t(i)]->rsrc_catg_short_name.text(), i + 1);
+        }
+        if (!ring) {
+            EXPECT_EQ(doc->wbs[2]->GetValue(416)->to_string(), L"N1.N2.N3");
+            EXPECT_EQ(doc->activity_codes[2]->short_name.text(), L"N1.N2.N3");
+            EXPECT_EQ(doc->wbs.back()->GetValue(416)->to_string().substr(0, 3), L"...");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::document
