@@ -2,6 +2,7 @@
 #include "loading/xer/xer_document.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -94,6 +95,27 @@ TEST(XerLoadFaults, DeepChainsMakeBoundedPaths) {
             EXPECT_EQ(doc->wbs.back()->GetValue(416)->to_string().substr(0, 3), L"...");
         }
     }
+}
+
+// A huge text field is widened into the record itself: nothing of it stays behind once the
+// document is gone. (A scratch buffer that only grew kept four bytes per byte of the largest
+// field for the life of the thread.)
+TEST(XerLoadFaults, AHugeTextFieldLeavesNothingBehind) {
+    std::string text = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
+    text.append(20u << 20, 'x');
+    text += "\n%E\n";
+    // Bytes in use, large blocks (mapped on their own) included.
+    auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = inUse();
+    {
+        auto doc = LoadXer(text);
+        ASSERT_EQ(doc->activities.front()->task_name.text().size(), size_t(20u << 20));
+    }
+    // Allocators without these counts (sanitizers) answer 0 throughout.
+    EXPECT_LT(inUse(), before + (8u << 20));
 }
 
 }  // namespace
