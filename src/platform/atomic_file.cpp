@@ -77,8 +77,14 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out, size_t maxBytes) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, then only a regular file: a FIFO or a device would wait or never end.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     bool ok = true;
     char buffer[65536];
     for (;;) {

@@ -74,6 +74,11 @@ TEST_F(AtomicFileTest, ReadWholeFileRefusesWhatItCannotRead) {
     EXPECT_EQ(out.size(), 100u);
     EXPECT_FALSE(ReadWholeFile(m_dir / "missing", out, 100));
     EXPECT_FALSE(ReadWholeFile(m_dir, out, 100));  // a folder is not a file
+    EXPECT_FALSE(ReadWholeFile("/dev/zero", out, 100));
+    EXPECT_TRUE(test::ReturnsOnFifo(m_dir / "pipe", [](const fs::path& path) {
+        std::string bytes;
+        EXPECT_FALSE(ReadWholeFile(path, bytes, 100));
+    }));
 }
 
 }  // namespace

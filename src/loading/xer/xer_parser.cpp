@@ -1,7 +1,9 @@
 #include "loading/xer/xer_parser.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
@@ -127,11 +129,17 @@ void ReadRowLine(std::string_view fields, bool hasFields, const Block& block, st
 }  // namespace
 
 bool xer_parser::is_xer_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
     char probe[kHeaderProbeBytes];
-    in.read(probe, sizeof probe);
-    const size_t got = size_t(in.gcount());
+    size_t got = 0;
+    while (got < sizeof probe) {
+        const ssize_t n = ::read(fd, probe + got, sizeof probe - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
     // The same cut of the first line as parse makes, so the two never disagree.
     return IsHeaderLine(FirstLine(TextPart(std::string_view(probe, got))));
 }

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 
+#include "loading/xer/mapped_file.h"
 #include "loading/xls/detail/xls_in_process.h"
 
 namespace kestrel::document {
@@ -26,16 +27,21 @@ struct XlsCloser {
 };
 using XlsHandle = std::unique_ptr<const void, XlsCloser>;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-
-/// Up to `count` bytes from `offset` on; fewer when the file is shorter or unreadable.
-size_t ReadBytesAt(const std::filesystem::path& file, long offset, unsigned char* out,
+/// Up to `count` bytes from `offset` on; fewer when the file is shorter, unreadable or not a
+/// regular file.
+size_t ReadBytesAt(const std::filesystem::path& file, off_t offset, unsigned char* out,
                    size_t count) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-    if (!f || std::fseek(f.get(), offset, SEEK_SET) != 0) return 0;
-    return std::fread(out, 1, count, f.get());
+    const int fd = OpenRegularFile(file);
+    if (fd < 0) return 0;
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out + got, count - got, offset + off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    return got;
 }
 
 /// Reads "a<sep>b<sep>c" of whole numbers from FreeXL's fixed date and time texts.

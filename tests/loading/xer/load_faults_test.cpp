@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "loading/xer/baseline_document.h"
+#include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_test_support.h"
+#include "test_files.h"
 
 namespace kestrel::document {
 namespace {
@@ -116,6 +119,20 @@ TEST(XerLoadFaults, AHugeTextFieldLeavesNothingBehind) {
     }
     // Allocators without these counts (sanitizers) answer 0 throughout.
     EXPECT_LT(inUse(), before + (8u << 20));
+}
+
+TEST(XerLoadFaults, AFifoOrADeviceIsRefusedWithoutBlocking) {
+    const test::TempFolder folder("xer_fifo");
+    EXPECT_TRUE(test::ReturnsOnFifo(folder.path() / "pipe.xer", [](const auto& path) {
+        EXPECT_FALSE(xer_parser::is_xer_file(path));
+    }));
+    EXPECT_TRUE(test::ReturnsOnFifo(folder.path() / "pipe.xer", [](const auto& path) {
+        Document_xer doc;
+        EXPECT_FALSE(doc.LoadFromFile(path));
+    }));
+    EXPECT_FALSE(xer_parser::is_xer_file("/dev/zero"));
+    Document_xer doc;
+    EXPECT_FALSE(doc.LoadFromFile("/dev/zero"));
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
     }
 }
 
+TEST(XlsWorkbook, AFifoOrADeviceIsRefusedWithoutBlocking) {
+    const TempFolder folder("xls_fifo");
+    EXPECT_TRUE(test::ReturnsOnFifo(folder.path() / "pipe.xls", [](const fs::path& path) {
+        EXPECT_FALSE(IsOleFile(path));
+        EXPECT_FALSE(IsEncryptedXls(path));
+        XlsWorkbook book;
+        EXPECT_EQ(book.Open(path), XlsOpenResult::NotCompoundFile);
+    }));
+    XlsWorkbook book;
+    EXPECT_EQ(book.Open("/dev/zero"), XlsOpenResult::NotCompoundFile);
+}
+
 TEST(XlsWorkbook, SheetsKeepNamesCountsAndTexts) {
     XlsWorkbook book;
     ASSERT_EQ(book.Open(Fixture("schedule_export.xls")), XlsOpenResult::Opened);
