@@ -1,6 +1,7 @@
 #include "layouts/view_set.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "layouts/column_config.h"
@@ -168,13 +169,20 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
                                               std::vector<std::string> customLayoutFiles) {
     const std::string ext = LowerExtension(path);
     std::unique_ptr<document::Document> document;
-    if (ext == ".xer") document = std::make_unique<document::Document_xer>();
+    try {
+        if (ext == ".xer") document = std::make_unique<document::Document_xer>();
 #ifdef KESTREL_HAVE_XLS
-    if (ext == ".xls") document = std::make_unique<document::Document_xls>();
+        if (ext == ".xls") document = std::make_unique<document::Document_xls>();
 #endif
+    } catch (const std::bad_alloc&) {
+        return Error{kOutOfMemoryMessage, path.wstring()};
+    }
     // Loaded aside first: a file that cannot be read leaves the open document and its layouts.
-    if (!document || !document->LoadFromFile(path))
-        return Error{kOpenFailedMessage, path.wstring()};
+    if (!document || !document->LoadFromFile(path)) {
+        const bool memory = document && document->LastLoadFailure() ==
+                                            document::Document::LoadFailure::OutOfMemory;
+        return Error{memory ? kOutOfMemoryMessage : kOpenFailedMessage, path.wstring()};
+    }
     // Not SetDocument: PrepareLayouts lays a workbook's display settings over the user's, once.
     ReleaseDocument();
     m_document = std::move(document);

@@ -74,6 +74,8 @@ public:
 
     /// Message shown when a file cannot be opened (unknown kind, unreadable, not an export).
     static constexpr int kOpenFailedMessage = 213;
+    /// Message shown when a file is too large to load in the memory there is; it names the path.
+    static constexpr int kOutOfMemoryMessage = 901;
     /// The view set's part of opening a file: loads a document of the extension's kind (".xer" or
     /// ".xls", any case) and, once it has loaded, makes it the open document and prepares the
     /// layouts. On failure the open document, its layouts and baselines stay as they were.

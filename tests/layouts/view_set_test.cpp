@@ -7,6 +7,7 @@
 #include "catalogue/field_catalog.h"
 #include "layouts/column_config.h"
 #include "layouts/settings_file.h"
+#include "alloc_limit.h"
 #include "layouts_test_support.h"
 #include "model/document.h"
 #include "model/task_record.h"
@@ -177,6 +178,17 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
         EXPECT_EQ(views.GetDocument(), open);
         EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
     }
+    // Too large for the memory there is: its own message, and the open document stays.
+    std::string huge = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
+    huge.append(4u << 20, 'x');
+    WriteFile(folder.path() / "huge.xer", huge + "\n%E\n");
+    const test::AllocationLimit limit(8u << 20);
+    auto opened = views.OpenFile(folder.path() / "huge.xer", {});
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.GetError().messageId, ViewSet::kOutOfMemoryMessage);
+    EXPECT_EQ(opened.GetError().detail, (folder.path() / "huge.xer").wstring());
+    EXPECT_EQ(views.GetDocument(), open);
+    EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
 }
 
 TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {

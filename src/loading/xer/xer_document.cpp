@@ -116,14 +116,20 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
 }  // namespace
 
 bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
-    const auto start = Clock::now();
-    MappedFile file;
-    if (!file.Open(path)) return false;
-    m_times.read = SecondsSince(start);
-    return LoadFromText(file.Bytes());
+    return RunLoad([&] {
+        const auto start = Clock::now();
+        MappedFile file;
+        if (!file.Open(path)) return false;
+        m_times.read = SecondsSince(start);
+        return ReadText(file.Bytes());
+    });
 }
 
 bool Document_xer::LoadFromText(std::string_view bytes) {
+    return RunLoad([&] { return ReadText(bytes); });
+}
+
+bool Document_xer::ReadText(std::string_view bytes) {
     const auto start = Clock::now();
     XerParseResult read = xer_parser::parse(bytes, *this);
     m_times.parse = SecondsSince(start);

@@ -77,15 +77,21 @@ ScopedXlsDisplay::~ScopedXlsDisplay() {
 }
 
 bool Document_xls::LoadFromFile(const std::filesystem::path& path) {
-    const auto start = Clock::now();
-    XlsWorkbook workbook;
-    m_openResult = workbook.Open(path);
-    m_times.read = SecondsSince(start);
-    if (m_openResult != XlsOpenResult::Opened) return false;
-    return LoadFromWorkbook(workbook);
+    return RunLoad([&] {
+        const auto start = Clock::now();
+        XlsWorkbook workbook;
+        m_openResult = workbook.Open(path);
+        m_times.read = SecondsSince(start);
+        if (m_openResult != XlsOpenResult::Opened) return false;
+        return Import(workbook);
+    });
 }
 
 bool Document_xls::LoadFromWorkbook(const XlsWorkbook& workbook) {
+    return RunLoad([&] { return Import(workbook); });
+}
+
+bool Document_xls::Import(const XlsWorkbook& workbook) {
     // Without its settings sheet a workbook is no export of ours: refuse it before anything
     // changes.
     if (!workbook.FindSheet("USERDATA")) return false;

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "alloc_limit.h"
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_test_support.h"
 #include "test_files.h"
+#include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
@@ -133,6 +135,37 @@ TEST(XerLoadFaults, AFifoOrADeviceIsRefusedWithoutBlocking) {
     EXPECT_FALSE(xer_parser::is_xer_file("/dev/zero"));
     Document_xer doc;
     EXPECT_FALSE(doc.LoadFromFile("/dev/zero"));
+}
+
+// A file too large for the machine: the load fails and says why; the program goes on.
+TEST(XerLoadFaults, RunningOutOfMemoryIsAFailedLoad) {
+    ResetNumberFormats();
+    std::string text =
+        "ERMHDR\t8.0\t2024-01-01\tP\tu\tU\tdb\tPM\tSEK\n"
+        "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tcurr_short_name\n%R\t1\tkr\tSEK\n"
+        "%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
+    text.append(4u << 20, 'x');  // widened, 16 MB in one piece
+    text += "\n%E\n";
+    const test::TempFolder folder("xer_memory");
+    test::WriteFile(folder.path() / "huge.xer", text);
+    {
+        const test::AllocationLimit limit(8u << 20);
+        Document_xer fromText;
+        EXPECT_FALSE(fromText.LoadFromText(text));
+        EXPECT_EQ(fromText.LastLoadFailure(), Document::LoadFailure::OutOfMemory);
+        Document_xer fromFile;
+        EXPECT_FALSE(fromFile.LoadFromFile(folder.path() / "huge.xer"));
+        EXPECT_EQ(fromFile.LastLoadFailure(), Document::LoadFailure::OutOfMemory);
+        EXPECT_EQ(LoadBaselineDocument(folder.path() / "huge.xer"), nullptr);
+    }
+    EXPECT_EQ(CurrencySymbol, L"$");  // nothing of the failed file stays set
+    Document_xer cut;
+    EXPECT_FALSE(cut.LoadFromText("ERMHDR\t8.0\n"));
+    EXPECT_EQ(cut.LastLoadFailure(), Document::LoadFailure::Unreadable);
+    Document_xer fits;
+    EXPECT_TRUE(fits.LoadFromFile(folder.path() / "huge.xer"));  // with the memory it needs
+    EXPECT_EQ(fits.LastLoadFailure(), Document::LoadFailure::None);
+    ResetNumberFormats();
 }
 
 }  // namespace
