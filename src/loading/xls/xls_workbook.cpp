@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,6 +310,34 @@ XlsOpenResult DecodeMessage(std::string_view in, std::vector<XlsSheet>& sheets) 
     return in.empty() ? XlsOpenResult::Opened : XlsOpenResult::Unreadable;
 }
 
+// The size of this process's address space, from /proc; 0 when it cannot be told.
+uint64_t CurrentAddressSpace() noexcept {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    uint64_t pages = 0;
+    std::from_chars(text, text + n, pages);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages * uint64_t(pageSize > 0 ? pageSize : 4096);
+}
+
+// Caps the child's address space. Not under the sanitizers, which reserve far more address space
+// than any cap allows for their shadow memory.
+void LimitChildMemory(uint64_t fileBytes) noexcept {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const uint64_t current = CurrentAddressSpace();
+    if (current == 0) return;
+    const uint64_t limit = XlsChildAddressSpace(fileBytes, current);
+    const rlimit cap{rlim_t(limit), rlim_t(limit)};
+    ::setrlimit(RLIMIT_AS, &cap);
+#else
+    (void)fileBytes;
+#endif
+}
+
 /// Runs ReadWithFreeXl in a child process and collects its message. A child that crashes, fails
 /// or outlives the deadline gives an empty message.
 std::string ReadInChildProcess(const std::filesystem::path& file) {
@@ -332,6 +361,7 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
         // What the library prints as it fails on a damaged file is no message for the user.
         if (const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC); quiet >= 0)
             dup2(quiet, STDERR_FILENO);
+        LimitChildMemory(error ? 0 : uint64_t(size));
         int code = 1;
         try {
             std::string message;
@@ -386,6 +416,13 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+uint64_t XlsChildAddressSpace(uint64_t fileBytes, uint64_t currentBytes) noexcept {
+    constexpr uint64_t kFloor = uint64_t(256) << 20;
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    const uint64_t room = fileBytes > kMax / 32 ? kMax : std::max(kFloor, fileBytes * 32);
+    return room > kMax - currentBytes ? kMax : currentBytes + room;
+}
 
 const XlsSheet::Cell* XlsSheet::At(uint32_t row, uint32_t column) const noexcept {
     if (row >= m_rows || column >= m_columns || row + 1 >= m_rowStart.size()) return nullptr;
