@@ -371,9 +371,13 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
               s_date(2024, 3, 20, 8, 0).seconds());
 
     fs::remove(act / "Default Activities_filters.cfg");
-    views.SaveColumnConfigs(false);  // remembering is off: nothing is written
+    auto saved = views.SaveColumnConfigs(false);  // remembering is off: nothing is written
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, 0u);
     EXPECT_FALSE(fs::exists(act / "Default Activities_filters.cfg"));
-    views.SaveColumnConfigs(true);
+    saved = views.SaveColumnConfigs(true);
+    ASSERT_TRUE(saved);
+    EXPECT_GT(*saved, 0u);
     EXPECT_EQ(ReadFile(act / "Default Activities_filters.cfg"), "bool_or\n-49\t2\tWeeks\n");
     EXPECT_EQ(ReadFile(act / "Default Activities_columns.cfg"), "task_name:300\ntask_code:90\n");
     EXPECT_TRUE(fs::exists(act / "Default Activities_pred_columns.cfg"));
@@ -389,6 +393,27 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
     again.PrepareLayouts({});
     EXPECT_EQ(again.GetActivityLayout()->GetFilterSet()->Filters()[0]->secondParameter, L"Weeks");
     EXPECT_EQ(again.GetActivityLayout()->GetColumnCount(), 2);
+}
+
+TEST(ViewSetConfigs, AFailedSaveNamesItsFolderAndKeepsWhatWasThere) {
+    // Ways to fail that hold for every user, root too: a folder that is a file, and a file that
+    // is a folder.
+    TempFolder user("failed_save");
+    WriteFile(user.path() / "VP_WBS", "not a folder");
+    fs::create_directories(user.path() / "VP_ACT/Default Activities_columns.cfg");
+    WriteFile(user.path() / "VP_ACT/Default Activities_pred_columns.cfg", "kept\n");
+    ViewSet views({ProgramFolder(), user.path()});
+    views.SetDocument(LoadXer(SmallSchedule()));
+    views.PrepareLayouts({});
+    const auto saved = views.SaveColumnConfigs(true);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.GetError().messageId, ViewSet::kSaveFailedMessage);
+    EXPECT_EQ(saved.GetError().detail, (user.path() / "VP_ACT").wstring());
+    EXPECT_EQ(ReadFile(user.path() / "VP_WBS"), "not a folder");
+    EXPECT_TRUE(fs::is_directory(user.path() / "VP_ACT/Default Activities_columns.cfg"));
+    // The files that could be written were.
+    EXPECT_NE(ReadFile(user.path() / "VP_ACT/Default Activities_pred_columns.cfg"), "kept\n");
+    EXPECT_TRUE(fs::exists(user.path() / "VP_RES/Default Resources_columns.cfg"));
 }
 
 TEST(ViewSetConfigs, AnActivityLayoutWithoutATaskViewTakesItsColumnsFile) {
