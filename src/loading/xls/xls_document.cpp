@@ -1,8 +1,11 @@
 #include "loading/xls/xls_document.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "loading/xls/xls_import.h"
+#include "values/day_arith.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
@@ -45,6 +48,28 @@ std::vector<std::string_view> SplitList(std::string_view text, std::string_view 
         at = end;
     }
     return pieces;
+}
+
+void SetCellDate(s_date& member, std::string_view cell) {
+    if (cell.empty()) {
+        member = s_date();
+        return;
+    }
+    double serial = 0.0;
+    const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), serial);
+    if (ec != std::errc() || end != cell.data() + cell.size()) {
+        member = s_date(cell, 1);
+        return;
+    }
+    // Day numbers count from 1899-12-30; to the nearest second, as a stored fraction of a day
+    // rarely lands on a whole minute. Up to the end of 9999, like every date we read.
+    constexpr double kDayNumberOf1970 = 25569.0;
+    constexpr double kLastDayNumber = 2958466.0;  // 10000-01-01
+    if (!(serial > 0.0 && serial < kLastDayNumber)) {
+        member = s_date();
+        return;
+    }
+    member = s_date(int64_t(std::llround((serial - kDayNumberOf1970) * double(kSecondsPerDay))));
 }
 
 AppSettings XlsDisplaySettings::Over(const AppSettings& user) const {

@@ -19,6 +19,8 @@
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xls/detail/xls_in_process.h"
+#include "values/day_arith.h"
+#include "values/s_date.h"
 
 namespace kestrel::document {
 namespace {
@@ -77,8 +79,26 @@ void AppendTime(std::string& out, int hour, int minute, int second) {
     out += rest;
 }
 
-/// FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS" as "3/5/2024 2:30:00 PM"; text of
-/// another shape is kept as it is.
+/// FreeXL turns a cell's day number into its text counting every fourth year as a leap year,
+/// 2100, 2200 and 2300 included: from 1 March 2100 on its dates run early by a day for each leap
+/// day it invents. Counted back in that calendar to days after 1 March 2000, where the two
+/// calendars agree, they give the true date.
+void UndoFreeXlLeapRule(int (&date)[3]) {
+    const int64_t year = date[0], month = date[1], day = date[2];
+    if (year < 2100 || month < 1 || month > 12 || day < 1 || day > 31) return;
+    const auto everyFourthYear = [](int64_t y, int64_t m, int64_t d) {
+        y -= m <= 2 ? 1 : 0;
+        return y * 365 + FloorDiv(y, 4) + (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    };
+    const int64_t days = everyFourthYear(year, month, day) - everyFourthYear(2000, 3, 1);
+    const DateFields f = BreakDownUtc((DaysFromCivil(2000, 3, 1) + days) * kSecondsPerDay);
+    date[0] = int(f.year);
+    date[1] = f.month;
+    date[2] = f.day;
+}
+
+/// FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS" as "3/5/2024 2:30:00 PM", in the
+/// true calendar; text of another shape is kept as it is.
 void AppendDateText(std::string& out, XlsCellKind kind, std::string_view text) {
     int date[3] = {0, 0, 0};
     int time[3] = {0, 0, 0};
@@ -95,6 +115,7 @@ void AppendDateText(std::string& out, XlsCellKind kind, std::string_view text) {
         return;
     }
     if (kind != XlsCellKind::Time) {
+        UndoFreeXlLeapRule(date);
         AppendNumber(out, date[1]);
         out += '/';
         AppendNumber(out, date[2]);
