@@ -13,6 +13,14 @@
 
 namespace kestrel::test {
 
+// The sanitizers bring their own operator new, which must pair with their operator delete: there
+// the limit cannot be set, and the tests that need it are skipped.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kCanLimitAllocations = false;
+#else
+inline constexpr bool kCanLimitAllocations = true;
+#endif
+
 inline std::atomic<size_t> g_allocationLimit{std::numeric_limits<size_t>::max()};
 
 /// While alive, every single allocation of more than `bytes` throws std::bad_alloc.
@@ -26,6 +34,7 @@ public:
 
 }  // namespace kestrel::test
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Out of line, so that the compiler pairs no inlined free with an operator new it can see.
 __attribute__((noinline)) void* operator new(size_t size) {
     if (size > kestrel::test::g_allocationLimit) throw std::bad_alloc();
@@ -37,3 +46,4 @@ __attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p);
 __attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
 __attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 __attribute__((noinline)) void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#endif

@@ -179,6 +179,7 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
         EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
     }
     // Too large for the memory there is: its own message, and the open document stays.
+    if (!test::kCanLimitAllocations) return;  // no allocation limit under the sanitizers
     std::string huge = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
     huge.append(4u << 20, 'x');
     WriteFile(folder.path() / "huge.xer", huge + "\n%E\n");

@@ -331,6 +331,9 @@ XlsOpenResult DecodeMessage(std::string_view in, std::vector<XlsSheet>& sheets) 
     return in.empty() ? XlsOpenResult::Opened : XlsOpenResult::Unreadable;
 }
 
+// Caps the child's address space. Not under the sanitizers, which reserve far more address space
+// than any cap allows for their shadow memory.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // The size of this process's address space, from /proc; 0 when it cannot be told.
 uint64_t CurrentAddressSpace() noexcept {
     const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
@@ -345,19 +348,16 @@ uint64_t CurrentAddressSpace() noexcept {
     return pages * uint64_t(pageSize > 0 ? pageSize : 4096);
 }
 
-// Caps the child's address space. Not under the sanitizers, which reserve far more address space
-// than any cap allows for their shadow memory.
 void LimitChildMemory(uint64_t fileBytes) noexcept {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     const uint64_t current = CurrentAddressSpace();
     if (current == 0) return;
     const uint64_t limit = XlsChildAddressSpace(fileBytes, current);
     const rlimit cap{rlim_t(limit), rlim_t(limit)};
     ::setrlimit(RLIMIT_AS, &cap);
-#else
-    (void)fileBytes;
-#endif
 }
+#else
+void LimitChildMemory(uint64_t) noexcept {}
+#endif
 
 /// Runs ReadWithFreeXl in a child process and collects its message. A child that crashes, fails
 /// or outlives the deadline gives an empty message.

@@ -139,6 +139,7 @@ TEST(XerLoadFaults, AFifoOrADeviceIsRefusedWithoutBlocking) {
 
 // A file too large for the machine: the load fails and says why; the program goes on.
 TEST(XerLoadFaults, RunningOutOfMemoryIsAFailedLoad) {
+    if (!test::kCanLimitAllocations) GTEST_SKIP() << "no allocation limit under the sanitizers";
     ResetNumberFormats();
     std::string text =
         "ERMHDR\t8.0\t2024-01-01\tP\tu\tU\tdb\tPM\tSEK\n"
