@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
         ViewSet first(folders);
         first.SetDocument(Load(argv[1]));
         first.PrepareLayouts({});
-        first.SaveColumnConfigs(true);
+        if (!first.SaveColumnConfigs(true)) {
+            std::fprintf(stderr, "layouts_bench: the configuration files cannot be written\n");
+            return 1;
+        }
     }
 
     ViewSet views(folders);

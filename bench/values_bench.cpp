@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const auto numbers = MakeNumbers();
 
     const double dateNs = NanosecondsPerValue(dates, count, [](const std::string& s) {
-        kestrel::s_date d(kestrel::ParseXerDate(std::string_view(s)));
+        kestrel::s_date d(kestrel::ParseXerDate(std::string_view(s)).value_or(0));
         KeepAlive(d.as_int64());
     });
     const double numberNs = NanosecondsPerValue(numbers, count, [](const std::string& s) {

@@ -5,15 +5,20 @@
 //   const TempFolder folder("baseline");
 //   WriteFile(folder.path() / "cut.xer", "ERMHDR\t8.0\n");
 //   const std::string bytes = ReadFile(Fixture("minimal_export.xls"));
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace kestrel::test {
 
@@ -51,6 +56,34 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// Makes `fifo` a FIFO with no writer and runs `read` on it; true when `read` came back by itself
+/// within five seconds. A reader that blocked is then released (a writer opens and closes the
+/// FIFO), so a failing test still ends.
+template <class Read>
+bool ReturnsOnFifo(const std::filesystem::path& fifo, Read read) {
+    std::filesystem::remove(fifo);
+    if (::mkfifo(fifo.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "mkfifo " << fifo;
+        return false;
+    }
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        read(fifo);
+        done = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool returned = done;
+    while (!done) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    return returned;
 }
 
 /// A committed fixture of tests/data.

@@ -274,7 +274,8 @@ std::string FormatColumnConfig(Layout& layout, ColumnFile kind) {
 }
 
 bool WriteColumnConfig(Layout& layout, ColumnFile kind, const std::filesystem::path& folder) {
-    if (!Access(layout, kind).columns || !platform::EnsureFolder(folder)) return false;
+    if (!Access(layout, kind).columns) return true;  // nothing to write
+    if (!platform::EnsureFolder(folder)) return false;
     return platform::ReplaceFile(folder / ConfigFileName(layout.ViewName(), kind),
                                  FormatColumnConfig(layout, kind));
 }

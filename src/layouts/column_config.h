@@ -46,7 +46,8 @@ bool ReadColumnConfig(Layout& layout, ColumnFile kind, const std::filesystem::pa
 bool ParseColumnConfig(Layout& layout, ColumnFile kind, std::string_view bytes);
 /// The file's bytes for the list as it stands, kept entries back at their positions.
 std::string FormatColumnConfig(Layout& layout, ColumnFile kind);
-/// Replaces folder / ConfigFileName(view name, kind); false when it cannot be written.
+/// Replaces folder / ConfigFileName(view name, kind); false when it cannot be written, true
+/// when the layout has no such list to write.
 bool WriteColumnConfig(Layout& layout, ColumnFile kind, const std::filesystem::path& folder);
 
 /// Replaces an activity layout's selected filters by those the file names, with their parameters.

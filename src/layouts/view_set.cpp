@@ -1,6 +1,8 @@
 #include "layouts/view_set.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <system_error>
 
 #include "layouts/column_config.h"
@@ -168,13 +170,20 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
                                               std::vector<std::string> customLayoutFiles) {
     const std::string ext = LowerExtension(path);
     std::unique_ptr<document::Document> document;
-    if (ext == ".xer") document = std::make_unique<document::Document_xer>();
+    try {
+        if (ext == ".xer") document = std::make_unique<document::Document_xer>();
 #ifdef KESTREL_HAVE_XLS
-    if (ext == ".xls") document = std::make_unique<document::Document_xls>();
+        if (ext == ".xls") document = std::make_unique<document::Document_xls>();
 #endif
+    } catch (const std::bad_alloc&) {
+        return Error{kOutOfMemoryMessage, path.wstring()};
+    }
     // Loaded aside first: a file that cannot be read leaves the open document and its layouts.
-    if (!document || !document->LoadFromFile(path))
-        return Error{kOpenFailedMessage, path.wstring()};
+    if (!document || !document->LoadFromFile(path)) {
+        const bool memory = document && document->LastLoadFailure() ==
+                                            document::Document::LoadFailure::OutOfMemory;
+        return Error{memory ? kOutOfMemoryMessage : kOpenFailedMessage, path.wstring()};
+    }
     // Not SetDocument: PrepareLayouts lays a workbook's display settings over the user's, once.
     ReleaseDocument();
     m_document = std::move(document);
@@ -305,23 +314,36 @@ void ViewSet::LoadFilterConfigs() {
                          ConfigFile(ViewType::Activity, layout->ViewName(), kFilterFileSuffix));
 }
 
-void ViewSet::SaveColumnConfigs(bool rememberChanges) const {
-    if (!rememberChanges || m_folders.userData.empty()) return;
+Result<size_t> ViewSet::SaveColumnConfigs(bool rememberChanges) const {
+    if (!rememberChanges || m_folders.userData.empty()) return size_t(0);
+    // Every file is tried, so that one that fails costs no other; each replaces its old file
+    // whole or not at all. The first folder that failed is the one the message names.
+    size_t written = 0;
+    std::optional<fs::path> failed;
+    auto note = [&](bool ok, const fs::path& folder) {
+        if (ok)
+            ++written;
+        else if (!failed)
+            failed = folder;
+    };
     for (const auto& layout : Layouts(ViewType::Activity)) {
         const fs::path folder = ConfigFolder(ViewType::Activity);
-        WriteColumnConfig(*layout, ColumnFile::Main, folder);
-        WriteColumnConfig(*layout, ColumnFile::Predecessor, folder);
-        WriteColumnConfig(*layout, ColumnFile::Successor, folder);
-        WriteFilterConfig(*layout, folder);
-        WriteColumnConfig(*layout, ColumnFile::ActivityResources, folder);
+        for (ColumnFile kind : {ColumnFile::Main, ColumnFile::Predecessor, ColumnFile::Successor})
+            note(WriteColumnConfig(*layout, kind, folder), folder);
+        note(WriteFilterConfig(*layout, folder), folder);
+        note(WriteColumnConfig(*layout, ColumnFile::ActivityResources, folder), folder);
     }
-    for (ViewType type : {ViewType::Wbs, ViewType::Project, ViewType::Resource})
+    for (ViewType type : {ViewType::Wbs, ViewType::Project, ViewType::Resource}) {
         for (const auto& layout : Layouts(type))
-            WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(type));
-    for (const auto& layout : Layouts(ViewType::Assignment)) {
-        WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(ViewType::Assignment));
-        WriteColumnConfig(*layout, ColumnFile::Spreadsheet, ConfigFolder(ViewType::Assignment));
+            note(WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(type)), ConfigFolder(type));
     }
+    const fs::path assignments = ConfigFolder(ViewType::Assignment);
+    for (const auto& layout : Layouts(ViewType::Assignment)) {
+        note(WriteColumnConfig(*layout, ColumnFile::Main, assignments), assignments);
+        note(WriteColumnConfig(*layout, ColumnFile::Spreadsheet, assignments), assignments);
+    }
+    if (failed) return Error{kSaveFailedMessage, failed->wstring()};
+    return written;
 }
 
 }  // namespace kestrel::view

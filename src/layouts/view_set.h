@@ -7,7 +7,7 @@
 //   views.OpenFile(path, EnumerateCustomLayouts(views.Folders().userData));
 //   Layout* layout = views.GetActivityLayout();          // "Default Activities" when present
 //   ...
-//   views.SaveColumnConfigs(SavedSettings().layout_rememberChanges);   // at close
+//   auto saved = views.SaveColumnConfigs(SavedSettings().layout_rememberChanges);   // at close
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +74,8 @@ public:
 
     /// Message shown when a file cannot be opened (unknown kind, unreadable, not an export).
     static constexpr int kOpenFailedMessage = 213;
+    /// Message shown when a file is too large to load in the memory there is; it names the path.
+    static constexpr int kOutOfMemoryMessage = 901;
     /// The view set's part of opening a file: loads a document of the extension's kind (".xer" or
     /// ".xls", any case) and, once it has loaded, makes it the open document and prepares the
     /// layouts. On failure the open document, its layouts and baselines stay as they were.
@@ -151,8 +153,12 @@ public:
     std::filesystem::path ConfigFile(ViewType type, std::wstring_view viewName,
                                      std::string_view suffix) const;
     void LoadFilterConfigs();
-    /// Writes every layout's files, atomically; nothing unless `rememberChanges`.
-    void SaveColumnConfigs(bool rememberChanges) const;
+    /// Message shown when configuration files cannot be saved; it names the folder.
+    static constexpr int kSaveFailedMessage = 902;
+    /// Writes every layout's files, atomically; nothing unless `rememberChanges`. The number of
+    /// files written, or kSaveFailedMessage naming the first folder where one could not be
+    /// (disk full, no permission): files already there then stay as they were.
+    Result<size_t> SaveColumnConfigs(bool rememberChanges) const;
 
     // Baseline slots 1 to 4 -----------------------------------------------------------------------
     /// Loads the file into the slot and applies it. Choosing the slot's own file again changes

@@ -100,7 +100,9 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
         auto& paths = byPath[match];
         paths.reserve(match->wbs.size());
         for (WbsRecord* w : match->wbs) {
-            if (w && w != match->root_wbs) paths.try_emplace(w->wbs_path.text(), w);
+            if (!w || w == match->root_wbs) continue;
+            w->DeriveCodePaths();
+            paths.try_emplace(w->wbs_path.text(), w);
         }
     }
     for (auto& node : document.wbs) {
@@ -112,6 +114,7 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
                 match = baselineProject->root_wbs;
             } else {
                 const auto& paths = byPath[baselineProject];
+                node->DeriveCodePaths();
                 auto it = paths.find(node->wbs_path.text());
                 if (it != paths.end()) match = it->second;
             }

@@ -299,6 +299,11 @@ uint32_t CalendarRecord::DayMinutes(int64_t midnight) const {
     return WorkingMinutesBetween(s_date(midnight), s_date(midnight + kDay));
 }
 
+namespace {
+constexpr int64_t kDayNumberOf1970 = 25569;  // 1970-01-01 counted from 1899-12-30
+constexpr int64_t kLastDayNumber = 2958465;  // 9999-12-31
+}  // namespace
+
 bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {
     data_parser parser(text);
     data_node root(&parser);
@@ -319,9 +324,11 @@ bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {
             if (!node) continue;
             const data_props* dayProp = node->find_prop(L"d");
             if (!dayProp) continue;
-            // Days since 1899-12-30, wrapped to 32 bits as the file's producer does.
-            const uint64_t dayNumber = uint64_t(ReadLong(dayProp->get_value()));
-            const int64_t key = int64_t(uint32_t(dayNumber * 86400u + 2085805696u));
+            // Days since 1899-12-30, in 64 bits so that days past 2106 keep their date; a number
+            // outside 1899-12-30 to 9999-12-31 names no day a schedule holds.
+            const int64_t dayNumber = ReadLong(dayProp->get_value());
+            if (dayNumber < 0 || dayNumber > kLastDayNumber) continue;
+            const int64_t key = (dayNumber - kDayNumberOf1970) * 86400;
             // The first node of a day wins; later ones for the same day are dropped.
             if (calendar.m_exceptions.count(key) != 0) continue;
             ReadPeriods(*node, calendar.AddException(key)->periods);

@@ -1,6 +1,11 @@
 #include "model/document.h"
 
+#include <new>
+#include <optional>
+#include <string>
+
 #include "values/app_settings.h"
+#include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
@@ -38,6 +43,46 @@ bool IsLater(const s_val& candidate, const s_val& best) {
 }
 
 }  // namespace
+
+namespace {
+
+// The symbols a load may set for the whole process, kept to be put back when it fails.
+struct NumberFormats {
+    std::wstring currency = CurrencySymbol, decimal = DecimalSymbol, group = DigitGroupSymbol,
+                 unitDecimal = UnitDecimalSymbol, unitGroup = UnitGroupSymbol,
+                 unitCurrency = UnitCurrencySymbol;
+    int32_t percentPrecision = PercentPrecision;
+
+    void Restore() const {
+        CurrencySymbol = currency;
+        DecimalSymbol = decimal;
+        DigitGroupSymbol = group;
+        UnitDecimalSymbol = unitDecimal;
+        UnitGroupSymbol = unitGroup;
+        UnitCurrencySymbol = unitCurrency;
+        PercentPrecision = percentPrecision;
+    }
+};
+
+}  // namespace
+
+bool Document::RunLoad(const std::function<bool()>& load) noexcept {
+    std::optional<NumberFormats> before;
+    try {
+        before.emplace();
+        m_loadFailure = LoadFailure::None;
+        if (load()) return true;
+        m_loadFailure = LoadFailure::Unreadable;
+    } catch (const std::bad_alloc&) {
+        m_loadFailure = LoadFailure::OutOfMemory;
+    }
+    try {
+        if (before) before->Restore();
+    } catch (const std::bad_alloc&) {
+        // Symbols only; the failure is already reported.
+    }
+    return false;
+}
 
 Document::Document()
     : fields(std::make_unique<FieldCatalog>()), text_code_page(Settings().encoding) {}

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -74,8 +75,13 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    /// Loads the file once; false when it cannot be read as this kind of document.
+    /// Loads the file once; false when it cannot be read as this kind of document. A failed
+    /// document is half built: the caller discards it.
     virtual bool LoadFromFile(const std::filesystem::path& path) = 0;
+
+    /// Why the last load failed.
+    enum class LoadFailure : uint8_t { None, Unreadable, OutOfMemory };
+    LoadFailure LastLoadFailure() const noexcept { return m_loadFailure; }
     /// Connects the records that name one another by id.
     virtual void LinkRecords() = 0;
     virtual bool IsXer() const { return false; }
@@ -231,8 +237,15 @@ public:
     uint32_t text_code_page = 1252;
     uint8_t activity_auto_filter = 0;
 
+protected:
+    /// Runs one load. A file too large for the machine is an ordinary failure: an allocation that
+    /// fails anywhere in `load` ends it as OutOfMemory instead of ending the program. On failure
+    /// the process-wide number formats are as they were before.
+    bool RunLoad(const std::function<bool()>& load) noexcept;
+
 private:
     PrecomputeWorker m_precompute;
+    LoadFailure m_loadFailure = LoadFailure::None;
 };
 
 }  // namespace kestrel::document

@@ -451,8 +451,11 @@ void TaskRecord::DeriveAfterXerLoad() {
         };
         total_drtn_hr_cnt = s_dur(hours(start_date, end_date));
         if (!suspend_date.is_null() && !resume_date.is_null() && suspend_date.less(end_date)) {
+            // Only the part of the suspension inside Start-Finish is time not worked.
+            const s_date& from = suspend_date.less(start_date) ? start_date : suspend_date;
             const s_date& until = resume_date.less(end_date) ? resume_date : end_date;
-            total_drtn_hr_cnt.SetHours(total_drtn_hr_cnt.Hours() - hours(suspend_date, until));
+            if (from.less(until))
+                total_drtn_hr_cnt.SetHours(total_drtn_hr_cnt.Hours() - hours(from, until));
         }
         if (!suspend_date.is_null() && suspend_date.less(act_progress_date) &&
             (resume_date.is_null() || resume_date.greater(act_progress_date))) {
@@ -543,7 +546,10 @@ void TaskRecord::DeriveAfterXerLoad() {
             } else {
                 const double target = target_drtn_hr_cnt.Hours();
                 const double remain = remain_drtn_hr_cnt.Hours();
-                if (target != 0.0 && target > remain) percent = (target - remain) / target * 100.0;
+                if (target != 0.0 && target > remain)
+                    percent = (target - remain) / target * 100.0;
+                else if (target == 0.0 && status == 1)
+                    percent = 100.0;  // nothing was planned and it is done
             }
             break;
         case 3:

@@ -472,6 +472,18 @@ public:
         return spreads;
     }
 
+    /// Gives back scratch arrays grown past a small size by one long assignment, so that a thread
+    /// keeps no more than that between builds.
+    void ReleaseLargeScratch() {
+        constexpr size_t kKeepBytes = 64 * 1024;
+        auto release = [](auto& v) {
+            if (v.capacity() * sizeof(v[0]) > kKeepBytes) std::remove_reference_t<decltype(v)>().swap(v);
+        };
+        for (KindDays& d : m_days) release(d.minutes);
+        for (CurveDays& d : m_curveDays) release(d.weight);
+        release(m_shares);
+    }
+
 private:
     static size_t Align(size_t bytes) { return (bytes + 7) / 8 * 8; }
 
@@ -501,6 +513,7 @@ const AssignmentSpreads* BuildAssignmentSpreads(const AssignmentRecord& a, Sprea
     // Never destroyed: the store frees the memory, and a stored spread owns nothing.
     auto* spreads = new (memory) AssignmentSpreads();
     builder.Fill(*spreads, memory + sizeof(AssignmentSpreads));
+    builder.ReleaseLargeScratch();
     return spreads;
 }
 

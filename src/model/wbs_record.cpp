@@ -69,6 +69,10 @@ struct WbsTreeWalk {
 
 namespace {
 
+// Characters of ancestry a code path keeps, nearest ancestors first; a longer one starts "...".
+// No one reads a longer path in a cell, and a deep chain must not cost the square of its depth.
+constexpr size_t kMaxShownAncestry = 128;
+
 enum : uint8_t {
     kPathsDerived = 1,
     kCalendarChosen = 2,
@@ -167,8 +171,6 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
             KESTREL_FIELD(WbsRecord, node_type),
             KESTREL_FIELD(WbsRecord, status_code),
             KESTREL_FIELD(WbsRecord, phase_id),
-            KESTREL_FIELD(WbsRecord, wbs_concat_name),
-            KESTREL_FIELD(WbsRecord, wbs_path),
             KESTREL_FIELD(WbsRecord, sum_data_flag),
             KESTREL_FIELD(WbsRecord, wbs_name),
         },
@@ -179,6 +181,16 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
                       return r.project ? &r.project->proj_short_name : nullptr;
                   }},
             Field{515, [](WbsRecord& r) -> s_val* { return r.obs ? &r.obs->obs_name : nullptr; }},
+            Field{416,
+                  [](WbsRecord& r) -> s_val* {
+                      r.DeriveCodePaths();
+                      return &r.wbs_concat_name;
+                  }},
+            Field{517,
+                  [](WbsRecord& r) -> s_val* {
+                      r.DeriveCodePaths();
+                      return &r.wbs_path;
+                  }},
             Field{419, [](WbsRecord& r) { return r.OwnCounts(r.task_cnt); }},
             Field{519, [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
             Field{520, [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
@@ -445,24 +457,26 @@ void WbsRecord::EraseCachedValue(int fieldId) {
 }
 
 void WbsRecord::DeriveAfterXerLoad() {
-    DeriveCodePaths();
     node_type = s_node_type(parent ? 0 : 1);
     ChooseCalendars();
 }
 
-void WbsRecord::DeriveAfterXlsLoad() { DeriveCodePaths(); }
+// Paths are made on first read: a chain of 100,000 nodes would otherwise hold every ancestry at
+// load. Nothing needs to be done after a workbook import.
+void WbsRecord::DeriveAfterXlsLoad() {}
 
 void WbsRecord::DeriveCodePaths() {
     if (m_flags & kPathsDerived) return;
-    // This node, then its ancestors nearest first, up to the first one derived already. Brent's
-    // cycle check keeps the walk bounded when the parent chain loops: the walk stops before the
-    // first node met a second time.
-    std::vector<WbsRecord*> chain{this};
+    // This node, then its ancestors nearest first, up to the root, to the first node met a second
+    // time (Brent's cycle check) or to as many names as a shown path keeps. Every step adds at least
+    // the dot, so the walk is bounded by that length whatever the depth.
+    std::vector<const WbsRecord*> chain{this};
     const WbsRecord* mark = this;
     size_t power = 1;
     size_t steps = 0;
-    bool looped = false;
-    for (WbsRecord* p = parent; p && !(p->m_flags & kPathsDerived); p = p->parent) {
+    size_t chars = 0;
+    bool cut = false;
+    for (const WbsRecord* p = parent; p; p = p->parent) {
         ++steps;
         if (p == mark) {
             // A loop of `steps` nodes: keep the chain up to its first repeated node.
@@ -472,7 +486,11 @@ void WbsRecord::DeriveCodePaths() {
                     break;
                 }
             }
-            looped = true;
+            break;
+        }
+        chars += p->wbs_short_name.text().size() + 1;
+        if (chars > kMaxShownAncestry) {
+            cut = true;
             break;
         }
         chain.push_back(p);
@@ -483,39 +501,20 @@ void WbsRecord::DeriveCodePaths() {
         }
     }
 
-    if (!looped) {
-        // Each node from the topmost pending one down builds on its parent's path, once.
-        for (size_t i = chain.size(); i-- > 0;) chain[i]->DerivePathsFromParent();
-        return;
-    }
-
-    // A looped chain has no top: this node alone takes the names of the nodes met once.
-    std::wstring prefix;
+    // Short names were undoubled when read; the paths keep their quotes as they are.
+    std::wstring prefix = cut ? L"..." : L"";
     for (size_t i = chain.size(); i-- > 1;) {
         prefix += chain[i]->wbs_short_name.text();
         prefix += L'.';
     }
-    const std::wstring full = prefix + wbs_short_name.text();
-    const size_t dot = full.find(L'.');
-    ancestor_prefix.set_text(prefix);
-    wbs_concat_name.set_text(full);
-    wbs_path.set_text(chain.size() > 1 && dot != std::wstring::npos ? full.substr(dot + 1)
-                                                                    : wbs_short_name.text());
-    code_and_name.set_text(full + L" " + wbs_name.text());
-    m_flags |= kPathsDerived;
-}
-
-void WbsRecord::DerivePathsFromParent() {
-    // Short names were undoubled when read; the paths keep their quotes as they are.
-    std::wstring prefix;
-    if (parent) {
-        prefix = parent->wbs_concat_name.text();
-        prefix += L'.';
-    }
     std::wstring full = prefix + wbs_short_name.text();
-    const size_t dot = full.find(L'.');
-    wbs_path.set_text(parent && dot != std::wstring::npos ? full.substr(dot + 1)
-                                                          : wbs_short_name.text());
+    if (cut) {
+        wbs_path.set_text(full);  // the project's code lies beyond what is kept
+    } else {
+        const size_t dot = full.find(L'.');
+        wbs_path.set_text(chain.size() > 1 && dot != std::wstring::npos ? full.substr(dot + 1)
+                                                                        : wbs_short_name.text());
+    }
     code_and_name.set_text(full + L" " + wbs_name.text());
     ancestor_prefix.set_text(std::move(prefix));
     wbs_concat_name.set_text(std::move(full));

@@ -77,12 +77,15 @@ public:
     s_val* CachedValue(int fieldId) const;
     void EraseCachedValue(int fieldId);
 
-    /// Code paths, node type and calendar; runs once after linking an XER file. Ancestors and
-    /// descendants are derived on the way when needed, so the whole tree costs linear time.
+    /// Node type and calendar; runs once after linking an XER file. Ancestors and descendants are
+    /// derived on the way when needed, so the whole tree costs linear time.
     void DeriveAfterXerLoad();
-    /// Code paths only, after a workbook import: no node type and no calendar.
+    /// After a workbook import: no node type and no calendar; the paths come on first read.
     void DeriveAfterXlsLoad();
-    /// Full code path, the path without the project's code and the code-and-name text.
+    /// Full code path, the path without the project's code, the ancestor prefix and the
+    /// code-and-name text, once; reads of 416 and 517 run it first, direct readers of the members
+    /// must too. A path keeps the nearest 128 characters of its ancestry after "...", so a node
+    /// costs the same whatever its depth.
     void DeriveCodePaths();
 
     /// Replaces slot 1 to 4 with the values of the matching node of a baseline document; slot 1
@@ -118,7 +121,7 @@ public:
     s_date anticip_start_date;
     s_date anticip_end_date;
 
-    // Derived after loading.
+    // Derived on first read (DeriveCodePaths).
     /// Full code path: the ancestors' short names and this node's, joined by ".".
     s_string wbs_concat_name;
     /// Code path without the project's (root node's) code.
@@ -167,7 +170,6 @@ private:
     s_val* OwnUnits(s_unit& member);
     s_val* BaselineValue(int fieldId);
     bool CalendarFieldAvailable() const;
-    void DerivePathsFromParent();
     void ChooseCalendars();
     Subtree& SubtreeCache();
     /// Subtree date roll-up of one field for every node below this one that lacks it.

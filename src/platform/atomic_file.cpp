@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 namespace kestrel::platform {
@@ -20,10 +22,53 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+namespace fs = std::filesystem;
+
+// A save killed between creating its temporary file and renaming it leaves the file behind; one
+// untouched for this long belongs to no save still running.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+// A symbolic link is written through, so the link stays and its target gets the bytes. Relative
+// links are read from the link's folder. Empty for links that loop or cannot be read: replacing
+// the link itself would lose it.
+fs::path WriteTarget(const fs::path& target) {
+    fs::path path = target;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) return {};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return fs::is_symlink(path, ec) ? fs::path() : path;
+}
+
+// Removes the temporary files that earlier saves of this target left.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = target.filename().string() + kTemporaryMark;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code statError;
+        if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        const auto written = it->last_write_time(statError);
+        if (!statError && now - written > kStaleAfter) fs::remove(it->path(), statError);
+    }
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)) {
-    std::string pattern = m_target.string() + ".XXXXXX";
+AtomicFile::AtomicFile(std::filesystem::path target) : m_target(WriteTarget(target)) {
+    if (m_target.empty()) {
+        m_target = std::move(target);
+        m_failed = true;
+        return;
+    }
+    RemoveStaleTemporaries(m_target);
+    std::string pattern = m_target.string() + kTemporaryMark + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -77,8 +122,14 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out, size_t maxBytes) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, then only a regular file: a FIFO or a device would wait or never end.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     bool ok = true;
     char buffer[65536];
     for (;;) {

@@ -11,9 +11,15 @@
 
 namespace kestrel::platform {
 
+/// Marks the temporary files of saves: "<target name>.kestrel-save-" and six random characters.
+inline constexpr const char* kTemporaryMark = ".kestrel-save-";
+
 class AtomicFile {
 public:
-    /// Opens "<target>.XXXXXX" beside the target; Write and Commit fail when that was impossible.
+    /// Opens "<target>.kestrel-save-XXXXXX" beside the target, first removing those that saves of
+    /// the same target killed over a minute ago left; Write and Commit fail when that was
+    /// impossible. A target that is a symbolic link is written through: the link stays and the
+    /// file it names is replaced.
     explicit AtomicFile(std::filesystem::path target);
     /// Removes the temporary file unless Commit succeeded.
     ~AtomicFile();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -108,17 +109,28 @@ private:
     const Char* m_end;
 };
 
-constexpr int64_t kClampYear = 2036;
+// The last instant a schedule date may hold: 9999-12-31 23:59:59.
+constexpr int64_t kLastYear = 9999;
+constexpr int64_t kLastSecond = 253402300799;
+
+// Past year 9999 the text is not a date we can show; it must never wrap round to one that looks
+// right.
+std::optional<int64_t> Checked(int64_t year, int64_t month, int64_t day, int64_t hour,
+                               int64_t minute) noexcept {
+    if (year > kLastYear) return std::nullopt;
+    const int64_t seconds = CalendarSeconds(year, month, day, hour, minute);
+    if (seconds > kLastSecond) return std::nullopt;
+    return seconds;
+}
 
 template <typename Char>
-int64_t XerDate(std::basic_string_view<Char> text) noexcept {
+std::optional<int64_t> XerDate(std::basic_string_view<Char> text) noexcept {
     int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
     // "%d-%d-%d %d:%d" spelt out: this runs for every date of a loaded file.
     Scanner<Char> scan(text);
     (void)(scan.Number(year) && scan.Literal('-') && scan.Number(month) && scan.Literal('-') &&
            scan.Number(day) && scan.Number(hour) && scan.Literal(':') && scan.Number(minute));
-    if (year >= kClampYear) return CalendarSeconds(kClampYear, 1, 1, 0, 0);
-    return CalendarSeconds(year, month, day, hour, minute);
+    return Checked(year, month, day, hour, minute);
 }
 
 template <typename Char>
@@ -135,10 +147,10 @@ int64_t TwoDigitCentury(int64_t year) noexcept { return year >= 70 && year <= 99
 
 }  // namespace
 
-int64_t ParseXerDate(std::string_view text) noexcept { return XerDate(text); }
-int64_t ParseXerDate(std::wstring_view text) noexcept { return XerDate(text); }
+std::optional<int64_t> ParseXerDate(std::string_view text) noexcept { return XerDate(text); }
+std::optional<int64_t> ParseXerDate(std::wstring_view text) noexcept { return XerDate(text); }
 
-int64_t ParseDateText(std::wstring_view text) {
+std::optional<int64_t> ParseDateText(std::wstring_view text) {
     const AppSettings& settings = Settings();
     std::wstring copy(text);
     // An empty separator setting has no first character to replace: the text is read as it is.
@@ -186,11 +198,10 @@ int64_t ParseDateText(std::wstring_view text) {
         if (hour == 12) hour = 0;
         if (EndsWithPm(std::wstring_view(copy))) hour += 12;
     }
-    if (year >= kClampYear) return CalendarSeconds(kClampYear, 1, 1, 0, 0);
-    return CalendarSeconds(year, month, day, hour, minute);
+    return Checked(year, month, day, hour, minute);
 }
 
-int64_t ParseXlsDate(std::string_view text) {
+std::optional<int64_t> ParseXlsDate(std::string_view text) {
     int64_t month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     {
         int64_t* const fields[] = {&month, &day, &year, &hour, &minute, &second};
@@ -230,7 +241,7 @@ int64_t ParseXlsDate(std::string_view text) {
         if (year < 100) year += TwoDigitCentury(year);
         hour %= 24;
     }
-    return CalendarSeconds(year, month, day, hour, minute);
+    return Checked(year, month, day, hour, minute);
 }
 
 }  // namespace kestrel

@@ -10,13 +10,17 @@ std::wstring UnitGroupSymbol = L",";
 std::wstring UnitCurrencySymbol = L"$";
 int32_t PercentPrecision = 3;
 
-void ResetNumberFormats() {
+void ResetCurrencyFormats() {
     CurrencySymbol = L"$";
     DecimalSymbol = L".";
     DigitGroupSymbol = L",";
     UnitDecimalSymbol = L".";
     UnitGroupSymbol = L",";
     UnitCurrencySymbol = L"$";
+}
+
+void ResetNumberFormats() {
+    ResetCurrencyFormats();
     PercentPrecision = 3;
 }
 

@@ -16,5 +16,7 @@ extern int32_t PercentPrecision;         ///< 3 hundredths, 2 tenths, else whole
 
 /// Restores every symbol to its start value (tests, and before a document sets them).
 void ResetNumberFormats();
+/// Restores the six money symbols only: a document without a currency of its own shows these.
+void ResetCurrencyFormats();
 
 }  // namespace kestrel

@@ -63,11 +63,8 @@ int32_t MonthLength(int64_t year, int64_t month) noexcept {
 }
 
 int64_t YearStartSeconds(int64_t year) noexcept {
-    if (year < 1970 || year > 2100) return 0;
-    const int64_t before = year - 1;  // leap years in 1970..year-1
-    const int64_t leaps =
-        (before / 4 - before / 100 + before / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
-    return ((year - 1970) * 365 + leaps) * kDay;
+    if (year < 1970 || year > 9999) return 0;
+    return DaysFromCivil(year, 1, 1) * kDay;
 }
 
 int64_t CalendarSeconds(int64_t year, int64_t month, int64_t day, int64_t hour,
@@ -128,6 +125,11 @@ bool RelativeToken(std::basic_string_view<Char> text, int64_t& seconds) {
 }
 }  // namespace
 
+void s_date::Take(std::optional<int64_t> seconds) noexcept {
+    m_seconds = seconds.value_or(0);
+    if (!seconds) m_null = 1;
+}
+
 s_date::s_date(std::wstring_view text, int32_t mode) {
     if (RelativeToken(text, m_seconds)) return;
     if (mode == 0) {
@@ -135,15 +137,15 @@ s_date::s_date(std::wstring_view text, int32_t mode) {
             m_null = 1;
             return;
         }
-        m_seconds = ParseXerDate(text);
+        Take(ParseXerDate(text));
     } else if (mode == 2) {
-        m_seconds = ParseDateText(text);
+        Take(ParseDateText(text));
     }
 }
 
 s_date::s_date(std::string_view text, int32_t mode) {
     if (RelativeToken(text, m_seconds)) return;
-    if (mode == 1 && !text.empty()) m_seconds = ParseXlsDate(text);
+    if (mode == 1 && !text.empty()) Take(ParseXlsDate(text));
 }
 
 s_date& s_date::operator=(const s_date& other) noexcept {

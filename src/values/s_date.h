@@ -1,6 +1,7 @@
 #pragma once
 // Dates and date-times: seconds since 1970-01-01 00:00 as wall-clock UTC. No time zone ever enters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ public:
     /// That minute of that day, by the same unvalidated conversion.
     s_date(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute) noexcept;
     /// Text by mode: 0 exchange format (blank text gives the null date), 2 the user's date format;
-    /// "CD", "CW" and "CM" are today, start of week and start of month in every mode.
+    /// "CD", "CW" and "CM" are today, start of week and start of month in every mode. Text holding
+    /// a date past year 9999 gives the null date.
     s_date(std::wstring_view text, int32_t mode);
     /// Text by mode: 1 spreadsheet cell text; tokens as for wide text; other modes give seconds 0.
     s_date(std::string_view text, int32_t mode);
@@ -71,6 +73,8 @@ public:
     bool is_date() const override { return true; }
 
 private:
+    void Take(std::optional<int64_t> seconds) noexcept;
+
     // Declared before the seconds so that they fill the base's tail padding.
     uint8_t m_blank = 0;
     uint8_t m_suffix = 0;
@@ -89,7 +93,7 @@ struct DateFields {
 };
 DateFields BreakDownUtc(int64_t seconds) noexcept;
 
-/// Seconds from 1970 to 1 January of the year, for 1970-2100; 0 for every other year.
+/// Seconds from 1970 to 1 January of the year, for 1970-9999; 0 for every other year.
 int64_t YearStartSeconds(int64_t year) noexcept;
 /// 30 for April, June, September, November; February by leap year; 31 for every other number.
 int32_t DaysInMonth(int64_t year, int64_t month) noexcept;

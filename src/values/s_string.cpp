@@ -50,6 +50,12 @@ s_string& s_string::operator=(const std::wstring& text) {
     return *this;
 }
 
+s_string& s_string::operator=(std::wstring&& text) noexcept {
+    m_text = std::move(text);
+    Undouble();
+    return *this;
+}
+
 void s_string::append(const wchar_t* text) {
     if (text) m_text.append(text);
 }
@@ -58,7 +64,18 @@ void s_string::replace_all(std::wstring_view search, std::wstring_view replaceme
     ReplaceAll(m_text, search, replacement);
 }
 
-void s_string::Undouble() { ReplaceAll(m_text, L"\"\"", L"\""); }
+// In place, left to right, each pair once: a field of hundreds of megabytes needs no second copy.
+void s_string::Undouble() noexcept {
+    const size_t first = m_text.find(L"\"\"");
+    if (first == std::wstring::npos) return;
+    size_t out = first;
+    for (size_t in = first; in < m_text.size(); ++out) {
+        const bool pair = m_text[in] == L'"' && in + 1 < m_text.size() && m_text[in + 1] == L'"';
+        m_text[out] = m_text[in];
+        in += pair ? 2 : 1;
+    }
+    m_text.resize(out);
+}
 
 // Only text values answer is_string, which makes the casts below safe for any operand.
 bool s_string::less(const s_val& other) const {

@@ -28,6 +28,8 @@ public:
     /// Replace the text (undoubled); the null flag stays as it was.
     s_string& operator=(const wchar_t* text);
     s_string& operator=(const std::wstring& text);
+    /// Takes the text over without a copy, then undoubles it in place.
+    s_string& operator=(std::wstring&& text) noexcept;
 
     /// Appends text as it is (no undoubling); a null pointer appends nothing.
     void append(const wchar_t* text);
@@ -58,7 +60,7 @@ public:
     bool is_string() const override { return true; }
 
 private:
-    void Undouble();
+    void Undouble() noexcept;
 
     std::wstring m_text;
 };

@@ -57,6 +57,14 @@ password_protected_late.xls
 
 not_compound.xls
   an HTML table saved under an .xls name, as some programs export: not a compound file.
+
+far_dates_export.xls
+  USERDATA  DurationQtyType=QT_Day.
+  TASK      8 activities D1-D8 dated 2035-06-30 09:15, 2036-01-01 00:00, 2099-12-31 23:59,
+            2100-02-28 12:00, 2100-03-01 08:00, 2101-01-01 00:00, 2588-07-04 16:30 and
+            9999-12-31 23:59; each date three times: target_start_date as a date-time cell,
+            target_end_date as the text "M/D/YYYY h:mm:ss AM" of the same date, early_start_date
+            as a plain number (the day serial, days since 1899-12-30 with the time as fraction).
 """
 
 import datetime
@@ -275,6 +283,34 @@ def bench_export(count, path):
     book.save(path)
 
 
+FAR_DATES = [
+    datetime.datetime(2035, 6, 30, 9, 15), datetime.datetime(2036, 1, 1),
+    datetime.datetime(2099, 12, 31, 23, 59), datetime.datetime(2100, 2, 28, 12),
+    datetime.datetime(2100, 3, 1, 8), datetime.datetime(2101, 1, 1),
+    datetime.datetime(2588, 7, 4, 16, 30), datetime.datetime(9999, 12, 31, 23, 59),
+]
+
+
+def far_dates_export(path):
+    book = xlwt.Workbook(encoding="utf-8")
+    write_sheet(book, "USERDATA", [("user_data", "User Data")], [["DurationQtyType=QT_Day"]])
+    origin = datetime.datetime(1899, 12, 30)
+
+    def text(d):
+        return "%d/%d/%d %d:%02d:%02d %s" % (d.month, d.day, d.year, (d.hour + 11) % 12 + 1,
+                                             d.minute, d.second, "AM" if d.hour < 12 else "PM")
+
+    def serial(d):
+        delta = d - origin
+        return delta.days + delta.seconds / 86400.0
+
+    write_sheet(book, "TASK",
+                [("task_code", "Activity ID"), ("target_start_date", "Planned Start"),
+                 ("target_end_date", "Planned Finish"), ("early_start_date", "Early Start")],
+                [["D%d" % (i + 1), d, text(d), serial(d)] for i, d in enumerate(FAR_DATES)])
+    book.save(path)
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--bench":
         bench_export(int(sys.argv[2]), sys.argv[3])
@@ -282,6 +318,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     schedule_export(os.path.join(out, "schedule_export.xls"))
     header_only_export(os.path.join(out, "header_only_export.xls"))
+    far_dates_export(os.path.join(out, "far_dates_export.xls"))
     minimal_book(True).save(os.path.join(out, "minimal_export.xls"))
     minimal_book(False).save(os.path.join(out, "no_userdata_export.xls"))
     protected = os.path.join(out, "password_protected.xls")

@@ -7,6 +7,7 @@
 #include "catalogue/field_catalog.h"
 #include "layouts/column_config.h"
 #include "layouts/settings_file.h"
+#include "alloc_limit.h"
 #include "layouts_test_support.h"
 #include "model/document.h"
 #include "model/task_record.h"
@@ -177,6 +178,18 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
         EXPECT_EQ(views.GetDocument(), open);
         EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
     }
+    // Too large for the memory there is: its own message, and the open document stays.
+    if (!test::kCanLimitAllocations) return;  // no allocation limit under the sanitizers
+    std::string huge = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
+    huge.append(4u << 20, 'x');
+    WriteFile(folder.path() / "huge.xer", huge + "\n%E\n");
+    const test::AllocationLimit limit(8u << 20);
+    auto opened = views.OpenFile(folder.path() / "huge.xer", {});
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.GetError().messageId, ViewSet::kOutOfMemoryMessage);
+    EXPECT_EQ(opened.GetError().detail, (folder.path() / "huge.xer").wstring());
+    EXPECT_EQ(views.GetDocument(), open);
+    EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);
 }
 
 TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {
@@ -359,9 +372,13 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
               s_date(2024, 3, 20, 8, 0).seconds());
 
     fs::remove(act / "Default Activities_filters.cfg");
-    views.SaveColumnConfigs(false);  // remembering is off: nothing is written
+    auto saved = views.SaveColumnConfigs(false);  // remembering is off: nothing is written
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, 0u);
     EXPECT_FALSE(fs::exists(act / "Default Activities_filters.cfg"));
-    views.SaveColumnConfigs(true);
+    saved = views.SaveColumnConfigs(true);
+    ASSERT_TRUE(saved);
+    EXPECT_GT(*saved, 0u);
     EXPECT_EQ(ReadFile(act / "Default Activities_filters.cfg"), "bool_or\n-49\t2\tWeeks\n");
     EXPECT_EQ(ReadFile(act / "Default Activities_columns.cfg"), "task_name:300\ntask_code:90\n");
     EXPECT_TRUE(fs::exists(act / "Default Activities_pred_columns.cfg"));
@@ -377,6 +394,27 @@ TEST(ViewSetConfigs, ReadAtOpenAndWrittenAtClose) {
     again.PrepareLayouts({});
     EXPECT_EQ(again.GetActivityLayout()->GetFilterSet()->Filters()[0]->secondParameter, L"Weeks");
     EXPECT_EQ(again.GetActivityLayout()->GetColumnCount(), 2);
+}
+
+TEST(ViewSetConfigs, AFailedSaveNamesItsFolderAndKeepsWhatWasThere) {
+    // Ways to fail that hold for every user, root too: a folder that is a file, and a file that
+    // is a folder.
+    TempFolder user("failed_save");
+    WriteFile(user.path() / "VP_WBS", "not a folder");
+    fs::create_directories(user.path() / "VP_ACT/Default Activities_columns.cfg");
+    WriteFile(user.path() / "VP_ACT/Default Activities_pred_columns.cfg", "kept\n");
+    ViewSet views({ProgramFolder(), user.path()});
+    views.SetDocument(LoadXer(SmallSchedule()));
+    views.PrepareLayouts({});
+    const auto saved = views.SaveColumnConfigs(true);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.GetError().messageId, ViewSet::kSaveFailedMessage);
+    EXPECT_EQ(saved.GetError().detail, (user.path() / "VP_ACT").wstring());
+    EXPECT_EQ(ReadFile(user.path() / "VP_WBS"), "not a folder");
+    EXPECT_TRUE(fs::is_directory(user.path() / "VP_ACT/Default Activities_columns.cfg"));
+    // The files that could be written were.
+    EXPECT_NE(ReadFile(user.path() / "VP_ACT/Default Activities_pred_columns.cfg"), "kept\n");
+    EXPECT_TRUE(fs::exists(user.path() / "VP_RES/Default Resources_columns.cfg"));
 }
 
 TEST(ViewSetConfigs, AnActivityLayoutWithoutATaskViewTakesItsColumnsFile) {

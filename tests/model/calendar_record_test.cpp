@@ -266,8 +266,11 @@ TEST(ParseCalendarData, FollowsTheTextRules) {
         {"first node of a day wins, d missing skipped",
          WithExceptions(L"(0||0()())(0||1(d|45292)((0||0(s|08:00|f|00:00)())))(0||2(d|45292)())"),
          0, 1, 1704067200, 960},
-        {"last exactly convertible day number", WithExceptions(L"(0||0(d|75279)())"), 0, 1,
-         4294944000, 0},
+        {"a day past 2106 keeps its date", WithExceptions(L"(0||0(d|75280)())"), 0, 1,
+         4295030400, 0},
+        {"last day of 9999", WithExceptions(L"(0||0(d|2958465)())"), 0, 1, 253402214400, 0},
+        {"day numbers past 9999 or negative are skipped",
+         WithExceptions(L"(0||0(d|2958466)())(0||1(d|-1)())"), 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

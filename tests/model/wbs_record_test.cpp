@@ -425,23 +425,42 @@ TEST(WbsRecord, DeepTreesRollUpWithoutRecursion) {
     EXPECT_DOUBLE_EQ(n->parent->SumOfField(519), 1.0);
 }
 
-TEST(WbsRecord, CodePathsOfADeepChainDerivedInAnyOrder) {
+TEST(WbsRecord, CodePathsKeepTheNearestAncestryOfADeepChain) {
     for (bool topFirst : {true, false}) {
         SCOPED_TRACE(topFirst ? "top first" : "bottom first");
         Schedule s;
-        WbsRecord* n = s.Node(L"P");
-        for (int i = 0; i < 200; ++i) n = s.Node(std::to_wstring(i).c_str(), n);
-        if (topFirst) {
-            for (auto& w : s.doc.wbs) w->DeriveAfterXerLoad();
-        } else {
-            s.DeriveAll();
+        std::vector<WbsRecord*> nodes{s.Node(L"P")};
+        std::wstring whole = L"P";
+        for (int i = 0; i < 200; ++i) {
+            nodes.push_back(s.Node(std::to_wstring(i).c_str(), nodes.back()));
+            whole += L"." + std::to_wstring(i);
         }
-        std::wstring path = L"0";
-        for (int i = 1; i < 200; ++i) path += L"." + std::to_wstring(i);
-        EXPECT_EQ(Text(n->GetValue(517)), path);
-        EXPECT_EQ(Text(n->GetValue(416)), L"P." + path);
-        EXPECT_EQ(n->ancestor_prefix.text(), L"P." + path.substr(0, path.rfind(L'.') + 1));
+        s.DeriveAll();
+        if (topFirst) {
+            for (WbsRecord* n : nodes) n->GetValue(416);
+        }
+        // A shallow node shows its whole path.
+        EXPECT_EQ(Text(nodes[6]->GetValue(416)), L"P.0.1.2.3.4.5");
+        EXPECT_EQ(Text(nodes[6]->GetValue(517)), L"0.1.2.3.4.5");
+        EXPECT_EQ(nodes[6]->ancestor_prefix.text(), L"P.0.1.2.3.4.");
+        // The deepest keeps its nearest ancestors only, after "...": the project's code is gone.
+        WbsRecord* deep = nodes.back();
+        const std::wstring full = Text(deep->GetValue(416));
+        ASSERT_EQ(full.substr(0, 3), L"...");
+        EXPECT_LE(full.size(), 3u + 128u + 3u);
+        EXPECT_EQ(whole.substr(whole.size() - (full.size() - 3)), full.substr(3));
+        EXPECT_EQ(Text(deep->GetValue(517)), full);
+        EXPECT_EQ(deep->ancestor_prefix.text() + L"199", full);
     }
+}
+
+TEST(WbsRecord, CodePathsOfADeepChainCostLinearSpace) {
+    Schedule s;
+    WbsRecord* n = s.Node(L"P");
+    for (int i = 0; i < 3000; ++i) n = s.Node(L"W", n);
+    size_t total = 0;
+    for (auto& w : s.doc.wbs) total += Text(w->GetValue(416)).size();
+    EXPECT_LE(total, s.doc.wbs.size() * (3 + 128 + 1));
 }
 
 TEST(WbsRecord, CodeAndNameAndWorkbookDerivation) {
@@ -454,6 +473,7 @@ TEST(WbsRecord, CodeAndNameAndWorkbookDerivation) {
     t->start_date = At(4);
     t->end_date = At(8, 16);
     a->DeriveAfterXlsLoad();
+    a->DeriveCodePaths();
     EXPECT_EQ(a->code_and_name.text(), L"P.A Civil works");
     EXPECT_EQ(Text(a->GetValue(517)), L"A");
     EXPECT_TRUE(a->node_type.is_null());  // a workbook sets no node type

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "test_files.h"
@@ -56,6 +57,51 @@ TEST_F(AtomicFileTest, AnUncommittedSaveLeavesTheOldFile) {
     EXPECT_EQ(FilesInDir(), 1u);
 }
 
+TEST_F(AtomicFileTest, TemporariesLeftByKilledSavesGoAtTheNextSave) {
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto leftover = [&](const char* name, bool old) {
+        test::WriteFile(m_dir / name, "half");
+        if (old) fs::last_write_time(m_dir / name, hourAgo);
+        return m_dir / name;
+    };
+    const fs::path stale = leftover("a.cfg.kestrel-save-Ab12Cd", true);
+    const fs::path running = leftover("a.cfg.kestrel-save-Ef34Gh", false);  // a save under way
+    const fs::path other = leftover("b.cfg.kestrel-save-Ij56Kl", true);    // another target's
+    const fs::path user = leftover("a.cfg.kestrel-save-notes.txt", true);  // not of our making
+    ASSERT_TRUE(ReplaceFile(m_dir / "a.cfg", "new"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(user));
+    {
+        AtomicFile out(m_dir / "c.cfg");
+        ASSERT_TRUE(out.Write("x"));
+        size_t marked = 0;  // its own temporary file is recognisable while it is written
+        for (const auto& e : fs::directory_iterator(m_dir))
+            marked += e.path().filename().string().rfind("c.cfg.kestrel-save-", 0) == 0;
+        EXPECT_EQ(marked, 1u);
+    }
+}
+
+TEST_F(AtomicFileTest, SavingOverALinkWritesThroughIt) {
+    fs::create_directory(m_dir / "real");
+    ASSERT_TRUE(ReplaceFile(m_dir / "real" / "kept.cfg", "old"));
+    fs::create_symlink("real/kept.cfg", m_dir / "link.cfg");              // relative
+    fs::create_symlink(m_dir / "link.cfg", m_dir / "link_to_link.cfg");  // absolute, chained
+    fs::create_symlink("real/new.cfg", m_dir / "dangling.cfg");
+    ASSERT_TRUE(ReplaceFile(m_dir / "link_to_link.cfg", "through two links"));
+    ASSERT_TRUE(ReplaceFile(m_dir / "dangling.cfg", "made"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.cfg"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link_to_link.cfg"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.cfg"));
+    EXPECT_EQ(Read(m_dir / "real" / "kept.cfg"), "through two links");
+    EXPECT_EQ(Read(m_dir / "real" / "new.cfg"), "made");
+    fs::create_symlink("loop_b.cfg", m_dir / "loop_a.cfg");
+    fs::create_symlink("loop_a.cfg", m_dir / "loop_b.cfg");
+    EXPECT_FALSE(ReplaceFile(m_dir / "loop_a.cfg", "nowhere"));  // replaces no link
+    EXPECT_TRUE(fs::is_symlink(m_dir / "loop_a.cfg"));
+}
+
 TEST_F(AtomicFileTest, AMissingFolderFailsCleanly) {
     const fs::path target = m_dir / "no" / "such" / "folder.cfg";
     AtomicFile out(target);
@@ -74,6 +120,11 @@ TEST_F(AtomicFileTest, ReadWholeFileRefusesWhatItCannotRead) {
     EXPECT_EQ(out.size(), 100u);
     EXPECT_FALSE(ReadWholeFile(m_dir / "missing", out, 100));
     EXPECT_FALSE(ReadWholeFile(m_dir, out, 100));  // a folder is not a file
+    EXPECT_FALSE(ReadWholeFile("/dev/zero", out, 100));
+    EXPECT_TRUE(test::ReturnsOnFifo(m_dir / "pipe", [](const fs::path& path) {
+        std::string bytes;
+        EXPECT_FALSE(ReadWholeFile(path, bytes, 100));
+    }));
 }
 
 }  // namespace

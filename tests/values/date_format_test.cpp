@@ -171,7 +171,8 @@ TEST_F(DateFormat, StyledTextsIgnoreSettingsAndMarks) {
 TEST_F(DateFormat, WrittenTextsReadBackToTheSameMinute) {
     std::mt19937 rng(5);
     for (int i = 0; i < 5000; ++i) {
-        const int64_t minute = int64_t(rng() % (2082758400u / 60 - 1) + 1) * 60;  // before 2036
+        // Any minute up to the end of 9999.
+        const int64_t minute = int64_t(rng() % (253402300799u / 60 - 1) + 1) * 60;
         const s_date d(minute);
         SCOPED_TRACE(minute);
         const std::wstring cell = d.to_styled_string(15);

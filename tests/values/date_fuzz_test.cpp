@@ -82,10 +82,10 @@ TEST(DateReaders, SurviveRandomAndTruncatedText) {
         s.dateFormat_TimeFormat = int32_t(rng() % 3);
         s.dateFormat_DateSeparator = kSeparators[rng() % std::size(kSeparators)];
 
-        const int64_t narrow = ParseXerDate(exact.narrow());
+        const std::optional<int64_t> narrow = ParseXerDate(exact.narrow());
         ASSERT_EQ(narrow, ParseXerDate(exact.wide())) << testing::PrintToString(text);
-        sink += uint64_t(narrow) + uint64_t(ParseDateText(exact.wide())) +
-                uint64_t(ParseXlsDate(exact.narrow()));
+        sink += uint64_t(narrow.value_or(0)) + uint64_t(ParseDateText(exact.wide()).value_or(0)) +
+                uint64_t(ParseXlsDate(exact.narrow()).value_or(0));
         const int32_t mode = int32_t(rng() % 4);
         const s_date fromWide(exact.wide(), mode);
         const s_date fromNarrow(exact.narrow(), mode);

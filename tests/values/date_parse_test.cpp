@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "values/app_settings.h"
@@ -10,7 +11,7 @@
 namespace kestrel {
 namespace {
 
-constexpr int64_t kClamp = 2082758400;  // 2036-01-01 00:00
+constexpr std::optional<int64_t> kNoDate;  // past year 9999: unreadable
 constexpr int64_t kMar5 = 1709596800;   // 2024-03-05 00:00
 constexpr int64_t kMar5At1430 = 1709649000;
 constexpr int64_t kDay = 86400;
@@ -26,7 +27,7 @@ std::wstring Wide(std::string_view s) { return std::wstring(s.begin(), s.end());
 TEST_F(DateParse, XerDateReadsItsPatternAndStopsAtTheFirstMismatch) {
     struct Case {
         std::string_view text;
-        int64_t seconds;
+        std::optional<int64_t> seconds;
     };
     const Case cases[] = {
         {"2024-03-05 14:30", kMar5At1430},
@@ -34,15 +35,19 @@ TEST_F(DateParse, XerDateReadsItsPatternAndStopsAtTheFirstMismatch) {
         {"  2024-3-5\t14: 30 trailing", kMar5At1430},
         {"2024-03-05 14.30", kMar5 + 14 * 3600},
         {"2024 -03-05", 1704067200 - kDay},  // year only: month 0, day 0
-        {"2036-06-30 10:00", kClamp},
-        {"2091-01-01 00:00", kClamp},
+        {"2036-06-30 10:00", 2098432800},
+        {"2091-01-01 00:00", 3818448000},
+        {"2101-01-01 00:00", 4133980800},
+        {"9999-12-31 23:59", 253402300740},
+        {"9999-12-31 24:00", kNoDate},
+        {"10000-01-01 00:00", kNoDate},
         {"", -kDay},
         {"cd", -kDay},
         {"-", -kDay},
         {"+2024-03-05", kMar5},
-        {"99999999999-01-01", kClamp},  // saturates, then clamps
+        {"99999999999-01-01", kNoDate},
         {"-99999999999-01-01", 0},
-        {"2024-03-99999999999", 185544296265600},
+        {"2024-03-99999999999", kNoDate},  // runs on past 9999
         {std::string_view("2024-03\0-05", 11), 1709164800},     // stops at the NUL
         {std::string_view("2024-03-05 14:30", 7), 1709164800},  // never reads past the view
     };
@@ -99,7 +104,7 @@ TEST_F(DateParse, TextConstructorsChooseTheFormByMode) {
 TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
     struct Case {
         const wchar_t* text;
-        int64_t seconds;
+        std::optional<int64_t> seconds;
         int32_t format = 1;
         bool names = true;
         bool fourDigits = false;
@@ -116,7 +121,7 @@ TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
         {L"05-Mar-24 14:30", kMar5At1430, 1, true, false, 1},
         {L"05-March-24", 947030400},  // long word ends the scan: day only
         {L"05-MAR-24", 1704412800},   // unknown word: month 0
-        {L"05-Mar-2024", kClamp},     // 4024 with two-digit years
+        {L"05-Mar-2024", 64823500800},  // 4024 with two-digit years
         {L"05-Mar-2024 14:30", kMar5At1430, 1, true, true, 1},
         {L"Mar-05-24", kMar5, 0},
         {L"24-Mar-05", kMar5, 2},
@@ -126,8 +131,8 @@ TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
         {L"05-Mar-24", 946598400, 3},                   // unknown order reads nothing
         {L"05 Mar 24", kMar5, 1, true, false, 2, L""},  // no separator: read as it is
         {L"05-Mar-24", 947030400, 1, true, false, 2, L""},
-        {L"05-Mar-24 99999999999:00 PM", 7732650769200, 1, true, false, 0},
-        {L"99999999999-Mar-24", 185544296265600},
+        {L"05-Mar-24 99999999999:00 PM", kNoDate, 1, true, false, 0},
+        {L"99999999999-Mar-24", kNoDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text '" << testing::PrintToString(std::wstring(c.text))
@@ -145,7 +150,7 @@ TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
 TEST_F(DateParse, SpreadsheetTextReadsSlashAndDashForms) {
     struct Case {
         std::string_view text;
-        int64_t seconds;
+        std::optional<int64_t> seconds;
     };
     const Case cases[] = {
         {"3/5/2024 2:30:00 PM", kMar5At1430},
@@ -157,9 +162,11 @@ TEST_F(DateParse, SpreadsheetTextReadsSlashAndDashForms) {
         {"5-Mar-24 14:30:00", kMar5At1430},
         {"05-Mar-85 10:00:00", 478864800},
         {"5-Mar-24 25:00:00", kMar5 + 3600},  // hours wrap at 24
-        {"3/5/2037 0:00:00 AM", 2119824000},  // no 2036 clamp here
+        {"3/5/2037 0:00:00 AM", 2119824000},
+        {"1/1/2101 0:00:00 AM", 4133980800},
+        {"12/31/10000 0:00:00 AM", kNoDate},
         {"", 946598400},
-        {"3/5/99999999999 99999999999:00:00 PM", 63 * kDay + 19 * 3600},
+        {"3/5/99999999999 99999999999:00:00 PM", kNoDate},
         {std::string_view("3/5/2024 2:30:00 PM", 8), kMar5},  // the mark lies past the view
     };
     for (const Case& c : cases) {

@@ -28,7 +28,8 @@ TEST(CalendarFunctions, AnswerTheirTables) {
     const YearCase years[] = {
         {1969, 0, false},         {1970, 0, false},         {2000, 946684800, true},
         {2024, 1704067200, true}, {2036, 2082758400, true}, {2100, 4102444800, false},
-        {2101, 0, false},         {1900, 0, false},         {kMax64, 0, false},
+        {2101, 4133980800, false}, {9999, 253370764800, false}, {10000, 0, true},
+        {1900, 0, false},         {kMax64, 0, false},
         {kMin64, 0, true},
     };
     for (const YearCase& c : years) {
@@ -83,7 +84,7 @@ TEST(CalendarSeconds, AgreesWithUtcLibraryOnValidFields) {
     std::mt19937 rng(7);
     for (int i = 0; i < 20000; ++i) {
         std::tm tm{};
-        tm.tm_year = int(rng() % 131) + 70;  // 1970-2100
+        tm.tm_year = int(rng() % 8030) + 70;  // 1970-9999
         tm.tm_mon = int(rng() % 12);
         tm.tm_mday = int(rng() % 28) + 1;
         tm.tm_hour = int(rng() % 24);

@@ -18,6 +18,7 @@ TEST(TextValue, UndoublesQuotesOnlyInTextFromOutside) {
     const Case cases[] = {
         {L"a\"\"b", L"a\"b"}, {L"\"\"\"\"", L"\"\""}, {L"\"\"\"", L"\"\""},
         {L"\"", L"\""},       {L"plain", L"plain"},   {L"", L""},
+        {L"x\"\"\"\"\"y\"\"", L"x\"\"\"y\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToNarrow(c.in));
@@ -29,6 +30,8 @@ TEST(TextValue, UndoublesQuotesOnlyInTextFromOutside) {
         EXPECT_EQ(assigned.to_string(), c.expected);
         assigned = L"old";
         assigned = c.in.c_str();
+        EXPECT_EQ(assigned.to_string(), c.expected);
+        assigned = std::wstring(c.in);  // taken over, undoubled in place
         EXPECT_EQ(assigned.to_string(), c.expected);
     }
 }

@@ -9,6 +9,19 @@
 
 namespace kestrel::document {
 
+int OpenRegularFile(const std::filesystem::path& path) noexcept {
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 MappedFile::~MappedFile() {
     if (m_data) ::munmap(m_data, m_size);
 }
@@ -19,12 +32,10 @@ bool MappedFile::Open(const std::filesystem::path& path) {
         m_data = nullptr;
         m_size = 0;
     }
-    int fd = -1;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
         ::close(fd);
         return false;
     }

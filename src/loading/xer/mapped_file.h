@@ -11,6 +11,10 @@
 
 namespace kestrel::document {
 
+/// A read-only descriptor of a regular file, or -1. FIFOs and devices are refused without
+/// blocking: opening one for reading could wait forever for a writer.
+int OpenRegularFile(const std::filesystem::path& path) noexcept;
+
 class MappedFile {
 public:
     MappedFile() = default;

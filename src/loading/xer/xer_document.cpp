@@ -70,22 +70,39 @@ void CutParentCycles(const Records<R>& nodes) {
     }
 }
 
+// Characters of ancestry a code path keeps, nearest ancestors first; a longer one starts "...".
+// No one reads a longer path in a cell, and a deep chain must not cost the square of its depth.
+constexpr size_t kMaxShownAncestry = 128;
+
 /// "A.B.C": the short names of a code's ancestors and its own, read before any path was made.
 template <class R, class Name>
 void ResolveCodePaths(const Records<R>& codes, Name shortName) {
     std::unordered_map<const R*, std::wstring> own;
     own.reserve(codes.size());
     for (const auto& c : codes) own.emplace(c.get(), shortName(*c).text());
-    std::vector<const R*> chain;
+    std::vector<const std::wstring*> names;
     for (const auto& c : codes) {
         if (!c->parent) continue;
-        chain.clear();
-        for (const R* p = c.get(); p; p = p->parent) chain.push_back(p);  // cycles were cut
-        std::wstring path;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (!path.empty()) path += L'.';
-            path += own[*it];
+        names.clear();
+        // Every step adds at least the dot, so the walk ends within the kept length whatever
+        // the depth; cycles were cut.
+        size_t chars = 0;
+        bool cut = false;
+        for (const R* p = c->parent; p; p = p->parent) {
+            const std::wstring& name = own[p];
+            chars += name.size() + 1;
+            if (chars > kMaxShownAncestry) {
+                cut = true;
+                break;
+            }
+            names.push_back(&name);
         }
+        std::wstring path = cut ? L"..." : L"";
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            path += **it;
+            path += L'.';
+        }
+        path += own[c.get()];
         shortName(*c).set_text(std::move(path));  // built from stored, undoubled texts
     }
 }
@@ -99,14 +116,20 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
 }  // namespace
 
 bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
-    const auto start = Clock::now();
-    MappedFile file;
-    if (!file.Open(path)) return false;
-    m_times.read = SecondsSince(start);
-    return LoadFromText(file.Bytes());
+    return RunLoad([&] {
+        const auto start = Clock::now();
+        MappedFile file;
+        if (!file.Open(path)) return false;
+        m_times.read = SecondsSince(start);
+        return ReadText(file.Bytes());
+    });
 }
 
 bool Document_xer::LoadFromText(std::string_view bytes) {
+    return RunLoad([&] { return ReadText(bytes); });
+}
+
+bool Document_xer::ReadText(std::string_view bytes) {
     const auto start = Clock::now();
     XerParseResult read = xer_parser::parse(bytes, *this);
     m_times.parse = SecondsSince(start);
@@ -119,10 +142,11 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
 void Document_xer::OnHeaderField(int position, std::string_view bytes) {
     switch (position) {
         case 2: xer::SetText(version, bytes); break;
-        case 3:
-            export_date = s_date(ParseXerDate(bytes));
-            if (bytes.empty()) export_date = s_date();
+        case 3: {
+            const std::optional<int64_t> seconds = ParseXerDate(bytes);
+            export_date = seconds && !bytes.empty() ? s_date(*seconds) : s_date();
             break;
+        }
         case 5: xer::SetText(export_user, bytes); break;
         case 6: xer::SetText(export_user_name, bytes); break;
         case 9: xer::SetText(currency_name, bytes); break;
@@ -709,7 +733,11 @@ void Document_xer::TakeCurrencyFormat() {
             break;
         }
     }
-    if (!currency) return;
+    if (!currency) {
+        // The last file's currency must not stay on: this one shows the default format.
+        if (m_setsNumberFormats) ResetCurrencyFormats();
+        return;
+    }
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
     std::wstring symbol = currency->curr_symbol.text();
     std::replace(symbol.begin(), symbol.end(), wchar_t(0x80), wchar_t(0x20AC));

@@ -39,7 +39,8 @@ public:
     /// the symbols that document set.
     explicit Document_xer(bool setsNumberFormats) : m_setsNumberFormats(setsNumberFormats) {}
 
-    /// Reads, links and derives; false when the file cannot be read, is not XER or is cut short.
+    /// Reads, links and derives; false when the file cannot be read, is not XER, is cut short or
+    /// needs more memory than there is (LastLoadFailure tells which).
     bool LoadFromFile(const std::filesystem::path& path) override;
     /// As LoadFromFile, from text already in memory.
     bool LoadFromText(std::string_view bytes);
@@ -51,6 +52,7 @@ public:
     const XerLoadTimes& LoadTimes() const noexcept { return m_times; }
 
 private:
+    bool ReadText(std::string_view bytes);
     void FinishLoad();
     void AddUdfColumns();
     void AddActivityCodeColumns();

@@ -1,7 +1,9 @@
 #include "loading/xer/xer_parser.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
@@ -18,8 +20,10 @@ const char* Find(const char* from, const char* end, char c) {
     return static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
 }
 
-// Everything before the first NUL byte: the text of the file.
+// Everything before the first NUL byte, after a UTF-8 byte-order mark that some editors and
+// exporters put first: the text of the file.
 std::string_view TextPart(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (bytes.empty()) return bytes;
     const char* nul = Find(bytes.data(), bytes.data() + bytes.size(), '\0');
     return nul ? bytes.substr(0, size_t(nul - bytes.data())) : bytes;
@@ -105,10 +109,17 @@ void ReadFieldLine(std::string_view fields, Block& block, std::string& scratch) 
     });
 }
 
+// A row whose every field is empty names nothing and sets nothing: a million of them must not
+// become a million records.
+bool IsEmptyRow(std::string_view fields) {
+    return fields.find_first_not_of("\t\r") == std::string_view::npos;
+}
+
 void ReadRowLine(std::string_view fields, bool hasFields, const Block& block, std::string& scratch,
                  XerSink& sink) {
+    if (!hasFields || IsEmptyRow(fields)) return;
     void* record = sink.OnRow(block.table);
-    if (!record || !hasFields || block.usedColumns == 0) return;
+    if (!record || block.usedColumns == 0) return;
     ForEachField(fields, scratch, [&](size_t i, std::string_view value) {
         if (int code = block.codes[i]) sink.OnValue(block.table, record, code, value);
         return i + 1 < block.usedColumns;
@@ -118,11 +129,17 @@ void ReadRowLine(std::string_view fields, bool hasFields, const Block& block, st
 }  // namespace
 
 bool xer_parser::is_xer_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
     char probe[kHeaderProbeBytes];
-    in.read(probe, sizeof probe);
-    const size_t got = size_t(in.gcount());
+    size_t got = 0;
+    while (got < sizeof probe) {
+        const ssize_t n = ::read(fd, probe + got, sizeof probe - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
     // The same cut of the first line as parse makes, so the two never disagree.
     return IsHeaderLine(FirstLine(TextPart(std::string_view(probe, got))));
 }

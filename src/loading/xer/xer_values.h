@@ -124,14 +124,15 @@ inline void SetQuantityOrMissing(s_unit& member, std::string_view bytes, int kin
     SetQuantity(member, bytes, kind);
 }
 
-/// Dates: empty text leaves the member as constructed.
+/// Dates: empty text leaves the member as constructed; a date past year 9999 is no date.
 inline void SetDate(s_date& member, std::string_view bytes) noexcept {
     if (bytes.empty()) return;
     if (bytes.size() <= 2) {  // the relative words "CD", "CW", "CM"
         member = s_date(ShortWide(bytes).View(), 0);
         return;
     }
-    member = s_date(ParseXerDate(bytes));
+    const std::optional<int64_t> seconds = ParseXerDate(bytes);
+    member = seconds ? s_date(*seconds) : s_date();
 }
 
 /// Texts widen byte by byte; doubled double quotes become one.

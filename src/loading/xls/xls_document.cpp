@@ -1,8 +1,11 @@
 #include "loading/xls/xls_document.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "loading/xls/xls_import.h"
+#include "values/day_arith.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
@@ -47,6 +50,28 @@ std::vector<std::string_view> SplitList(std::string_view text, std::string_view 
     return pieces;
 }
 
+void SetCellDate(s_date& member, std::string_view cell) {
+    if (cell.empty()) {
+        member = s_date();
+        return;
+    }
+    double serial = 0.0;
+    const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), serial);
+    if (ec != std::errc() || end != cell.data() + cell.size()) {
+        member = s_date(cell, 1);
+        return;
+    }
+    // Day numbers count from 1899-12-30; to the nearest second, as a stored fraction of a day
+    // rarely lands on a whole minute. Up to the end of 9999, like every date we read.
+    constexpr double kDayNumberOf1970 = 25569.0;
+    constexpr double kLastDayNumber = 2958466.0;  // 10000-01-01
+    if (!(serial > 0.0 && serial < kLastDayNumber)) {
+        member = s_date();
+        return;
+    }
+    member = s_date(int64_t(std::llround((serial - kDayNumberOf1970) * double(kSecondsPerDay))));
+}
+
 AppSettings XlsDisplaySettings::Over(const AppSettings& user) const {
     AppSettings s = user;
     if (durationUnitOfTime >= 0) s.duration_UnitOfTime = durationUnitOfTime;
@@ -77,15 +102,21 @@ ScopedXlsDisplay::~ScopedXlsDisplay() {
 }
 
 bool Document_xls::LoadFromFile(const std::filesystem::path& path) {
-    const auto start = Clock::now();
-    XlsWorkbook workbook;
-    m_openResult = workbook.Open(path);
-    m_times.read = SecondsSince(start);
-    if (m_openResult != XlsOpenResult::Opened) return false;
-    return LoadFromWorkbook(workbook);
+    return RunLoad([&] {
+        const auto start = Clock::now();
+        XlsWorkbook workbook;
+        m_openResult = workbook.Open(path);
+        m_times.read = SecondsSince(start);
+        if (m_openResult != XlsOpenResult::Opened) return false;
+        return Import(workbook);
+    });
 }
 
 bool Document_xls::LoadFromWorkbook(const XlsWorkbook& workbook) {
+    return RunLoad([&] { return Import(workbook); });
+}
+
+bool Document_xls::Import(const XlsWorkbook& workbook) {
     // Without its settings sheet a workbook is no export of ours: refuse it before anything
     // changes.
     if (!workbook.FindSheet("USERDATA")) return false;
@@ -127,6 +158,8 @@ void Document_xls::LinkRecords() {
         const CurrencyRecord& c = *currencies.front();
         ApplyCurrency(*this, c, c.curr_symbol.text(), true);
         display_curr_symbol = c.curr_symbol;
+    } else {
+        ResetCurrencyFormats();  // never the currency of the file before
     }
     const auto available = [this](uint32_t baseId) {
         const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);

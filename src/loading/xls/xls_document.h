@@ -57,6 +57,7 @@ public:
 
 private:
     friend class XlsImport;
+    bool Import(const XlsWorkbook& workbook);
     void FinishLoad();
 
     XlsDisplaySettings m_display;

@@ -31,10 +31,10 @@ uint32_t UserFieldNumber(std::string_view name);
 /// Texts of cells as values: UTF-8 decoded, never widened byte by byte.
 inline s_string TextValue(std::string_view cell) { return s_string(DecodeUtf8(cell)); }
 
-/// Dates of cells: missing when empty, else read in the workbook's date form.
-inline void SetCellDate(s_date& member, std::string_view cell) {
-    member = cell.empty() ? s_date() : s_date(cell, 1);
-}
+/// Dates of cells: missing when empty; a plain number is a day number (days since 1899-12-30,
+/// the time of day as fraction), as a date cell whose format the reader does not know arrives;
+/// anything else is read in the workbook's date form.
+void SetCellDate(s_date& member, std::string_view cell);
 
 /// Hashes a name given as a string or a view alike, so that a set of names is searched by view.
 struct NameHash {

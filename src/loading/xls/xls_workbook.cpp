@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,10 @@
 #include <limits>
 #include <memory>
 
+#include "loading/xer/mapped_file.h"
 #include "loading/xls/detail/xls_in_process.h"
+#include "values/day_arith.h"
+#include "values/s_date.h"
 
 namespace kestrel::document {
 namespace {
@@ -26,16 +30,21 @@ struct XlsCloser {
 };
 using XlsHandle = std::unique_ptr<const void, XlsCloser>;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-
-/// Up to `count` bytes from `offset` on; fewer when the file is shorter or unreadable.
-size_t ReadBytesAt(const std::filesystem::path& file, long offset, unsigned char* out,
+/// Up to `count` bytes from `offset` on; fewer when the file is shorter, unreadable or not a
+/// regular file.
+size_t ReadBytesAt(const std::filesystem::path& file, off_t offset, unsigned char* out,
                    size_t count) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-    if (!f || std::fseek(f.get(), offset, SEEK_SET) != 0) return 0;
-    return std::fread(out, 1, count, f.get());
+    const int fd = OpenRegularFile(file);
+    if (fd < 0) return 0;
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out + got, count - got, offset + off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    return got;
 }
 
 /// Reads "a<sep>b<sep>c" of whole numbers from FreeXL's fixed date and time texts.
@@ -70,8 +79,26 @@ void AppendTime(std::string& out, int hour, int minute, int second) {
     out += rest;
 }
 
-/// FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS" as "3/5/2024 2:30:00 PM"; text of
-/// another shape is kept as it is.
+/// FreeXL turns a cell's day number into its text counting every fourth year as a leap year,
+/// 2100, 2200 and 2300 included: from 1 March 2100 on its dates run early by a day for each leap
+/// day it invents. Counted back in that calendar to days after 1 March 2000, where the two
+/// calendars agree, they give the true date.
+void UndoFreeXlLeapRule(int (&date)[3]) {
+    const int64_t year = date[0], month = date[1], day = date[2];
+    if (year < 2100 || month < 1 || month > 12 || day < 1 || day > 31) return;
+    const auto everyFourthYear = [](int64_t y, int64_t m, int64_t d) {
+        y -= m <= 2 ? 1 : 0;
+        return y * 365 + FloorDiv(y, 4) + (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    };
+    const int64_t days = everyFourthYear(year, month, day) - everyFourthYear(2000, 3, 1);
+    const DateFields f = BreakDownUtc((DaysFromCivil(2000, 3, 1) + days) * kSecondsPerDay);
+    date[0] = int(f.year);
+    date[1] = f.month;
+    date[2] = f.day;
+}
+
+/// FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS" as "3/5/2024 2:30:00 PM", in the
+/// true calendar; text of another shape is kept as it is.
 void AppendDateText(std::string& out, XlsCellKind kind, std::string_view text) {
     int date[3] = {0, 0, 0};
     int time[3] = {0, 0, 0};
@@ -88,6 +115,7 @@ void AppendDateText(std::string& out, XlsCellKind kind, std::string_view text) {
         return;
     }
     if (kind != XlsCellKind::Time) {
+        UndoFreeXlLeapRule(date);
         AppendNumber(out, date[1]);
         out += '/';
         AppendNumber(out, date[2]);
@@ -303,6 +331,34 @@ XlsOpenResult DecodeMessage(std::string_view in, std::vector<XlsSheet>& sheets) 
     return in.empty() ? XlsOpenResult::Opened : XlsOpenResult::Unreadable;
 }
 
+// Caps the child's address space. Not under the sanitizers, which reserve far more address space
+// than any cap allows for their shadow memory.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The size of this process's address space, from /proc; 0 when it cannot be told.
+uint64_t CurrentAddressSpace() noexcept {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    uint64_t pages = 0;
+    std::from_chars(text, text + n, pages);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages * uint64_t(pageSize > 0 ? pageSize : 4096);
+}
+
+void LimitChildMemory(uint64_t fileBytes) noexcept {
+    const uint64_t current = CurrentAddressSpace();
+    if (current == 0) return;
+    const uint64_t limit = XlsChildAddressSpace(fileBytes, current);
+    const rlimit cap{rlim_t(limit), rlim_t(limit)};
+    ::setrlimit(RLIMIT_AS, &cap);
+}
+#else
+void LimitChildMemory(uint64_t) noexcept {}
+#endif
+
 /// Runs ReadWithFreeXl in a child process and collects its message. A child that crashes, fails
 /// or outlives the deadline gives an empty message.
 std::string ReadInChildProcess(const std::filesystem::path& file) {
@@ -326,6 +382,7 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
         // What the library prints as it fails on a damaged file is no message for the user.
         if (const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC); quiet >= 0)
             dup2(quiet, STDERR_FILENO);
+        LimitChildMemory(error ? 0 : uint64_t(size));
         int code = 1;
         try {
             std::string message;
@@ -380,6 +437,13 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+uint64_t XlsChildAddressSpace(uint64_t fileBytes, uint64_t currentBytes) noexcept {
+    constexpr uint64_t kFloor = uint64_t(256) << 20;
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    const uint64_t room = fileBytes > kMax / 32 ? kMax : std::max(kFloor, fileBytes * 32);
+    return room > kMax - currentBytes ? kMax : currentBytes + room;
+}
 
 const XlsSheet::Cell* XlsSheet::At(uint32_t row, uint32_t column) const noexcept {
     if (row >= m_rows || column >= m_columns || row + 1 >= m_rowStart.size()) return nullptr;

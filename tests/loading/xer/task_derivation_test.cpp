@@ -94,6 +94,29 @@ TEST(TaskDerivation, SuspendedActivityCountsWholeHoursToTheSuspension) {
                      10.0);  // 8 h + 2.5 h cut to 10
 }
 
+TEST(TaskDerivation, AtCompletionDurationLosesOnlyTheSuspensionInsideStartToFinish) {
+    struct Case {
+        const char* name;
+        const char* suspend;
+        const char* resume;
+        double hours;
+    };
+    // Monday 08:00 to Tuesday 16:00: 16 working hours.
+    const Case cases[] = {
+        {"inside", "2024-03-04 12:00", "2024-03-05 12:00", 8.0},
+        {"begins before the start", "2024-02-26 08:00", "2024-03-05 08:00", 8.0},
+        {"wholly before the start", "2024-02-26 08:00", "2024-02-28 08:00", 16.0},
+        {"runs past the finish", "2024-03-05 08:00", "2024-03-20 08:00", 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = Load(std::string("%R\t1\t7\t1\tA\tTK_Complete\tTT_Task\tCP_Drtn\t") +
+                        "2024-03-04 08:00\t2024-03-05 16:00\t\t\t\t\t16\t0\t" + c.suspend + "\t" +
+                        c.resume + "\t\t\t\t\n");
+        EXPECT_DOUBLE_EQ(doc->activities.front()->total_drtn_hr_cnt.Hours(), c.hours);
+    }
+}
+
 TEST(TaskDerivation, MilestonesHideTheirOtherEnd) {
     auto doc = Load(
         "%R\t1\t7\t1\tS\tTK_NotStart\tTT_Mile\tCP_Drtn\t\t\t2024-03-11 08:00\t2024-03-11 "
@@ -127,6 +150,12 @@ TEST(TaskDerivation, PercentCompleteByType) {
         {"%R\t1\t7\t1\tA\tTK_Active\tTT_Task\tCP_Drtn\t2024-03-04 "
          "08:00\t\t\t\t\t\t0\t0\t\t\t\t\t\t\n",
          0.0},
+        {"%R\t1\t7\t1\tA\tTK_Complete\tTT_Task\tCP_Drtn\t2024-03-04 "
+         "08:00\t2024-03-04 08:00\t\t\t\t\t0\t0\t\t\t\t\t\t\n",
+         100.0},  // nothing planned, done
+        {"%R\t1\t7\t1\tA\tTK_Complete\tTT_Task\tCP_Drtn\t2024-03-04 "
+         "08:00\t2024-03-08 16:00\t\t\t\t\t40\t0\t\t\t\t\t\t\n",
+         100.0},
         {"%R\t1\t7\t1\tA\tTK_Active\tTT_Mile\tCP_Units\t2024-03-04 "
          "08:00\t\t\t\t\t\t0\t0\t\t\t\t\t\t\n",
          100.0},

@@ -213,15 +213,16 @@ TEST(XerLinks, SmallTablesLinkAndDerive) {
         EXPECT_EQ(UnitGroupSymbol, L".");
     }
     {
-        SCOPED_TRACE("no currency of the header's name: the symbols stay as they were");
+        SCOPED_TRACE("no currency of the header's name: the default format, not the last file's");
         Document_xer other;
         ASSERT_TRUE(other.LoadFromText(
             "ERMHDR\t20.12\t2025-01-01\tProject\tadmin\tAdmin\tdbx\tPM\tGBP\n"
             "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tdecimal_symbol\tdigit_group_symbol\t"
             "curr_short_name\n%R\t1\t$\t.\t,\tUSD\n%E\n"));
         EXPECT_EQ(other.display_curr_symbol.text(), L"");
-        EXPECT_EQ(CurrencySymbol, L"\u20AC");
-        EXPECT_EQ(UnitDecimalSymbol, L",");
+        EXPECT_EQ(CurrencySymbol, L"$");
+        EXPECT_EQ(UnitDecimalSymbol, L".");
+        EXPECT_EQ(DigitGroupSymbol, L",");
     }
     ResetNumberFormats();
 }

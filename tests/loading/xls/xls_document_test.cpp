@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "loading/xer/xer_document.h"
 #include "loading/xls/xls_import.h"
 #include "test_files.h"
 #include "values/app_settings.h"
@@ -187,7 +189,7 @@ TEST_F(XlsDocumentTest, WbsTreeIsBuiltOncePerPath) {
     EXPECT_EQ(x->parent, q);
     EXPECT_EQ(x->activities.size(), 2u);
     EXPECT_EQ(doc->FindTaskByCode(L"A1050")->wbs, x);
-    EXPECT_EQ(b->wbs_concat_name.text(), L"P.A.B");
+    EXPECT_EQ(b->GetValue(416)->to_string(), L"P.A.B");
     for (size_t i = 0; i < doc->wbs.size(); ++i) EXPECT_EQ(doc->wbs[i]->index.value(), int32_t(i));
 }
 
@@ -674,4 +676,44 @@ TEST(SplitList, CutsAtRunsOfSeparatorsAndTrims) {
 }
 
 }  // namespace
+// Dates far ahead: as date cells, as date texts and as day numbers, each the same instant as the
+// XER reader makes of the same date. The workbook reader's own text of a date cell runs early
+// from 1 March 2100 on, by a day for each century year it takes for a leap year.
+TEST_F(XlsDocumentTest, FarDatesMatchTheXerReading) {
+    const char* const dates[] = {"2035-06-30 09:15", "2036-01-01 00:00", "2099-12-31 23:59",
+                                 "2100-02-28 12:00", "2100-03-01 08:00", "2101-01-01 00:00",
+                                 "2588-07-04 16:30", "9999-12-31 23:59"};
+    std::string xerText = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_code\ttarget_start_date\n";
+    for (int i = 0; i < 8; ++i) {
+        xerText += "%R\t" + std::to_string(i + 1) + "\tD" + std::to_string(i + 1) + "\t" +
+                   dates[i] + "\n";
+    }
+    Document_xer xer;
+    ASSERT_TRUE(xer.LoadFromText(xerText + "%E\n"));
+    auto xls = Load("far_dates_export.xls");
+    ASSERT_EQ(xls->activities.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(dates[i]);
+        const s_date& expected = xer.activities[i]->target_start_date;
+        ASSERT_FALSE(expected.is_null());
+        const TaskRecord& t = *xls->activities[i];
+        EXPECT_EQ(t.task_code.text(), xer.activities[i]->task_code.text());
+        EXPECT_EQ(t.target_start_date.seconds(), expected.seconds()) << "date cell";
+        EXPECT_EQ(t.target_end_date.seconds(), expected.seconds()) << "date text";
+        EXPECT_EQ(t.early_start_date.seconds(), expected.seconds()) << "day number";
+    }
+}
+
+TEST(XlsCellDate, DayNumbersOutsideTheCalendarAreNoDate) {
+    for (const char* cell : {"0", "-1", "2958466", "1e300", "nan"}) {
+        SCOPED_TRACE(cell);
+        s_date date(int64_t(1));
+        SetCellDate(date, cell);
+        EXPECT_TRUE(date.is_null());
+    }
+    s_date noon;
+    SetCellDate(noon, "45292.5");
+    EXPECT_EQ(noon.seconds(), 1704110400);  // 2024-01-01 12:00
+}
+
 }  // namespace kestrel::document

@@ -88,6 +88,45 @@ TEST(XlsWorkbook, FileChecksLookAtTheLeadingBytesAndTheRecordBehindBof) {
     }
 }
 
+TEST(XlsWorkbook, AFifoOrADeviceIsRefusedWithoutBlocking) {
+    const TempFolder folder("xls_fifo");
+    EXPECT_TRUE(test::ReturnsOnFifo(folder.path() / "pipe.xls", [](const fs::path& path) {
+        EXPECT_FALSE(IsOleFile(path));
+        EXPECT_FALSE(IsEncryptedXls(path));
+        XlsWorkbook book;
+        EXPECT_EQ(book.Open(path), XlsOpenResult::NotCompoundFile);
+    }));
+    XlsWorkbook book;
+    EXPECT_EQ(book.Open("/dev/zero"), XlsOpenResult::NotCompoundFile);
+}
+
+// Sheets whose dimensions claim the most rows and columns there are make the library allocate
+// half a gigabyte for a 6 KB file: the reading child runs out of its own memory and the workbook
+// is unreadable, while this process goes on.
+TEST(XlsWorkbook, TheReadingChildHasAMemoryCap) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "no cap under the sanitizers";
+#endif
+    std::string bytes = ReadFile(Fixture("minimal_export.xls"));
+    const std::string dimensions("\x00\x02\x0e\x00", 4);  // record type and size
+    int sheets = 0;
+    for (size_t at = bytes.find(dimensions); at != std::string::npos;
+         at = bytes.find(dimensions, at + 1), ++sheets) {
+        const unsigned char most[12] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 255, 0};
+        bytes.replace(at + 4, sizeof most, reinterpret_cast<const char*>(most), sizeof most);
+    }
+    ASSERT_EQ(sheets, 2);
+    const TempFolder folder("xls_cap");
+    WriteFile(folder.path() / "huge_dimensions.xls", bytes);
+    XlsWorkbook book;
+    EXPECT_EQ(book.Open(folder.path() / "huge_dimensions.xls"), XlsOpenResult::Unreadable);
+
+    constexpr uint64_t kMb = uint64_t(1) << 20;
+    EXPECT_EQ(XlsChildAddressSpace(14 * 1024, 100 * kMb), 356 * kMb);  // the floor
+    EXPECT_EQ(XlsChildAddressSpace(64 * kMb, 100 * kMb), 2148 * kMb);
+    EXPECT_EQ(XlsChildAddressSpace(~uint64_t(0) / 16, 1), ~uint64_t(0));
+}
+
 TEST(XlsWorkbook, SheetsKeepNamesCountsAndTexts) {
     XlsWorkbook book;
     ASSERT_EQ(book.Open(Fixture("schedule_export.xls")), XlsOpenResult::Opened);

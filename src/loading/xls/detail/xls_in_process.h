@@ -2,6 +2,7 @@
 // Reading a workbook without the child process that XlsWorkbook::Open runs the reading library
 // in. For tests and the fuzz target only: a fault in the library or in our cell rendering then
 // stops this process, where the sanitizers report it, instead of passing as an unreadable file.
+#include <cstdint>
 #include <filesystem>
 
 #include "loading/xls/xls_workbook.h"
@@ -13,5 +14,10 @@ struct XlsInProcessReader {
     /// through the same message the child would send; no deadline.
     static XlsOpenResult Open(XlsWorkbook& book, const std::filesystem::path& file);
 };
+
+/// Address space the reading child may have: what it already has (its copy of this process) plus
+/// 32 times the file's size, at least 256 MB, so that a damaged workbook that makes the library
+/// allocate without end fails in the child alone. Saturates instead of wrapping.
+uint64_t XlsChildAddressSpace(uint64_t fileBytes, uint64_t currentBytes) noexcept;
 
 }  // namespace kestrel::document
