@@ -7,4 +7,9 @@ preset="${1:-release}"
 scripts/deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset" -j "$(nproc)"
+# One display server for the whole run: tests labelled "gui" need it, the rest ignore it.
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a ctest --preset "$preset" -j "$(nproc)"
+else
+  ctest --preset "$preset" -j "$(nproc)"
+fi
