@@ -126,7 +126,7 @@ void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
     std::stable_sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
         if (!a.code) return false;
         if (!b.code) return true;
-        const int32_t sa = a.code->seq_num.as_long(), sb = b.code->seq_num.as_long();
+        const int32_t sa = a.code->seq_num.value(), sb = b.code->seq_num.value();
         if (sa != sb) return sa < sb;
         return a.code->proj_catg_id.value() < b.code->proj_catg_id.value();
     });

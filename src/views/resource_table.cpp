@@ -22,9 +22,9 @@ bool CompareResourceRows(const Row& a, const Row& b) {
     const document::ResourceRecord* rb = b.IsResourceRow() ? b.GetResource() : nullptr;
     // Rows of other kinds never come before a resource, so the order stays strict.
     if (!ra || !rb) return ra && !rb;
-    const int32_t sa = ra->rsrc_seq_num.as_long(), sb = rb->rsrc_seq_num.as_long();
+    const int32_t sa = ra->rsrc_seq_num.value(), sb = rb->rsrc_seq_num.value();
     if (sa != sb) return sa < sb;
-    return ra->index.as_long() < rb->index.as_long();
+    return ra->index.value() < rb->index.value();
 }
 
 void AppendResourceRows(Row& parent, const std::vector<document::ResourceRecord*>& resources) {

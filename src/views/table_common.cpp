@@ -6,9 +6,12 @@
 #include "catalogue/field_def.h"
 #include "layouts/layout.h"
 #include "model/document.h"
+#include "model/project_record.h"
+#include "model/wbs_record.h"
 #include "views/draw/code_page.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
+#include "values/s_string.h"
 #include "views/group_item.h"
 #include "views/row_sort.h"
 
@@ -116,21 +119,111 @@ void DrawToggleGlyph(Canvas& canvas, const RectF& box, bool expanded, Color colo
         canvas.DrawLine(kSolid, color, box.x, box.y + 8.0f * scale, centre.x, centre.y, 2.0f);
 }
 
+namespace {
+
+// Load position of the record rows the tables sort; -1 for others.
+int64_t LoadPosition(const Row& row) {
+    if (const document::WbsRecord* w = row.IsWBSRow() ? row.GetWBS() : nullptr)
+        return w->index.value();
+    if (const document::ProjectRecord* p = row.IsProjectRow() ? row.GetProject() : nullptr)
+        return p->index.value();
+    return -1;
+}
+
+// -1 when a goes first, 1 when b does, 0 when the key does not order them. A missing value goes
+// last when ascending and first when descending.
+int CompareKey(const s_val& a, const s_val& b, bool ascending) {
+    const bool aMissing = IsMissing(a), bMissing = IsMissing(b);
+    int r = 0;
+    if (aMissing || bMissing) {
+        if (aMissing == bMissing) return 0;
+        r = aMissing ? 1 : -1;
+    } else if (a.less(b)) {
+        r = -1;
+    } else if (a.greater(b)) {
+        r = 1;
+    }
+    return ascending ? r : -r;
+}
+
+/// Orders rows [0, count) of `children` by the keys, then by load position in the first key's
+/// direction, reading each row's value of a key at most once: the comparisons of a large sort
+/// would otherwise ask every record again and again. Texts of the first key are compared
+/// directly, in the order of the value family (an empty text after any other).
+void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const SortBy*>& keys) {
+    const size_t k = keys.size();
+    std::vector<const s_val*> values(count * k, nullptr);
+    std::vector<const std::wstring*> texts(count, nullptr);
+    std::vector<int64_t> positions(count);
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        order[i] = uint32_t(i);
+        positions[i] = LoadPosition(*children[i]);
+        const s_val* first = children[i]->GetColumnValue(int(keys[0]->fieldId));
+        values[i * k] = first;
+        if (!IsMissing(*first) && first->is_string())
+            texts[i] = &static_cast<const s_string*>(first)->text();
+    }
+    const auto value = [&](uint32_t row, size_t j) -> const s_val& {
+        const s_val*& slot = values[row * k + j];
+        if (!slot) slot = children[row]->GetColumnValue(int(keys[j]->fieldId));
+        return *slot;
+    };
+    const auto firstKey = [&](uint32_t a, uint32_t b) {
+        const std::wstring* ta = texts[a];
+        const std::wstring* tb = texts[b];
+        if (!ta || !tb) return CompareKey(value(a, 0), value(b, 0), true);
+        if (ta->empty() || tb->empty()) return ta->empty() == tb->empty() ? 0 : ta->empty() ? 1 : -1;
+        const int r = ta->compare(*tb);
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    };
+    const bool firstAscending = keys.front()->descending == 0;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int r0 = firstKey(a, b);
+        if (r0 != 0) return firstAscending ? r0 < 0 : r0 > 0;
+        for (size_t j = 1; j < k; ++j) {
+            const int r = CompareKey(value(a, j), value(b, j), keys[j]->descending == 0);
+            if (r != 0) return r < 0;
+        }
+        if (positions[a] < 0 || positions[b] < 0) return false;
+        return firstAscending ? positions[a] < positions[b] : positions[a] > positions[b];
+    });
+    RowList sorted;
+    sorted.reserve(count);
+    for (uint32_t i : order) sorted.push_back(std::move(children[i]));
+    std::move(sorted.begin(), sorted.end(), children.begin());
+}
+
+}  // namespace
+
 void SortGroupLeaves(Row& root, GroupSortBy* spec) {
-    if (!spec || spec->SortBys().empty()) return;
+    if (!spec) return;
+    std::vector<const SortBy*> keys;
+    for (const auto& key : spec->SortBys()) {
+        if (key) keys.push_back(key.get());
+    }
+    // With no key, or a first key that is null, nothing orders any pair.
+    if (keys.empty() || !spec->SortBys().front()) return;
     std::vector<Row*> pending{&root};
     while (!pending.empty()) {
         Row* row = pending.back();
         pending.pop_back();
         RowList& children = row->Children();
-        bool hasLeaf = false;
-        for (const auto& child : children) {
-            if (child->IsGroupRow())
-                pending.push_back(child.get());
-            else
-                hasLeaf = true;
+        // Record rows first, then the bands beside them; each part is ordered on its own.
+        const auto isLeaf = [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); };
+        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
+            std::stable_partition(children.begin(), children.end(), isLeaf);
+        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
+        const size_t leaves = size_t(firstBand - children.begin());
+        if (leaves == 0) {
+            for (const auto& child : children) pending.push_back(child.get());
+            continue;
         }
-        if (hasLeaf) SortRows(children, *spec);
+        if (leaves > 1) SortLeavesByKeys(children, leaves, keys);
+        std::stable_sort(firstBand, children.end(), [spec](const auto& a, const auto& b) {
+            return CompareRowsBySortKeys(*a, *b, *spec);
+        });
+        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
     }
 }
 

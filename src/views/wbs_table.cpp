@@ -20,8 +20,8 @@ namespace {
 constexpr uint32_t kWbsCodeBase = 416;
 constexpr uint32_t kResponsibleManagerBase = 515;
 
-int32_t Seq(const document::WbsRecord& wbs) { return wbs.seq_num.as_long(); }
-int32_t Position(const document::WbsRecord& wbs) { return wbs.index.as_long(); }
+int32_t Seq(const document::WbsRecord& wbs) { return wbs.seq_num.value(); }
+int32_t Position(const document::WbsRecord& wbs) { return wbs.index.value(); }
 
 const OBSGroupItem* ObsItem(const Row& row) {
     if (!row.IsGroupRow()) return nullptr;
@@ -54,9 +54,9 @@ bool CompareOBSGroupRows(const Row& a, const Row& b) {
     const OBSGroupItem* ib = ObsItem(b);
     if (!ia || !ib || !ia->obs) return false;
     if (!ib->obs) return true;
-    const int32_t sa = ia->obs->seq_num.as_long(), sb = ib->obs->seq_num.as_long();
+    const int32_t sa = ia->obs->seq_num.value(), sb = ib->obs->seq_num.value();
     if (sa != sb) return sa < sb;
-    return ia->obs->index.as_long() < ib->obs->index.as_long();
+    return ia->obs->index.value() < ib->obs->index.value();
 }
 
 WBSTableView::WBSTableView(document::Document* document) : RecordTableView(document, 2) {
@@ -179,7 +179,7 @@ void WBSTableView::BuildObsHierarchy(RootRow& root, const GroupBy& entry) {
     document::Document& document = *GetDocument();
     std::vector<uint8_t> placed(document.obs.size(), 0);
     const auto take = [&placed](const document::ObsRecord& obs) {
-        const int32_t at = obs.index.as_long();
+        const int32_t at = obs.index.value();
         if (at < 0 || size_t(at) >= placed.size() || placed[size_t(at)]) return false;
         placed[size_t(at)] = 1;
         return true;
