@@ -41,6 +41,7 @@ void AppendResourceRows(Row& parent, const std::vector<document::ResourceRecord*
         return;
     }
 
+    placed.reserve(resources.size());
     std::vector<document::ResourceRecord*> tops;
     for (document::ResourceRecord* r : resources) {
         if (r && !r->parent) tops.push_back(r);
@@ -48,9 +49,12 @@ void AppendResourceRows(Row& parent, const std::vector<document::ResourceRecord*
     AppendHierarchy(parent, tops, childrenOf, makeRow);
     // Resources no tree reached still get a row at the top: first those whose parent is
     // absent or did not hold them, then those caught in a loop of parent links.
-    const std::unordered_set<const document::ResourceRecord*> given(resources.begin(),
-                                                                    resources.end());
-    for (int pass = 0; pass < 2; ++pass) {
+    const bool allPlaced = std::all_of(resources.begin(), resources.end(), [&](auto* r) {
+        return !r || placed.count(r) != 0;
+    });
+    std::unordered_set<const document::ResourceRecord*> given;
+    if (!allPlaced) given.insert(resources.begin(), resources.end());
+    for (int pass = 0; pass < 2 && !allPlaced; ++pass) {
         for (document::ResourceRecord* r : resources) {
             if (!r || placed.count(r)) continue;
             if (pass == 0 && given.count(r->parent) && !placed.count(r->parent)) continue;
