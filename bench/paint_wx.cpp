@@ -80,8 +80,7 @@ std::optional<double> PaintWxMs(int rows, int columns) {
 
     paint(0);  // warm-up: realises the fonts, pens and brushes once
     std::vector<double> times;
-    const int paints = std::getenv("KESTREL_PAINTS") ? std::atoi(std::getenv("KESTREL_PAINTS")) : 21;
-    for (int i = 1; i <= paints; ++i) {
+    for (int i = 1; i <= 21; ++i) {
         Stopwatch watch;
         paint(i);
         times.push_back(watch.Seconds() * 1000.0);

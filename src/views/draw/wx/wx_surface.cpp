@@ -105,7 +105,7 @@ wxFont MakeFont(const FontKey& key, int pixelHeight) {
 
 }  // namespace
 
-WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, wxDynamicCast(&dc, wxPrinterDC) != nullptr) {}
+WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, dc.IsKindOf(wxCLASSINFO(wxPrinterDC))) {}
 
 WxSurface::WxSurface(wxDC& dc, bool printing)
     : m_dc(dc),
@@ -299,7 +299,11 @@ bool AxisLineRect(DevicePoint a, DevicePoint b, int width, Rect& out) {
 
 void WxSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
     const bool thin = pen.width <= 1;
-    for (const auto& [a, b] : SplitIntoDashes(pen, from, to)) {
+    wxCoord x = 0, y = 0, w = 0, h = 0;
+    m_dc.GetClippingBox(&x, &y, &w, &h);  // the whole context when nothing is clipped
+    const int margin = 64 + std::max(pen.width, 0);
+    const Rect visible{x - margin, y - margin, x + w + margin, y + h + margin};
+    for (const auto& [a, b] : SplitIntoDashes(pen, from, to, &visible)) {
         Rect rect;
         if ((thin || !pen.IsDashed()) && AxisLineRect(a, b, pen.width, rect)) {
             FillRect(pen.color, rect);
