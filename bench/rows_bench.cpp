@@ -6,7 +6,8 @@
 // found through the per-parent band index ("group_by_wbs_ms", rows and bands made included);
 // flattening the tree after every other band is collapsed ("flatten_after_collapse_ms", the
 // activity table's rules, best of five); the Finish total of every band, all activities once
-// ("totals_column_ms"), and the same for a working-time duration column. Prints JSON with peak
+// ("totals_column_ms"), and the same for a working-time duration column; with the wx back end
+// and a display (xvfb-run), one paint of a 60 x 12 table ("paint_wx_ms"). Prints JSON with peak
 // RSS.
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,9 @@
 #include "values/label_table.h"
 #include "views/group_item.h"
 #include "views/visible_row_list.h"
+#ifdef KESTREL_HAVE_PAINT_WX
+#include "paint_wx.h"
+#endif
 
 namespace {
 
@@ -111,6 +115,11 @@ int main(int argc, char** argv) {
                 flattenCollapsedMs, listedCollapsed);
     std::printf("  \"totals_column_ms\": %.2f,\n  \"totals_duration_column_ms\": %.2f,\n",
                 totalsMs, durationMs);
+#ifdef KESTREL_HAVE_PAINT_WX
+    // A 60 x 12 table painted through the wx back end; left out without a display.
+    if (const auto paintMs = bench::PaintWxMs())
+        std::printf("  \"paint_wx_ms\": %.3f,\n", *paintMs);
+#endif
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }
