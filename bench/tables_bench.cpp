@@ -7,13 +7,15 @@
 // start and code), then times what follows a click: a collapse and the rebuild after it, a sort by
 // a header click and the rebuild after it, and a filter change (the whole tree made anew). The
 // same is repeated with the WBS hierarchy ("include all"). Paints a 1,600 x 900 client area in
-// the middle of the table on the recording back end. Prints JSON with milliseconds (the best of
+// the middle of the table on the recording back end and, when built with wx and run with a
+// display, through the wx back end on a memory bitmap. Prints JSON with milliseconds (the best of
 // several runs, in CPU time of the thread) and peak RSS.
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +32,15 @@
 #include "views/resource_table.h"
 #include "views/wbs_table.h"
 #include "views/draw/recording_surface.h"
+
+#ifdef KESTREL_BENCH_WX
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+
+#include "views/draw/wx/wx_surface.h"
+#endif
 
 namespace {
 
@@ -60,6 +71,7 @@ double BestMs(const std::function<void()>& prepare, const std::function<void()>&
 
 struct Figures {
     double build = 0, relist = 0, collapse = 0, sort = 0, filter = 0, paint = 0;
+    double paintWx = -1;  // negative: not measured (no wx, or no display)
     size_t rows = 0;
 };
 
@@ -97,6 +109,23 @@ Figures Measure(ActivityTableView& table, Layout& layout, Filter* filter) {
     const int middle = int(table.GetContentHeight() / 2.0f);
     table.GetCanvas().SetOrigin(0, middle);
     f.paint = BestMs([&] { surface.Clear(); }, [&] { table.Draw({0, 0, 1600, 900}); });
+#ifdef KESTREL_BENCH_WX
+    if (wxTheApp) {
+        // Wall time here: the X server's share of the work is part of what the user waits for.
+        wxBitmap bitmap(1600, 900, 24);
+        wxMemoryDC dc(bitmap);
+        WxSurface wx(dc);
+        table.GetCanvas().SetSurface(&wx);
+        table.Draw({0, 0, 1600, 900});  // fonts and pens realised once, as after the first paint
+        double best = 1e300;
+        for (int i = 0; i < kRuns; ++i) {
+            bench::Stopwatch clock;
+            table.Draw({0, 0, 1600, 900});
+            best = std::min(best, clock.Seconds() * 1000.0);
+        }
+        f.paintWx = best;
+    }
+#endif
     table.GetCanvas().SetSurface(nullptr);
     return f;
 }
@@ -105,8 +134,10 @@ void Print(const char* name, const Figures& f, bool last) {
     std::printf(
         "  \"%s\": {\"rows_listed\": %zu, \"build_ms\": %.2f, \"relist_ms\": %.2f, \"rebuild_after_collapse_ms\": %.2f, "
         "\"rebuild_after_sort_ms\": %.2f, \"rebuild_after_filter_ms\": %.2f, "
-        "\"paint_recording_ms\": %.3f}%s\n",
-        name, f.rows, f.build, f.relist, f.collapse, f.sort, f.filter, f.paint, last ? "" : ",");
+        "\"paint_recording_ms\": %.3f",
+        name, f.rows, f.build, f.relist, f.collapse, f.sort, f.filter, f.paint);
+    if (f.paintWx >= 0) std::printf(", \"paint_wx_ms\": %.3f", f.paintWx);
+    std::printf("}%s\n", last ? "" : ",");
 }
 
 /// What a click costs in a WBS or resource table: the tree built anew, the rebuild after
@@ -176,6 +207,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     LabelTable::Instance().SetUpLanguage(L"ENU");
+#ifdef KESTREL_BENCH_WX
+    // The wx paint needs a display (Xvfb will do); without one it is left out.
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+        int wxArgc = 1;  // wx reads only the program name: the file is ours
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) wxApp::SetInstance(nullptr);
+    }
+#endif
     namespace fs = std::filesystem;
     const fs::path userData =
         fs::temp_directory_path() / ("kestrel_table_bench_" + std::to_string(getpid()));
@@ -213,5 +253,12 @@ int main(int argc, char** argv) {
     MeasureOtherTables(doc, views);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     fs::remove_all(userData);
+#ifdef KESTREL_BENCH_WX
+    if (wxTheApp) {
+        WxSurface::ClearCaches();
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+#endif
     return 0;
 }

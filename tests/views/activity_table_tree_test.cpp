@@ -4,6 +4,7 @@
 
 #include "activity_table_fixture.h"
 #include "layouts/filter.h"
+#include "values/s_date.h"
 #include "values/s_string.h"
 #include "views/group_item.h"
 
@@ -74,6 +75,15 @@ TEST_F(ActivityTableTest, PrimaryResourceBandsFollowResourceOrderWithNoneLast) {
               "1[No primary Resource] 1A3 1A6 1A8 1A10 1A12");
 }
 
+TEST_F(ActivityTableTest, CodeBandsFollowCodeOrderWithNoneLast) {
+    // BLD and AAA share sequence 1 and go by code id; activities without the code go last.
+    GroupOn(testing::kPhase);
+    auto table = MakeTable();
+    EXPECT_EQ(Listing(*table),
+              "1[Build] 1A2 1[Assess] 1A3 1[Design] 1A1 1A4 "
+              "1[No Phase] 1A5 1A6 1A7 1A8 1A9 1A10 1A11 1A12");
+}
+
 TEST_F(ActivityTableTest, SecondEntrySubdividesEachBand) {
     GroupOn(kWbs);
     GroupOn(kPrimaryResource);
@@ -141,6 +151,23 @@ TEST_F(ActivityTableTest, CollapseKeepsTreeAndRegroupExpandsAgain) {
     EXPECT_EQ(Listing(*table), "1A9 1[Project seven] 1[Project eight] 1[Orphan]");
     table->Regroup();
     EXPECT_EQ(table->GetVisibleRows().Size(), 17u);
+}
+
+TEST_F(ActivityTableTest, BaselineTotalsGoFromHiddenBandsToo) {
+    GroupOn(kWbs);
+    GroupOn(kPrimaryResource);
+    auto table = MakeTable();
+    // An inner band's kept total of "BL1 Start", then its parent is collapsed.
+    Row& outer = *table->GetVisibleRows().rows[0];
+    auto& inner = static_cast<GroupRow&>(*outer.Children().front());
+    constexpr int kBl1Start = 218;
+    inner.GetItem().CacheTotal(kBl1Start, CloneValue(s_date()));
+    inner.GetItem().CacheTotal(int(kStart), CloneValue(s_date()));
+    table->CollapseAll();
+    ASSERT_EQ(inner.GetVisibleIndex(), -1);
+    table->ClearBaseline1GroupTotals();
+    EXPECT_EQ(inner.GetItem().CachedTotal(kBl1Start), nullptr);
+    EXPECT_NE(inner.GetItem().CachedTotal(int(kStart)), nullptr);
 }
 
 TEST_F(ActivityTableTest, NothingIsBuiltWithoutLayout) {
