@@ -553,7 +553,7 @@ void RecordTableView::DrawHeader() {
         // Captions of user fields and codes come from the file, so they take its code page.
         const int page = field > 100000 ? int(document.text_code_page) : 0;
         canvas.DrawText(*m_headerFont, kTitleFormat, page, column->GetCaption(m_captionCategory),
-                        x + 5.0f * s, top, w - (sorted ? 20.0f : 7.0f) * s, header);
+                        x + 5.0f * s, top, w - (sorted ? 20.0f : CaptionGap()) * s, header);
         if (sorted) {
             const float mid = top + header / 2.0f;
             if (firstKey->descending == 0)

@@ -152,6 +152,8 @@ protected:
 
     /// Whether a header click sorts, and the header shows the first key's mark.
     virtual bool SortsByHeader() { return false; }
+    /// Room kept right of a caption without a sort mark, at scale 1.
+    virtual float CaptionGap() const { return 7.0f; }
     /// Re-sorts the rows of the existing tree after the sort keys changed.
     virtual void SortLeaves() {}
     /// Whether a click in the row's expand/collapse box toggles it.
