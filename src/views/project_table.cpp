@@ -150,7 +150,7 @@ void ProjectTableView::DrawRow(Row& row, float y, bool highlighted,
         canvas.DrawLine(kSolid, Color::Grey100, x, y, x, y + height, 1.0f);
     }
     if (row.IsGroupRow()) {
-        DrawGroupRow(row, y, highlighted, edges, columns, false);
+        DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
     const bool grouped = FirstEntry(layout) != nullptr;

@@ -461,8 +461,7 @@ void RecordTableView::DrawCell(Row& row, uint32_t fieldId, float x, float w, flo
 }
 
 void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
-                                   const std::vector<float>& edges, ColumnRange columns,
-                                   bool glyphWithoutChildren) {
+                                   const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document& document = *GetDocument();
@@ -493,7 +492,7 @@ void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
         row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
     canvas.DrawTextColored(*m_groupFont, textColor, kTitleFormat, codePage, title, x0, y,
                            titleWidth, height);
-    if (row.HasChildren() || glyphWithoutChildren) StoreToggle(row, y, m_groupFont->GetColor());
+    if (row.HasChildren()) StoreToggle(row, y, m_groupFont->GetColor());
 
     for (int j = columns.first; j < columns.end; ++j) {
         const float x = edges[size_t(j)];

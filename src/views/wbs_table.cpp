@@ -277,7 +277,7 @@ void WBSTableView::DrawRow(Row& row, float y, bool highlighted, const std::vecto
             canvas.FillRect(style->GetBackColor(), 20.0f * s * float(k), y, 20.0f * s, height);
     }
     if (row.IsGroupRow()) {
-        DrawGroupRow(row, y, highlighted, edges, columns, false);
+        DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
     for (int j = columns.first; j < columns.end; ++j) {
