@@ -29,7 +29,7 @@ bool CompareResourceRows(const Row& a, const Row& b) {
 
 void AppendResourceRows(Row& parent, const std::vector<document::ResourceRecord*>& resources) {
     if (!parent.IsRootRow() && !parent.IsResourceRow()) return;
-    const auto childrenOf = [](document::ResourceRecord* r) -> auto& { return r->children; };
+    const auto childrenOf = [](document::ResourceRecord * r) -> auto& { return r->children; };
     size_t made = 0;
     const auto makeRow = [&made](document::ResourceRecord& r) {
         ++made;
@@ -77,9 +77,8 @@ void SortRowChildren(Row& row) {
         Row* current = pending.back();
         pending.pop_back();
         RowList& children = current->Children();
-        std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
-            return CompareResourceRows(*a, *b);
-        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto& a, const auto& b) { return CompareResourceRows(*a, *b); });
         for (const auto& child : children) {
             if (child->IsResourceRow()) pending.push_back(child.get());
         }
@@ -99,8 +98,7 @@ void CollectRowValues(std::vector<document::ResourceRecord*>& out, Row& row, boo
     }
 }
 
-ResourceTableView::ResourceTableView(document::Document* document)
-    : RecordTableView(document, 3) {
+ResourceTableView::ResourceTableView(document::Document* document) : RecordTableView(document, 3) {
     ApplyScale();
 }
 

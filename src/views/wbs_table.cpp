@@ -121,7 +121,7 @@ void WBSTableView::BuildFlatRows(RootRow& root) {
 
 void WBSTableView::BuildWbsHierarchy(RootRow& root) {
     document::Document& document = *GetDocument();
-    const auto childrenOf = [](document::WbsRecord* w) -> auto& { return w->children; };
+    const auto childrenOf = [](document::WbsRecord * w) -> auto& { return w->children; };
     size_t made = 0;
     const auto makeRow = [&made](document::WbsRecord& w) {
         ++made;
@@ -255,8 +255,8 @@ void WBSTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
                                                   : *row->GetFieldValue(int(baseId));
         GroupRow* band = bands.Find(root, key);
         if (!band)
-            band = bands.Add(root, std::make_unique<GroupRow>(
-                                       std::make_unique<WBSGroupItem>(key, entry, this)));
+            band = bands.Add(
+                root, std::make_unique<GroupRow>(std::make_unique<WBSGroupItem>(key, entry, this)));
         row->SetLevel(uint16_t(band->GetLevel() + 1));
         band->AddChild(std::move(row));
     }
