@@ -42,8 +42,8 @@ TEST_F(ActivityTableTest, FlatListOrdersBySortKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec().ClearSortKeys();
-        for (auto [field, descending] : c.keys) Spec().AddSortBy(field, descending);
+        Sorting().ClearSortKeys();
+        for (auto [field, descending] : c.keys) Sorting().AddSortBy(field, descending);
         auto table = MakeTable();
         EXPECT_EQ(Listing(*table), c.listing);
     }
@@ -53,7 +53,7 @@ TEST_F(ActivityTableTest, GroupedFormMakesOneBandPerValue) {
     // Without include-all, WBS groups are flat bands ordered by the WBS path, not a hierarchy;
     // the activity whose node is missing falls in the empty band, last.
     GroupOn(kWbs);
-    Spec().AddSortBy(kStart, 0);
+    Sorting().AddSortBy(kStart, 0);
     auto table = MakeTable();
     EXPECT_EQ(Listing(*table),
               "1[ORF] 1A8 "
@@ -99,7 +99,7 @@ TEST_F(ActivityTableTest, SecondEntrySubdividesEachBand) {
 
 TEST_F(ActivityTableTest, WbsTreeListsActivitiesBeforeChildNodesAndLosesNothing) {
     GroupOn(kWbs, /*includeAll=*/true);
-    Spec().AddSortBy(kCode, 0);
+    Sorting().AddSortBy(kCode, 0);
     auto table = MakeTable();
     // BLD (seq 1) before DES (seq 2); the orphan node and the activity of a missing node are
     // listed at the top instead of disappearing.
@@ -108,6 +108,31 @@ TEST_F(ActivityTableTest, WbsTreeListsActivitiesBeforeChildNodesAndLosesNothing)
               "1[Project seven] 1A6 2[Build] 2A11 2A2 2A4 2[Design] 2A1 2A12 2A3 2A7 "
               "1[Project eight] 1A10 1A5 "
               "1[Orphan] 1A8");
+}
+
+TEST_F(ActivityTableTest, WbsTreeOfAParentCycleEndsAndListsEveryActivity) {
+    // Nodes 1 and 2 name each other as parent; node 3 hangs below 2. Whatever loading makes of
+    // the cycle, the tree must be finite and hold every activity once.
+    auto cyclic = document::LoadXer(
+        "ERMHDR\t19.12\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
+        "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\twbs_short_name\twbs_name\tproj_node_"
+        "flag\n%R\t1\t7\t2\tA\tNode A\tN\n%R\t2\t7\t1\tB\tNode B\tN\n%R\t3\t7\t2\tC\tNode C\tN\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\n"
+        "%R\t1\t7\t1\tT1\n%R\t2\t7\t2\tT2\n%R\t3\t7\t3\tT3\n%R\t4\t7\t9\tT4\n%E\n");
+    ActivityLayout tree(cyclic.get());
+    tree.AddColumn(kCode, 80.0f);
+    tree.GetGroupSortBy()->AddGroupBy(kWbs)->includeAll = true;
+    ActivityTableView table(cyclic.get());
+    table.SetLayout(&tree);
+    table.Rebuild();
+    size_t activities = 0;
+    for (Row* row : table.GetVisibleRows().rows) activities += row->IsActivityRow() ? 1 : 0;
+    EXPECT_EQ(activities, 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(table.GetVisibleRows().FindRow(cyclic->activities[size_t(i)].get()), nullptr);
+    }
 }
 
 TEST_F(ActivityTableTest, FilterRuleRevealAndEmptyBands) {
