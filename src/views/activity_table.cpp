@@ -23,7 +23,6 @@
 #include "views/cell_cursor.h"
 #include "views/draw/font.h"
 #include "views/draw/display_scale.h"
-#include "views/html_text.h"
 
 namespace kestrel::view {
 namespace {
@@ -211,34 +210,6 @@ void SortTreeLeaves(Row& top, GroupSortBy* sorting) {
 }
 
 }  // namespace
-
-bool IsHtmlNote(std::wstring_view text) noexcept {
-    static constexpr std::wstring_view kTag = L"<html>";
-    if (text.size() < kTag.size()) return false;
-    for (size_t i = 0; i < kTag.size(); ++i) {
-        wchar_t c = text[i];
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-        if (c != kTag[i]) return false;
-    }
-    return true;
-}
-
-std::wstring ClipboardCell(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c == L'\t' || c == L'\r' || c == L'\n') c = L' ';
-    }
-    return text;
-}
-
-int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
-    if (fieldId < 100001 || fieldId >= 500000) return 0;
-    static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
-    static constexpr std::wstring_view kWords[4] = {L"Red", L"Yellow", L"Green", L"Blue"};
-    for (int i = 0; i < 4; ++i) {
-        if (text == kCodes[i] || text == kWords[i]) return (highlighted ? 178 : 174) + i;
-    }
-    return 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The row tree
@@ -663,8 +634,7 @@ std::wstring ActivityTableView::BandTitle(Row& row) {
 }
 
 std::wstring ActivityTableView::ConvertHtmlNote(const std::wstring& html) {
-    std::wstring text;
-    return HtmlToText(text, html, false);
+    return ConvertNoteText(html);
 }
 
 }  // namespace kestrel::view
