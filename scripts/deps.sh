@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libfmt-dev libfreexl-dev tzdata)
 # The wx back end of the drawing kit, and a display server for the tests labelled "gui".
-packages+=(libwxgtk3.2-dev xvfb xauth fonts-crosextra-carlito)
+packages+=(libwxgtk3.2-dev libpango1.0-dev xvfb xauth fonts-crosextra-carlito)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
