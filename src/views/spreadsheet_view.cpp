@@ -225,91 +225,99 @@ void SpreadsheetView::Draw(const RectF& client) {
 
     const auto X = [&](int64_t p) { return std::trunc(m_timescale.DateToX(p, w) + L); };
     // Right edge of a period: the next period's x, so cells of unequal months never overlap.
-    const auto right = [&](size_t i) { return i + 1 < periods.size() ? X(periods[i + 1]) : X(periods[i]) + w; };
+    const auto right = [&](size_t i) {
+        return i + 1 < periods.size() ? X(periods[i + 1]) : X(periods[i]) + w;
+    };
     const auto styleOf = [&](const Row& row) -> const GroupLevel* {
         if (!row.IsGroupRow() || !spec || row.GetLevel() < 1) return nullptr;
         const size_t at = size_t(row.GetLevel() - 1);
         return at < spec->Levels().size() ? spec->Levels()[at].get() : nullptr;
     };
 
-    // 1. Non-working time of the default calendar, for day and hour periods, visible ones only.
-    if (unit == 5 || unit == 6 || unit == 8) {
-        if (const document::CalendarRecord* calendar = DefaultCalendar(*document)) {
-            const int64_t length = unit == 8 ? kHour : kDay;
-            for (size_t i = visible.first; i < visible.end; ++i) {
-                const int64_t p = periods[i];
-                if (calendar->WorkingMinutesBetween(s_date(p), s_date(p + length)) == 0)
-                    canvas.FillRect(Color::Grey240, X(p), hh, right(i) - X(p), H - hh);
+    // Without periods (no assignments) there is no header and no cell: only the label column.
+    if (!periods.empty()) {
+        // 1. Non-working time of the default calendar, for day and hour periods, visible ones only.
+        if (unit == 5 || unit == 6 || unit == 8) {
+            if (const document::CalendarRecord* calendar = DefaultCalendar(*document)) {
+                const int64_t length = unit == 8 ? kHour : kDay;
+                for (size_t i = visible.first; i < visible.end; ++i) {
+                    const int64_t p = periods[i];
+                    if (calendar->WorkingMinutesBetween(s_date(p), s_date(p + length)) == 0)
+                        canvas.FillRect(Color::Grey240, X(p), hh, right(i) - X(p), H - hh);
+                }
             }
         }
-    }
 
-    // 2. Rows and cells.
-    canvas.DrawLine(kSolid, Color::Grey200, 0.0f, 0.0f, 0.0f, H, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey200, W, 0.0f, W, H, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey200, 0.0f, H, W, H, 1.0f);
-    for (size_t r = firstRow; r < endRow; ++r) {
-        Row& row = *list.rows[r];
-        const float y = hh + float(r) * rowspan;
-        const bool highlighted = row.IsSelected() && !printing;
-        Color textColor = m_valueFont->GetColor();
-        if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, W, rowspan);
-        if (const GroupLevel* style = styleOf(row)) {
-            textColor = style->GetTextColor();
-            if (!highlighted) canvas.FillRect(style->GetBackColor(), 0.0f, y, W, rowspan);
+        // 2. Rows and cells.
+        canvas.DrawLine(kSolid, Color::Grey200, 0.0f, 0.0f, 0.0f, H, 1.0f);
+        canvas.DrawLine(kSolid, Color::Grey200, W, 0.0f, W, H, 1.0f);
+        canvas.DrawLine(kSolid, Color::Grey200, 0.0f, H, W, H, 1.0f);
+        for (size_t r = firstRow; r < endRow; ++r) {
+            Row& row = *list.rows[r];
+            const float y = hh + float(r) * rowspan;
+            const bool highlighted = row.IsSelected() && !printing;
+            Color textColor = m_valueFont->GetColor();
+            if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, W, rowspan);
+            if (const GroupLevel* style = styleOf(row)) {
+                textColor = style->GetTextColor();
+                if (!highlighted) canvas.FillRect(style->GetBackColor(), 0.0f, y, W, rowspan);
+            }
+            if (highlighted) textColor = Color::White;
+            canvas.DrawLine(kSolid, Color::Grey200, ox + L, y, W, y, 1.0f);
+            for (size_t i = visible.first; i < visible.end; ++i) {
+                const int64_t p = periods[i];
+                const float x = X(p);
+                canvas.DrawLine(kSolid, Color::Grey200, x, y, x, y + rowspan, 1.0f);
+                for (int32_t k = 0; k < n; ++k) {
+                    const Column* field = layout.GetSpreadsheetColumn(uint32_t(k));
+                    if (!field) continue;
+                    const uint32_t id = field->FieldId();
+                    const int page = document::IsEncodedTextField(id) ? codePage : 0;
+                    // Read at once: a band's period total lives only until the next one is asked
+                    // for.
+                    const std::wstring text =
+                        row.GetTimephasedValue(int(id), s_date(p), uint32_t(unit))->to_string();
+                    if (text.empty()) continue;
+                    canvas.DrawTextColored(*m_valueFont, textColor, kValueFormat, page, text,
+                                           x + 5.0f, y + float(k) * line, right(i) - x - 8.0f,
+                                           line);
+                }
+            }
         }
-        if (highlighted) textColor = Color::White;
-        canvas.DrawLine(kSolid, Color::Grey200, ox + L, y, W, y, 1.0f);
+
+        // 3. Header, frozen at the top.
+        canvas.FillRect(Color::White, L + 1.0f, oy, W - L - 1.0f, hh);
+        canvas.DrawLine(kSolid, Color::Grey200, L, oy, W, oy, 1.0f);
+        canvas.DrawLine(kSolid, Color::Grey100, L, oy + hh / 2.0f, W, oy + hh / 2.0f, 1.0f);
+        canvas.DrawLine(kSolid, Color::Grey100, L, oy + hh, W, oy + hh, 1.0f);
         for (size_t i = visible.first; i < visible.end; ++i) {
             const int64_t p = periods[i];
             const float x = X(p);
-            canvas.DrawLine(kSolid, Color::Grey200, x, y, x, y + rowspan, 1.0f);
-            for (int32_t k = 0; k < n; ++k) {
-                const Column* field = layout.GetSpreadsheetColumn(uint32_t(k));
-                if (!field) continue;
-                const uint32_t id = field->FieldId();
-                const int page = document::IsEncodedTextField(id) ? codePage : 0;
-                // Read at once: a band's period total lives only until the next one is asked for.
-                const std::wstring text =
-                    row.GetTimephasedValue(int(id), s_date(p), uint32_t(unit))->to_string();
-                if (text.empty()) continue;
-                canvas.DrawTextColored(*m_valueFont, textColor, kValueFormat, page, text, x + 5.0f,
-                                       y + float(k) * line, right(i) - x - 8.0f, line);
+            canvas.DrawLine(kSolid, Color::Grey100, x, oy + hh / 2.0f, x, oy + hh, 1.0f);
+            canvas.DrawTextColored(*m_headerFont, Color::Black, kCaptionFormat, 0,
+                                   GetTimescaleLabel(s_date(p), unit, true), x, oy + hh / 2.0f,
+                                   right(i) - x, hh / 2.0f);
+        }
+        if (visible.first < visible.end) {
+            const int64_t firstVisible = periods[visible.first];
+            const int64_t lastVisible = periods[visible.end - 1];
+            for (size_t b = 0; b < bands.size(); ++b) {
+                const int64_t start = bands[b];
+                const int64_t next = b + 1 < bands.size() ? bands[b + 1] : start;
+                if (next < firstVisible || start > lastVisible) continue;
+                const float x1 = X(start);
+                const float x2 = X(next);
+                if (x2 == x1 || x1 > W) continue;
+                canvas.DrawLine(kSolid, Color::Grey100, x1, oy, x1, oy + hh / 2.0f, 1.0f);
+                canvas.DrawTextColored(*m_headerFont, Color::Black, kCaptionFormat, 0,
+                                       GetTimescaleLabel(s_date(start), unit, false), x1 + 2.0f, oy,
+                                       x2 - x1 - 2.0f, hh / 2.0f);
             }
         }
+        const float visibleRight = ox + client.width;
+        if (visibleRight > W + 1.0f)
+            canvas.FillRect(Color::White, W + 1.0f, oy, visibleRight - W - 1.0f, hh);
     }
-
-    // 3. Header, frozen at the top.
-    canvas.FillRect(Color::White, L + 1.0f, oy, W - L - 1.0f, hh);
-    canvas.DrawLine(kSolid, Color::Grey200, L, oy, W, oy, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, L, oy + hh / 2.0f, W, oy + hh / 2.0f, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, L, oy + hh, W, oy + hh, 1.0f);
-    for (size_t i = visible.first; i < visible.end; ++i) {
-        const int64_t p = periods[i];
-        const float x = X(p);
-        canvas.DrawLine(kSolid, Color::Grey100, x, oy + hh / 2.0f, x, oy + hh, 1.0f);
-        canvas.DrawTextColored(*m_headerFont, Color::Black, kCaptionFormat, 0,
-                               GetTimescaleLabel(s_date(p), unit, true), x, oy + hh / 2.0f,
-                               right(i) - x, hh / 2.0f);
-    }
-    if (visible.first < visible.end) {
-        const int64_t firstVisible = periods[visible.first];
-        const int64_t lastVisible = periods[visible.end - 1];
-        for (size_t b = 0; b < bands.size(); ++b) {
-            const int64_t start = bands[b];
-            const int64_t next = b + 1 < bands.size() ? bands[b + 1] : start;
-            if (next < firstVisible || start > lastVisible) continue;
-            const float x1 = X(start);
-            const float x2 = X(next);
-            if (x2 == x1 || x1 > W) continue;
-            canvas.DrawLine(kSolid, Color::Grey100, x1, oy, x1, oy + hh / 2.0f, 1.0f);
-            canvas.DrawTextColored(*m_headerFont, Color::Black, kCaptionFormat, 0,
-                                   GetTimescaleLabel(s_date(start), unit, false), x1 + 2.0f, oy,
-                                   x2 - x1 - 2.0f, hh / 2.0f);
-        }
-    }
-    const float visibleRight = ox + client.width;
-    if (visibleRight > W + 1.0f) canvas.FillRect(Color::White, W + 1.0f, oy, visibleRight - W - 1.0f, hh);
 
     // 4. Label column, frozen at the left.
     const float x0 = ox + (printing ? float(m_printShift) : 0.0f);
