@@ -1,5 +1,7 @@
 // Painting of the activity table: the rows that intersect the client area, then the header over
 // them at the top of the visible area.
+#include "views/activity_table.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/task_record.h"
-#include "views/activity_table.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
 #include "views/draw/font.h"
@@ -98,8 +99,8 @@ void ActivityTableView::DrawRows(const RectF& client) {
     const float width = edges.empty() ? 0.0f : edges.back();
     const int columns = int(edges.size()) - 1;
 
-    LayOutRowBounds();
-
+    // Every row's bounds are laid out by each rebuild; the drawn ones are brought up to date
+    // here, so a paint touches only the rows it draws.
     // Every row that shows below the header, the partly shown last one included.
     const double top = std::floor(double(oy) / height);
     const double bottom = std::ceil(double(oy + client.height - header) / height);
@@ -113,20 +114,21 @@ void ActivityTableView::DrawRows(const RectF& client) {
 
     const bool printing = canvas.IsPrinting();
     const bool grouped = HasGrouping();
-    GroupSortBy* spec = layout->GetGroupSortBy();
+    GroupSortBy* sorting = layout->GetGroupSortBy();
     const float indent = 20.0f * m_scale;
 
     float lastBottom = header;
     for (size_t i = first; i < end; ++i) {
         Row& row = *rows[i];
         const float y = header + float(i) * height;
+        row.SetBounds({0.0f, y + 1.0f, width, height - 1.0f});
         lastBottom = y + height;
         const bool highlighted = row.IsSelected() && !printing;
         if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, height);
 
         const int level = row.GetLevel();
-        if (grouped && spec) {
-            auto& levels = spec->Levels();
+        if (grouped && sorting) {
+            auto& levels = sorting->Levels();
             for (int k = 0; k < level && size_t(k) < levels.size(); ++k) {
                 if (!levels[size_t(k)]) continue;
                 const float x = indent * float(k);
@@ -137,7 +139,7 @@ void ActivityTableView::DrawRows(const RectF& client) {
         }
 
         if (row.IsGroupRow()) {
-            if (spec) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
+            if (sorting) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
         } else if (row.IsActivityRow()) {
             DrawActivityRow(row, int32_t(i), y, highlighted, edges, firstColumn, endColumn);
         }
@@ -163,7 +165,7 @@ void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document* document = GetDocument();
-    GroupSortBy& spec = *layout.GetGroupSortBy();
+    GroupSortBy& sorting = *layout.GetGroupSortBy();
     const float height = GetRowHeight();
     const float width = edges.back();
     const int level = row.GetLevel();
@@ -172,8 +174,8 @@ void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
 
     const Color saved = m_groupFont->GetColor();
     const GroupLevel* style = nullptr;
-    if (level >= 1 && size_t(level - 1) < spec.Levels().size())
-        style = spec.Levels()[size_t(level - 1)].get();
+    if (level >= 1 && size_t(level - 1) < sorting.Levels().size())
+        style = sorting.Levels()[size_t(level - 1)].get();
     if (style) {
         m_groupFont->SetColor(style->GetTextColor());
         if (!highlighted) canvas.FillRect(style->GetBackColor(), x0, y, width - x0, height);
@@ -332,8 +334,8 @@ void ActivityTableView::DrawHeader(const RectF& client) {
 
     const float filterWidth = document->activity_auto_filter != 0 && !printing ? 20.0f * s : 0.0f;
     const SortBy* firstKey = nullptr;
-    if (GroupSortBy* spec = layout.GetGroupSortBy(); spec && !spec->SortBys().empty())
-        firstKey = spec->SortBys().front().get();
+    if (GroupSortBy* sorting = layout.GetGroupSortBy(); sorting && !sorting->SortBys().empty())
+        firstKey = sorting->SortBys().front().get();
 
     for (int j = 0; j < columns; ++j) {
         Column* column = layout.GetColumn(uint32_t(j));
