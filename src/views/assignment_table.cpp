@@ -84,19 +84,24 @@ public:
             m_numbers.resize(count);
             for (size_t i = 0; i < count; ++i) m_numbers[i] = DateKey(*m_values[i]);
         } else if (m_kind == Kind::Text) {
+            // The texts are copied into one block: a sort compares them many times, and reading
+            // each one from its own place would miss the cache every time.
             m_numbers.resize(count);
-            m_texts.resize(count);
+            m_offsets.resize(count + 1);
+            m_pool.clear();
             for (size_t i = 0; i < count; ++i) {
                 const s_val& v = *m_values[i];
+                m_offsets[i] = uint32_t(m_pool.size());
                 // Non-empty texts first, then empty ones, then missing values (ascending).
                 if (IsMissing(v)) {
                     m_numbers[i] = 2;
-                    m_texts[i] = {};
                 } else {
-                    m_texts[i] = static_cast<const s_string&>(v).text();
-                    m_numbers[i] = m_texts[i].empty() ? 1 : 0;
+                    const std::wstring& text = static_cast<const s_string&>(v).text();
+                    m_pool.append(text);
+                    m_numbers[i] = text.empty() ? 1 : 0;
                 }
             }
+            m_offsets[count] = uint32_t(m_pool.size());
         }
     }
     /// -1 when row a goes first, 1 when row b goes first, 0 when the key does not order them.
@@ -110,7 +115,7 @@ public:
                 if (m_numbers[a] != m_numbers[b]) {
                     r = m_numbers[a] < m_numbers[b] ? -1 : 1;
                 } else if (m_numbers[a] == 0) {
-                    const int c = m_texts[a].compare(m_texts[b]);
+                    const int c = Text(a).compare(Text(b));
                     r = c < 0 ? -1 : c > 0 ? 1 : 0;
                 }
                 break;
@@ -134,7 +139,12 @@ private:
     Kind m_kind = Kind::Generic;
     std::vector<const s_val*> m_values;
     std::vector<int64_t> m_numbers;
-    std::vector<std::wstring_view> m_texts;  // into the values, which the document keeps
+    std::wstring_view Text(uint32_t i) const {
+        return std::wstring_view(m_pool).substr(m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
+    }
+
+    std::wstring m_pool;
+    std::vector<uint32_t> m_offsets;
 };
 
 /// Orders lists of assignment indexes by the layout's sort keys. The keys of every assignment are
