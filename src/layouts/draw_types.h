@@ -5,6 +5,32 @@
 
 namespace kestrel::view {
 
+/// A float point in content pixels.
+struct PointF {
+    float x = 0.0f;
+    float y = 0.0f;
+    constexpr bool operator==(const PointF&) const noexcept = default;
+};
+
+/// An integer rectangle: right and bottom are one past the last pixel.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr bool operator==(const Rect&) const noexcept = default;
+};
+
+/// Truncates toward zero. Coordinates far outside any device (and NaN) are clamped, so a
+/// wild value from a file can never overflow the integer arithmetic that follows.
+constexpr int TruncToInt(double v) noexcept {
+    constexpr double kLimit = 1 << 29;
+    if (!(v == v)) return 0;
+    if (v > kLimit) return int(kLimit);
+    if (v < -kLimit) return -int(kLimit);
+    return int(v);
+}
+
 /// Four bytes in the order red, green, blue, alpha (255 = opaque).
 struct Color {
     uint8_t red = 0;
@@ -29,6 +55,7 @@ struct Color {
     static const Color Grey50;
     static const Color Grey100;
     static const Color Grey200;
+    static const Color Grey230;
     static const Color Grey240;
     static const Color SkyBlue;
     static const Color Blue;
@@ -41,11 +68,12 @@ inline constexpr Color Color::Black{0, 0, 0, 255};
 inline constexpr Color Color::Grey50{50, 50, 50, 255};
 inline constexpr Color Color::Grey100{100, 100, 100, 255};
 inline constexpr Color Color::Grey200{200, 200, 200, 255};
+inline constexpr Color Color::Grey230{230, 230, 230, 255};
 inline constexpr Color Color::Grey240{240, 240, 240, 255};
 inline constexpr Color Color::SkyBlue{51, 153, 255, 255};
 inline constexpr Color Color::Blue{0, 128, 250, 255};
 inline constexpr Color Color::PaleBlue{121, 188, 255, 255};
-inline constexpr Color Color::Red{255, 0, 0, 255};
+inline constexpr Color Color::Red{213, 0, 0, 255};
 
 /// A float rectangle in content pixels.
 struct RectF {
@@ -54,11 +82,14 @@ struct RectF {
     float width = 0.0f;
     float height = 0.0f;
 
-    struct Point {
-        float x = 0.0f;
-        float y = 0.0f;
-    };
-    constexpr Point GetCenter() const noexcept { return {x + width / 2, y + height / 2}; }
+    using Point = PointF;
+    constexpr void SetEmpty() noexcept { x = y = width = height = 0.0f; }
+    constexpr PointF GetTopRight() const noexcept { return {x + width, y}; }
+    constexpr PointF GetCenter() const noexcept { return {x + width * 0.5f, y + height * 0.5f}; }
+    /// {trunc(x), trunc(y), trunc(x + width), trunc(y + height)}.
+    constexpr Rect ToRect() const noexcept {
+        return {TruncToInt(x), TruncToInt(y), TruncToInt(x + width), TruncToInt(y + height)};
+    }
     constexpr bool operator==(const RectF&) const noexcept = default;
 };
 

@@ -106,7 +106,7 @@ TEST_F(BuilderTest, ActivityGroupingSortingAndLevels) {
     EXPECT_EQ(levels[0]->backColor, Color::White);
     EXPECT_EQ(levels[0]->textColor, Color::Black);
     EXPECT_EQ(levels[1]->backColor, Color::White);
-    EXPECT_EQ(levels[1]->textColor, Color::Red);
+    EXPECT_EQ(levels[1]->textColor, (Color{255, 0, 0, 255}));
 }
 
 TEST_F(BuilderTest, GanttBarsAndTimescale) {
@@ -146,7 +146,7 @@ TEST_F(BuilderTest, GanttBarsAndTimescale) {
     ASSERT_NE(a.filter, nullptr);
     EXPECT_EQ(a.filter->Filters().size(), 1u);  // 999 is no filter
     ASSERT_NE(a.middle, nullptr);
-    EXPECT_EQ(a.middle->color, Color::Red);
+    EXPECT_EQ(a.middle->color, (Color{255, 0, 0, 255}));
     EXPECT_EQ(a.middle->borderColor, Color::Black);
     EXPECT_EQ(a.middle->fourth, 1);
     EXPECT_EQ(a.startPoint, nullptr);  // no colour

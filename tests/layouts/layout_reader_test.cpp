@@ -47,7 +47,7 @@ TEST(LayoutReader, PropertyValueForms) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseLayoutWidth(c.text), c.width);
     }
-    EXPECT_EQ(ParseLayoutColor(L"255"), Color::Red);
+    EXPECT_EQ(ParseLayoutColor(L"255"), (Color{255, 0, 0, 255}));
     EXPECT_EQ(ParseLayoutColor(L"16711680"), (Color{0, 0, 255, 255}));
     EXPECT_EQ(ParseLayoutColor(L"16777215"), Color::White);
     EXPECT_EQ(ParseLayoutColor(L"4294967295"), Color::White);  // saturates, bits 24-31 dropped

@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "layouts/draw_types.h"  // Color, RectF
+#include "layouts/draw_types.h"  // Color, PointF, Rect, RectF
 
 namespace kestrel::view {
-
-struct PointF {
-    float x = 0.0f;
-    float y = 0.0f;
-    constexpr bool operator==(const PointF&) const noexcept = default;
-};
 
 struct SizeF {
     float width = 0.0f;

@@ -1,0 +1,126 @@
+#include "views/draw/recording_surface.h"
+
+#include <algorithm>
+
+#include "views/draw/font.h"
+
+namespace kestrel::view {
+namespace {
+
+std::string Str(Color c) {
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+std::string Str(const Rect& r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+}
+
+std::string Str(DevicePoint p) {
+    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+}
+
+std::string Str(const Pen& pen) {
+    std::string out = "pen " + Str(pen.color) + " w" + std::to_string(pen.width);
+    if (pen.IsDashed()) {
+        out += " dash";
+        for (int i = 0; i < pen.dashCount; ++i) {
+            out += (i ? "," : " ") + std::to_string(pen.dashes[size_t(i)]);
+        }
+    }
+    return out;
+}
+
+std::string Str(const std::vector<DevicePoint>& points) {
+    std::string out;
+    for (DevicePoint p : points) out += " " + Str(p);
+    return out;
+}
+
+std::string Str(const Font& font) {
+    const FontDescription& d = font.GetDescription();
+    std::string out = "font " + ToUtf8(d.faceName) + " " + std::to_string(d.height);
+    if (d.weight >= 700) out += " bold";
+    if (d.italic) out += " italic";
+    if (d.underline) out += " underline";
+    if (d.strikeOut) out += " strikeout";
+    return out;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::wstring_view text) {
+    std::string out;
+    for (wchar_t wc : text) {
+        const uint32_t c = uint32_t(wc) > 0x10FFFF ? 0xFFFD : uint32_t(wc);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string RecordingSurface::Dump() const {
+    std::string out;
+    for (const std::string& line : m_lines) out += line + "\n";
+    return out;
+}
+
+void RecordingSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
+    m_lines.push_back("line " + Str(pen) + " " + Str(from) + " " + Str(to));
+}
+
+void RecordingSurface::Polyline(const Pen& pen, const std::vector<DevicePoint>& points) {
+    m_lines.push_back("polyline " + Str(pen) + Str(points));
+}
+
+void RecordingSurface::Polygon(const std::vector<DevicePoint>& points, Color fill,
+                               const Pen* outline) {
+    m_lines.push_back("polygon fill " + Str(fill) + " " +
+                      (outline ? Str(*outline) : std::string("pen held")) + Str(points));
+}
+
+void RecordingSurface::FrameRect(Color color, const Rect& rect) {
+    m_lines.push_back("frame " + Str(color) + " " + Str(rect));
+}
+
+void RecordingSurface::FillRect(Color color, const Rect& rect) {
+    m_lines.push_back("fill " + Str(color) + " " + Str(rect));
+}
+
+void RecordingSurface::RoundRect(Color color, const Rect& rect, int cornerWidth, int cornerHeight) {
+    m_lines.push_back("roundrect " + Str(color) + " " + Str(rect) + " corner " +
+                      std::to_string(cornerWidth) + "x" + std::to_string(cornerHeight));
+}
+
+DeviceSize RecordingSurface::TextExtent(const Font& font, std::wstring_view text) {
+    const int size = font.GetDescription().height;
+    return {int(text.size()) * std::max(1, size / 2), size};
+}
+
+int RecordingSurface::LineHeight(const Font& font) { return font.GetDescription().height; }
+
+void RecordingSurface::Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
+                            const Rect* clip) {
+    m_lines.push_back("text " + Str(font) + " " + Str(color) + " at " + Str(at) +
+                      (clip ? " clip " + Str(*clip) : std::string()) + " \"" + ToUtf8(text) + "\"");
+}
+
+void RecordingSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize source) {
+    m_lines.push_back("bitmap " + std::to_string(bitmapId) + " " + Str(destination) + " from " +
+                      std::to_string(source.width) + "x" + std::to_string(source.height));
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,366 @@
+#include "views/draw/wx/wx_surface.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
+#include <wx/font.h>
+#include <wx/pen.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "views/draw/font.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr size_t kMaxExtents = 8192;  // per font; a table paint needs about a thousand
+
+wxColour ToWx(Color c) { return wxColour(c.red, c.green, c.blue); }
+
+struct FontKey {
+    int height;
+    int weight;
+    uint8_t italic, underline, strikeOut;
+    std::wstring face;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const noexcept {
+        size_t h = std::hash<std::wstring>()(k.face);
+        h ^= size_t(k.height) * 0x9E3779B97F4A7C15ull + size_t(k.weight) * 31 +
+             size_t(k.italic) * 7 + size_t(k.underline) * 3 + k.strikeOut;
+        return h;
+    }
+};
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view s) const noexcept {
+        return std::hash<std::wstring_view>()(s);
+    }
+};
+
+}  // namespace
+
+struct WxSurface::RealisedFont {
+    wxFont font;
+    int lineHeight = 0;
+    std::unordered_map<std::wstring, DeviceSize, StringHash, std::equal_to<>> extents;
+};
+
+namespace {
+
+// Everything realised, kept for the life of the process (or until ClearCaches). Held through a
+// pointer so that nothing wx is destroyed by static destruction after wx has shut down.
+struct Caches {
+    std::unordered_map<FontKey, WxSurface::RealisedFont, FontKeyHash> fonts;
+    // Cell height over em size of a face and style: what wx needs to draw a font whose cell
+    // (internal leading included) is a given number of units high.
+    std::unordered_map<std::wstring, double> cellRatios;
+    std::unordered_map<uint64_t, wxPen> pens;
+    std::unordered_map<uint32_t, wxBrush> brushes;
+    std::unordered_map<int, wxBitmap> bitmaps;
+    WxSurface::BitmapLoader loader;
+};
+
+Caches& TheCaches() {
+    static Caches* caches = new Caches;
+    return *caches;
+}
+
+wxFont MakeFont(const FontKey& key, int pixelHeight) {
+    wxFontInfo info(wxSize(0, std::max(1, pixelHeight)));
+    info.FaceName(WxSurface::FaceFor(key.face))
+        .Family(wxFONTFAMILY_SWISS)
+        .Bold(key.weight >= 700)
+        .Italic(key.italic != 0)
+        .Underlined(key.underline != 0)
+        .Strikethrough(key.strikeOut != 0);
+    return wxFont(info);
+}
+
+}  // namespace
+
+WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, wxDynamicCast(&dc, wxPrinterDC) != nullptr) {}
+
+WxSurface::WxSurface(wxDC& dc, bool printing)
+    : m_dc(dc),
+      m_printing(printing),
+      m_heldPen(dc.GetPen()),
+      m_heldBrush(dc.GetBrush()),
+      m_heldFont(dc.GetFont()),
+      m_heldText(dc.GetTextForeground()),
+      m_heldMode(dc.GetBackgroundMode()) {
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+WxSurface::~WxSurface() {
+    m_dc.SetPen(m_heldPen);
+    m_dc.SetBrush(m_heldBrush);
+    if (m_heldFont.IsOk()) m_dc.SetFont(m_heldFont);
+    m_dc.SetTextForeground(m_heldText);
+    m_dc.SetBackgroundMode(m_heldMode);
+}
+
+void WxSurface::SetBitmapLoader(BitmapLoader loader) {
+    TheCaches().loader = std::move(loader);
+    TheCaches().bitmaps.clear();
+}
+
+void WxSurface::ClearCaches() {
+    Caches& c = TheCaches();
+    c.fonts.clear();
+    c.cellRatios.clear();
+    c.pens.clear();
+    c.brushes.clear();
+    c.bitmaps.clear();
+    c.loader = nullptr;
+}
+
+wxString WxSurface::FaceFor(const std::wstring& faceName) {
+    // The one face every view asks for; the metric-compatible free face stands in for it.
+    if (faceName == L"Calibri") return wxS("Carlito");
+    return wxString(faceName);
+}
+
+WxSurface::RealisedFont& WxSurface::Select(const Font& font) {
+    const FontDescription& d = font.GetDescription();
+    // Height 0 or less cannot be realised; the smallest real font stands in.
+    FontKey key{std::clamp(std::abs(d.height), 1, 4096), d.weight, d.italic, d.underline,
+                d.strikeOut, d.faceName};
+    Caches& caches = TheCaches();
+    auto found = caches.fonts.find(key);
+    if (found == caches.fonts.end()) {
+        const std::wstring style = key.face + (key.weight >= 700 ? L"|b" : L"|") +
+                                   (key.italic ? L"i" : L"");
+        auto ratio = caches.cellRatios.find(style);
+        if (ratio == caches.cellRatios.end()) {
+            constexpr int kProbe = 100;
+            m_dc.SetFont(MakeFont(key, kProbe));
+            wxCoord w = 0, h = 0;
+            m_dc.GetTextExtent(wxS("Xg"), &w, &h);
+            ratio = caches.cellRatios.emplace(style, h > 0 ? double(h) / kProbe : 1.0).first;
+            m_font = nullptr;
+        }
+        RealisedFont realised;
+        realised.font = MakeFont(key, int(std::lround(key.height / ratio->second)));
+        m_dc.SetFont(realised.font);
+        wxCoord w = 0, h = 0;
+        m_dc.GetTextExtent(wxS("Xg"), &w, &h);
+        realised.lineHeight = h > 0 ? int(h) : key.height;
+        found = caches.fonts.emplace(std::move(key), std::move(realised)).first;
+        m_font = &found->second;
+        return found->second;
+    }
+    if (m_font != &found->second) {
+        m_dc.SetFont(found->second.font);
+        m_font = &found->second;
+    }
+    return found->second;
+}
+
+void WxSurface::SelectPen(const Pen& pen, bool roundCaps) {
+    const int width = std::clamp(pen.width, 1, 1000);  // 0 is the thinnest line
+    const uint64_t key = uint64_t(pen.color.ToColorRef()) | uint64_t(width) << 24 |
+                         uint64_t(roundCaps) << 40;
+    if (key == m_penKey) return;
+    auto& pens = TheCaches().pens;
+    auto found = pens.find(key);
+    if (found == pens.end()) {
+        wxPen made(ToWx(pen.color), width, wxPENSTYLE_SOLID);
+        made.SetCap(roundCaps ? wxCAP_ROUND : wxCAP_BUTT);
+        made.SetJoin(roundCaps ? wxJOIN_ROUND : wxJOIN_MITER);
+        found = pens.emplace(key, made).first;
+    }
+    m_dc.SetPen(found->second);
+    m_penKey = key;
+}
+
+void WxSurface::SelectNoPen() {
+    const uint64_t key = uint64_t(1) << 48;
+    if (key == m_penKey) return;
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_penKey = key;
+}
+
+void WxSurface::SelectBrush(Color color) {
+    const uint64_t key = color.ToColorRef();
+    if (key == m_brushKey) return;
+    auto& brushes = TheCaches().brushes;
+    auto found = brushes.find(uint32_t(key));
+    if (found == brushes.end()) found = brushes.emplace(uint32_t(key), wxBrush(ToWx(color))).first;
+    m_dc.SetBrush(found->second);
+    m_brushKey = key;
+}
+
+void WxSurface::SelectNoBrush() {
+    const uint64_t key = uint64_t(1) << 48;
+    if (key == m_brushKey) return;
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_brushKey = key;
+}
+
+namespace {
+
+// An axis-aligned line covers the pixels from its start up to, not including, its end, as a
+// pixel-exact fill: a stroked path would smear its ends over two pixels.
+bool AxisLineRect(DevicePoint a, DevicePoint b, int width, Rect& out) {
+    const int w = std::max(1, width);
+    const int before = (w - 1) / 2;
+    if (a.y == b.y && a.x != b.x) {
+        const int left = a.x < b.x ? a.x : b.x + 1;
+        const int right = a.x < b.x ? b.x : a.x + 1;
+        out = {left, a.y - before, right, a.y - before + w};
+        return true;
+    }
+    if (a.x == b.x && a.y != b.y) {
+        const int top = a.y < b.y ? a.y : b.y + 1;
+        const int bottom = a.y < b.y ? b.y : a.y + 1;
+        out = {a.x - before, top, a.x - before + w, bottom};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void WxSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
+    const bool thin = pen.width <= 1;
+    for (const auto& [a, b] : SplitIntoDashes(pen, from, to)) {
+        Rect rect;
+        if ((thin || !pen.IsDashed()) && AxisLineRect(a, b, pen.width, rect)) {
+            FillRect(pen.color, rect);
+        } else {
+            // Wide dashes carry round caps; solid diagonals do as well, as wide pens do.
+            SelectPen(pen, pen.IsDashed() || pen.width > 1);
+            m_dc.DrawLine(a.x, a.y, b.x, b.y);
+        }
+    }
+}
+
+void WxSurface::Polyline(const Pen& pen, const std::vector<DevicePoint>& points) {
+    if (points.size() < 2) return;
+    bool axisAligned = pen.width <= 1;
+    for (size_t i = 1; i < points.size() && axisAligned; ++i) {
+        axisAligned = points[i].x == points[i - 1].x || points[i].y == points[i - 1].y;
+    }
+    if (axisAligned) {
+        for (size_t i = 1; i < points.size(); ++i) {
+            Rect rect;
+            if (AxisLineRect(points[i - 1], points[i], pen.width, rect)) FillRect(pen.color, rect);
+        }
+        return;
+    }
+    std::vector<wxPoint> wxPoints;
+    wxPoints.reserve(points.size());
+    for (DevicePoint p : points) wxPoints.emplace_back(p.x, p.y);
+    SelectPen(pen, false);
+    m_dc.DrawLines(int(wxPoints.size()), wxPoints.data());
+}
+
+void WxSurface::Polygon(const std::vector<DevicePoint>& points, Color fill, const Pen* outline) {
+    if (points.size() < 2) return;
+    std::vector<wxPoint> wxPoints;
+    wxPoints.reserve(points.size());
+    for (DevicePoint p : points) wxPoints.emplace_back(p.x, p.y);
+    SelectBrush(fill);
+    if (outline) {
+        SelectPen(*outline, false);
+    } else {
+        m_dc.SetPen(m_heldPen);
+        m_penKey = uint64_t(2) << 48;
+    }
+    m_dc.DrawPolygon(int(wxPoints.size()), wxPoints.data());
+}
+
+void WxSurface::FrameRect(Color color, const Rect& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    FillRect(color, {r.left, r.top, r.right, r.top + 1});
+    FillRect(color, {r.left, r.bottom - 1, r.right, r.bottom});
+    FillRect(color, {r.left, r.top, r.left + 1, r.bottom});
+    FillRect(color, {r.right - 1, r.top, r.right, r.bottom});
+}
+
+void WxSurface::FillRect(Color color, const Rect& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    SelectNoPen();
+    SelectBrush(color);
+    m_dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void WxSurface::RoundRect(Color color, const Rect& r, int cornerWidth, int cornerHeight) {
+    if (r.right - r.left < 2 || r.bottom - r.top < 2) {
+        FillRect(color, r);
+        return;
+    }
+    SelectNoPen();
+    SelectBrush(color);
+    const double radius = std::min(cornerWidth, cornerHeight) * 0.5;
+    m_dc.DrawRoundedRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top, radius);
+}
+
+DeviceSize WxSurface::TextExtent(const Font& font, std::wstring_view text) {
+    RealisedFont& realised = Select(font);
+    if (text.empty()) return {0, realised.lineHeight};
+    if (!m_printing) {
+        auto found = realised.extents.find(text);
+        if (found != realised.extents.end()) return found->second;
+    }
+    wxCoord w = 0, h = 0;
+    m_dc.GetTextExtent(wxString(text.data(), text.size()), &w, &h);
+    const DeviceSize size{int(w), int(h)};
+    if (!m_printing) {
+        if (realised.extents.size() >= kMaxExtents) realised.extents.clear();
+        realised.extents.emplace(std::wstring(text), size);
+    }
+    return size;
+}
+
+int WxSurface::LineHeight(const Font& font) { return Select(font).lineHeight; }
+
+void WxSurface::Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
+                     const Rect* clip) {
+    if (clip && (clip->right <= clip->left || clip->bottom <= clip->top)) return;
+    Select(font);
+    if (color.ToColorRef() != m_textColor) {
+        m_dc.SetTextForeground(ToWx(color));
+        m_textColor = color.ToColorRef();
+    }
+    const wxString shown(text.data(), text.size());
+    if (clip) {
+        wxDCClipper clipper(m_dc, wxRect(clip->left, clip->top, clip->right - clip->left,
+                                         clip->bottom - clip->top));
+        m_dc.DrawText(shown, at.x, at.y);
+    } else {
+        m_dc.DrawText(shown, at.x, at.y);
+    }
+}
+
+void WxSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize source) {
+    const int w = destination.right - destination.left, h = destination.bottom - destination.top;
+    if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
+    Caches& caches = TheCaches();
+    auto found = caches.bitmaps.find(bitmapId);
+    if (found == caches.bitmaps.end()) {
+        if (!caches.loader) return;
+        found = caches.bitmaps.emplace(bitmapId, caches.loader(bitmapId)).first;
+    }
+    const wxBitmap& bitmap = found->second;
+    if (!bitmap.IsOk()) return;
+    wxMemoryDC memory;
+    memory.SelectObjectAsSource(bitmap);
+    const int sw = std::min(source.width, bitmap.GetWidth());
+    const int sh = std::min(source.height, bitmap.GetHeight());
+    if (sw == w && sh == h) {
+        m_dc.Blit(destination.left, destination.top, w, h, &memory, 0, 0);
+    } else {
+        m_dc.StretchBlit(destination.left, destination.top, w, h, &memory, 0, 0, sw, sh);
+    }
+}
+
+}  // namespace kestrel::view

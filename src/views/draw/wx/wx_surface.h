@@ -1,0 +1,75 @@
+#pragma once
+// The wx back end of the drawing kit: a DeviceSurface on any wxDC (window, memory bitmap,
+// printer). Realised fonts, pens, brushes and text extents are kept between paints, keyed by
+// their description, because a table paint makes about a thousand text calls.
+//
+//   wxMemoryDC dc(bitmap);
+//   view::WxSurface surface(dc);
+//   view.GetCanvas().SetSurface(&surface);
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+
+#include <functional>
+
+#include "views/draw/device_surface.h"
+
+namespace kestrel::view {
+
+class WxSurface : public DeviceSurface {
+public:
+    /// Printing when dc is a printer context.
+    explicit WxSurface(wxDC& dc);
+    /// For contexts that stand for a printer page without being one (print preview).
+    WxSurface(wxDC& dc, bool printing);
+    /// Puts back the pen, brush, font, text colour and background mode the context had.
+    ~WxSurface() override;
+    WxSurface(const WxSurface&) = delete;
+    WxSurface& operator=(const WxSurface&) = delete;
+
+    /// Where bitmaps come from, by id (the shell registers its resources). Loaded bitmaps are
+    /// kept until the loader changes.
+    using BitmapLoader = std::function<wxBitmap(int bitmapId)>;
+    static void SetBitmapLoader(BitmapLoader loader);
+    /// Frees every cached font, pen, brush, extent and bitmap (at shut-down, before wx goes).
+    static void ClearCaches();
+    /// The face a font description names after substitution ("Calibri" is drawn as Carlito).
+    static wxString FaceFor(const std::wstring& faceName);
+
+    bool IsPrinting() const override { return m_printing; }
+    void Line(const Pen& pen, DevicePoint from, DevicePoint to) override;
+    void Polyline(const Pen& pen, const std::vector<DevicePoint>& points) override;
+    void Polygon(const std::vector<DevicePoint>& points, Color fill, const Pen* outline) override;
+    void FrameRect(Color color, const Rect& rect) override;
+    void FillRect(Color color, const Rect& rect) override;
+    void RoundRect(Color color, const Rect& rect, int cornerWidth, int cornerHeight) override;
+    DeviceSize TextExtent(const Font& font, std::wstring_view text) override;
+    int LineHeight(const Font& font) override;
+    void Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
+              const Rect* clip) override;
+    void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override;
+
+    struct RealisedFont;  // opaque: the cache entry of one font description
+
+private:
+    RealisedFont& Select(const Font& font);
+    void SelectPen(const Pen& pen, bool roundCaps);
+    void SelectNoPen();
+    void SelectBrush(Color color);
+    void SelectNoBrush();
+
+    wxDC& m_dc;
+    bool m_printing;
+    // What the context held before: restored at the end, and the outline of FillPolygon.
+    wxPen m_heldPen;
+    wxBrush m_heldBrush;
+    wxFont m_heldFont;
+    wxColour m_heldText;
+    int m_heldMode;
+    // What we last put into the context, so unchanged selections cost nothing.
+    const RealisedFont* m_font = nullptr;
+    uint32_t m_textColor = 0xFFFFFFFF;
+    uint64_t m_penKey = ~uint64_t(0);
+    uint64_t m_brushKey = ~uint64_t(0);
+};
+
+}  // namespace kestrel::view

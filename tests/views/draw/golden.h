@@ -1,0 +1,26 @@
+#pragma once
+// Compares a recording with a reference file in tests/data/views/draw/. Run a test with
+// KESTREL_UPDATE_GOLDENS=1 to write the file instead, then read the change before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kestrel::view::test {
+
+inline void ExpectGolden(const std::string& name, const std::string& recorded) {
+    const std::string path = std::string(KESTREL_TEST_DATA) + "/views/draw/" + name;
+    if (const char* update = std::getenv("KESTREL_UPDATE_GOLDENS"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << recorded;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing reference " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(recorded, expected.str()) << "reference " << path;
+}
+
+}  // namespace kestrel::view::test
