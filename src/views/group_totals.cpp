@@ -1,0 +1,394 @@
+// The column totals of the group bands: earliest and latest dates, sums, working-time durations
+// and captions, by the summary kind of the column's catalogue entry.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "catalogue/field_catalog.h"
+#include "model/calendar_record.h"
+#include "model/document.h"
+#include "model/project_record.h"
+#include "model/wbs_record.h"
+#include "values/s_number.h"
+#include "values/s_string.h"
+#include "values/s_unit.h"
+#include "views/group_item.h"
+#include "views/view.h"
+
+namespace kestrel::view {
+
+namespace {
+
+const wchar_t kDefaultCalendar[] = L"Standard 5 Day Workweek";
+
+enum SummaryKind : uint32_t { kEarliest = 1, kLatest = 2, kSum = 3, kDuration = 4, kPercent = 5 };
+enum ValueKind : uint32_t { kInteger = 1, kCost = 4, kUnits = 5, kDate = 6 };
+
+bool IsAbsent(const s_val& v) noexcept { return IsMissing(v) || v.is_null(); }
+
+// Finish-type dates: a present date beats a missing one when the latest is taken.
+bool IsFinishDateField(uint32_t id) noexcept {
+    switch (id) {
+        case 55: case 57: case 59: case 61: case 62: case 63: case 65: case 68: case 70:
+        case 192: case 667: case 669: return true;
+        default: return false;
+    }
+}
+
+ValuePtr Text(std::wstring text) {
+    auto value = std::make_unique<s_string>();
+    value->set_text(std::move(text));
+    return ValuePtr(value.release());
+}
+
+void TakeCalendarFactors(s_unit& unit, const document::CalendarRecord* calendar) {
+    if (!calendar || unit.FactorsFromCalendar()) return;
+    unit.SetFactors(calendar->day_hr_cnt.as_double(), calendar->week_hr_cnt.as_double(),
+                    calendar->month_hr_cnt.as_double(), calendar->year_hr_cnt.as_double());
+    unit.SetFactorsFromCalendar(true);
+}
+
+/// How one duration column is measured: between two bounds, each the earliest (E) or latest (L)
+/// of the children's values of a date field.
+struct DurationRule {
+    int field;
+    bool startLatest;
+    int startField;
+    bool finishLatest;
+    int finishField;
+    bool nullBoundGivesNull;  // else two absent bounds count as no time at all
+    bool isSigned;
+};
+
+constexpr DurationRule kActivityDurations[] = {
+    {76, false, 54, true, 192, false, false},  {77, false, 74, true, 62, false, false},
+    {79, false, 66, true, 65, false, false},   {80, false, 69, true, 68, false, false},
+    {82, true, 57, true, 63, false, true},     {202, false, 195, true, 194, true, false},
+    {225, false, 218, true, 217, true, false}, {84, true, 62, true, 194, true, true},
+    {85, false, 74, false, 195, true, true},   {87, true, 62, true, 217, true, true},
+    {88, false, 74, false, 218, true, true},
+};
+constexpr DurationRule kWbsDurations[] = {
+    {477, false, 460, true, 554, false, false},
+    {478, false, 476, true, 471, false, false},
+    {479, false, 464, true, 463, true, false},
+    {480, false, 475, true, 474, false, false},
+};
+constexpr DurationRule kProjectDurations[] = {
+    {323, false, 321, true, 313, false, false},
+    {324, false, 305, true, 304, true, false},
+};
+
+template <size_t N>
+const DurationRule* FindRule(const DurationRule (&rules)[N], int field) {
+    for (const DurationRule& rule : rules)
+        if (rule.field == field) return &rule;
+    return nullptr;
+}
+
+s_dur WithFactors(double hours, const document::CalendarRecord& calendar) {
+    s_dur result(hours);
+    result.SetFactors(calendar.day_hr_cnt.as_double(), calendar.week_hr_cnt.as_double(),
+                      calendar.month_hr_cnt.as_double(), calendar.year_hr_cnt.as_double());
+    result.SetFactorsFromCalendar(true);
+    return result;
+}
+
+/// Keeps only the hours and the null and blank flags: band totals show in the default factors.
+ValuePtr DefaultFactors(const s_dur& d) {
+    auto* copy = new s_dur(d.Hours());
+    copy->set_null(d.is_null());
+    copy->SetBlank(d.IsBlank());
+    return ValuePtr(copy);
+}
+
+}  // namespace
+
+// --- shared helpers of the base item
+
+s_val* GroupItem::EarliestOfChildren(const RowList& children, const document::FieldDef& entry) {
+    if (entry.ValueKind() != kDate || children.empty()) return &s_val::null_value();
+    const int id = int(entry.BaseId());
+    s_val* best = children.front()->GetFieldValue(id);
+    for (size_t i = 1; i < children.size(); ++i) {
+        s_val* v = children[i]->GetFieldValue(id);
+        if (v->less(*best)) best = v;
+    }
+    return best;
+}
+
+s_val* GroupItem::LatestOfChildren(const RowList& children, const document::FieldDef& entry) {
+    if (entry.ValueKind() != kDate || children.empty()) return &s_val::null_value();
+    const uint32_t id = entry.BaseId();
+    const bool finishType = IsFinishDateField(id);
+    s_val* best = children.front()->GetFieldValue(int(id));
+    for (size_t i = 1; i < children.size(); ++i) {
+        s_val* v = children[i]->GetFieldValue(int(id));
+        if (finishType && IsAbsent(*best) != IsAbsent(*v)) {
+            if (IsAbsent(*best)) best = v;
+            continue;
+        }
+        if (!best->greater(*v)) best = v;
+    }
+    return best;
+}
+
+ValuePtr GroupItem::SumIntegers(const RowList& children, int fieldId) {
+    // 64-bit, so thousands of large counts cannot wrap; a total past the 32-bit range is shown
+    // as a plain number instead of a wrapped integer.
+    int64_t sum = 0;
+    for (const auto& child : children) sum += child->GetFieldValue(fieldId)->as_long();
+    if (sum >= std::numeric_limits<int32_t>::min() && sum <= std::numeric_limits<int32_t>::max())
+        return ValuePtr(new s_int(int32_t(sum)));
+    return ValuePtr(new s_double(double(sum)));
+}
+
+ValuePtr GroupItem::SumUnits(const RowList& children, int fieldId,
+                             const document::CalendarRecord* factorsFrom) {
+    double sum = 0.0;
+    bool any = false;
+    for (const auto& child : children) {
+        const s_val* v = child->GetFieldValue(fieldId);
+        if (IsAbsent(*v)) continue;
+        sum += v->as_double();
+        any = true;
+    }
+    if (!any) return ValuePtr(new s_unit());
+    auto* unit = new s_unit(sum, 0);
+    TakeCalendarFactors(*unit, factorsFrom);
+    return ValuePtr(unit);
+}
+
+namespace {
+
+/// The two bounds of a rule and the working hours between them on the calendar.
+template <class Lookup>
+s_dur MeasureRule(const DurationRule& rule, const RowList& children, Lookup entryOf,
+                  const document::CalendarRecord& calendar,
+                  s_val* (*earliest)(const RowList&, const document::FieldDef&),
+                  s_val* (*latest)(const RowList&, const document::FieldDef&)) {
+    const document::FieldDef* startEntry = entryOf(rule.startField);
+    const document::FieldDef* finishEntry = entryOf(rule.finishField);
+    s_val* start = &s_val::null_value();
+    s_val* finish = &s_val::null_value();
+    if (startEntry) start = rule.startLatest ? latest(children, *startEntry)
+                                            : earliest(children, *startEntry);
+    if (finishEntry) finish = rule.finishLatest ? latest(children, *finishEntry)
+                                                : earliest(children, *finishEntry);
+    const bool startAbsent = IsAbsent(*start) || !start->is_date();
+    const bool finishAbsent = IsAbsent(*finish) || !finish->is_date();
+    if (rule.nullBoundGivesNull && (startAbsent || finishAbsent)) return s_dur();
+    // One bound without a date would measure from 1970: that span means nothing, so no total.
+    if (startAbsent != finishAbsent) return s_dur();
+    if (startAbsent) return WithFactors(0.0, calendar);
+    const s_date& s = static_cast<const s_date&>(*start);
+    const s_date& f = static_cast<const s_date&>(*finish);
+    if (rule.isSigned && f.seconds() < s.seconds())
+        return WithFactors(-double(calendar.WorkingMinutesBetween(f, s)) / 60.0, calendar);
+    return WithFactors(double(calendar.WorkingMinutesBetween(s, f)) / 60.0, calendar);
+}
+
+}  // namespace
+
+// --- activity bands
+
+document::CalendarRecord* ActivityGroupItem::GroupCalendar(const RowList& children) {
+    document::Document* doc = GetDocument();
+    if (!doc || !doc->fields) return nullptr;
+    const document::FieldDef* calendarField = doc->fields->FindActivityFieldByBaseId(128);
+    if (!calendarField || !calendarField->IsAvailable()) return nullptr;
+    std::wstring name = GetTotal(children, 128)->to_string();
+    if (name.empty()) name = kDefaultCalendar;
+    return CalendarNamed(name);
+}
+
+s_dur ActivityGroupItem::ComputeGroupDuration(const RowList& children, int fieldId,
+                                              const document::CalendarRecord* calendar) {
+    if (!calendar) return s_dur();
+    if (fieldId == 83 || fieldId == 86) {
+        const s_val* baseline = GetTotal(children, fieldId == 83 ? 202 : 225);
+        const s_val* atCompletion = GetTotal(children, 77);
+        if (IsAbsent(*baseline) || IsAbsent(*atCompletion)) return s_dur();
+        return WithFactors(baseline->as_double() - atCompletion->as_double(), *calendar);
+    }
+    const DurationRule* rule = FindRule(kActivityDurations, fieldId);
+    if (!rule) return s_dur();
+    document::FieldCatalog& catalog = *GetDocument()->fields;
+    auto entryOf = [&catalog](int id) { return catalog.FindActivityFieldByBaseId(uint32_t(id)); };
+    return MeasureRule(*rule, children, entryOf, *calendar, &EarliestOfChildren,
+                       &LatestOfChildren);
+}
+
+ValuePtr ActivityGroupItem::ComputeTotal(const RowList& children, int fieldId) {
+    if (fieldId == 193) return Text(GetTitle());
+    if (fieldId == 128) {
+        std::wstring common;
+        for (size_t i = 0; i < children.size(); ++i) {
+            std::wstring text = children[i]->GetFieldValue(128)->to_string();
+            if (i == 0) {
+                common = std::move(text);
+            } else if (text != common) {
+                common.clear();
+                break;
+            }
+        }
+        return Text(std::move(common));
+    }
+    document::Document* doc = GetDocument();
+    if (!doc || !doc->fields) return ValuePtr(&s_val::null_value());
+    const document::FieldDef* entry = doc->fields->FindActivityFieldByBaseId(uint32_t(fieldId));
+    if (!entry || entry->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    switch (entry->SummaryKind()) {
+        case kEarliest:
+        case kLatest: {
+            s_val* picked = entry->SummaryKind() == kEarliest ? EarliestOfChildren(children, *entry)
+                                                              : LatestOfChildren(children, *entry);
+            ValuePtr total = CloneValue(*picked);
+            if (total->is_date() && !IsMissing(*total)) {
+                // Band dates never carry the actual or constraint marks of one activity.
+                auto& date = static_cast<s_date&>(*total);
+                date.set_suffix_kind(0);
+                date.set_blank(false);
+            }
+            return total;
+        }
+        case kSum:
+            if (entry->ValueKind() == kInteger) return SumIntegers(children, fieldId);
+            if (entry->ValueKind() == kUnits)
+                return SumUnits(children, fieldId, GroupCalendar(children));
+            return ValuePtr(&s_val::null_value());
+        case kDuration: {
+            const document::FieldDef* calendarField = doc->fields->FindActivityFieldByBaseId(128);
+            if (!calendarField || !calendarField->IsAvailable()) return ValuePtr(new s_dur(0.0));
+            return DefaultFactors(ComputeGroupDuration(children, fieldId, GroupCalendar(children)));
+        }
+        default: return ValuePtr(&s_val::null_value());
+    }
+}
+
+// --- WBS and OBS bands
+
+document::CalendarRecord* WBSGroupItem::FindGroupCalendar(const RowList& children) const {
+    document::CalendarRecord* common = nullptr;
+    bool seen = false;
+    for (const auto& child : children) {
+        const document::WbsRecord* node = child->GetWBS();
+        if (!node) continue;
+        if (!seen) {
+            common = node->calendar;
+            seen = true;
+        } else if (node->calendar != common) {
+            common = nullptr;
+        }
+        if (!common) break;
+    }
+    return common ? common : CalendarNamed(kDefaultCalendar);
+}
+
+s_dur WBSGroupItem::ComputeGroupDuration(const RowList& children, int fieldId,
+                                         const document::CalendarRecord* calendar) {
+    const DurationRule* rule = FindRule(kWbsDurations, fieldId);
+    document::Document* doc = GetDocument();
+    if (!rule || !calendar || !doc || !doc->fields) return s_dur();
+    document::FieldCatalog& catalog = *doc->fields;
+    auto entryOf = [&catalog](int id) { return catalog.FindWbsFieldByBaseId(uint32_t(id)); };
+    return MeasureRule(*rule, children, entryOf, *calendar, &EarliestOfChildren,
+                       &LatestOfChildren);
+}
+
+ValuePtr WBSGroupItem::WbsTotal(const RowList& children, int fieldId,
+                                const document::FieldDef* entry,
+                                const document::CalendarRecord* calendar) {
+    if (fieldId == 553) return Text(GetTitle());
+    if (!entry || entry->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    switch (entry->SummaryKind()) {
+        case kEarliest: return CloneValue(*EarliestOfChildren(children, *entry));
+        case kLatest: return CloneValue(*LatestOfChildren(children, *entry));
+        case kSum:
+            if (entry->ValueKind() == kInteger) return SumIntegers(children, fieldId);
+            if (entry->ValueKind() == kUnits) return SumUnits(children, fieldId, nullptr);
+            return ValuePtr(&s_val::null_value());
+        case kDuration:
+            if (!calendar) return ValuePtr(new s_dur(0.0));
+            return DefaultFactors(ComputeGroupDuration(children, fieldId, calendar));
+        default: return ValuePtr(&s_val::null_value());
+    }
+}
+
+ValuePtr WBSGroupItem::ComputeTotal(const RowList& children, int fieldId) {
+    document::Document* doc = GetDocument();
+    const document::FieldDef* entry =
+        doc && doc->fields ? doc->fields->FindWbsFieldByBaseId(uint32_t(fieldId)) : nullptr;
+    const bool needsCalendar = entry && entry->SummaryKind() == kDuration;
+    return WbsTotal(children, fieldId, entry,
+                    needsCalendar ? FindGroupCalendar(children) : nullptr);
+}
+
+ValuePtr OBSGroupItem::ComputeTotal(const RowList& children, int fieldId) {
+    document::Document* doc = GetDocument();
+    const document::FieldDef* entry =
+        doc && doc->fields ? doc->fields->FindByBaseId(uint32_t(fieldId)) : nullptr;
+    const bool needsCalendar = entry && entry->SummaryKind() == kDuration;
+    return WbsTotal(children, fieldId, entry,
+                    needsCalendar ? CalendarNamed(kDefaultCalendar) : nullptr);
+}
+
+// --- project bands
+
+document::CalendarRecord* ProjectGroupItem::FindGroupCalendar(const RowList& children) const {
+    document::CalendarRecord* common = nullptr;
+    bool seen = false;
+    for (const auto& child : children) {
+        const document::ProjectRecord* p = child->GetProject();
+        if (!p) continue;
+        document::CalendarRecord* calendar = p->root_wbs ? p->root_wbs->calendar : nullptr;
+        if (!seen) {
+            common = calendar;
+            seen = true;
+        } else if (calendar != common) {
+            common = nullptr;
+        }
+        if (!common) break;
+    }
+    return common ? common : CalendarNamed(kDefaultCalendar);
+}
+
+s_dur ProjectGroupItem::ComputeGroupDuration(const RowList& children, int fieldId,
+                                             const document::CalendarRecord* calendar) {
+    const DurationRule* rule = FindRule(kProjectDurations, fieldId);
+    document::Document* doc = GetDocument();
+    if (!rule || !calendar || !doc || !doc->fields) return s_dur();
+    auto fields = doc->fields->Fields(document::FieldTable::Project);
+    auto entryOf = [fields](int id) -> const document::FieldDef* {
+        auto it = document::FindFieldDefByBaseId(fields.begin(), fields.end(), uint32_t(id));
+        return it == fields.end() ? nullptr : &*it;
+    };
+    return MeasureRule(*rule, children, entryOf, *calendar, &EarliestOfChildren,
+                       &LatestOfChildren);
+}
+
+ValuePtr ProjectGroupItem::ComputeTotal(const RowList& children, int fieldId) {
+    document::Document* doc = GetDocument();
+    if (!doc || !doc->fields) return ValuePtr(&s_val::null_value());
+    auto fields = doc->fields->Fields(document::FieldTable::Project);
+    auto it = document::FindFieldDefByBaseId(fields.begin(), fields.end(), uint32_t(fieldId));
+    if (it == fields.end() || it->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    const document::FieldDef& entry = *it;
+    switch (entry.SummaryKind()) {
+        case kEarliest: return CloneValue(*EarliestOfChildren(children, entry));
+        case kLatest: return CloneValue(*LatestOfChildren(children, entry));
+        case kSum:
+            if (entry.ValueKind() == kInteger) return SumIntegers(children, fieldId);
+            if (entry.ValueKind() == kUnits)
+                return SumUnits(children, fieldId, FindGroupCalendar(children));
+            return ValuePtr(&s_val::null_value());
+        case kDuration: {
+            const document::CalendarRecord* calendar = FindGroupCalendar(children);
+            if (!calendar) return ValuePtr(new s_dur(0.0));
+            return DefaultFactors(ComputeGroupDuration(children, fieldId, calendar));
+        }
+        default: return ValuePtr(&s_val::null_value());
+    }
+}
+
+}  // namespace kestrel::view

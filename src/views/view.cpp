@@ -1,0 +1,118 @@
+#include "views/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "views/display_scale.h"
+
+namespace kestrel::view {
+
+View::View(document::Document* document)
+    : m_visibleRows(std::make_unique<VisibleRowList>()),
+      m_canvas(std::make_unique<Canvas>()),
+      m_document(document) {}
+
+View::~View() = default;
+
+float ScaledRowHeight(uint32_t baseHeight, uint32_t linesPerRow, float scale) noexcept {
+    const float height = float(std::max<uint32_t>(baseHeight, 1)) *
+                         float(std::max<uint32_t>(linesPerRow, 1)) * scale;
+    return std::isfinite(height) && height >= 1.0f ? height : 1.0f;
+}
+
+float ScaledColumnWidth(float storedWidth, float scale) noexcept {
+    const float width = (std::isfinite(storedWidth) ? std::max(storedWidth, 1.0f) : 1.0f) * scale;
+    return std::isfinite(width) && width >= 1.0f ? width : 1.0f;
+}
+
+TableView::TableView(document::Document* document) : View(document) {
+    // The virtual metrics of a subclass are not reachable yet: it calls ApplyScale itself.
+    m_scale = GetDisplayScale();
+    m_headerHeight = 30.0f * m_scale;
+    m_baseRowHeight = SavedSettings().TableRowHeight;
+}
+
+TableView::~TableView() = default;
+
+uint32_t TableView::GetBaseRowHeight() const { return SavedSettings().TableRowHeight; }
+
+void TableView::ApplyScale() {
+    m_scale = GetDisplayScale();
+    m_headerHeight = GetBaseHeaderHeight() * m_scale;
+    m_baseRowHeight = GetBaseRowHeight();
+}
+
+float TableView::GetRowHeight() {
+    return ScaledRowHeight(m_baseRowHeight, GetLinesPerRow(), m_scale);
+}
+
+float TableView::GetContentWidth() {
+    Layout* layout = GetLayout();
+    if (!layout) return 0.0f;
+    const float scale = GetDisplayScale();
+    float width = 0.0f;
+    const int32_t count = layout->GetColumnCount();
+    for (int32_t i = 0; i < count; ++i) {
+        if (const Column* column = layout->GetColumn(uint32_t(i)))
+            width += ScaledColumnWidth(column->Width(), scale);
+    }
+    return width;
+}
+
+float TableView::GetContentHeight() {
+    return GetHeaderHeight() + float(GetVisibleRows().Size()) * GetRowHeight();
+}
+
+void TableView::ListRows() {
+    VisibleRowList& list = GetVisibleRows();
+    list.Clear();
+    if (m_root) list.Flatten(*m_root, GetFlattenRules());
+}
+
+void TableView::Rebuild() {
+    if (!IsReady()) return;
+    if (!m_root) m_root = BuildTree();
+    ListRows();
+}
+
+void TableView::Regroup() {
+    // The list points into the old tree: empty it before the tree goes.
+    GetVisibleRows().Clear();
+    m_root.reset();
+    Rebuild();
+}
+
+void TableView::CollapseAll() {
+    for (Row* row : GetVisibleRows().rows) {
+        row->SetSelected(false);
+        if (row->HasChildren()) row->SetExpanded(false);
+    }
+    Rebuild();
+}
+
+void TableView::CollapseToLevel(uint16_t level) {
+    for (Row* row : GetVisibleRows().rows) {
+        row->SetSelected(false);
+        if (row->HasChildren() && row->GetLevel() >= level) row->SetExpanded(false);
+    }
+    Rebuild();
+}
+
+Row* TableView::GetSelectedRow() {
+    for (Row* row : GetVisibleRows().rows) {
+        if (row->IsSelected()) return row;
+    }
+    return nullptr;
+}
+
+int32_t TableView::RowIndexAt(float contentY) {
+    const float offset = contentY - GetHeaderHeight();
+    if (!(offset >= 0.0f)) return -1;
+    const double index = std::floor(double(offset) / double(GetRowHeight()));
+    if (index >= double(GetVisibleRows().Size())) return -1;
+    return int32_t(index);
+}
+
+}  // namespace kestrel::view

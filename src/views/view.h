@@ -1,0 +1,196 @@
+#pragma once
+// The model views: every table, chart, form and tab a pane hosts. A view reads its document and
+// layout, keeps its rows and paints through its own canvas; the host sets the canvas surface and
+// scroll origin before each Draw and passes mouse events as client points.
+//
+//   view.SetLayout(layout);
+//   view.Rebuild();
+//   view.GetCanvas().SetSurface(&surface);
+//   view.GetCanvas().SetOrigin(scrollX, scrollY);
+//   view.Draw({0, 0, clientWidth, clientHeight});
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "layouts/draw_types.h"
+#include "layouts/row.h"
+#include "views/draw/canvas.h"
+#include "views/visible_row_list.h"
+
+namespace kestrel::document {
+class Document;
+}
+
+namespace kestrel::view {
+
+class CellCursor;
+class Column;
+class Layout;
+
+/// Key and button flags of a mouse event.
+enum MouseFlags : uint32_t {
+    kMouseLeft = 0x1,
+    kMouseRight = 0x2,
+    kMouseShift = 0x4,
+    kMouseControl = 0x8,
+    kMouseMiddle = 0x10,
+};
+
+/// Base of every view. Never owns its rows' records, its document or its layout.
+class View {
+public:
+    explicit View(document::Document* document);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Type queries: callers branch on these, never on run-time type information.
+    virtual bool IsActivityTableView() const { return false; }
+    virtual bool IsWBSTableView() const { return false; }
+    virtual bool IsProjectTableView() const { return false; }
+    virtual bool IsResourceTableView() const { return false; }
+    virtual bool IsOBSTableView() const { return false; }
+    virtual bool IsRoleTableView() const { return false; }
+    virtual bool IsGanttView() const { return false; }
+    virtual bool IsDetailView() const { return false; }
+    virtual bool IsActivityDetailView() const { return false; }
+    virtual bool IsWBSDetailView() const { return false; }
+    virtual bool IsProjectCodeTableView() const { return false; }
+    virtual bool IsProjectDetailView() const { return false; }
+    virtual bool IsResourceDetailView() const { return false; }
+    virtual bool IsAssignmentDetailView() const { return false; }
+    virtual bool IsOBSDetailView() const { return false; }
+    virtual bool IsRoleDetailView() const { return false; }
+    virtual bool IsRelationshipTableView() const { return false; }
+    virtual bool IsActivityCodeTableView() const { return false; }
+    virtual bool IsActivityStepTableView() const { return false; }
+    virtual bool IsOBSResponsibilityTableView() const { return false; }
+    virtual bool IsResourceCodeTableView() const { return false; }
+    virtual bool IsResourceRoleTableView() const { return false; }
+    virtual bool IsRoleRateTableView() const { return false; }
+    virtual bool IsRoleLimitTableView() const { return false; }
+    virtual bool IsTaskMemoTableView() const { return false; }
+    virtual bool IsWBSMemoTableView() const { return false; }
+    virtual bool IsHTMLView() const { return false; }
+    virtual bool IsAssignmentTableView() const { return false; }
+    virtual bool IsSpreadsheetView() const { return false; }
+    virtual bool IsActivityResourcesTableView() const { return false; }
+    virtual bool IsActivityFeedbackFromResourcesView() const { return false; }
+
+    /// Size of everything the view draws, in content pixels.
+    virtual float GetContentWidth() = 0;
+    virtual float GetContentHeight() = 0;
+    virtual float GetHeaderHeight() { return 0.0f; }
+    virtual float GetRowHeight() { return 0.0f; }
+
+    /// Makes the rows and the visible-row list current.
+    virtual void Rebuild() = 0;
+    /// Paints through the canvas; `client` is the host's client area in client pixels.
+    virtual void Draw(const RectF& client) = 0;
+
+    virtual Row* GetSelectedRow() { return nullptr; }
+    /// Index the column last dropped by a header drag now has; -1 for none.
+    virtual int GetMovedColumn() { return -1; }
+    /// The view as clipboard text.
+    virtual std::wstring GetText() { return {}; }
+    virtual void Regroup() {}
+    virtual void CollapseAll() {}
+    virtual void CollapseToLevel(uint16_t) {}
+    /// Recomputes fonts and metrics from the display scale and the row-height settings.
+    virtual void ApplyScale() {}
+    virtual CellCursor* GetCellCursor() { return nullptr; }
+    virtual bool IsCellEditable(int /*column*/, int /*visibleRow*/, Column** /*outColumn*/,
+                                Row** /*outRow*/) {
+        return false;
+    }
+    /// x and y in client pixels.
+    virtual bool HitTestCell(float /*x*/, float /*y*/, Column** /*outColumn*/, Row** /*outRow*/) {
+        return false;
+    }
+    /// Mouse events at a client point; true when the view handled it and wants a repaint.
+    virtual bool OnMouseMove(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
+    virtual bool OnMouseUp(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
+    virtual bool OnMouseDown(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
+
+    Canvas& GetCanvas() noexcept { return *m_canvas; }
+    VisibleRowList& GetVisibleRows() noexcept { return *m_visibleRows; }
+    const VisibleRowList& GetVisibleRows() const noexcept { return *m_visibleRows; }
+    document::Document* GetDocument() const noexcept { return m_document; }
+    Layout* GetLayout() const noexcept { return m_layout; }
+    /// Borrowed; null takes the layout away.
+    void SetLayout(Layout* layout) noexcept { m_layout = layout; }
+    uint32_t GetLinesPerRow() const noexcept { return m_linesPerRow; }
+    /// Two while a baseline is shown in the activity, WBS and project tables; never below one.
+    void SetLinesPerRow(uint32_t lines) noexcept { m_linesPerRow = lines < 1 ? 1 : lines; }
+
+    /// A client point as a content point: the canvas origin added.
+    float ToContentX(float clientX) const noexcept { return clientX + float(m_canvas->GetOriginX()); }
+    float ToContentY(float clientY) const noexcept { return clientY + float(m_canvas->GetOriginY()); }
+
+private:
+    std::unique_ptr<VisibleRowList> m_visibleRows;
+    std::unique_ptr<Canvas> m_canvas;
+    document::Document* m_document;
+    Layout* m_layout = nullptr;
+    uint32_t m_linesPerRow = 1;
+};
+
+/// A point inside a rectangle, edges included.
+constexpr bool RectContains(const RectF& rect, float x, float y) noexcept {
+    return x >= rect.x && x <= rect.x + rect.width && y >= rect.y && y <= rect.y + rect.height;
+}
+
+/// A row height in content pixels: base height (from settings, at scale 1) times lines per row
+/// times the scale, never below one pixel, so dividing by it is always safe.
+float ScaledRowHeight(uint32_t baseHeight, uint32_t linesPerRow, float scale) noexcept;
+/// A layout column's width in content pixels: its stored width, at least one pixel, times the
+/// scale.
+float ScaledColumnWidth(float storedWidth, float scale) noexcept;
+
+/// What every table view shares: the row tree under a root, its build, regroup, collapse and
+/// flattening, the content sizes and the selection. A table supplies its tree and its rules.
+class TableView : public View {
+public:
+    explicit TableView(document::Document* document);
+    ~TableView() override;
+
+    float GetContentWidth() override;
+    float GetContentHeight() override;
+    float GetHeaderHeight() override { return m_headerHeight; }
+    float GetRowHeight() override;
+
+    /// When ready: builds the tree if there is none, then lists it afresh.
+    void Rebuild() override;
+    /// Drops the tree; when ready builds it anew and lists it.
+    void Regroup() override;
+    void CollapseAll() override;
+    /// Collapses the rows with children at or below `level`; every listed row loses its selection.
+    void CollapseToLevel(uint16_t level) override;
+    void ApplyScale() override;
+    Row* GetSelectedRow() override;
+
+    RootRow* GetRoot() const noexcept { return m_root.get(); }
+    /// Index of the listed row under a content y, or -1 (header, past the end).
+    int32_t RowIndexAt(float contentY);
+
+protected:
+    /// A table is ready with its document and layout; tables that read no layout override it.
+    virtual bool IsReady() const { return GetDocument() && GetLayout(); }
+    /// A new tree for the current document, layout, grouping, sorting and filters.
+    virtual std::unique_ptr<RootRow> BuildTree() = 0;
+    virtual FlattenRules GetFlattenRules() const { return {}; }
+    /// Row height at scale 1 for one line; the table row height setting by default.
+    virtual uint32_t GetBaseRowHeight() const;
+    /// Header height at scale 1.
+    virtual float GetBaseHeaderHeight() const { return 30.0f; }
+
+private:
+    void ListRows();
+
+    std::unique_ptr<RootRow> m_root;
+    float m_scale = 1.0f;
+    float m_headerHeight = 30.0f;
+    uint32_t m_baseRowHeight = 18;
+};
+
+}  // namespace kestrel::view

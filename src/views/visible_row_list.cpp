@@ -1,0 +1,62 @@
+#include "views/visible_row_list.h"
+
+#include <limits>
+
+namespace kestrel::view {
+
+void VisibleRowList::Clear() {
+    // Rows that the next flattening leaves out must not keep a stale position.
+    for (Row* row : rows) row->SetVisibleIndex(-1);
+    rows.clear();
+    deepestLevel = 0;
+    recordMap.clear();
+}
+
+void VisibleRowList::List(Row& row, bool mapActivity) {
+    if (row.GetLevel() > deepestLevel) deepestLevel = row.GetLevel();
+    const size_t index = rows.size();
+    row.SetVisibleIndex(index > size_t(std::numeric_limits<int32_t>::max()) ? -1 : int32_t(index));
+    rows.push_back(&row);
+    if (mapActivity && row.IsActivityRow()) recordMap[row.GetActivity()] = &row;
+}
+
+void VisibleRowList::Flatten(Row& root, const FlattenRules& rules) {
+    // An explicit stack keeps deep trees (long resource or WBS chains) off the call stack.
+    std::vector<Row*> pending;
+    auto pushChildren = [&pending](Row& parent) {
+        RowList& children = parent.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(it->get());
+    };
+    if (root.IsExpanded()) pushChildren(root);
+    while (!pending.empty()) {
+        Row& row = *pending.back();
+        pending.pop_back();
+        if (rules.leavesAreTerminal && !row.IsGroupRow()) {
+            List(row, rules.mapActivities);
+            continue;
+        }
+        const bool hidden = rules.hideEmptyGroups && row.IsGroupRow() && !HasActivityBelow(row);
+        if (!hidden) List(row, rules.mapActivities);
+        if (row.IsExpanded()) pushChildren(row);
+    }
+}
+
+Row* VisibleRowList::FindRow(const document::TaskRecord* activity) const {
+    if (!activity) return nullptr;
+    auto it = recordMap.find(activity);
+    return it == recordMap.end() ? nullptr : it->second;
+}
+
+bool HasActivityBelow(const Row& row) {
+    std::vector<const Row*> pending;
+    for (const auto& child : row.Children()) pending.push_back(child.get());
+    while (!pending.empty()) {
+        const Row* current = pending.back();
+        pending.pop_back();
+        if (current->IsActivityRow()) return true;
+        for (const auto& child : current->Children()) pending.push_back(child.get());
+    }
+    return false;
+}
+
+}  // namespace kestrel::view

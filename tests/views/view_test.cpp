@@ -1,0 +1,204 @@
+#include "views/view.h"
+
+#include <gtest/gtest.h>
+
+#include "layouts/settings_file.h"
+#include "model/task_record.h"
+#include "views/display_scale.h"
+#include "views_test_support.h"
+
+namespace kestrel::view {
+namespace {
+
+using testing::Activities;
+using testing::TestTable;
+
+/// A band without an item: enough for the walk, which only asks the kind.
+class Band final : public Row {
+public:
+    bool IsGroupRow() const override { return true; }
+};
+
+template <class R, class... Args>
+R* Add(Row& parent, Args&&... args) {
+    auto child = std::make_unique<R>(std::forward<Args>(args)...);
+    child->SetLevel(uint16_t(parent.GetLevel() + 1));
+    return static_cast<R*>(parent.AddChild(std::move(child)));
+}
+
+std::vector<const Row*> Listed(const VisibleRowList& list) {
+    return {list.rows.begin(), list.rows.end()};
+}
+
+TEST(VisibleRowList, ListsPreOrderAndSkipsCollapsedChildren) {
+    auto root = RootRow::Create();
+    Band* g1 = Add<Band>(*root);
+    Row* a = Add<Row>(*g1);
+    Row* b = Add<Row>(*g1);
+    Band* g2 = Add<Band>(*root);
+    Row* hidden = Add<Row>(*g2);
+    Row* c = Add<Row>(*root);
+    g2->SetExpanded(false);
+    hidden->SetVisibleIndex(7);  // left over from an earlier list
+
+    VisibleRowList list;
+    list.rows.push_back(hidden);
+    list.Clear();
+    EXPECT_EQ(hidden->GetVisibleIndex(), -1);
+    list.Flatten(*root);
+    EXPECT_EQ(Listed(list), (std::vector<const Row*>{g1, a, b, g2, c}));
+    EXPECT_EQ(b->GetVisibleIndex(), 2);
+    EXPECT_EQ(c->GetVisibleIndex(), 4);
+    EXPECT_EQ(hidden->GetVisibleIndex(), -1);
+    EXPECT_EQ(list.deepestLevel, 2u);
+    EXPECT_EQ(list.At(5), nullptr);
+    EXPECT_EQ(list.At(-1), nullptr);
+}
+
+TEST(VisibleRowList, ActivityTableRules) {
+    auto doc = Activities(3);
+    auto& tasks = doc->activities;
+    auto root = RootRow::Create();
+    Band* full = Add<Band>(*root);
+    Row* a1 = Add<ActivityRow>(*full, *tasks[0]);
+    Add<Row>(*a1);  // a leaf's children are never walked under these rules
+    Band* empty = Add<Band>(*root);
+    Band* emptyInner = Add<Band>(*empty);
+    Band* nested = Add<Band>(*root);
+    Band* inner = Add<Band>(*nested);
+    Row* a2 = Add<ActivityRow>(*inner, *tasks[1]);
+
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide);
+        VisibleRowList list;
+        list.Flatten(*root, {.hideEmptyGroups = hide, .mapActivities = true,
+                             .leavesAreTerminal = true});
+        if (hide) {
+            EXPECT_EQ(Listed(list), (std::vector<const Row*>{full, a1, nested, inner, a2}));
+        } else {
+            EXPECT_EQ(Listed(list),
+                      (std::vector<const Row*>{full, a1, empty, emptyInner, nested, inner, a2}));
+        }
+        EXPECT_EQ(list.FindRow(tasks[1].get()), a2);
+        EXPECT_EQ(list.FindRow(tasks[2].get()), nullptr);
+        EXPECT_EQ(list.FindRow(nullptr), nullptr);
+    }
+}
+
+TEST(Row, DeepTreesAreWalkedAndFreedWithoutRecursion) {
+    auto root = RootRow::Create();
+    Row* at = root.get();
+    for (int i = 0; i < 200000; ++i) at = at->AddChild(std::make_unique<Band>());
+    VisibleRowList list;
+    list.Flatten(*root);
+    EXPECT_EQ(list.Size(), 200000u);
+    list.Clear();
+    root.reset();  // would overflow the stack if each row deleted its children recursively
+}
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedHeight = SavedSettings().TableRowHeight;
+        SetDisplayScale(1.0f);
+    }
+    void TearDown() override {
+        SavedSettings().TableRowHeight = m_savedHeight;
+        SetDisplayScale(1.0f);
+    }
+
+    /// root: G1 (level 1) > G2 (level 2) > two rows; G3 (level 1) > one row.
+    static std::unique_ptr<RootRow> Tree() {
+        auto root = RootRow::Create();
+        Band* g1 = Add<Band>(*root);
+        Band* g2 = Add<Band>(*g1);
+        Add<Row>(*g2);
+        Add<Row>(*g2)->SetSelected(true);
+        Band* g3 = Add<Band>(*root);
+        Add<Row>(*g3);
+        return root;
+    }
+
+    uint32_t m_savedHeight = 18;
+};
+
+TEST_F(TableViewTest, NeedsALayout) {
+    auto doc = Activities(1);
+    TestTable table(doc.get(), Tree);
+    table.Rebuild();
+    EXPECT_EQ(table.builds, 0);
+    EXPECT_EQ(table.GetRoot(), nullptr);
+    EXPECT_EQ(table.GetContentWidth(), 0.0f);
+    EXPECT_EQ(table.GetSelectedRow(), nullptr);
+}
+
+TEST_F(TableViewTest, RebuildRegroupAndCollapse) {
+    auto doc = Activities(1);
+    WBSLayout layout(doc.get());
+    TestTable table(doc.get(), Tree);
+    table.SetLayout(&layout);
+
+    table.Rebuild();
+    table.Rebuild();
+    EXPECT_EQ(table.builds, 1);  // the tree is kept; only the list is refilled
+    ASSERT_EQ(table.GetVisibleRows().Size(), 6u);
+    EXPECT_EQ(table.GetSelectedRow(), table.GetVisibleRows().rows[3]);
+
+    table.CollapseToLevel(2);
+    EXPECT_EQ(table.GetVisibleRows().Size(), 4u);  // G1, G2 (collapsed), G3, its row
+    EXPECT_EQ(table.GetSelectedRow(), nullptr);
+
+    table.CollapseAll();
+    EXPECT_EQ(table.GetVisibleRows().Size(), 2u);  // only the root's children
+    EXPECT_EQ(table.builds, 1);
+
+    table.Regroup();
+    EXPECT_EQ(table.builds, 2);
+    EXPECT_EQ(table.GetVisibleRows().Size(), 6u);  // a fresh tree, all expanded again
+}
+
+TEST_F(TableViewTest, ContentSizesWithClampedMetrics) {
+    auto doc = Activities(1);
+    WBSLayout layout(doc.get());
+    layout.GetColumns()->push_back(std::make_unique<Column>(416, 100.0f, doc.get()));
+    layout.GetColumns()->push_back(std::make_unique<Column>(552, 0.0f, doc.get()));
+    struct Case {
+        float scale;
+        uint32_t rowHeight;
+        uint32_t lines;
+        float width, header, row;
+    };
+    const Case cases[] = {
+        {1.0f, 18, 1, 101.0f, 30.0f, 18.0f},
+        {1.5f, 18, 2, 151.5f, 45.0f, 54.0f},
+        {1.0f, 0, 1, 101.0f, 30.0f, 1.0f},  // a zero height never reaches a division
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        SetDisplayScale(c.scale);
+        SavedSettings().TableRowHeight = c.rowHeight;
+        TestTable table(doc.get(), Tree);
+        table.SetLayout(&layout);
+        table.SetLinesPerRow(c.lines);
+        table.ApplyScale();
+        table.Rebuild();
+        EXPECT_FLOAT_EQ(table.GetContentWidth(), c.width);
+        EXPECT_FLOAT_EQ(table.GetHeaderHeight(), c.header);
+        EXPECT_FLOAT_EQ(table.GetRowHeight(), c.row);
+        EXPECT_FLOAT_EQ(table.GetContentHeight(), c.header + 6 * c.row);
+        EXPECT_EQ(table.RowIndexAt(c.header - 0.5f), -1);
+        EXPECT_EQ(table.RowIndexAt(c.header + c.row * 5.5f), 5);
+        EXPECT_EQ(table.RowIndexAt(c.header + c.row * 6.0f), -1);
+    }
+}
+
+TEST(RectContains, EdgesAreInside) {
+    const RectF box{10, 20, 9, 9};
+    EXPECT_TRUE(RectContains(box, 19, 29));
+    EXPECT_TRUE(RectContains(box, 10, 20));
+    EXPECT_FALSE(RectContains(box, 19.01f, 29));
+    EXPECT_FALSE(RectContains(RectF{}, 1, 1));  // before the first paint nothing is hit
+}
+
+}  // namespace
+}  // namespace kestrel::view
