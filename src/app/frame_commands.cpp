@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/backstage.h"
-#include "app/display_scale.h"
+#include "views/draw/display_scale.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
@@ -159,12 +159,7 @@ view::View* MainFrame::TableViewOf(int category) const {
 }
 
 view::View* MainFrame::ChartViewOf(int category) const {
-    const Slot slot = ChartSlot(category);
-    if (!m_views || slot == Slot::Count) return nullptr;
-    // A workbook has no time-phased values: its assignments show without the spreadsheet.
-    if (category == kPageAssignments && HasDocument() && m_viewSet->GetDocument()->IsXls())
-        return nullptr;
-    return m_views->Get(slot);
+    return m_views && HasChart(category) ? m_views->Get(ChartSlot(category)) : nullptr;
 }
 
 view::View* MainFrame::GetActiveTableView() const {
@@ -237,12 +232,17 @@ void MainFrame::ShowAssignmentViewsWhenReady(bool) {
     ShowTableViews(kPageAssignments);
 }
 
+bool MainFrame::HasChart(int category) const {
+    if (ChartSlot(category) == Slot::Count) return false;
+    // A workbook has no time-phased values: its assignments show without the spreadsheet.
+    return !(category == kPageAssignments && HasDocument() && m_viewSet->GetDocument()->IsXls());
+}
+
 void MainFrame::ShowTableViews(int category) {
-    if (!m_viewSet) {
-        const bool chart = ChartSlot(category) != Slot::Count;
-        ShowRightPane(chart && m_rightWanted);
-        return;
-    }
+    // The right pane follows the category even before a file is open.
+    const bool chartShown = HasChart(category) && m_rightWanted;
+    ShowRightPane(chartShown);
+    if (!m_viewSet) return;
     view::View* table = TableViewOf(category);
     view::Layout* layout = CurrentLayout(category);
     if (table) {
@@ -251,15 +251,9 @@ void MainFrame::ShowTableViews(int category) {
     }
     m_tablePane->SetView(table);
 
-    view::View* chart = ChartViewOf(category);
-    if (chart) {
-        ShowRightPane(m_rightWanted);
-        if (table) LinkChart(*chart, *table, layout);
-        m_rightPane->SetView(chart);
-    } else {
-        m_rightPane->SetView(nullptr);
-        ShowRightPane(false);
-    }
+    view::View* chart = chartShown ? ChartViewOf(category) : nullptr;
+    if (chart && table) LinkChart(*chart, *table, layout);
+    m_rightPane->SetView(chart);
     m_tablePane->SetPartner(chart ? m_rightPane : nullptr);
     m_rightPane->SetPartner(chart ? m_tablePane : nullptr);
 
@@ -312,7 +306,7 @@ void MainFrame::SetTimescaleSlider(int category) {
     wxSlider* slider = ids.slider ? FindSlider(ids.slider) : nullptr;
     view::Layout* layout = CurrentLayout(category);
     if (!slider || !layout || !layout->GetDateRange()) return;
-    const float width = layout->GetDateRange()->periodWidth * GetDisplayScale();
+    const float width = layout->GetDateRange()->periodWidth * view::GetDisplayScale();
     if (std::isfinite(width)) slider->SetValue(int(width));
 }
 
@@ -348,7 +342,7 @@ void MainFrame::FillCollapseToCombo(int category) {
 
 void MainFrame::SetTableRowHeights(bool doubled) {
     const float height = float(SavedSettings().TableRowHeight) * (doubled ? 2.0f : 1.0f) *
-                         GetDisplayScale();
+                         view::GetDisplayScale();
     for (int category : {1, 2, 3})
         if (view::View* table = TableViewOf(category)) SetRowHeight(*table, height, doubled ? 2 : 1);
 }
@@ -377,8 +371,9 @@ void MainFrame::OnToggleDetails() {
 void MainFrame::OnToggleRight() {
     const bool show = !(IsRightShown() && m_rightPane->GetClientSize().x >= 1);
     m_rightWanted = show;
-    if (show && !ChartViewOf(m_category)) return;
+    if (show && !HasChart(m_category)) return;
     ShowRightPane(show);
+    if (show) ShowTableViews(m_category);
     RedrawPanes();
 }
 
@@ -461,7 +456,7 @@ void MainFrame::OnTimescaleSlider(int category) {
     wxSlider* slider = FindSlider(ids.slider);
     view::Layout* layout = CurrentLayout(category);
     if (slider && layout && layout->GetDateRange())
-        layout->GetDateRange()->periodWidth = float(slider->GetValue()) / GetDisplayScale();
+        layout->GetDateRange()->periodWidth = float(slider->GetValue()) / view::GetDisplayScale();
     RedrawPanes();
 }
 

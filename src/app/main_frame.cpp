@@ -21,7 +21,7 @@
 
 #include "app/backstage.h"
 #include "app/frame_routes.h"
-#include "app/display_scale.h"
+#include "views/draw/display_scale.h"
 #include "app/pane_host.h"
 #include "app/ribbon_art.h"
 #include "app/view_access.h"
@@ -77,7 +77,7 @@ MainFrame::MainFrame()
         return icons;
     }());
     SetMinSize(wxSize(800, 500));
-    SetDisplayScale(wxScreenDC().GetPPI().x / 96.0f);
+    view::SetDisplayScale(wxScreenDC().GetPPI().x / 96.0f);
 
     // The user's folders exist before the settings and layouts are read from them.
     const fs::path userData = platform::UserDataFolder();
@@ -106,7 +106,7 @@ MainFrame::~MainFrame() {
 void MainFrame::BuildRibbon() {
     m_ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS);
-    const float scale = GetDisplayScale();
+    const float scale = view::GetDisplayScale();
     const int small = std::max(16, int(std::lround(16 * scale)));
     const int large = std::max(32, int(std::lround(32 * scale)));
     const auto items = RibbonItems();
@@ -244,7 +244,7 @@ void MainFrame::BuildClient() {
     m_inner->SetMinimumPaneSize(40);
     m_inner->SetSashGravity(0.0);
     m_outer->SetSashGravity(1.0);
-    m_inner->SplitVertically(m_tablePane, m_rightPane, int(m_rightWidth * GetDisplayScale()));
+    m_inner->SplitVertically(m_tablePane, m_rightPane, int(m_rightWidth * view::GetDisplayScale()));
     // The detail pane starts hidden.
     m_outer->Initialize(m_inner);
     m_detailPane->Hide();
@@ -282,18 +282,18 @@ void MainFrame::ShowDetailPane(bool show) {
     }
     const int height = m_outer->GetClientSize().y;
     // 500 pixels for the detail pane, but never more than half of a small window.
-    const int detail = std::min(int(500 * GetDisplayScale()), height / 2);
+    const int detail = std::min(int(500 * view::GetDisplayScale()), height / 2);
     m_outer->SplitHorizontally(m_inner, m_detailPane, std::max(height - detail, 1));
 }
 
 void MainFrame::ShowRightPane(bool show) {
     if (show == m_inner->IsSplit()) return;
     if (!show) {
-        m_rightWidth = std::max(int(m_inner->GetSashPosition() / GetDisplayScale()), 40);
+        m_rightWidth = std::max(int(m_inner->GetSashPosition() / view::GetDisplayScale()), 40);
         m_inner->Unsplit(m_rightPane);
         return;
     }
-    m_inner->SplitVertically(m_tablePane, m_rightPane, int(m_rightWidth * GetDisplayScale()));
+    m_inner->SplitVertically(m_tablePane, m_rightPane, int(m_rightWidth * view::GetDisplayScale()));
 }
 
 void MainFrame::ShowBackstage(bool show) {

@@ -147,6 +147,7 @@ private:
     view::View* TableViewOf(int category) const;
     view::View* ChartViewOf(int category) const;
     bool HasDocument() const;
+    bool HasChart(int category) const;
 
     wxRibbonBar* m_ribbon = nullptr;
     wxSplitterWindow* m_outer = nullptr;  // table area above, detail pane below

@@ -38,19 +38,23 @@ void PaneHost::SetView(view::View* view) {
 }
 
 void PaneHost::UpdateScrollRanges() {
-    const wxSize client = GetClientSize();
-    if (!m_view) {
-        m_rangeX = m_rangeY = 0;
-    } else {
-        const ViewMetrics m = MetricsOf(*m_view);
-        m_rangeX = ScrollRange(m.contentWidth, client.x);
-        m_rangeY = ScrollRange(m.contentHeight, client.y);
+    // Showing or hiding a bar changes the client size, and with it the ranges: settle them.
+    for (int round = 0; round < 3; ++round) {
+        const wxSize client = GetClientSize();
+        if (!m_view) {
+            m_rangeX = m_rangeY = 0;
+        } else {
+            const ViewMetrics m = MetricsOf(*m_view);
+            m_rangeX = ScrollRange(m.contentWidth, client.x);
+            m_rangeY = ScrollRange(m.contentHeight, client.y);
+        }
+        m_scrollX = ClampPosition(m_scrollX, m_rangeX);
+        m_scrollY = ClampPosition(m_scrollY, m_rangeY);
+        // wx bars run to range + thumb; a thumb of one pixel keeps positions equal to ours.
+        SetScrollbar(wxHORIZONTAL, m_scrollX, m_rangeX > 0 ? 1 : 0, m_rangeX > 0 ? m_rangeX + 1 : 0);
+        SetScrollbar(wxVERTICAL, m_scrollY, m_rangeY > 0 ? 1 : 0, m_rangeY > 0 ? m_rangeY + 1 : 0);
+        if (GetClientSize() == client) break;
     }
-    m_scrollX = ClampPosition(m_scrollX, m_rangeX);
-    m_scrollY = ClampPosition(m_scrollY, m_rangeY);
-    // wx bars run to range + thumb; a thumb of one pixel keeps positions equal to ours.
-    SetScrollbar(wxHORIZONTAL, m_scrollX, m_rangeX > 0 ? 1 : 0, m_rangeX > 0 ? m_rangeX + 1 : 0);
-    SetScrollbar(wxVERTICAL, m_scrollY, m_rangeY > 0 ? 1 : 0, m_rangeY > 0 ? m_rangeY + 1 : 0);
 }
 
 void PaneHost::ScrollTo(int x, int y) {

@@ -3,33 +3,152 @@
 #include <wx/dc.h>
 #include <wx/event.h>
 
-namespace kestrel::app {
+#include <cmath>
 
-#ifndef KESTREL_APP_HAVE_VIEWS
-// This build has no views yet: panes stay white and commands find nothing to act on.
-ViewMetrics MetricsOf(view::View&) { return {}; }
-void DrawView(view::View&, wxDC&, int, int, int, int) {}
-bool ForwardMouse(view::View&, const wxMouseEvent&, int, int) { return false; }
-int ColumnStep(view::View&, NavKey, int position) { return position; }
-int SelectedIndex(view::View&) { return -1; }
-int VisibleRowCount(view::View&) { return 0; }
-bool SelectIndex(view::View&, int) { return false; }
-int SelectionRowHeight(view::View&) { return 0; }
-std::wstring TextOf(view::View&) { return {}; }
-void MakeViews(view::ViewSet&, std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>&) {}
-void ShowWithLayout(view::View&, view::Layout*, bool) {}
-void LinkChart(view::View&, view::View&, view::Layout*) {}
-void Rebuild(view::View&) {}
-void ExpandAll(view::View&) {}
-void CollapseAll(view::View&) {}
-void CollapseToLevel(view::View&, uint16_t) {}
-int DeepestLevel(view::View&) { return 0; }
+#include "layouts/layout.h"
+#include "layouts/row.h"
+#include "values/s_val.h"
+#include "views/draw/display_scale.h"
+#include "views/draw/wx/wx_surface.h"
+#include "views/visible_row_list.h"
+
+namespace kestrel::app {
+namespace {
+
+// The start-date field of each category's rows; a group row answers its band's total.
+int StartFieldOf(int category) {
+    switch (category) {
+    case 1: return 74;
+    case 2: return 476;
+    case 3: return 321;
+    case 5: return 660;
+    default: return 0;
+    }
+}
+
+float Finite(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+
+}  // namespace
+
+ViewMetrics MetricsOf(view::View& view) {
+    return {Finite(view.GetContentWidth()), Finite(view.GetContentHeight()),
+            Finite(view.GetHeaderHeight()), Finite(view.GetRowHeight())};
+}
+
+void DrawView(view::View& view, wxDC& dc, int scrollX, int scrollY, int width, int height) {
+    view::WxSurface surface(dc);
+    view::Canvas& canvas = view.GetCanvas();
+    canvas.SetSurface(&surface);
+    canvas.SetOrigin(scrollX, scrollY);
+    view.Draw({0.0f, 0.0f, float(width), float(height)});
+    canvas.SetSurface(nullptr);  // the surface ends with this paint
+}
+
+bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int scrollY) {
+    uint32_t flags = 0;
+    if (event.LeftIsDown() || event.LeftDown() || event.LeftUp()) flags |= view::kMouseLeft;
+    if (event.RightIsDown()) flags |= view::kMouseRight;
+    if (event.ShiftDown()) flags |= view::kMouseShift;
+    if (event.ControlDown()) flags |= view::kMouseControl;
+    if (event.MiddleIsDown()) flags |= view::kMouseMiddle;
+    // The view takes client points and reads the scroll origin from its canvas.
+    view.GetCanvas().SetOrigin(scrollX, scrollY);
+    const float x = float(event.GetX());
+    const float y = float(event.GetY());
+    if (event.LeftDown()) {
+        const bool repaint = view.OnMouseDown(flags, x, y);
+        return repaint;
+    }
+    if (event.LeftUp()) return view.OnMouseUp(flags, x, y);
+    if (event.Dragging() || event.Moving()) return view.OnMouseMove(flags, x, y);
+    return false;
+}
+
+int ColumnStep(view::View& view, NavKey key, int position) {
+    view::Layout* layout = view.GetLayout();
+    if (!layout || (key != NavKey::Left && key != NavKey::Right)) return position;
+    const int count = layout->GetColumnCount();
+    const float scale = view::GetDisplayScale();
+    int end = 0;
+    for (int i = 0; i < count; ++i) {
+        const view::Column* column = layout->GetColumn(i);
+        if (!column) break;
+        const int width = int(view::ScaledColumnWidth(column->Width(), scale));
+        end += width;
+        if (key == NavKey::Right && end > position) return end;
+        if (key == NavKey::Left && end >= position) return end - width;
+    }
+    return position;
+}
+
+int SelectedIndex(view::View& view) {
+    view::Row* row = view.GetSelectedRow();
+    return row ? row->GetVisibleIndex() : -1;
+}
+
+int VisibleRowCount(view::View& view) { return int(view.GetVisibleRows().Size()); }
+
+bool SelectIndex(view::View& view, int index) {
+    view::Row* next = view.GetVisibleRows().At(index);
+    if (!next) return false;
+    if (view::Row* old = view.GetSelectedRow()) old->SetSelected(false);
+    next->SetSelected(true);
+    return true;
+}
+
+int SelectionRowHeight(view::View& view) {
+    float height = Finite(view.GetRowHeight());
+    // An assignment row spans one line per spreadsheet field.
+    if (view.IsAssignmentTableView() && view.GetLayout()) {
+        const int fields = view.GetLayout()->GetSpreadsheetColumnCount();
+        if (fields > 0) height *= float(fields);
+    }
+    return int(height);
+}
+
+std::wstring TextOf(view::View& view) { return view.GetText(); }
+
+void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
+    // A table keeps its rows across category switches; only a new layout builds them anew.
+    if (view.GetLayout() != layout || always) {
+        view.SetLayout(layout);
+        view.Regroup();
+    }
+}
+
+void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {
+    (void)table;
+    chart.SetLayout(layout);
+    chart.Rebuild();
+}
+
+void Rebuild(view::View& view) { view.Rebuild(); }
+void ExpandAll(view::View& view) { view.Regroup(); }
+void CollapseAll(view::View& view) { view.CollapseAll(); }
+void CollapseToLevel(view::View& view, uint16_t level) { view.CollapseToLevel(level); }
+int DeepestLevel(view::View& view) { return int(view.GetVisibleRows().deepestLevel); }
+
 bool HasRelationshipLines(view::View&) { return false; }
 void SetRelationshipLines(view::View&, bool) {}
-int64_t SelectedStart(view::View&, int) { return 0; }
+
+int64_t SelectedStart(view::View& table, int category) {
+    view::Row* row = table.GetSelectedRow();
+    const int field = StartFieldOf(category);
+    if (!row || field == 0) return 0;
+    const s_val* value = row->GetFieldValue(field);
+    if (!value || value->is_null() || !value->is_date()) return 0;
+    return value->as_int64();
+}
+
 int DateToX(view::View&, int64_t) { return -1; }
-void SetRowHeight(view::View&, float, int) {}
-void ApplyScale(view::View&) {}
-#endif
+
+void SetRowHeight(view::View& view, float, int lines) {
+    view.SetLinesPerRow(uint32_t(lines < 1 ? 1 : lines));
+    view.ApplyScale();
+}
+
+void ApplyScale(view::View& view) { view.ApplyScale(); }
+
+void MakeViews(view::ViewSet&, std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>&) {}
 
 }  // namespace kestrel::app

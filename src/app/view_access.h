@@ -12,17 +12,7 @@
 class wxDC;
 class wxMouseEvent;
 
-#if __has_include("views/view.h")
 #include "views/view.h"
-#define KESTREL_APP_HAVE_VIEWS 1
-#else
-namespace kestrel::view {
-class View {
-public:
-    virtual ~View() = default;
-};
-}  // namespace kestrel::view
-#endif
 
 namespace kestrel::view {
 class Layout;
