@@ -61,6 +61,18 @@ std::wstring StripMnemonic(const wchar_t* caption) {
     return out;
 }
 
+// A disabled control's picture: pale enough that the command reads as unavailable, since the
+// ribbon draws its caption the same either way.
+wxBitmap FadedArt(const wxBitmap& art) {
+    if (!art.IsOk()) return art;
+    wxImage image = art.ConvertToImage().ConvertToDisabled(255);
+    if (image.HasAlpha()) {
+        unsigned char* alpha = image.GetAlpha();
+        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) alpha[i] /= 2;
+    }
+    return wxBitmap(image);
+}
+
 }  // namespace
 
 MainFrame::MainFrame()
@@ -137,9 +149,11 @@ void MainFrame::BuildRibbon() {
                     const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
                                                         ? wxRIBBON_BUTTON_TOGGLE
                                                         : wxRIBBON_BUTTON_NORMAL;
+                    const wxBitmap faded = FadedArt(art);
                     bar->AddButton(item.id, StripMnemonic(item.caption), art,
-                                   item.large ? wxNullBitmap : art, wxNullBitmap, wxNullBitmap,
-                                   kind, StripMnemonic(item.caption));
+                                   item.large ? wxNullBitmap : art, faded,
+                                   item.large ? wxNullBitmap : faded, kind,
+                                   StripMnemonic(item.caption));
                     if (item.large) {
                         bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
                     } else {
