@@ -130,8 +130,8 @@ TEST_F(GroupItemTest, BandIndexFindsEqualKeysUnderEachParent) {
 TEST_F(GroupItemTest, ContainsReadsTheGroupingField) {
     auto& task = *m_doc->activities[0];
     ActivityRow row(task);
-    const GroupBy byCode = Entry(121, kGroupByValue);  // Activity ID
-    GroupItem same(*row.GetColumnValue(121), byCode, &m_table);
+    const GroupBy byCode = Entry(120, kGroupByValue);  // Activity ID
+    GroupItem same(*row.GetColumnValue(120), byCode, &m_table);
     GroupItem other(s_string(L"B9"), byCode, &m_table);
     EXPECT_TRUE(same.Contains(row));
     EXPECT_FALSE(other.Contains(row));

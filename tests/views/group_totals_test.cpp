@@ -35,7 +35,7 @@ protected:
              "2\t1\tT2\t2024-01-03 08:00\t\t\t\t2024-01-04 16:00", "3\t1\tT3\t\t\t\t\t"});
         m_doc = LoadXer(text + tasks.substr(tasks.find("%T")));
         m_table = std::make_unique<TestTable>(m_doc.get(), [] { return RootRow::Create(); });
-        m_entry.fieldId = 121;
+        m_entry.fieldId = 120;
         m_entry.owner = m_doc.get();
     }
 

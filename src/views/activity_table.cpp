@@ -1,0 +1,556 @@
+#include "views/activity_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+
+#include "catalogue/field_catalog.h"
+#include "catalogue/field_def.h"
+#include "layouts/filter.h"
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "model/document.h"
+#include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+#include "model/wbs_record.h"
+#include "views/activity_table_bands.h"
+#include "views/cell_cursor.h"
+#include "views/draw/font.h"
+#include "views/display_scale.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr uint32_t kWbsField = 142;
+constexpr uint32_t kPrimaryResourceField = 137;
+constexpr uint32_t kUserFieldFamily = 2;
+constexpr uint32_t kActivityCodeFamily = 3;
+constexpr int kWbsCodeField = 416;
+
+NoteTextConverter g_noteConverter = nullptr;
+
+int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
+
+bool Passes(FilterSet* set, Row& row) {
+    return !set || set->Filters().empty() || set->Evaluate(row);
+}
+
+/// The activity rows of one node ordered by the sort keys, each row's key values read once.
+class LeafSorter {
+public:
+    explicit LeafSorter(GroupSortBy& spec) {
+        for (const auto& key : spec.SortBys()) {
+            if (key) m_keys.push_back(key.get());
+        }
+    }
+
+    bool HasKeys() const noexcept { return !m_keys.empty(); }
+
+    /// Orders children [0, count) in place; they are all activity rows.
+    void Sort(RowList& children, size_t count) {
+        const size_t k = m_keys.size();
+        m_values.resize(count * k);
+        m_seq.resize(count);
+        m_order.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            Row& row = *children[i];
+            for (size_t j = 0; j < k; ++j)
+                m_values[i * k + j] = row.GetColumnValue(int(m_keys[j]->fieldId));
+            const document::TaskRecord* task = row.GetActivity();
+            m_seq[i] = task ? LoadPosition(*task) : 0;
+            m_order[i] = uint32_t(i);
+        }
+        const bool firstAscending = m_keys.front()->descending == 0;
+        std::stable_sort(m_order.begin(), m_order.end(), [&](uint32_t a, uint32_t b) {
+            for (size_t j = 0; j < k; ++j) {
+                const int r = CompareKey(*m_values[a * k + j], *m_values[b * k + j],
+                                         m_keys[j]->descending == 0);
+                if (r != 0) return r < 0;
+            }
+            return firstAscending ? m_seq[a] < m_seq[b] : m_seq[a] > m_seq[b];
+        });
+        m_moved.clear();
+        m_moved.reserve(count);
+        for (uint32_t i : m_order) m_moved.push_back(std::move(children[i]));
+        std::move(m_moved.begin(), m_moved.end(), children.begin());
+    }
+
+private:
+    /// -1 when a goes first, 1 when b goes first, 0 when the key does not order them. A missing
+    /// value goes last when ascending and first when descending.
+    static int CompareKey(const s_val& a, const s_val& b, bool ascending) {
+        const bool aMissing = IsMissing(a);
+        const bool bMissing = IsMissing(b);
+        int r = 0;
+        if (aMissing || bMissing) {
+            if (aMissing == bMissing) return 0;
+            r = aMissing ? 1 : -1;
+            return ascending ? r : -r;
+        }
+        if (a.less(b))
+            r = -1;
+        else if (a.greater(b))
+            r = 1;
+        return ascending ? r : -r;
+    }
+
+    std::vector<const SortBy*> m_keys;
+    std::vector<const s_val*> m_values;
+    std::vector<int32_t> m_seq;
+    std::vector<uint32_t> m_order;
+    RowList m_moved;
+};
+
+/// Sorts the activity rows below every band in place; bands keep their order. Iterative, so a
+/// deep WBS tree cannot exhaust the stack.
+void SortTreeLeaves(Row& top, GroupSortBy* spec) {
+    if (!spec) return;
+    LeafSorter sorter(*spec);
+    if (!sorter.HasKeys()) return;  // no key orders any pair: the build order stays
+    std::vector<Row*> pending{&top};
+    while (!pending.empty()) {
+        Row* node = pending.back();
+        pending.pop_back();
+        RowList& children = node->Children();
+        // Activity rows go before the bands beside them; only they are compared.
+        auto firstBand = std::stable_partition(children.begin(), children.end(),
+                                               [](const auto& c) { return !c->IsGroupRow(); });
+        const size_t leaves = size_t(firstBand - children.begin());
+        if (leaves > 1) sorter.Sort(children, leaves);
+        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
+    }
+}
+
+}  // namespace
+
+void SetNoteTextConverter(NoteTextConverter converter) noexcept { g_noteConverter = converter; }
+
+bool IsHtmlNote(std::wstring_view text) noexcept {
+    static constexpr std::wstring_view kTag = L"<html>";
+    if (text.size() < kTag.size()) return false;
+    for (size_t i = 0; i < kTag.size(); ++i) {
+        wchar_t c = text[i];
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+        if (c != kTag[i]) return false;
+    }
+    return true;
+}
+
+std::wstring ClipboardCell(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c == L'\t' || c == L'\r' || c == L'\n') c = L' ';
+    }
+    return text;
+}
+
+int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
+    if (fieldId < 100001 || fieldId >= 500000) return 0;
+    static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
+    static constexpr std::wstring_view kWords[4] = {L"Red", L"Yellow", L"Green", L"Blue"};
+    for (int i = 0; i < 4; ++i) {
+        if (text == kCodes[i] || text == kWords[i]) return (highlighted ? 178 : 174) + i;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The row tree
+
+class ActivityTableView::TreeBuilder {
+public:
+    TreeBuilder(ActivityTableView& view, document::Document& document, Layout& layout)
+        : m_view(view),
+          m_document(document),
+          m_layout(layout),
+          m_filters(layout.GetFilterSet()),
+          m_autoFilters(layout.GetAutoFilterSet()),
+          m_spec(layout.GetGroupSortBy()) {}
+
+    std::unique_ptr<RootRow> Build() {
+        auto root = RootRow::Create();
+        CollectEntries();
+        if (m_entries.empty()) {
+            BuildFlat(*root);
+        } else if (m_entries.front().baseId == kWbsField && m_entries.front().entry->includeAll) {
+            BuildWbsTree(*root);
+        } else {
+            BuildGrouped(*root);
+        }
+        return root;
+    }
+
+private:
+    struct Entry {
+        GroupBy* entry;
+        uint32_t baseId;
+    };
+
+    /// The grouping entries in order. An entry whose field the catalogue lacks forms no level.
+    void CollectEntries() {
+        ColumnSet* columns = m_layout.GetColumnSet();
+        if (!columns) return;
+        for (const auto& entry : columns->GetGroupSortBy().GroupBys()) {
+            if (!entry) continue;
+            const document::FieldDef* def = entry->GetField();
+            if (!def && m_document.fields) def = m_document.fields->FindById(entry->fieldId);
+            if (def) m_entries.push_back({entry.get(), def->BaseId()});
+        }
+    }
+
+    /// The filter rule: a revealed activity stays; others must pass both filter sets.
+    std::unique_ptr<Row> Keep(std::unique_ptr<Row> row) {
+        if (m_view.IsRevealed(*row->GetActivity())) return row;
+        if (!Passes(m_filters, *row) || !Passes(m_autoFilters, *row)) return nullptr;
+        return row;
+    }
+
+    void BuildFlat(RootRow& root) {
+        root.Children().reserve(m_document.activities.size());
+        for (const auto& task : m_document.activities) {
+            if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+                row->SetLevel(1);
+                root.AddChild(std::move(row));
+            }
+        }
+        SortTreeLeaves(root, m_spec);
+    }
+
+    // Grouped form ---------------------------------------------------------------------------
+
+    void BuildGrouped(RootRow& root) {
+        const Entry& first = m_entries.front();
+        ActivityBands bands(m_view, *first.entry, first.baseId);
+        for (const auto& task : m_document.activities) {
+            auto row = std::make_unique<ActivityRow>(*task);
+            // The band exists even when the filters then drop its activity.
+            Row& band = bands.FindOrAdd(root, *row);
+            if (auto kept = Keep(std::move(row))) {
+                kept->SetLevel(band.GetLevel());
+                band.AddChild(std::move(kept));
+            }
+        }
+        OrderBands(root, first, /*topLevel=*/true);
+        for (const auto& band : root.Children()) Subdivide(*band);
+        SortTreeLeaves(root, m_spec);
+    }
+
+    void Subdivide(Row& band) {
+        // Level 1 bands take the second entry, level 2 the third, and so on.
+        const size_t index = band.GetLevel();
+        if (index >= m_entries.size()) return;
+        const Entry& entry = m_entries[index];
+        RowList rows = std::move(band.Children());
+        band.Children().clear();
+        ActivityBands bands(m_view, *entry.entry, entry.baseId);
+        for (auto& row : rows) {
+            if (!row->IsActivityRow()) continue;
+            Row& inner = bands.FindOrAdd(band, *row);
+            row->SetLevel(inner.GetLevel());
+            inner.AddChild(std::move(row));
+        }
+        OrderBands(band, entry, /*topLevel=*/false);
+        for (const auto& inner : band.Children()) Subdivide(*inner);
+    }
+
+    void OrderBands(Row& parent, const Entry& entry, bool topLevel) {
+        RowList& bands = parent.Children();
+        if (entry.baseId == kPrimaryResourceField) {
+            std::stable_sort(bands.begin(), bands.end(), ResourceOrder);
+        } else if (topLevel && entry.entry->fieldId >= 500001 && entry.entry->fieldId < 600000) {
+            OrderByActivityCode(bands, entry.entry->fieldId - 500000);
+        } else {
+            const int field = int(entry.baseId);
+            std::stable_sort(bands.begin(), bands.end(), [field](const auto& a, const auto& b) {
+                return KeyOrder(*a, *b, field);
+            });
+        }
+    }
+
+    static const ActivityGroupItem* ItemOf(const Row& row) { return BandItem(row); }
+
+    static bool KeyOrder(const Row& a, const Row& b, int field) {
+        const ActivityGroupItem* ia = ItemOf(a);
+        const ActivityGroupItem* ib = ItemOf(b);
+        document::TaskRecord* ta = ia ? ia->activity : nullptr;
+        document::TaskRecord* tb = ib ? ib->activity : nullptr;
+        if (!ta || !tb) return false;
+        const s_val& va = *ta->GetValue(field);
+        const s_val& vb = *tb->GetValue(field);
+        if (va.less(vb)) return true;
+        if (vb.less(va)) return false;
+        return LoadPosition(*ta) < LoadPosition(*tb);
+    }
+
+    /// Bands without a resource go last; resources by sequence number, then load position.
+    static bool ResourceOrder(const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
+        const ActivityGroupItem* ia = ItemOf(*a);
+        const ActivityGroupItem* ib = ItemOf(*b);
+        if (!ia || !ib) return false;
+        const document::ResourceRecord* ra = ia->resource;
+        const document::ResourceRecord* rb = ib->resource;
+        if (!ra) return false;
+        if (!rb) return true;
+        const int32_t sa = ra->rsrc_seq_num.as_long();
+        const int32_t sb = rb->rsrc_seq_num.as_long();
+        if (sa != sb) return sa < sb;
+        return ra->index.as_long() < rb->index.as_long();
+    }
+
+    /// Code bands by the code value's sequence number, then its id; bands whose value the file
+    /// lacks go last. Each band's code value is looked up once.
+    void OrderByActivityCode(RowList& bands, uint32_t typeId) {
+        struct Key {
+            bool found = false;
+            int32_t seq = 0;
+            uint32_t id = 0;
+        };
+        std::unordered_map<const Row*, Key> keys;
+        const s_unsigned_long type(typeId);
+        for (const auto& band : bands) {
+            Key key;
+            if (const ActivityGroupItem* item = ItemOf(*band)) {
+                const s_string name(item->GetKeyValue()->to_string());
+                if (auto* code = m_document.FindActivityCode(type, name)) {
+                    key = {true, code->seq_num.as_long(), code->actv_code_id.value()};
+                }
+            }
+            keys[band.get()] = key;
+        }
+        std::stable_sort(bands.begin(), bands.end(), [&keys](const auto& a, const auto& b) {
+            const Key& ka = keys[a.get()];
+            const Key& kb = keys[b.get()];
+            if (!ka.found) return false;
+            if (!kb.found) return true;
+            if (ka.seq != kb.seq) return ka.seq < kb.seq;
+            return ka.id < kb.id;
+        });
+    }
+
+    // WBS hierarchy -----------------------------------------------------------------------------
+
+    void BuildWbsTree(RootRow& root) {
+        const GroupBy& entry = *m_entries.front().entry;
+        m_wbsVisited.assign(m_document.wbs.size(), 0);
+        m_taskPlaced.assign(m_document.activities.size(), 0);
+        for (const auto& project : m_document.projects) {
+            if (project->root_wbs) AddWbsSubtree(root, *project->root_wbs, entry);
+        }
+        // Nodes that no project reaches (their parent is missing) still get a band at the top,
+        // from the highest node of their chain that no project reaches.
+        for (const auto& node : m_document.wbs) {
+            if (Visited(*node)) continue;
+            document::WbsRecord* top = node.get();
+            for (size_t guard = m_document.wbs.size(); guard > 0 && top->parent &&
+                                                       !Visited(*top->parent);
+                 --guard)
+                top = top->parent;
+            AddWbsSubtree(root, *top, entry);
+        }
+        // Activities that no node lists are listed at the top rather than silently left out.
+        for (const auto& task : m_document.activities) {
+            const int32_t at = LoadPosition(*task);
+            if (at >= 0 && size_t(at) < m_taskPlaced.size() && m_taskPlaced[size_t(at)]) continue;
+            if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+                row->SetLevel(1);
+                root.AddChild(std::move(row));
+            }
+        }
+        SortTreeLeaves(root, m_spec);
+        OrderWbsTree(root);
+    }
+
+    bool Visited(const document::WbsRecord& node) const {
+        const int32_t at = node.index.as_long();
+        return at >= 0 && size_t(at) < m_wbsVisited.size() && m_wbsVisited[size_t(at)];
+    }
+    void MarkVisited(const document::WbsRecord& node) {
+        const int32_t at = node.index.as_long();
+        if (at >= 0 && size_t(at) < m_wbsVisited.size()) m_wbsVisited[size_t(at)] = 1;
+    }
+
+    /// A band for the node and every node below it, each holding its own activities. Iterative:
+    /// a deep chain of nodes cannot exhaust the stack.
+    void AddWbsSubtree(Row& parent, document::WbsRecord& top, const GroupBy& entry) {
+        std::vector<std::pair<Row*, document::WbsRecord*>> pending{{&parent, &top}};
+        while (!pending.empty()) {
+            auto [under, node] = pending.back();
+            pending.pop_back();
+            if (Visited(*node)) continue;  // a node listed twice gets one band
+            MarkVisited(*node);
+            Row* band = under->AddChild(MakeWbsBand(*node, entry, uint16_t(under->GetLevel() + 1)));
+            for (document::TaskRecord* task : node->activities) {
+                if (!task) continue;
+                const int32_t at = LoadPosition(*task);
+                if (at >= 0 && size_t(at) < m_taskPlaced.size()) m_taskPlaced[size_t(at)] = 1;
+                if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+                    row->SetLevel(band->GetLevel());
+                    band->AddChild(std::move(row));
+                }
+            }
+            // Pushed in reverse so that children are added in their stored order.
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+                if (*it) pending.push_back({band, *it});
+            }
+        }
+    }
+
+    std::unique_ptr<Row> MakeWbsBand(document::WbsRecord& node, const GroupBy& entry,
+                                     uint16_t level) {
+        auto band = MakeBand(*node.GetValue(kWbsCodeField), entry, m_view);
+        band.item->wbs = &node;
+        band.row->SetLevel(level);
+        return std::move(band.row);
+    }
+
+    /// Activity rows first in their order, then the WBS bands by sequence number and load
+    /// position, at every level.
+    static void OrderWbsTree(Row& top) {
+        std::vector<Row*> pending{&top};
+        while (!pending.empty()) {
+            Row* node = pending.back();
+            pending.pop_back();
+            RowList& children = node->Children();
+            auto firstBand = std::stable_partition(children.begin(), children.end(),
+                                                   [](const auto& c) { return !c->IsGroupRow(); });
+            std::stable_sort(firstBand, children.end(), [](const auto& a, const auto& b) {
+                const ActivityGroupItem* ia = ItemOf(*a);
+                const ActivityGroupItem* ib = ItemOf(*b);
+                const document::WbsRecord* wa = ia ? ia->wbs : nullptr;
+                const document::WbsRecord* wb = ib ? ib->wbs : nullptr;
+                if (!wa || !wb) return false;
+                const int32_t sa = wa->seq_num.as_long();
+                const int32_t sb = wb->seq_num.as_long();
+                if (sa != sb) return sa < sb;
+                return wa->index.as_long() < wb->index.as_long();
+            });
+            for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
+        }
+    }
+
+    ActivityTableView& m_view;
+    document::Document& m_document;
+    Layout& m_layout;
+    FilterSet* m_filters;
+    FilterSet* m_autoFilters;
+    GroupSortBy* m_spec;
+    std::vector<Entry> m_entries;
+    std::vector<uint8_t> m_wbsVisited;
+    std::vector<uint8_t> m_taskPlaced;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+ActivityTableView::ActivityTableView(document::Document* document)
+    : TableView(document), m_cellCursor(std::make_unique<CellCursor>(this)) {
+    const int size = 15;
+    m_headerFont = Font::Create(size, Color::Black, L"Calibri", true);
+    m_cellFont = Font::Create(size, Color::Black, L"Calibri", false);
+    m_pendingFont = Font::Create(size, Color::Black, L"Calibri", true);
+    m_groupFont = Font::Create(size, Color::Black, L"Calibri", true);
+    ApplyScale();
+}
+
+ActivityTableView::~ActivityTableView() = default;
+
+void ActivityTableView::ApplyScale() {
+    TableView::ApplyScale();
+    m_scale = GetDisplayScale();
+    const int size = int(15.0f * m_scale);
+    for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_pendingFont.get(), m_groupFont.get()})
+        font->SetSize(size);
+    if (GetLayout()) LayOutRowBounds();
+}
+
+bool ActivityTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
+
+float ActivityTableView::GetRowHeight() {
+    if (IsProgressMode())
+        return ScaledRowHeight(SavedSettings().TableRowHeightInUpdateProgressMode, 1, m_scale);
+    return TableView::GetRowHeight();
+}
+
+uint32_t ActivityTableView::GetBaseRowHeight() const { return SavedSettings().TableRowHeight; }
+
+FlattenRules ActivityTableView::GetFlattenRules() const {
+    return {.hideEmptyGroups = SavedSettings().HideEmptyGroup,
+            .mapActivities = true,
+            .leavesAreTerminal = true};
+}
+
+std::unique_ptr<RootRow> ActivityTableView::BuildTree() {
+    document::Document* document = GetDocument();
+    Layout* layout = GetLayout();
+    if (!document || !layout) return RootRow::Create();
+    return TreeBuilder(*this, *document, *layout).Build();
+}
+
+void ActivityTableView::Rebuild() {
+    TableView::Rebuild();
+    LayOutRowBounds();
+}
+
+void ActivityTableView::SortLeaves(Row& node) {
+    if (Layout* layout = GetLayout()) SortTreeLeaves(node, layout->GetGroupSortBy());
+}
+
+bool ActivityTableView::IsRevealed(const document::TaskRecord& activity) const {
+    const int32_t at = LoadPosition(activity);
+    return at >= 0 && size_t(at) < m_revealed.size() && m_revealed[size_t(at)] != 0;
+}
+
+void ActivityTableView::RevealActivity(document::TaskRecord& activity) {
+    const int32_t at = LoadPosition(activity);
+    if (at < 0) return;
+    if (size_t(at) >= m_revealed.size()) m_revealed.resize(size_t(at) + 1, 0);
+    m_revealed[size_t(at)] = 1;
+    Regroup();
+    LayOutRowBounds();
+}
+
+void ActivityTableView::ClearRevealedActivities() { m_revealed.clear(); }
+
+void ActivityTableView::ClearProjectBaselineGroupTotals() {
+    for (Row* row : GetVisibleRows().rows) {
+        if (GroupItem* item = BandItemOf(*row)) item->EraseProjectBaselineTotals();
+    }
+}
+void ActivityTableView::ClearBaseline1GroupTotals() {
+    for (Row* row : GetVisibleRows().rows) {
+        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline1Totals();
+    }
+}
+void ActivityTableView::ClearBaseline2GroupTotals() {
+    for (Row* row : GetVisibleRows().rows) {
+        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline2Totals();
+    }
+}
+void ActivityTableView::ClearBaseline3GroupTotals() {
+    for (Row* row : GetVisibleRows().rows) {
+        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline3Totals();
+    }
+}
+
+CellCursor* ActivityTableView::GetCellCursor() { return m_cellCursor.get(); }
+
+bool ActivityTableView::HasGrouping() {
+    Layout* layout = GetLayout();
+    ColumnSet* columns = layout ? layout->GetColumnSet() : nullptr;
+    if (!columns) return false;
+    const auto& entries = columns->GetGroupSortBy().GroupBys();
+    return !entries.empty() && entries.front() != nullptr;
+}
+
+std::wstring ActivityTableView::BandTitle(Row& row) {
+    return row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
+}
+
+std::wstring ActivityTableView::ConvertHtmlNote(const std::wstring& html) {
+    return g_noteConverter ? g_noteConverter(html) : html;
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,204 @@
+// Painting the activity table on the recording back end: what is drawn, where, and what printing
+// and progress-update mode change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "activity_table_fixture.h"
+#include "views/cell_cursor.h"
+#include "views/draw/recording_surface.h"
+
+namespace kestrel::view {
+namespace {
+
+using testing::ActivityTableTest;
+using testing::FakeProgress;
+using testing::kCode;
+using testing::kName;
+using testing::kNotes;
+using testing::kRisk;
+using testing::kTotalFloat;
+using testing::kWbs;
+using Pending = ActivityProgressSource::Pending;
+
+/// Compares a recording with tests/data/views/activity_table/<name>; KESTREL_UPDATE_GOLDENS=1
+/// writes it instead (read the change before committing it).
+void ExpectGolden(const std::string& name, const std::string& recorded) {
+    const std::string path = std::string(KESTREL_TEST_DATA) + "/views/activity_table/" + name;
+    if (const char* update = std::getenv("KESTREL_UPDATE_GOLDENS"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << recorded;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing reference " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(recorded, expected.str()) << "reference " << path;
+}
+
+size_t CountLines(const RecordingSurface& surface, const std::string& part) {
+    return size_t(std::count_if(surface.Lines().begin(), surface.Lines().end(),
+                                [&](const std::string& l) { return l.find(part) != l.npos; }));
+}
+
+std::wstring FakeHtmlToText(std::wstring_view html) {
+    return L"plain(" + std::to_wstring(html.size()) + L")";
+}
+
+class ActivityTableDrawTest : public ActivityTableTest {
+protected:
+    std::string Paint(ActivityTableView& table, float width, float height, int originY = 0) {
+        surface.Clear();
+        table.GetCanvas().SetSurface(&surface);
+        table.GetCanvas().SetOrigin(0, originY);
+        table.Draw({0, 0, width, height});
+        return surface.Dump();
+    }
+    Row& RowOf(ActivityTableView& table, int code) {
+        return *table.GetVisibleRows().FindRow(&Task(code));
+    }
+    RecordingSurface surface;
+};
+
+TEST_F(ActivityTableDrawTest, GroupedTableMatchesReference) {
+    // Header with sort arrow, band with its chevron and level colour, a selected row with the
+    // cell cursor, indicator cells and a total in the band.
+    layout->AddColumn(kRisk, 60.0f);
+    layout->AddColumn(kTotalFloat, 60.0f);
+    GroupOn(kWbs);
+    Spec().AddSortBy(kCode, 0);
+    Spec().AddLevel(Color{255, 240, 200, 255});
+    auto table = MakeTable();
+    Row& a2 = RowOf(*table, 2);
+    a2.SetSelected(true);
+    table->GetCellCursor()->SetPosition(1, a2.GetVisibleIndex());
+    ExpectGolden("grouped_paint.txt", Paint(*table, 400, 200));
+}
+
+TEST_F(ActivityTableDrawTest, IndicatorCellsShowBitmapsInsteadOfText) {
+    layout->AddColumn(kRisk, 60.0f);
+    auto table = MakeTable();
+    RowOf(*table, 2).SetSelected(true);
+    Paint(*table, 400, 300);
+    // A2 "Yellow" selected, A3 "Red", A7 "Blue": 14-pixel squares centred in the cell.
+    EXPECT_EQ(CountLines(surface, "bitmap 179 [223,50,237,64]"), 1u);
+    EXPECT_EQ(CountLines(surface, "bitmap 174 [223,68,237,82]"), 1u);
+    EXPECT_EQ(CountLines(surface, "bitmap 177 "), 1u);
+    EXPECT_EQ(CountLines(surface, "\"Yellow\""), 0u);
+
+    struct Case {
+        uint32_t field;
+        const wchar_t* text;
+        bool highlighted;
+        int bitmap;
+    };
+    const Case cases[] = {
+        {kRisk, L"UDF_G1", false, 174}, {kRisk, L"Green", true, 180},
+        {kRisk, L"UDF_G4", true, 181},  {kRisk, L"green", false, 0},
+        {kName, L"Red", false, 0},      {500001, L"Red", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::ActivityTableTest::Narrow(c.text));
+        EXPECT_EQ(IndicatorBitmap(c.field, c.text, c.highlighted), c.bitmap);
+    }
+}
+
+TEST_F(ActivityTableDrawTest, PaintsExactlyTheRowsInView) {
+    auto table = MakeTable();
+    // 30 header + 3 rows + 5 pixels of the fourth: the fourth is painted, the fifth is not.
+    Paint(*table, 400, 30 + 3 * 18 + 5);
+    EXPECT_EQ(CountLines(surface, "\"A4\""), 1u);
+    EXPECT_EQ(CountLines(surface, "\"A5\""), 0u);
+    // Scrolled by 40 pixels the header covers content y 40 to 70: rows 0 and 1 lie under it,
+    // row 2 is the first shown and row 6 the last, in part.
+    Paint(*table, 400, 100, 40);
+    EXPECT_EQ(CountLines(surface, "\"A2\""), 0u);
+    EXPECT_EQ(CountLines(surface, "\"A3\""), 1u);
+    EXPECT_EQ(CountLines(surface, "\"A7\""), 1u);
+    EXPECT_EQ(CountLines(surface, "\"A8\""), 0u);
+    // Every listed row has its bounds, painted or not.
+    const RectF last = table->GetVisibleRows().rows.back()->GetBounds();
+    EXPECT_EQ(last.y, 30.0f + 11 * 18 + 1);
+    EXPECT_EQ(last.height, 17.0f);
+}
+
+TEST_F(ActivityTableDrawTest, PrintingLeavesOutScreenMarks) {
+    document->activity_auto_filter = 1;
+    FakeProgress progress;
+    progress.editableFields = {kName};
+    auto table = MakeTable();
+    table->SetProgressSource(&progress);
+    Row& a1 = RowOf(*table, 1);
+    a1.SetSelected(true);
+    table->GetCellCursor()->SetPosition(0, a1.GetVisibleIndex());
+
+    Paint(*table, 400, 300);
+    EXPECT_GT(CountLines(surface, "fill 51,153,255"), 0u);
+    EXPECT_GT(CountLines(surface, "frame 213,0,0"), 0u);
+    EXPECT_GT(CountLines(surface, "frame 38,50,56"), 0u);
+    EXPECT_EQ(CountLines(surface, "bitmap 326 "), 2u);
+
+    surface.SetPrinting(true);
+    table->GetCanvas().SetSurface(&surface);
+    surface.Clear();
+    table->Draw({0, 0, 400, 300});
+    EXPECT_EQ(CountLines(surface, "fill 51,153,255"), 0u);
+    EXPECT_EQ(CountLines(surface, "frame 213,0,0"), 0u);
+    EXPECT_EQ(CountLines(surface, "frame 38,50,56"), 0u);
+    EXPECT_EQ(CountLines(surface, "bitmap 32"), 0u);
+    EXPECT_EQ(CountLines(surface, "\"A1\""), 1u);
+}
+
+TEST_F(ActivityTableDrawTest, ProgressModeShowsPendingValues) {
+    FakeProgress progress;
+    progress.editableFields = {kName};
+    progress.pending = {{L"A1", kName, Pending::Edited, L"Survey again"},
+                        {L"A2", kName, Pending::Imported, L"Footings poured"}};
+    auto table = MakeTable();
+    table->SetProgressSource(&progress);
+    table->ApplyScale();
+    EXPECT_EQ(table->GetRowHeight(), 24.0f);
+
+    Paint(*table, 400, 120);
+    // Rows are 24 high from y 30: A1 at 30, A2 at 54.
+    EXPECT_EQ(CountLines(surface, "fill 187,222,251 [101,31,200,54]"), 1u);
+    EXPECT_EQ(CountLines(surface, "fill 200,230,201 [101,55,200,78]"), 1u);
+    EXPECT_EQ(CountLines(surface, "text font Calibri 15 bold 0,0,0 at (105,34) \"Survey again\""),
+              1u);
+    EXPECT_EQ(CountLines(surface, "\"Footings poured\""), 1u);
+    EXPECT_EQ(CountLines(surface, "frame 38,50,56"), 4u);  // the name cells of A1 to A4
+
+    // Hiding the updates shows the record's own value, still bold on the same fill.
+    progress.hideUpdates = true;
+    Paint(*table, 400, 120);
+    EXPECT_EQ(CountLines(surface, "fill 187,222,251"), 1u);
+    EXPECT_EQ(CountLines(surface, "text font Calibri 15 bold 0,0,0 at (105,34) \"Survey\""), 1u);
+}
+
+TEST_F(ActivityTableDrawTest, HtmlNotesAreConvertedTheSameForDrawingAndCopying) {
+    layout->AddColumn(kNotes, 200.0f);
+    SetNoteTextConverter(&FakeHtmlToText);
+    auto table = MakeTable();
+    Paint(*table, 500, 300);
+    const std::string converted = "plain(43)";  // A3's note, tags and all
+    EXPECT_EQ(CountLines(surface, "\"" + converted + "\""), 1u);
+    EXPECT_NE(table->GetText().find(L"plain(43)\t"), std::wstring::npos);
+    SetNoteTextConverter(nullptr);
+
+    struct Case {
+        const wchar_t* text;
+        bool html;
+    };
+    const Case cases[] = {{L"<html><body>x", true}, {L"<HTML>", true},   {L"<HtMl>a", true},
+                          {L" <html>", false},      {L"<htm", false},    {L"plain", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::ActivityTableTest::Narrow(c.text));
+        EXPECT_EQ(IsHtmlNote(c.text), c.html);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::view

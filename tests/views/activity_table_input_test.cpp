@@ -1,0 +1,296 @@
+// The activity table under the mouse: selection, the header (sort, move, resize), toggles, the
+// auto-filter buttons, the editable-cell questions and the clipboard text.
+#include <gtest/gtest.h>
+
+#include "activity_table_fixture.h"
+#include "values/s_string.h"
+#include "views/cell_cursor.h"
+#include "views/draw/recording_surface.h"
+
+namespace kestrel::view {
+namespace {
+
+using testing::ActivityTableTest;
+using testing::FakeProgress;
+using testing::kCode;
+using testing::kName;
+using testing::kStart;
+using testing::kWbs;
+
+class ActivityTableInputTest : public ActivityTableTest {
+protected:
+    void Paint(ActivityTableView& table, int originY = 0) {
+        surface.Clear();
+        table.GetCanvas().SetSurface(&surface);
+        table.GetCanvas().SetOrigin(0, originY);
+        table.Draw({0, 0, 400, 300});
+    }
+    /// Press and release without moving, then the host's rebuild.
+    void Click(ActivityTableView& table, float x, float y) {
+        table.OnMouseDown(kMouseLeft, x, y);
+        table.OnMouseUp(0, x, y);
+        table.Rebuild();
+    }
+    static std::string Selected(ActivityTableView& table) {
+        Row* row = table.GetSelectedRow();
+        if (!row) return "none";
+        return row->IsActivityRow() ? Narrow(row->GetActivity()->task_code.text()) : "band";
+    }
+    std::string DrawnBlueLines() {
+        std::string out;
+        for (const std::string& line : surface.Lines()) {
+            if (line.find("line pen 0,128,250 w2") == 0) out += line + "\n";
+        }
+        return out;
+    }
+    RecordingSurface surface;
+};
+
+TEST_F(ActivityTableInputTest, PressSelectsTheRowUnderThePointer) {
+    auto table = MakeTable();  // rows of 18 pixels from y 30; no painting needed
+    struct Case {
+        float y;
+        int originY;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {30.0f, 0, "A1"},    {47.9f, 0, "A1"},    {48.0f, 0, "A2"},  // one pixel, one row
+        {245.9f, 0, "A12"},  {246.0f, 0, "none"},                    // below the last row
+        {30.0f, 36, "A3"},   {47.0f, 36, "A3"},   {48.0f, 36, "A4"},  // scrolled by two rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        table->GetCanvas().SetOrigin(0, c.originY);
+        table->OnMouseDown(kMouseLeft, 150.0f, c.y);
+        EXPECT_EQ(Selected(*table), c.selected);
+    }
+    // Right of the last column is no row either.
+    table->GetCanvas().SetOrigin(0, 0);
+    table->OnMouseDown(kMouseLeft, 200.0f, 40.0f);
+    EXPECT_EQ(Selected(*table), "none");
+}
+
+TEST_F(ActivityTableInputTest, HeaderPressNeverChangesTheSelection) {
+    auto table = MakeTable();
+    Paint(*table, 36);
+    table->GetCanvas().SetOrigin(0, 36);
+    table->OnMouseDown(kMouseLeft, 50.0f, 40.0f);
+    table->OnMouseUp(0, 50.0f, 40.0f);
+    ASSERT_EQ(Selected(*table), "A3");
+    // Rows A1 and A2 lie under the header now; presses on a caption, a grip and the gap between
+    // them reach neither them nor the selection.
+    for (float x : {50.0f, 100.0f, 96.5f}) {
+        SCOPED_TRACE(x);
+        table->OnMouseDown(kMouseLeft, x, 10.0f);
+        table->OnMouseUp(0, x, 10.0f);
+        table->Rebuild();
+        EXPECT_EQ(Selected(*table), "A3");
+    }
+}
+
+TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorting) {
+    auto table = MakeTable();
+    Paint(*table);
+    // Press and release on "Activity Name": one ascending key on the name.
+    Click(*table, 150.0f, 10.0f);
+    ASSERT_EQ(Spec().SortBys().size(), 1u);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Spec().SortBys()[0]->descending, 0);
+    EXPECT_EQ(Narrow(table->GetVisibleRows().rows[0]->GetActivity()->task_name.text()),
+              "Frame");
+    // Again: the key flips and the arrow points up.
+    Click(*table, 150.0f, 10.0f);
+    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    EXPECT_EQ(Narrow(table->GetVisibleRows().rows[0]->GetActivity()->task_name.text()),
+              "Survey");
+    Paint(*table);
+    bool up = false;
+    for (const std::string& line : surface.Lines())
+        up = up || line == "polygon fill 50,50,50 pen held (188,18) (196,18) (192,10)";
+    EXPECT_TRUE(up);
+
+    // Drag "Activity ID" past the last column: it moves to the end, and nothing is sorted.
+    table->OnMouseDown(kMouseLeft, 50.0f, 10.0f);
+    table->OnMouseMove(kMouseLeft, 150.0f, 10.0f);
+    table->OnMouseMove(kMouseLeft, 250.0f, 10.0f);
+    EXPECT_EQ(table->GetDragTarget(), 2);
+    table->OnMouseUp(0, 250.0f, 10.0f);
+    EXPECT_EQ(layout->GetColumn(0)->FieldId(), kName);
+    EXPECT_EQ(layout->GetColumn(1)->FieldId(), kCode);
+    EXPECT_EQ(table->GetMovedColumn(), 1);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+
+    // Dragging back onto its own cell changes nothing and sorts nothing.
+    table->OnMouseDown(kMouseLeft, 150.0f, 10.0f);
+    table->OnMouseMove(kMouseLeft, 50.0f, 10.0f);
+    table->OnMouseMove(kMouseLeft, 150.0f, 10.0f);
+    table->OnMouseUp(0, 150.0f, 10.0f);
+    EXPECT_EQ(layout->GetColumn(1)->FieldId(), kCode);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
+}
+
+TEST_F(ActivityTableInputTest, DropMarkShowsOnlyDuringAColumnDrag) {
+    auto table = MakeTable();
+    // A drag that starts on a row and runs over the header is no column drag.
+    table->OnMouseDown(kMouseLeft, 50.0f, 40.0f);
+    table->OnMouseMove(kMouseLeft, 150.0f, 10.0f);
+    table->OnMouseMove(kMouseLeft, 350.0f, 10.0f);
+    EXPECT_EQ(table->GetDragTarget(), -1);
+    Paint(*table);
+    EXPECT_EQ(DrawnBlueLines(), "");
+    table->OnMouseUp(0, 350.0f, 10.0f);
+
+    table->OnMouseDown(kMouseLeft, 50.0f, 10.0f);
+    table->OnMouseMove(kMouseLeft, 150.0f, 10.0f);
+    Paint(*table);
+    EXPECT_NE(DrawnBlueLines(), "");
+    table->OnMouseUp(0, 150.0f, 10.0f);
+    Paint(*table);
+    EXPECT_EQ(DrawnBlueLines(), "");
+}
+
+TEST_F(ActivityTableInputTest, ResizeKeepsColumnsWideEnough) {
+    GroupOn(kWbs, /*includeAll=*/true);  // two band levels: the first column keeps 70 pixels
+    auto table = MakeTable();
+    Paint(*table);
+    struct Case {
+        int column;
+        float grabX;
+        float dropX;
+        float width;
+    };
+    const Case cases[] = {
+        {1, 200.0f, 260.0f, 160.0f},  // wider
+        {1, 260.0f, 110.0f, 30.0f},   // never below 30
+        {0, 101.0f, 40.0f, 70.0f},    // first column: deepest level x 20 + 30
+        {0, 70.0f, 90.0f, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grabX);
+        table->OnMouseDown(kMouseLeft, c.grabX, 10.0f);
+        EXPECT_EQ(table->GetResizeColumn(), c.column);
+        table->OnMouseMove(kMouseLeft, c.dropX, 10.0f);
+        table->OnMouseUp(0, c.dropX, 10.0f);
+        EXPECT_EQ(layout->GetColumn(uint32_t(c.column))->Width(), c.width);
+        Paint(*table);
+    }
+    EXPECT_EQ(Spec().SortBys().size(), 0u);  // resizing never sorts
+}
+
+TEST_F(ActivityTableInputTest, ToggleBoxesCollapseAndExpandBands) {
+    GroupOn(kWbs);
+    auto table = MakeTable();
+    // Band "ORF" is row 0 at y 30; its box is {6, 35, 9, 9}: x 6 and y 35 are in, 15 and 44 out.
+    struct Case {
+        float x, y;
+        bool toggles;
+    };
+    const Case cases[] = {{6.0f, 35.0f, true}, {14.9f, 43.9f, true}, {15.0f, 40.0f, false},
+                          {10.0f, 44.0f, false}, {5.9f, 40.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Row& band = *table->GetVisibleRows().rows[0];
+        const bool before = band.IsExpanded();
+        Click(*table, c.x, c.y);
+        EXPECT_EQ(band.IsExpanded() != before, c.toggles);
+        if (!band.IsExpanded()) Click(*table, 8.0f, 38.0f);  // open it again
+    }
+    // Collapsed without a paint in between, a click where a row used to be finds only what is
+    // listed now: the band of row 1, not the activity that row 1 showed before.
+    table->CollapseAll();
+    EXPECT_EQ(table->GetVisibleRows().Size(), 6u);
+    Click(*table, 150.0f, 50.0f);
+    EXPECT_EQ(Selected(*table), "band");
+    Click(*table, 150.0f, 30.0f + 6 * 18.0f);
+    EXPECT_EQ(Selected(*table), "none");
+}
+
+TEST_F(ActivityTableInputTest, AutoFilterButtonsAnswerTheirField) {
+    document->activity_auto_filter = 1;
+    auto table = MakeTable();
+    Paint(*table);
+    struct Case {
+        float x, y;
+        uint32_t answer;
+    };
+    const Case cases[] = {
+        {80.0f, 15.0f, kCode}, {99.9f, 0.0f, kCode}, {100.0f, 15.0f, 1}, {195.0f, 29.0f, kName},
+        {195.0f, 30.0f, 1},    {50.0f, 15.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(table->HitTestAutoFilterButton(c.x, c.y), c.answer);
+    }
+    document->activity_auto_filter = 0;
+    Paint(*table);
+    EXPECT_EQ(table->HitTestAutoFilterButton(80.0f, 15.0f), 1u);
+}
+
+TEST_F(ActivityTableInputTest, CellCursorAndEditableCells) {
+    FakeProgress progress;
+    progress.editableFields = {kName};
+    GroupOn(kWbs);
+    auto table = MakeTable();
+    table->SetProgressSource(&progress);
+    table->ApplyScale();  // rows of 24 pixels from y 30
+    // Row 1 (A8) at y 54; the column boundary at x 100 belongs to the second column.
+    table->OnMouseDown(kMouseLeft, 100.0f, 54.0f);
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), 1);
+    EXPECT_EQ(table->GetCellCursor()->GetCellRect().x, 100.0f);
+    EXPECT_EQ(table->GetCellCursor()->GetCellRect().y, 55.0f);
+    table->OnMouseDown(kMouseLeft, 99.9f, 53.9f);
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 0);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), 0);
+
+    Column* column = nullptr;
+    Row* row = nullptr;
+    EXPECT_TRUE(table->HitTestCell(150.0f, 60.0f, &column, &row));
+    EXPECT_EQ(column->FieldId(), kName);
+    EXPECT_EQ(row->GetActivity(), &Task(8));
+    EXPECT_FALSE(table->HitTestCell(50.0f, 60.0f, &column, &row));   // not an editable field
+    EXPECT_FALSE(table->HitTestCell(150.0f, 40.0f, &column, &row));  // a band
+    EXPECT_FALSE(table->HitTestCell(150.0f, 20.0f, &column, &row));  // the header
+
+    EXPECT_TRUE(table->IsCellEditable(1, 1, &column, &row));
+    EXPECT_FALSE(table->IsCellEditable(1, 0, &column, &row));
+    EXPECT_FALSE(table->IsCellEditable(2, 1, &column, &row));
+    EXPECT_FALSE(table->IsCellEditable(1, 18, &column, &row));  // past the list
+    EXPECT_FALSE(table->IsCellEditable(1, -1, &column, &row));
+}
+
+TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
+    // Copying a table without rows gives the captions, each followed by a TAB, and a line feed.
+    {
+        auto empty = document::LoadXer("ERMHDR\t19.12\n%E\n");
+        ActivityLayout two(empty.get());
+        two.AddColumn(kCode, 80.0f);
+        two.AddColumn(kStart, 80.0f);
+        ActivityTableView table(empty.get());
+        table.SetLayout(&two);
+        table.Rebuild();
+        EXPECT_EQ(table.GetText(), L"Activity ID\tStart\t\n");
+    }
+
+    // A name from a workbook may hold TABs and line breaks: they become spaces.
+    Task(5).task_name = s_string(L"Line\tone\r\ntwo");
+    GroupOn(kWbs);
+    auto table = MakeTable();
+    table->CollapseAll();
+    table->GetVisibleRows().rows[4]->SetExpanded(true);  // P8
+    table->Rebuild();
+    EXPECT_EQ(table->GetText(),
+              L"Activity ID\tActivity Name\t\n"
+              L"ORF\t\t\n"
+              L"P7\t\t\n"
+              L"P7.BLD\t\t\n"
+              L"P7.DES\t\t\n"
+              L"P8\t\t\n"
+              L"A5\tLine one  two\t\n"
+              L"A10\tHandover\t\n"
+              L"No WBS\t\t");
+}
+
+}  // namespace
+}  // namespace kestrel::view
