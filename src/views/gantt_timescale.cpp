@@ -1,0 +1,304 @@
+#include "views/gantt_timescale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalogue/field_catalog.h"
+#include "layouts/layout.h"
+#include "model/document.h"
+#include "values/day_arith.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = kSecondsPerDay;
+constexpr int64_t kWeek = 7 * kDay;
+
+constexpr int kStartField = 74;
+constexpr int kFinishField = 62;
+constexpr int kBaselineStartFields[4] = {195, 218, 241, 249};
+constexpr int kBaselineFinishFields[4] = {194, 217, 240, 248};
+constexpr int kDataDateField = 312;
+
+// Seconds of one margin step per unit.
+int64_t MarginStep(int32_t unit) noexcept {
+    switch (unit) {
+        case 1: return 90 * kDay;
+        case 2:
+        case 3: return 30 * kDay;
+        case 4: return kWeek;
+        case 5:
+        case 6: return kDay;
+        case 8: return kHour;
+        default: return 0;
+    }
+}
+
+int64_t MonthOf(int64_t t) noexcept {
+    const DateFields f = BreakDownUtc(t);
+    return MonthStart(f.year, f.month).seconds();
+}
+int64_t QuarterOf(int64_t t) noexcept {
+    const DateFields f = BreakDownUtc(t);
+    return MonthStart(f.year, (f.month - 1) / 3 * 3 + 1).seconds();
+}
+int64_t YearOf(int64_t t) noexcept { return MonthStart(BreakDownUtc(t).year, 1).seconds(); }
+int64_t HourOf(int64_t t) noexcept { return FloorDiv(t, kHour) * kHour; }
+int64_t SundayOnOrBefore(int64_t t) noexcept { return t - WeekdayIndex(t) * kDay; }
+// Month arithmetic rebuilds the date from year and month, day 1 at 00:00.
+int64_t AddMonths(int64_t t, int64_t months) noexcept {
+    const DateFields f = BreakDownUtc(t);
+    return MonthStart(f.year, f.month + months).seconds();
+}
+
+int64_t Add(int64_t a, int64_t b) noexcept {
+    int64_t r;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+int64_t NextDate(int64_t t, int32_t unit, bool columnStep) noexcept {
+    switch (unit) {
+        case 1: return AddMonths(t, columnStep ? 3 : 12);
+        case 2: return AddMonths(t, columnStep ? 1 : 12);
+        case 3: return AddMonths(t, columnStep ? 1 : 3);
+        case 4: return columnStep ? Add(t, kWeek) : AddMonths(t, 1);
+        case 5:
+        case 6: return Add(t, columnStep ? kDay : kWeek);
+        case 8: return Add(t, columnStep ? kHour : kDay);
+        default: return t;
+    }
+}
+
+// Appends cursor, cursor + step, ... while <= last, then the closing date. Stops early when the
+// step no longer moves the date (the end of the representable range) or the list is full.
+void AppendSteps(std::vector<int64_t>& out, int64_t cursor, int64_t last, int32_t unit,
+                 bool columnStep) {
+    while (cursor <= last && out.size() < kMaxTimescaleColumns) {
+        out.push_back(cursor);
+        const int64_t next = NextDate(cursor, unit, columnStep);
+        if (next <= cursor) return;
+        cursor = next;
+    }
+    out.push_back(cursor);
+}
+
+bool IsMissingDate(const s_date& d) noexcept { return d.is_null() || d.seconds() <= kMissingDateLimit; }
+
+// A field value as a date, or null when the record has none.
+s_date DateValue(const s_val* v) {
+    if (!v || IsMissing(*v) || v->is_null()) return s_date();
+    return s_date(v->as_int64());
+}
+
+}  // namespace
+
+int32_t EffectiveTimescaleUnit(int32_t unit) noexcept {
+    return IsTimescaleUnit(unit) ? unit : kDefaultTimescaleUnit;
+}
+
+float TimescaleColumnWidth(float periodWidth, float displayScale) noexcept {
+    const float w = periodWidth * displayScale;
+    return w >= 1.0f ? w : 1.0f;  // also catches NaN
+}
+
+void ComputeTimescaleRange(s_date& start, s_date& finish, s_date& bandStart, s_date& bandEnd,
+                           int32_t unit, uint32_t margin) {
+    if (!IsTimescaleUnit(unit)) return;
+    const int64_t m = int64_t(margin) * MarginStep(unit);
+    int64_t e = start.seconds(), l = finish.seconds();
+    int64_t bs = bandStart.seconds(), be = bandEnd.seconds();
+    switch (unit) {
+        case 1:
+            e = QuarterOf(QuarterOf(e) - m);
+            l = QuarterOf(l) + m;
+            bs = YearOf(QuarterOf(bs) - m);
+            be = QuarterOf(be) + m;
+            break;
+        case 2:
+        case 3:
+            e = MonthOf(MonthOf(e) - m);
+            l = MonthOf(l) + m;
+            bs = unit == 2 ? YearOf(MonthOf(bs) - m) : QuarterOf(MonthOf(bs) - m);
+            be = MonthOf(be) + m;
+            break;
+        case 4:
+            e = SundayOnOrBefore(DayStart(e) - m);
+            l = DayStart(l) + m;
+            bs = MonthOf(DayStart(bs) - m);
+            be = DayStart(be) + m;
+            break;
+        case 5:
+        case 6:
+            e = DayStart(e) - m;
+            l = DayStart(l) + m;
+            bs = SundayOnOrBefore(e);
+            break;
+        case 8:
+            e = HourOf(e) - m;
+            l = HourOf(l) + m;
+            bs = DayStart(HourOf(bs) - m);
+            be = HourOf(be) + m;
+            break;
+    }
+    start = s_date(e);
+    finish = s_date(l);
+    bandStart = s_date(bs);
+    bandEnd = s_date(be);
+}
+
+void NextTimescaleDate(s_date& date, int32_t unit, bool columnStep) {
+    if (!IsTimescaleUnit(unit)) return;
+    date = s_date(NextDate(date.seconds(), unit, columnStep));
+}
+
+std::wstring GetTimescaleLabel(const s_date& date, int32_t unit, bool columnLabel) {
+    int32_t style = 0;
+    switch (unit) {
+        case 1: style = columnLabel ? 13 : 12; break;
+        case 2: style = columnLabel ? 11 : 12; break;
+        case 3: style = columnLabel ? 11 : 14; break;
+        case 4: style = columnLabel ? 4 : 5; break;
+        case 5: style = columnLabel ? 6 : 8; break;
+        case 6: style = columnLabel ? 7 : 8; break;
+        case 8: style = columnLabel ? 9 : 10; break;
+        default: return {};
+    }
+    return date.to_styled_string(style);
+}
+
+s_date GetEarliestBaselineStart(document::TaskRecord& activity) {
+    s_date best;
+    for (int field : kBaselineStartFields) {
+        const s_date d = DateValue(activity.GetValue(field));
+        if (d.less(best)) best = d;  // a null date is later than every date
+    }
+    return best;
+}
+
+s_date GetLatestBaselineFinish(document::TaskRecord& activity) {
+    int64_t best = 0;
+    for (int field : kBaselineFinishFields) {
+        const s_date d = DateValue(activity.GetValue(field));
+        if (!d.is_null()) best = std::max(best, d.seconds());
+    }
+    return s_date(best);
+}
+
+s_date GetEarliestDate(const document::Document& document) {
+    s_date best;
+    for (const auto& activity : document.activities) {
+        s_date candidate = DateValue(activity->GetValue(kStartField));
+        const s_date baseline = GetEarliestBaselineStart(*activity);
+        if (baseline.less(candidate)) candidate = baseline;
+        if (candidate.less(best)) best = candidate;
+    }
+    return best;
+}
+
+s_date GetLatestDate(const document::Document& document) {
+    int64_t best = 0;
+    for (const auto& activity : document.activities) {
+        const s_date finish = DateValue(activity->GetValue(kFinishField));
+        int64_t candidate = GetLatestBaselineFinish(*activity).seconds();
+        if (!finish.is_null()) candidate = std::max(candidate, finish.seconds());
+        best = std::max(best, candidate);
+    }
+    return s_date(best);
+}
+
+s_date ComputeDataDate(const document::Document& document) {
+    if (!document.fields) return s_date();
+    const document::FieldDef* field = document.fields->FindProjectField(kDataDateField);
+    if (!field || !field->IsAvailable()) return s_date();
+    // A project without a Data Date says nothing about the others' data date; counting it as
+    // 1970-01-01 would move the line off the chart.
+    s_date best;
+    for (const auto& project : document.projects) {
+        const s_date d = DateValue(project->GetValue(kDataDateField));
+        if (!IsMissingDate(d) && d.less(best)) best = d;
+    }
+    return best;
+}
+
+void Timescale::Clear() noexcept {
+    m_columns.clear();
+    m_bands.clear();
+}
+
+void Timescale::Build(const s_date& earliest, const s_date& latest, int32_t unit, uint32_t margin,
+                      const s_date& today) {
+    Clear();
+    m_unit = EffectiveTimescaleUnit(unit);
+    s_date e = earliest, l = latest;
+    const bool noStart = IsMissingDate(e), noFinish = IsMissingDate(l);
+    // One known end spans the chart on its own: the other would stretch it back to 1970.
+    if (noStart && noFinish) {
+        e = today;
+        l = today;
+    } else if (noStart) {
+        e = l;
+    } else if (noFinish) {
+        l = e;
+    }
+    if (l.seconds() < e.seconds()) l = e;
+    s_date bs = e, be = l;
+    ComputeTimescaleRange(e, l, bs, be, m_unit, margin);
+
+    AppendSteps(m_columns, e.seconds(), l.seconds(), m_unit, true);
+    AppendSteps(m_bands, bs.seconds(), m_columns.back(), m_unit, false);
+}
+
+std::vector<int64_t> Timescale::BuildGridlineDates(int32_t spacing) const {
+    std::vector<int64_t> lines;
+    if (m_columns.empty() || m_bands.empty()) return lines;
+    if (spacing != 2 && spacing != 4 && spacing != 5) return lines;
+    const int64_t first = m_columns.front();
+    int64_t last = m_columns.back();
+    switch (m_unit) {
+        case 2:
+        case 3: last = AddMonths(last, 1); break;
+        case 4: last = Add(last, kWeek); break;
+        case 5:
+        case 6: last = Add(last, kDay); break;
+        default: break;
+    }
+    auto matches = [spacing](int64_t t) {
+        const DateFields f = BreakDownUtc(t);
+        return spacing == 2 ? f.day == 1 : spacing == 4 ? f.weekday == 0 : f.hour == 0;
+    };
+    // Lines mark midnights: with hour columns the first column may fall mid-day, so the search
+    // starts at the next midnight rather than at that hour.
+    int64_t cursor = DayStart(first);
+    if (cursor < first) cursor += kDay;
+    while (cursor <= last && !matches(cursor)) cursor += kDay;
+    while (cursor <= last && lines.size() < kMaxTimescaleColumns) {
+        lines.push_back(cursor);
+        cursor = spacing == 2 ? AddMonths(cursor, 1) : cursor + (spacing == 4 ? kWeek : kDay);
+    }
+    return lines;
+}
+
+float Timescale::DateToX(int64_t seconds, float columnWidth) const noexcept {
+    if (m_columns.size() < 2) return 0.0f;
+    const int64_t first = m_columns.front();
+    const double span = double(m_columns.back() - first);
+    const double pixels = double(ContentWidth(columnWidth) - columnWidth);
+    // Wide arithmetic: a 32-bit second count would wrap for dates 68 years from the axis.
+    return float(double(seconds - first) * pixels / span);
+}
+
+Timescale::Window Timescale::VisibleColumns(float originX, float clientWidth,
+                                            float columnWidth) const noexcept {
+    const size_t count = m_columns.size();
+    if (count == 0 || !(columnWidth > 0.0f)) return {count, count};
+    const double first = std::floor(std::max(0.0f, originX) / columnWidth);
+    if (!(first < double(count))) return {count, count};
+    const size_t f = size_t(first);
+    const double extra = 2.0 + std::floor(std::max(0.0f, clientWidth) / columnWidth);
+    const size_t e = extra >= double(count - f) ? count : f + size_t(extra);
+    return {f, e};
+}
+
+}  // namespace kestrel::view
