@@ -4,12 +4,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "catalogue/field_catalog.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
 #include "model/reference_records.h"
+#include "model/resource_record.h"
 #include "model/task_record.h"
 #include "model/wbs_record.h"
 #include "values/s_string.h"
@@ -277,6 +279,24 @@ std::wstring CodeText(int32_t mode, const s_string& shortName, const s_string& n
     }
 }
 
+// The caption of an activity-code band from the activity's value of that code; none when the
+// activity has no value of it.
+std::optional<std::wstring> ActivityCodeTitle(const GroupBy& entry, const View* view,
+                                              const document::TaskRecord* activity) {
+    document::Document* doc = view ? view->GetDocument() : nullptr;
+    if (entry.dateUnit != kGroupByValue || !doc || !doc->IsXer() || !activity ||
+        entry.fieldId <= 500000)
+        return std::nullopt;
+    const auto* assigned = doc->FindActivityCodeAssignment(
+        activity->task_id, s_unsigned_long(entry.fieldId - 500000));
+    const document::ActivityCodeRecord* code = assigned ? assigned->code : nullptr;
+    if (!code) return std::nullopt;
+    std::wstring title;
+    if (entry.useTitle && code->code_type)
+        title = code->code_type->actv_code_type.to_string() + L": ";
+    return title + CodeText(entry.showCodeValue, code->short_name, code->actv_code_name);
+}
+
 }  // namespace
 
 std::wstring ActivityGroupItem::GetTitle() const {
@@ -296,18 +316,8 @@ std::wstring ActivityGroupItem::GetTitle() const {
             default: return title;
         }
     }
-    document::Document* doc = GetOwnerView() ? GetOwnerView()->GetDocument() : nullptr;
-    if (base == 3 && entry.dateUnit == kGroupByValue && doc && doc->IsXer() && activity &&
-        entry.fieldId > 500000) {
-        const auto* assigned = doc->FindActivityCodeAssignment(
-            activity->task_id, s_unsigned_long(entry.fieldId - 500000));
-        const document::ActivityCodeRecord* code = assigned ? assigned->code : nullptr;
-        if (code) {
-            std::wstring title;
-            if (entry.useTitle && code->code_type)
-                title = code->code_type->actv_code_type.to_string() + L": ";
-            return title + CodeText(entry.showCodeValue, code->short_name, code->actv_code_name);
-        }
+    if (base == 3) {
+        if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
     }
     return BaseTitle();
 }
@@ -327,6 +337,57 @@ std::wstring ProjectGroupItem::GetTitle() const {
                 title = code->code_type->proj_catg_type.to_string() + L": ";
             return title +
                    CodeText(entry.showCodeValue, code->proj_catg_short_name, code->proj_catg_name);
+        }
+    }
+    return BaseTitle();
+}
+
+std::wstring AssignmentGroupItem::GetTitle() const {
+    const GroupBy& entry = GetEntry();
+    switch (entry.fieldId) {
+        case 645:  // Resource ID
+            if (resource) return resource->GetValue(577)->to_string();
+            return BaseTitle();
+        case 644:  // Resource ID Name
+            if (!resource) break;
+            {
+                std::wstring title = entry.useTitle ? L"Resource ID Name: " : L"";
+                switch (entry.showCodeValue) {
+                    case 0: return title + resource->GetValue(576)->to_string();
+                    case 1: return title + resource->GetValue(577)->to_string();
+                    case 2:
+                        return title + resource->GetValue(576)->to_string() + L" " +
+                               resource->GetValue(577)->to_string();
+                    default: return title;
+                }
+            }
+        case 642:  // Activity ID
+            if (activity) return activity->GetValue(122)->to_string();
+            return BaseTitle();
+        case 708:  // WBS
+            if (wbs)
+                return std::wstring(wbs->parent ? L"" : L"Project: ") +
+                       wbs->GetValue(416)->to_string() + L" " + wbs->GetValue(552)->to_string();
+            return BaseTitle();
+        default: break;
+    }
+    const document::FieldDef* field = entry.owner ? GetEntryField() : nullptr;
+    const uint32_t base = field ? field->BaseId() : 0;
+    if (base == 3) {
+        if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
+    }
+    document::Document* doc = GetOwnerView() ? GetOwnerView()->GetDocument() : nullptr;
+    if (base == 5 && entry.dateUnit == kGroupByValue && doc && doc->IsXer() && resource &&
+        entry.fieldId > 700000) {
+        const auto* assigned = doc->FindResourceCodeAssignment(
+            resource->rsrc_id, s_unsigned_long(entry.fieldId - 700000));
+        const document::ResourceCodeRecord* code = assigned ? assigned->code : nullptr;
+        if (code) {
+            std::wstring title;
+            if (entry.useTitle && code->code_type)
+                title = code->code_type->rsrc_catg_type.to_string() + L": ";
+            return title + CodeText(entry.showCodeValue, code->rsrc_catg_short_name,
+                                    code->rsrc_catg_name);
         }
     }
     return BaseTitle();

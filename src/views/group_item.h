@@ -31,6 +31,10 @@ class TaskRecord;
 class WbsRecord;
 }  // namespace kestrel::document
 
+namespace kestrel {
+class s_unit;
+}
+
 namespace kestrel::view {
 
 struct GroupBy;
@@ -209,6 +213,44 @@ public:
                                const document::CalendarRecord* calendar);
 
     document::ProjectRecord* project = nullptr;
+};
+
+/// A band of the assignment table: totals over assignment rows, with the units of material
+/// resources and the period sums of the spreadsheet.
+class AssignmentGroupItem final : public GroupItem {
+public:
+    using GroupItem::GroupItem;
+    bool IsAssignmentGroupItem() const override { return true; }
+    std::wstring GetTitle() const override;
+    ValuePtr ComputeTotal(const RowList& children, int fieldId) override;
+    /// A new value on every call; the sum behind it is kept unless the worker is still running.
+    ValuePtr ComputeTimephasedTotal(const RowList& children, int fieldId, s_date periodStart,
+                                    uint32_t unit) override;
+    /// The calendar all child assignments share, else "Standard 5 Day Workweek"; may be null.
+    document::CalendarRecord* FindGroupCalendar(const RowList& children) const;
+
+    document::TaskRecord* activity = nullptr;
+    document::ResourceRecord* resource = nullptr;
+    document::WbsRecord* wbs = nullptr;
+
+private:
+    void ExamineUnits(const RowList& children);
+    /// Display kind and suffix of a units total by the grouping field and the materials seen.
+    void DressUnits(s_unit& units, bool zero, const document::CalendarRecord* calendar) const;
+    const document::CalendarRecord* DurationCalendar(const RowList& children) const;
+    double SumPeriodOfChildren(const RowList& children, int fieldId, s_date periodStart,
+                               uint32_t unit);
+
+    struct PeriodTable {
+        uint32_t unit = 0;
+        std::map<int64_t, double> sums;
+    };
+    std::map<int, std::vector<PeriodTable>> m_periods;
+    bool m_unitsExamined = false;
+    bool m_hasMaterial = false;
+    bool m_hasOther = false;
+    bool m_mixed = false;
+    std::wstring m_unitText;
 };
 
 /// A band row: no record, its columns show the item's totals.

@@ -5,10 +5,16 @@
 #include <limits>
 
 #include "catalogue/field_catalog.h"
+#include "layouts/layout.h"
+#include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
 #include "model/wbs_record.h"
+#include "values/s_cost.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
 #include "values/s_unit.h"
@@ -389,6 +395,186 @@ ValuePtr ProjectGroupItem::ComputeTotal(const RowList& children, int fieldId) {
         }
         default: return ValuePtr(&s_val::null_value());
     }
+}
+
+// --- assignment bands
+
+namespace {
+
+constexpr DurationRule kAssignmentDurations[] = {
+    {673, false, 666, true, 665, false, false},
+    {675, false, 668, true, 667, false, false},
+};
+
+}  // namespace
+
+document::CalendarRecord* AssignmentGroupItem::FindGroupCalendar(const RowList& children) const {
+    document::CalendarRecord* common = nullptr;
+    bool seen = false;
+    for (const auto& child : children) {
+        if (!child->IsAssignmentRow()) continue;
+        const document::AssignmentRecord* a = child->GetAssignment();
+        if (!a) continue;
+        if (!seen) {
+            common = a->calendar;
+            seen = true;
+        } else if (a->calendar != common) {
+            common = nullptr;
+        }
+        if (!common) break;
+    }
+    return common ? common : CalendarNamed(kDefaultCalendar);
+}
+
+const document::CalendarRecord* AssignmentGroupItem::DurationCalendar(
+    const RowList& children) const {
+    const uint32_t field = GetEntry().fieldId;
+    if (field == 645 && resource) return resource->calendar;
+    if (field == 642 && activity && !children.empty()) {
+        const document::AssignmentRecord* first = children.front()->GetAssignment();
+        if (activity->task_type.value() == 1 && first && first->resource)
+            return first->resource->calendar;
+        return activity->calendar;
+    }
+    return FindGroupCalendar(children);
+}
+
+void AssignmentGroupItem::ExamineUnits(const RowList& children) {
+    if (m_unitsExamined) return;
+    for (const auto& child : children) {
+        const document::AssignmentRecord* a = child->GetAssignment();
+        if (!a) continue;
+        if (const document::ResourceRecord* r = a->resource) {
+            if (r->IsMaterial()) {
+                if (r->unit) {
+                    const std::wstring text = r->unit->unit_abbrev.to_string();
+                    if (!m_hasMaterial)
+                        m_unitText = text;
+                    else if (text != m_unitText)
+                        m_mixed = true;
+                }
+                m_hasMaterial = true;
+            } else {
+                m_hasOther = true;
+            }
+        } else if (a->role && a->rsrc_type.value() == document::ResourceRecord::kMaterial) {
+            m_mixed = true;
+        }
+    }
+    m_mixed = m_mixed || (m_hasMaterial && m_hasOther);
+    m_unitsExamined = true;
+}
+
+void AssignmentGroupItem::DressUnits(s_unit& units, bool zero,
+                                     const document::CalendarRecord* calendar) const {
+    const uint32_t field = GetEntry().fieldId;
+    if (field == 645) {
+        if (m_mixed && !zero) units.SetKind(s_unit::kNoNumber);
+        if (resource && resource->IsMaterial()) {
+            units.SetKind(1);
+            if (resource->unit) units.set_suffix(resource->unit->unit_abbrev.to_string());
+        }
+    } else if (field == 642 || field == 708) {
+        if (m_mixed && !zero) {
+            units.SetKind(s_unit::kNoNumber);
+        } else if (m_hasMaterial && !m_hasOther) {
+            units.SetKind(1);
+            units.set_suffix(m_unitText);
+        }
+    }
+    TakeCalendarFactors(units, calendar);
+}
+
+ValuePtr AssignmentGroupItem::ComputeTotal(const RowList& children, int fieldId) {
+    document::Document* doc = GetDocument();
+    if (!doc || !doc->fields) return ValuePtr(&s_val::null_value());
+    const document::FieldDef* entry = doc->fields->FindAssignmentFieldByBaseId(uint32_t(fieldId));
+    if (!entry || entry->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    switch (entry->SummaryKind()) {
+        case kEarliest: return CloneValue(*EarliestOfChildren(children, *entry));
+        case kLatest: return CloneValue(*LatestOfChildren(children, *entry));
+        case kSum: {
+            double sum = 0.0;
+            for (const auto& child : children) sum += child->GetFieldValue(fieldId)->as_double();
+            if (entry->ValueKind() == kCost) return ValuePtr(new s_cost(sum));
+            if (entry->ValueKind() != kUnits) return ValuePtr(&s_val::null_value());
+            ExamineUnits(children);
+            auto* units = new s_unit(sum, 0);
+            // The mixed mark of the spreadsheet waits for a non-zero value; a column total
+            // shows it always.
+            DressUnits(*units, false, FindGroupCalendar(children));
+            return ValuePtr(units);
+        }
+        case kDuration: {
+            if (fieldId == 671 || fieldId == 672) return ValuePtr(new s_dur());
+            const DurationRule* rule = FindRule(kAssignmentDurations, fieldId);
+            const document::CalendarRecord* calendar = DurationCalendar(children);
+            if (!rule || !calendar) return ValuePtr(new s_dur(0.0));
+            document::FieldCatalog& catalog = *doc->fields;
+            auto entryOf = [&catalog](int id) {
+                return catalog.FindAssignmentFieldByBaseId(uint32_t(id));
+            };
+            return ValuePtr(new s_dur(MeasureRule(*rule, children, entryOf, *calendar,
+                                                  &EarliestOfChildren, &LatestOfChildren)));
+        }
+        case kPercent: {
+            if (fieldId != 711) return ValuePtr(&s_val::null_value());
+            const s_val* actual = GetTotal(children, 716);
+            const s_val* atCompletion = GetTotal(children, 717);
+            const double divisor = atCompletion->as_double();
+            // Nothing planned: no percentage, rather than an infinite or NaN one.
+            if (IsAbsent(*atCompletion) || divisor == 0.0 || !std::isfinite(divisor))
+                return ValuePtr(new s_percent());
+            return ValuePtr(new s_percent(actual->as_double() / divisor * 100.0));
+        }
+        default: return ValuePtr(&s_val::null_value());
+    }
+}
+
+double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fieldId,
+                                                s_date periodStart, uint32_t unit) {
+    std::vector<PeriodTable>& tables = m_periods[fieldId];
+    auto table = std::find_if(tables.begin(), tables.end(),
+                              [unit](const PeriodTable& t) { return t.unit == unit; });
+    if (table != tables.end()) {
+        auto kept = table->sums.find(periodStart.seconds());
+        if (kept != table->sums.end()) return kept->second;
+    }
+    double sum = 0.0;
+    for (const auto& child : children)
+        sum += child->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
+    ExamineUnits(children);
+    document::Document* doc = GetDocument();
+    // A sum taken while the worker still fills the assignments would stay wrong: keep it only
+    // once the worker is done.
+    if (doc && doc->busy.load(std::memory_order_acquire) == 0) {
+        if (table == tables.end()) {
+            tables.push_back({unit, {}});
+            table = tables.end() - 1;
+        }
+        table->sums[periodStart.seconds()] = sum;
+    }
+    return sum;
+}
+
+ValuePtr AssignmentGroupItem::ComputeTimephasedTotal(const RowList& children, int fieldId,
+                                                     s_date periodStart, uint32_t unit) {
+    const double value = SumPeriodOfChildren(children, fieldId, periodStart, unit);
+    document::Document* doc = GetDocument();
+    const document::FieldDef* entry =
+        doc && doc->fields ? doc->fields->FindUsageFieldByBaseId(uint32_t(fieldId)) : nullptr;
+    if (!entry || entry->SummaryKind() != kSum) return ValuePtr(&s_val::null_value());
+    if (entry->ValueKind() == kUnits) {
+        if (value == 0.0) return ValuePtr(new s_unit());
+        auto* units = new s_unit(value, 0);
+        DressUnits(*units, false, FindGroupCalendar(children));
+        return ValuePtr(units);
+    }
+    if (entry->ValueKind() == kCost) {
+        if (value == 0.0) return ValuePtr(new s_cost());
+        return ValuePtr(new s_cost(value));
+    }
+    return ValuePtr(&s_val::null_value());
 }
 
 }  // namespace kestrel::view

@@ -5,7 +5,7 @@
 
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
-#include "views/display_scale.h"
+#include "views/draw/display_scale.h"
 
 namespace kestrel::view {
 

@@ -110,3 +110,98 @@ TEST_F(GroupTotalsTest, IntegerSumsDoNotWrap) {
 
 }  // namespace
 }  // namespace kestrel::view
+
+namespace kestrel::view {
+namespace {
+
+// Assignments of one activity: A to labour L (4 h done of 10), B to material M1 in "t" (nothing
+// planned), C to material M2 in "t", D to material M3 in "m3".
+class AssignmentTotalsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_doc = LoadXer(
+            "ERMHDR\t19.12\n%T\tUMEASURE\n%F\tunit_id\tunit_abbrev\n%R\t1\tt\n%R\t2\tm3\n"
+            "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\trsrc_type\tunit_id\n"
+            "%R\t1\tL\tLabour\tRT_Labor\t\n%R\t2\tM1\tSand\tRT_Mat\t1\n"
+            "%R\t3\tM2\tGravel\tRT_Mat\t1\n%R\t4\tM3\tWater\tRT_Mat\t2\n"
+            "%T\tTASK\n%F\ttask_id\ttask_code\n%R\t1\tT1\n"
+            "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\trsrc_id\tact_reg_qty\tremain_qty\n"
+            "%R\t1\t1\t1\t4\t6\n%R\t2\t1\t2\t0\t0\n%R\t3\t1\t3\t2\t3\n%R\t4\t1\t4\t1\t1\n%E\n");
+        m_table = std::make_unique<TestTable>(m_doc.get(), [] { return RootRow::Create(); });
+        m_entry.fieldId = 642;  // Activity ID
+        m_entry.owner = m_doc.get();
+    }
+
+    std::unique_ptr<GroupRow> Band(std::initializer_list<int> assignments) {
+        auto band = std::make_unique<GroupRow>(
+            std::make_unique<AssignmentGroupItem>(s_string(L"T1"), m_entry, m_table.get()));
+        for (int i : assignments)
+            band->AddChild(std::make_unique<AssignmentRow>(*m_doc->assignments[i]));
+        return band;
+    }
+
+    std::unique_ptr<document::Document_xer> m_doc;
+    std::unique_ptr<TestTable> m_table;
+    GroupBy m_entry;
+};
+
+std::wstring Material(double quantity, const wchar_t* unit) {
+    s_unit value(quantity, 1);
+    value.set_suffix(unit);
+    return value.to_string();
+}
+
+TEST_F(AssignmentTotalsTest, UnitsAndPercentComplete) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> assignments;
+        std::wstring units;  // At Completion Units as shown
+        bool percentNull;
+        double percent;
+    };
+    const Case cases[] = {
+        {"labour and material mixed", {0, 1}, L"---", false, 40.0},
+        {"materials of one unit", {1, 2}, Material(5.0, L"t"), false, 40.0},
+        {"materials of two units", {2, 3}, L"---", false, 42.857142857142854},
+        {"nothing planned: no percentage", {1}, Material(0.0, L"t"), true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto band = Band(c.assignments);
+        EXPECT_EQ(band->GetFieldValue(717)->to_string(), c.units);
+        const s_val* percent = band->GetFieldValue(711);
+        EXPECT_EQ(percent->is_null(), c.percentNull);
+        if (!c.percentNull) { EXPECT_DOUBLE_EQ(percent->as_double(), c.percent); }
+    }
+}
+
+/// A row whose period value the test sets.
+class PeriodRow final : public Row {
+public:
+    s_val* GetTimephasedValue(int, s_date, uint32_t) override { return &value; }
+    s_unit value{0.0, 0};
+};
+
+TEST_F(AssignmentTotalsTest, PeriodSumsAreKeptOnlyOnceTheWorkerIsDone) {
+    auto band = std::make_unique<GroupRow>(
+        std::make_unique<AssignmentGroupItem>(s_string(L"T1"), m_entry, m_table.get()));
+    auto* child = static_cast<PeriodRow*>(band->AddChild(std::make_unique<PeriodRow>()));
+    const s_date week(At(2024, 1, 7));
+    auto period = [&] { return band->GetTimephasedValue(737, week, 4)->as_double(); };
+
+    m_doc->busy = 1;
+    child->value.SetValue(5.0);
+    EXPECT_EQ(period(), 5.0);
+    child->value.SetValue(7.0);
+    EXPECT_EQ(period(), 7.0);  // not kept while the worker runs
+    m_doc->busy = 0;
+    EXPECT_EQ(period(), 7.0);
+    child->value.SetValue(9.0);
+    EXPECT_EQ(period(), 7.0);  // kept from now on
+    EXPECT_EQ(band->GetTimephasedValue(737, week, 2)->as_double(), 9.0);  // another timescale
+    child->value.SetValue(0.0);
+    EXPECT_TRUE(band->GetTimephasedValue(737, s_date(At(2024, 1, 14)), 4)->is_null());
+}
+
+}  // namespace
+}  // namespace kestrel::view

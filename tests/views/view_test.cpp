@@ -4,7 +4,7 @@
 
 #include "layouts/settings_file.h"
 #include "model/task_record.h"
-#include "views/display_scale.h"
+#include "views/draw/display_scale.h"
 #include "views_test_support.h"
 
 namespace kestrel::view {

@@ -1,0 +1,440 @@
+#include "details/detail_forms.h"
+
+#include <algorithm>
+
+#include "catalogue/field_catalog.h"
+#include "details/detail_common.h"
+#include "details/html_text.h"
+#include "model/document.h"
+#include "values/label_table.h"
+#include "views/draw/code_page.h"
+
+namespace kestrel::view {
+namespace {
+
+using document::FieldTable;
+
+constexpr uint32_t kCaptionFormat = kTextRight | kTextVCenter | kTextSingleLine;
+constexpr uint32_t kValueFormat = kTextLeft | kTextVCenter | kTextSingleLine | kTextWordEllipsis;
+constexpr uint32_t kGroupFormat = kTextRight | kTextBottom | kTextSingleLine;
+constexpr uint32_t kTabFormat = kTextLeft | kTextVCenter | kTextSingleLine;
+
+// Label ids of the tab captions.
+constexpr int kGeneral = 51632;
+constexpr int kStatus = 51945;
+constexpr int kPlanning = 200064;
+
+/// Where a value comes from and how it is drawn.
+enum class CodePage { Program, File };
+
+/// One caption/value line of a page.
+struct FormLine {
+    float row;
+    int column;
+    int labelId;
+    int fieldId;
+    bool tested;  ///< empty unless the document carries the field
+    CodePage codePage;
+};
+
+bool Available(const document::FieldDef* entry) { return entry && entry->IsAvailable(); }
+
+/// The entry of a field among one table's entries, found by its base id.
+const document::FieldDef* FindInTable(const document::Document* doc, FieldTable table, int id) {
+    if (!doc || !doc->fields) return nullptr;
+    auto fields = doc->fields->Fields(table);
+    auto it = document::FindFieldDefByBaseId(fields.begin(), fields.end(), uint32_t(id));
+    return it == fields.end() ? nullptr : &*it;
+}
+
+const FormLine kActivityHeader[] = {
+    {0, 1, 50798, 120, false, CodePage::File},
+    {0, 2, 50662, 122, false, CodePage::File},
+};
+const FormLine kActivityGeneral[] = {
+    {1, 1, 50663, 124, true, CodePage::Program},
+    {1.75f, 1, 50664, 130, true, CodePage::Program},
+    {2.5f, 1, 50665, 173, true, CodePage::Program},
+    {1, 2, 1746, 128, true, CodePage::File},
+    {1.75f, 2, 40224, 144, true, CodePage::File},
+    {2.5f, 2, 30575, 515, true, CodePage::File},  // of the activity's WBS node
+    {3.25f, 2, 50659, 137, true, CodePage::File},
+};
+const FormLine kActivityStatus[] = {
+    {2, 1, 50515, 79, true, CodePage::Program},
+    {2.75f, 1, 50428, 76, true, CodePage::Program},
+    {3.5f, 1, 50429, 80, true, CodePage::Program},
+    {4.25f, 1, 200027, 77, true, CodePage::Program},
+    {5, 1, 50690, 82, true, CodePage::Program},
+    {5.75f, 1, 50691, 78, true, CodePage::Program},
+    {2, 2, 40063, 74, true, CodePage::Program},
+    {3, 2, 40081, 62, true, CodePage::Program},
+    {4, 2, 50685, 59, true, CodePage::Program},
+    {5, 2, 57313, 75, true, CodePage::Program},
+    {6, 2, 57314, 72, true, CodePage::Program},
+    {2, 3, 40219, 136, true, CodePage::Program},
+    {3, 3, 51078, 67, true, CodePage::Program},
+    {4, 3, 200028, 141, true, CodePage::Program},
+    {5, 3, 51078, 73, true, CodePage::Program},
+};
+constexpr int kResponsibleManagerWbsField = 515;
+
+const FormLine kWbsLines[] = {
+    {0, 1, 50158, 416, true, CodePage::File},
+    {0, 2, 30358, 552, true, CodePage::File},
+};
+const FormLine kWbsGeneral[] = {
+    {1, 1, 51945, 514, true, CodePage::Program},
+    {1, 2, 30575, 515, true, CodePage::File},
+};
+const FormLine kProjectLines[] = {
+    {0, 1, 51025, 370, true, CodePage::File},
+    {0, 2, 51024, 372, true, CodePage::File},
+};
+const FormLine kProjectGeneral[] = {
+    {1, 1, 51945, 373, true, CodePage::Program},
+    {1, 2, 30575, 377, true, CodePage::File},
+};
+const FormLine kResourceLines[] = {
+    {0, 1, 51235, 576, false, CodePage::File},
+    {0, 2, 51234, 577, false, CodePage::File},
+};
+const FormLine kAssignmentGeneral[] = {
+    {0, 1, 50662, 678, true, CodePage::File},
+    {0.75f, 1, 40218, 703, true, CodePage::File},
+    {1.5f, 1, 51261, 695, true, CodePage::File},
+    {0, 2, 57048, 700, true, CodePage::Program},
+    {0.75f, 2, 1147, 706, true, CodePage::File},
+};
+const FormLine kAssignmentPlanning[] = {
+    {0, 1, 30499, 718, true, CodePage::File},
+    {0.75f, 1, 57001, 716, true, CodePage::File},
+    {1.5f, 1, 51273, 719, true, CodePage::File},
+    {0, 2, 200016, 683, true, CodePage::File},
+    {0.75f, 2, 51367, 701, true, CodePage::File},
+    {0, 3, 40062, 673, true, CodePage::Program},
+    {0.75f, 3, 51336, 675, true, CodePage::Program},
+};
+
+}  // namespace
+
+// ---- DetailView -------------------------------------------------------------------------------
+
+DetailView::DetailView(View* masterView, document::Document* document)
+    : View(document), m_masterView(masterView) {
+    SyncScale();
+}
+
+DetailView::~DetailView() = default;
+
+void DetailView::SyncScale() {
+    float scale = GetDisplayScale();
+    if (scale == m_scale && m_tabFont) return;
+    m_scale = scale;
+    m_tabFont = detail::MakeFont(scale, false);
+    m_captionFont = detail::MakeFont(scale, false);
+    m_valueFont = detail::MakeFont(scale, true);
+    m_selectedTabFont = detail::MakeFont(scale, true, Color::White);
+    m_tabColumnWidth = 250.0f * scale;
+    m_lineHeight = 24.0f * scale;
+}
+
+void DetailView::ApplyScale() { SyncScale(); }
+
+float DetailView::GetContentHeight() {
+    SyncScale();
+    return m_lineHeight * 9.0f;
+}
+
+void DetailView::SetTabs(std::initializer_list<int> labelIds) {
+    m_tabCaptions.clear();
+    for (int id : labelIds) m_tabCaptions.push_back(GetLabel(id));
+    m_selectedTab = GetLabel(kGeneral);
+}
+
+bool DetailView::IsTabSelected(int labelId) const { return m_selectedTab == GetLabel(labelId); }
+
+Row* DetailView::SelectedMasterRow() const {
+    return m_masterView ? m_masterView->GetSelectedRow() : nullptr;
+}
+
+int DetailView::FileCodePage() const { return detail::TextCodePage(GetDocument()); }
+
+void DetailView::DrawTabColumn(const RectF& area) {
+    Canvas& canvas = GetCanvas();
+    m_tabRects.clear();
+    const float w = m_tabColumnWidth;
+    const float h = m_lineHeight;
+    const float height = std::max(10.0f * h, area.height);
+    canvas.FillRect(Color::Grey240, 0, 0, w, height);
+    canvas.DrawLine(kSolid, Color::Grey100, w, 0, w, height, 1);
+    float y = 0;
+    for (const std::wstring& caption : m_tabCaptions) {
+        m_tabRects.push_back({0, y, w, h});
+        const bool selected = caption == m_selectedTab;
+        if (selected) canvas.FillRect(Color::SkyBlue, 0, y + 1, w, h - 1);
+        canvas.DrawText(selected ? *m_selectedTabFont : *m_tabFont, kTabFormat, 0, caption, 10, y,
+                        w - 10, h);
+        canvas.DrawLine(kSolid, Color::Grey100, 0, y + h, w, y + h, 1);
+        y += h;
+    }
+}
+
+float DetailView::GridCaptionX(int column) const {
+    return m_tabColumnWidth + (30.0f + 350.0f * float(column - 1)) * m_scale;
+}
+
+float DetailView::GridValueX(int column) const {
+    return m_tabColumnWidth + (160.0f + 350.0f * float(column - 1)) * m_scale;
+}
+
+void DetailView::DrawHeaderSeparator(const RectF& area) {
+    const float s = m_scale;
+    GetCanvas().DrawLine(kSolid, Color::Grey200, m_tabColumnWidth + 30 * s, m_lineHeight,
+                         area.x + area.width - 30 * s, m_lineHeight, 1);
+}
+
+void DetailView::DrawCaption(int column, float row, int labelId) {
+    GetCanvas().DrawText(*m_captionFont, kCaptionFormat, 0, GetLabel(labelId) + L":",
+                         GridCaptionX(column), row * m_lineHeight, 120 * m_scale, m_lineHeight);
+}
+
+void DetailView::DrawValue(int column, float row, const std::wstring& text, int codePage) {
+    GetCanvas().DrawText(*m_valueFont, kValueFormat, codePage, text, GridValueX(column),
+                         row * m_lineHeight, 200 * m_scale, m_lineHeight);
+}
+
+void DetailView::DrawGroupHeader(int column, int labelId) {
+    const float x = GridCaptionX(column);
+    GetCanvas().DrawText(*m_valueFont, kGroupFormat, 0, GetLabel(labelId), x, m_lineHeight,
+                         120 * m_scale, m_lineHeight);
+    GetCanvas().DrawLine(kSolid, Color::Grey200, x, 2 * m_lineHeight, x + 320 * m_scale,
+                         2 * m_lineHeight, 1);
+}
+
+bool DetailView::OnMouseUp(uint32_t /*flags*/, float x, float y) {
+    const float px = ToContentX(x);
+    const float py = ToContentY(y);
+    for (size_t i = 0; i < m_tabRects.size() && i < m_tabCaptions.size(); ++i) {
+        if (RectContains(m_tabRects[i], px, py)) {
+            m_selectedTab = m_tabCaptions[i];
+            break;
+        }
+    }
+    return false;
+}
+
+// ---- The forms --------------------------------------------------------------------------------
+
+// Each form paints through these two members, so the page tables above stay plain data.
+#define KESTREL_PAINT_LINES(lines, valueOf)                                                     \
+    for (const FormLine& line : lines) {                                                        \
+        DrawCaption(line.column, line.row, line.labelId);                                       \
+        DrawValue(line.column, line.row, valueOf(line),                                         \
+                  line.codePage == CodePage::File ? FileCodePage() : 0);                        \
+    }
+
+std::unique_ptr<ActivityDetailView> ActivityDetailView::Create(View* masterView,
+                                                               document::Document* document) {
+    std::unique_ptr<ActivityDetailView> form(new ActivityDetailView(masterView, document));
+    form->SetTabs({51632, 51945, 50745, 50749, 50750, 51634, 40117, 40118, 2862});
+    return form;
+}
+
+void ActivityDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::TaskRecord* task = row && row->IsActivityRow() ? row->GetActivity() : nullptr;
+    const document::Document* doc = GetDocument();
+    auto valueOf = [&](const FormLine& line) -> std::wstring {
+        if (!task) return {};
+        if (line.fieldId == kResponsibleManagerWbsField) {
+            if (!task->wbs || !doc || !doc->fields ||
+                !Available(doc->fields->FindWbsFieldByBaseId(uint32_t(line.fieldId)))) {
+                return {};
+            }
+            return detail::ValueText(task->wbs->GetValue(line.fieldId));
+        }
+        if (line.tested && (!doc || !doc->fields ||
+                            !Available(doc->fields->FindActivityFieldByBaseId(
+                                uint32_t(line.fieldId))))) {
+            return {};
+        }
+        return detail::ValueText(task->GetValue(line.fieldId));
+    };
+    DrawTabColumn(area);
+    KESTREL_PAINT_LINES(kActivityHeader, valueOf)
+    DrawHeaderSeparator(area);
+    if (IsTabSelected(kGeneral)) {
+        KESTREL_PAINT_LINES(kActivityGeneral, valueOf)
+    } else if (IsTabSelected(kStatus)) {
+        DrawGroupHeader(1, 51490);
+        DrawGroupHeader(2, 51945);
+        DrawGroupHeader(3, 30103);
+        KESTREL_PAINT_LINES(kActivityStatus, valueOf)
+    }
+}
+
+std::unique_ptr<WBSDetailView> WBSDetailView::Create(View* masterView,
+                                                     document::Document* document) {
+    std::unique_ptr<WBSDetailView> form(new WBSDetailView(masterView, document));
+    form->SetTabs({51632, 40117});
+    return form;
+}
+
+void WBSDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::WbsRecord* wbs = row && row->IsWBSRow() ? row->GetWBS() : nullptr;
+    const document::Document* doc = GetDocument();
+    auto valueOf = [&](const FormLine& line) -> std::wstring {
+        if (!wbs || !doc || !doc->fields ||
+            !Available(doc->fields->FindWbsFieldByBaseId(uint32_t(line.fieldId)))) {
+            return {};
+        }
+        return detail::ValueText(wbs->GetValue(line.fieldId));
+    };
+    DrawTabColumn(area);
+    KESTREL_PAINT_LINES(kWbsLines, valueOf)
+    DrawHeaderSeparator(area);
+    if (IsTabSelected(kGeneral)) {
+        KESTREL_PAINT_LINES(kWbsGeneral, valueOf)
+    }
+}
+
+std::unique_ptr<ProjectDetailView> ProjectDetailView::Create(View* masterView,
+                                                             document::Document* document) {
+    std::unique_ptr<ProjectDetailView> form(new ProjectDetailView(masterView, document));
+    form->SetTabs({51632, 51634});
+    return form;
+}
+
+void ProjectDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::ProjectRecord* project = row && row->IsProjectRow() ? row->GetProject() : nullptr;
+    const document::Document* doc = GetDocument();
+    auto valueOf = [&](const FormLine& line) -> std::wstring {
+        if (!project || !Available(FindInTable(doc, FieldTable::Project, line.fieldId))) return {};
+        return detail::ValueText(project->GetValue(line.fieldId));
+    };
+    DrawTabColumn(area);
+    KESTREL_PAINT_LINES(kProjectLines, valueOf)
+    DrawHeaderSeparator(area);
+    if (IsTabSelected(kGeneral)) {
+        KESTREL_PAINT_LINES(kProjectGeneral, valueOf)
+    }
+}
+
+std::unique_ptr<ResourceDetailView> ResourceDetailView::Create(View* masterView,
+                                                               document::Document* document) {
+    std::unique_ptr<ResourceDetailView> form(new ResourceDetailView(masterView, document));
+    form->SetTabs({51632, 51634, 51636});
+    return form;
+}
+
+void ResourceDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::ResourceRecord* resource =
+        row && row->IsResourceRow() ? row->GetResource() : nullptr;
+    auto valueOf = [&](const FormLine& line) -> std::wstring {
+        return resource ? detail::ValueText(resource->GetValue(line.fieldId)) : std::wstring();
+    };
+    DrawTabColumn(area);
+    KESTREL_PAINT_LINES(kResourceLines, valueOf)
+    DrawHeaderSeparator(area);
+}
+
+std::unique_ptr<AssignmentDetailView> AssignmentDetailView::Create(View* masterView,
+                                                                   document::Document* document) {
+    std::unique_ptr<AssignmentDetailView> form(new AssignmentDetailView(masterView, document));
+    form->SetTabs({51632, 200064});
+    return form;
+}
+
+void AssignmentDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::AssignmentRecord* assignment =
+        row && row->IsAssignmentRow() ? row->GetAssignment() : nullptr;
+    const document::Document* doc = GetDocument();
+    auto valueOf = [&](const FormLine& line) -> std::wstring {
+        if (!assignment || !Available(FindInTable(doc, FieldTable::Assignment, line.fieldId))) {
+            return {};
+        }
+        return detail::ValueText(assignment->GetValue(line.fieldId));
+    };
+    DrawTabColumn(area);
+    if (IsTabSelected(kGeneral)) {
+        KESTREL_PAINT_LINES(kAssignmentGeneral, valueOf)
+    } else if (IsTabSelected(kPlanning)) {
+        KESTREL_PAINT_LINES(kAssignmentPlanning, valueOf)
+    }
+}
+
+#undef KESTREL_PAINT_LINES
+
+std::wstring ObsDescriptionText(const std::wstring& description) {
+    std::wstring text;
+    if (LooksLikeHtml(description)) return HtmlToText(text, description, false);
+    text = description;
+    for (wchar_t& c : text) {
+        if (c == L'\r' || c == L'\n' || c == L'\t' || c == wchar_t(0x7F)) c = L' ';
+    }
+    return text;
+}
+
+std::unique_ptr<OBSDetailView> OBSDetailView::Create(View* masterView,
+                                                     document::Document* document) {
+    std::unique_ptr<OBSDetailView> form(new OBSDetailView(masterView, document));
+    form->SetTabs({51632, 30572});
+    return form;
+}
+
+void OBSDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::ObsRecord* obs = row && row->IsOBSRow() ? row->GetOBS() : nullptr;
+    DrawTabColumn(area);
+    DrawHeaderSeparator(area);
+    std::wstring name, description;
+    if (obs) {
+        name = obs->obs_name.to_string();
+        // Decoded before the conversion, so character references and file bytes both come out
+        // right; the result is then drawn as it is.
+        description = ObsDescriptionText(DecodeCodePage(obs->obs_descr.to_string(), FileCodePage()));
+    }
+    DrawCaption(1, 0, 51114);
+    DrawValue(1, 0, name, FileCodePage());
+    DrawCaption(2, 0, 51117);
+    DrawValue(2, 0, description, 0);
+}
+
+std::unique_ptr<RoleDetailView> RoleDetailView::Create(View* masterView,
+                                                       document::Document* document) {
+    std::unique_ptr<RoleDetailView> form(new RoleDetailView(masterView, document));
+    form->SetTabs({51632, 50745, 57455, 57537});
+    return form;
+}
+
+void RoleDetailView::Draw(const RectF& area) {
+    if (!GetMasterView()) return;
+    SyncScale();
+    Row* row = SelectedMasterRow();
+    document::RoleRecord* role = row && row->IsRoleRow() ? row->GetRole() : nullptr;
+    DrawTabColumn(area);
+    DrawHeaderSeparator(area);
+    DrawCaption(1, 0, 1470);
+    DrawValue(1, 0, role ? role->role_short_name.to_string() : std::wstring(), FileCodePage());
+    DrawCaption(2, 0, 51570);
+    DrawValue(2, 0, role ? role->role_name.to_string() : std::wstring(), FileCodePage());
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,173 @@
+#pragma once
+// The record forms of the detail pane: a column of tab captions on the left and, right of it, a
+// header row naming the record and the page of the selected tab. A form reads the record selected
+// in its master view at every paint and changes nothing; tabs other than its own pages are
+// separate views that the pane host places beside the tab column.
+//
+//   auto form = ActivityDetailView::Create(&activityTable, document);
+//   form->GetCanvas().SetSurface(&surface);
+//   form->Draw({0, 0, width, height});
+//   form->OnMouseUp(kMouseLeft, x, y);   // a click on a tab selects it
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/draw/font.h"
+#include "views/view.h"
+
+namespace kestrel::view {
+
+/// Base of the seven forms.
+class DetailView : public View {
+public:
+    ~DetailView() override;
+
+    bool IsDetailView() const override { return true; }
+    /// No horizontal scrolling.
+    float GetContentWidth() override { return 0.0f; }
+    /// Nine form lines.
+    float GetContentHeight() override;
+    void Rebuild() override {}
+    /// Fonts, tab column and line height follow a changed display scale.
+    void ApplyScale() override;
+    /// A click on a tab caption selects that tab; never asks for more than a repaint.
+    bool OnMouseUp(uint32_t flags, float x, float y) override;
+
+    /// The tab captions in display order; Create fills them with the form's tabs.
+    std::vector<std::wstring>& TabCaptions() noexcept { return m_tabCaptions; }
+    const std::wstring& GetSelectedTab() const noexcept { return m_selectedTab; }
+    void SetSelectedTab(std::wstring caption) { m_selectedTab = std::move(caption); }
+    /// The tab rectangles of the last paint, one per caption (empty before the first paint).
+    const std::vector<RectF>& GetTabRects() const noexcept { return m_tabRects; }
+    View* GetMasterView() const noexcept { return m_masterView; }
+    float GetTabColumnWidth() const noexcept { return m_tabColumnWidth; }
+    float GetLineHeight() const noexcept { return m_lineHeight; }
+
+protected:
+    DetailView(View* masterView, document::Document* document);
+
+    /// Fills the tab captions from label ids and selects "General".
+    void SetTabs(std::initializer_list<int> labelIds);
+    /// True when the selected tab is the page of this label.
+    bool IsTabSelected(int labelId) const;
+    /// The master's selected row, or null.
+    Row* SelectedMasterRow() const;
+
+    /// Paints the tab column and records the tab rectangles.
+    void DrawTabColumn(const RectF& area);
+    /// The line under the header row.
+    void DrawHeaderSeparator(const RectF& area);
+    /// Caption "label:" of a line in grid column 1-3 at row r (in line heights).
+    void DrawCaption(int column, float row, int labelId);
+    /// Value text of a line; `codePage` 0 draws it unchanged.
+    void DrawValue(int column, float row, const std::wstring& text, int codePage);
+    /// Group title in row 1 and its underline.
+    void DrawGroupHeader(int column, int labelId);
+    int FileCodePage() const;
+
+    /// Brings fonts and metrics in line with the current display scale.
+    void SyncScale();
+
+private:
+    float GridCaptionX(int column) const;
+    float GridValueX(int column) const;
+
+    std::wstring m_selectedTab;
+    std::unique_ptr<Font> m_tabFont;
+    std::unique_ptr<Font> m_captionFont;
+    std::unique_ptr<Font> m_valueFont;
+    std::unique_ptr<Font> m_selectedTabFont;
+    float m_scale = 0.0f;
+    float m_tabColumnWidth = 0.0f;
+    float m_lineHeight = 0.0f;
+    std::vector<RectF> m_tabRects;
+    std::vector<std::wstring> m_tabCaptions;
+    View* m_masterView;
+};
+
+/// Tabs General, Status, Resources, Predecessors, Successors, Codes, Notebook, Steps, Feedback.
+class ActivityDetailView final : public DetailView {
+public:
+    static std::unique_ptr<ActivityDetailView> Create(View* masterView,
+                                                      document::Document* document);
+    bool IsActivityDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// Tabs General, Notebook.
+class WBSDetailView final : public DetailView {
+public:
+    static std::unique_ptr<WBSDetailView> Create(View* masterView, document::Document* document);
+    bool IsWBSDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// Tabs General, Codes.
+class ProjectDetailView final : public DetailView {
+public:
+    static std::unique_ptr<ProjectDetailView> Create(View* masterView,
+                                                     document::Document* document);
+    bool IsProjectDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// Tabs General, Codes, Notes; no page of its own.
+class ResourceDetailView final : public DetailView {
+public:
+    static std::unique_ptr<ResourceDetailView> Create(View* masterView,
+                                                      document::Document* document);
+    bool IsResourceDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// Tabs General, Planning; no header row.
+class AssignmentDetailView final : public DetailView {
+public:
+    static std::unique_ptr<AssignmentDetailView> Create(View* masterView,
+                                                        document::Document* document);
+    bool IsAssignmentDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// Tabs General, Responsibility; the header row is its only page.
+class OBSDetailView final : public DetailView {
+public:
+    static std::unique_ptr<OBSDetailView> Create(View* masterView, document::Document* document);
+    bool IsOBSDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// Tabs General, Resources, Prices, Limits; the header row is its only page.
+class RoleDetailView final : public DetailView {
+public:
+    static std::unique_ptr<RoleDetailView> Create(View* masterView, document::Document* document);
+    bool IsRoleDetailView() const override { return true; }
+    void Draw(const RectF& area) override;
+
+private:
+    using DetailView::DetailView;
+};
+
+/// The one-line text an OBS description shows: HTML (recognised in any letter case) converted to
+/// text, plain text as it is; line breaks become spaces.
+std::wstring ObsDescriptionText(const std::wstring& description);
+
+}  // namespace kestrel::view

@@ -1,0 +1,391 @@
+#include "details/record_tab_tables.h"
+
+#include "details/detail_common.h"
+#include "details/record_lists.h"
+#include "layouts/settings_file.h"
+#include "model/document.h"
+#include "values/label_table.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
+
+std::wstring Text(const s_val& value) { return value.to_string(); }
+
+}  // namespace
+
+RecordTabTableView::RecordTabTableView(View* masterView, document::Document* document)
+    : View(document), m_masterView(masterView) {
+    SyncScale();
+}
+
+RecordTabTableView::~RecordTabTableView() { GetVisibleRows().Clear(); }
+
+void RecordTabTableView::SyncScale() {
+    const float scale = GetDisplayScale();
+    if (scale == m_scale && m_headerFont) return;
+    m_scale = scale;
+    m_headerFont = detail::MakeFont(scale, true);
+    m_cellFont = detail::MakeFont(scale, false);
+    m_headerHeight = 18.0f * scale;
+    m_rowHeight = float(SavedSettings().DetailTableRowHeight) * scale;
+    if (m_rowHeight < 1.0f) m_rowHeight = 1.0f;
+}
+
+void RecordTabTableView::ApplyScale() { SyncScale(); }
+
+float RecordTabTableView::GetContentWidth() {
+    float width = 0.0f;
+    for (const TabColumn& c : Columns()) width = std::max(width, c.left + c.width);
+    return width;
+}
+
+float RecordTabTableView::GetContentHeight() {
+    SyncScale();
+    return m_headerHeight + float(GetVisibleRows().Size()) * m_rowHeight;
+}
+
+float RecordTabTableView::GetHeaderHeight() {
+    SyncScale();
+    return m_headerHeight;
+}
+
+float RecordTabTableView::GetRowHeight() {
+    SyncScale();
+    return m_rowHeight;
+}
+
+void RecordTabTableView::Rebuild() {
+    VisibleRowList& list = GetVisibleRows();
+    list.Clear();  // before the rows it lists go
+    m_root.reset();
+    if (!m_masterView) return;
+    m_root = RootRow::Create();
+    if (Row* selected = m_masterView->GetSelectedRow()) AddRows(*m_root, *selected);
+    list.Flatten(*m_root);
+}
+
+Row* RecordTabTableView::GetSelectedRow() {
+    const auto& rows = GetVisibleRows().rows;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if ((*it)->IsSelected()) return *it;
+    }
+    return nullptr;
+}
+
+void RecordTabTableView::Draw(const RectF& /*client*/) {
+    SyncScale();
+    DrawRows();
+    DrawHeader();
+}
+
+void RecordTabTableView::DrawRows() {
+    Canvas& canvas = GetCanvas();
+    const float width = GetContentWidth();
+    const float h = m_rowHeight;
+    const float s = m_scale;
+    const int codePage = detail::TextCodePage(GetDocument());
+    float y = m_headerHeight;
+    size_t position = 0;
+    for (Row* row : GetVisibleRows().rows) {
+        if (!Shows(*row)) continue;
+        row->SetBounds({0, y + 1, width, h - 1});
+        if (row->IsSelected()) canvas.FillRect(Color::SkyBlue, 0, y, width, h);
+        const Color color = row->IsSelected() ? Color::White : m_cellFont->GetColor();
+        const auto columns = Columns();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const TabColumn& c = columns[i];
+            canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h, 1);
+            canvas.DrawTextColored(*m_cellFont, color, kCellFormat, c.fileText ? codePage : 0,
+                                   CellText(*row, i, position), c.left + 5 * s, y,
+                                   c.width - 5 * s, h);
+        }
+        y += h;
+        ++position;
+    }
+    canvas.DrawLine(kSolid, Color::Grey100, 0, y, width, y, 1);
+}
+
+void RecordTabTableView::DrawHeader() {
+    Canvas& canvas = GetCanvas();
+    const float top = float(canvas.GetOriginY());
+    const float h = m_headerHeight;
+    const float s = m_scale;
+    const float width = GetContentWidth();
+    canvas.FillRect(Color::White, 0, top, width, h);
+    for (const TabColumn& c : Columns()) {
+        canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h, 1);
+        canvas.DrawText(*m_headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
+                        c.width - 5 * s, h);
+    }
+    canvas.DrawLine(kSolid, Color::Grey200, 0, top, width, top, 1);
+    canvas.DrawLine(kSolid, Color::Grey100, 0, top + h, width, top + h, 1);
+}
+
+bool RecordTabTableView::OnMouseUp(uint32_t /*flags*/, float /*x*/, float /*y*/) { return true; }
+
+bool RecordTabTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
+    SyncScale();
+    // The frozen header covers the rows scrolled under it: a press there selects nothing.
+    if (y <= m_headerHeight) return false;
+    const float px = ToContentX(x);
+    const float py = ToContentY(y);
+    for (Row* row : GetVisibleRows().rows) row->SetSelected(RectContains(row->GetBounds(), px, py));
+    return false;
+}
+
+// ---- Code tabs --------------------------------------------------------------------------------
+
+namespace {
+constexpr TabColumn kActivityCodeColumns[] = {
+    {50836, 0, 200, true}, {50835, 200, 200, true}, {50832, 400, 200, true}};
+constexpr TabColumn kProjectCodeColumns[] = {
+    {57058, 0, 200, true}, {50835, 200, 200, true}, {50832, 400, 200, true}};
+constexpr TabColumn kResourceCodeColumns[] = {
+    {51610, 0, 200, true}, {50835, 200, 200, true}, {50832, 400, 200, true}};
+}  // namespace
+
+std::span<const TabColumn> ActivityCodeTableView::Columns() const { return kActivityCodeColumns; }
+
+void ActivityCodeTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsActivityRow() || !masterRow.GetActivity()) return;
+    for (auto* code : ListedActivityCodes(*masterRow.GetActivity())) {
+        root.AddChild(std::make_unique<ActivityCodeRow>(*code));
+    }
+}
+
+bool ActivityCodeTableView::Shows(const Row& row) const {
+    return row.IsActivityCodeRow() && row.GetActivityCode();
+}
+
+std::wstring ActivityCodeTableView::CellText(const Row& row, size_t column, size_t) const {
+    const document::ActivityCodeRecord& code = *row.GetActivityCode();
+    switch (column) {
+        case 0: return code.code_type ? Text(code.code_type->actv_code_type) : std::wstring();
+        case 1: return Text(code.short_name);
+        default: return Text(code.actv_code_name);
+    }
+}
+
+std::span<const TabColumn> ProjectCodeTableView::Columns() const { return kProjectCodeColumns; }
+
+void ProjectCodeTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsProjectRow() || !masterRow.GetProject()) return;
+    for (auto* code : ListedProjectCodes(*masterRow.GetProject())) {
+        root.AddChild(std::make_unique<ProjectCodeRow>(*code));
+    }
+}
+
+bool ProjectCodeTableView::Shows(const Row& row) const {
+    return row.IsProjectCodeRow() && row.GetProjectCode();
+}
+
+std::wstring ProjectCodeTableView::CellText(const Row& row, size_t column, size_t) const {
+    const document::ProjectCodeRecord& code = *row.GetProjectCode();
+    switch (column) {
+        case 0: return code.code_type ? Text(code.code_type->proj_catg_type) : std::wstring();
+        case 1: return Text(code.proj_catg_short_name);
+        default: return Text(code.proj_catg_name);
+    }
+}
+
+std::span<const TabColumn> ResourceCodeTableView::Columns() const { return kResourceCodeColumns; }
+
+void ResourceCodeTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsResourceRow() || !masterRow.GetResource()) return;
+    for (auto* code : ListedResourceCodes(*masterRow.GetResource())) {
+        root.AddChild(std::make_unique<ResourceCodeRow>(*code));
+    }
+}
+
+bool ResourceCodeTableView::Shows(const Row& row) const {
+    return row.IsResourceCodeRow() && row.GetResourceCode();
+}
+
+std::wstring ResourceCodeTableView::CellText(const Row& row, size_t column, size_t) const {
+    const document::ResourceCodeRecord& code = *row.GetResourceCode();
+    switch (column) {
+        case 0: return code.code_type ? Text(code.code_type->rsrc_catg_type) : std::wstring();
+        case 1: return Text(code.rsrc_catg_short_name);
+        default: return Text(code.rsrc_catg_name);
+    }
+}
+
+// ---- Steps and notebooks ----------------------------------------------------------------------
+
+namespace {
+constexpr TabColumn kStepColumns[] = {{57305, 0, 400, true},
+                                      {3140, 400, 200, false},
+                                      {57069, 600, 200, false},
+                                      {57308, 800, 200, false},
+                                      {1832, 1000, 200, false}};
+constexpr TabColumn kMemoColumns[] = {{200029, 0, 400, true}};
+
+std::wstring TopicName(const document::MemoRecord& memo) {
+    return memo.memo_type ? Text(memo.memo_type->memo_type) : std::wstring();
+}
+}  // namespace
+
+std::span<const TabColumn> ActivityStepTableView::Columns() const { return kStepColumns; }
+
+void ActivityStepTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsActivityRow() || !masterRow.GetActivity()) return;
+    for (auto* step : masterRow.GetActivity()->steps) {
+        if (step) root.AddChild(std::make_unique<ActivityStepRow>(*step));
+    }
+}
+
+bool ActivityStepTableView::Shows(const Row& row) const {
+    return row.IsActivityStepRow() && row.GetActivityStep();
+}
+
+std::wstring ActivityStepTableView::CellText(const Row& row, size_t column, size_t) const {
+    const document::ActivityStepRecord& step = *row.GetActivityStep();
+    switch (column) {
+        case 0: return Text(step.proc_name);
+        case 1: return Text(step.complete_flag);
+        case 2: return Text(step.complete_pct);
+        case 3: return Text(step.proc_wt);
+        default:
+            // A share in fixed notation ("25.00"); empty until the activity has derived it.
+            return step.weight_pct.is_null() ? std::wstring()
+                                              : Text(s_double(step.weight_pct.as_double()));
+    }
+}
+
+std::span<const TabColumn> TaskMemoTableView::Columns() const { return kMemoColumns; }
+
+void TaskMemoTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsActivityRow() || !masterRow.GetActivity()) return;
+    for (auto* memo : masterRow.GetActivity()->memos) {
+        if (memo) root.AddChild(std::make_unique<TaskMemoRow>(*memo));
+    }
+}
+
+bool TaskMemoTableView::Shows(const Row& row) const {
+    return row.IsTaskMemoRow() && row.GetTaskMemo();
+}
+
+std::wstring TaskMemoTableView::CellText(const Row& row, size_t, size_t) const {
+    return TopicName(*row.GetTaskMemo());
+}
+
+std::span<const TabColumn> WBSMemoTableView::Columns() const { return kMemoColumns; }
+
+void WBSMemoTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsWBSRow() || !masterRow.GetWBS()) return;
+    for (auto* memo : masterRow.GetWBS()->memos) {
+        if (memo) root.AddChild(std::make_unique<WBSMemoRow>(*memo));
+    }
+}
+
+bool WBSMemoTableView::Shows(const Row& row) const {
+    return row.IsWBSMemoRow() && row.GetWBSMemo();
+}
+
+std::wstring WBSMemoTableView::CellText(const Row& row, size_t, size_t) const {
+    return TopicName(*row.GetWBSMemo());
+}
+
+// ---- OBS responsibility -----------------------------------------------------------------------
+
+namespace {
+constexpr TabColumn kResponsibilityColumns[] = {{200033, 0, 300, true}, {200034, 300, 300, true}};
+}  // namespace
+
+std::span<const TabColumn> OBSResponsibilityTableView::Columns() const {
+    return kResponsibilityColumns;
+}
+
+void OBSResponsibilityTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsOBSRow() || !masterRow.GetOBS()) return;
+    for (auto* wbs : masterRow.GetOBS()->wbs_nodes) {
+        if (wbs) root.AddChild(std::make_unique<WBSRow>(*wbs));
+    }
+}
+
+bool OBSResponsibilityTableView::Shows(const Row& row) const {
+    return row.IsWBSRow() && row.GetWBS();
+}
+
+std::wstring OBSResponsibilityTableView::CellText(const Row& row, size_t column, size_t) const {
+    return detail::ValueText(row.GetWBS()->GetValue(column == 0 ? 416 : 552));
+}
+
+// ---- Role tabs --------------------------------------------------------------------------------
+
+namespace {
+constexpr TabColumn kResourceRoleColumns[] = {
+    {40218, 0, 400, true}, {51300, 400, 200, false}, {51608, 600, 100, false}};
+constexpr TabColumn kRoleRateColumns[] = {{57048, 0, 200, false}, {51261, 200, 200, false}};
+constexpr TabColumn kRoleLimitColumns[] = {{51297, 0, 200, false}, {51260, 200, 200, true}};
+constexpr int kRateTypeLabels[] = {51261, 200007, 200008, 200009, 200010};
+constexpr size_t kRateCount = std::size(kRateTypeLabels);
+}  // namespace
+
+std::span<const TabColumn> ResourceRoleTableView::Columns() const { return kResourceRoleColumns; }
+
+void ResourceRoleTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsRoleRow() || !masterRow.GetRole()) return;
+    for (auto* resourceRole : masterRow.GetRole()->resource_roles) {
+        if (resourceRole) root.AddChild(std::make_unique<ResourceRoleRow>(*resourceRole));
+    }
+}
+
+bool ResourceRoleTableView::Shows(const Row& row) const {
+    return row.IsResourceRoleRow() && row.GetResourceRole();
+}
+
+std::wstring ResourceRoleTableView::CellText(const Row& row, size_t column, size_t) const {
+    const document::ResourceRoleRecord& record = *row.GetResourceRole();
+    switch (column) {
+        case 0: return record.resource ? detail::ValueText(record.resource->GetValue(577)) : std::wstring();
+        case 1: return Text(record.skill_level);
+        default:
+            // Without its resource in the file the record has no primary role to compare.
+            return record.resource ? Text(s_bool(HoldsAsPrimaryRole(record))) : std::wstring();
+    }
+}
+
+std::span<const TabColumn> RoleRateTableView::Columns() const { return kRoleRateColumns; }
+
+void RoleRateTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsRoleRow() || !masterRow.GetRole()) return;
+    if (document::RoleRateRecord* rate = ShownRoleRate(*masterRow.GetRole())) {
+        for (size_t i = 0; i < kRateCount; ++i) root.AddChild(RoleRateRow::Create(*rate));
+    }
+}
+
+bool RoleRateTableView::Shows(const Row& row) const {
+    return row.IsRoleRateRow() && row.GetRoleRate();
+}
+
+std::wstring RoleRateTableView::CellText(const Row& row, size_t column, size_t position) const {
+    if (position >= kRateCount) return {};
+    if (column == 0) return GetLabel(kRateTypeLabels[position]);
+    const document::RoleRateRecord& rate = *row.GetRoleRate();
+    const s_unit* prices[] = {&rate.cost_per_qty, &rate.cost_per_qty2, &rate.cost_per_qty3,
+                              &rate.cost_per_qty4, &rate.cost_per_qty5};
+    return Text(*prices[position]);
+}
+
+std::span<const TabColumn> RoleLimitTableView::Columns() const { return kRoleLimitColumns; }
+
+void RoleLimitTableView::AddRows(RootRow& root, Row& masterRow) {
+    if (!masterRow.IsRoleRow() || !masterRow.GetRole()) return;
+    for (auto* limit : masterRow.GetRole()->limits) {
+        if (limit) root.AddChild(std::make_unique<RoleLimitRow>(*limit));
+    }
+}
+
+bool RoleLimitTableView::Shows(const Row& row) const {
+    return row.IsRoleLimitRow() && row.GetRoleLimit();
+}
+
+std::wstring RoleLimitTableView::CellText(const Row& row, size_t column, size_t) const {
+    const document::RoleLimitRecord& limit = *row.GetRoleLimit();
+    return column == 0 ? Text(limit.start_date) : Text(limit.max_qty_per_hr);
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,109 @@
+#pragma once
+// The small read-only tabs of the detail pane that list the child records of the record selected
+// in a category's main table: codes, steps, notebook topics, responsibilities, resource roles,
+// prices and limits. Their columns are fixed; a click selects one row; they copy nothing.
+//
+//   ActivityStepTableView steps(&activityTable, document);
+//   steps.Rebuild();               // after the master's selection changes
+//   steps.Draw(client);
+#include <memory>
+#include <span>
+#include <string>
+
+#include "views/draw/font.h"
+#include "views/view.h"
+
+namespace kestrel::view {
+
+/// One fixed column, in content pixels that the display scale does not change.
+struct TabColumn {
+    int labelId;
+    float left;
+    float width;
+    /// Text read from the file: drawn in the document's code page.
+    bool fileText;
+};
+
+/// Shared mechanics of the record tab tables.
+class RecordTabTableView : public View {
+public:
+    ~RecordTabTableView() override;
+
+    /// The sum of the column widths, at every display scale.
+    float GetContentWidth() override;
+    float GetContentHeight() override;
+    float GetHeaderHeight() override;
+    float GetRowHeight() override;
+    void Rebuild() override;
+    void Draw(const RectF& client) override;
+    Row* GetSelectedRow() override;
+    void ApplyScale() override;
+    bool OnMouseUp(uint32_t flags, float x, float y) override;
+    /// Selects the row under the point; a press on the header selects nothing.
+    bool OnMouseDown(uint32_t flags, float x, float y) override;
+
+    View* GetMasterView() const noexcept { return m_masterView; }
+
+protected:
+    RecordTabTableView(View* masterView, document::Document* document);
+
+    virtual std::span<const TabColumn> Columns() const = 0;
+    /// Appends the rows for the master's selected row (which may be of any kind).
+    virtual void AddRows(RootRow& root, Row& masterRow) = 0;
+    /// True for a row of this table's kind that has its record.
+    virtual bool Shows(const Row& row) const = 0;
+    /// The text of a cell; `position` is the row's place among the painted rows.
+    virtual std::wstring CellText(const Row& row, size_t column, size_t position) const = 0;
+
+private:
+    void SyncScale();
+    void DrawRows();
+    void DrawHeader();
+
+    std::unique_ptr<RootRow> m_root;
+    View* m_masterView;
+    std::unique_ptr<Font> m_headerFont;
+    std::unique_ptr<Font> m_cellFont;
+    float m_scale = 0.0f;
+    float m_headerHeight = 0.0f;
+    float m_rowHeight = 0.0f;
+};
+
+#define KESTREL_RECORD_TAB(Class, Query)                                                     \
+    class Class final : public RecordTabTableView {                                          \
+    public:                                                                                  \
+        Class(View* masterView, document::Document* document)                                \
+            : RecordTabTableView(masterView, document) {}                                    \
+        bool Query() const override { return true; }                                         \
+                                                                                             \
+    private:                                                                                 \
+        std::span<const TabColumn> Columns() const override;                                 \
+        void AddRows(RootRow& root, Row& masterRow) override;                                \
+        bool Shows(const Row& row) const override;                                           \
+        std::wstring CellText(const Row& row, size_t column, size_t position) const override; \
+    };
+
+/// The selected activity's code values.
+KESTREL_RECORD_TAB(ActivityCodeTableView, IsActivityCodeTableView)
+/// The selected project's code values.
+KESTREL_RECORD_TAB(ProjectCodeTableView, IsProjectCodeTableView)
+/// The selected resource's code values.
+KESTREL_RECORD_TAB(ResourceCodeTableView, IsResourceCodeTableView)
+/// The selected activity's steps.
+KESTREL_RECORD_TAB(ActivityStepTableView, IsActivityStepTableView)
+/// The selected activity's notebook topics.
+KESTREL_RECORD_TAB(TaskMemoTableView, IsTaskMemoTableView)
+/// The selected WBS node's notebook topics.
+KESTREL_RECORD_TAB(WBSMemoTableView, IsWBSMemoTableView)
+/// The WBS nodes the selected OBS element is responsible for.
+KESTREL_RECORD_TAB(OBSResponsibilityTableView, IsOBSResponsibilityTableView)
+/// The resources that hold the selected role.
+KESTREL_RECORD_TAB(ResourceRoleTableView, IsResourceRoleTableView)
+/// The five prices of the selected role.
+KESTREL_RECORD_TAB(RoleRateTableView, IsRoleRateTableView)
+/// The selected role's limits over time.
+KESTREL_RECORD_TAB(RoleLimitTableView, IsRoleLimitTableView)
+
+#undef KESTREL_RECORD_TAB
+
+}  // namespace kestrel::view

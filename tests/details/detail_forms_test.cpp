@@ -1,0 +1,251 @@
+#include "details/detail_forms.h"
+
+#include <gtest/gtest.h>
+
+#include "details/details_test_support.h"
+
+namespace kestrel::view {
+namespace {
+
+using testing::Contains;
+using testing::DetailsTest;
+using testing::LoadXer;
+using testing::Paint;
+using testing::StubMaster;
+using testing::Strings;
+using testing::Texts;
+
+// One project with a WBS node, an activity named in code page 1251 bytes, a resource, a role, an
+// OBS element and an assignment.
+const std::string kSchedule =
+    "ERMHDR\t19.12\n"
+    "%T\tOBS\n%F\tobs_id\tparent_obs_id\tobs_name\tobs_descr\n"
+    "%R\t5\t\tSite team\tplain words\n"
+    "%R\t6\t5\tOffice\t<html><body><p>First</p><p>Second &amp; last</p></body></html>\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tobs_id\tparent_wbs_id\tproj_node_flag\twbs_short_name"
+    "\twbs_name\n"
+    "%R\t10\t1\t5\t\tY\tP1\tProject One\n"
+    "%R\t11\t1\t6\t10\tN\tW1\tDesign\n"
+    "%T\tROLES\n%F\trole_id\tparent_role_id\trole_short_name\trole_name\n"
+    "%R\t30\t\tENG\tEngineer\n"
+    "%T\tRSRC\n%F\trsrc_id\trole_id\trsrc_short_name\trsrc_name\trsrc_type\n"
+    "%R\t20\t30\tBOB\tBob Smith\tRT_Labor\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\ttask_type\n"
+    "%R\t100\t1\t11\tA100\t\xC0\xC1 dig\tTT_Task\n"
+    "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\trole_id\n"
+    "%R\t200\t100\t1\t20\t\n"
+    "%E\n";
+
+struct Loaded {
+    std::unique_ptr<document::Document_xer> doc = LoadXer(kSchedule);
+    document::TaskRecord& task() { return *doc->activities.at(0); }
+};
+
+TEST_F(DetailsTest, ActivityFormPaintsTabsHeaderAndGeneralPage) {
+    Loaded s;
+    s.doc->text_code_page = 1251;
+    StubMaster master;
+    ActivityRow row(s.task());
+    master.selected = &row;
+    auto form = ActivityDetailView::Create(&master, s.doc.get());
+    EXPECT_EQ(form->GetSelectedTab(), L"General");
+    ASSERT_EQ(form->TabCaptions().size(), 9u);
+
+    const auto lines = Paint(*form);
+    const auto texts = Texts(lines);
+    const auto strings = Strings(lines);
+    // The selected tab is bold white on blue; the others plain black.
+    ASSERT_GE(texts.size(), 9u);
+    EXPECT_EQ(texts[0].text, "General");
+    EXPECT_EQ(texts[0].color, "255,255,255");
+    EXPECT_NE(texts[0].font.find("bold"), std::string::npos);
+    EXPECT_EQ(texts[1].text, "Status");
+    EXPECT_EQ(texts[1].color, "0,0,0");
+    EXPECT_EQ(texts[8].text, "Feedback");
+    // Header and page: captions with colons, values; the name is decoded with the document's
+    // code page, the captions never are.
+    for (const char* s : {"Activity:", "A100", "Activity Name:", "АБ dig", "Activity Type:",
+                          "Task Dependent", "WBS:", "Design", "Primary Resource:"}) {
+        EXPECT_TRUE(Contains(strings, s)) << s;
+    }
+    EXPECT_FALSE(Contains(strings, "Original:"));
+
+    form->SetSelectedTab(L"Status");
+    const auto status = Strings(Paint(*form));
+    for (const char* s : {"Duration", "Status", "Constraints", "Original:", "Total Float:",
+                          "Started:", "Finished:", "Primary:", "Secondary:"}) {
+        EXPECT_TRUE(Contains(status, s)) << s;
+    }
+    EXPECT_EQ(std::count(status.begin(), status.end(), "Date:"), 2);
+    EXPECT_FALSE(Contains(status, "Activity Type:"));
+
+    form->SetSelectedTab(L"Codes");
+    const auto codes = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(codes, "Activity Name:"));
+    EXPECT_FALSE(Contains(codes, "Activity Type:"));
+    EXPECT_FALSE(Contains(codes, "Original:"));
+}
+
+TEST_F(DetailsTest, FormWithoutSelectionPaintsCaptionsAndNoValues) {
+    Loaded s;
+    StubMaster master;
+    auto form = ActivityDetailView::Create(&master, s.doc.get());
+    const auto strings = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(strings, "Activity:"));
+    EXPECT_TRUE(Contains(strings, "Activity Type:"));
+    EXPECT_FALSE(Contains(strings, "A100"));
+
+    // A master row of another kind is no record either.
+    ResourceRow other(*s.doc->resources.at(0));
+    master.selected = &other;
+    EXPECT_FALSE(Contains(Strings(Paint(*form)), "BOB"));
+
+    // Without a master nothing at all is painted.
+    auto orphan = ActivityDetailView::Create(nullptr, s.doc.get());
+    EXPECT_TRUE(Paint(*orphan).empty());
+}
+
+TEST_F(DetailsTest, ClickOnATabSelectsItFirstMatchOnSharedEdges) {
+    Loaded s;
+    StubMaster master;
+    auto form = WBSDetailView::Create(&master, s.doc.get());
+    // Before the first paint there are no tab rectangles: a click selects nothing.
+    EXPECT_FALSE(form->OnMouseUp(kMouseLeft, 10, 30));
+    EXPECT_EQ(form->GetSelectedTab(), L"General");
+    Paint(*form);
+    ASSERT_EQ(form->GetTabRects().size(), 2u);
+    EXPECT_FALSE(form->OnMouseUp(kMouseLeft, 10, 30));
+    EXPECT_EQ(form->GetSelectedTab(), L"Notebook");
+    // The edge shared by both tabs belongs to the upper one.
+    EXPECT_FALSE(form->OnMouseUp(kMouseLeft, 10, 24));
+    EXPECT_EQ(form->GetSelectedTab(), L"General");
+    // Outside every tab nothing changes.
+    form->OnMouseUp(kMouseLeft, 600, 30);
+    EXPECT_EQ(form->GetSelectedTab(), L"General");
+}
+
+TEST_F(DetailsTest, WbsProjectAndResourceForms) {
+    Loaded s;
+    s.doc->text_code_page = 1251;
+    StubMaster master;
+
+    WBSRow wbsRow(*s.doc->wbs.at(1));
+    master.selected = &wbsRow;
+    auto wbs = WBSDetailView::Create(&master, s.doc.get());
+    auto strings = Strings(Paint(*wbs));
+    for (const char* t : {"WBS Code:", "P1.W1", "WBS Name:", "Design", "Status:",
+                          "Responsible Manager:"}) {
+        EXPECT_TRUE(Contains(strings, t)) << t;
+    }
+    wbs->SetSelectedTab(L"Notebook");
+    strings = Strings(Paint(*wbs));
+    EXPECT_TRUE(Contains(strings, "WBS Name:"));
+    EXPECT_FALSE(Contains(strings, "Status:"));
+
+    ProjectRow projectRow(*s.doc->projects.at(0));
+    master.selected = &projectRow;
+    auto project = ProjectDetailView::Create(&master, s.doc.get());
+    strings = Strings(Paint(*project));
+    for (const char* t : {"Project ID:", "P1", "Project Name:", "Project One", "Status:"}) {
+        EXPECT_TRUE(Contains(strings, t)) << t;
+    }
+
+    ResourceRow resourceRow(*s.doc->resources.at(0));
+    master.selected = &resourceRow;
+    auto resource = ResourceDetailView::Create(&master, s.doc.get());
+    const auto general = Strings(Paint(*resource));
+    for (const char* t : {"Resource ID:", "BOB", "Resource Name:", "Bob Smith"}) {
+        EXPECT_TRUE(Contains(general, t)) << t;
+    }
+    // The same thing on every tab, the highlighted tab aside.
+    resource->SetSelectedTab(L"Notes");
+    auto notes = Strings(Paint(*resource));
+    EXPECT_EQ(notes, general);
+}
+
+TEST_F(DetailsTest, AssignmentFormLinesStandThreeQuartersOfALineApart) {
+    Loaded s;
+    StubMaster master;
+    AssignmentRow row(*s.doc->assignments.at(0));
+    master.selected = &row;
+    auto form = AssignmentDetailView::Create(&master, s.doc.get());
+    const auto texts = Texts(Paint(*form));
+    int activityY = -1, resourceY = -1, priceY = -1;
+    bool role = false, separatorCaption = false;
+    for (const auto& t : texts) {
+        if (t.text == "Activity Name:") activityY = t.y;
+        if (t.text == "Resource:") resourceY = t.y;
+        if (t.text == "Price / Unit:") priceY = t.y;
+        if (t.text == "Role:") role = true;
+        if (t.text == "Activity:") separatorCaption = true;
+    }
+    EXPECT_TRUE(role);
+    EXPECT_FALSE(separatorCaption);  // no header row
+    EXPECT_EQ(resourceY - activityY, 18);
+    EXPECT_EQ(priceY - resourceY, 18);
+    const auto strings = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(strings, "Bob Smith"));
+
+    form->SetSelectedTab(L"Planning");
+    const auto planning = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(planning, "Budgeted Units:"));
+    EXPECT_TRUE(Contains(planning, "Remaining Duration:"));
+    EXPECT_FALSE(Contains(planning, "Resource:"));
+}
+
+TEST_F(DetailsTest, ObsDescriptionShowsHtmlAndPlainTextOnOneLine) {
+    EXPECT_EQ(ObsDescriptionText(L"<HTML><body><p>a</p><p>b</p></body></HTML>"), L"a b ");
+    EXPECT_EQ(ObsDescriptionText(L"<html><p>lower</p></html>"), L"lower ");
+    EXPECT_EQ(ObsDescriptionText(L"plain\r\nwords"), L"plain  words");
+    EXPECT_EQ(ObsDescriptionText(L"a < b"), L"a < b");
+
+    Loaded s;
+    StubMaster master;
+    auto form = OBSDetailView::Create(&master, s.doc.get());
+    OBSRow plain(*s.doc->obs.at(0));
+    master.selected = &plain;
+    auto strings = Strings(Paint(*form));
+    for (const char* t : {"OBS Name:", "Site team", "OBS Description:", "plain words"}) {
+        EXPECT_TRUE(Contains(strings, t)) << t;
+    }
+    OBSRow html(*s.doc->obs.at(1));
+    master.selected = &html;
+    strings = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(strings, "First Second & last "));
+    // The header pair stays over the responsibility tab.
+    form->SetSelectedTab(L"Responsibility");
+    EXPECT_TRUE(Contains(Strings(Paint(*form)), "Office"));
+}
+
+TEST_F(DetailsTest, RoleFormNamesTheRole) {
+    Loaded s;
+    StubMaster master;
+    RoleRow row(*s.doc->roles.at(0));
+    master.selected = &row;
+    auto form = RoleDetailView::Create(&master, s.doc.get());
+    const auto strings = Strings(Paint(*form));
+    for (const char* t : {"Role ID:", "ENG", "Role Name:", "Engineer"}) {
+        EXPECT_TRUE(Contains(strings, t)) << t;
+    }
+    EXPECT_EQ(form->TabCaptions().size(), 4u);
+}
+
+TEST_F(DetailsTest, FormsFollowAChangedDisplayScale) {
+    Loaded s;
+    StubMaster master;
+    auto form = ActivityDetailView::Create(&master, s.doc.get());
+    EXPECT_FLOAT_EQ(form->GetContentHeight(), 24 * 9);
+    SetDisplayScale(1.5f);
+    EXPECT_FLOAT_EQ(form->GetContentHeight(), 36 * 9);
+    const auto texts = Texts(Paint(*form));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts[0].font.find("Calibri 22"), std::string::npos) << texts[0].font;
+    EXPECT_FLOAT_EQ(form->GetTabColumnWidth(), 375);
+    // The tab rectangles follow too, so clicks land where the tabs are drawn.
+    ASSERT_EQ(form->GetTabRects().size(), 9u);
+    EXPECT_FLOAT_EQ(form->GetTabRects()[1].y, 36);
+}
+
+}  // namespace
+}  // namespace kestrel::view
