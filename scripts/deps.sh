@@ -2,6 +2,8 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libfmt-dev libfreexl-dev tzdata)
+# The viewer, and its tests on a virtual display.
+packages+=(libwxgtk3.2-dev xvfb xauth fonts-crosextra-carlito desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

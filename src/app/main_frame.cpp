@@ -142,7 +142,7 @@ void MainFrame::BuildRibbon() {
                 if (item.kind == ControlKind::Button || item.kind == ControlKind::Toggle) {
                     if (!bar) {
                         bar = new wxRibbonButtonBar(panel, wxID_ANY);
-                        column->Add(bar, 0, wxEXPAND);
+                        column->Add(bar, 0, wxALIGN_LEFT);
                         m_buttonBars[size_t(m_buttonBarCount++)] = bar;
                     }
                     const wxBitmap art = DrawRibbonArt(item.art, item.large ? large : small);
@@ -175,7 +175,7 @@ void MainFrame::BuildRibbon() {
                 } else {
                     auto* slider = new wxSlider(panel, item.id, kSliderMin, kSliderMin, kSliderMax,
                                                 wxDefaultPosition,
-                                                wxSize(int(std::max(item.width, 120) * scale), -1));
+                                                wxSize(int(std::max(item.width, 110) * scale), -1));
                     row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
                 }
                 column->Add(row, 0, wxEXPAND | wxALL, 2);

@@ -5,7 +5,14 @@
 
 #include <cmath>
 
+#include "details/activity_tab_tables.h"
+#include "details/detail_forms.h"
+#include "details/record_tab_tables.h"
+#include "details/text_views.h"
 #include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "views/activity_table.h"
+#include "views/gantt_view.h"
 #include "layouts/row.h"
 #include "values/s_val.h"
 #include "views/draw/display_scale.h"
@@ -117,8 +124,8 @@ void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
 }
 
 void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {
-    (void)table;
     chart.SetLayout(layout);
+    if (chart.IsGanttView()) static_cast<view::GanttView&>(chart).SetLinkedTable(&table);
     chart.Rebuild();
 }
 
@@ -128,8 +135,13 @@ void CollapseAll(view::View& view) { view.CollapseAll(); }
 void CollapseToLevel(view::View& view, uint16_t level) { view.CollapseToLevel(level); }
 int DeepestLevel(view::View& view) { return int(view.GetVisibleRows().deepestLevel); }
 
-bool HasRelationshipLines(view::View&) { return false; }
-void SetRelationshipLines(view::View&, bool) {}
+bool HasRelationshipLines(view::View& view) {
+    return view.IsGanttView() && static_cast<view::GanttView&>(view).GetShowRelationships();
+}
+
+void SetRelationshipLines(view::View& view, bool on) {
+    if (view.IsGanttView()) static_cast<view::GanttView&>(view).SetShowRelationships(on);
+}
 
 int64_t SelectedStart(view::View& table, int category) {
     view::Row* row = table.GetSelectedRow();
@@ -140,7 +152,11 @@ int64_t SelectedStart(view::View& table, int category) {
     return value->as_int64();
 }
 
-int DateToX(view::View&, int64_t) { return -1; }
+int DateToX(view::View& chart, int64_t seconds) {
+    if (!chart.IsGanttView()) return -1;
+    const float x = static_cast<view::GanttView&>(chart).DateToX(s_date(seconds));
+    return std::isfinite(x) && x >= 0.0f && x < 1e9f ? int(x) : -1;
+}
 
 void SetRowHeight(view::View& view, float, int lines) {
     view.SetLinesPerRow(uint32_t(lines < 1 ? 1 : lines));
@@ -149,6 +165,32 @@ void SetRowHeight(view::View& view, float, int lines) {
 
 void ApplyScale(view::View& view) { view.ApplyScale(); }
 
-void MakeViews(view::ViewSet&, std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>&) {}
+void MakeViews(view::ViewSet& views,
+               std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>& out) {
+    using namespace view;
+    document::Document* doc = views.GetDocument();
+    if (!doc) return;
+    auto put = [&out](Slot slot, std::unique_ptr<View> made) -> View* {
+        View* raw = made.get();
+        out[size_t(slot)] = std::move(made);
+        return raw;
+    };
+    // Activities: the table, its chart, its form and the form's tab tables and texts.
+    View* table = put(Slot::ActivityTable, std::make_unique<ActivityTableView>(doc));
+    auto gantt = std::make_unique<GanttView>(doc);
+    gantt->SetLinkedTable(table);
+    put(Slot::ActivityGantt, std::move(gantt));
+    put(Slot::ActivityDetail, ActivityDetailView::Create(table, doc));
+    put(Slot::ActivityResources, std::make_unique<ActivityResourcesTableView>(table, doc));
+    put(Slot::Predecessors, std::make_unique<RelationshipTableView>(0, table, doc));
+    put(Slot::Successors, std::make_unique<RelationshipTableView>(1, table, doc));
+    put(Slot::ActivityCodes, std::make_unique<ActivityCodeTableView>(table, doc));
+    View* memos = put(Slot::ActivityMemos, std::make_unique<TaskMemoTableView>(table, doc));
+    put(Slot::MemoText, std::make_unique<HTMLView>(memos, doc, HTMLView::kActivityNotebook));
+    View* steps = put(Slot::Steps, std::make_unique<ActivityStepTableView>(table, doc));
+    put(Slot::StepText, std::make_unique<HTMLView>(steps, doc, HTMLView::kStepDescription));
+    put(Slot::NotesToResources, std::make_unique<HTMLView>(table, doc, HTMLView::kNotesToResources));
+    put(Slot::Feedback, std::make_unique<ActivityFeedbackFromResourcesView>(table, doc));
+}
 
 }  // namespace kestrel::app

@@ -21,7 +21,7 @@
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
 #include "views/draw/font.h"
-#include "views/display_scale.h"
+#include "views/draw/display_scale.h"
 
 namespace kestrel::view {
 namespace {
