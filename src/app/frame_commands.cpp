@@ -192,6 +192,11 @@ void MainFrame::CreateViews() {
 void MainFrame::DestroyViews() {
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
         if (pane) pane->SetView(nullptr);
+    for (PaneHost* child : m_detailChildren)
+        if (child) {
+            child->SetView(nullptr);
+            child->Hide();
+        }
     m_views.reset();
 }
 
@@ -261,6 +266,7 @@ void MainFrame::ShowTableViews(int category) {
     view::View* detail = m_views && detailSlot != Slot::Count ? m_views->Get(detailSlot) : nullptr;
     m_detailPane->ScrollTo(0, 0);
     m_detailPane->SetView(detail);
+    LayoutDetail();
 
     FillLayoutCombo(category);
     FillCollapseToCombo(category);

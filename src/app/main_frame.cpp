@@ -265,6 +265,13 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPartner(m_rightPane);
     m_rightPane->SetPartner(m_tablePane);
     m_tablePane->SetDetailPane(m_detailPane);
+    // A click in the table may select another record, one in the form another tab.
+    m_tablePane->SetAfterInput([this] { LayoutDetail(); });
+    m_detailPane->SetAfterInput([this] { LayoutDetail(); });
+    m_detailPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { LayoutDetail(); });
+    });
 
     m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },
                                 [this](const wxString& path) {

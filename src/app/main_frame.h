@@ -21,6 +21,7 @@ class wxSplitterWindow;
 class wxComboBox;
 class wxSlider;
 class wxUpdateUIEvent;
+class wxButton;
 class wxFileHistory;
 
 namespace kestrel::view {
@@ -67,6 +68,8 @@ public:
     PaneHost* GetTablePane() const noexcept { return m_tablePane; }
     PaneHost* GetRightPane() const noexcept { return m_rightPane; }
     PaneHost* GetDetailPane() const noexcept { return m_detailPane; }
+    /// The detail pane's child panes (tab tables and texts), null until first needed.
+    PaneHost* GetDetailChild(int index) const { return m_detailChildren.at(size_t(index)); }
     bool IsDetailShown() const;
     bool IsRightShown() const;
     Backstage* GetBackstage() const noexcept { return m_backstage; }
@@ -122,6 +125,9 @@ private:
     // Panes.
     void ShowRightPane(bool show);
     void ShowDetailPane(bool show);
+    /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
+    void LayoutDetail();
+    void OnGoToRelated();
 
     // Commands.
     void OnCommand(int id);
@@ -155,6 +161,8 @@ private:
     PaneHost* m_tablePane = nullptr;
     PaneHost* m_rightPane = nullptr;
     PaneHost* m_detailPane = nullptr;
+    std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
+    wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     Backstage* m_backstage = nullptr;
     std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
     int m_buttonBarCount = 0;

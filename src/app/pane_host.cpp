@@ -122,6 +122,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
         SetVerticalFromSelf(pos);
     }
     RepaintLinked();
+    if (!horizontal && m_afterInput) m_afterInput();
 }
 
 void PaneHost::OnWheel(wxMouseEvent& event) {
@@ -130,17 +131,30 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
         SetScrollPos(wxHORIZONTAL, m_scrollX);
     } else {
         SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(), m_rangeY));
+        if (m_afterInput) m_afterInput();
     }
     RepaintLinked();
 }
 
 void PaneHost::OnMouse(wxMouseEvent& event) {
-    if (event.LeftDown()) SetFocus();
-    if (m_view && ForwardMouse(*m_view, event, m_scrollX, m_scrollY)) {
-        UpdateScrollRanges();
-        RepaintLinked();
-    }
     event.Skip();
+    if (!m_view) return;
+    if (event.LeftDown()) SetFocus();
+    const bool repaint = ForwardMouse(*m_view, event, m_scrollX, m_scrollY);
+    SetCursor(CursorFor(*m_view));
+    if (event.Moving() || event.Dragging()) {
+        if (repaint) Refresh(false);
+        return;
+    }
+    if (!event.LeftDown() && !event.LeftUp()) return;
+    // A click may select a row or change a tab: the view lists afresh (a tab table keeps its rows)
+    // and every pane that follows it repaints.
+    if (!IsTabTable(*m_view)) Rebuild(*m_view);
+    if (event.LeftUp() && m_partner && m_partner->m_view && FollowsSelection(*m_view))
+        Rebuild(*m_partner->m_view);
+    UpdateScrollRanges();
+    RepaintLinked();
+    if (m_afterInput) m_afterInput();
 }
 
 bool PaneHost::HandleNavigationKey(NavKey key) {
@@ -168,7 +182,9 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
     } else if (key != NavKey::Left && key != NavKey::Right) {
         SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
     }
+    if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
     RepaintLinked();
+    if (m_afterInput) m_afterInput();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // It owns no logic of a table or chart.
 #include <wx/window.h>
 
+#include <functional>
 #include <string>
 
 #include "app/pane_math.h"
@@ -49,6 +50,10 @@ public:
     /// Paints into `dc` as a paint would (tests and screenshots read it back).
     void PaintTo(wxDC& dc);
 
+    /// Called after a click or key may have changed what the detail pane shows (the frame lays
+    /// out the detail pane's tab tables then).
+    void SetAfterInput(std::function<void()> hook) { m_afterInput = std::move(hook); }
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -67,6 +72,7 @@ private:
     int m_rangeX = 0;
     int m_rangeY = 0;
     wxSize m_lastClient;
+    std::function<void()> m_afterInput;
 };
 
 }  // namespace kestrel::app

@@ -1,6 +1,7 @@
 #include "app/view_access.h"
 
 #include <wx/dc.h>
+#include <wx/cursor.h>
 #include <wx/event.h>
 
 #include <cmath>
@@ -114,6 +115,29 @@ int SelectionRowHeight(view::View& view) {
 }
 
 std::wstring TextOf(view::View& view) { return view.GetText(); }
+
+wxCursor CursorFor(view::View& view) {
+    if (view.IsActivityTableView()) {
+        switch (static_cast<view::ActivityTableView&>(view).GetCursor()) {
+        case view::TableCursor::SizeWestEast: return wxCursor(wxCURSOR_SIZEWE);
+        case view::TableCursor::Move: return wxCursor(wxCURSOR_SIZING);
+        default: break;
+        }
+    }
+    return *wxSTANDARD_CURSOR;
+}
+
+bool IsTabTable(view::View& v) {
+    return v.IsActivityCodeTableView() || v.IsActivityStepTableView() ||
+           v.IsOBSResponsibilityTableView() || v.IsProjectCodeTableView() ||
+           v.IsRelationshipTableView() || v.IsResourceCodeTableView() ||
+           v.IsResourceRoleTableView() || v.IsRoleLimitTableView() || v.IsRoleRateTableView() ||
+           v.IsTaskMemoTableView() || v.IsWBSMemoTableView() || v.IsActivityResourcesTableView();
+}
+
+bool FollowsSelection(view::View& v) {
+    return v.IsTaskMemoTableView() || v.IsActivityStepTableView() || v.IsWBSMemoTableView();
+}
 
 void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
     // A table keeps its rows across category switches; only a new layout builds them anew.

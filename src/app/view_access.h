@@ -10,6 +10,7 @@
 #include "app/view_factory.h"
 
 class wxDC;
+class wxCursor;
 class wxMouseEvent;
 
 #include "views/view.h"
@@ -43,6 +44,12 @@ bool SelectIndex(view::View& view, int index);
 /// The height a selected row takes (an assignment row spans its spreadsheet lines).
 int SelectionRowHeight(view::View& view);
 std::wstring TextOf(view::View& view);
+/// The mouse cursor the view asks for (a column edge being dragged, a column being moved).
+wxCursor CursorFor(view::View& view);
+/// The tables of a detail tab, which keep their rows when clicked.
+bool IsTabTable(view::View& view);
+/// A notebook or step table, whose text pane follows its selection.
+bool FollowsSelection(view::View& view);
 
 // What the frame asks of the views.
 /// Fills the slots with the views this build has, in slot order.

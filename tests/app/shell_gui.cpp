@@ -15,7 +15,9 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/ribbon/bar.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
+#include "details/detail_forms.h"
+#include "values/label_table.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "test_files.h"
@@ -410,6 +414,125 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         ASSERT_TRUE(wxTheClipboard->GetData(data));
         EXPECT_EQ(data.GetText().ToStdWstring(), table.m_text);
     }
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+class ActivityPaneTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->IsActivityTableView());
+        ASSERT_GT(table->GetVisibleRows().Size(), 10u);
+    }
+    // A real click through the toolkit, at a point of the table pane.
+    void Click(wxWindow* window, int x, int y) {
+        wxUIActionSimulator sim;
+        window->Raise();
+        window->SetFocus();
+        Pump();
+        sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+        Pump();
+        sim.MouseClick();
+        for (int i = 0; i < 20; ++i) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    view::View* table = nullptr;
+};
+
+TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    const int y = int(table->GetHeaderHeight() + table->GetRowHeight() * 2.5f);
+    Click(pane, 60, y);
+    view::Row* selected = table->GetSelectedRow();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetVisibleIndex(), 2);
+
+    // The Down key moves the selection one row.
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN);
+    for (int i = 0; i < 10; ++i) Pump();
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
+
+    // The form shows the selected activity; its Predecessors tab puts the link table beside it.
+    view::View* form = frame->GetDetailPane()->GetView();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsActivityDetailView());
+    auto* detail = static_cast<view::DetailView*>(form);
+    frame->GetDetailPane()->Refresh();
+    frame->GetDetailPane()->Update();
+    const auto& captions = detail->TabCaptions();
+    const auto at = std::find(captions.begin(), captions.end(), GetLabel(50749));
+    ASSERT_NE(at, captions.end());
+    const size_t index = size_t(at - captions.begin());
+    ASSERT_LT(index, detail->GetTabRects().size());
+    const view::RectF tab = detail->GetTabRects()[index];
+    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+    EXPECT_EQ(detail->GetSelectedTab(), GetLabel(50749));
+    ASSERT_NE(frame->GetDetailChild(0), nullptr);
+    EXPECT_TRUE(frame->GetDetailChild(0)->IsShown());
+    ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
+    EXPECT_TRUE(frame->GetDetailChild(0)->GetView()->IsRelationshipTableView());
+    Screenshot("activities_details");
+}
+
+TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
+    const size_t all = table->GetVisibleRows().Size();
+    wxComboBox* levels = frame->FindCombo(IDC_COMBO_ACT_COLL_TO);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->GetCount(), 2u);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_COLL_TO, 1));
+    const size_t collapsed = table->GetVisibleRows().Size();
+    EXPECT_LT(collapsed, all);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EXP_ALL));
+    EXPECT_EQ(table->GetVisibleRows().Size(), all);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_COLL_ALL));
+    EXPECT_LE(table->GetVisibleRows().Size(), collapsed);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_COLL_TO, 0));  // the first entry only regroups
+    EXPECT_EQ(table->GetVisibleRows().Size(), all);
+
+    // Copy: the header line, then one line per visible row, as the clipboard gives it back.
+    ASSERT_TRUE(frame->RunCommand(ID_COPY_ACT));
+    EXPECT_TRUE(g_shell->messages.empty());
+    wxString text;
+    {
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        wxTextDataObject data;
+        ASSERT_TRUE(wxTheClipboard->GetData(data));
+        text = data.GetText();
+    }
+    EXPECT_TRUE(text.StartsWith("Activity ID\t"));
+    EXPECT_EQ(size_t(text.Freq('\n')), all);
+    EXPECT_EQ(text.ToStdWstring(), table->GetText());
+}
+
+TEST_F(ActivityPaneTest, ScrollingMovesTableAndChartTogether) {
+    PaneHost* left = frame->GetTablePane();
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    ASSERT_TRUE(right->GetView()->IsGanttView());
+    ASSERT_GT(left->GetRangeY(), 0);
+    wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+    left->ProcessWindowEvent(page);
+    EXPECT_EQ(left->GetScrollY(), 100);
+    EXPECT_EQ(right->GetScrollY(), 100);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
+    Screenshot("activities_scrolled");
 }
 
 }  // namespace
