@@ -11,7 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/splitter.h>
-#include <wx/statbmp.h>
+#include <wx/dcclient.h>
+#include <wx/ribbon/art.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -164,10 +165,8 @@ void MainFrame::BuildRibbon() {
                 }
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 if (item.kind == ControlKind::Combo) {
-                    row->Add(new wxStaticBitmap(panel, wxID_ANY, DrawRibbonArt(item.art, small)),
-                             0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
                     row->Add(new wxStaticText(panel, wxID_ANY, item.caption), 0,
-                             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+                             wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
                     auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
                                                  wxSize(int(item.width * scale), -1), 0, nullptr,
                                                  wxCB_READONLY);
@@ -179,6 +178,12 @@ void MainFrame::BuildRibbon() {
                     row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
                 }
                 column->Add(row, 0, wxEXPAND | wxALL, 2);
+            }
+            // A panel is never narrower than its own caption.
+            {
+                wxClientDC dc(panel);
+                dc.SetFont(m_ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+                column->Add(dc.GetTextExtent(panelName).x + 20, 0);
             }
             panel->SetSizer(column);
         }
@@ -207,7 +212,11 @@ void MainFrame::ShowContextPage(int category) {
             changed = true;
         }
     }
-    if (changed) m_ribbon->Realize();
+    // The tab row is measured again on a size event; a full Realize would lay out every page.
+    if (changed) {
+        m_ribbon->SendSizeEvent();
+        m_ribbon->Refresh(false);
+    }
 }
 
 void MainFrame::OnPageChanging(wxRibbonBarEvent& event) {
