@@ -54,3 +54,36 @@ TEST(RibbonPages, ContextPagesFollowTheirCategories) {
 
 }  // namespace
 }  // namespace kestrel::app
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/message_texts.h"
+
+namespace kestrel::app {
+namespace {
+
+// Every shipped language table gives each text the English one gives, so no caption of the
+// shell falls back to English in part.
+TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
+    const std::filesystem::path folder = std::filesystem::path(KESTREL_SOURCE_DIR) / "resources" / "lang";
+    platform::MessageTexts english;
+    ASSERT_TRUE(english.Load(folder, L"ENU"));
+    for (const wchar_t* code : {L"FRA"}) {
+        std::ifstream in(folder / std::filesystem::path(code) / "strings.txt", std::ios::binary);
+        ASSERT_TRUE(in);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        platform::MessageTexts own;
+        own.Parse(bytes.str());
+        for (int id : {100, 213, 272, 273, 274, 275, 276, 277, 278, 283, 299, 318, 321, 358, 361,
+                       362, 363, 364, 365, 900, 901, 902, 903, 904, 905, 906, 907}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(english.Get(id).empty());
+            EXPECT_FALSE(own.Get(id).empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::app

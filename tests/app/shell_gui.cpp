@@ -31,7 +31,9 @@
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
 #include "values/label_table.h"
+#include "layouts/layout.h"
 #include "layouts/view_set.h"
+#include "views/draw/display_scale.h"
 #include "model/document.h"
 #include "test_files.h"
 #include "views/view.h"
@@ -274,6 +276,17 @@ TEST_F(ShellTest, LayoutCombosListTheLayoutsOfTheFile) {
     ASSERT_NE(timescale, nullptr);
     EXPECT_EQ(timescale->GetCount(), 7u);
     EXPECT_FALSE(timescale->GetString(6).empty());
+
+    // The last timescale entry is unit 8, never 7; the slider sets the column width unscaled.
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->GetDateRange(), nullptr);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_TIMESCALE, 6));
+    EXPECT_EQ(layout->GetDateRange()->unit, 8);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_TIMESCALE, 3));
+    EXPECT_EQ(layout->GetDateRange()->unit, 4);
+    ASSERT_TRUE(frame->RunCommand(IDC_SLIDER_ACT_TIMESCALE, 300));
+    EXPECT_FLOAT_EQ(layout->GetDateRange()->periodWidth * view::GetDisplayScale(), 300.0f);
 }
 
 TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
@@ -518,6 +531,29 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     EXPECT_TRUE(text.StartsWith("Activity ID\t"));
     EXPECT_EQ(size_t(text.Freq('\n')), all);
     EXPECT_EQ(text.ToStdWstring(), table->GetText());
+}
+
+TEST_F(ActivityPaneTest, GoToPlacesTheChartAtTheSelectedStart) {
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    right->ScrollTo(0, right->GetScrollY());
+    // Nothing selected: nothing moves.
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
+    EXPECT_EQ(right->GetScrollX(), 0);
+    // The last row starts late in the schedule: the chart moves to 100 pixels before it.
+    view::Row* last = table->GetVisibleRows().At(int64_t(table->GetVisibleRows().Size()) - 1);
+    ASSERT_NE(last, nullptr);
+    last->SetSelected(true);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
+    EXPECT_GT(right->GetScrollX(), 0);
+    last->SetSelected(false);
+
+    // Hide Empty Groups flips the setting and keeps the table listed.
+    const bool hidden = frame->IsCommandChecked(IDC_BUTTON_ACT_EMPTYGROUP);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EMPTYGROUP));
+    EXPECT_NE(frame->IsCommandChecked(IDC_BUTTON_ACT_EMPTYGROUP), hidden);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EMPTYGROUP));
+    EXPECT_GT(table->GetVisibleRows().Size(), 0u);
 }
 
 TEST_F(ActivityPaneTest, ScrollingMovesTableAndChartTogether) {
