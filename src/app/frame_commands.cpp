@@ -44,10 +44,10 @@ void MainFrame::BindCommands() {
     }
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('C'), ID_COPY_ACT},
-                                 {wxACCEL_CTRL, int('O'), ID_FILE_OPEN}};
+    // Ctrl+C belongs to the pane with the focus, which copies its own view.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN}};
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    SetAcceleratorTable(wxAcceleratorTable(1, keys));
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         for (int i = 0; i < m_buttonBarCount; ++i) {
@@ -203,8 +203,16 @@ void MainFrame::DestroyViews() {
 void MainFrame::RebuildViews() {
     DestroyViews();
     CreateViews();
-    SetTableRowHeights(false);
+    UpdateRowHeights();
     ShowCategoryViews(m_category, true);
+}
+
+void MainFrame::UpdateRowHeights() {
+    // Outside progress-update mode: a loaded baseline, or a workbook's date pairs, shows each
+    // activity, project and WBS row on two lines.
+    bool baseline = false;
+    for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
+    SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {

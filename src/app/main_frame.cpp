@@ -394,7 +394,6 @@ bool MainFrame::OpenPath(const fs::path& path) {
         });
     }
     RebuildViews();
-    if (view::HasDatePairFields(*m_viewSet)) SetTableRowHeights(true);
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();

@@ -90,6 +90,8 @@ public:
     /// Row heights of the activity, project and WBS tables from the settings, doubled for a
     /// workbook that carries date pairs.
     void SetTableRowHeights(bool doubled);
+    /// Applies the row-height rules after an open or a baseline change.
+    void UpdateRowHeights();
 
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();
