@@ -2,6 +2,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
@@ -90,6 +91,14 @@ MainFrame::MainFrame()
         return icons;
     }());
     SetMinSize(wxSize(800, 500));
+    // Room for the whole ribbon where the screen allows it.
+    const wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
+                                      ? 0u
+                                      : unsigned(wxDisplay::GetFromWindow(this)))
+                            .GetClientArea();
+    SetSize(std::max(800, std::min(1600, area.width * 95 / 100)),
+            std::max(500, std::min(1000, area.height * 95 / 100)));
+    Centre();
     view::SetDisplayScale(wxScreenDC().GetPPI().x / 96.0f);
 
     // The user's folders exist before the settings and layouts are read from them.
@@ -274,6 +283,7 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPartner(m_rightPane);
     m_rightPane->SetPartner(m_tablePane);
     m_tablePane->SetDetailPane(m_detailPane);
+    m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
     m_tablePane->SetAfterInput([this] { LayoutDetail(); });
     m_detailPane->SetAfterInput([this] { LayoutDetail(); });
@@ -381,6 +391,7 @@ bool MainFrame::OpenPath(const fs::path& path) {
         custom.push_back(std::move(name));
     m_viewSet->PrepareLayouts(std::move(custom));
     m_openPath = path;
+    m_tablePane->SetPlaceholder({});
     ++m_generation;
 
     document::Document* opened = m_viewSet->GetDocument();

@@ -86,6 +86,12 @@ void PaneHost::PaintTo(wxDC& dc) {
     m_lastClient = client;
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    if (!m_view && !m_placeholder.empty()) {
+        dc.SetTextForeground(wxColour(120, 120, 120));
+        dc.SetFont(GetFont().Scaled(1.2f));
+        const wxSize text = dc.GetTextExtent(m_placeholder);
+        dc.DrawText(m_placeholder, std::max((client.x - text.x) / 2, 4), std::max(client.y / 3, 4));
+    }
     if (!m_view || client.x < 1 || client.y < 1) return;
     UpdateScrollRanges();
     DrawView(*m_view, dc, m_scrollX, m_scrollY, client.x, client.y);

@@ -50,6 +50,9 @@ public:
     /// Paints into `dc` as a paint would (tests and screenshots read it back).
     void PaintTo(wxDC& dc);
 
+    /// A line shown in grey while no view is hosted (the empty window's hint).
+    void SetPlaceholder(const std::wstring& text) { m_placeholder = text; Refresh(false); }
+
     /// Called after a click or key may have changed what the detail pane shows (the frame lays
     /// out the detail pane's tab tables then).
     void SetAfterInput(std::function<void()> hook) { m_afterInput = std::move(hook); }
@@ -73,6 +76,7 @@ private:
     int m_rangeY = 0;
     wxSize m_lastClient;
     std::function<void()> m_afterInput;
+    std::wstring m_placeholder;
 };
 
 }  // namespace kestrel::app
