@@ -2,8 +2,10 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libfmt-dev libfreexl-dev tzdata)
-# The viewer, and its tests on a virtual display.
-packages+=(libwxgtk3.2-dev xvfb xauth fonts-crosextra-carlito desktop-file-utils)
+# The wx back end of the drawing kit, and a display server for the tests labelled "gui".
+packages+=(libwxgtk3.2-dev libpango1.0-dev xvfb xauth fonts-crosextra-carlito)
+# The viewer's menu entry is checked by its tests.
+packages+=(desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

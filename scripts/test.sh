@@ -7,9 +7,9 @@ preset="${1:-release}"
 scripts/deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
-# The GUI tests (label gui) need a display: without one the whole run goes inside one xvfb-run.
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset "$preset" -j "$(nproc)"
+# One display server for the whole run: tests labelled "gui" need it, the rest ignore it.
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a ctest --preset "$preset" -j "$(nproc)"
 else
   ctest --preset "$preset" -j "$(nproc)"
 fi

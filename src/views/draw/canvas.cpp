@@ -159,28 +159,43 @@ Pen DashedPen(int style, Color color, int width) {
 }
 
 std::vector<std::pair<DevicePoint, DevicePoint>> SplitIntoDashes(const Pen& pen, DevicePoint from,
-                                                                 DevicePoint to) {
+                                                                 DevicePoint to,
+                                                                 const Rect* visible) {
     std::vector<std::pair<DevicePoint, DevicePoint>> dashes;
-    int period = 0;
+    double period = 0.0;
     for (int i = 0; i < pen.dashCount; ++i) period += pen.dashes[size_t(i)];
-    if (!pen.IsDashed() || period == 0) {
+    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    const double length = std::hypot(dx, dy);
+    if (!pen.IsDashed() || period == 0.0 || length == 0.0) {
         dashes.push_back({from, to});
         return dashes;
     }
-    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
-    const double length = std::max(std::abs(dx), std::abs(dy)) == 0.0 ? 0.0 : std::hypot(dx, dy);
-    if (length == 0.0) {
-        dashes.push_back({from, to});
-        return dashes;
+    // The stretch [begin, end] of the line, as distances from its start, to cut into dashes.
+    double begin = 0.0, end = length;
+    if (visible) {
+        auto clip = [&](double delta, double low, double high, double start) {
+            if (delta == 0.0) return start >= low && start <= high;
+            double t0 = (low - start) / delta * length, t1 = (high - start) / delta * length;
+            if (t0 > t1) std::swap(t0, t1);
+            begin = std::max(begin, t0);
+            end = std::min(end, t1);
+            return begin <= end;
+        };
+        if (!clip(dx, visible->left, visible->right, from.x) ||
+            !clip(dy, visible->top, visible->bottom, from.y)) {
+            return dashes;
+        }
     }
     auto at = [&](double d) {
         return DevicePoint{int(std::lround(from.x + dx * d / length)),
                            int(std::lround(from.y + dy * d / length))};
     };
-    double pos = 0.0;
-    for (size_t i = 0; pos < length; i = (i + 1) % pen.dashCount) {
+    double pos = std::floor(begin / period) * period;  // keep the pattern's phase
+    for (size_t i = 0; pos < end; i = (i + 1) % pen.dashCount) {
         const double len = pen.dashes[i];
-        if (i % 2 == 0 && len > 0) dashes.push_back({at(pos), at(std::min(pos + len, length))});
+        if (i % 2 == 0 && len > 0 && pos + len >= begin) {
+            dashes.push_back({at(pos), at(std::min(pos + len, length))});
+        }
         pos += len;
     }
     return dashes;

@@ -12,4 +12,8 @@ namespace kestrel::view {
 /// undefined become U+FFFD.
 std::wstring DecodeCodePage(std::wstring_view text, int codePage);
 
+/// UTF-8 of wide text (for text engines, recordings and messages); invalid code points
+/// become U+FFFD.
+std::string ToUtf8(std::wstring_view text);
+
 }  // namespace kestrel::view

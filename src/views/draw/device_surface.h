@@ -72,8 +72,11 @@ public:
 /// The dash pattern of a line style (empty for solid and unknown styles).
 Pen DashedPen(int style, Color color, int width);
 
-/// Splits a dashed line into its dash segments, the pattern starting at from.
+/// Splits a dashed line into its dash segments, the pattern starting at from. With visible
+/// given, only the dashes that reach into it are made, so a line far longer than the device
+/// costs no more than one across it.
 std::vector<std::pair<DevicePoint, DevicePoint>> SplitIntoDashes(const Pen& pen, DevicePoint from,
-                                                                 DevicePoint to);
+                                                                 DevicePoint to,
+                                                                 const Rect* visible = nullptr);
 
 }  // namespace kestrel::view

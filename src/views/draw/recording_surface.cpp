@@ -52,7 +52,8 @@ std::string Str(const Font& font) {
 std::string ToUtf8(std::wstring_view text) {
     std::string out;
     for (wchar_t wc : text) {
-        const uint32_t c = uint32_t(wc) > 0x10FFFF ? 0xFFFD : uint32_t(wc);
+        uint32_t c = uint32_t(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;  // not encodable
         if (c < 0x80) {
             out += char(c);
         } else if (c < 0x800) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "views/draw/code_page.h"  // ToUtf8
 #include "views/draw/device_surface.h"
 
 namespace kestrel::view {
@@ -42,8 +43,5 @@ private:
     bool m_printing;
     std::vector<std::string> m_lines;
 };
-
-/// UTF-8 of wide text (for recordings and messages).
-std::string ToUtf8(std::wstring_view text);
 
 }  // namespace kestrel::view

@@ -70,6 +70,16 @@ TEST(SplitIntoDashes, FollowsThePatternAlongTheLine) {
     ASSERT_EQ(up.size(), 2u);
     EXPECT_EQ(up[1], (std::pair<DevicePoint, DevicePoint>{{0, 6}, {0, 0}}));
     EXPECT_EQ(SplitIntoDashes(DashedPen(kSolid, Color::Black, 1), {0, 0}, {5, 5}).size(), 1u);
+
+    // A line across the whole coordinate range makes only the dashes that are seen, in phase.
+    const Rect visible{0, 0, 100, 100};
+    const auto seen = SplitIntoDashes(DashedPen(kDash, Color::Black, 1), {-(1 << 30), 5},
+                                      {1 << 30, 5}, &visible);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].first.x, -16);  // 2^30 is 16 past a whole number of 24-unit periods
+    EXPECT_EQ(seen[1].first.x, 8);
+    EXPECT_TRUE(SplitIntoDashes(DashedPen(kDot, Color::Black, 1), {0, 500}, {100, 500}, &visible)
+                    .empty());
 }
 
 // Shapes truncate and then subtract the origin; text rectangles and arrowheads subtract first.

@@ -12,12 +12,27 @@
 #include <unordered_map>
 #include <utility>
 
+#include "views/draw/code_page.h"
 #include "views/draw/font.h"
+
+#if KESTREL_DRAW_PANGO
+#include <pango/pangocairo.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
+#endif
 
 namespace kestrel::view {
 namespace {
 
 constexpr size_t kMaxExtents = 8192;  // per font; a table paint needs about a thousand
+constexpr size_t kMaxLayouts = 4096;  // per font
+
+#if KESTREL_DRAW_PANGO
+struct LayoutUnref {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, LayoutUnref>;
+#endif
 
 wxColour ToWx(Color c) { return wxColour(c.red, c.green, c.blue); }
 
@@ -51,6 +66,10 @@ struct WxSurface::RealisedFont {
     wxFont font;
     int lineHeight = 0;
     std::unordered_map<std::wstring, DeviceSize, StringHash, std::equal_to<>> extents;
+#if KESTREL_DRAW_PANGO
+    // Shaped lines, drawn again without shaping: shaping is most of the cost of a text call.
+    std::unordered_map<std::wstring, LayoutPtr, StringHash, std::equal_to<>> layouts;
+#endif
 };
 
 namespace {
@@ -100,10 +119,11 @@ WxSurface::WxSurface(wxDC& dc, bool printing)
 }
 
 WxSurface::~WxSurface() {
-    m_dc.SetPen(m_heldPen);
-    m_dc.SetBrush(m_heldBrush);
+    if (!m_dc.IsOk()) return;  // the host let go of the context first
+    if (m_heldPen.IsOk()) m_dc.SetPen(m_heldPen);
+    if (m_heldBrush.IsOk()) m_dc.SetBrush(m_heldBrush);
     if (m_heldFont.IsOk()) m_dc.SetFont(m_heldFont);
-    m_dc.SetTextForeground(m_heldText);
+    if (m_heldText.IsOk()) m_dc.SetTextForeground(m_heldText);
     m_dc.SetBackgroundMode(m_heldMode);
 }
 
@@ -129,6 +149,15 @@ wxString WxSurface::FaceFor(const std::wstring& faceName) {
 }
 
 WxSurface::RealisedFont& WxSurface::Select(const Font& font) {
+    RealisedFont& realised = Realise(font);
+    if (m_font != &realised) {
+        m_dc.SetFont(realised.font);
+        m_font = &realised;
+    }
+    return realised;
+}
+
+WxSurface::RealisedFont& WxSurface::Realise(const Font& font) {
     const FontDescription& d = font.GetDescription();
     // Height 0 or less cannot be realised; the smallest real font stands in.
     FontKey key{std::clamp(std::abs(d.height), 1, 4096), d.weight, d.italic, d.underline,
@@ -155,14 +184,53 @@ WxSurface::RealisedFont& WxSurface::Select(const Font& font) {
         realised.lineHeight = h > 0 ? int(h) : key.height;
         found = caches.fonts.emplace(std::move(key), std::move(realised)).first;
         m_font = &found->second;
-        return found->second;
-    }
-    if (m_font != &found->second) {
-        m_dc.SetFont(found->second.font);
-        m_font = &found->second;
     }
     return found->second;
 }
+
+#if KESTREL_DRAW_PANGO
+// The cairo context under the wx one, when there is one (every context on GTK 3).
+static cairo_t* CairoOf(wxDC& dc) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
+
+// One text context for every cached layout, brought in line with each surface's cairo context
+// once per paint; layouts are shaped again only when that really changes something.
+static PangoContext* SharedContext(cairo_t* cr, bool& updated) {
+    static PangoContext* context =
+        pango_font_map_create_context(pango_cairo_font_map_get_default());
+    if (!updated) {
+        pango_cairo_update_context(cr, context);
+        updated = true;
+    }
+    return context;
+}
+
+static PangoLayout* LayoutFor(WxSurface::RealisedFont& font, cairo_t* cr, bool& updated,
+                              std::wstring_view text) {
+    PangoContext* context = SharedContext(cr, updated);
+    auto found = font.layouts.find(text);
+    if (found != font.layouts.end()) return found->second.get();
+    if (font.layouts.size() >= kMaxLayouts) font.layouts.clear();
+    LayoutPtr layout(pango_layout_new(context));
+    pango_layout_set_font_description(layout.get(), font.font.GetNativeFontInfo()->description);
+    if (font.font.GetUnderlined() || font.font.GetStrikethrough()) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        if (font.font.GetUnderlined()) {
+            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        }
+        if (font.font.GetStrikethrough()) {
+            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+        }
+        pango_layout_set_attributes(layout.get(), attributes);
+        pango_attr_list_unref(attributes);
+    }
+    const std::string utf8 = ToUtf8(text);
+    pango_layout_set_text(layout.get(), utf8.data(), int(utf8.size()));
+    return font.layouts.emplace(std::wstring(text), std::move(layout)).first->second.get();
+}
+#endif
 
 void WxSurface::SelectPen(const Pen& pen, bool roundCaps) {
     const int width = std::clamp(pen.width, 1, 1000);  // 0 is the thinnest line
@@ -231,7 +299,11 @@ bool AxisLineRect(DevicePoint a, DevicePoint b, int width, Rect& out) {
 
 void WxSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
     const bool thin = pen.width <= 1;
-    for (const auto& [a, b] : SplitIntoDashes(pen, from, to)) {
+    wxCoord x = 0, y = 0, w = 0, h = 0;
+    m_dc.GetClippingBox(&x, &y, &w, &h);  // the whole context when nothing is clipped
+    const int margin = 64 + std::max(pen.width, 0);
+    const Rect visible{x - margin, y - margin, x + w + margin, y + h + margin};
+    for (const auto& [a, b] : SplitIntoDashes(pen, from, to, &visible)) {
         Rect rect;
         if ((thin || !pen.IsDashed()) && AxisLineRect(a, b, pen.width, rect)) {
             FillRect(pen.color, rect);
@@ -305,15 +377,26 @@ void WxSurface::RoundRect(Color color, const Rect& r, int cornerWidth, int corne
 }
 
 DeviceSize WxSurface::TextExtent(const Font& font, std::wstring_view text) {
-    RealisedFont& realised = Select(font);
+    RealisedFont& realised = Realise(font);
     if (text.empty()) return {0, realised.lineHeight};
     if (!m_printing) {
         auto found = realised.extents.find(text);
         if (found != realised.extents.end()) return found->second;
     }
-    wxCoord w = 0, h = 0;
-    m_dc.GetTextExtent(wxString(text.data(), text.size()), &w, &h);
-    const DeviceSize size{int(w), int(h)};
+    DeviceSize size;
+#if KESTREL_DRAW_PANGO
+    if (cairo_t* cr = CairoOf(m_dc)) {
+        PangoRectangle logical{};
+        pango_layout_get_pixel_extents(LayoutFor(realised, cr, m_contextUpdated, text), nullptr, &logical);
+        size = {logical.width, logical.height};
+    } else
+#endif
+    {
+        Select(font);
+        wxCoord w = 0, h = 0;
+        m_dc.GetTextExtent(wxString(text.data(), text.size()), &w, &h);
+        size = {int(w), int(h)};
+    }
     if (!m_printing) {
         if (realised.extents.size() >= kMaxExtents) realised.extents.clear();
         realised.extents.emplace(std::wstring(text), size);
@@ -321,11 +404,27 @@ DeviceSize WxSurface::TextExtent(const Font& font, std::wstring_view text) {
     return size;
 }
 
-int WxSurface::LineHeight(const Font& font) { return Select(font).lineHeight; }
+int WxSurface::LineHeight(const Font& font) { return Realise(font).lineHeight; }
 
 void WxSurface::Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
                      const Rect* clip) {
     if (clip && (clip->right <= clip->left || clip->bottom <= clip->top)) return;
+#if KESTREL_DRAW_PANGO
+    if (cairo_t* cr = CairoOf(m_dc)) {
+        PangoLayout* layout = LayoutFor(Realise(font), cr, m_contextUpdated, text);
+        cairo_save(cr);
+        if (clip) {
+            cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left,
+                            clip->bottom - clip->top);
+            cairo_clip(cr);
+        }
+        cairo_set_source_rgb(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+        cairo_move_to(cr, at.x, at.y);
+        pango_cairo_show_layout(cr, layout);
+        cairo_restore(cr);
+        return;
+    }
+#endif
     Select(font);
     if (color.ToColorRef() != m_textColor) {
         m_dc.SetTextForeground(ToWx(color));

@@ -51,7 +51,8 @@ public:
     struct RealisedFont;  // opaque: the cache entry of one font description
 
 private:
-    RealisedFont& Select(const Font& font);
+    RealisedFont& Realise(const Font& font);
+    RealisedFont& Select(const Font& font);  // realised and set into the context
     void SelectPen(const Pen& pen, bool roundCaps);
     void SelectNoPen();
     void SelectBrush(Color color);
@@ -70,6 +71,7 @@ private:
     uint32_t m_textColor = 0xFFFFFFFF;
     uint64_t m_penKey = ~uint64_t(0);
     uint64_t m_brushKey = ~uint64_t(0);
+    bool m_contextUpdated = false;  // the shared text context follows this context
 };
 
 }  // namespace kestrel::view

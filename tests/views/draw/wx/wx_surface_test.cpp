@@ -1,0 +1,240 @@
+#include "views/draw/wx/wx_surface.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "views/draw/canvas.h"
+#include "views/draw/display_scale.h"
+#include "views/draw/font.h"
+
+namespace kestrel::view {
+namespace {
+
+bool g_wxReady = false;
+
+// Starts wx once for the program; without a display every test here skips.
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;  // GTK cannot start at all
+        static char name[] = "draw_wx_test";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        // A failed wx check is a failed test, never a dialog that waits for a click.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
+                          << cond << " " << msg;
+        });
+        wxApp::SetInstance(new wxApp);
+        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (g_wxReady) wxImage::AddHandler(new wxPNGHandler);
+    }
+    void TearDown() override {
+        WxSurface::ClearCaches();
+        if (g_wxReady && wxTheApp) {
+            wxTheApp->OnExit();
+            wxEntryCleanup();
+        }
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+#define REQUIRE_WX() \
+    if (!g_wxReady) GTEST_SKIP() << "no display"
+
+class WxSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        bitmap.Create(900, 720, 24);
+        dc = std::make_unique<wxMemoryDC>();
+        dc->SelectObject(bitmap);
+        dc->SetBackground(*wxWHITE_BRUSH);
+        dc->Clear();
+    }
+    void TearDown() override {
+        if (dc && dc->IsOk()) dc->SelectObject(wxNullBitmap);
+    }
+    Color Pixel(int x, int y) {
+        if (!image.IsOk()) {
+            dc->SelectObject(wxNullBitmap);
+            image = bitmap.ConvertToImage();
+        }
+        return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), 255};
+    }
+    bool InkIn(int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (Pixel(x, y) != Color::White) return true;
+            }
+        }
+        return false;
+    }
+
+    wxBitmap bitmap;
+    std::unique_ptr<wxMemoryDC> dc;  // made in SetUp: a context needs the display
+    wxImage image;
+    std::unique_ptr<Font> font = Font::Create(15, Color::Black, L"Calibri");
+    std::unique_ptr<Font> bold = Font::Create(15, Color::Black, L"Calibri", true);
+};
+
+void DrawPattern(Canvas& canvas, const Font& font, const Font& bold) {
+    // Text rectangles with every flag combination the views use, each box framed.
+    struct Box {
+        uint32_t format;
+        const wchar_t* text;
+        float w, h;
+    };
+    const Box boxes[] = {
+        {0x24, L"Left, centred", 160, 26},
+        {0x26, L"Right, centred", 160, 26},
+        {0x2A, L"Right, bottom", 160, 40},
+        {0x25, L"Centre both", 160, 26},
+        {0x40020, L"An activity name far too long for its cell", 160, 26},
+        {0x40024, L"Ellipsis, vertically centred and long", 160, 26},
+        {0x40025, L"Centred ellipsis of a long caption", 160, 26},
+        {0x10, L"Word break wraps this longer text onto several lines in its box", 160, 80},
+        {0x24, L"R&D && Co", 160, 26},
+    };
+    float y = 10;
+    for (const Box& b : boxes) {
+        canvas.DrawRect(Color::Grey200, 10, y, b.w, b.h, 1);
+        canvas.DrawText(font, b.format, 0, b.text, 10, y, b.w, b.h);
+        y += b.h + 8;
+    }
+    canvas.DrawTextColored(bold, Color::Red, 0x24, 0, L"Bold red", 10, y, 160, 26);
+    canvas.FillRect(Color::SkyBlue, 10, y + 30, 160, 26);
+    canvas.DrawTextColored(font, Color::White, 0x24, 0, L"Selected row", 14, y + 30, 156, 26);
+
+    // Dash styles at widths 1 and 2, then the code-page text.
+    for (int style = 0; style <= 4; ++style) {
+        const float ly = 20.0f + float(style) * 16.0f;
+        canvas.DrawLine(LineStyle(style), Color::Black, 200, ly, 480, ly, 1);
+        canvas.DrawLine(LineStyle(style), Color::Blue, 200, ly + 6, 480, ly + 6, 2);
+    }
+    const std::wstring cyrillic = L"\xCF\xF0\xE8\xE2\xE5\xF2 \xC0\xC1\x80\x8A";  // file bytes
+    canvas.DrawText(font, 0x24, 1251, cyrillic, 200, 110, 280, 26);
+    canvas.DrawText(font, 0x24, 0, cyrillic, 200, 136, 280, 26);
+
+    // Shapes.
+    canvas.FillRoundRect(Color::PaleBlue, 200, 170, 120, 20);
+    canvas.FillPolygon({{350, 170}, {360, 180}, {350, 190}, {340, 180}}, Color::Red);
+    canvas.DrawPolyline({{380, 170}, {420, 190}, {460, 170}}, Color::Grey50);
+
+    // The four relationship types between pairs of bars, at scale 1 and 1.5.
+    float top = 220;
+    for (float scale : {1.0f, 1.5f}) {
+        ScopedDisplayScale scoped(scale);
+        const float row = 20 * scale;
+        for (int type = 0; type < 4; ++type) {
+            for (int near = 0; near < 2; ++near) {
+                const float left = 200 + float(near) * 300;
+                const float predStart = left, predFinish = left + 80;
+                const float succStart = near ? left + 40 : left + 120;
+                const float succFinish = succStart + 60;
+                const float y1 = top + row * 0.5f, y2 = top + row * 1.5f;
+                canvas.FillRect(Color::PaleBlue, predStart, top + 4, predFinish - predStart,
+                                row - 8);
+                canvas.FillRect(Color::PaleBlue, succStart, top + row + 4, succFinish - succStart,
+                                row - 8);
+                const float x1 = (type == 0 || type == 1) ? predFinish : predStart;
+                const float x2 = (type == 0 || type == 2) ? succFinish : succStart;
+                canvas.DrawConnector(type, Color::Grey50, x1, y1, x2, y2);
+            }
+            canvas.DrawText(font, 0x24, 0, std::wstring(L"Type ") + wchar_t(L'0' + type), 700,
+                            top, 80, row);
+            top += row * 2 + 6;
+        }
+    }
+}
+
+TEST_F(WxSurfaceTest, TestPattern) {
+    {
+        WxSurface surface(*dc);
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        DrawPattern(canvas, *font, *bold);
+    }
+    dc->SelectObject(wxNullBitmap);
+    const std::string path = std::string(KESTREL_TEST_OUTPUT) + "/draw_test_pattern.png";
+    ASSERT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    image = bitmap.ConvertToImage();
+
+    // The frame of the first box: exactly one pixel, at [10, 170) x [10, 36) (clear of its text at y 12).
+    EXPECT_EQ(Pixel(10, 12), Color::Grey200);
+    EXPECT_EQ(Pixel(169, 12), Color::Grey200);
+    EXPECT_EQ(Pixel(11, 12), Color::White);
+    EXPECT_EQ(Pixel(170, 12), Color::White);
+    EXPECT_EQ(Pixel(9, 12), Color::White);
+    // A solid line covers its row from start to end, excluding the end pixel.
+    EXPECT_EQ(Pixel(200, 20), Color::Black);
+    EXPECT_EQ(Pixel(479, 20), Color::Black);
+    EXPECT_EQ(Pixel(480, 20), Color::White);
+    EXPECT_EQ(Pixel(300, 19), Color::White);
+    EXPECT_EQ(Pixel(300, 21), Color::White);
+    // A one-pixel dash of 18 then a gap of 6, in device units.
+    EXPECT_EQ(Pixel(200, 36), Color::Black);
+    EXPECT_EQ(Pixel(217, 36), Color::Black);
+    EXPECT_EQ(Pixel(218, 36), Color::White);
+    EXPECT_EQ(Pixel(223, 36), Color::White);
+    EXPECT_EQ(Pixel(224, 36), Color::Black);
+    // Fills are pixel exact.
+    EXPECT_EQ(Pixel(200, 225), Color::PaleBlue);
+    EXPECT_EQ(Pixel(199, 225), Color::White);
+}
+
+TEST_F(WxSurfaceTest, TextFitsItsBoxes) {
+    auto surface = std::make_unique<WxSurface>(*dc);
+    Canvas canvas;
+    canvas.SetSurface(surface.get());
+    EXPECT_EQ(WxSurface::FaceFor(L"Calibri"), wxString("Carlito"));
+    // The size is the cell height, as on the platform the fonts were designed for.
+    const SizeF one = canvas.MeasureText(*font, L"Xg");
+    EXPECT_NEAR(one.height, 15.0f, 1.0f);
+    EXPECT_GT(one.width, 5.0f);
+    const SizeF wrapped =
+        canvas.MeasureTextInRect(0x410, *font, L"one two three four five six", 0, 0, 0, 60, 0);
+    EXPECT_LE(wrapped.width, 60.0f);
+    EXPECT_GE(wrapped.height, 3 * one.height);
+
+    canvas.DrawText(*font, 0x40024, 0, L"Ellipsis cuts this text to fit", 20, 20, 80, 20);
+    canvas.DrawText(*font, 0x24, 0, L"Clipped without the ellipsis flag", 20, 60, 80, 20);
+    canvas.DrawText(*font, 0x24, 1251, L"\xC0\xC1", 20, 100, 80, 20);
+    surface.reset();
+    EXPECT_TRUE(InkIn(20, 20, 100, 40));
+    EXPECT_FALSE(InkIn(100, 15, 200, 45));  // nothing beyond the box
+    EXPECT_TRUE(InkIn(20, 60, 100, 80));
+    EXPECT_FALSE(InkIn(100, 55, 200, 85));
+    EXPECT_TRUE(InkIn(20, 100, 100, 120));
+}
+
+TEST_F(WxSurfaceTest, PrintingAndContextState) {
+    const wxPen pen(*wxGREEN, 3);
+    dc->SetPen(pen);
+    {
+        WxSurface surface(*dc);
+        EXPECT_FALSE(surface.IsPrinting());
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        canvas.DrawLine(kDash, Color::Red, 0, 0, 50, 50, 2);
+        canvas.DrawText(*bold, 0x24, 0, L"x", 0, 0, 20, 20);
+        canvas.FillPolygon({{10, 10}, {40, 10}, {25, 40}}, Color::Blue);  // outlined green
+    }
+    EXPECT_EQ(dc->GetPen(), pen);  // the context gets its own pen back
+    EXPECT_TRUE(WxSurface(*dc, true).IsPrinting());
+    EXPECT_EQ(Pixel(25, 10), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(25, 20), Color::Blue);
+}
+
+}  // namespace
+}  // namespace kestrel::view
