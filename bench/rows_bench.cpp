@@ -5,9 +5,11 @@
 // Loads the file (not timed with the rows), then times: grouping every activity by WBS into bands
 // found through the per-parent band index ("group_by_wbs_ms", rows and bands made included);
 // flattening the tree after every other band is collapsed ("flatten_after_collapse_ms", the
-// activity table's rules); the Finish total of every band, all activities once
-// ("totals_column_ms"), and the same for a working-time duration column. Prints JSON with peak
+// activity table's rules, best of five); the Finish total of every band, all activities once
+// ("totals_column_ms"), and the same for a working-time duration column; with the wx back end
+// and a display (xvfb-run), one paint of a 60 x 12 table ("paint_wx_ms"). Prints JSON with peak
 // RSS.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@
 #include "values/label_table.h"
 #include "views/group_item.h"
 #include "views/visible_row_list.h"
+#ifdef KESTREL_HAVE_PAINT_WX
+#include "paint_wx.h"
+#endif
 
 namespace {
 
@@ -78,10 +83,14 @@ int main(int argc, char** argv) {
     const size_t listedFull = list.Size();
 
     for (size_t i = 0; i < root->Children().size(); i += 2) root->Children()[i]->SetExpanded(false);
-    clock.Restart();
-    list.Clear();
-    list.Flatten(*root, rules);
-    const double flattenCollapsedMs = clock.Seconds() * 1e3;
+    // The best of a few runs: a flattening is short enough for a busy machine to blur one.
+    double flattenCollapsedMs = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        clock.Restart();
+        list.Clear();
+        list.Flatten(*root, rules);
+        flattenCollapsedMs = std::min(flattenCollapsedMs, clock.Seconds() * 1e3);
+    }
     const size_t listedCollapsed = list.Size();
 
     auto totalsOf = [&root](int field) {
@@ -106,6 +115,11 @@ int main(int argc, char** argv) {
                 flattenCollapsedMs, listedCollapsed);
     std::printf("  \"totals_column_ms\": %.2f,\n  \"totals_duration_column_ms\": %.2f,\n",
                 totalsMs, durationMs);
+#ifdef KESTREL_HAVE_PAINT_WX
+    // A 60 x 12 table painted through the wx back end; left out without a display.
+    if (const auto paintMs = bench::PaintWxMs())
+        std::printf("  \"paint_wx_ms\": %.3f,\n", *paintMs);
+#endif
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }

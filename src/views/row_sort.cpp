@@ -48,8 +48,8 @@ int32_t CompareRowsByKey(Row& a, Row& b, const SortBy& key) {
     return 1;
 }
 
-bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& spec) {
-    auto& keys = spec.SortBys();
+bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& sorting) {
+    auto& keys = sorting.SortBys();
     for (const auto& key : keys) {
         if (!key) continue;
         const int32_t r = CompareRowsByKey(a, b, *key);
@@ -63,13 +63,13 @@ bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& spec) {
     return keys.front()->descending == 0 ? posA < posB : posA > posB;
 }
 
-void SortRows(RowList& rows, GroupSortBy& spec) {
-    if (spec.SortBys().empty()) return;  // nothing orders any pair: the build order stays
+void SortRows(RowList& rows, GroupSortBy& sorting) {
+    if (sorting.SortBys().empty()) return;  // nothing orders any pair: the build order stays
     // Bands and other rows are never compared inside one sort.
     auto firstBand = std::stable_partition(rows.begin(), rows.end(),
                                            [](const auto& row) { return !row->IsGroupRow(); });
-    auto less = [&spec](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-        return CompareRowsBySortKeys(*a, *b, spec);
+    auto less = [&sorting](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
+        return CompareRowsBySortKeys(*a, *b, sorting);
     };
     std::stable_sort(rows.begin(), firstBand, less);
     std::stable_sort(firstBand, rows.end(), less);

@@ -17,9 +17,9 @@ struct SortBy;
 int32_t CompareRowsByKey(Row& a, Row& b, const SortBy& key);
 /// The "less" of a stable sort: the keys in order, then the load order in the first key's
 /// direction; false when nothing orders the pair.
-bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& spec);
+bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& sorting);
 /// Sorts one level in place: the rows that are not bands first, then the bands, each part by the
 /// keys. Equal rows keep their order; with no keys nothing moves.
-void SortRows(RowList& rows, GroupSortBy& spec);
+void SortRows(RowList& rows, GroupSortBy& sorting);
 
 }  // namespace kestrel::view

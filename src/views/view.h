@@ -135,9 +135,11 @@ private:
     uint32_t m_linesPerRow = 1;
 };
 
-/// A point inside a rectangle, edges included.
+/// A point inside a rectangle, edges included. A rectangle without area (never painted) holds
+/// nothing, so a click at the origin cannot find a row before the first paint.
 constexpr bool RectContains(const RectF& rect, float x, float y) noexcept {
-    return x >= rect.x && x <= rect.x + rect.width && y >= rect.y && y <= rect.y + rect.height;
+    return rect.width > 0.0f && rect.height > 0.0f && x >= rect.x && x <= rect.x + rect.width &&
+           y >= rect.y && y <= rect.y + rect.height;
 }
 
 /// A row height in content pixels: base height (from settings, at scale 1) times lines per row

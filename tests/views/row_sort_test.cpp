@@ -22,7 +22,7 @@ protected:
                   {"1\tT1\t2024-01-05 16:00", "2\tT2\t", "3\tT3\t2024-01-03 16:00",
                    "4\tT4\t2024-01-05 16:00"}));
     TestTable m_table{m_doc.get(), [] { return RootRow::Create(); }};
-    GroupSortBy m_spec{m_doc.get()};
+    GroupSortBy m_sorting{m_doc.get()};
 
     /// A level of the activities, by position.
     RowList Level(std::initializer_list<int> tasks) {
@@ -54,10 +54,10 @@ TEST_F(RowSortTest, KeysThenLoadOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_spec.ClearSortKeys();
-        for (auto [field, descending] : c.keys) m_spec.AddSortBy(field, descending);
+        m_sorting.ClearSortKeys();
+        for (auto [field, descending] : c.keys) m_sorting.AddSortBy(field, descending);
         RowList rows = Level({1, 3, 0, 2});
-        SortRows(rows, m_spec);
+        SortRows(rows, m_sorting);
         EXPECT_EQ(Codes(rows), c.order);
     }
 }
@@ -74,26 +74,26 @@ TEST_F(RowSortTest, EveryRowKindGoesBeforeTheBands) {
         std::make_unique<ActivityGroupItem>(s_string(L"a"), entry, &m_table)));
     rows.push_back(std::make_unique<WBSRow>(*m_doc->AddWbs()));
     rows.push_back(std::make_unique<ActivityRow>(*m_doc->activities[0]));
-    m_spec.AddSortBy(193, 0);  // the band caption: a before b
-    SortRows(rows, m_spec);
+    m_sorting.AddSortBy(193, 0);  // the band caption: a before b
+    SortRows(rows, m_sorting);
     EXPECT_TRUE(rows[0]->IsActivityRow() || rows[0]->IsWBSRow());
     EXPECT_TRUE(rows[2]->IsActivityRow() || rows[2]->IsWBSRow());
     EXPECT_EQ(static_cast<GroupRow&>(*rows[3]).GetTitle(), L"a");
     EXPECT_EQ(static_cast<GroupRow&>(*rows[4]).GetTitle(), L"b");
     // The comparator agrees with the split for any key, both ways round.
-    EXPECT_TRUE(CompareRowsBySortKeys(*rows[1], *rows[3], m_spec));
-    EXPECT_FALSE(CompareRowsBySortKeys(*rows[3], *rows[1], m_spec));
+    EXPECT_TRUE(CompareRowsBySortKeys(*rows[1], *rows[3], m_sorting));
+    EXPECT_FALSE(CompareRowsBySortKeys(*rows[3], *rows[1], m_sorting));
 }
 
 TEST(RowSort, ResourceRowsFollowTheKeyNotTheirId) {
     auto doc = LoadXer(
         "ERMHDR\t19.12\n%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\n"
         "%R\t1\tZ\tZed\n%R\t2\tA\tAmy\n%E\n");
-    GroupSortBy spec(doc.get());
-    spec.AddSortBy(577, 0);  // Resource Name
+    GroupSortBy sorting(doc.get());
+    sorting.AddSortBy(577, 0);  // Resource Name
     RowList rows;
     for (auto& r : doc->resources) rows.push_back(std::make_unique<ResourceRow>(*r));
-    SortRows(rows, spec);
+    SortRows(rows, sorting);
     EXPECT_EQ(rows[0]->GetColumnValue(577)->to_string(), L"Amy");
 }
 

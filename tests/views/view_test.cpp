@@ -197,7 +197,7 @@ TEST(RectContains, EdgesAreInside) {
     EXPECT_TRUE(RectContains(box, 19, 29));
     EXPECT_TRUE(RectContains(box, 10, 20));
     EXPECT_FALSE(RectContains(box, 19.01f, 29));
-    EXPECT_FALSE(RectContains(RectF{}, 1, 1));  // before the first paint nothing is hit
+    EXPECT_FALSE(RectContains(RectF{}, 0, 0));  // before the first paint nothing is hit
 }
 
 }  // namespace
