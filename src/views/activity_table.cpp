@@ -1,6 +1,7 @@
 #include "views/activity_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <typeinfo>
@@ -40,7 +41,8 @@ bool Passes(FilterSet* set, Row& row) {
     return !set || set->Filters().empty() || set->Evaluate(row);
 }
 
-/// The activity rows of one node ordered by the sort keys, each row's key values read once.
+/// The activity rows of one node ordered by the sort keys. Each value is read at most once, and
+/// only when a comparison needs it: records are large, and every first read is a cache miss.
 class LeafSorter {
 public:
     explicit LeafSorter(GroupSortBy& spec) {
@@ -54,25 +56,32 @@ public:
     /// Orders children [0, count) in place; they are all activity rows.
     void Sort(RowList& children, size_t count) {
         const size_t k = m_keys.size();
-        m_values.resize(count * k);
-        m_seq.resize(count);
+        m_values.assign(count * k, nullptr);
+        m_seq.assign(count, kUnread);
         m_order.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            Row& row = *children[i];
-            for (size_t j = 0; j < k; ++j)
-                m_values[i * k + j] = row.GetColumnValue(int(m_keys[j]->fieldId));
-            const document::TaskRecord* task = row.GetActivity();
-            m_seq[i] = task ? LoadPosition(*task) : 0;
+            m_values[i * k] = children[i]->GetColumnValue(int(m_keys[0]->fieldId));
             m_order[i] = uint32_t(i);
         }
+        const auto value = [&](uint32_t row, size_t j) -> const s_val& {
+            const s_val*& slot = m_values[row * k + j];
+            if (!slot) slot = children[row]->GetColumnValue(int(m_keys[j]->fieldId));
+            return *slot;
+        };
+        const auto seq = [&](uint32_t row) {
+            if (m_seq[row] == kUnread) {
+                const document::TaskRecord* task = children[row]->GetActivity();
+                m_seq[row] = task ? LoadPosition(*task) : 0;
+            }
+            return m_seq[row];
+        };
         const bool firstAscending = m_keys.front()->descending == 0;
         std::stable_sort(m_order.begin(), m_order.end(), [&](uint32_t a, uint32_t b) {
             for (size_t j = 0; j < k; ++j) {
-                const int r = CompareKey(*m_values[a * k + j], *m_values[b * k + j],
-                                         m_keys[j]->descending == 0);
+                const int r = CompareKey(value(a, j), value(b, j), m_keys[j]->descending == 0);
                 if (r != 0) return r < 0;
             }
-            return firstAscending ? m_seq[a] < m_seq[b] : m_seq[a] > m_seq[b];
+            return firstAscending ? seq(a) < seq(b) : seq(a) > seq(b);
         });
         m_moved.clear();
         m_moved.reserve(count);
@@ -99,6 +108,8 @@ private:
         return ascending ? r : -r;
     }
 
+    static constexpr int32_t kUnread = INT32_MIN;
+
     std::vector<const SortBy*> m_keys;
     std::vector<const s_val*> m_values;
     std::vector<int32_t> m_seq;
@@ -118,8 +129,10 @@ void SortTreeLeaves(Row& top, GroupSortBy* spec) {
         pending.pop_back();
         RowList& children = node->Children();
         // Activity rows go before the bands beside them; only they are compared.
-        auto firstBand = std::stable_partition(children.begin(), children.end(),
-                                               [](const auto& c) { return !c->IsGroupRow(); });
+        const auto isLeaf = [](const auto& c) { return !c->IsGroupRow(); };
+        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
+            std::stable_partition(children.begin(), children.end(), isLeaf);
+        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
         const size_t leaves = size_t(firstBand - children.begin());
         if (leaves > 1) sorter.Sort(children, leaves);
         for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
@@ -264,26 +277,37 @@ private:
         } else if (topLevel && entry.entry->fieldId >= 500001 && entry.entry->fieldId < 600000) {
             OrderByActivityCode(bands, entry.entry->fieldId - 500000);
         } else {
-            const int field = int(entry.baseId);
-            std::stable_sort(bands.begin(), bands.end(), [field](const auto& a, const auto& b) {
-                return KeyOrder(*a, *b, field);
-            });
+            OrderByKey(bands, int(entry.baseId));
         }
     }
 
     static const ActivityGroupItem* ItemOf(const Row& row) { return BandItem(row); }
 
-    static bool KeyOrder(const Row& a, const Row& b, int field) {
-        const ActivityGroupItem* ia = ItemOf(a);
-        const ActivityGroupItem* ib = ItemOf(b);
-        document::TaskRecord* ta = ia ? ia->activity : nullptr;
-        document::TaskRecord* tb = ib ? ib->activity : nullptr;
-        if (!ta || !tb) return false;
-        const s_val& va = *ta->GetValue(field);
-        const s_val& vb = *tb->GetValue(field);
-        if (va.less(vb)) return true;
-        if (vb.less(va)) return false;
-        return LoadPosition(*ta) < LoadPosition(*tb);
+    /// Bands by their first activities' values of the field, then by those activities' load
+    /// positions; bands without an activity keep their place. Each band's value is read once.
+    static void OrderByKey(RowList& bands, int field) {
+        struct Key {
+            const s_val* value = nullptr;
+            int32_t seq = 0;
+            uint32_t at = 0;
+        };
+        std::vector<Key> keys(bands.size());
+        for (size_t i = 0; i < bands.size(); ++i) {
+            keys[i].at = uint32_t(i);
+            const ActivityGroupItem* item = ItemOf(*bands[i]);
+            if (item && item->activity)
+                keys[i] = {item->activity->GetValue(field), LoadPosition(*item->activity), uint32_t(i)};
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (!a.value || !b.value) return false;
+            if (a.value->less(*b.value)) return true;
+            if (b.value->less(*a.value)) return false;
+            return a.seq < b.seq;
+        });
+        RowList ordered;
+        ordered.reserve(bands.size());
+        for (const Key& key : keys) ordered.push_back(std::move(bands[key.at]));
+        bands = std::move(ordered);
     }
 
     /// Bands without a resource go last; resources by sequence number, then load position.
@@ -336,7 +360,6 @@ private:
     void BuildWbsTree(RootRow& root) {
         const GroupBy& entry = *m_entries.front().entry;
         m_wbsVisited.assign(m_document.wbs.size(), 0);
-        m_taskPlaced.assign(m_document.activities.size(), 0);
         for (const auto& project : m_document.projects) {
             if (project->root_wbs) AddWbsSubtree(root, *project->root_wbs, entry);
         }
@@ -353,8 +376,7 @@ private:
         }
         // Activities that no node lists are listed at the top rather than silently left out.
         for (const auto& task : m_document.activities) {
-            const int32_t at = LoadPosition(*task);
-            if (at >= 0 && size_t(at) < m_taskPlaced.size() && m_taskPlaced[size_t(at)]) continue;
+            if (task->wbs && Visited(*task->wbs) && ListsActivity(*task->wbs, *task)) continue;
             if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
                 row->SetLevel(1);
                 root.AddChild(std::move(row));
@@ -364,6 +386,11 @@ private:
         OrderWbsTree(root);
     }
 
+    /// Linking files an activity under its own node; anything else was never placed.
+    static bool ListsActivity(const document::WbsRecord& node, const document::TaskRecord& task) {
+        return std::find(node.activities.begin(), node.activities.end(), &task) !=
+               node.activities.end();
+    }
     bool Visited(const document::WbsRecord& node) const {
         const int32_t at = node.index.as_long();
         return at >= 0 && size_t(at) < m_wbsVisited.size() && m_wbsVisited[size_t(at)];
@@ -385,8 +412,6 @@ private:
             Row* band = under->AddChild(MakeWbsBand(*node, entry, uint16_t(under->GetLevel() + 1)));
             for (document::TaskRecord* task : node->activities) {
                 if (!task) continue;
-                const int32_t at = LoadPosition(*task);
-                if (at >= 0 && size_t(at) < m_taskPlaced.size()) m_taskPlaced[size_t(at)] = 1;
                 if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
                     row->SetLevel(band->GetLevel());
                     band->AddChild(std::move(row));
@@ -440,7 +465,6 @@ private:
     GroupSortBy* m_spec;
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_wbsVisited;
-    std::vector<uint8_t> m_taskPlaced;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -499,15 +523,11 @@ void ActivityTableView::SortLeaves(Row& node) {
 }
 
 bool ActivityTableView::IsRevealed(const document::TaskRecord& activity) const {
-    const int32_t at = LoadPosition(activity);
-    return at >= 0 && size_t(at) < m_revealed.size() && m_revealed[size_t(at)] != 0;
+    return !m_revealed.empty() && m_revealed.count(&activity) != 0;
 }
 
 void ActivityTableView::RevealActivity(document::TaskRecord& activity) {
-    const int32_t at = LoadPosition(activity);
-    if (at < 0) return;
-    if (size_t(at) >= m_revealed.size()) m_revealed.resize(size_t(at) + 1, 0);
-    m_revealed[size_t(at)] = 1;
+    m_revealed.insert(&activity);
     Regroup();
     LayOutRowBounds();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "views/view.h"
@@ -158,8 +159,8 @@ private:
     std::unique_ptr<CellCursor> m_cellCursor;
 
     const ActivityProgressSource* m_progress = nullptr;
-    /// Activities listed whatever the filters say, by load position.
-    std::vector<uint8_t> m_revealed;
+    /// Activities listed whatever the filters say.
+    std::unordered_set<const document::TaskRecord*> m_revealed;
 };
 
 /// True for a note that is stored as HTML: it begins with "<html>", in any case.
