@@ -1,13 +1,14 @@
 // gantt_bench: repaints of the Gantt chart beside the activity rows of a real or generated file.
 //
-//   gantt_bench FILE.xer [--repeat N] [--png OUT.png]
+//   gantt_bench FILE.xer [--repeat N] [--unit U] [--png OUT.png]
 //
 // Opens the file through the view set (built-in layouts, bar styles and their filters), lists
 // every activity under its WBS band, builds the chart ("rebuild_ms"), scrolls to the middle of
 // the rows and the time axis, and times a 1,600 x 900 repaint with relationship lines on: on the
 // recording surface ("paint_recording_ms") and, when wx is built and a display is at hand (run
 // under xvfb-run), through the wx back end on a memory bitmap ("paint_wx_ms"). Each paint time is
-// the median of N repaints (default 30); --png keeps the wx picture to look at. Prints JSON with
+// the median of N repaints (default 30); --unit replaces the layout's timescale unit (5 shades
+// non-working days); --png keeps the wx picture to look at. Prints JSON with
 // peak RSS.
 #include <algorithm>
 #include <charconv>
@@ -99,8 +100,12 @@ int main(int argc, char** argv) {
     int repeat = 30;
     const char* file = nullptr;
     [[maybe_unused]] const char* png = nullptr;
+    int unit = 0;
     for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--png") == 0 && k + 1 < argc) {
+        if (std::strcmp(argv[k], "--unit") == 0 && k + 1 < argc) {
+            const char* text = argv[++k];
+            std::from_chars(text, text + std::strlen(text), unit);
+        } else if (std::strcmp(argv[k], "--png") == 0 && k + 1 < argc) {
             png = argv[++k];
         } else if (std::strcmp(argv[k], "--repeat") == 0 && k + 1 < argc) {
             const char* text = argv[++k];
@@ -111,7 +116,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!file) {
-        std::fprintf(stderr, "usage: gantt_bench FILE.xer [--repeat N] [--png OUT.png]\n");
+        std::fprintf(stderr, "usage: gantt_bench FILE.xer [--repeat N] [--unit U] [--png OUT.png]\n");
         return 2;
     }
     LabelTable::Instance().SetUpLanguage(L"ENU");
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double openSeconds = clock.Seconds();
+    if (unit != 0 && layout->GetDateRange()) layout->GetDateRange()->unit = unit;
 
     WbsTable table(doc);
     table.SetLayout(layout);

@@ -116,13 +116,18 @@ float GanttView::DateToX(const s_date& date) const {
     return IsReady() ? m_timescale.DateToX(date.seconds(), GetColumnWidth()) : 0.0f;
 }
 
+s_date GanttView::GetEarliestDate() const {
+    return GetDocument() ? view::GetEarliestDate(*GetDocument()) : s_date();
+}
+
+s_date GanttView::GetLatestDate() const {
+    return GetDocument() ? view::GetLatestDate(*GetDocument()) : s_date(0);
+}
+
 void GanttView::BuildTimescale() {
     m_timescale.Clear();
-    if (!IsReady()) return;
-    const document::Document& document = *GetDocument();
-    if (document.activities.empty()) return;
-    m_timescale.Build(view::GetEarliestDate(document), view::GetLatestDate(document), GetUnit(),
-                      m_margin, s_date::today());
+    if (!IsReady() || GetDocument()->activities.empty()) return;
+    m_timescale.Build(GetEarliestDate(), GetLatestDate(), GetUnit(), m_margin, s_date::today());
 }
 
 void GanttView::BuildGridlineDates() {

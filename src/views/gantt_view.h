@@ -64,6 +64,10 @@ public:
     /// Content x of a date; 0 when not ready.
     float DateToX(const s_date& date) const;
 
+    /// The earliest Start or baseline start of the document's activities; null without one.
+    s_date GetEarliestDate() const;
+    /// The latest Finish or baseline finish; 1970-01-01 without one.
+    s_date GetLatestDate() const;
     void BuildTimescale();
     void BuildGridlineDates();
     void ComputeDataDate();
@@ -76,6 +80,12 @@ public:
     }
     static void NextTimescaleDate(s_date& date, int32_t unit, bool columnStep) {
         view::NextTimescaleDate(date, unit, columnStep);
+    }
+    static s_date GetEarliestBaselineStart(document::TaskRecord& activity) {
+        return view::GetEarliestBaselineStart(activity);
+    }
+    static s_date GetLatestBaselineFinish(document::TaskRecord& activity) {
+        return view::GetLatestBaselineFinish(activity);
     }
     static std::wstring GetTimescaleLabel(const s_date& date, int32_t unit, bool columnLabel) {
         return view::GetTimescaleLabel(date, unit, columnLabel);

@@ -187,6 +187,60 @@ TEST_F(GanttChartTest, BarsPointShapesAndLabels) {
                      "text font Calibri 15 0,0,0 at (284,67) \"Cure\""}));
 }
 
+TEST_F(GanttChartTest, EveryMiddleAndPointShape) {
+    // A1's bar spans x 100..150 from y 30; its start point is anchored at (100, 30).
+    GanttBar& bar = *m_layout->GetGanttBars()->Bars()[0];
+    bar.endPoint.reset();
+    struct Middle {
+        int32_t shape;
+        const char* rect;  // null: nothing drawn
+    };
+    const Middle middles[] = {{1, "[100,35,150,43]"}, {2, "[100,35,150,39]"},
+                              {3, "[100,39,150,43]"}, {4, "[100,35,150,38]"},
+                              {5, "[100,37,150,41]"}, {6, "[100,41,150,44]"},
+                              {0, nullptr},           {7, nullptr}};
+    for (const Middle& m : middles) {
+        SCOPED_TRACE(m.shape);
+        bar.middle->shape = m.shape;
+        const Lines fills = Draw("fill 0,0,255");
+        if (m.rect) {
+            ASSERT_FALSE(fills.empty());
+            EXPECT_EQ(fills[0], std::string("fill 0,0,255 ") + m.rect);
+        } else {
+            EXPECT_TRUE(fills.empty());
+        }
+    }
+    struct Point {
+        int32_t shape;
+        const char* points;  // null: nothing drawn
+    };
+    const Point points[] = {
+        {2, "(96,35) (100,43) (104,35) (96,35)"},
+        {4, "(96,39) (100,35) (104,39) (100,43) (96,39)"},
+        {5, "(96,43) (96,39) (100,35) (104,39) (104,43) (96,43)"},
+        {12, "(99,35) (99,39) (103,43) (103,35) (99,35)"},
+        {13, "(99,39) (99,43) (103,43) (103,35) (99,39)"},
+        {14, "(96,35) (96,43) (100,39) (100,35) (96,35)"},
+        {15, "(96,35) (96,43) (100,43) (100,39) (96,35)"},
+        {0, nullptr},
+        {3, nullptr},
+        {16, nullptr},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.shape);
+        bar.startPoint->shape = p.shape;
+        const Lines outlines = Draw("polyline pen 128,0,0");
+        if (p.points) {
+            ASSERT_FALSE(outlines.empty());
+            EXPECT_EQ(outlines[0], std::string("polyline pen 128,0,0 w1 ") + p.points);
+            EXPECT_EQ(Draw("polygon fill 255,0,0")[0],
+                      std::string("polygon fill 255,0,0 pen held ") + p.points);
+        } else {
+            EXPECT_TRUE(outlines.empty());
+        }
+    }
+}
+
 TEST_F(GanttChartTest, LabelsToTheLeftStackOutwards) {
     GanttBar& bar = *m_layout->GetGanttBars()->Bars()[0];
     bar.labels.clear();
