@@ -1,5 +1,7 @@
 #include "details/activity_tab_tables.h"
 
+#include <algorithm>
+
 #include "catalogue/field_def.h"
 #include "details/detail_common.h"
 #include "details/record_lists.h"
@@ -19,9 +21,7 @@ ActivityLinkTableView::ActivityLinkTableView(View* masterView, document::Documen
     SyncScale();
 }
 
-ActivityLinkTableView::~ActivityLinkTableView() {
-    GetVisibleRows().Clear();
-}
+ActivityLinkTableView::~ActivityLinkTableView() { GetVisibleRows().Clear(); }
 
 void ActivityLinkTableView::SyncScale() {
     const float scale = GetDisplayScale();
@@ -157,8 +157,7 @@ void ActivityLinkTableView::DrawHeader() {
         }
         canvas.DrawLine(kSolid, Color::Grey100, x + w, top, x + w, top + h, 1);
         canvas.DrawTextColored(*m_headerFont, m_headerFont->GetColor(), kHeaderFormat, 0,
-                               column->GetCaption(CaptionCategory()), x + 5 * s, top, w - 5 * s,
-                               h);
+                               column->GetCaption(CaptionCategory()), x + 5 * s, top, w - 5 * s, h);
         m_gripRects.push_back({x + w - 2 * s, top, 4 * s, h});
         m_headerRects.push_back({x + 3 * s, top, w - 6 * s, h});
         x += w;
@@ -171,14 +170,15 @@ std::wstring ActivityLinkTableView::GetText() {
     std::wstring text;
     if (!GetLayout()) return text;
     const size_t n = ColumnCount();
-    for (size_t i = 0; i < n; ++i) AppendClipboardCell(text, ColumnAt(i)->GetCaption(CaptionCategory()));
+    for (size_t i = 0; i < n; ++i)
+        AppendClipboardCell(text, ColumnAt(i)->GetCaption(CaptionCategory()));
     text.push_back(L'\n');
     const auto& rows = GetVisibleRows().rows;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (r > 0) text.push_back(L'\n');
         for (size_t i = 0; i < n; ++i) {
-            AppendClipboardCell(text,
-                                detail::ValueText(rows[r]->GetColumnValue(int(ColumnAt(i)->FieldId()))));
+            AppendClipboardCell(
+                text, detail::ValueText(rows[r]->GetColumnValue(int(ColumnAt(i)->FieldId()))));
         }
     }
     return text;
@@ -207,7 +207,8 @@ bool ActivityLinkTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
     }
     // The frozen header covers the rows scrolled under it: a press there selects nothing.
     if (y > m_headerHeight) {
-        for (Row* row : GetVisibleRows().rows) row->SetSelected(RectContains(row->GetBounds(), px, py));
+        for (Row* row : GetVisibleRows().rows)
+            row->SetSelected(RectContains(row->GetBounds(), px, py));
     }
     return handled;
 }

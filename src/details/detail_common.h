@@ -28,6 +28,8 @@ inline int TextCodePage(const document::Document* doc) noexcept {
 }
 
 /// The display text of a value; empty for none.
-inline std::wstring ValueText(const s_val* value) { return value ? value->to_string() : std::wstring(); }
+inline std::wstring ValueText(const s_val* value) {
+    return value ? value->to_string() : std::wstring();
+}
 
 }  // namespace kestrel::view::detail

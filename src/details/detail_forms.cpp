@@ -47,6 +47,8 @@ const document::FieldDef* FindInTable(const document::Document* doc, FieldTable 
     return it == fields.end() ? nullptr : &*it;
 }
 
+// One line per entry: row, grid column, caption label, field, tested, code page.
+// clang-format off
 const FormLine kActivityHeader[] = {
     {0, 1, 50798, 120, false, CodePage::File},
     {0, 2, 50662, 122, false, CodePage::File},
@@ -115,6 +117,8 @@ const FormLine kAssignmentPlanning[] = {
     {0, 3, 40062, 673, true, CodePage::Program},
     {0.75f, 3, 51336, 675, true, CodePage::Program},
 };
+
+// clang-format on
 
 }  // namespace
 
@@ -195,8 +199,12 @@ void DetailView::DrawHeaderSeparator(const RectF& area) {
 }
 
 void DetailView::DrawCaption(int column, float row, int labelId) {
-    GetCanvas().DrawText(*m_captionFont, kCaptionFormat, 0, GetLabel(labelId) + L":",
-                         GridCaptionX(column), row * m_lineHeight, 120 * m_scale, m_lineHeight);
+    // Right-aligned in its 120-pixel cell, but free to run left into the margin before it, so a
+    // long caption is not cut off at its start.
+    const float right = GridCaptionX(column) + 120 * m_scale;
+    const float left = GridCaptionX(column) - (column == 1 ? 25 : 15) * m_scale;
+    GetCanvas().DrawText(*m_captionFont, kCaptionFormat, 0, GetLabel(labelId) + L":", left,
+                         row * m_lineHeight, right - left, m_lineHeight);
 }
 
 void DetailView::DrawValue(int column, float row, const std::wstring& text, int codePage) {
@@ -227,11 +235,11 @@ bool DetailView::OnMouseUp(uint32_t /*flags*/, float x, float y) {
 // ---- The forms --------------------------------------------------------------------------------
 
 // Each form paints through these two members, so the page tables above stay plain data.
-#define KESTREL_PAINT_LINES(lines, valueOf)                                                     \
-    for (const FormLine& line : lines) {                                                        \
-        DrawCaption(line.column, line.row, line.labelId);                                       \
-        DrawValue(line.column, line.row, valueOf(line),                                         \
-                  line.codePage == CodePage::File ? FileCodePage() : 0);                        \
+#define KESTREL_PAINT_LINES(lines, valueOf)                              \
+    for (const FormLine& line : lines) {                                 \
+        DrawCaption(line.column, line.row, line.labelId);                \
+        DrawValue(line.column, line.row, valueOf(line),                  \
+                  line.codePage == CodePage::File ? FileCodePage() : 0); \
     }
 
 std::unique_ptr<ActivityDetailView> ActivityDetailView::Create(View* masterView,
@@ -256,9 +264,9 @@ void ActivityDetailView::Draw(const RectF& area) {
             }
             return detail::ValueText(task->wbs->GetValue(line.fieldId));
         }
-        if (line.tested && (!doc || !doc->fields ||
-                            !Available(doc->fields->FindActivityFieldByBaseId(
-                                uint32_t(line.fieldId))))) {
+        if (line.tested &&
+            (!doc || !doc->fields ||
+             !Available(doc->fields->FindActivityFieldByBaseId(uint32_t(line.fieldId))))) {
             return {};
         }
         return detail::ValueText(task->GetValue(line.fieldId));
@@ -340,8 +348,7 @@ void ResourceDetailView::Draw(const RectF& area) {
     if (!GetMasterView()) return;
     SyncScale();
     Row* row = SelectedMasterRow();
-    document::ResourceRecord* resource =
-        row && row->IsResourceRow() ? row->GetResource() : nullptr;
+    document::ResourceRecord* resource = row && row->IsResourceRow() ? row->GetResource() : nullptr;
     auto valueOf = [&](const FormLine& line) -> std::wstring {
         return resource ? detail::ValueText(resource->GetValue(line.fieldId)) : std::wstring();
     };
@@ -409,7 +416,8 @@ void OBSDetailView::Draw(const RectF& area) {
         name = obs->obs_name.to_string();
         // Decoded before the conversion, so character references and file bytes both come out
         // right; the result is then drawn as it is.
-        description = ObsDescriptionText(DecodeCodePage(obs->obs_descr.to_string(), FileCodePage()));
+        description =
+            ObsDescriptionText(DecodeCodePage(obs->obs_descr.to_string(), FileCodePage()));
     }
     DrawCaption(1, 0, 51114);
     DrawValue(1, 0, name, FileCodePage());

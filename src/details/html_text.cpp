@@ -8,7 +8,9 @@ namespace {
 
 bool IsBlank(wchar_t c) noexcept { return c == L' ' || c == L'\t'; }
 bool IsSpace(wchar_t c) noexcept { return IsBlank(c) || c == L'\r' || c == L'\n'; }
-bool IsAsciiLetter(wchar_t c) noexcept { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsAsciiLetter(wchar_t c) noexcept {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 wchar_t LowerAscii(wchar_t c) noexcept { return (c >= L'A' && c <= L'Z') ? wchar_t(c + 32) : c; }
 
 /// The output of one conversion: finished lines, the line being filled and the line-break state.
@@ -211,10 +213,11 @@ void SkipElement(Scanner& in, const std::wstring& name) {
 }  // namespace
 
 HtmlTextConverter::HtmlTextConverter() {
-    const wchar_t* newline[] = {L"address", L"blockquote", L"div", L"dl", L"fieldset", L"form",
-                                L"h1", L"/h1", L"h2", L"/h2", L"h3", L"/h3", L"h4", L"/h4",
-                                L"h5", L"/h5", L"h6", L"/h6", L"/p", L"table", L"/table",
-                                L"ul", L"/ul", L"ol", L"/ol", L"/li", L"br", L"/tr", L"/pre"};
+    const wchar_t* newline[] = {L"address", L"blockquote", L"div",    L"dl",  L"fieldset", L"form",
+                                L"h1",      L"/h1",        L"h2",     L"/h2", L"h3",       L"/h3",
+                                L"h4",      L"/h4",        L"h5",     L"/h5", L"h6",       L"/h6",
+                                L"/p",      L"table",      L"/table", L"ul",  L"/ul",      L"ol",
+                                L"/ol",     L"/li",        L"br",     L"/tr", L"/pre"};
     for (const wchar_t* tag : newline) m_tags.emplace(tag, L"\n");
     m_tags.emplace(L"p", L" ");
     m_tags.emplace(L"/td", L"\t");

@@ -23,7 +23,8 @@ namespace kestrel::view {
 /// exactly when its own code value is in the file; two values of one code type give two entries.
 std::vector<document::ActivityCodeRecord*> ListedActivityCodes(const document::TaskRecord& task);
 /// The same for a project's code assignments.
-std::vector<document::ProjectCodeRecord*> ListedProjectCodes(const document::ProjectRecord& project);
+std::vector<document::ProjectCodeRecord*> ListedProjectCodes(
+    const document::ProjectRecord& project);
 /// The same for a resource's code assignments.
 std::vector<document::ResourceCodeRecord*> ListedResourceCodes(
     const document::ResourceRecord& resource);

@@ -1,5 +1,8 @@
 #include "details/record_tab_tables.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "details/detail_common.h"
 #include "details/record_lists.h"
 #include "layouts/settings_file.h"
@@ -96,10 +99,11 @@ void RecordTabTableView::DrawRows() {
         const auto columns = Columns();
         for (size_t i = 0; i < columns.size(); ++i) {
             const TabColumn& c = columns[i];
-            canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h, 1);
+            canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h,
+                            1);
             canvas.DrawTextColored(*m_cellFont, color, kCellFormat, c.fileText ? codePage : 0,
-                                   CellText(*row, i, position), c.left + 5 * s, y,
-                                   c.width - 5 * s, h);
+                                   CellText(*row, i, position), c.left + 5 * s, y, c.width - 5 * s,
+                                   h);
         }
         y += h;
         ++position;
@@ -115,7 +119,8 @@ void RecordTabTableView::DrawHeader() {
     const float width = GetContentWidth();
     canvas.FillRect(Color::White, 0, top, width, h);
     for (const TabColumn& c : Columns()) {
-        canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h, 1);
+        canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h,
+                        1);
         canvas.DrawText(*m_headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
                         c.width - 5 * s, h);
     }
@@ -250,7 +255,7 @@ std::wstring ActivityStepTableView::CellText(const Row& row, size_t column, size
         default:
             // A share in fixed notation ("25.00"); empty until the activity has derived it.
             return step.weight_pct.is_null() ? std::wstring()
-                                              : Text(s_double(step.weight_pct.as_double()));
+                                             : Text(s_double(step.weight_pct.as_double()));
     }
 }
 
@@ -340,7 +345,9 @@ bool ResourceRoleTableView::Shows(const Row& row) const {
 std::wstring ResourceRoleTableView::CellText(const Row& row, size_t column, size_t) const {
     const document::ResourceRoleRecord& record = *row.GetResourceRole();
     switch (column) {
-        case 0: return record.resource ? detail::ValueText(record.resource->GetValue(577)) : std::wstring();
+        case 0:
+            return record.resource ? detail::ValueText(record.resource->GetValue(577))
+                                   : std::wstring();
         case 1: return Text(record.skill_level);
         default:
             // Without its resource in the file the record has no primary role to compare.

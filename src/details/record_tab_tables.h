@@ -69,17 +69,17 @@ private:
     float m_rowHeight = 0.0f;
 };
 
-#define KESTREL_RECORD_TAB(Class, Query)                                                     \
-    class Class final : public RecordTabTableView {                                          \
-    public:                                                                                  \
-        Class(View* masterView, document::Document* document)                                \
-            : RecordTabTableView(masterView, document) {}                                    \
-        bool Query() const override { return true; }                                         \
-                                                                                             \
-    private:                                                                                 \
-        std::span<const TabColumn> Columns() const override;                                 \
-        void AddRows(RootRow& root, Row& masterRow) override;                                \
-        bool Shows(const Row& row) const override;                                           \
+#define KESTREL_RECORD_TAB(Class, Query)                                                      \
+    class Class final : public RecordTabTableView {                                           \
+    public:                                                                                   \
+        Class(View* masterView, document::Document* document)                                 \
+            : RecordTabTableView(masterView, document) {}                                     \
+        bool Query() const override { return true; }                                          \
+                                                                                              \
+    private:                                                                                  \
+        std::span<const TabColumn> Columns() const override;                                  \
+        void AddRows(RootRow& root, Row& masterRow) override;                                 \
+        bool Shows(const Row& row) const override;                                            \
         std::wstring CellText(const Row& row, size_t column, size_t position) const override; \
     };
 

@@ -64,11 +64,10 @@ void HTMLView::Rebuild() {
     m_caption = GetLabel(kNoTopicSelected);
     m_textMeasured = false;
     if (!m_masterView) return;
-    const bool masterFits[] = {m_masterView->IsTaskMemoTableView(),
-                               m_masterView->IsActivityStepTableView(),
-                               m_masterView->IsActivityTableView(),
-                               m_masterView->IsWBSMemoTableView(),
-                               m_masterView->IsResourceTableView()};
+    const bool masterFits[] = {
+        m_masterView->IsTaskMemoTableView(), m_masterView->IsActivityStepTableView(),
+        m_masterView->IsActivityTableView(), m_masterView->IsWBSMemoTableView(),
+        m_masterView->IsResourceTableView()};
     static constexpr int kCaptions[] = {200031, 200032, 51308, 200031, 51255};
     if (m_mode < 0 || m_mode > 4 || !masterFits[m_mode]) return;
     m_caption = GetLabel(kCaptions[m_mode]);
@@ -257,16 +256,16 @@ void ActivityFeedbackFromResourcesView::Draw(const RectF& client) {
             canvas.DrawText(*m_headingFont, kTextSingleLine | kTextWordEllipsis, 0,
                             Heading(*feedback, i), textX, y + kBoxPadding * s, textWidth,
                             kHeadingHeight * s);
-            canvas.DrawText(*m_messageFont, kTextWordBreak, 0, message, textX,
-                            y + kMessageTop * s, textWidth, h + kBoxPadding * s);
+            canvas.DrawText(*m_messageFont, kTextWordBreak, 0, message, textX, y + kMessageTop * s,
+                            textWidth, h + kBoxPadding * s);
             y += h + (kBoxPadding + kMessageTop + kBoxGap) * s;
         }
         m_lastHeight = y;
     } else {
         m_lastHeight = m_headerHeight;
     }
-    DrawHeaderBand(canvas, *m_captionFont, L"Feedback from resources", client.width,
-                   m_headerHeight, s);
+    DrawHeaderBand(canvas, *m_captionFont, L"Feedback from resources", client.width, m_headerHeight,
+                   s);
 }
 
 }  // namespace kestrel::view

@@ -11,8 +11,8 @@ using testing::Contains;
 using testing::DetailsTest;
 using testing::LoadXer;
 using testing::Paint;
-using testing::StubMaster;
 using testing::Strings;
+using testing::StubMaster;
 using testing::Texts;
 
 // One project with a WBS node, an activity named in code page 1251 bytes, a resource, a role, an
@@ -134,8 +134,8 @@ TEST_F(DetailsTest, WbsProjectAndResourceForms) {
     master.selected = &wbsRow;
     auto wbs = WBSDetailView::Create(&master, s.doc.get());
     auto strings = Strings(Paint(*wbs));
-    for (const char* t : {"WBS Code:", "P1.W1", "WBS Name:", "Design", "Status:",
-                          "Responsible Manager:"}) {
+    for (const char* t :
+         {"WBS Code:", "P1.W1", "WBS Name:", "Design", "Status:", "Responsible Manager:"}) {
         EXPECT_TRUE(Contains(strings, t)) << t;
     }
     wbs->SetSelectedTab(L"Notebook");
@@ -229,6 +229,20 @@ TEST_F(DetailsTest, RoleFormNamesTheRole) {
         EXPECT_TRUE(Contains(strings, t)) << t;
     }
     EXPECT_EQ(form->TabCaptions().size(), 4u);
+}
+
+TEST_F(DetailsTest, CaptionsAreNeverDecodedWithTheDocumentCodePage) {
+    Loaded s;
+    s.doc->text_code_page = 1251;
+    StubMaster master;
+    ActivityRow row(s.task());
+    master.selected = &row;
+    testing::LabelLanguage french(L"FRA");
+    auto form = ActivityDetailView::Create(&master, s.doc.get());
+    const auto strings = Strings(Paint(*form));
+    // "é" would come out as "й" had the caption gone through code page 1251.
+    EXPECT_TRUE(Contains(strings, "Général"));
+    EXPECT_TRUE(Contains(strings, "АБ dig"));
 }
 
 TEST_F(DetailsTest, FormsFollowAChangedDisplayScale) {

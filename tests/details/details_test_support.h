@@ -54,8 +54,8 @@ struct PaintedText {
 };
 
 /// Paints the view at the origin into a fresh recording and returns the recorded lines.
-inline std::vector<std::string> Paint(View& view, RectF client = {0, 0, 1200, 400},
-                                      int originX = 0, int originY = 0) {
+inline std::vector<std::string> Paint(View& view, RectF client = {0, 0, 1200, 400}, int originX = 0,
+                                      int originY = 0) {
     RecordingSurface surface;
     view.GetCanvas().SetSurface(&surface);
     view.GetCanvas().SetOrigin(originX, originY);

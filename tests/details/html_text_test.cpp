@@ -51,15 +51,16 @@ TEST(HtmlToText, LinesBlanksAndBlockTags) {
         {L"x<body><p>Hello&nbsp;<b>world</b></p>\r\n<p>Second</p></body>tail",
          L"Hello world\n\nSecond\n", L"Hello world  Second "},
         {L"<pre>  x\n  y</pre>z", L"x\n  y\nz\n", L"x   y z "},
-        {L"a\x7F\x7F" L"b", L"ab\n", L"ab "},
+        {L"a\x7F\x7F"
+         L"b",
+         L"ab\n", L"ab "},
     };
     for (const Case& c : cases) Check(c);
 }
 
 TEST(HtmlToText, DecodesEntities) {
     const Case cases[] = {
-        {L"&amp; &lt;b&gt; &quot;q&quot; &apos;s&apos;", L"& <b> \"q\" 's'\n",
-         L"& <b> \"q\" 's' "},
+        {L"&amp; &lt;b&gt; &quot;q&quot; &apos;s&apos;", L"& <b> \"q\" 's'\n", L"& <b> \"q\" 's' "},
         {L"&#65;&#x42;&#X43;", L"ABC\n", L"ABC "},
         {L"caf&#233; &#x416;", L"caf\u00e9 \u0416\n", L"caf\u00e9 \u0416 "},
         // A decoded "<" is text, never the start of a tag.

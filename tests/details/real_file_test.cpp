@@ -15,8 +15,8 @@ using testing::Contains;
 using testing::DetailsTest;
 using testing::LoadXer;
 using testing::Paint;
-using testing::StubMaster;
 using testing::Strings;
+using testing::StubMaster;
 
 TEST_F(DetailsTest, RelationshipTabsShowTheOtherEndOfEachLink) {
     auto doc = LoadXer(
@@ -84,8 +84,8 @@ TEST_F(DetailsTest, EveryTabPaintsForEveryRecordOfARealFile) {
     TaskMemoTableView notebook(&activities, doc.get());
     HTMLView notes(&activities, doc.get(), HTMLView::kNotesToResources);
     ActivityFeedbackFromResourcesView feedback(&activities, doc.get());
-    View* tabs[] = {&resources, &predecessors, &successors, &codes, &steps, &notebook, &notes,
-                    &feedback};
+    View* tabs[] = {&resources, &predecessors, &successors, &codes,
+                    &steps,     &notebook,     &notes,      &feedback};
 
     size_t codeLines = 0, memos = 0;
     for (const auto& task : doc->activities) {

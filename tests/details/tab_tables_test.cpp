@@ -14,8 +14,8 @@ using testing::DetailsTest;
 using testing::LabelLanguage;
 using testing::LoadXer;
 using testing::Paint;
-using testing::StubMaster;
 using testing::Strings;
+using testing::StubMaster;
 using testing::Texts;
 
 // Activity 100 has code assignments in this file order: type 2 value 21, type 1 with a value id
@@ -32,7 +32,8 @@ const std::string kSchedule =
     "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\n%R\t1\tPhase\n%R\t2\tArea\n"
     "%T\tACTVCODE\n%F\tactv_code_id\tactv_code_type_id\tparent_actv_code_id\tshort_name"
     "\tactv_code_name\n"
-    "%R\t11\t1\t\tPH1\tPhase one\n%R\t21\t2\t\tN\tNorth\n%R\t22\t2\t21\tE\t\xC2\xEE\xF1\xF2\xEE\xEA\n"
+    "%R\t11\t1\t\tPH1\tPhase "
+    "one\n%R\t21\t2\t\tN\tNorth\n%R\t22\t2\t21\tE\t\xC2\xEE\xF1\xF2\xEE\xEA\n"
     "%T\tROLES\n%F\trole_id\tparent_role_id\trole_short_name\trole_name\n"
     "%R\t30\t\tENG\tEngineer\n%R\t31\t\tMGR\tManager\n"
     "%T\tROLERATE\n%F\trole_rate_id\trole_id\tcost_per_qty\tcost_per_qty2\n"
@@ -109,6 +110,9 @@ TEST_F(TabTablesTest, CodeTabsListAnAssignmentExactlyWhenItsOwnValueIsPresent) {
     EXPECT_EQ(codes.GetVisibleRows().Size(), 0u);
     const auto header = Strings(Paint(codes));
     EXPECT_EQ(header, (std::vector<std::string>{"Activity Code", "Code Value", "Description"}));
+    // Header captions are never decoded with the document's code page.
+    LabelLanguage french(L"FRA");
+    EXPECT_TRUE(Contains(Strings(Paint(codes)), "Code tâche"));
 }
 
 TEST_F(TabTablesTest, StepsInFileOrderWithWeightsAndYesNoInTheLabelLanguage) {

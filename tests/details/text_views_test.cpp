@@ -26,7 +26,8 @@ const std::string kSchedule =
     "%R\t91\t100\t9\t1\tno topic\n"
     "%T\tTASKNOTE\n%F\ttask_id\tproj_id\ttask_notes\n%R\t100\t1\t<p>Call first</p>\n"
     "%T\tTASKFDBK\n%F\ttask_id\tproj_id\ttask_fdbk\n"
-    "%R\t100\t1\t\x7F\x7F\x7F\x7F" "Bob @ 2024-01-02: \xC0 short\x7F\x7F\x7F\x7F"
+    "%R\t100\t1\t\x7F\x7F\x7F\x7F"
+    "Bob @ 2024-01-02: \xC0 short\x7F\x7F\x7F\x7F"
     "Ann @ 2024-01-03: a much longer message that has to wrap over a good few lines of its "
     "narrow box before it ends\x7F\x7F\x7F\x7F\n"
     "%E\n";

@@ -1,0 +1,239 @@
+// Screenshots of the detail pane, category by category and tab by tab, for one record of each
+// real file of tests/data, painted through the wx back end into PNGs beside the test program
+// (detail_pane_screens/) for a person to look at. The pane is laid out as the host lays it out: the
+// form over the whole pane, a tab's table at (280, 36), and the list and the text side by side
+// for the notebook, steps and feedback tabs. Needs a display (ctest label "gui"); skips without.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "details/activity_tab_tables.h"
+#include "details/detail_forms.h"
+#include "details/record_tab_tables.h"
+#include "details/text_views.h"
+#include "layouts/layout.h"
+#include "loading/xer/xer_test_support.h"
+#include "values/label_table.h"
+#include "views/draw/wx/wx_surface.h"
+
+namespace {
+
+using namespace kestrel;
+using namespace kestrel::view;
+
+bool g_wxReady = false;
+
+// Starts wx once for the program; without a display every test here skips.
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;  // GTK cannot start at all
+        static char name[] = "detail_screens_test";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
+                          << cond << " " << msg;
+        });
+        wxApp::SetInstance(new wxApp);
+        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (g_wxReady) wxImage::AddHandler(new wxPNGHandler);
+    }
+    void TearDown() override {
+        WxSurface::ClearCaches();
+        if (g_wxReady && wxTheApp) {
+            wxTheApp->OnExit();
+            wxEntryCleanup();
+        }
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+constexpr int kWidth = 1300;
+constexpr int kHeight = 320;
+
+/// A master that answers one selected row.
+class Master : public View {
+public:
+    explicit Master(bool activityTable = false) : View(nullptr), m_activityTable(activityTable) {}
+    bool IsActivityTableView() const override { return m_activityTable; }
+    float GetContentWidth() override { return 0; }
+    float GetContentHeight() override { return 0; }
+    float GetHeaderHeight() override { return 30; }
+    void Rebuild() override {}
+    void Draw(const RectF&) override {}
+    Row* GetSelectedRow() override { return selected; }
+    Row* selected = nullptr;
+
+private:
+    bool m_activityTable;
+};
+
+void Paint(View& view, wxDC& target, int x, int y, int w, int h) {
+    wxBitmap bitmap(w, h);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    {
+        WxSurface surface(dc, false);  // a screen bitmap, never a printer page
+        view.GetCanvas().SetSurface(&surface);
+        view.GetCanvas().SetOrigin(0, 0);
+        view.Draw({0, 0, float(w), float(h)});
+        view.GetCanvas().SetSurface(nullptr);
+    }
+    dc.SelectObject(wxNullBitmap);
+    target.DrawBitmap(bitmap, x, y);
+}
+
+/// The form with up to two tab views beside its tab column.
+void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
+          const std::filesystem::path& file) {
+    // A list tab beside a text keeps the selection made for it: a rebuild would clear it.
+    auto rebuild = [&](View* v) {
+        if (!(panes.size() == 2 && v == panes[0] && !v->IsHTMLView())) v->Rebuild();
+    };
+    form.SetSelectedTab(GetLabel(tabLabel));
+    wxBitmap bitmap(kWidth, kHeight);
+    wxMemoryDC dc(bitmap);
+    Paint(form, dc, 0, 0, kWidth, kHeight);
+    const int top = 36, height = kHeight - top - 5;
+    if (panes.size() == 1) {
+        rebuild(panes[0]);
+        Paint(*panes[0], dc, 280, top, kWidth - 310, height);
+    } else if (panes.size() == 2) {
+        const int half = (kWidth - 340) / 2;
+        rebuild(panes[0]);
+        Paint(*panes[0], dc, 280, top, half, height);
+        rebuild(panes[1]);
+        Paint(*panes[1], dc, 310 + half, top, half, height);
+    }
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG)) << file;
+    // The selected tab's row is filled blue.
+    const auto& captions = form.TabCaptions();
+    const size_t index = size_t(std::find(captions.begin(), captions.end(), form.GetSelectedTab()) -
+                                captions.begin());
+    const wxImage image = bitmap.ConvertToImage();
+    const int y = int(index) * 24 + 3;
+    EXPECT_EQ(image.GetRed(240, y), 51) << file;
+    EXPECT_EQ(image.GetBlue(240, y), 255) << file;
+}
+
+/// Selects the first row of a list tab, so that the text beside it has something to show.
+void SelectFirst(View& list) {
+    list.Rebuild();
+    if (Row* row = list.GetVisibleRows().At(0)) row->SetSelected(true);
+}
+
+/// Every tab of every form for one record of the file, into out/.
+void PaintFile(const char* fixture, uint32_t codePage, const std::filesystem::path& out) {
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    auto loaded = document::LoadFixture(fixture);
+    document::Document_xer& doc = *loaded;
+    doc.text_code_page = codePage;
+    std::filesystem::create_directories(out);
+
+    // The activity with the most to show on its tabs.
+    document::TaskRecord* task = nullptr;
+    size_t best = 0;
+    for (const auto& t : doc.activities) {
+        size_t score = t->assignments.size() + t->predecessors.size() + t->successors.size() +
+                       4 * t->memos.size() + 2 * t->steps.size() + (t->feedback ? 4 : 0);
+        if (!task || score > best) task = t.get(), best = score;
+    }
+    // An activity with a notebook topic shows the memo pane best.
+    for (const auto& m : doc.activity_memos) {
+        if (m->activity && !m->activity->assignments.empty()) task = m->activity;
+    }
+    ASSERT_NE(task, nullptr);
+
+    ActivityLayout layout(&doc);
+    for (int id : {703, 700, 718, 716, 719}) layout.AddResourceColumn(uint32_t(id), 120);
+    for (int id : {596, 597, 603, 593, 591, 588}) layout.AddPredColumn(uint32_t(id), 110);
+    for (int id : {624, 625, 631, 621, 619, 616}) layout.AddSuccColumn(uint32_t(id), 110);
+
+    Master activities(true);
+    ActivityRow activityRow(*task);
+    activities.selected = &activityRow;
+    auto form = ActivityDetailView::Create(&activities, &doc);
+    ActivityResourcesTableView resources(&activities, &doc);
+    RelationshipTableView predecessors(0, &activities, &doc);
+    RelationshipTableView successors(1, &activities, &doc);
+    resources.SetLayout(&layout);
+    predecessors.SetLayout(&layout);
+    successors.SetLayout(&layout);
+    ActivityCodeTableView codes(&activities, &doc);
+    TaskMemoTableView notebook(&activities, &doc);
+    ActivityStepTableView steps(&activities, &doc);
+    SelectFirst(notebook);
+    SelectFirst(steps);
+    HTMLView memo(&notebook, &doc, HTMLView::kActivityNotebook);
+    HTMLView stepText(&steps, &doc, HTMLView::kStepDescription);
+    HTMLView notes(&activities, &doc, HTMLView::kNotesToResources);
+    ActivityFeedbackFromResourcesView feedback(&activities, &doc);
+    Save(*form, 51632, {}, out / "activity_general.png");
+    Save(*form, 51945, {}, out / "activity_status.png");
+    Save(*form, 50745, {&resources}, out / "activity_resources.png");
+    Save(*form, 50749, {&predecessors}, out / "activity_predecessors.png");
+    Save(*form, 50750, {&successors}, out / "activity_successors.png");
+    Save(*form, 51634, {&codes}, out / "activity_codes.png");
+    Save(*form, 40117, {&notebook, &memo}, out / "activity_notebook.png");
+    Save(*form, 40118, {&steps, &stepText}, out / "activity_steps.png");
+    Save(*form, 2862, {&notes, &feedback}, out / "activity_feedback.png");
+
+    Master other;
+    if (!doc.wbs.empty()) {
+        WBSRow row(*doc.wbs.back());
+        other.selected = &row;
+        auto wbs = WBSDetailView::Create(&other, &doc);
+        WBSMemoTableView wbsNotebook(&other, &doc);
+        Save(*wbs, 51632, {}, out / "wbs_general.png");
+        Save(*wbs, 40117, {&wbsNotebook}, out / "wbs_notebook.png");
+    }
+    if (!doc.projects.empty()) {
+        ProjectRow row(*doc.projects.front());
+        other.selected = &row;
+        auto project = ProjectDetailView::Create(&other, &doc);
+        ProjectCodeTableView projectCodes(&other, &doc);
+        Save(*project, 51632, {}, out / "project_general.png");
+        Save(*project, 51634, {&projectCodes}, out / "project_codes.png");
+    }
+    if (!doc.resources.empty()) {
+        ResourceRow row(*doc.resources.front());
+        other.selected = &row;
+        auto resource = ResourceDetailView::Create(&other, &doc);
+        ResourceCodeTableView resourceCodes(&other, &doc);
+        Save(*resource, 51634, {&resourceCodes}, out / "resource_codes.png");
+    }
+    if (!task->assignments.empty()) {
+        AssignmentRow row(*task->assignments.front());
+        other.selected = &row;
+        auto assignment = AssignmentDetailView::Create(&other, &doc);
+        Save(*assignment, 51632, {}, out / "assignment_general.png");
+        Save(*assignment, 200064, {}, out / "assignment_planning.png");
+    }
+}
+
+TEST(DetailScreens, EveryTabOfEveryFormOfTheRealFiles) {
+    if (!g_wxReady) GTEST_SKIP() << "no display";
+    const std::filesystem::path out =
+        std::filesystem::path(KESTREL_TEST_OUTPUT) / "detail_pane_screens";
+    PaintFile("two_projects_v23.12.xer", 1252, out / "two_projects");
+    PaintFile("cyrillic_cp1251_v20.12.xer", 1251, out / "cyrillic_cp1251");
+}
+
+}  // namespace
