@@ -56,6 +56,8 @@ std::string ExtensionOf(const fs::path& path) {
     return tail;
 }
 
+constexpr const char* kHelpPage = "https://kestrel.example/help/windows-en/kestrel-help.htm";
+
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
     for (const wchar_t* p = caption; *p; ++p)
@@ -127,7 +129,8 @@ MainFrame::~MainFrame() {
 
 void MainFrame::BuildRibbon() {
     m_ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS);
+                               wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                   wxRIBBON_BAR_SHOW_HELP_BUTTON);
     const float scale = view::GetDisplayScale();
     const int small = std::max(16, int(std::lround(16 * scale)));
     const int large = std::max(32, int(std::lround(32 * scale)));
@@ -199,6 +202,8 @@ void MainFrame::BuildRibbon() {
     }
     m_ribbon->Realize();
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &MainFrame::OnPageChanging, this);
+    // The help button of the tab row opens the help page in the user's browser.
+    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [](wxRibbonBarEvent&) { wxLaunchDefaultBrowser(kHelpPage); });
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& event) {
         const int page = m_ribbon->GetActivePage();
         const int category = CategoryOfPage(page);
