@@ -105,7 +105,7 @@ wxFont MakeFont(const FontKey& key, int pixelHeight) {
 
 }  // namespace
 
-WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, wxDynamicCast(&dc, wxPrinterDC) != nullptr) {}
+WxSurface::WxSurface(wxDC& dc) : WxSurface(dc, dc.IsKindOf(wxCLASSINFO(wxPrinterDC))) {}
 
 WxSurface::WxSurface(wxDC& dc, bool printing)
     : m_dc(dc),
