@@ -29,13 +29,67 @@ namespace {
 
 constexpr uint32_t kWbsField = 142;
 constexpr uint32_t kPrimaryResourceField = 137;
-constexpr uint32_t kUserFieldFamily = 2;
-constexpr uint32_t kActivityCodeFamily = 3;
 constexpr int kWbsCodeField = 416;
 
 NoteTextConverter g_noteConverter = nullptr;
 
 int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
+
+/// Records are large and far apart, and a build reads a few fields of each: the links (which
+/// every value read checks) and what the band key and the filters read. Asking for them some
+/// records ahead lets those reads overlap instead of waiting on each record in turn.
+class RecordPrefetcher {
+public:
+    /// `fields`: plain field ids read of every record.
+    explicit RecordPrefetcher(std::vector<int> fields) : m_fields(std::move(fields)) {}
+
+    /// Call with the records in the order they are read, at position i.
+    template <class Records>
+    void At(const Records& records, size_t i) const {
+        if (i + kLinksAhead < records.size()) {
+            if (const document::TaskRecord* task = Get(records[i + kLinksAhead])) {
+                __builtin_prefetch(&task->calendar);
+                __builtin_prefetch(&task->wbs);
+            }
+        }
+        if (i + kFieldsAhead < records.size() && !m_fields.empty()) {
+            if (document::TaskRecord* task = Get(records[i + kFieldsAhead])) {
+                for (int field : m_fields) __builtin_prefetch(task->GetValue(field));
+            }
+        }
+    }
+
+private:
+    static document::TaskRecord* Get(document::TaskRecord* task) { return task; }
+    template <class Owner>
+    static document::TaskRecord* Get(const Owner& owner) {
+        return owner.get();
+    }
+
+    static constexpr size_t kLinksAhead = 16;
+    static constexpr size_t kFieldsAhead = 8;
+    std::vector<int> m_fields;
+};
+
+/// The plain fields that the filters of a set read.
+void CollectFilterFields(const FilterSet* set, std::vector<int>& out) {
+    if (!set) return;
+    std::vector<const FilterGroup*> pending;
+    for (const Filter* filter : set->Filters()) {
+        if (filter && filter->Root()) pending.push_back(filter->Root());
+    }
+    while (!pending.empty()) {
+        const FilterGroup* node = pending.back();
+        pending.pop_back();
+        if (const FilterEntry* entry = node->AsEntry()) {
+            const uint32_t field = entry->Field();
+            const bool plain = field > kActivityCodeSource && field <= 100000;
+            if (plain && std::find(out.begin(), out.end(), int(field)) == out.end())
+                out.push_back(int(field));
+        }
+        for (const auto& child : node->Children()) pending.push_back(child.get());
+    }
+}
 
 bool Passes(FilterSet* set, Row& row) {
     return !set || set->Filters().empty() || set->Evaluate(row);
@@ -60,12 +114,19 @@ public:
         m_seq.assign(count, kUnread);
         m_order.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            m_values[i * k] = children[i]->GetColumnValue(int(m_keys[0]->fieldId));
+            const s_val* first = Read(*children[i], m_keys[0]->fieldId);
+            m_values[i * k] = first;
             m_order[i] = uint32_t(i);
+            // Fetch every value before the first comparison, so the misses overlap.
+            __builtin_prefetch(first);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (typeid(*m_values[i * k]) == typeid(s_string))
+                __builtin_prefetch(static_cast<const s_string*>(m_values[i * k])->text().data());
         }
         const auto value = [&](uint32_t row, size_t j) -> const s_val& {
             const s_val*& slot = m_values[row * k + j];
-            if (!slot) slot = children[row]->GetColumnValue(int(m_keys[j]->fieldId));
+            if (!slot) slot = Read(*children[row], m_keys[j]->fieldId);
             return *slot;
         };
         const auto seq = [&](uint32_t row) {
@@ -90,6 +151,11 @@ public:
     }
 
 private:
+    /// A built-in field is read without the column lookup, which would touch the record first.
+    static const s_val* Read(Row& row, uint32_t fieldId) {
+        return fieldId > 100000 ? row.GetColumnValue(int(fieldId)) : row.GetFieldValue(int(fieldId));
+    }
+
     /// -1 when a goes first, 1 when b goes first, 0 when the key does not order them. A missing
     /// value goes last when ascending and first when descending.
     static int CompareKey(const s_val& a, const s_val& b, bool ascending) {
@@ -182,7 +248,15 @@ public:
           m_layout(layout),
           m_filters(layout.GetFilterSet()),
           m_autoFilters(layout.GetAutoFilterSet()),
-          m_spec(layout.GetGroupSortBy()) {}
+          m_spec(layout.GetGroupSortBy()),
+          m_prefetch(FilterFields(m_filters, m_autoFilters)) {}
+
+    static std::vector<int> FilterFields(const FilterSet* filters, const FilterSet* autoFilters) {
+        std::vector<int> fields;
+        CollectFilterFields(filters, fields);
+        CollectFilterFields(autoFilters, fields);
+        return fields;
+    }
 
     std::unique_ptr<RootRow> Build() {
         auto root = RootRow::Create();
@@ -215,17 +289,22 @@ private:
         }
     }
 
-    /// The filter rule: a revealed activity stays; others must pass both filter sets.
-    std::unique_ptr<Row> Keep(std::unique_ptr<Row> row) {
-        if (m_view.IsRevealed(*row->GetActivity())) return row;
-        if (!Passes(m_filters, *row) || !Passes(m_autoFilters, *row)) return nullptr;
-        return row;
+    /// The filter rule: a revealed activity stays; others must pass both filter sets. Rows are
+    /// judged on the stack and made only when kept: a filter may drop most of 100,000.
+    std::unique_ptr<Row> Keep(document::TaskRecord& task) {
+        ActivityRow probe(task);
+        if (!m_view.IsRevealed(task) &&
+            (!Passes(m_filters, probe) || !Passes(m_autoFilters, probe)))
+            return nullptr;
+        return std::make_unique<ActivityRow>(task);
     }
 
     void BuildFlat(RootRow& root) {
-        root.Children().reserve(m_document.activities.size());
-        for (const auto& task : m_document.activities) {
-            if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+        const auto& tasks = m_document.activities;
+        root.Children().reserve(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            m_prefetch.At(tasks, i);
+            if (auto row = Keep(*tasks[i])) {
                 row->SetLevel(1);
                 root.AddChild(std::move(row));
             }
@@ -238,11 +317,14 @@ private:
     void BuildGrouped(RootRow& root) {
         const Entry& first = m_entries.front();
         ActivityBands bands(m_view, *first.entry, first.baseId);
-        for (const auto& task : m_document.activities) {
-            auto row = std::make_unique<ActivityRow>(*task);
+        const auto& tasks = m_document.activities;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            document::TaskRecord* task = tasks[i].get();
+            m_prefetch.At(tasks, i);
+            ActivityRow probe(*task);
             // The band exists even when the filters then drop its activity.
-            Row& band = bands.FindOrAdd(root, *row);
-            if (auto kept = Keep(std::move(row))) {
+            Row& band = bands.FindOrAdd(root, probe);
+            if (auto kept = Keep(*task)) {
                 kept->SetLevel(band.GetLevel());
                 band.AddChild(std::move(kept));
             }
@@ -375,9 +457,12 @@ private:
             AddWbsSubtree(root, *top, entry);
         }
         // Activities that no node lists are listed at the top rather than silently left out.
-        for (const auto& task : m_document.activities) {
+        const auto& tasks = m_document.activities;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            document::TaskRecord* task = tasks[i].get();
+            m_prefetch.At(tasks, i);
             if (task->wbs && Visited(*task->wbs) && ListsActivity(*task->wbs, *task)) continue;
-            if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+            if (auto row = Keep(*task)) {
                 row->SetLevel(1);
                 root.AddChild(std::move(row));
             }
@@ -410,9 +495,12 @@ private:
             if (Visited(*node)) continue;  // a node listed twice gets one band
             MarkVisited(*node);
             Row* band = under->AddChild(MakeWbsBand(*node, entry, uint16_t(under->GetLevel() + 1)));
-            for (document::TaskRecord* task : node->activities) {
+            const auto& tasks = node->activities;
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                document::TaskRecord* task = tasks[i];
                 if (!task) continue;
-                if (auto row = Keep(std::make_unique<ActivityRow>(*task))) {
+                m_prefetch.At(tasks, i);
+                if (auto row = Keep(*task)) {
                     row->SetLevel(band->GetLevel());
                     band->AddChild(std::move(row));
                 }
@@ -463,6 +551,7 @@ private:
     FilterSet* m_filters;
     FilterSet* m_autoFilters;
     GroupSortBy* m_spec;
+    RecordPrefetcher m_prefetch;
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_wbsVisited;
 };
@@ -529,31 +618,32 @@ bool ActivityTableView::IsRevealed(const document::TaskRecord& activity) const {
 void ActivityTableView::RevealActivity(document::TaskRecord& activity) {
     m_revealed.insert(&activity);
     Regroup();
-    LayOutRowBounds();
 }
 
 void ActivityTableView::ClearRevealedActivities() { m_revealed.clear(); }
 
+// Every band of the tree, listed or inside a collapsed band: a hidden band must not show a
+// stale baseline total once it is expanded again.
+void ActivityTableView::ForEachBand(void (GroupItem::*erase)()) {
+    RootRow* root = GetRoot();
+    if (!root) return;
+    std::vector<Row*> pending{root};
+    while (!pending.empty()) {
+        Row* row = pending.back();
+        pending.pop_back();
+        if (GroupItem* item = BandItemOf(*row)) (item->*erase)();
+        for (const auto& child : row->Children()) {
+            if (child->IsGroupRow()) pending.push_back(child.get());
+        }
+    }
+}
+
 void ActivityTableView::ClearProjectBaselineGroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseProjectBaselineTotals();
-    }
+    ForEachBand(&GroupItem::EraseProjectBaselineTotals);
 }
-void ActivityTableView::ClearBaseline1GroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline1Totals();
-    }
-}
-void ActivityTableView::ClearBaseline2GroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline2Totals();
-    }
-}
-void ActivityTableView::ClearBaseline3GroupTotals() {
-    for (Row* row : GetVisibleRows().rows) {
-        if (GroupItem* item = BandItemOf(*row)) item->EraseBaseline3Totals();
-    }
-}
+void ActivityTableView::ClearBaseline1GroupTotals() { ForEachBand(&GroupItem::EraseBaseline1Totals); }
+void ActivityTableView::ClearBaseline2GroupTotals() { ForEachBand(&GroupItem::EraseBaseline2Totals); }
+void ActivityTableView::ClearBaseline3GroupTotals() { ForEachBand(&GroupItem::EraseBaseline3Totals); }
 
 CellCursor* ActivityTableView::GetCellCursor() { return m_cellCursor.get(); }
 

@@ -29,6 +29,7 @@ namespace kestrel::view {
 class CellCursor;
 class Column;
 class Font;
+class GroupItem;
 
 /// What the table reads of progress-update mode. The progress-update set answers it; without one
 /// the mode is off.
@@ -76,7 +77,7 @@ public:
     bool OnMouseDown(uint32_t flags, float x, float y) override;
 
     /// Field id of the auto-filter button under a client point, or 1 when none.
-    uint32_t HitTestAutoFilterButton(float x, float y) const;
+    uint32_t HitTestAutoFilterButton(float x, float y);
     /// Lists the activity whatever the filters say (until they are applied again), rebuilding the
     /// tree; the host then finds its row with VisibleRowList::FindRow.
     void RevealActivity(document::TaskRecord& activity);
@@ -112,6 +113,8 @@ private:
     class TreeBuilder;
 
     bool IsProgressMode() const;
+    /// Calls an eraser of cached totals on the item of every band of the tree.
+    void ForEachBand(void (GroupItem::*erase)());
     /// True when the layout has a first grouping entry (bands, gutters, level lines).
     bool HasGrouping();
     /// Header click: the column becomes the one ascending key, or its key flips direction.

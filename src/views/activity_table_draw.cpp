@@ -98,8 +98,8 @@ void ActivityTableView::DrawRows(const RectF& client) {
     const float width = edges.empty() ? 0.0f : edges.back();
     const int columns = int(edges.size()) - 1;
 
-    LayOutRowBounds();
-
+    // Every row's bounds are laid out by each rebuild; the drawn ones are brought up to date
+    // here, so a paint touches only the rows it draws.
     // Every row that shows below the header, the partly shown last one included.
     const double top = std::floor(double(oy) / height);
     const double bottom = std::ceil(double(oy + client.height - header) / height);
@@ -120,6 +120,7 @@ void ActivityTableView::DrawRows(const RectF& client) {
     for (size_t i = first; i < end; ++i) {
         Row& row = *rows[i];
         const float y = header + float(i) * height;
+        row.SetBounds({0.0f, y + 1.0f, width, height - 1.0f});
         lastBottom = y + height;
         const bool highlighted = row.IsSelected() && !printing;
         if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, height);

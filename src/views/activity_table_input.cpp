@@ -44,9 +44,9 @@ RectF ActivityTableView::ToggleBoxOf(const Row& row, int32_t index) {
     return {x - 14.0f * s, y + 5.0f * s, 9.0f * s, 9.0f * s};
 }
 
-uint32_t ActivityTableView::HitTestAutoFilterButton(float x, float y) const {
-    const float px = x + float(const_cast<ActivityTableView*>(this)->GetCanvas().GetOriginX());
-    const float py = y + float(const_cast<ActivityTableView*>(this)->GetCanvas().GetOriginY());
+uint32_t ActivityTableView::HitTestAutoFilterButton(float x, float y) {
+    const float px = ToContentX(x);
+    const float py = ToContentY(y);
     for (const AutoFilterButton& button : m_autoFilterButtons) {
         if (Inside(button.rect, px, py)) return button.fieldId;
     }
@@ -184,6 +184,8 @@ bool ActivityTableView::OnMouseUp(uint32_t flags, float x, float y) {
     const bool headerGesture = m_dragSource >= 0 || m_resizeColumn >= 0;
 
     if (m_dragSource >= 0) {
+        // The release point counts as the last move, should the host have sent none before it.
+        OnMouseMove(kMouseLeft, x, y);
         const std::vector<float> edges = ColumnEdges();
         const float s = m_scale;
         const bool onSource = y >= 0.0f && y < GetHeaderHeight() &&

@@ -19,6 +19,8 @@
 //   A11       72   QA        2024-03-03 08:00    16
 //   A12       71   -         2024-03-05 08:00    2
 //   A3 has an HTML note "<HTML><body>Check <b>pump</b></body></HTML>".
+//   Activity code type 5 "Phase": DES (seq 2) on A1 and A4, BLD (seq 1, id 52) on A2, AAA (seq 1,
+//   id 53) on A3; the others have none.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,6 +91,11 @@ inline std::string ActivityTableSchedule() {
         "type\n%R\t1\tTASK\tuser_field_1\tRisk\tFT_TEXT\n"
         "%T\tUDFVALUE\n%F\tudf_type_id\tfk_id\tproj_id\tudf_text\n"
         "%R\t1\t2\t7\tYellow\n%R\t1\t3\t7\tRed\n%R\t1\t7\t7\tBlue\n"
+        "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\n%R\t5\tPhase\n"
+        "%T\tACTVCODE\n%F\tactv_code_id\tactv_code_type_id\tseq_num\tshort_name\tactv_code_"
+        "name\n%R\t51\t5\t2\tDES\tDesign\n%R\t52\t5\t1\tBLD\tBuild\n%R\t53\t5\t1\tAAA\tAssess\n"
+        "%T\tTASKACTV\n%F\ttask_id\tactv_code_type_id\tactv_code_id\tproj_id\n"
+        "%R\t1\t5\t51\t7\n%R\t2\t5\t52\t7\n%R\t3\t5\t53\t7\n%R\t4\t5\t51\t7\n"
         "%T\tTASKNOTE\n%F\ttask_id\tproj_id\ttask_notes\n"
         "%R\t3\t7\t<HTML><body>Check <b>pump</b></body></HTML>\n"
         "%E\n";
@@ -104,6 +111,7 @@ inline constexpr uint32_t kWbs = 142;           // WBS
 inline constexpr uint32_t kPrimaryResource = 137;
 inline constexpr uint32_t kNotes = 119;
 inline constexpr uint32_t kRisk = 100001;       // the user field "Risk"
+inline constexpr uint32_t kPhase = 500005;      // the activity code "Phase"
 
 /// Progress-update mode as a test sets it up: editable fields and pending texts per activity code.
 class FakeProgress : public ActivityProgressSource {

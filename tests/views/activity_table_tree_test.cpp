@@ -4,6 +4,7 @@
 
 #include "activity_table_fixture.h"
 #include "layouts/filter.h"
+#include "values/s_date.h"
 #include "values/s_string.h"
 #include "views/group_item.h"
 
@@ -74,6 +75,15 @@ TEST_F(ActivityTableTest, PrimaryResourceBandsFollowResourceOrderWithNoneLast) {
               "1[No primary Resource] 1A3 1A6 1A8 1A10 1A12");
 }
 
+TEST_F(ActivityTableTest, CodeBandsFollowCodeOrderWithNoneLast) {
+    // BLD and AAA share sequence 1 and go by code id; activities without the code go last.
+    GroupOn(testing::kPhase);
+    auto table = MakeTable();
+    EXPECT_EQ(Listing(*table),
+              "1[Build] 1A2 1[Assess] 1A3 1[Design] 1A1 1A4 "
+              "1[No Phase] 1A5 1A6 1A7 1A8 1A9 1A10 1A11 1A12");
+}
+
 TEST_F(ActivityTableTest, SecondEntrySubdividesEachBand) {
     GroupOn(kWbs);
     GroupOn(kPrimaryResource);
@@ -98,6 +108,31 @@ TEST_F(ActivityTableTest, WbsTreeListsActivitiesBeforeChildNodesAndLosesNothing)
               "1[Project seven] 1A6 2[Build] 2A11 2A2 2A4 2[Design] 2A1 2A12 2A3 2A7 "
               "1[Project eight] 1A10 1A5 "
               "1[Orphan] 1A8");
+}
+
+TEST_F(ActivityTableTest, WbsTreeOfAParentCycleEndsAndListsEveryActivity) {
+    // Nodes 1 and 2 name each other as parent; node 3 hangs below 2. Whatever loading makes of
+    // the cycle, the tree must be finite and hold every activity once.
+    auto cyclic = document::LoadXer(
+        "ERMHDR\t19.12\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t7\tP7\n"
+        "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\twbs_short_name\twbs_name\tproj_node_"
+        "flag\n%R\t1\t7\t2\tA\tNode A\tN\n%R\t2\t7\t1\tB\tNode B\tN\n%R\t3\t7\t2\tC\tNode C\tN\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\n"
+        "%R\t1\t7\t1\tT1\n%R\t2\t7\t2\tT2\n%R\t3\t7\t3\tT3\n%R\t4\t7\t9\tT4\n%E\n");
+    ActivityLayout tree(cyclic.get());
+    tree.AddColumn(kCode, 80.0f);
+    tree.GetGroupSortBy()->AddGroupBy(kWbs)->includeAll = true;
+    ActivityTableView table(cyclic.get());
+    table.SetLayout(&tree);
+    table.Rebuild();
+    size_t activities = 0;
+    for (Row* row : table.GetVisibleRows().rows) activities += row->IsActivityRow() ? 1 : 0;
+    EXPECT_EQ(activities, 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(table.GetVisibleRows().FindRow(cyclic->activities[size_t(i)].get()), nullptr);
+    }
 }
 
 TEST_F(ActivityTableTest, FilterRuleRevealAndEmptyBands) {
@@ -141,6 +176,23 @@ TEST_F(ActivityTableTest, CollapseKeepsTreeAndRegroupExpandsAgain) {
     EXPECT_EQ(Listing(*table), "1A9 1[Project seven] 1[Project eight] 1[Orphan]");
     table->Regroup();
     EXPECT_EQ(table->GetVisibleRows().Size(), 17u);
+}
+
+TEST_F(ActivityTableTest, BaselineTotalsGoFromHiddenBandsToo) {
+    GroupOn(kWbs);
+    GroupOn(kPrimaryResource);
+    auto table = MakeTable();
+    // An inner band's kept total of "BL1 Start", then its parent is collapsed.
+    Row& outer = *table->GetVisibleRows().rows[0];
+    auto& inner = static_cast<GroupRow&>(*outer.Children().front());
+    constexpr int kBl1Start = 218;
+    inner.GetItem().CacheTotal(kBl1Start, CloneValue(s_date()));
+    inner.GetItem().CacheTotal(int(kStart), CloneValue(s_date()));
+    table->CollapseAll();
+    ASSERT_EQ(inner.GetVisibleIndex(), -1);
+    table->ClearBaseline1GroupTotals();
+    EXPECT_EQ(inner.GetItem().CachedTotal(kBl1Start), nullptr);
+    EXPECT_NE(inner.GetItem().CachedTotal(int(kStart)), nullptr);
 }
 
 TEST_F(ActivityTableTest, NothingIsBuiltWithoutLayout) {
