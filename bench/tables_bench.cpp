@@ -1,4 +1,5 @@
-// table_bench: how fast the activity table answers a click at scale.
+// table_bench: how fast the activity table answers a click at scale (and the WBS and resource
+// tables, after it).
 //
 //   table_bench FILE.xer
 //
@@ -28,6 +29,8 @@
 #include "platform/paths.h"
 #include "values/label_table.h"
 #include "views/activity_table.h"
+#include "views/resource_table.h"
+#include "views/wbs_table.h"
 #include "views/draw/recording_surface.h"
 
 #ifdef KESTREL_BENCH_WX
@@ -137,6 +140,65 @@ void Print(const char* name, const Figures& f, bool last) {
     std::printf("}%s\n", last ? "" : ",");
 }
 
+/// What a click costs in a WBS or resource table: the tree built anew, the rebuild after
+/// collapsing everything, the rebuild after a header click (a sort in tables that sort, a column
+/// grab in the others) and a paint of 1,600 x 900 half way down on the recording back end.
+struct RecordFigures {
+    double build = 0, collapse = 0, sort = 0, paint = 0;
+    size_t rows = 0;
+};
+
+RecordFigures MeasureRecordTable(RecordTableView& table, Layout& layout) {
+    RecordFigures f;
+    table.SetLayout(&layout);
+    f.build = BestMs(nullptr, [&] { table.Regroup(); });
+    f.rows = table.GetVisibleRows().Size();
+    f.collapse = BestMs([&] { table.Regroup(); }, [&] { table.CollapseAll(); });
+    table.Regroup();
+    RecordingSurface surface;
+    table.GetCanvas().SetSurface(&surface);
+    const float x = layout.GetColumn(0) ? layout.GetColumn(0)->Width() / 2.0f : 10.0f;
+    f.sort = BestMs(nullptr, [&] {
+        table.OnMouseDown(kMouseLeft, x, 10.0f);
+        table.OnMouseUp(0, x, 10.0f);
+        table.Rebuild();
+    });
+    const int middle = int(table.GetContentHeight() / 2.0f);
+    table.GetCanvas().SetOrigin(0, middle);
+    f.paint = BestMs([&] { surface.Clear(); }, [&] { table.Draw({0, 0, 1600, 900}); });
+    table.GetCanvas().SetSurface(nullptr);
+    return f;
+}
+
+void PrintRecord(const char* name, const RecordFigures& f) {
+    std::printf(
+        "  \"%s\": {\"rows_listed\": %zu, \"rebuild_after_regroup_ms\": %.2f, "
+        "\"rebuild_after_collapse_ms\": %.2f, \"rebuild_after_header_click_ms\": %.2f, "
+        "\"paint_recording_ms\": %.3f},\n",
+        name, f.rows, f.build, f.collapse, f.sort, f.paint);
+}
+
+/// The WBS table flat (sorted by a header click), as the hierarchy and under the OBS, and the
+/// resource table, each on its built-in default layout.
+void MeasureOtherTables(document::Document* doc, ViewSet& views) {
+    if (Layout* wbsLayout = views.GetWbsLayout(); wbsLayout && wbsLayout->GetGroupSortBy()) {
+        std::printf("  \"wbs_nodes\": %zu,\n", doc->wbs.size());
+        WBSTableView wbs(doc);
+        PrintRecord("wbs_table_flat", MeasureRecordTable(wbs, *wbsLayout));
+        auto& entries = wbsLayout->GetGroupSortBy()->GroupBys();
+        entries.clear();
+        wbsLayout->GetGroupSortBy()->AddGroupBy(416)->owner = doc;
+        PrintRecord("wbs_table_tree", MeasureRecordTable(wbs, *wbsLayout));
+        entries.front()->fieldId = 515;
+        PrintRecord("wbs_table_obs", MeasureRecordTable(wbs, *wbsLayout));
+    }
+    if (Layout* resourceLayout = views.GetResourceLayout()) {
+        std::printf("  \"resources\": %zu,\n", doc->resources.size());
+        ResourceTableView resources(doc);
+        PrintRecord("resource_table", MeasureRecordTable(resources, *resourceLayout));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +250,7 @@ int main(int argc, char** argv) {
                 bench::Json(fs::path(argv[1]).filename().wstring()).c_str(), activities, loadMs);
     Print("wbs_bands", bands, false);
     Print("wbs_tree", tree, false);
+    MeasureOtherTables(doc, views);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     fs::remove_all(userData);
 #ifdef KESTREL_BENCH_WX

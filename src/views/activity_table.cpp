@@ -31,8 +31,6 @@ constexpr uint32_t kWbsField = 142;
 constexpr uint32_t kPrimaryResourceField = 137;
 constexpr int kWbsCodeField = 416;
 
-NoteTextConverter g_noteConverter = nullptr;
-
 int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
 
 /// Records are large and far apart, and a build reads a few fields of each: the links (which
@@ -206,36 +204,6 @@ void SortTreeLeaves(Row& top, GroupSortBy* spec) {
 }
 
 }  // namespace
-
-void SetNoteTextConverter(NoteTextConverter converter) noexcept { g_noteConverter = converter; }
-
-bool IsHtmlNote(std::wstring_view text) noexcept {
-    static constexpr std::wstring_view kTag = L"<html>";
-    if (text.size() < kTag.size()) return false;
-    for (size_t i = 0; i < kTag.size(); ++i) {
-        wchar_t c = text[i];
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-        if (c != kTag[i]) return false;
-    }
-    return true;
-}
-
-std::wstring ClipboardCell(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c == L'\t' || c == L'\r' || c == L'\n') c = L' ';
-    }
-    return text;
-}
-
-int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
-    if (fieldId < 100001 || fieldId >= 500000) return 0;
-    static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
-    static constexpr std::wstring_view kWords[4] = {L"Red", L"Yellow", L"Green", L"Blue"};
-    for (int i = 0; i < 4; ++i) {
-        if (text == kCodes[i] || text == kWords[i]) return (highlighted ? 178 : 174) + i;
-    }
-    return 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The row tree
@@ -660,7 +628,7 @@ std::wstring ActivityTableView::BandTitle(Row& row) {
 }
 
 std::wstring ActivityTableView::ConvertHtmlNote(const std::wstring& html) {
-    return g_noteConverter ? g_noteConverter(html) : html;
+    return ConvertNoteText(html);
 }
 
 }  // namespace kestrel::view

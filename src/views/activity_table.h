@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "views/table_common.h"
 #include "views/view.h"
 
 namespace kestrel::document {
@@ -47,14 +48,6 @@ public:
     virtual Pending FindPending(const document::TaskRecord& activity, uint32_t fieldId,
                                 std::wstring& text) const = 0;
 };
-
-/// Turns an HTML note into one line of plain text. The detail pane owns the converter; the
-/// application installs it here, since views may not depend on the detail pane.
-using NoteTextConverter = std::wstring (*)(std::wstring_view html);
-void SetNoteTextConverter(NoteTextConverter converter) noexcept;
-
-/// The cursor the host should show over the table.
-enum class TableCursor : uint8_t { Arrow, SizeWestEast, Move };
 
 class ActivityTableView final : public TableView {
 public:
@@ -165,12 +158,5 @@ private:
     /// Activities listed whatever the filters say.
     std::unordered_set<const document::TaskRecord*> m_revealed;
 };
-
-/// True for a note that is stored as HTML: it begins with "<html>", in any case.
-bool IsHtmlNote(std::wstring_view text) noexcept;
-/// A cell's text as one clipboard cell: TAB, CR and LF become spaces so columns stay aligned.
-std::wstring ClipboardCell(std::wstring text);
-/// The indicator bitmap of a user-defined field's text (174-177, 178-181 highlighted), or 0.
-int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept;
 
 }  // namespace kestrel::view

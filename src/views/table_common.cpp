@@ -1,0 +1,694 @@
+#include "views/table_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalogue/field_def.h"
+#include "layouts/layout.h"
+#include "model/document.h"
+#include "model/project_record.h"
+#include "model/wbs_record.h"
+#include "views/draw/code_page.h"
+#include "views/draw/display_scale.h"
+#include "views/draw/font.h"
+#include "values/s_string.h"
+#include "views/group_item.h"
+#include "views/row_sort.h"
+
+namespace kestrel::view {
+namespace {
+
+NoteTextConverter g_noteConverter = nullptr;
+
+constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter;
+constexpr uint32_t kTitleFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
+
+}  // namespace
+
+void SetNoteTextConverter(NoteTextConverter converter) noexcept { g_noteConverter = converter; }
+
+std::wstring ConvertNoteText(std::wstring_view html) {
+    return g_noteConverter ? g_noteConverter(html) : std::wstring(html);
+}
+
+bool IsHtmlNote(std::wstring_view text) noexcept {
+    static constexpr std::wstring_view kTag = L"<html>";
+    if (text.size() < kTag.size()) return false;
+    for (size_t i = 0; i < kTag.size(); ++i) {
+        wchar_t c = text[i];
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+        if (c != kTag[i]) return false;
+    }
+    return true;
+}
+
+std::wstring ClipboardCell(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c == L'\t' || c == L'\r' || c == L'\n') c = L' ';
+    }
+    return text;
+}
+
+int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
+    if (fieldId < 100001 || fieldId >= 500000) return 0;
+    static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
+    static constexpr std::wstring_view kWords[4] = {L"Red", L"Yellow", L"Green", L"Blue"};
+    for (int i = 0; i < 4; ++i) {
+        if (text == kCodes[i] || text == kWords[i]) return (highlighted ? 178 : 174) + i;
+    }
+    return 0;
+}
+
+std::vector<float> ColumnEdges(Layout* layout, float scale) {
+    std::vector<float> edges;
+    if (!layout) return edges;
+    const int32_t count = std::max(layout->GetColumnCount(), 0);
+    edges.reserve(size_t(count) + 1);
+    float x = 0.0f;
+    edges.push_back(x);
+    for (int32_t i = 0; i < count; ++i) {
+        const Column* column = layout->GetColumn(uint32_t(i));
+        x += column ? ScaledColumnWidth(column->Width(), scale) : 0.0f;
+        edges.push_back(x);
+    }
+    return edges;
+}
+
+int ColumnAt(const std::vector<float>& edges, float contentX) noexcept {
+    if (edges.size() < 2 || !(contentX >= edges.front()) || contentX >= edges.back()) return -1;
+    const auto it = std::upper_bound(edges.begin(), edges.end(), contentX);
+    return int(it - edges.begin()) - 1;
+}
+
+RowRange VisibleRowRange(size_t count, float header, float rowHeight, float originY,
+                         float clientHeight) noexcept {
+    if (!(rowHeight > 0.0f)) return {};
+    // Content rows from originY + header (below the pinned header) to originY + clientHeight.
+    const double top = std::floor(double(originY) / rowHeight);
+    const double bottom = std::ceil(double(originY + clientHeight - header) / rowHeight);
+    const double limit = double(count);
+    RowRange range;
+    range.first = size_t(std::clamp(std::isfinite(top) ? top : 0.0, 0.0, limit));
+    range.end = size_t(std::clamp(std::isfinite(bottom) ? bottom : 0.0, 0.0, limit));
+    if (range.end < range.first) range.end = range.first;
+    return range;
+}
+
+ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
+                               float clientWidth) noexcept {
+    const int columns = int(edges.size()) - 1;
+    ColumnRange range;
+    if (columns <= 0) return range;
+    while (range.first < columns && edges[size_t(range.first) + 1] <= originX) ++range.first;
+    range.end = range.first;
+    while (range.end < columns && edges[size_t(range.end)] < originX + clientWidth) ++range.end;
+    return range;
+}
+
+RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept {
+    return {20.0f * scale * float(level) - 14.0f * scale, rowTop + 5.0f * scale, 9.0f * scale,
+            9.0f * scale};
+}
+
+void DrawToggleGlyph(Canvas& canvas, const RectF& box, bool expanded, Color color, float scale) {
+    const PointF centre = box.GetCenter();
+    canvas.DrawLine(kSolid, color, box.x, box.y, centre.x, centre.y, 2.0f);
+    if (expanded)
+        canvas.DrawLine(kSolid, color, box.x + 8.0f * scale, box.y, centre.x, centre.y, 2.0f);
+    else
+        canvas.DrawLine(kSolid, color, box.x, box.y + 8.0f * scale, centre.x, centre.y, 2.0f);
+}
+
+namespace {
+
+// Load position of the record rows the tables sort; -1 for others.
+int64_t LoadPosition(const Row& row) {
+    if (const document::WbsRecord* w = row.IsWBSRow() ? row.GetWBS() : nullptr)
+        return w->index.value();
+    if (const document::ProjectRecord* p = row.IsProjectRow() ? row.GetProject() : nullptr)
+        return p->index.value();
+    return -1;
+}
+
+// -1 when a goes first, 1 when b does, 0 when the key does not order them. A missing value goes
+// last when ascending and first when descending.
+int CompareKey(const s_val& a, const s_val& b, bool ascending) {
+    const bool aMissing = IsMissing(a), bMissing = IsMissing(b);
+    int r = 0;
+    if (aMissing || bMissing) {
+        if (aMissing == bMissing) return 0;
+        r = aMissing ? 1 : -1;
+    } else if (a.less(b)) {
+        r = -1;
+    } else if (a.greater(b)) {
+        r = 1;
+    }
+    return ascending ? r : -r;
+}
+
+/// Orders rows [0, count) of `children` by the keys, then by load position in the first key's
+/// direction, reading each row's value of a key at most once: the comparisons of a large sort
+/// would otherwise ask every record again and again. Texts of the first key are compared
+/// directly, in the order of the value family (an empty text after any other).
+void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const SortBy*>& keys) {
+    const size_t k = keys.size();
+    std::vector<const s_val*> values(count * k, nullptr);
+    std::vector<const std::wstring*> texts(count, nullptr);
+    std::vector<int64_t> positions(count);
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        order[i] = uint32_t(i);
+        positions[i] = LoadPosition(*children[i]);
+        const s_val* first = children[i]->GetColumnValue(int(keys[0]->fieldId));
+        values[i * k] = first;
+        if (!IsMissing(*first) && first->is_string())
+            texts[i] = &static_cast<const s_string*>(first)->text();
+    }
+    const auto value = [&](uint32_t row, size_t j) -> const s_val& {
+        const s_val*& slot = values[row * k + j];
+        if (!slot) slot = children[row]->GetColumnValue(int(keys[j]->fieldId));
+        return *slot;
+    };
+    const auto firstKey = [&](uint32_t a, uint32_t b) {
+        const std::wstring* ta = texts[a];
+        const std::wstring* tb = texts[b];
+        if (!ta || !tb) return CompareKey(value(a, 0), value(b, 0), true);
+        if (ta->empty() || tb->empty()) return ta->empty() == tb->empty() ? 0 : ta->empty() ? 1 : -1;
+        const int r = ta->compare(*tb);
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    };
+    const bool firstAscending = keys.front()->descending == 0;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int r0 = firstKey(a, b);
+        if (r0 != 0) return firstAscending ? r0 < 0 : r0 > 0;
+        for (size_t j = 1; j < k; ++j) {
+            const int r = CompareKey(value(a, j), value(b, j), keys[j]->descending == 0);
+            if (r != 0) return r < 0;
+        }
+        if (positions[a] < 0 || positions[b] < 0) return false;
+        return firstAscending ? positions[a] < positions[b] : positions[a] > positions[b];
+    });
+    RowList sorted;
+    sorted.reserve(count);
+    for (uint32_t i : order) sorted.push_back(std::move(children[i]));
+    std::move(sorted.begin(), sorted.end(), children.begin());
+}
+
+}  // namespace
+
+void SortGroupLeaves(Row& root, GroupSortBy* spec) {
+    if (!spec) return;
+    std::vector<const SortBy*> keys;
+    for (const auto& key : spec->SortBys()) {
+        if (key) keys.push_back(key.get());
+    }
+    // With no key, or a first key that is null, nothing orders any pair.
+    if (keys.empty() || !spec->SortBys().front()) return;
+    std::vector<Row*> pending{&root};
+    while (!pending.empty()) {
+        Row* row = pending.back();
+        pending.pop_back();
+        RowList& children = row->Children();
+        // Record rows first, then the bands beside them; each part is ordered on its own.
+        const auto isLeaf = [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); };
+        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
+            std::stable_partition(children.begin(), children.end(), isLeaf);
+        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
+        const size_t leaves = size_t(firstBand - children.begin());
+        if (leaves == 0) {
+            for (const auto& child : children) pending.push_back(child.get());
+            continue;
+        }
+        if (leaves > 1) SortLeavesByKeys(children, leaves, keys);
+        std::stable_sort(firstBand, children.end(), [spec](const auto& a, const auto& b) {
+            return CompareRowsBySortKeys(*a, *b, *spec);
+        });
+        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
+    }
+}
+
+// --- HeaderGestures
+
+int HeaderGestures::SeparatorAt(const std::vector<float>& edges, float contentX, float scale) {
+    for (size_t j = 1; j < edges.size(); ++j) {
+        if (contentX >= edges[j] - 3.0f * scale && contentX < edges[j] + 3.0f * scale)
+            return int(j) - 1;
+    }
+    return -1;
+}
+
+int HeaderGestures::CellAt(const std::vector<float>& edges, float contentX, float scale) {
+    for (size_t j = 0; j + 1 < edges.size(); ++j) {
+        if (contentX >= edges[j] + 4.0f * scale && contentX < edges[j + 1] - 4.0f * scale)
+            return int(j);
+    }
+    return -1;
+}
+
+HeaderGestures::Press HeaderGestures::OnPress(const std::vector<float>& edges, float contentX,
+                                              float clientY, float header, float scale) {
+    m_movedColumn = -1;
+    if (!(clientY >= 0.0f && clientY < header)) return Press::None;
+    if (const int separator = SeparatorAt(edges, contentX, scale); separator >= 0) {
+        m_resizeColumn = separator;
+        m_cursor = TableCursor::SizeWestEast;
+        return Press::Resize;
+    }
+    if (const int cell = CellAt(edges, contentX, scale); cell >= 0) {
+        m_dragSource = cell;
+        m_dragTarget = -1;
+        m_dragLeftSource = false;
+        m_movedColumn = cell;
+        m_cursor = TableCursor::Move;
+        return Press::Grab;
+    }
+    return Press::None;
+}
+
+bool HeaderGestures::OnMove(uint32_t flags, Layout& layout, const std::vector<float>& edges,
+                            float contentX, float clientY, float header, float scale,
+                            uint32_t deepestLevel) {
+    const int columns = int(edges.size()) - 1;
+    const bool inHeader = clientY >= 0.0f && clientY < header;
+    bool handled = false;
+    if (!IsActive()) {
+        m_cursor = inHeader && SeparatorAt(edges, contentX, scale) >= 0 ? TableCursor::SizeWestEast
+                                                                         : TableCursor::Arrow;
+    }
+    // The drop target follows the pointer only while a header cell is held.
+    if ((flags & kMouseLeft) && m_dragSource >= 0 && m_dragSource < columns) {
+        if (!inHeader || CellAt(edges, contentX, scale) != m_dragSource) m_dragLeftSource = true;
+        if (contentX >= edges.back()) {
+            m_dragTarget = columns;
+            handled = true;
+        } else if (inHeader) {
+            if (const int cell = CellAt(edges, contentX, scale); cell >= 0) {
+                m_dragTarget = cell;
+                m_cursor = TableCursor::Move;
+                handled = true;
+            }
+        }
+    }
+    if (m_resizeColumn >= 0 && m_resizeColumn < columns) {
+        const float left = edges[size_t(m_resizeColumn)];
+        const float minimum = m_resizeColumn == 0
+                                  ? 20.0f * scale * float(deepestLevel) + 30.0f * scale
+                                  : 30.0f * scale;
+        const float width = std::trunc(std::max(contentX - left, minimum));
+        if (Column* column = layout.GetColumn(uint32_t(m_resizeColumn)))
+            column->SetWidth(width / scale);
+        m_cursor = TableCursor::SizeWestEast;
+        handled = true;
+    }
+    return handled;
+}
+
+HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vector<float>& edges,
+                                                  float contentX, float clientY, float header,
+                                                  float scale) {
+    Release release;
+    const int columns = int(edges.size()) - 1;
+    if (m_dragSource >= 0 && m_dragSource < columns) {
+        const bool onSource = clientY >= 0.0f && clientY < header &&
+                              CellAt(edges, contentX, scale) == m_dragSource;
+        if (!m_dragLeftSource) {
+            // A click without movement sorts; a drag never does.
+            if (onSource) release.sortColumn = m_dragSource;
+        } else if (m_dragTarget >= 0) {
+            layout.MoveColumn(uint32_t(m_dragSource), uint32_t(m_dragTarget));
+            m_movedColumn = m_dragTarget > m_dragSource ? m_dragTarget - 1 : m_dragTarget;
+            release.moved = true;
+        }
+    }
+    m_resizeColumn = -1;
+    m_dragSource = -1;
+    m_dragTarget = -1;
+    m_dragLeftSource = false;
+    m_cursor = TableCursor::Arrow;
+    return release;
+}
+
+// --- RecordTableView
+
+RecordTableView::RecordTableView(document::Document* document, uint32_t captionCategory)
+    : TableView(document), m_captionCategory(captionCategory) {
+    m_headerFont = Font::Create(14, Color::Black, L"Calibri", true);
+    m_cellFont = Font::Create(14, Color::Black, L"Calibri");
+    m_groupFont = Font::Create(14, Color::Black, L"Calibri", true);
+    m_scale = GetDisplayScale();
+    const int size = int(15.0f * m_scale);
+    for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_groupFont.get()})
+        font->SetSize(size);
+}
+
+RecordTableView::~RecordTableView() = default;
+
+void RecordTableView::ApplyScale() {
+    TableView::ApplyScale();
+    m_scale = GetDisplayScale();
+    const int size = int(15.0f * m_scale);
+    for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_groupFont.get()})
+        font->SetSize(size);
+    if (GetLayout()) LayOutRowBounds();
+}
+
+void RecordTableView::Rebuild() {
+    TableView::Rebuild();
+    LayOutRowBounds();
+}
+
+void RecordTableView::Regroup() {
+    TableView::Regroup();
+    LayOutRowBounds();
+}
+
+void RecordTableView::LayOutRowBounds() {
+    const float header = GetHeaderHeight();
+    const float height = GetRowHeight();
+    const float width = GetContentWidth();
+    const auto& rows = GetVisibleRows().rows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->SetBounds({0.0f, header + float(i) * height + 1.0f, width, height - 1.0f});
+}
+
+std::wstring RecordTableView::CellText(Row& row, uint32_t fieldId) {
+    return row.GetColumnValue(int(fieldId))->to_string();
+}
+
+const GroupLevel* RecordTableView::LevelStyle(int k) {
+    Layout* layout = GetLayout();
+    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    if (!spec || k < 0 || size_t(k) >= spec->Levels().size()) return nullptr;
+    return spec->Levels()[size_t(k)].get();
+}
+
+void RecordTableView::Draw(const RectF& client) {
+    Layout* layout = GetLayout();
+    if (!GetDocument() || !layout || !layout->GetColumns()) return;
+    DrawRows(client);
+    DrawHeader();
+}
+
+void RecordTableView::DrawRows(const RectF& client) {
+    Canvas& canvas = GetCanvas();
+    const auto& rows = GetVisibleRows().rows;
+    const float header = GetHeaderHeight();
+    const float height = GetRowHeight();
+    const std::vector<float> edges = ColumnEdges(GetLayout(), m_scale);
+    const float width = edges.back();
+    const bool printing = canvas.IsPrinting();
+
+    LayOutRowBounds();
+    const RowRange range = VisibleRowRange(rows.size(), header, height,
+                                           float(canvas.GetOriginY()), client.height);
+    const ColumnRange columns =
+        VisibleColumnRange(edges, float(canvas.GetOriginX()), client.width);
+    float lastBottom = header;
+    for (size_t i = range.first; i < range.end; ++i) {
+        Row& row = *rows[i];
+        const float y = header + float(i) * height;
+        lastBottom = y + height;
+        const bool highlighted = row.IsSelected() && !printing;
+        if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, height);
+        DrawRow(row, y, highlighted, edges, columns);
+    }
+    DrawAfterRows(width, lastBottom);
+}
+
+void RecordTableView::DrawAfterRows(float width, float lastBottom) {
+    Canvas& canvas = GetCanvas();
+    const float header = GetHeaderHeight();
+    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, header, width, header, 1.0f);
+    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, lastBottom, width, lastBottom, 1.0f);
+    canvas.DrawLine(kSolid, Color::Grey100, width, header, width, GetContentHeight(), 1.0f);
+}
+
+bool RecordTableView::DrawColumnMark(int column, float x, float w, float y) {
+    Canvas& canvas = GetCanvas();
+    const float height = GetRowHeight();
+    if (column == m_header.ResizeColumn()) {
+        canvas.DrawLine(kSolid, Color::Blue, x + w, y, x + w, y + height, 2.0f);
+        return true;
+    }
+    if (column == m_header.DropTarget()) {
+        canvas.DrawLine(kSolid, Color::Blue, x, y, x, y + height, 2.0f);
+        return true;
+    }
+    return false;
+}
+
+void RecordTableView::StoreToggle(Row& row, float y, Color color) {
+    const RectF box = ToggleBoxAt(row.GetLevel(), y, m_scale);
+    row.SetToggleBox(box);
+    DrawToggleGlyph(GetCanvas(), box, row.IsExpanded(), color, m_scale);
+}
+
+void RecordTableView::DrawCell(Row& row, uint32_t fieldId, float x, float w, float y, float inset,
+                               bool highlighted) {
+    Canvas& canvas = GetCanvas();
+    const float s = m_scale;
+    const float height = GetRowHeight();
+    const std::wstring text = CellText(row, fieldId);
+    if (const int bitmap = IndicatorBitmap(fieldId, text, highlighted); bitmap != 0) {
+        canvas.DrawBitmap(bitmap, x + w / 2.0f - 7.0f * s, y + height / 2.0f - 7.0f * s, 14.0f * s,
+                          14.0f * s);
+        return;
+    }
+    const int page =
+        document::IsEncodedTextField(fieldId) ? int(GetDocument()->text_code_page) : 0;
+    canvas.DrawTextColored(*m_cellFont, highlighted ? Color::White : m_cellFont->GetColor(),
+                           kCellFormat, page, text, x + inset, y, w - inset, height);
+}
+
+void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
+                                   const std::vector<float>& edges, ColumnRange columns,
+                                   bool glyphWithoutChildren) {
+    Canvas& canvas = GetCanvas();
+    Layout& layout = *GetLayout();
+    document::Document& document = *GetDocument();
+    const float s = m_scale;
+    const float height = GetRowHeight();
+    const float width = edges.back();
+    const int level = row.GetLevel();
+    const float x0 = 20.0f * s * float(level);
+    const int codePage = int(document.text_code_page);
+
+    const Color saved = m_groupFont->GetColor();
+    if (const GroupLevel* style = LevelStyle(level - 1)) {
+        m_groupFont->SetColor(style->GetTextColor());
+        if (!highlighted) canvas.FillRect(style->GetBackColor(), x0, y, width - x0, height);
+    }
+    const Color textColor = highlighted ? Color::White : m_groupFont->GetColor();
+
+    // The title runs on over the following columns until one shows a band total.
+    const int count = int(edges.size()) - 1;
+    float titleWidth = count > 0 ? edges[1] - x0 : 0.0f;
+    for (int j = 1; j < count; ++j) {
+        const Column* column = layout.GetColumn(uint32_t(j));
+        const document::FieldDef* def = column ? CatalogueField(column->FieldId()) : nullptr;
+        if (!def || def->SummaryKind() != 0) break;
+        titleWidth += edges[size_t(j) + 1] - edges[size_t(j)];
+    }
+    const std::wstring title =
+        row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
+    canvas.DrawTextColored(*m_groupFont, textColor, kTitleFormat, codePage, title, x0, y,
+                           titleWidth, height);
+    if (row.HasChildren() || glyphWithoutChildren) StoreToggle(row, y, m_groupFont->GetColor());
+
+    for (int j = columns.first; j < columns.end; ++j) {
+        const float x = edges[size_t(j)];
+        const float w = edges[size_t(j) + 1] - x;
+        if (j != 0) {
+            if (const Column* column = layout.GetColumn(uint32_t(j))) {
+                const uint32_t field = column->FieldId();
+                const int page = document::IsEncodedTextField(field) ? codePage : 0;
+                canvas.DrawTextColored(*m_groupFont, textColor, kCellFormat, page,
+                                       row.GetColumnValue(int(field))->to_string(), x + 5.0f * s,
+                                       y, w - 5.0f * s, height);
+            }
+        }
+        DrawColumnMark(j, x, w, y);
+    }
+    canvas.DrawLine(kSolid, Color::Grey100, width, y, width, y + height, 1.0f);
+    m_groupFont->SetColor(saved);
+}
+
+void RecordTableView::DrawHeader() {
+    Canvas& canvas = GetCanvas();
+    Layout& layout = *GetLayout();
+    document::Document& document = *GetDocument();
+    const float s = m_scale;
+    const float header = GetHeaderHeight();
+    const float top = float(canvas.GetOriginY());
+    const std::vector<float> edges = ColumnEdges(&layout, s);
+    const float width = edges.back();
+    const float contentHeight = GetContentHeight();
+    const int columns = int(edges.size()) - 1;
+    const bool printing = canvas.IsPrinting();
+
+    canvas.FillRect(Color::White, 0.0f, top, width, header);
+    if (m_header.DropTarget() == columns)
+        canvas.DrawLine(kSolid, Color::Blue, width, top, width, contentHeight, 2.0f);
+
+    const SortBy* firstKey = nullptr;
+    if (GroupSortBy* spec = layout.GetGroupSortBy(); spec && !spec->SortBys().empty())
+        firstKey = SortsByHeader() ? spec->SortBys().front().get() : nullptr;
+
+    for (int j = 0; j < columns; ++j) {
+        Column* column = layout.GetColumn(uint32_t(j));
+        const float x = edges[size_t(j)];
+        const float r = edges[size_t(j) + 1];
+        const float w = r - x;
+        if (!column) continue;
+        const uint32_t field = column->FieldId();
+        const bool sorted = firstKey && firstKey->fieldId == field;
+        if (!printing && (j == m_header.DragSource() || j == m_header.MovedColumn()))
+            canvas.FillRect(Color::SkyBlue, x, top, w, header);
+        if (j == m_header.ResizeColumn())
+            canvas.DrawLine(kSolid, Color::Blue, r, top, r, contentHeight, 2.0f);
+        else if (j == m_header.DropTarget())
+            canvas.DrawLine(kSolid, Color::Blue, x, top, x, contentHeight, 2.0f);
+        else
+            canvas.DrawLine(kSolid, Color::Grey100, r, top, r, top + header, 1.0f);
+        // Captions of user fields and codes come from the file, so they take its code page.
+        const int page = field > 100000 ? int(document.text_code_page) : 0;
+        canvas.DrawText(*m_headerFont, kTitleFormat, page, column->GetCaption(m_captionCategory),
+                        x + 5.0f * s, top, w - (sorted ? 20.0f : 7.0f) * s, header);
+        if (sorted) {
+            const float mid = top + header / 2.0f;
+            if (firstKey->descending == 0)
+                canvas.FillPolygon({{r - 12.0f * s, mid - 4.5f * s},
+                                    {r - 4.0f * s, mid - 4.5f * s},
+                                    {r - 8.0f * s, mid + 3.5f * s}},
+                                   Color::Grey50);
+            else
+                canvas.FillPolygon({{r - 12.0f * s, mid + 3.5f * s},
+                                    {r - 4.0f * s, mid + 3.5f * s},
+                                    {r - 8.0f * s, mid - 4.5f * s}},
+                                   Color::Grey50);
+        }
+    }
+    canvas.DrawLine(kSolid, Color::Grey200, 0.0f, top, width, top, 1.0f);
+    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, top + header, width, top + header, 1.0f);
+}
+
+int32_t RecordTableView::RowAt(float clientY, float contentX, float contentY) {
+    // The header covers whatever row lies under it.
+    if (clientY < GetHeaderHeight()) return -1;
+    if (!(contentX >= 0.0f) || contentX >= GetContentWidth()) return -1;
+    return RowIndexAt(contentY);
+}
+
+void RecordTableView::SortByColumn(int column) {
+    Layout* layout = GetLayout();
+    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    const Column* target = layout ? layout->GetColumn(uint32_t(column)) : nullptr;
+    if (!spec || !target) return;
+    auto& keys = spec->SortBys();
+    if (!keys.empty() && keys.front() && keys.front()->fieldId == target->FieldId()) {
+        keys.front()->descending = keys.front()->descending == 0 ? 1 : 0;
+    } else {
+        spec->ClearSortKeys();
+        spec->AddSortBy(target->FieldId(), 0);
+    }
+    SortLeaves();
+}
+
+bool RecordTableView::OnMouseDown(uint32_t flags, float x, float y) {
+    (void)flags;
+    Layout* layout = GetLayout();
+    if (!layout || !GetDocument()) return false;
+    const float px = ToContentX(x);
+    const float py = ToContentY(y);
+    const std::vector<float> edges = ColumnEdges(layout, m_scale);
+    // A press on the header works on columns only; the selection stays as it is.
+    if (y < GetHeaderHeight())
+        return m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale) !=
+               HeaderGestures::Press::None;
+    m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale);  // forgets the moved column
+
+    const int32_t hit = RowAt(y, px, py);
+    bool changed = false;
+    auto& rows = GetVisibleRows().rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool selected = int64_t(i) == int64_t(hit);
+        if (rows[i]->IsSelected() != selected) {
+            rows[i]->SetSelected(selected);
+            changed = true;
+        }
+    }
+    return changed || hit >= 0;
+}
+
+bool RecordTableView::OnMouseMove(uint32_t flags, float x, float y) {
+    Layout* layout = GetLayout();
+    if (!layout || !GetDocument()) return false;
+    return m_header.OnMove(flags, *layout, ColumnEdges(layout, m_scale), ToContentX(x), y,
+                           GetHeaderHeight(), m_scale, GetVisibleRows().deepestLevel);
+}
+
+bool RecordTableView::OnMouseUp(uint32_t flags, float x, float y) {
+    (void)flags;
+    Layout* layout = GetLayout();
+    if (!layout || !GetDocument()) return false;
+    const float px = ToContentX(x);
+    const float py = ToContentY(y);
+    const bool headerGesture = m_header.IsActive();
+    const HeaderGestures::Release release = m_header.OnRelease(
+        *layout, ColumnEdges(layout, m_scale), px, y, GetHeaderHeight(), m_scale);
+    if (release.sortColumn >= 0 && SortsByHeader()) SortByColumn(release.sortColumn);
+
+    if (!headerGesture) {
+        // The box of the row listed under the point now, never one remembered from a paint.
+        const int32_t hit = RowAt(y, px, py);
+        if (Row* row = GetVisibleRows().At(hit); row && HasToggle(*row)) {
+            const float top = GetHeaderHeight() + float(hit) * GetRowHeight();
+            if (InsideHalfOpen(ToggleBoxAt(row->GetLevel(), top, m_scale), px, py))
+                row->SetExpanded(!row->IsExpanded());
+        }
+    }
+    return true;
+}
+
+std::wstring RecordTableView::GetText() {
+    Layout* layout = GetLayout();
+    document::Document* document = GetDocument();
+    if (!layout || !document) return {};
+    const int32_t count = std::max(layout->GetColumnCount(), 0);
+    const int codePage = int(document->text_code_page);
+    std::wstring text;
+    for (int32_t j = 0; j < count; ++j) {
+        if (Column* column = layout->GetColumn(uint32_t(j))) {
+            std::wstring caption = column->GetCaption(m_captionCategory);
+            if (column->FieldId() > 100000) caption = DecodeCodePage(caption, codePage);
+            text += ClipboardCell(std::move(caption));
+        }
+        text += L'\t';
+    }
+    text += L'\n';
+    const auto& rows = GetVisibleRows().rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row& row = *rows[i];
+        if (i > 0) text += L'\n';
+        // Every line carries the header's columns, each cell followed by a TAB.
+        for (int32_t j = 0; j < count; ++j) {
+            if (const Column* column = layout->GetColumn(uint32_t(j))) {
+                const uint32_t field = column->FieldId();
+                std::wstring cell;
+                if (row.IsGroupRow() && j == 0) {
+                    cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
+                } else {
+                    cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
+                                            : CellText(row, field);
+                    if (document::IsEncodedTextField(field))
+                        cell = DecodeCodePage(cell, codePage);
+                }
+                text += ClipboardCell(std::move(cell));
+            }
+            text += L'\t';
+        }
+    }
+    return text;
+}
+
+}  // namespace kestrel::view
