@@ -14,6 +14,9 @@
 #include "layouts/view_set.h"
 #include "views/activity_table.h"
 #include "views/gantt_view.h"
+#include "views/project_table.h"
+#include "views/resource_table.h"
+#include "views/wbs_table.h"
 #include "layouts/row.h"
 #include "values/s_val.h"
 #include "views/draw/display_scale.h"
@@ -215,6 +218,29 @@ void MakeViews(view::ViewSet& views,
     put(Slot::StepText, std::make_unique<HTMLView>(steps, doc, HTMLView::kStepDescription));
     put(Slot::NotesToResources, std::make_unique<HTMLView>(table, doc, HTMLView::kNotesToResources));
     put(Slot::Feedback, std::make_unique<ActivityFeedbackFromResourcesView>(table, doc));
+
+    // WBS: the table, its chart, its form with the notebook.
+    View* wbs = put(Slot::WbsTable, std::make_unique<WBSTableView>(doc));
+    auto wbsGantt = std::make_unique<GanttView>(doc);
+    wbsGantt->SetLinkedTable(wbs);
+    put(Slot::WbsGantt, std::move(wbsGantt));
+    put(Slot::WbsDetail, WBSDetailView::Create(wbs, doc));
+    View* wbsMemos = put(Slot::WbsMemos, std::make_unique<WBSMemoTableView>(wbs, doc));
+    put(Slot::WbsMemoText, std::make_unique<HTMLView>(wbsMemos, doc, HTMLView::kWbsNotebook));
+
+    // Projects.
+    View* projects = put(Slot::ProjectTable, std::make_unique<ProjectTableView>(doc));
+    auto projectGantt = std::make_unique<GanttView>(doc);
+    projectGantt->SetLinkedTable(projects);
+    put(Slot::ProjectGantt, std::move(projectGantt));
+    put(Slot::ProjectDetail, ProjectDetailView::Create(projects, doc));
+    put(Slot::ProjectCodes, std::make_unique<ProjectCodeTableView>(projects, doc));
+
+    // Resources.
+    View* resources = put(Slot::ResourceTable, std::make_unique<ResourceTableView>(doc));
+    put(Slot::ResourceDetail, ResourceDetailView::Create(resources, doc));
+    put(Slot::ResourceCodes, std::make_unique<ResourceCodeTableView>(resources, doc));
+    put(Slot::ResourceNotes, std::make_unique<HTMLView>(resources, doc, HTMLView::kResourceNotes));
 }
 
 }  // namespace kestrel::app
