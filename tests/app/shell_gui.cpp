@@ -83,24 +83,27 @@ public:
             delete shell;
             return;
         }
+        g_shell = shell;
         shell->loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         wxEventLoopBase::SetActive(shell->loop.get());
-        if (!shell->app->Start(wxString())) return;
+        if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
         shell->frame = shell->app->GetFrame();
         shell->frame->SetSize(1500, 900);
         shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
             shell->messages.emplace_back(id, text);
         });
         Pump();
-        g_shell = shell;
     }
     void TearDown() override {
         if (!g_shell) return;
         if (g_shell->frame) g_shell->frame->Close(true);
         Pump();
         g_shell->app->OnExit();
+        wxEventLoopBase::SetActive(nullptr);
+        g_shell->loop.reset();
         wxEntryCleanup();
         fs::remove_all(g_shell->home);
+        delete g_shell;
         g_shell = nullptr;
     }
 };
