@@ -404,8 +404,9 @@ bool MainFrame::OpenPath(const fs::path& path) {
     if (opened->IsXer()) {
         const unsigned generation = m_generation;
         m_workerDone = false;
-        // The report comes on the worker thread; the frame takes it on the UI thread.
-        opened->StartPrecompute([this, generation] {
+        // The report comes on the worker thread; the frame takes it on the UI thread. Without a
+        // thread there is nothing to wait for.
+        m_workerDone = !opened->StartPrecompute([this, generation] {
             CallAfter([this, generation] { OnWorkerDone(generation); });
         });
     }
