@@ -219,6 +219,19 @@ TEST_F(ShellTest, EveryCategoryShowsItsPanesAndContextPage) {
     EXPECT_EQ(frame->GetCategory(), kPageWbs);
 }
 
+TEST_F(ShellTest, AWorkbookShowsAssignmentsWithoutTheSpreadsheet) {
+    ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
+    ASSERT_TRUE(frame->GetViewSet()->GetDocument()->IsXls());
+    frame->SelectPage(kPageAssignments);
+    Pump();
+    EXPECT_FALSE(frame->IsWaitingForWorker());  // a workbook has no worker
+    EXPECT_FALSE(frame->IsRightShown());
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ASSGN_SPREADSHEET));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    EXPECT_TRUE(frame->IsRightShown());
+}
+
 TEST_F(ShellTest, PaneTogglesAndDisabledDialogs) {
     // Before a file: nothing to act on.
     struct Case { int id; };
