@@ -47,7 +47,7 @@ namespace {
 using namespace kestrel;
 using namespace kestrel::view;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
 
 /// CPU time of this thread in milliseconds: other work on a shared machine does not count.
 double ThreadMs() {

@@ -97,8 +97,8 @@ bool Passes(FilterSet* set, Row& row) {
 /// only when a comparison needs it: records are large, and every first read is a cache miss.
 class LeafSorter {
 public:
-    explicit LeafSorter(GroupSortBy& spec) {
-        for (const auto& key : spec.SortBys()) {
+    explicit LeafSorter(GroupSortBy& sorting) {
+        for (const auto& key : sorting.SortBys()) {
             if (key) m_keys.push_back(key.get());
         }
     }
@@ -112,6 +112,11 @@ public:
         m_seq.assign(count, kUnread);
         m_order.resize(count);
         for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                // Every value read first checks the record's links.
+                if (const document::TaskRecord* ahead = children[i + kAhead]->GetActivity())
+                    __builtin_prefetch(&ahead->calendar);
+            }
             const s_val* first = Read(*children[i], m_keys[0]->fieldId);
             m_values[i * k] = first;
             m_order[i] = uint32_t(i);
@@ -173,6 +178,7 @@ private:
     }
 
     static constexpr int32_t kUnread = INT32_MIN;
+    static constexpr size_t kAhead = 4;
 
     std::vector<const SortBy*> m_keys;
     std::vector<const s_val*> m_values;
@@ -183,9 +189,9 @@ private:
 
 /// Sorts the activity rows below every band in place; bands keep their order. Iterative, so a
 /// deep WBS tree cannot exhaust the stack.
-void SortTreeLeaves(Row& top, GroupSortBy* spec) {
-    if (!spec) return;
-    LeafSorter sorter(*spec);
+void SortTreeLeaves(Row& top, GroupSortBy* sorting) {
+    if (!sorting) return;
+    LeafSorter sorter(*sorting);
     if (!sorter.HasKeys()) return;  // no key orders any pair: the build order stays
     std::vector<Row*> pending{&top};
     while (!pending.empty()) {
@@ -216,7 +222,7 @@ public:
           m_layout(layout),
           m_filters(layout.GetFilterSet()),
           m_autoFilters(layout.GetAutoFilterSet()),
-          m_spec(layout.GetGroupSortBy()),
+          m_sorting(layout.GetGroupSortBy()),
           m_prefetch(FilterFields(m_filters, m_autoFilters)) {}
 
     static std::vector<int> FilterFields(const FilterSet* filters, const FilterSet* autoFilters) {
@@ -277,7 +283,7 @@ private:
                 root.AddChild(std::move(row));
             }
         }
-        SortTreeLeaves(root, m_spec);
+        SortTreeLeaves(root, m_sorting);
     }
 
     // Grouped form ---------------------------------------------------------------------------
@@ -299,7 +305,7 @@ private:
         }
         OrderBands(root, first, /*topLevel=*/true);
         for (const auto& band : root.Children()) Subdivide(*band);
-        SortTreeLeaves(root, m_spec);
+        SortTreeLeaves(root, m_sorting);
     }
 
     void Subdivide(Row& band) {
@@ -435,7 +441,7 @@ private:
                 root.AddChild(std::move(row));
             }
         }
-        SortTreeLeaves(root, m_spec);
+        SortTreeLeaves(root, m_sorting);
         OrderWbsTree(root);
     }
 
@@ -518,7 +524,7 @@ private:
     Layout& m_layout;
     FilterSet* m_filters;
     FilterSet* m_autoFilters;
-    GroupSortBy* m_spec;
+    GroupSortBy* m_sorting;
     RecordPrefetcher m_prefetch;
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_wbsVisited;

@@ -1,5 +1,7 @@
 // Painting of the activity table: the rows that intersect the client area, then the header over
 // them at the top of the visible area.
+#include "views/activity_table.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/task_record.h"
-#include "views/activity_table.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
 #include "views/draw/font.h"
@@ -113,7 +114,7 @@ void ActivityTableView::DrawRows(const RectF& client) {
 
     const bool printing = canvas.IsPrinting();
     const bool grouped = HasGrouping();
-    GroupSortBy* spec = layout->GetGroupSortBy();
+    GroupSortBy* sorting = layout->GetGroupSortBy();
     const float indent = 20.0f * m_scale;
 
     float lastBottom = header;
@@ -126,8 +127,8 @@ void ActivityTableView::DrawRows(const RectF& client) {
         if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, height);
 
         const int level = row.GetLevel();
-        if (grouped && spec) {
-            auto& levels = spec->Levels();
+        if (grouped && sorting) {
+            auto& levels = sorting->Levels();
             for (int k = 0; k < level && size_t(k) < levels.size(); ++k) {
                 if (!levels[size_t(k)]) continue;
                 const float x = indent * float(k);
@@ -138,7 +139,7 @@ void ActivityTableView::DrawRows(const RectF& client) {
         }
 
         if (row.IsGroupRow()) {
-            if (spec) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
+            if (sorting) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
         } else if (row.IsActivityRow()) {
             DrawActivityRow(row, int32_t(i), y, highlighted, edges, firstColumn, endColumn);
         }
@@ -164,7 +165,7 @@ void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document* document = GetDocument();
-    GroupSortBy& spec = *layout.GetGroupSortBy();
+    GroupSortBy& sorting = *layout.GetGroupSortBy();
     const float height = GetRowHeight();
     const float width = edges.back();
     const int level = row.GetLevel();
@@ -173,8 +174,8 @@ void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
 
     const Color saved = m_groupFont->GetColor();
     const GroupLevel* style = nullptr;
-    if (level >= 1 && size_t(level - 1) < spec.Levels().size())
-        style = spec.Levels()[size_t(level - 1)].get();
+    if (level >= 1 && size_t(level - 1) < sorting.Levels().size())
+        style = sorting.Levels()[size_t(level - 1)].get();
     if (style) {
         m_groupFont->SetColor(style->GetTextColor());
         if (!highlighted) canvas.FillRect(style->GetBackColor(), x0, y, width - x0, height);
@@ -333,8 +334,8 @@ void ActivityTableView::DrawHeader(const RectF& client) {
 
     const float filterWidth = document->activity_auto_filter != 0 && !printing ? 20.0f * s : 0.0f;
     const SortBy* firstKey = nullptr;
-    if (GroupSortBy* spec = layout.GetGroupSortBy(); spec && !spec->SortBys().empty())
-        firstKey = spec->SortBys().front().get();
+    if (GroupSortBy* sorting = layout.GetGroupSortBy(); sorting && !sorting->SortBys().empty())
+        firstKey = sorting->SortBys().front().get();
 
     for (int j = 0; j < columns; ++j) {
         Column* column = layout.GetColumn(uint32_t(j));

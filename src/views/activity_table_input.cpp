@@ -4,13 +4,14 @@
 // Every hit test works on half-open intervals [left, right) x [top, bottom), so a boundary pixel
 // belongs to exactly one column, row or box, and rows are found from the row arithmetic, so a
 // click never reaches a row that is no longer listed.
+#include "views/activity_table.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "catalogue/field_def.h"
 #include "layouts/layout.h"
 #include "model/document.h"
-#include "views/activity_table.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
 #include "views/draw/code_page.h"
@@ -55,13 +56,13 @@ uint32_t ActivityTableView::HitTestAutoFilterButton(float x, float y) {
 
 void ActivityTableView::SortByColumn(int column) {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    GroupSortBy* sorting = layout ? layout->GetGroupSortBy() : nullptr;
     const Column* target = layout ? layout->GetColumn(uint32_t(column)) : nullptr;
-    if (!spec || !target) return;
-    auto& keys = spec->SortBys();
+    if (!sorting || !target) return;
+    auto& keys = sorting->SortBys();
     if (keys.empty() || !keys.front() || keys.front()->fieldId != target->FieldId()) {
-        spec->ClearSortKeys();
-        spec->AddSortBy(target->FieldId(), 0);
+        sorting->ClearSortKeys();
+        sorting->AddSortBy(target->FieldId(), 0);
     } else {
         keys.front()->descending = keys.front()->descending == 0 ? 1 : 0;
     }

@@ -69,13 +69,32 @@ TEST_F(ActivityTableDrawTest, GroupedTableMatchesReference) {
     layout->AddColumn(kRisk, 60.0f);
     layout->AddColumn(kTotalFloat, 60.0f);
     GroupOn(kWbs);
-    Spec().AddSortBy(kCode, 0);
-    Spec().AddLevel(Color{255, 240, 200, 255});
+    Sorting().AddSortBy(kCode, 0);
+    Sorting().AddLevel(Color{255, 240, 200, 255});
     auto table = MakeTable();
     Row& a2 = RowOf(*table, 2);
     a2.SetSelected(true);
     table->GetCellCursor()->SetPosition(1, a2.GetVisibleIndex());
     ExpectGolden("grouped_paint.txt", Paint(*table, 400, 200));
+}
+
+TEST_F(ActivityTableDrawTest, ProgressModeTableMatchesReference) {
+    // Editable-cell frames and fills, pending values in bold, auto-filter buttons (one set), a
+    // descending sort arrow, the cursor on a selected editable cell.
+    document->activity_auto_filter = 1;
+    layout->GetColumn(1)->SetAutoFilter(true);
+    Sorting().AddSortBy(kName, 1);
+    FakeProgress progress;
+    progress.editableFields = {kName};
+    progress.pending = {{L"A1", kName, Pending::Edited, L"Survey again"},
+                        {L"A5", kName, Pending::Imported, L"Line two"}};
+    auto table = MakeTable();
+    table->SetProgressSource(&progress);
+    table->ApplyScale();
+    Row& a1 = RowOf(*table, 1);
+    a1.SetSelected(true);
+    table->GetCellCursor()->SetPosition(1, a1.GetVisibleIndex());
+    ExpectGolden("progress_paint.txt", Paint(*table, 300, 160));
 }
 
 TEST_F(ActivityTableDrawTest, IndicatorCellsShowBitmapsInsteadOfText) {

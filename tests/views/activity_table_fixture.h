@@ -160,9 +160,9 @@ protected:
     }
     void TearDown() override { SavedSettings() = m_saved; }
 
-    GroupSortBy& Spec() { return *layout->GetGroupSortBy(); }
+    GroupSortBy& Sorting() { return *layout->GetGroupSortBy(); }
     GroupBy& GroupOn(uint32_t field, bool includeAll = false) {
-        GroupBy& entry = *Spec().AddGroupBy(field);
+        GroupBy& entry = *Sorting().AddGroupBy(field);
         entry.includeAll = includeAll;
         return entry;
     }

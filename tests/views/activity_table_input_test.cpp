@@ -5,6 +5,7 @@
 #include "activity_table_fixture.h"
 #include "values/s_string.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/recording_surface.h"
 
 namespace kestrel::view {
@@ -70,6 +71,23 @@ TEST_F(ActivityTableInputTest, PressSelectsTheRowUnderThePointer) {
     EXPECT_EQ(Selected(*table), "none");
 }
 
+TEST_F(ActivityTableInputTest, DisplayScaleReachesSizesAndHitTests) {
+    ScopedDisplayScale scale(2.0f);
+    auto table = MakeTable();
+    EXPECT_EQ(table->GetHeaderHeight(), 60.0f);
+    EXPECT_EQ(table->GetRowHeight(), 36.0f);
+    EXPECT_EQ(table->GetContentWidth(), 400.0f);
+    table->OnMouseDown(kMouseLeft, 250.0f, 60.0f + 36.0f);  // second column, second row
+    EXPECT_EQ(Selected(*table), "A2");
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
+    // A grip is 6 pixels at scale 1, 12 here: 5 pixels left of the edge still grabs it.
+    table->OnMouseDown(kMouseLeft, 195.0f, 10.0f);
+    EXPECT_EQ(table->GetResizeColumn(), 0);
+    table->OnMouseMove(kMouseLeft, 300.0f, 10.0f);
+    table->OnMouseUp(0, 300.0f, 10.0f);
+    EXPECT_EQ(layout->GetColumn(0)->Width(), 150.0f);  // stored at scale 1
+}
+
 TEST_F(ActivityTableInputTest, HeaderPressNeverChangesTheSelection) {
     auto table = MakeTable();
     Paint(*table, 36);
@@ -93,14 +111,14 @@ TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorti
     Paint(*table);
     // Press and release on "Activity Name": one ascending key on the name.
     Click(*table, 150.0f, 10.0f);
-    ASSERT_EQ(Spec().SortBys().size(), 1u);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 0);
+    ASSERT_EQ(Sorting().SortBys().size(), 1u);
+    EXPECT_EQ(Sorting().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 0);
     EXPECT_EQ(Narrow(table->GetVisibleRows().rows[0]->GetActivity()->task_name.text()),
               "Frame");
     // Again: the key flips and the arrow points up.
     Click(*table, 150.0f, 10.0f);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 1);
     EXPECT_EQ(Narrow(table->GetVisibleRows().rows[0]->GetActivity()->task_name.text()),
               "Survey");
     Paint(*table);
@@ -118,8 +136,8 @@ TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorti
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kName);
     EXPECT_EQ(layout->GetColumn(1)->FieldId(), kCode);
     EXPECT_EQ(table->GetMovedColumn(), 1);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    EXPECT_EQ(Sorting().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 1);
 
     // Dragging back onto its own cell changes nothing and sorts nothing.
     table->OnMouseDown(kMouseLeft, 150.0f, 10.0f);
@@ -127,7 +145,7 @@ TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorti
     table->OnMouseMove(kMouseLeft, 150.0f, 10.0f);
     table->OnMouseUp(0, 150.0f, 10.0f);
     EXPECT_EQ(layout->GetColumn(1)->FieldId(), kCode);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kName);
+    EXPECT_EQ(Sorting().SortBys()[0]->fieldId, kName);
 }
 
 TEST_F(ActivityTableInputTest, DropMarkShowsOnlyDuringAColumnDrag) {
@@ -175,7 +193,7 @@ TEST_F(ActivityTableInputTest, ResizeKeepsColumnsWideEnough) {
         EXPECT_EQ(layout->GetColumn(uint32_t(c.column))->Width(), c.width);
         Paint(*table);
     }
-    EXPECT_EQ(Spec().SortBys().size(), 0u);  // resizing never sorts
+    EXPECT_EQ(Sorting().SortBys().size(), 0u);  // resizing never sorts
 }
 
 TEST_F(ActivityTableInputTest, ToggleBoxesCollapseAndExpandBands) {

@@ -42,8 +42,8 @@ TEST_F(ActivityTableTest, FlatListOrdersBySortKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec().ClearSortKeys();
-        for (auto [field, descending] : c.keys) Spec().AddSortBy(field, descending);
+        Sorting().ClearSortKeys();
+        for (auto [field, descending] : c.keys) Sorting().AddSortBy(field, descending);
         auto table = MakeTable();
         EXPECT_EQ(Listing(*table), c.listing);
     }
@@ -53,7 +53,7 @@ TEST_F(ActivityTableTest, GroupedFormMakesOneBandPerValue) {
     // Without include-all, WBS groups are flat bands ordered by the WBS path, not a hierarchy;
     // the activity whose node is missing falls in the empty band, last.
     GroupOn(kWbs);
-    Spec().AddSortBy(kStart, 0);
+    Sorting().AddSortBy(kStart, 0);
     auto table = MakeTable();
     EXPECT_EQ(Listing(*table),
               "1[ORF] 1A8 "
@@ -99,7 +99,7 @@ TEST_F(ActivityTableTest, SecondEntrySubdividesEachBand) {
 
 TEST_F(ActivityTableTest, WbsTreeListsActivitiesBeforeChildNodesAndLosesNothing) {
     GroupOn(kWbs, /*includeAll=*/true);
-    Spec().AddSortBy(kCode, 0);
+    Sorting().AddSortBy(kCode, 0);
     auto table = MakeTable();
     // BLD (seq 1) before DES (seq 2); the orphan node and the activity of a missing node are
     // listed at the top instead of disappearing.

@@ -85,9 +85,9 @@ TEST_F(ActivityTableTest, PaintsThroughWxIntoPng) {
     layout->AddColumn(testing::kTotalFloat, 80.0f);
     layout->AddColumn(testing::kRisk, 50.0f);
     GroupOn(testing::kWbs, /*includeAll=*/true).showCodeValue = 2;
-    Spec().AddSortBy(testing::kStart, 0);
-    Spec().AddLevel(Color{204, 232, 255, 255});
-    Spec().AddLevel(Color{226, 239, 218, 255});
+    Sorting().AddSortBy(testing::kStart, 0);
+    Sorting().AddLevel(Color{204, 232, 255, 255});
+    Sorting().AddLevel(Color{226, 239, 218, 255});
     document->activity_auto_filter = 1;
     layout->GetColumn(4)->SetAutoFilter(true);
     FakeProgress progress;
