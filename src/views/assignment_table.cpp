@@ -1,0 +1,550 @@
+#include "views/assignment_table.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+
+#include "catalogue/field_catalog.h"
+#include "catalogue/field_def.h"
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "model/assignment_record.h"
+#include "model/document.h"
+#include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
+#include "model/wbs_record.h"
+#include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
+#include "views/draw/font.h"
+#include "views/group_item.h"
+#include "views/row_tree.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr uint32_t kActivityIdField = 642;
+constexpr uint32_t kResourceIdNameField = 644;
+constexpr uint32_t kResourceIdField = 645;
+constexpr uint32_t kWbsField = 708;
+constexpr uint32_t kTaskCodeField = 120;
+constexpr int kWbsCodeField = 416;
+constexpr uint32_t kTitleSortedBase = 377;
+constexpr uint32_t kActivityCodeFamily = 3;
+constexpr uint32_t kResourceCodeFamily = 5;
+
+AssignmentGroupItem* ItemOf(const Row& row) {
+    if (!row.IsGroupRow()) return nullptr;
+    GroupItem& item = static_cast<const GroupRow&>(row).GetItem();
+    return item.IsAssignmentGroupItem() ? static_cast<AssignmentGroupItem*>(&item) : nullptr;
+}
+
+/// -1 when a goes first, 1 when b goes first, 0 when the key does not order them. A missing value
+/// goes last when ascending and first when descending.
+int CompareKey(const s_val& a, const s_val& b, bool ascending) {
+    const bool aMissing = IsMissing(a), bMissing = IsMissing(b);
+    int r = 0;
+    if (aMissing || bMissing) {
+        if (aMissing == bMissing) return 0;
+        r = aMissing ? 1 : -1;
+    } else if (a.less(b)) {
+        r = -1;
+    } else if (a.greater(b)) {
+        r = 1;
+    }
+    return ascending ? r : -r;
+}
+
+/// Sorts the rows that are not bands, below every band of the tree, by the layout's sort keys;
+/// the bands keep their order and stay after those rows. Each value is read once per sort, and
+/// the walk is iterative, so deep WBS trees and large bands stay cheap.
+void SortLeavesBelow(Row& top, GroupSortBy* spec) {
+    if (!spec) return;
+    std::vector<const SortBy*> keys;
+    for (const auto& key : spec->SortBys()) {
+        if (key) keys.push_back(key.get());
+    }
+    if (keys.empty()) return;  // no key orders any pair: the build order stays
+    const size_t k = keys.size();
+    std::vector<const s_val*> values;
+    std::vector<uint32_t> order;
+    RowList moved;
+    std::vector<Row*> pending{&top};
+    while (!pending.empty()) {
+        Row* node = pending.back();
+        pending.pop_back();
+        RowList& children = node->Children();
+        const auto isLeaf = [](const auto& c) { return !c->IsGroupRow(); };
+        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
+            std::stable_partition(children.begin(), children.end(), isLeaf);
+        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
+        const size_t count = size_t(firstBand - children.begin());
+        if (count > 1) {
+            values.assign(count * k, nullptr);
+            order.resize(count);
+            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+            const auto value = [&](uint32_t row, size_t j) -> const s_val& {
+                const s_val*& slot = values[row * k + j];
+                if (!slot) slot = children[row]->GetColumnValue(int(keys[j]->fieldId));
+                return *slot;
+            };
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                for (size_t j = 0; j < k; ++j) {
+                    const int r = CompareKey(value(a, j), value(b, j), keys[j]->descending == 0);
+                    if (r != 0) return r < 0;
+                }
+                return false;
+            });
+            moved.clear();
+            moved.reserve(count);
+            for (uint32_t i : order) moved.push_back(std::move(children[i]));
+            std::move(moved.begin(), moved.end(), children.begin());
+        }
+        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
+    }
+}
+
+/// Reorders `bands` so that the bands a key was found for stand in key order in the places such
+/// bands held; the others keep their places. `less` compares two keys.
+template <class Key, class Less>
+void OrderFoundInPlace(RowList& bands, const std::vector<Key>& keys,
+                       const std::vector<uint8_t>& found, Less less) {
+    std::vector<uint32_t> slots;
+    for (uint32_t i = 0; i < bands.size(); ++i) {
+        if (found[i]) slots.push_back(i);
+    }
+    std::vector<uint32_t> sorted = slots;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](uint32_t a, uint32_t b) { return less(keys[a], keys[b]); });
+    RowList taken(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) taken[i] = std::move(bands[sorted[i]]);
+    for (size_t i = 0; i < slots.size(); ++i) bands[slots[i]] = std::move(taken[i]);
+}
+
+/// Reorders `bands`: those a key was found for first, in key order; the others after them in the
+/// order they had.
+template <class Key, class Less>
+void OrderFoundFirst(RowList& bands, const std::vector<Key>& keys,
+                     const std::vector<uint8_t>& found, Less less) {
+    std::vector<uint32_t> order(bands.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (!found[a]) return false;
+        if (!found[b]) return true;
+        return less(keys[a], keys[b]);
+    });
+    RowList ordered;
+    ordered.reserve(bands.size());
+    for (uint32_t i : order) ordered.push_back(std::move(bands[i]));
+    bands = std::move(ordered);
+}
+
+bool ResourceBefore(const document::ResourceRecord& a, const document::ResourceRecord& b) {
+    // The stored numbers decide, whatever the null flags say.
+    const int32_t sa = a.rsrc_seq_num.as_long(), sb = b.rsrc_seq_num.as_long();
+    if (sa != sb) return sa < sb;
+    return a.index.as_long() < b.index.as_long();
+}
+
+}  // namespace
+
+std::vector<document::ResourceRecord*> ResourcesInHierarchyOrder(document::Document& document) {
+    std::vector<document::ResourceRecord*> tops;
+    for (const auto& resource : document.resources) {
+        if (!resource->parent) tops.push_back(resource.get());
+    }
+    auto root = RootRow::Create();
+    AppendHierarchy(
+        *root, tops,
+        [](document::ResourceRecord* r) -> const std::vector<document::ResourceRecord*>& {
+            return r->children;
+        },
+        [](document::ResourceRecord& r) { return std::make_unique<ResourceRow>(r); });
+    SortHierarchy(*root, [](Row& a, Row& b) {
+        return ResourceBefore(*a.GetResource(), *b.GetResource());
+    });
+    std::vector<document::ResourceRecord*> ordered;
+    ordered.reserve(document.resources.size());
+    CollectHierarchy(*root, true, [&](Row& row) { ordered.push_back(row.GetResource()); });
+    return ordered;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The row tree
+
+class AssignmentTableView::TreeBuilder {
+public:
+    TreeBuilder(AssignmentTableView& view, document::Document& document, Layout& layout)
+        : m_view(view), m_document(document), m_spec(layout.GetGroupSortBy()) {}
+
+    std::unique_ptr<RootRow> Build() {
+        auto root = RootRow::Create();
+        GroupBy* entry = m_view.FirstGroupBy();
+        if (!entry) {
+            BuildFlat(*root);
+            SortLeavesBelow(*root, m_spec);
+            return root;
+        }
+        if (entry->fieldId == kWbsField) {
+            BuildWbsTree(*root, *entry);
+            SortWbsTree(*root);
+        } else {
+            BuildGroupBands(*root, *entry);
+        }
+        const document::FieldDef* def =
+            m_document.fields ? m_document.fields->FindById(entry->fieldId) : nullptr;
+        if (def && def->BaseId() == kTitleSortedBase) {
+            RowList& bands = root->Children();
+            std::vector<std::wstring> titles;
+            titles.reserve(bands.size());
+            for (const auto& band : bands)
+                titles.push_back(band->IsGroupRow() ? static_cast<GroupRow&>(*band).GetTitle()
+                                                    : std::wstring());
+            std::vector<uint8_t> found(bands.size());
+            for (size_t i = 0; i < bands.size(); ++i) found[i] = bands[i]->IsGroupRow() ? 1 : 0;
+            OrderFoundInPlace(bands, titles, found,
+                              [](const std::wstring& a, const std::wstring& b) { return a < b; });
+            return root;
+        }
+        SortLeavesBelow(*root, m_spec);
+        return root;
+    }
+
+private:
+    void BuildFlat(RootRow& root) {
+        root.Children().reserve(m_document.assignments.size());
+        for (const auto& assignment : m_document.assignments) {
+            auto row = std::make_unique<AssignmentRow>(*assignment);
+            row->SetLevel(1);
+            root.AddChild(std::move(row));
+        }
+    }
+
+    // Bands of one grouping field -----------------------------------------------------------
+
+    void BuildGroupBands(RootRow& root, const GroupBy& entry) {
+        const uint32_t field = entry.fieldId;
+        const document::FieldDef* def =
+            m_document.fields ? m_document.fields->FindById(field) : nullptr;
+        const uint32_t base = def ? def->BaseId() : 0;
+        const bool linksResource = field == kResourceIdField || field == kResourceIdNameField ||
+                                   base == kResourceCodeFamily;
+        const bool linksActivity = field == kActivityIdField || base == kActivityCodeFamily;
+        GroupBandIndex index(entry);
+        // Consecutive assignments often share a band; the last one found is tried first.
+        GroupRow* last = nullptr;
+        for (const auto& assignment : m_document.assignments) {
+            auto row = std::make_unique<AssignmentRow>(*assignment);
+            const s_val& key = *row->GetColumnValue(int(field));
+            GroupRow* band = last && last->GetItem().MatchesValue(key) ? last : index.Find(root, key);
+            if (!band) {
+                auto item = std::make_unique<AssignmentGroupItem>(key, entry, &m_view);
+                if (linksResource) item->resource = assignment->resource;
+                if (linksActivity) item->activity = assignment->activity;
+                band = index.Add(root, std::make_unique<GroupRow>(std::move(item)));
+            }
+            last = band;
+            row->SetLevel(band->GetLevel());
+            band->AddChild(std::move(row));
+        }
+        OrderBands(root.Children(), field);
+    }
+
+    void OrderBands(RowList& bands, uint32_t field) {
+        const size_t n = bands.size();
+        std::vector<uint8_t> found(n, 0);
+        if (field >= 500001 && field <= 599999) {
+            OrderByCode(bands, found, field - 500000, /*activityCode=*/true);
+        } else if (field >= 700001) {
+            OrderByCode(bands, found, field - 700000, /*activityCode=*/false);
+        } else if (field == kResourceIdField) {
+            // The hierarchy order is worked out once per build, then each band's place is read
+            // once.
+            std::unordered_map<const document::ResourceRecord*, uint32_t> position;
+            const auto ordered = ResourcesInHierarchyOrder(m_document);
+            position.reserve(ordered.size());
+            for (uint32_t i = 0; i < ordered.size(); ++i) position.emplace(ordered[i], i);
+            std::vector<uint32_t> keys(n, 0);
+            for (size_t i = 0; i < n; ++i) {
+                const AssignmentGroupItem* item = ItemOf(*bands[i]);
+                if (!item || !item->resource) continue;
+                auto it = position.find(item->resource);
+                if (it == position.end()) continue;
+                keys[i] = it->second;
+                found[i] = 1;
+            }
+            OrderFoundInPlace(bands, keys, found, std::less<uint32_t>());
+        } else if (field == kActivityIdField) {
+            std::vector<const s_val*> keys(n, nullptr);
+            for (size_t i = 0; i < n; ++i) {
+                const AssignmentGroupItem* item = ItemOf(*bands[i]);
+                if (!item || !item->activity) continue;
+                keys[i] = item->activity->GetValue(int(kTaskCodeField));
+                found[i] = 1;
+            }
+            OrderFoundInPlace(bands, keys, found,
+                              [](const s_val* a, const s_val* b) { return a->less(*b); });
+        }
+        // Any other field: bands stay in the order of their first assignment.
+    }
+
+    /// Code bands by the code value's sequence number, then its id; bands whose value the file
+    /// lacks go last. Each band's code value is looked up once.
+    void OrderByCode(RowList& bands, std::vector<uint8_t>& found, uint32_t typeId,
+                     bool activityCode) {
+        struct Key {
+            int32_t seq = 0;
+            uint32_t id = 0;
+        };
+        std::vector<Key> keys(bands.size());
+        const s_unsigned_long type(typeId);
+        for (size_t i = 0; i < bands.size(); ++i) {
+            const AssignmentGroupItem* item = ItemOf(*bands[i]);
+            if (!item || (activityCode ? !item->activity : !item->resource)) continue;
+            const s_string name(item->GetKeyValue()->to_string());
+            if (activityCode) {
+                if (auto* code = m_document.FindActivityCode(type, name)) {
+                    keys[i] = {code->seq_num.as_long(), code->actv_code_id.value()};
+                    found[i] = 1;
+                }
+            } else if (auto* code = m_document.FindResourceCodeByName(type, name)) {
+                keys[i] = {code->seq_num.as_long(), code->rsrc_catg_id.value()};
+                found[i] = 1;
+            }
+        }
+        OrderFoundFirst(bands, keys, found, [](const Key& a, const Key& b) {
+            return a.seq != b.seq ? a.seq < b.seq : a.id < b.id;
+        });
+    }
+
+    // WBS hierarchy ---------------------------------------------------------------------------
+
+    void BuildWbsTree(RootRow& root, const GroupBy& entry) {
+        m_wbsVisited.assign(m_document.wbs.size(), 0);
+        m_taskPlaced.assign(m_document.activities.size(), 0);
+        for (const auto& project : m_document.projects) {
+            if (project->root_wbs) AddWbsSubtree(root, *project->root_wbs, entry);
+        }
+        // Nodes no project reaches (their parent is missing) still get a band at the top, from
+        // the highest node of their chain that no project reaches, so no assignment is lost.
+        for (const auto& node : m_document.wbs) {
+            if (Visited(*node)) continue;
+            document::WbsRecord* top = node.get();
+            for (size_t guard = m_document.wbs.size();
+                 guard > 0 && top->parent && !Visited(*top->parent); --guard)
+                top = top->parent;
+            AddWbsSubtree(root, *top, entry);
+        }
+        // Assignments of activities no node lists stand at the top rather than being left out.
+        for (const auto& assignment : m_document.assignments) {
+            const document::TaskRecord* task = assignment->activity;
+            if (task && Placed(*task)) continue;
+            auto row = std::make_unique<AssignmentRow>(*assignment);
+            row->SetLevel(1);
+            root.AddChild(std::move(row));
+        }
+        PruneEmptyBands(root);
+    }
+
+    bool Visited(const document::WbsRecord& node) const {
+        const int32_t at = node.index.as_long();
+        return at >= 0 && size_t(at) < m_wbsVisited.size() && m_wbsVisited[size_t(at)];
+    }
+    void MarkVisited(const document::WbsRecord& node) {
+        const int32_t at = node.index.as_long();
+        if (at >= 0 && size_t(at) < m_wbsVisited.size()) m_wbsVisited[size_t(at)] = 1;
+    }
+    bool Placed(const document::TaskRecord& task) const {
+        const int32_t at = task.index.as_long();
+        return at >= 0 && size_t(at) < m_taskPlaced.size() && m_taskPlaced[size_t(at)];
+    }
+    /// False when the activity was placed already (listed by two nodes): it is placed once.
+    bool Place(const document::TaskRecord& task) {
+        const int32_t at = task.index.as_long();
+        if (at < 0 || size_t(at) >= m_taskPlaced.size() || m_taskPlaced[size_t(at)]) return false;
+        m_taskPlaced[size_t(at)] = 1;
+        return true;
+    }
+
+    /// A band for the node and every node below it, each holding the assignments of its own
+    /// activities. Iterative: a deep chain of nodes cannot exhaust the stack.
+    void AddWbsSubtree(Row& parent, document::WbsRecord& top, const GroupBy& entry) {
+        std::vector<std::pair<Row*, document::WbsRecord*>> pending{{&parent, &top}};
+        while (!pending.empty()) {
+            auto [under, node] = pending.back();
+            pending.pop_back();
+            if (Visited(*node)) continue;  // a node listed twice gets one band
+            MarkVisited(*node);
+            auto item = std::make_unique<AssignmentGroupItem>(*node->GetValue(kWbsCodeField),
+                                                              entry, &m_view);
+            item->wbs = node;
+            auto made = std::make_unique<GroupRow>(std::move(item));
+            made->SetLevel(uint16_t(under->GetLevel() + 1));
+            Row* band = under->AddChild(std::move(made));
+            for (document::TaskRecord* task : node->activities) {
+                if (!task || !Place(*task)) continue;
+                for (document::AssignmentRecord* assignment : task->assignments) {
+                    if (!assignment) continue;
+                    auto row = std::make_unique<AssignmentRow>(*assignment);
+                    row->SetLevel(band->GetLevel());
+                    band->AddChild(std::move(row));
+                }
+            }
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+                if (*it) pending.push_back({band, *it});
+            }
+        }
+    }
+
+    /// Drops every band that holds no assignment at any depth.
+    static void PruneEmptyBands(Row& top) {
+        std::vector<Row*> preorder;
+        std::vector<Row*> pending{&top};
+        while (!pending.empty()) {
+            Row* row = pending.back();
+            pending.pop_back();
+            preorder.push_back(row);
+            for (const auto& child : row->Children()) {
+                if (child->IsGroupRow()) pending.push_back(child.get());
+            }
+        }
+        // Children before their parents, so an emptied band is seen empty by its parent.
+        for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
+            RowList& children = (*it)->Children();
+            children.erase(std::remove_if(children.begin(), children.end(),
+                                          [](const std::unique_ptr<Row>& c) {
+                                              return c->IsGroupRow() && !c->HasChildren();
+                                          }),
+                           children.end());
+        }
+    }
+
+    /// Assignment rows first, by assignment id; then the WBS bands by sequence number and load
+    /// position; at every level.
+    static void SortWbsTree(Row& top) {
+        const auto before = [](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
+            const bool aBand = a->IsGroupRow(), bBand = b->IsGroupRow();
+            if (aBand != bBand) return bBand;
+            if (!aBand) {
+                const document::AssignmentRecord* x = a->GetAssignment();
+                const document::AssignmentRecord* y = b->GetAssignment();
+                if (!x || !y) return false;
+                return x->taskrsrc_id.value() < y->taskrsrc_id.value();
+            }
+            const AssignmentGroupItem* ia = ItemOf(*a);
+            const AssignmentGroupItem* ib = ItemOf(*b);
+            const document::WbsRecord* wa = ia ? ia->wbs : nullptr;
+            const document::WbsRecord* wb = ib ? ib->wbs : nullptr;
+            if (!wa || !wb) return false;
+            const int32_t sa = wa->seq_num.as_long(), sb = wb->seq_num.as_long();
+            if (sa != sb) return sa < sb;
+            return wa->index.as_long() < wb->index.as_long();
+        };
+        std::vector<Row*> pending{&top};
+        while (!pending.empty()) {
+            Row* node = pending.back();
+            pending.pop_back();
+            RowList& children = node->Children();
+            std::stable_sort(children.begin(), children.end(), before);
+            for (const auto& child : children) {
+                if (child->IsGroupRow()) pending.push_back(child.get());
+            }
+        }
+    }
+
+    AssignmentTableView& m_view;
+    document::Document& m_document;
+    GroupSortBy* m_spec;
+    std::vector<uint8_t> m_wbsVisited;
+    std::vector<uint8_t> m_taskPlaced;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+AssignmentTableView::AssignmentTableView(document::Document* document)
+    : TableView(document), m_cellCursor(std::make_unique<CellCursor>(this)) {
+    const int size = 15;
+    m_captionFont = Font::Create(size, Color::Black, L"Calibri", false);
+    m_cellFont = Font::Create(size, Color::Black, L"Calibri", false);
+    m_pendingFont = Font::Create(size, Color::Black, L"Calibri", true);
+    m_groupFont = Font::Create(size, Color::Black, L"Calibri", true);
+    ApplyScale();
+}
+
+AssignmentTableView::~AssignmentTableView() {
+    // The list points into the tree, which the base destroys after this.
+    GetVisibleRows().Clear();
+}
+
+void AssignmentTableView::ApplyScale() {
+    TableView::ApplyScale();
+    m_scale = GetDisplayScale();
+    const int size = int(15.0f * m_scale);
+    for (Font* font :
+         {m_captionFont.get(), m_cellFont.get(), m_pendingFont.get(), m_groupFont.get()})
+        font->SetSize(size);
+    if (GetLayout()) LayOutRowBounds();
+}
+
+bool AssignmentTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
+
+float AssignmentTableView::GetRowHeight() {
+    const uint32_t base = IsProgressMode() ? SavedSettings().TableRowHeightInUpdateProgressMode
+                                           : SavedSettings().TableRowHeight;
+    return ScaledRowHeight(base, 1, m_scale);
+}
+
+uint32_t AssignmentTableView::GetLinesPerRowStep() {
+    Layout* layout = GetLayout();
+    const int32_t n = layout ? layout->GetSpreadsheetColumnCount() : 0;
+    // A layout without spreadsheet fields still gives every row one line, in the painter, the
+    // content height and the text alike.
+    return n > 1 ? uint32_t(n) : 1u;
+}
+
+float AssignmentTableView::GetRowStep() { return GetRowHeight() * float(GetLinesPerRowStep()); }
+
+float AssignmentTableView::GetContentHeight() {
+    if (!GetLayout()) return 0.0f;
+    return GetHeaderHeight() + float(GetVisibleRows().Size()) * GetRowStep();
+}
+
+std::unique_ptr<RootRow> AssignmentTableView::BuildTree() {
+    document::Document* document = GetDocument();
+    Layout* layout = GetLayout();
+    if (!document || !layout) return RootRow::Create();
+    return TreeBuilder(*this, *document, *layout).Build();
+}
+
+void AssignmentTableView::Rebuild() {
+    TableView::Rebuild();
+    if (GetLayout()) LayOutRowBounds();
+}
+
+void AssignmentTableView::CollapseAll() {
+    // Unlike collapsing to a level, this keeps the selection.
+    for (Row* row : GetVisibleRows().rows) {
+        if (row->HasChildren()) row->SetExpanded(false);
+    }
+    Rebuild();
+}
+
+GroupBy* AssignmentTableView::FirstGroupBy() {
+    Layout* layout = GetLayout();
+    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    if (!spec || spec->GroupBys().empty()) return nullptr;
+    return spec->GroupBys().front().get();
+}
+
+bool AssignmentTableView::HasGrouping() { return FirstGroupBy() != nullptr; }
+
+void AssignmentTableView::SortLeaves() {
+    Layout* layout = GetLayout();
+    if (RootRow* root = GetRoot(); root && layout) SortLeavesBelow(*root, layout->GetGroupSortBy());
+}
+
+CellCursor* AssignmentTableView::GetCellCursor() { return m_cellCursor.get(); }
+
+}  // namespace kestrel::view

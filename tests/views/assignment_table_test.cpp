@@ -1,0 +1,290 @@
+// The assignment table's rows, painting, mouse and clipboard text on the recording back end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "assignment_table_fixture.h"
+#include "views/cell_cursor.h"
+#include "views/draw/recording_surface.h"
+
+namespace kestrel::view {
+namespace {
+
+using testing::AssignmentTableTest;
+using testing::ExpectRecording;
+using testing::FakeAssignmentProgress;
+using testing::kActivityId;
+using testing::kAssignmentStart;
+using testing::kAssignmentWbs;
+using testing::kBudgetedUnits;
+using testing::kResourceId;
+using testing::kResourceIdName;
+using testing::kUnitsComplete;
+using Pending = AssignmentProgressSource::Pending;
+
+size_t CountLines(const RecordingSurface& surface, const std::string& part) {
+    return size_t(std::count_if(surface.Lines().begin(), surface.Lines().end(),
+                                [&](const std::string& l) { return l.find(part) != l.npos; }));
+}
+
+class AssignmentTableViewTest : public AssignmentTableTest {
+protected:
+    std::string Paint(View& view, float width, float height, int originY = 0) {
+        surface.Clear();
+        view.GetCanvas().SetSurface(&surface);
+        view.GetCanvas().SetOrigin(0, originY);
+        view.Draw({0, 0, width, height});
+        return surface.Dump();
+    }
+    RecordingSurface surface;
+};
+
+TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
+    struct Case {
+        const char* name;
+        uint32_t group;
+        uint32_t second;  // a second grouping entry, which this table does not use
+        uint32_t sortField;
+        int descending;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"flat, load order", 0, 0, 0, 0, "110 111 112 113 114 19 115 116"},
+        {"flat by Start", 0, 0, kAssignmentStart, 0, "110 112 111 19 116 115 113 114"},
+        // Resources in hierarchy order (OPS 1, QA 2, ENG 3 > ENG2); the band without a resource
+        // keeps its place.
+        {"Resource ID", kResourceId, kActivityId, 0, 0,
+         "1[Operations] 111 114 1[Quality] 112 116 1[Engineering] 110 19 1[Second engineer] 113 "
+         "1[No Resource ID] 115"},
+        {"Resource ID Name: first appearance", kResourceIdName, 0, 0, 0,
+         "1[Engineering] 110 19 1[Operations] 111 114 1[Quality] 112 116 1[Second engineer] 113 "
+         "1[No Resource ID Name] 115"},
+        // WBS: branches with assignments only, own rows by id before the child bands, bands by
+        // sequence number; the assignment of an activity no node lists stands at the top.
+        {"WBS", kAssignmentWbs, 0, 0, 0,
+         "116 1[Project: P7 Project seven] 2[P7.BLD Build] 29 211 2[P7.DES Design] 210 212 215 "
+         "3[P7.DES.SUB Sub design] 313 1[Project: P8 Project eight] 114"},
+        // Sort keys order a node's own rows and never move them after its child bands.
+        {"WBS by Start descending", kAssignmentWbs, 0, kAssignmentStart, 1,
+         "116 1[Project: P7 Project seven] 2[P7.BLD Build] 29 211 2[P7.DES Design] 215 210 212 "
+         "3[P7.DES.SUB Sub design] 313 1[Project: P8 Project eight] 114"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spec().GroupBys().clear();
+        Spec().ClearSortKeys();
+        if (c.group) Spec().AddGroupBy(c.group)->owner = document.get();
+        if (c.second) Spec().AddGroupBy(c.second)->owner = document.get();
+        if (c.sortField) Spec().AddSortBy(c.sortField, c.descending);
+        auto table = MakeTable();
+        EXPECT_EQ(Listing(*table), c.listing);
+    }
+}
+
+TEST_F(AssignmentTableViewTest, RowsAreAsTallAsTheSpreadsheetLines) {
+    auto table = MakeTable();
+    const float rows = float(table->GetVisibleRows().Size());
+    EXPECT_FLOAT_EQ(table->GetRowHeight(), 18.0f);
+    EXPECT_FLOAT_EQ(table->GetContentHeight(), 30.0f + rows * 2.0f * 18.0f);
+    EXPECT_EQ(table->GetVisibleRows().rows[1]->GetBounds(), (RectF{0, 30 + 36 + 1, 300, 35}));
+    // Without spreadsheet fields a row is still one line tall, for the height and the painter.
+    layout->GetSpreadsheetColumns()->clear();
+    EXPECT_FLOAT_EQ(table->GetContentHeight(), 30.0f + rows * 18.0f);
+    // Progress-update mode has its own row height.
+    FakeAssignmentProgress progress;
+    table->SetProgressSource(&progress);
+    EXPECT_FLOAT_EQ(table->GetRowHeight(), 24.0f);
+}
+
+TEST_F(AssignmentTableViewTest, CollapseAllKeepsTheSelectionAndCollapseToLevelClearsIt) {
+    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    auto table = MakeTable();
+    table->GetVisibleRows().rows[0]->SetSelected(true);
+    table->CollapseAll();
+    EXPECT_EQ(Listing(*table), "1[Operations] 1[Quality] 1[Engineering] 1[Second engineer] "
+                               "1[No Resource ID]");
+    EXPECT_TRUE(table->GetSelectedRow());
+    table->CollapseToLevel(1);
+    EXPECT_FALSE(table->GetSelectedRow());
+}
+
+TEST_F(AssignmentTableViewTest, GroupedPaintMatchesReference) {
+    // Bands with their level colour, title span and totals, a selected row with the cell cursor,
+    // pending and editable marks of progress-update mode, and the header's sort arrow.
+    layout->AddColumn(kUnitsComplete, 80.0f);
+    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    Spec().AddSortBy(kActivityId, 0);
+    Spec().AddLevel(Color{204, 232, 255, 255});
+    FakeAssignmentProgress progress;
+    progress.editableFields = {kUnitsComplete};
+    progress.pending = {{11, kUnitsComplete, Pending::Edited, L"50%"}};
+    auto table = MakeTable();
+    table->SetProgressSource(&progress);
+    Row& row = *RowOf(*table, 12);
+    row.SetSelected(true);
+    table->GetCellCursor()->SetPosition(1, row.GetVisibleIndex());
+    ExpectRecording("assignment_table/grouped_paint.txt", Paint(*table, 400, 260));
+
+    // Printing: no selection, cursor or editable frames; the pending fill stays.
+    surface.SetPrinting(true);
+    table->GetCanvas().SetSurface(&surface);
+    surface.Clear();
+    table->Draw({0, 0, 400, 260});
+    EXPECT_EQ(CountLines(surface, "fill 51,153,255"), 0u);
+    EXPECT_EQ(CountLines(surface, "213,0,0"), 0u);
+    EXPECT_EQ(CountLines(surface, "frame 38,50,56"), 0u);
+    EXPECT_EQ(CountLines(surface, "fill 187,222,251"), 1u);
+}
+
+TEST_F(AssignmentTableViewTest, PaintsOnlyTheRowsInView) {
+    auto table = MakeTable();
+    // Rows are 36 high below a 30 header: scrolled by 72, rows 2 and 3 show in 80 pixels.
+    Paint(*table, 400, 80, 72);
+    EXPECT_EQ(CountLines(surface, "\"12\"") + CountLines(surface, "\"13\""), 0u);  // ids are not shown
+    EXPECT_EQ(CountLines(surface, "\"A1\""), 1u);  // assignment 12 (row 2) of A1; row 0 is not drawn
+    EXPECT_EQ(CountLines(surface, "\"A3\""), 1u);
+    EXPECT_EQ(CountLines(surface, "\"A2\""), 0u);
+}
+
+TEST_F(AssignmentTableViewTest, HeaderPressSortsAndDragMovesColumns) {
+    auto table = MakeTable();
+    Paint(*table, 400, 300);
+    // The first press on "Resource ID" makes it the one ascending key, the second flips it.
+    EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 150, 10));
+    ASSERT_EQ(Spec().SortBys().size(), 1u);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
+    EXPECT_EQ(Spec().SortBys()[0]->descending, 0);
+    table->OnMouseUp(kMouseLeft, 150, 10);
+    table->Rebuild();
+    EXPECT_EQ(Listing(*table), "110 19 113 111 114 112 116 115");
+    table->OnMouseDown(kMouseLeft, 150, 10);
+    table->OnMouseUp(kMouseLeft, 150, 10);
+    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+
+    // Third column dropped on the first header cell.
+    table->OnMouseDown(kMouseLeft, 250, 10);
+    EXPECT_TRUE(table->OnMouseMove(kMouseLeft, 50, 10));
+    EXPECT_EQ(table->GetDropTarget(), 0);
+    EXPECT_TRUE(table->OnMouseUp(kMouseLeft, 50, 10));
+    EXPECT_EQ(layout->GetColumn(0)->FieldId(), kBudgetedUnits);
+    EXPECT_EQ(table->GetMovedColumn(), 0);
+    // First column dragged past the right end.
+    table->OnMouseDown(kMouseLeft, 50, 10);
+    table->OnMouseMove(kMouseLeft, 350, 100);
+    EXPECT_EQ(table->GetDropTarget(), 3);
+    table->OnMouseUp(kMouseLeft, 350, 100);
+    EXPECT_EQ(layout->GetColumn(2)->FieldId(), kBudgetedUnits);
+    EXPECT_EQ(table->GetMovedColumn(), 2);
+}
+
+TEST_F(AssignmentTableViewTest, ColumnResizeStopsAtTheMinimum) {
+    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    auto table = MakeTable();
+    EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 200, 10));  // right edge of column 1
+    EXPECT_EQ(table->GetResizeColumn(), 1);
+    table->OnMouseMove(kMouseLeft, 240, 10);
+    EXPECT_FLOAT_EQ(layout->GetColumn(1)->Width(), 140.0f);
+    table->OnMouseMove(kMouseLeft, 105, 10);
+    EXPECT_FLOAT_EQ(layout->GetColumn(1)->Width(), 30.0f);
+    table->OnMouseUp(kMouseLeft, 105, 10);
+    // The first column keeps room for the deepest level: 1 x 20 + 30.
+    table->OnMouseDown(kMouseLeft, 100, 10);
+    table->OnMouseMove(kMouseLeft, 5, 10);
+    EXPECT_FLOAT_EQ(layout->GetColumn(0)->Width(), 50.0f);
+}
+
+TEST_F(AssignmentTableViewTest, PressSelectsTheRowUnderItAndReleaseToggles) {
+    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    auto table = MakeTable();
+    // Row 1 (assignment 11) spans 66 to 102.
+    EXPECT_FALSE(table->OnMouseDown(kMouseLeft, 150, 80));
+    EXPECT_EQ(table->GetSelectedRow(), RowOf(*table, 11));
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), 1);
+    // Scrolled by one row, a press on the header works on columns only: the selection stays.
+    table->GetCanvas().SetOrigin(0, 36);
+    table->OnMouseDown(kMouseLeft, 50, 20);
+    table->OnMouseUp(kMouseLeft, 50, 20);
+    EXPECT_EQ(table->GetSelectedRow(), RowOf(*table, 11));
+    table->GetCanvas().SetOrigin(0, 0);
+    // The toggle box of the first band, at (6, 43) 9 x 9; the list changes on the next rebuild.
+    table->OnMouseDown(kMouseLeft, 10, 47);
+    EXPECT_TRUE(table->OnMouseUp(kMouseLeft, 10, 47));
+    EXPECT_FALSE(table->GetVisibleRows().rows[0]->IsExpanded());
+    table->Rebuild();
+    EXPECT_EQ(Listing(*table).substr(0, 24), "1[Operations] 1[Quality]");
+    // Below the last row nothing is selected.
+    table->OnMouseDown(kMouseLeft, 150, 1000);
+    EXPECT_FALSE(table->GetSelectedRow());
+}
+
+TEST_F(AssignmentTableViewTest, EditableCellsFollowTheProgressUpdateSet) {
+    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    layout->AddColumn(kUnitsComplete, 80.0f);
+    auto table = MakeTable();
+    FakeAssignmentProgress progress;
+    progress.editableFields = {kUnitsComplete};
+    Column* column = nullptr;
+    Row* row = nullptr;
+    EXPECT_FALSE(table->HitTestCell(350, 80, &column, &row));  // no progress set
+    table->SetProgressSource(&progress);
+    EXPECT_TRUE(table->HitTestCell(350, 80, &column, &row));
+    EXPECT_EQ(row, RowOf(*table, 11));
+    EXPECT_EQ(column->FieldId(), kUnitsComplete);
+    EXPECT_FALSE(table->HitTestCell(50, 80, &column, &row));   // Activity ID
+    EXPECT_FALSE(table->HitTestCell(350, 40, &column, &row));  // a band
+    EXPECT_TRUE(table->IsCellEditable(3, 1, &column, &row));
+    EXPECT_FALSE(table->IsCellEditable(3, 0, &column, &row));
+    EXPECT_FALSE(table->IsCellEditable(9, 1, &column, &row));
+    EXPECT_FALSE(table->IsCellEditable(3, 99, &column, &row));
+}
+
+TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
+    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    auto table = MakeTable();
+    // Without a spreadsheet: one line per row, the same columns in the header and every line.
+    std::wstring text = table->GetText();
+    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Activity ID\tResource ID\tBudgeted Units\t");
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 13);
+    EXPECT_EQ(text.substr(text.find(L'\n') + 1, text.find(L'\n', text.find(L'\n') + 1) - text.find(L'\n') - 1),
+              L"Operations\t\t50\t");
+
+    auto sheet = MakeSheet(*table);
+    const std::vector<int64_t> periods = sheet->ExportPeriods();
+    // Assignments run 2024-03-14 to 2024-06-02: the weeks from Sunday 2024-03-10 to 2024-06-02.
+    ASSERT_EQ(periods.size(), 13u);
+    EXPECT_EQ(periods.front(), s_date(2024, 3, 10).seconds());
+    EXPECT_EQ(periods.back(), s_date(2024, 6, 2).seconds());
+    text = table->GetText();
+    std::vector<std::wstring> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find(L'\n', at);
+        lines.push_back(text.substr(at, end - at));
+        if (end == std::wstring::npos) break;
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 1u + 13u * 2u);  // two lines per row, no LF after the last
+    for (const std::wstring& line : lines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 3 + 1 + 13) << std::string(line.begin(), line.end());
+    EXPECT_EQ(lines[0].substr(0, 57), L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field\t");
+    // Assignment 11 (rows 2 and 3): its columns on both lines, then each field's periods, the
+    // values those of the assignment itself.
+    document::AssignmentRecord& a11 = *RowOf(*table, 11)->GetAssignment();
+    const std::wstring prefix = L"A2\tOPS\t10\t";
+    ASSERT_EQ(lines[3].substr(0, prefix.size()), prefix);
+    ASSERT_EQ(lines[4].substr(0, prefix.size()), prefix);
+    std::wstring expected = prefix + L"At Completion Units\t";
+    for (int64_t p : periods)
+        expected += a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string() + L"\t";
+    EXPECT_EQ(lines[3], expected);
+    EXPECT_EQ(lines[4].substr(prefix.size(), 21), L"Remaining Early Units");
+
+    // A layout without spreadsheet fields still copies every row, on one line each.
+    layout->GetSpreadsheetColumns()->clear();
+    text = table->GetText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 13);
+    EXPECT_EQ(text.find(L"Spreadsheet Field"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace kestrel::view
