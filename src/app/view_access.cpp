@@ -13,7 +13,11 @@
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
 #include "views/activity_table.h"
+#include "views/assignment_table.h"
 #include "views/gantt_view.h"
+#include "views/obs_table.h"
+#include "views/role_table.h"
+#include "views/spreadsheet_view.h"
 #include "views/project_table.h"
 #include "views/resource_table.h"
 #include "views/wbs_table.h"
@@ -153,6 +157,7 @@ void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
 void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {
     chart.SetLayout(layout);
     if (chart.IsGanttView()) static_cast<view::GanttView&>(chart).SetLinkedTable(&table);
+    if (chart.IsSpreadsheetView()) static_cast<view::SpreadsheetView&>(chart).SetLinkedTable(&table);
     chart.Rebuild();
 }
 
@@ -180,8 +185,10 @@ int64_t SelectedStart(view::View& table, int category) {
 }
 
 int DateToX(view::View& chart, int64_t seconds) {
-    if (!chart.IsGanttView()) return -1;
-    const float x = static_cast<view::GanttView&>(chart).DateToX(s_date(seconds));
+    float x = -1.0f;
+    if (chart.IsGanttView()) x = static_cast<view::GanttView&>(chart).DateToX(s_date(seconds));
+    else if (chart.IsSpreadsheetView())
+        x = static_cast<view::SpreadsheetView&>(chart).DateToX(s_date(seconds));
     return std::isfinite(x) && x >= 0.0f && x < 1e9f ? int(x) : -1;
 }
 
@@ -241,6 +248,25 @@ void MakeViews(view::ViewSet& views,
     put(Slot::ResourceDetail, ResourceDetailView::Create(resources, doc));
     put(Slot::ResourceCodes, std::make_unique<ResourceCodeTableView>(resources, doc));
     put(Slot::ResourceNotes, std::make_unique<HTMLView>(resources, doc, HTMLView::kResourceNotes));
+
+    // Assignments: the table and the time-phased spreadsheet that follows it row for row.
+    auto assignments = std::make_unique<AssignmentTableView>(doc);
+    auto sheet = std::make_unique<SpreadsheetView>(doc);
+    assignments->SetSpreadsheet(sheet.get());
+    sheet->SetLinkedTable(assignments.get());
+    View* assignmentTable = put(Slot::AssignmentTable, std::move(assignments));
+    put(Slot::Spreadsheet, std::move(sheet));
+    put(Slot::AssignmentDetail, AssignmentDetailView::Create(assignmentTable, doc));
+
+    // OBS and roles.
+    View* obs = put(Slot::ObsTable, std::make_unique<OBSTableView>(doc));
+    put(Slot::ObsDetail, OBSDetailView::Create(obs, doc));
+    put(Slot::ObsResponsibility, std::make_unique<OBSResponsibilityTableView>(obs, doc));
+    View* roles = put(Slot::RoleTable, std::make_unique<RoleTableView>(doc));
+    put(Slot::RoleDetail, RoleDetailView::Create(roles, doc));
+    put(Slot::ResourceRoles, std::make_unique<ResourceRoleTableView>(roles, doc));
+    put(Slot::RoleRates, std::make_unique<RoleRateTableView>(roles, doc));
+    put(Slot::RoleLimits, std::make_unique<RoleLimitTableView>(roles, doc));
 }
 
 }  // namespace kestrel::app
