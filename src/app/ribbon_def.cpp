@@ -34,7 +34,7 @@ constexpr RibbonItem kItems[] = {
     {ID_APP_EXIT, kPageFile, L"", K::Button, L"E&xit", A::Exit, false, 0, R},
 
     // Activities
-    {IDC_COMBO_ACTIVITY_LAYOUT, kPageActivities, L"Layout", K::Combo, L"Layout", A::Layout, false, 210, R},
+    {IDC_COMBO_ACTIVITY_LAYOUT, kPageActivities, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
     {IDC_BUTTON_ACT_DETAILS, kPageActivities, L"Panes", K::Toggle, L"Details", A::Details, true, 0, R},
     {IDC_BUTTON_ACT_GANTT, kPageActivities, L"Panes", K::Toggle, L"Gantt", A::Gantt, true, 0, R},
     {IDC_BUTTON_ACT_TABLE, kPageActivities, L"Table", K::Button, L"Activity Table", A::Table, true, 0, N},
@@ -55,7 +55,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_FIND, kPageActivities, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
 
     // WBS
-    {IDC_COMBO_WBS_LAYOUT, kPageWbs, L"Layout", K::Combo, L"Layout", A::Layout, false, 210, R},
+    {IDC_COMBO_WBS_LAYOUT, kPageWbs, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
     {IDC_BUTTON_WBS_DETAILS, kPageWbs, L"Panes", K::Toggle, L"Details", A::Details, true, 0, R},
     {IDC_BUTTON_WBS_GANTT, kPageWbs, L"Panes", K::Toggle, L"Gantt", A::Gantt, true, 0, R},
     {IDC_BUTTON_WBS_TABLE, kPageWbs, L"Table", K::Button, L"WBS Table", A::Table, true, 0, N},
@@ -69,7 +69,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_FIND, kPageWbs, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
 
     // Projects
-    {IDC_COMBO_PROJ_LAYOUT, kPageProjects, L"Layout", K::Combo, L"Layout", A::Layout, false, 210, R},
+    {IDC_COMBO_PROJ_LAYOUT, kPageProjects, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
     {IDC_BUTTON_PROJ_DETAILS, kPageProjects, L"Panes", K::Toggle, L"Details", A::Details, true, 0, R},
     {IDC_BUTTON_PROJ_GANTT, kPageProjects, L"Panes", K::Toggle, L"Gantt", A::Gantt, true, 0, R},
     {IDC_BUTTON_PROJ_TABLE, kPageProjects, L"Table", K::Button, L"Project Table", A::Table, true, 0, N},
@@ -83,7 +83,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_FIND, kPageProjects, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
 
     // Resources
-    {IDC_COMBO_RES_LAYOUT, kPageResources, L"Layout", K::Combo, L"Layout", A::Layout, false, 210, R},
+    {IDC_COMBO_RES_LAYOUT, kPageResources, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
     {IDC_BUTTON_RES_DETAILS, kPageResources, L"Panes", K::Toggle, L"Details", A::Details, true, 0, R},
     {IDC_BUTTON_RES_TABLE, kPageResources, L"Table", K::Button, L"Resource Table", A::Table, true, 0, N},
     {IDC_BUTTON_RES_EXP_ALL, kPageResources, L"Expand/Collapse", K::Button, L"Expand All", A::ExpandAll, false, 0, R},
@@ -93,7 +93,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_FIND, kPageResources, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
 
     // Assignments
-    {IDC_COMBO_ASSGN_LAYOUT, kPageAssignments, L"Layout", K::Combo, L"Layout", A::Layout, false, 210, R},
+    {IDC_COMBO_ASSGN_LAYOUT, kPageAssignments, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
     {IDC_BUTTON_ASSGN_DETAILS, kPageAssignments, L"Panes", K::Toggle, L"Details", A::Details, true, 0, R},
     {IDC_BUTTON_ASSGN_SPREADSHEET, kPageAssignments, L"Panes", K::Toggle, L"Spreadsheet", A::Spreadsheet, true, 0, R},
     {IDC_BUTTON_ASSGN_TABLE, kPageAssignments, L"Table", K::Button, L"Assignment Table", A::Table, true, 0, N},
