@@ -144,7 +144,7 @@ void Print(const char* name, const Figures& f, bool last) {
 /// collapsing everything, the rebuild after a header click (a sort in tables that sort, a column
 /// grab in the others) and a paint of 1,600 x 900 half way down on the recording back end.
 struct RecordFigures {
-    double build = 0, collapse = 0, sort = 0, paint = 0;
+    double build = 0, collapse = 0, sort = 0, paint = 0, paintWx = -1;
     size_t rows = 0;
 };
 
@@ -166,6 +166,22 @@ RecordFigures MeasureRecordTable(RecordTableView& table, Layout& layout) {
     const int middle = int(table.GetContentHeight() / 2.0f);
     table.GetCanvas().SetOrigin(0, middle);
     f.paint = BestMs([&] { surface.Clear(); }, [&] { table.Draw({0, 0, 1600, 900}); });
+#ifdef KESTREL_BENCH_WX
+    if (wxTheApp) {
+        wxBitmap bitmap(1600, 900, 24);
+        wxMemoryDC dc(bitmap);
+        WxSurface wx(dc);
+        table.GetCanvas().SetSurface(&wx);
+        table.Draw({0, 0, 1600, 900});
+        double best = 1e300;
+        for (int i = 0; i < kRuns; ++i) {
+            bench::Stopwatch clock;
+            table.Draw({0, 0, 1600, 900});
+            best = std::min(best, clock.Seconds() * 1000.0);
+        }
+        f.paintWx = best;
+    }
+#endif
     table.GetCanvas().SetSurface(nullptr);
     return f;
 }
@@ -174,8 +190,10 @@ void PrintRecord(const char* name, const RecordFigures& f) {
     std::printf(
         "  \"%s\": {\"rows_listed\": %zu, \"rebuild_after_regroup_ms\": %.2f, "
         "\"rebuild_after_collapse_ms\": %.2f, \"rebuild_after_header_click_ms\": %.2f, "
-        "\"paint_recording_ms\": %.3f},\n",
+        "\"paint_recording_ms\": %.3f",
         name, f.rows, f.build, f.collapse, f.sort, f.paint);
+    if (f.paintWx >= 0) std::printf(", \"paint_wx_ms\": %.3f", f.paintWx);
+    std::printf("},\n");
 }
 
 /// The WBS table flat (sorted by a header click), as the hierarchy and under the OBS, and the

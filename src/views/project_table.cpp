@@ -28,8 +28,7 @@ const GroupBy* FirstEntry(Layout& layout) {
 
 }  // namespace
 
-ProjectTableView::ProjectTableView(document::Document* document)
-    : RecordTableView(document, 1) {
+ProjectTableView::ProjectTableView(document::Document* document) : RecordTableView(document, 1) {
     ApplyScale();
 }
 
@@ -117,8 +116,8 @@ void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
         const document::ProjectCodeRecord* code = nullptr;
         const GroupItem& item = static_cast<GroupRow&>(*row).GetItem();
         if (item.IsProjectGroupItem() && static_cast<const ProjectGroupItem&>(item).project) {
-            code = document.FindProjectCodeByName(typeId,
-                                                  s_string(item.GetKeyValue()->to_string()));
+            code =
+                document.FindProjectCodeByName(typeId, s_string(item.GetKeyValue()->to_string()));
         }
         bands.push_back({code, std::move(row)});
     }
@@ -133,8 +132,8 @@ void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
     for (size_t i = 0; i < bands.size(); ++i) root.Children()[i] = std::move(bands[i].row);
 }
 
-void ProjectTableView::DrawRow(Row& row, float y, bool highlighted,
-                               const std::vector<float>& edges, ColumnRange columns) {
+void ProjectTableView::DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
+                               ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     const float s = Scale();
@@ -150,7 +149,7 @@ void ProjectTableView::DrawRow(Row& row, float y, bool highlighted,
         canvas.DrawLine(kSolid, Color::Grey100, x, y, x, y + height, 1.0f);
     }
     if (row.IsGroupRow()) {
-        DrawGroupRow(row, y, highlighted, edges, columns, false);
+        DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
     const bool grouped = FirstEntry(layout) != nullptr;

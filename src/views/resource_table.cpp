@@ -29,37 +29,43 @@ bool CompareResourceRows(const Row& a, const Row& b) {
 
 void AppendResourceRows(Row& parent, const std::vector<document::ResourceRecord*>& resources) {
     if (!parent.IsRootRow() && !parent.IsResourceRow()) return;
-    std::unordered_set<const document::ResourceRecord*> placed;
-    const auto childrenOf = [](document::ResourceRecord* r) -> auto& { return r->children; };
-    const auto makeRow = [&placed](document::ResourceRecord& r) {
-        placed.insert(&r);
+    const auto childrenOf = [](document::ResourceRecord * r) -> auto& { return r->children; };
+    size_t made = 0;
+    const auto makeRow = [&made](document::ResourceRecord& r) {
+        ++made;
         return std::make_unique<ResourceRow>(r);
     };
     if (parent.IsResourceRow()) {
-        if (const document::ResourceRecord* self = parent.GetResource()) placed.insert(self);
         AppendHierarchy(parent, resources, childrenOf, makeRow);
         return;
     }
 
-    placed.reserve(resources.size());
     std::vector<document::ResourceRecord*> tops;
     for (document::ResourceRecord* r : resources) {
         if (r && !r->parent) tops.push_back(r);
     }
     AppendHierarchy(parent, tops, childrenOf, makeRow);
-    // Resources no tree reached still get a row at the top: first those whose parent is
-    // absent or did not hold them, then those caught in a loop of parent links.
-    const bool allPlaced = std::all_of(resources.begin(), resources.end(), [&](auto* r) {
-        return !r || placed.count(r) != 0;
-    });
-    std::unordered_set<const document::ResourceRecord*> given;
-    if (!allPlaced) given.insert(resources.begin(), resources.end());
-    for (int pass = 0; pass < 2 && !allPlaced; ++pass) {
-        for (document::ResourceRecord* r : resources) {
-            if (!r || placed.count(r)) continue;
-            if (pass == 0 && given.count(r->parent) && !placed.count(r->parent)) continue;
-            AppendHierarchy(parent, std::vector<document::ResourceRecord*>{r}, childrenOf,
-                            makeRow);
+    // Resources no tree reached still get a row at the top: first those whose parent is absent
+    // or did not hold them, then those caught in a loop of parent links. Counting the rows made
+    // tells whether there are any without a look at every record.
+    const size_t given = size_t(std::count_if(resources.begin(), resources.end(),
+                                              [](const auto* r) { return r != nullptr; }));
+    if (made < given) {
+        std::unordered_set<const document::ResourceRecord*> placed;
+        CollectHierarchy(parent, true, [&placed](Row& row) { placed.insert(row.GetResource()); });
+        const std::unordered_set<const document::ResourceRecord*> all(resources.begin(),
+                                                                      resources.end());
+        const auto place = [&placed](document::ResourceRecord& r) {
+            placed.insert(&r);
+            return std::make_unique<ResourceRow>(r);
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (document::ResourceRecord* r : resources) {
+                if (!r || placed.count(r)) continue;
+                if (pass == 0 && all.count(r->parent) && !placed.count(r->parent)) continue;
+                AppendHierarchy(parent, std::vector<document::ResourceRecord*>{r}, childrenOf,
+                                place);
+            }
         }
     }
     SortRowChildren(parent);
@@ -71,9 +77,8 @@ void SortRowChildren(Row& row) {
         Row* current = pending.back();
         pending.pop_back();
         RowList& children = current->Children();
-        std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
-            return CompareResourceRows(*a, *b);
-        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto& a, const auto& b) { return CompareResourceRows(*a, *b); });
         for (const auto& child : children) {
             if (child->IsResourceRow()) pending.push_back(child.get());
         }
@@ -93,8 +98,7 @@ void CollectRowValues(std::vector<document::ResourceRecord*>& out, Row& row, boo
     }
 }
 
-ResourceTableView::ResourceTableView(document::Document* document)
-    : RecordTableView(document, 3) {
+ResourceTableView::ResourceTableView(document::Document* document) : RecordTableView(document, 3) {
     ApplyScale();
 }
 

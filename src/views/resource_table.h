@@ -49,6 +49,7 @@ public:
 protected:
     std::unique_ptr<RootRow> BuildTree() override;
     float GetBaseHeaderHeight() const override { return 20.0f; }
+    float CaptionGap() const override { return 5.0f; }
     const document::FieldDef* CatalogueField(uint32_t fieldId) override;
     std::wstring CellText(Row& row, uint32_t fieldId) override;
     void DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,

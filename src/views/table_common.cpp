@@ -8,10 +8,10 @@
 #include "model/document.h"
 #include "model/project_record.h"
 #include "model/wbs_record.h"
+#include "values/s_string.h"
 #include "views/draw/code_page.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
-#include "values/s_string.h"
 #include "views/group_item.h"
 #include "views/row_sort.h"
 
@@ -173,7 +173,8 @@ void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const S
         const std::wstring* ta = texts[a];
         const std::wstring* tb = texts[b];
         if (!ta || !tb) return CompareKey(value(a, 0), value(b, 0), true);
-        if (ta->empty() || tb->empty()) return ta->empty() == tb->empty() ? 0 : ta->empty() ? 1 : -1;
+        if (ta->empty() || tb->empty())
+            return ta->empty() == tb->empty() ? 0 : ta->empty() ? 1 : -1;
         const int r = ta->compare(*tb);
         return r < 0 ? -1 : r > 0 ? 1 : 0;
     };
@@ -273,7 +274,7 @@ bool HeaderGestures::OnMove(uint32_t flags, Layout& layout, const std::vector<fl
     bool handled = false;
     if (!IsActive()) {
         m_cursor = inHeader && SeparatorAt(edges, contentX, scale) >= 0 ? TableCursor::SizeWestEast
-                                                                         : TableCursor::Arrow;
+                                                                        : TableCursor::Arrow;
     }
     // The drop target follows the pointer only while a header cell is held.
     if ((flags & kMouseLeft) && m_dragSource >= 0 && m_dragSource < columns) {
@@ -309,8 +310,8 @@ HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vec
     Release release;
     const int columns = int(edges.size()) - 1;
     if (m_dragSource >= 0 && m_dragSource < columns) {
-        const bool onSource = clientY >= 0.0f && clientY < header &&
-                              CellAt(edges, contentX, scale) == m_dragSource;
+        const bool onSource =
+            clientY >= 0.0f && clientY < header && CellAt(edges, contentX, scale) == m_dragSource;
         if (!m_dragLeftSource) {
             // A click without movement sorts; a drag never does.
             if (onSource) release.sortColumn = m_dragSource;
@@ -399,10 +400,9 @@ void RecordTableView::DrawRows(const RectF& client) {
     const bool printing = canvas.IsPrinting();
 
     LayOutRowBounds();
-    const RowRange range = VisibleRowRange(rows.size(), header, height,
-                                           float(canvas.GetOriginY()), client.height);
-    const ColumnRange columns =
-        VisibleColumnRange(edges, float(canvas.GetOriginX()), client.width);
+    const RowRange range =
+        VisibleRowRange(rows.size(), header, height, float(canvas.GetOriginY()), client.height);
+    const ColumnRange columns = VisibleColumnRange(edges, float(canvas.GetOriginX()), client.width);
     float lastBottom = header;
     for (size_t i = range.first; i < range.end; ++i) {
         Row& row = *rows[i];
@@ -454,15 +454,13 @@ void RecordTableView::DrawCell(Row& row, uint32_t fieldId, float x, float w, flo
                           14.0f * s);
         return;
     }
-    const int page =
-        document::IsEncodedTextField(fieldId) ? int(GetDocument()->text_code_page) : 0;
+    const int page = document::IsEncodedTextField(fieldId) ? int(GetDocument()->text_code_page) : 0;
     canvas.DrawTextColored(*m_cellFont, highlighted ? Color::White : m_cellFont->GetColor(),
                            kCellFormat, page, text, x + inset, y, w - inset, height);
 }
 
 void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
-                                   const std::vector<float>& edges, ColumnRange columns,
-                                   bool glyphWithoutChildren) {
+                                   const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document& document = *GetDocument();
@@ -493,7 +491,7 @@ void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
         row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
     canvas.DrawTextColored(*m_groupFont, textColor, kTitleFormat, codePage, title, x0, y,
                            titleWidth, height);
-    if (row.HasChildren() || glyphWithoutChildren) StoreToggle(row, y, m_groupFont->GetColor());
+    if (row.HasChildren()) StoreToggle(row, y, m_groupFont->GetColor());
 
     for (int j = columns.first; j < columns.end; ++j) {
         const float x = edges[size_t(j)];
@@ -503,8 +501,8 @@ void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
                 const uint32_t field = column->FieldId();
                 const int page = document::IsEncodedTextField(field) ? codePage : 0;
                 canvas.DrawTextColored(*m_groupFont, textColor, kCellFormat, page,
-                                       row.GetColumnValue(int(field))->to_string(), x + 5.0f * s,
-                                       y, w - 5.0f * s, height);
+                                       row.GetColumnValue(int(field))->to_string(), x + 5.0f * s, y,
+                                       w - 5.0f * s, height);
             }
         }
         DrawColumnMark(j, x, w, y);
@@ -553,7 +551,7 @@ void RecordTableView::DrawHeader() {
         // Captions of user fields and codes come from the file, so they take its code page.
         const int page = field > 100000 ? int(document.text_code_page) : 0;
         canvas.DrawText(*m_headerFont, kTitleFormat, page, column->GetCaption(m_captionCategory),
-                        x + 5.0f * s, top, w - (sorted ? 20.0f : 7.0f) * s, header);
+                        x + 5.0f * s, top, w - (sorted ? 20.0f : CaptionGap()) * s, header);
         if (sorted) {
             const float mid = top + header / 2.0f;
             if (firstKey->descending == 0)
@@ -680,8 +678,7 @@ std::wstring RecordTableView::GetText() {
                 } else {
                     cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
                                             : CellText(row, field);
-                    if (document::IsEncodedTextField(field))
-                        cell = DecodeCodePage(cell, codePage);
+                    if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
                 }
                 text += ClipboardCell(std::move(cell));
             }

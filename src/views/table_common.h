@@ -152,6 +152,8 @@ protected:
 
     /// Whether a header click sorts, and the header shows the first key's mark.
     virtual bool SortsByHeader() { return false; }
+    /// Room kept right of a caption without a sort mark, at scale 1.
+    virtual float CaptionGap() const { return 7.0f; }
     /// Re-sorts the rows of the existing tree after the sort keys changed.
     virtual void SortLeaves() {}
     /// Whether a click in the row's expand/collapse box toggles it.
@@ -170,7 +172,7 @@ protected:
     /// A band row: its level colour, the title across the columns without totals, the glyph,
     /// the totals and the column marks, then a line down the table's right end.
     void DrawGroupRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                      ColumnRange columns, bool glyphWithoutChildren);
+                      ColumnRange columns);
     /// A record cell: the indicator bitmap of a user field, else the text at `inset`.
     void DrawCell(Row& row, uint32_t fieldId, float x, float w, float y, float inset,
                   bool highlighted);

@@ -1,6 +1,7 @@
 #include "views/wbs_table.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
@@ -120,21 +121,14 @@ void WBSTableView::BuildFlatRows(RootRow& root) {
 
 void WBSTableView::BuildWbsHierarchy(RootRow& root) {
     document::Document& document = *GetDocument();
-    std::vector<uint8_t> placed(document.wbs.size(), 0);
-    const auto childrenOf = [](document::WbsRecord* w) -> auto& { return w->children; };
-    const auto makeRow = [&placed](document::WbsRecord& w) {
-        const int32_t at = Position(w);
-        if (at >= 0 && size_t(at) < placed.size()) placed[size_t(at)] = 1;
+    const auto childrenOf = [](document::WbsRecord * w) -> auto& { return w->children; };
+    size_t made = 0;
+    const auto makeRow = [&made](document::WbsRecord& w) {
+        ++made;
         return std::make_unique<WBSRow>(w);
     };
-    const auto isPlaced = [&placed](const document::WbsRecord& w) {
-        const int32_t at = Position(w);
-        return at >= 0 && size_t(at) < placed.size() && placed[size_t(at)] != 0;
-    };
 
-    // Each project's own top node, then every node the trees did not reach: a parent the file
-    // lacks, a project it lacks, or a second top node of a project. Those are listed at the top
-    // so that nothing disappears.
+    // Each project's own top node with its tree.
     std::vector<document::WbsRecord*> tops;
     for (const auto& project : document.projects) {
         if (project && project->root_wbs) tops.push_back(project->root_wbs);
@@ -143,15 +137,26 @@ void WBSTableView::BuildWbsHierarchy(RootRow& root) {
     const size_t projectRows = root.Children().size();
     for (const auto& row : root.Children()) static_cast<WBSRow&>(*row).SetRollUp(true);
 
-    std::vector<document::WbsRecord*> orphans;
-    for (const auto& wbs : document.wbs) {
-        if (wbs && !wbs->parent && !isPlaced(*wbs)) orphans.push_back(wbs.get());
-    }
-    AppendHierarchy(root, orphans, childrenOf, makeRow);
-    // Nodes caught in a loop of parent links have no top of their own.
-    for (const auto& wbs : document.wbs) {
-        if (wbs && !isPlaced(*wbs))
-            AppendHierarchy(root, std::vector<document::WbsRecord*>{wbs.get()}, childrenOf, makeRow);
+    // Nodes the trees did not reach (a parent the file lacks, a project it lacks, a second top
+    // node of a project, a loop of parent links) are listed at the top, so nothing disappears.
+    // Counting the rows made tells whether there are any without a look at every record.
+    if (made < document.wbs.size()) {
+        std::unordered_set<const document::WbsRecord*> placed;
+        CollectHierarchy(root, true, [&placed](Row& row) { placed.insert(row.GetWBS()); });
+        const auto place = [&placed](document::WbsRecord& w) {
+            placed.insert(&w);
+            return std::make_unique<WBSRow>(w);
+        };
+        std::vector<document::WbsRecord*> orphans;
+        for (const auto& wbs : document.wbs) {
+            if (wbs && !wbs->parent && !placed.count(wbs.get())) orphans.push_back(wbs.get());
+        }
+        AppendHierarchy(root, orphans, childrenOf, place);
+        for (const auto& wbs : document.wbs) {
+            if (wbs && !placed.count(wbs.get()))
+                AppendHierarchy(root, std::vector<document::WbsRecord*>{wbs.get()}, childrenOf,
+                                place);
+        }
     }
 
     // A node that holds child nodes shows the values of its whole subtree.
@@ -250,8 +255,8 @@ void WBSTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
                                                   : *row->GetFieldValue(int(baseId));
         GroupRow* band = bands.Find(root, key);
         if (!band)
-            band = bands.Add(root, std::make_unique<GroupRow>(
-                                       std::make_unique<WBSGroupItem>(key, entry, this)));
+            band = bands.Add(
+                root, std::make_unique<GroupRow>(std::make_unique<WBSGroupItem>(key, entry, this)));
         row->SetLevel(uint16_t(band->GetLevel() + 1));
         band->AddChild(std::move(row));
     }
@@ -272,7 +277,7 @@ void WBSTableView::DrawRow(Row& row, float y, bool highlighted, const std::vecto
             canvas.FillRect(style->GetBackColor(), 20.0f * s * float(k), y, 20.0f * s, height);
     }
     if (row.IsGroupRow()) {
-        DrawGroupRow(row, y, highlighted, edges, columns, false);
+        DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
     for (int j = columns.first; j < columns.end; ++j) {

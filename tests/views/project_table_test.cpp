@@ -57,11 +57,13 @@ TEST_F(ProjectTableTest, GroupingAndKeysGiveTheOrder) {
 }
 
 TEST_F(ProjectTableTest, HeaderClickSortsTheRowsOfEachBand) {
-    Spec().AddGroupBy(373)->owner = document.get();  // Project Status, which no project has: one band
+    Spec().AddGroupBy(373)->owner =
+        document.get();  // Project Status, which no project has: one band
     auto table = MakeTable();
     Paint(*table, 400, 200);
     EXPECT_EQ(Listing(*table, kProjectId), "1[No Project Status] 1P7 1P8 1P9");
-    for (const char* expected : {"1[No Project Status] 1P7 1P8 1P9", "1[No Project Status] 1P9 1P8 1P7"}) {
+    for (const char* expected :
+         {"1[No Project Status] 1P7 1P8 1P9", "1[No Project Status] 1P9 1P8 1P7"}) {
         table->OnMouseDown(kMouseLeft, 40, 10);
         table->OnMouseUp(0, 40, 10);
         table->Rebuild();

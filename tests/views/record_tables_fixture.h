@@ -81,7 +81,9 @@ inline constexpr uint32_t kResourceId = 576;
 inline constexpr uint32_t kResourceName = 577;
 inline constexpr uint32_t kResourceNotes = 578;
 
-inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+inline std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
 
 /// The listed rows as level and text, joined by blanks: "1P7 2BLD 1[Site]" (bands in brackets).
 /// `field` gives each record row's text.

@@ -41,7 +41,8 @@ wxImage PaintToPng(TableView& table, const std::string& name) {
 
 /// The selected row is sky blue at the table's right end.
 void ExpectSelected(const wxImage& image, TableView& table, Row& row) {
-    const int y = int(table.GetHeaderHeight() + float(row.GetVisibleIndex()) * table.GetRowHeight()) + 5;
+    const int y =
+        int(table.GetHeaderHeight() + float(row.GetVisibleIndex()) * table.GetRowHeight()) + 5;
     const int x = int(table.GetContentWidth()) - 3;
     EXPECT_EQ(image.GetRed(x, y), 51);
     EXPECT_EQ(image.GetBlue(x, y), 255);
