@@ -1,7 +1,9 @@
 #include "views/assignment_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "model/resource_record.h"
 #include "model/task_record.h"
 #include "model/wbs_record.h"
+#include "values/s_string.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
@@ -57,9 +60,136 @@ int CompareKey(const s_val& a, const s_val& b, bool ascending) {
     return ascending ? r : -r;
 }
 
+/// One sort key's values for the rows of one level, read once. Dates and texts are kept as
+/// plain numbers and strings beside each other, in the order of the value family, so that the
+/// sort compares local memory instead of visiting every record again and again.
+class KeyColumn {
+public:
+    /// `get(i)` gives the value of entry i, for i below `count`.
+    template <class Get>
+    void Read(size_t count, Get get) {
+        m_values.resize(count);
+        for (size_t i = 0; i < count; ++i) m_values[i] = get(i);
+        bool dates = true, texts = true;
+        for (size_t i = 0; i < count; ++i) {
+            // The values lie scattered over large records: ask for the next ones early.
+            if (i + kAhead < count) __builtin_prefetch(m_values[i + kAhead]);
+            const s_val* v = m_values[i];
+            const bool missing = IsMissing(*v);
+            dates = dates && (missing || v->is_date());
+            texts = texts && (missing || v->is_string());
+        }
+        m_kind = dates ? Kind::Date : texts ? Kind::Text : Kind::Generic;
+        if (m_kind == Kind::Date) {
+            m_numbers.resize(count);
+            for (size_t i = 0; i < count; ++i) m_numbers[i] = DateKey(*m_values[i]);
+        } else if (m_kind == Kind::Text) {
+            // The texts are copied into one block: a sort compares them many times, and reading
+            // each one from its own place would miss the cache every time.
+            m_numbers.resize(count);
+            m_offsets.resize(count + 1);
+            m_pool.clear();
+            for (size_t i = 0; i < count; ++i) {
+                const s_val& v = *m_values[i];
+                m_offsets[i] = uint32_t(m_pool.size());
+                // Non-empty texts first, then empty ones, then missing values (ascending).
+                if (IsMissing(v)) {
+                    m_numbers[i] = 2;
+                } else {
+                    const std::wstring& text = static_cast<const s_string&>(v).text();
+                    m_pool.append(text);
+                    m_numbers[i] = text.empty() ? 1 : 0;
+                }
+            }
+            m_offsets[count] = uint32_t(m_pool.size());
+        }
+    }
+    /// -1 when row a goes first, 1 when row b goes first, 0 when the key does not order them.
+    int Compare(uint32_t a, uint32_t b, bool ascending) const {
+        int r = 0;
+        switch (m_kind) {
+            case Kind::Date:
+                r = m_numbers[a] < m_numbers[b] ? -1 : m_numbers[a] > m_numbers[b] ? 1 : 0;
+                break;
+            case Kind::Text:
+                if (m_numbers[a] != m_numbers[b]) {
+                    r = m_numbers[a] < m_numbers[b] ? -1 : 1;
+                } else if (m_numbers[a] == 0) {
+                    const int c = Text(a).compare(Text(b));
+                    r = c < 0 ? -1 : c > 0 ? 1 : 0;
+                }
+                break;
+            case Kind::Generic:
+                return CompareKey(*m_values[a], *m_values[b], ascending);
+        }
+        return ascending ? r : -r;
+    }
+
+private:
+    static constexpr size_t kAhead = 8;
+
+    /// A date as one number: present dates by their seconds, then null dates, then missing values.
+    static int64_t DateKey(const s_val& v) {
+        if (IsMissing(v)) return INT64_MAX;
+        if (v.is_null()) return INT64_MAX - 1;
+        return std::min(v.as_int64(), INT64_MAX - 2);
+    }
+
+    enum class Kind : uint8_t { Generic, Date, Text };
+    Kind m_kind = Kind::Generic;
+    std::vector<const s_val*> m_values;
+    std::vector<int64_t> m_numbers;
+    std::wstring_view Text(uint32_t i) const {
+        return std::wstring_view(m_pool).substr(m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
+    }
+
+    std::wstring m_pool;
+    std::vector<uint32_t> m_offsets;
+};
+
+/// Orders lists of assignment indexes by the layout's sort keys. The keys of every assignment are
+/// read once, in load order, which is the order of the records in memory.
+class AssignmentOrder {
+public:
+    AssignmentOrder(document::Document& document, GroupSortBy* spec) {
+        if (spec) {
+            for (const auto& key : spec->SortBys()) {
+                if (key) m_keys.push_back(key.get());
+            }
+        }
+        m_columns.resize(m_keys.size());
+        const auto& assignments = document.assignments;
+        const size_t count = assignments.size();
+        for (size_t j = 0; j < m_keys.size(); ++j) {
+            const int field = int(m_keys[j]->fieldId);
+            m_columns[j].Read(count, [&](size_t i) {
+                // A value is found through the record's links: ask for the links of a record a
+                // few places ahead, so that its memory arrives while this one is read.
+                if (i + 8 < count) __builtin_prefetch(&assignments[i + 8]->document);
+                return assignments[i]->GetColumnValue(field);
+            });
+        }
+    }
+    /// Stable: equal assignments keep their order.
+    void Sort(std::vector<uint32_t>& members) const {
+        if (m_keys.empty()) return;
+        std::stable_sort(members.begin(), members.end(), [this](uint32_t a, uint32_t b) {
+            for (size_t j = 0; j < m_keys.size(); ++j) {
+                const int r = m_columns[j].Compare(a, b, m_keys[j]->descending == 0);
+                if (r != 0) return r < 0;
+            }
+            return false;
+        });
+    }
+
+private:
+    std::vector<const SortBy*> m_keys;
+    std::vector<KeyColumn> m_columns;
+};
+
 /// Sorts the rows that are not bands, below every band of the tree, by the layout's sort keys;
-/// the bands keep their order and stay after those rows. Each value is read once per sort, and
-/// the walk is iterative, so deep WBS trees and large bands stay cheap.
+/// the bands keep their order and stay after those rows. The walk is iterative, so deep WBS trees
+/// and large bands stay cheap.
 void SortLeavesBelow(Row& top, GroupSortBy* spec) {
     if (!spec) return;
     std::vector<const SortBy*> keys;
@@ -67,8 +197,7 @@ void SortLeavesBelow(Row& top, GroupSortBy* spec) {
         if (key) keys.push_back(key.get());
     }
     if (keys.empty()) return;  // no key orders any pair: the build order stays
-    const size_t k = keys.size();
-    std::vector<const s_val*> values;
+    std::vector<KeyColumn> columns(keys.size());
     std::vector<uint32_t> order;
     RowList moved;
     std::vector<Row*> pending{&top};
@@ -82,17 +211,15 @@ void SortLeavesBelow(Row& top, GroupSortBy* spec) {
         const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
         const size_t count = size_t(firstBand - children.begin());
         if (count > 1) {
-            values.assign(count * k, nullptr);
+            for (size_t j = 0; j < keys.size(); ++j) {
+                const int field = int(keys[j]->fieldId);
+                columns[j].Read(count, [&](size_t i) { return children[i]->GetColumnValue(field); });
+            }
             order.resize(count);
             for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-            const auto value = [&](uint32_t row, size_t j) -> const s_val& {
-                const s_val*& slot = values[row * k + j];
-                if (!slot) slot = children[row]->GetColumnValue(int(keys[j]->fieldId));
-                return *slot;
-            };
             std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-                for (size_t j = 0; j < k; ++j) {
-                    const int r = CompareKey(value(a, j), value(b, j), keys[j]->descending == 0);
+                for (size_t j = 0; j < keys.size(); ++j) {
+                    const int r = columns[j].Compare(a, b, keys[j]->descending == 0);
                     if (r != 0) return r < 0;
                 }
                 return false;
@@ -184,18 +311,20 @@ public:
         GroupBy* entry = m_view.FirstGroupBy();
         if (!entry) {
             BuildFlat(*root);
-            SortLeavesBelow(*root, m_spec);
             return root;
-        }
-        if (entry->fieldId == kWbsField) {
-            BuildWbsTree(*root, *entry);
-            SortWbsTree(*root);
-        } else {
-            BuildGroupBands(*root, *entry);
         }
         const document::FieldDef* def =
             m_document.fields ? m_document.fields->FindById(entry->fieldId) : nullptr;
-        if (def && def->BaseId() == kTitleSortedBase) {
+        // Bands captioned by a title are ordered by it, and their rows stay in load order.
+        const bool titleSorted = def && def->BaseId() == kTitleSortedBase;
+        if (entry->fieldId == kWbsField) {
+            BuildWbsTree(*root, *entry);
+            SortWbsTree(*root);
+            if (!titleSorted) SortLeavesBelow(*root, m_spec);
+        } else {
+            BuildGroupBands(*root, *entry, /*sortRows=*/!titleSorted);
+        }
+        if (titleSorted) {
             RowList& bands = root->Children();
             std::vector<std::wstring> titles;
             titles.reserve(bands.size());
@@ -206,17 +335,19 @@ public:
             for (size_t i = 0; i < bands.size(); ++i) found[i] = bands[i]->IsGroupRow() ? 1 : 0;
             OrderFoundInPlace(bands, titles, found,
                               [](const std::wstring& a, const std::wstring& b) { return a < b; });
-            return root;
         }
-        SortLeavesBelow(*root, m_spec);
         return root;
     }
 
 private:
     void BuildFlat(RootRow& root) {
-        root.Children().reserve(m_document.assignments.size());
-        for (const auto& assignment : m_document.assignments) {
-            auto row = std::make_unique<AssignmentRow>(*assignment);
+        const auto& assignments = m_document.assignments;
+        std::vector<uint32_t> order(assignments.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        AssignmentOrder(m_document, m_spec).Sort(order);
+        root.Children().reserve(order.size());
+        for (uint32_t i : order) {
+            auto row = std::make_unique<AssignmentRow>(*assignments[i]);
             row->SetLevel(1);
             root.AddChild(std::move(row));
         }
@@ -224,7 +355,9 @@ private:
 
     // Bands of one grouping field -----------------------------------------------------------
 
-    void BuildGroupBands(RootRow& root, const GroupBy& entry) {
+    /// Bands first (each assignment's band found, its rows not made yet), then the rows of each
+    /// band in sorted order.
+    void BuildGroupBands(RootRow& root, const GroupBy& entry, bool sortRows) {
         const uint32_t field = entry.fieldId;
         const document::FieldDef* def =
             m_document.fields ? m_document.fields->FindById(field) : nullptr;
@@ -232,22 +365,53 @@ private:
         const bool linksResource = field == kResourceIdField || field == kResourceIdNameField ||
                                    base == kResourceCodeFamily;
         const bool linksActivity = field == kActivityIdField || base == kActivityCodeFamily;
+        const auto& assignments = m_document.assignments;
         GroupBandIndex index(entry);
-        // Consecutive assignments often share a band; the last one found is tried first.
-        GroupRow* last = nullptr;
-        for (const auto& assignment : m_document.assignments) {
-            auto row = std::make_unique<AssignmentRow>(*assignment);
-            const s_val& key = *row->GetColumnValue(int(field));
-            GroupRow* band = last && last->GetItem().MatchesValue(key) ? last : index.Find(root, key);
-            if (!band) {
-                auto item = std::make_unique<AssignmentGroupItem>(key, entry, &m_view);
-                if (linksResource) item->resource = assignment->resource;
-                if (linksActivity) item->activity = assignment->activity;
-                band = index.Add(root, std::make_unique<GroupRow>(std::move(item)));
+        // Where the field is read from the linked resource or activity alone, equal records give
+        // equal keys: the band is found once per record, not once per assignment.
+        const bool byRecord = (linksResource || linksActivity) && entry.dateUnit == kGroupByValue;
+        std::unordered_map<const void*, uint32_t> bandOf;
+        std::unordered_map<const Row*, uint32_t> bandNumber;
+        std::vector<GroupRow*> bands;
+        std::vector<std::vector<uint32_t>> members;
+        for (uint32_t i = 0; i < assignments.size(); ++i) {
+            document::AssignmentRecord& assignment = *assignments[i];
+            const void* record = linksResource ? static_cast<const void*>(assignment.resource)
+                                               : static_cast<const void*>(assignment.activity);
+            if (byRecord) {
+                if (auto it = bandOf.find(record); it != bandOf.end()) {
+                    members[it->second].push_back(i);
+                    continue;
+                }
             }
-            last = band;
-            row->SetLevel(band->GetLevel());
-            band->AddChild(std::move(row));
+            const s_val& key = *assignment.GetColumnValue(int(field));
+            uint32_t number = 0;
+            if (GroupRow* band = index.Find(root, key)) {
+                number = bandNumber[band];
+            } else {
+                auto item = std::make_unique<AssignmentGroupItem>(key, entry, &m_view);
+                if (linksResource) item->resource = assignment.resource;
+                if (linksActivity) item->activity = assignment.activity;
+                number = uint32_t(bands.size());
+                bands.push_back(index.Add(root, std::make_unique<GroupRow>(std::move(item))));
+                bandNumber.emplace(bands.back(), number);
+                members.emplace_back();
+            }
+            if (byRecord) bandOf.emplace(record, number);
+            members[number].push_back(i);
+        }
+        if (sortRows) {
+            const AssignmentOrder order(m_document, m_spec);
+            for (auto& list : members) order.Sort(list);
+        }
+        for (size_t b = 0; b < bands.size(); ++b) {
+            GroupRow& band = *bands[b];
+            band.Children().reserve(members[b].size());
+            for (uint32_t i : members[b]) {
+                auto row = std::make_unique<AssignmentRow>(*assignments[i]);
+                row->SetLevel(band.GetLevel());
+                band.AddChild(std::move(row));
+            }
         }
         OrderBands(root.Children(), field);
     }

@@ -10,6 +10,7 @@
 #include "model/document.h"
 #include "views/assignment_table.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/font.h"
 #include "views/group_item.h"
 
@@ -35,7 +36,7 @@ std::vector<float> AssignmentTableView::ColumnEdges() {
     edges.push_back(x);
     for (int32_t i = 0; i < count; ++i) {
         const Column* column = layout->GetColumn(uint32_t(i));
-        x += column ? ScaledColumnWidth(column->Width(), m_scale) : 0.0f;
+        x += column ? ScaledColumnWidth(column->Width(), GetDisplayScale()) : 0.0f;
         edges.push_back(x);
     }
     return edges;
@@ -115,7 +116,7 @@ void AssignmentTableView::DrawRows(const RectF& client) {
     const bool printing = canvas.IsPrinting();
     const bool grouped = HasGrouping();
     GroupSortBy* spec = layout.GetGroupSortBy();
-    const float indent = 20.0f * m_scale;
+    const float indent = 20.0f * GetDisplayScale();
 
     float lastBottom = header + float(first) * step;
     for (size_t i = first; i < end; ++i) {
@@ -167,7 +168,7 @@ void AssignmentTableView::DrawGroupRow(Row& row, float y, bool highlighted,
     GroupSortBy& spec = *layout.GetGroupSortBy();
     const float step = GetRowStep();
     const float width = edges.back();
-    const float s = m_scale;
+    const float s = GetDisplayScale();
     const int level = row.GetLevel();
     const float x0 = 20.0f * s * float(level);
     const int codePage = int(document->text_code_page);
@@ -237,7 +238,7 @@ void AssignmentTableView::DrawAssignmentRow(Row& row, int32_t index, float y, bo
     document::Document* document = GetDocument();
     const document::AssignmentRecord& assignment = *row.GetAssignment();
     const float step = GetRowStep();
-    const float s = m_scale;
+    const float s = GetDisplayScale();
     const bool grouped = HasGrouping();
     const bool printing = canvas.IsPrinting();
     const bool progress = IsProgressMode();
@@ -302,7 +303,7 @@ void AssignmentTableView::DrawHeader(const RectF& client) {
     (void)client;
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
-    const float s = m_scale;
+    const float s = GetDisplayScale();
     const float header = GetHeaderHeight();
     const float top = float(canvas.GetOriginY());
     const std::vector<float> edges = ColumnEdges();

@@ -11,6 +11,7 @@
 #include "model/document.h"
 #include "views/assignment_table.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/code_page.h"
 #include "views/group_item.h"
 #include "views/spreadsheet_view.h"
@@ -46,7 +47,7 @@ int AssignmentTableView::RowAt(float clientY, float contentX, float contentY) {
 }
 
 RectF AssignmentTableView::ToggleBoxOf(const Row& row, int32_t index) {
-    const float s = m_scale;
+    const float s = GetDisplayScale();
     const float step = GetRowStep();
     const float y = GetHeaderHeight() + float(index) * step;
     return {20.0f * s * float(row.GetLevel()) - 14.0f * s, y + step / 2.0f - 3.0f * s, 9.0f * s,
@@ -78,7 +79,7 @@ bool AssignmentTableView::OnMouseDown(uint32_t flags, float x, float y) {
     const float py = ToContentY(y);
     const std::vector<float> edges = ColumnEdges();
     const int columns = int(edges.size()) - 1;
-    const float s = m_scale;
+    const float s = GetDisplayScale();
 
     if (y >= 0.0f && y <= GetHeaderHeight()) {
         // A press on the header works on columns only: the rows scrolled under it and the
@@ -115,7 +116,7 @@ bool AssignmentTableView::OnMouseMove(uint32_t flags, float x, float y) {
     const float px = ToContentX(x);
     const std::vector<float> edges = ColumnEdges();
     const int columns = int(edges.size()) - 1;
-    const float s = m_scale;
+    const float s = GetDisplayScale();
     const float width = edges.back();
     const bool inHeader = y >= 0.0f && y <= GetHeaderHeight();
     bool handled = false;

@@ -113,7 +113,7 @@ int32_t SpreadsheetView::GetUnit() const {
 float SpreadsheetView::ColumnWidth() const {
     Layout* layout = GetLayout();
     const DateRange* range = layout ? layout->GetDateRange() : nullptr;
-    return TimescaleColumnWidth(range ? range->periodWidth : 50.0f, m_scale);
+    return TimescaleColumnWidth(range ? range->periodWidth : 50.0f, GetDisplayScale());
 }
 
 float SpreadsheetView::GetContentWidth() {

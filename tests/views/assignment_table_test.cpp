@@ -5,6 +5,7 @@
 
 #include "assignment_table_fixture.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/recording_surface.h"
 
 namespace kestrel::view {
@@ -216,6 +217,23 @@ TEST_F(AssignmentTableViewTest, PressSelectsTheRowUnderItAndReleaseToggles) {
     // Below the last row nothing is selected.
     table->OnMouseDown(kMouseLeft, 150, 1000);
     EXPECT_FALSE(table->GetSelectedRow());
+}
+
+TEST_F(AssignmentTableViewTest, DisplayScaleReachesSizesAndHitTests) {
+    ScopedDisplayScale scale(2.0f);
+    auto table = MakeTable();
+    EXPECT_FLOAT_EQ(table->GetHeaderHeight(), 60.0f);
+    EXPECT_FLOAT_EQ(table->GetRowStep(), 72.0f);
+    EXPECT_FLOAT_EQ(table->GetContentWidth(), 600.0f);
+    table->OnMouseDown(kMouseLeft, 250.0f, 60.0f + 72.0f + 10.0f);  // second column, second row
+    EXPECT_EQ(table->GetSelectedRow(), RowOf(*table, 11));
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
+    // A grip is 6 pixels at scale 1, 12 here: 5 pixels left of the edge still grabs it.
+    table->OnMouseDown(kMouseLeft, 395.0f, 10.0f);
+    EXPECT_EQ(table->GetResizeColumn(), 1);
+    table->OnMouseMove(kMouseLeft, 500.0f, 10.0f);
+    table->OnMouseUp(0, 500.0f, 10.0f);
+    EXPECT_FLOAT_EQ(layout->GetColumn(1)->Width(), 150.0f);  // stored at scale 1
 }
 
 TEST_F(AssignmentTableViewTest, EditableCellsFollowTheProgressUpdateSet) {
