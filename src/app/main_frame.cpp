@@ -98,7 +98,7 @@ MainFrame::MainFrame()
                                       ? 0u
                                       : unsigned(wxDisplay::GetFromWindow(this)))
                             .GetClientArea();
-    SetSize(std::max(800, std::min(1600, area.width * 95 / 100)),
+    SetSize(std::max(800, std::min(1600, area.width)),
             std::max(500, std::min(1000, area.height * 95 / 100)));
     Centre();
     view::SetDisplayScale(wxScreenDC().GetPPI().x / 96.0f);
@@ -186,7 +186,7 @@ void MainFrame::BuildRibbon() {
                 } else {
                     auto* slider = new wxSlider(panel, item.id, kSliderMin, kSliderMin, kSliderMax,
                                                 wxDefaultPosition,
-                                                wxSize(int(std::max(item.width, 110) * scale), -1));
+                                                wxSize(int(std::max(item.width, 100) * scale), -1));
                     row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
                 }
                 column->Add(row, 0, wxEXPAND | wxALL, 2);

@@ -48,7 +48,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_ACT_REL, kPageActivities, L"View", K::Toggle, L"Relationship Lines", A::RelationshipLines, false, 0, R},
     {IDC_BUTTON_ACT_EMPTYGROUP, kPageActivities, L"View", K::Toggle, L"Hide Empty Groups", A::EmptyGroups, false, 0, R},
     {IDC_BUTTON_ACT_CALENDAR, kPageActivities, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, N},
-    {IDC_COMBO_ACT_TIMESCALE, kPageActivities, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 190, R},
+    {IDC_COMBO_ACT_TIMESCALE, kPageActivities, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_ACT_TIMESCALE, kPageActivities, L"Timescale", K::Slider, L"", A::None, false, 80, R},
     {IDC_BUTTON_ACT_FILTER, kPageActivities, L"Filter", K::Toggle, L"Filter", A::Filter, true, 0, N},
     {IDC_BUTTON_ACT_AUTOFILTER, kPageActivities, L"Filter", K::Toggle, L"Auto Filter", A::AutoFilter, true, 0, N},
@@ -64,7 +64,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_COMBO_WBS_COLL_TO, kPageWbs, L"Expand/Collapse", K::Combo, L"Collapse To", A::CollapseTo, false, 165, R},
     {IDC_BUTTON_WBS_GOTO_ACT, kPageWbs, L"View", K::Button, L"Go to WBS", A::GoTo, false, 0, R},
     {IDC_BUTTON_WBS_CALENDAR, kPageWbs, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, N},
-    {IDC_COMBO_WBS_TIMESCALE, kPageWbs, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 190, R},
+    {IDC_COMBO_WBS_TIMESCALE, kPageWbs, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_WBS_TIMESCALE, kPageWbs, L"Timescale", K::Slider, L"", A::None, false, 80, R},
     {IDC_BUTTON_FIND, kPageWbs, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
 
@@ -78,7 +78,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_COMBO_PROJ_COLL_TO, kPageProjects, L"Expand/Collapse", K::Combo, L"Collapse To", A::CollapseTo, false, 165, R},
     {IDC_BUTTON_PROJ_GOTO_ACT, kPageProjects, L"View", K::Button, L"Go to Project", A::GoTo, false, 0, R},
     {IDC_BUTTON_PROJ_CALENDAR, kPageProjects, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, N},
-    {IDC_COMBO_PROJ_TIMESCALE, kPageProjects, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 190, R},
+    {IDC_COMBO_PROJ_TIMESCALE, kPageProjects, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_PROJ_TIMESCALE, kPageProjects, L"Timescale", K::Slider, L"", A::None, false, 80, R},
     {IDC_BUTTON_FIND, kPageProjects, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
 
@@ -103,7 +103,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_COMBO_ASSGN_COLL_TO, kPageAssignments, L"Rows", K::Combo, L"Collapse To", A::CollapseTo, false, 165, R},
     {IDC_BUTTON_ASSGN_GOTO_ASSGN, kPageAssignments, L"View", K::Button, L"Go to Assignment", A::GoTo, false, 0, R},
     {IDC_BUTTON_ASSGN_CALENDAR, kPageAssignments, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, N},
-    {IDC_COMBO_ASSGN_TIMESCALE, kPageAssignments, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 190, R},
+    {IDC_COMBO_ASSGN_TIMESCALE, kPageAssignments, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_ASSGN_TIMESCALE, kPageAssignments, L"Timescale", K::Slider, L"", A::None, false, 80, R},
 
     // OBS
