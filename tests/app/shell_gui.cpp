@@ -14,6 +14,7 @@
 #include <wx/apptrait.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dnd.h>
 #include <wx/ribbon/bar.h>
 #include <wx/uiaction.h>
 
@@ -319,6 +320,17 @@ TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
     buttons[1]->ProcessWindowEvent(click);
     Pump();
     EXPECT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+}
+
+TEST_F(ShellTest, ADroppedFileOpens) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    wxArrayString files;
+    files.Add(wxString(test::Fixture("short_rows_v8.2.xer").wstring()));
+    EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+    Pump();
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
 }
 
