@@ -8,7 +8,7 @@ cmake --preset release
 cmake --build --preset release -j "$(nproc)"
 viewer=build/release/src/app/kestrel
 if [ ! -x "$viewer" ]; then
-  echo "Everything is built; the viewer itself is not built yet."
-  exit 0
+  echo "The viewer was not built (is libwxgtk3.2-dev installed?)."
+  exit 1
 fi
 exec "$viewer" "${1:-resources/samples/sample.xer}"

@@ -75,7 +75,7 @@ public:
     /// Message shown when a file cannot be opened (unknown kind, unreadable, not an export).
     static constexpr int kOpenFailedMessage = 213;
     /// Message shown when a file is too large to load in the memory there is; it names the path.
-    static constexpr int kOutOfMemoryMessage = 901;
+    static constexpr int kOutOfMemoryMessage = 908;
     /// The view set's part of opening a file: loads a document of the extension's kind (".xer" or
     /// ".xls", any case) and, once it has loaded, makes it the open document and prepares the
     /// layouts. On failure the open document, its layouts and baselines stay as they were.
@@ -154,7 +154,7 @@ public:
                                      std::string_view suffix) const;
     void LoadFilterConfigs();
     /// Message shown when configuration files cannot be saved; it names the folder.
-    static constexpr int kSaveFailedMessage = 902;
+    static constexpr int kSaveFailedMessage = 909;
     /// Writes every layout's files, atomically; nothing unless `rememberChanges`. The number of
     /// files written, or kSaveFailedMessage naming the first folder where one could not be
     /// (disk full, no permission): files already there then stay as they were.

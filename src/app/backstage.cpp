@@ -1,0 +1,115 @@
+#include "app/backstage.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include "app/ribbon_art.h"
+#include "app/ribbon_def.h"
+#include "platform/message_texts.h"
+
+namespace kestrel::app {
+namespace {
+
+const wxColour kAccent(182, 35, 39);
+const wxColour kSide(182, 35, 39);
+
+wxString TextOr(int id, const wchar_t* fallback) {
+    const std::wstring text = platform::Text(id);
+    return text.empty() ? wxString(fallback) : wxString(text);
+}
+
+}  // namespace
+
+Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBack)
+    : wxPanel(parent, wxID_ANY),
+      m_onCommand(std::move(onCommand)),
+      m_onOpen(std::move(onOpen)),
+      m_onBack(std::move(onBack)) {
+    SetBackgroundColour(*wxWHITE);
+    auto* side = new wxPanel(this, wxID_ANY);
+    side->SetBackgroundColour(kSide);
+    auto* sideSizer = new wxBoxSizer(wxVERTICAL);
+    auto addEntry = [&](const wxString& caption, const wxBitmap& art, std::function<void()> run) {
+        auto* button = new wxButton(side, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+                                    wxBU_LEFT | wxBORDER_NONE);
+        button->SetBackgroundColour(kSide);
+        button->SetForegroundColour(*wxWHITE);
+        if (art.IsOk()) button->SetBitmap(art);
+        button->SetBitmapMargins(8, 0);
+        button->Bind(wxEVT_BUTTON, [run](wxCommandEvent&) { run(); });
+        sideSizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    };
+    addEntry(L"\u2190  " + TextOr(903, L"Back"), wxBitmap(), [this] { m_onBack(); });
+    sideSizer->AddSpacer(12);
+    // The page's entries, with their captions and pictures from the ribbon table.
+    for (const RibbonItem& item : RibbonItems()) {
+        if (item.page != kPageFile) continue;
+        const int id = item.id;
+        addEntry(wxString(item.caption), DrawRibbonArt(item.art, 24), [this, id] {
+            if (id == ID_FILE_OPEN) ChooseAndOpen();
+            else if (id != ID_FILE_RECENT) m_onCommand(id);
+        });
+    }
+    side->SetSizer(sideSizer);
+
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* heading = new wxStaticText(this, wxID_ANY, TextOr(901, L"Recent Files"));
+    heading->SetFont(heading->GetFont().Scaled(1.6f));
+    heading->SetForegroundColour(kAccent);
+    content->Add(heading, 0, wxALL, 16);
+    content->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
+    m_list = new wxPanel(this, wxID_ANY);
+    m_list->SetBackgroundColour(*wxWHITE);
+    m_listSizer = new wxBoxSizer(wxVERTICAL);
+    m_list->SetSizer(m_listSizer);
+    content->Add(m_list, 1, wxEXPAND | wxALL, 12);
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(side, 0, wxEXPAND);
+    sizer->SetItemMinSize(side, FromDIP(wxSize(200, -1)));
+    sizer->Add(content, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE) m_onBack();
+        else event.Skip();
+    });
+}
+
+void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
+    m_listSizer->Clear(true);
+    m_recent.clear();
+    if (files.empty()) {
+        m_listSizer->Add(new wxStaticText(m_list, wxID_ANY, TextOr(902, L"")), 0, wxALL, 6);
+    }
+    for (const std::wstring& file : files) {
+        const wxFileName name(file);
+        auto* button = new wxButton(m_list, wxID_ANY,
+                                    name.GetFullName() + L"\n" + name.GetPath(), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+        button->SetBackgroundColour(*wxWHITE);
+        button->SetToolTip(wxString(file));
+        const wxString path(file);
+        button->Bind(wxEVT_BUTTON, [this, path](wxCommandEvent&) {
+            // Opening replaces this page's buttons: let the click finish first.
+            CallAfter([this, path] { m_onOpen(path); });
+        });
+        m_listSizer->Add(button, 0, wxEXPAND | wxBOTTOM, 4);
+        m_recent.push_back(button);
+    }
+    m_list->Layout();
+    Layout();
+}
+
+void Backstage::ChooseAndOpen() {
+    wxFileDialog dialog(this, TextOr(904, L"Open"), wxString(), wxString(),
+                        TextOr(900, L"*.xer;*.xls"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    m_onOpen(dialog.GetPath());
+}
+
+}  // namespace kestrel::app

@@ -1,0 +1,483 @@
+// The main frame's category switching and ribbon commands: each handler takes the frame's state
+// as it is, does nothing when what it needs is missing, and ends by redrawing the panes.
+#include <wx/combobox.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/slider.h>
+#include <wx/splitter.h>
+
+#include <cmath>
+
+#include "app/backstage.h"
+#include "views/draw/display_scale.h"
+#include "app/frame_routes.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/view_access.h"
+#include "app/view_factory.h"
+#include "catalogue/field_catalog.h"
+#include "catalogue/field_def.h"
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "platform/message_texts.h"
+
+namespace kestrel::app {
+void MainFrame::BindCommands() {
+    for (const RibbonItem& item : RibbonItems()) {
+        if (item.page == kPageFile) continue;
+        const int id = item.id;
+        switch (item.kind) {
+        case ControlKind::Button:
+        case ControlKind::Toggle:
+            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent&) { OnCommand(id); }, id);
+            break;
+        case ControlKind::Combo:
+            Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) { OnCommand(id); }, id);
+            break;
+        case ControlKind::Slider:
+            Bind(wxEVT_SLIDER, [this, id](wxCommandEvent&) { OnCommand(id); }, id);
+            break;
+        }
+        Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdate, this, id);
+    }
+    // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
+    // Ctrl+C belongs to the pane with the focus, which copies its own view.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN}};
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
+    SetAcceleratorTable(wxAcceleratorTable(1, keys));
+    // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        for (int i = 0; i < m_buttonBarCount; ++i) {
+            wxWindow* bar = m_buttonBars[size_t(i)];
+            if (bar->IsShownOnScreen()) bar->UpdateWindowUI(wxUPDATE_UI_NONE);
+        }
+        event.Skip();
+    });
+}
+
+bool MainFrame::RunCommand(int id, int value) {
+    if (!IsCommandEnabled(id)) return false;
+    if (value != -1) {
+        if (wxComboBox* combo = FindCombo(id)) {
+            if (value < 0 || unsigned(value) >= combo->GetCount()) return false;
+            combo->SetSelection(value);
+        } else if (wxSlider* slider = FindSlider(id)) {
+            slider->SetValue(value);
+        }
+    }
+    OnCommand(id);
+    return true;
+}
+
+bool MainFrame::IsCommandEnabled(int id) {
+    wxUpdateUIEvent event(id);
+    OnUpdate(event);
+    return !event.GetSetEnabled() || event.GetEnabled();
+}
+
+bool MainFrame::IsCommandChecked(int id) {
+    wxUpdateUIEvent event(id);
+    OnUpdate(event);
+    return event.GetSetChecked() && event.GetChecked();
+}
+
+void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    const Route route = RouteOf(id);
+    const bool document = HasDocument();
+    switch (route.family) {
+    case Family::Open: case Family::Recent: case Family::Exit:
+        event.Enable(true);
+        break;
+    case Family::Details:
+        event.Enable(document);
+        event.Check(IsDetailShown());
+        break;
+    case Family::Right: {
+        bool enabled = document;
+        if (route.category == kPageAssignments) enabled = enabled && !m_viewSet->GetDocument()->IsXls();
+        event.Enable(enabled);
+        event.Check(enabled && IsRightShown() && m_rightPane->GetClientSize().x >= 1);
+        break;
+    }
+    case Family::RelationshipLines: {
+        view::View* chart = m_rightPane->GetView();
+        const bool enabled = IsRightShown() && document && chart;
+        event.Enable(enabled);
+        event.Check(enabled && HasRelationshipLines(*chart));
+        break;
+    }
+    case Family::HideEmptyGroups:
+        event.Enable(m_tablePane->GetView() != nullptr);
+        event.Check(SavedSettings().HideEmptyGroup);
+        break;
+    case Family::Layout: case Family::ExpandAll: case Family::CollapseAll: case Family::CollapseTo: case Family::GoTo:
+    case Family::Timescale: case Family::Slider: case Family::Copy:
+        event.Enable(document);
+        break;
+    case Family::NotBuilt:
+        // Its dialog arrives with a later change: shown, never enabled.
+        event.Enable(false);
+        if (FindRibbonItem(id) && FindRibbonItem(id)->kind == ControlKind::Toggle) event.Check(false);
+        break;
+    default:
+        event.Enable(false);
+        break;
+    }
+}
+
+void MainFrame::OnCommand(int id) {
+    const Route route = RouteOf(id);
+    switch (route.family) {
+    case Family::Open: m_backstage->ChooseAndOpen(); break;
+    case Family::Recent: ShowBackstage(true); break;
+    case Family::Exit: Close(); break;
+    case Family::Layout: OnLayoutChosen(route.category); break;
+    case Family::Details: OnToggleDetails(); break;
+    case Family::Right: OnToggleRight(); break;
+    case Family::ExpandAll: OnExpandAll(route.category); break;
+    case Family::CollapseAll: OnCollapseAll(route.category); break;
+    case Family::CollapseTo: OnCollapseTo(route.category); break;
+    case Family::GoTo: OnGoTo(route.category); break;
+    case Family::RelationshipLines: OnRelationshipLines(); break;
+    case Family::HideEmptyGroups: OnHideEmptyGroups(); break;
+    case Family::Timescale: OnTimescale(route.category); break;
+    case Family::Slider: OnTimescaleSlider(route.category); break;
+    case Family::Copy: OnCopy(); break;
+    default: break;
+    }
+}
+
+// Views of the categories ------------------------------------------------------------------------
+
+view::View* MainFrame::TableViewOf(int category) const {
+    const Slot slot = TableSlot(category);
+    return m_views && slot != Slot::Count ? m_views->Get(slot) : nullptr;
+}
+
+view::View* MainFrame::ChartViewOf(int category) const {
+    return m_views && HasChart(category) ? m_views->Get(ChartSlot(category)) : nullptr;
+}
+
+view::View* MainFrame::GetActiveTableView() const {
+    return m_category >= kPageActivities && m_category <= kPageAssignments ? TableViewOf(m_category)
+                                                                          : nullptr;
+}
+
+view::View* MainFrame::GetActiveGanttView() const {
+    return m_category == kPageResources ? nullptr : ChartViewOf(m_category);
+}
+
+view::Layout* MainFrame::CurrentLayout(int category) const {
+    const CategoryControls& ids = ControlsOf(category);
+    if (!m_viewSet || ids.viewType < 0) return nullptr;
+    return m_viewSet->GetCurrentLayout(view::ViewType(ids.viewType));
+}
+
+void MainFrame::CreateViews() {
+    if (!HasDocument()) return;
+    m_views = CreateModelViews(*m_viewSet);
+    for (view::View* v : {TableViewOf(1), TableViewOf(2), TableViewOf(3), TableViewOf(5)})
+        if (v) ApplyScale(*v);
+    FillLayoutCombos();
+    for (int category : {1, 2, 3, 5}) {
+        FillTimescaleCombo(category);
+        SetTimescaleSlider(category);
+    }
+}
+
+void MainFrame::DestroyViews() {
+    for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
+        if (pane) pane->SetView(nullptr);
+    for (PaneHost* child : m_detailChildren)
+        if (child) {
+            child->SetView(nullptr);
+            child->Hide();
+        }
+    m_views.reset();
+}
+
+void MainFrame::RebuildViews() {
+    DestroyViews();
+    CreateViews();
+    UpdateRowHeights();
+    ShowCategoryViews(m_category, true);
+}
+
+void MainFrame::UpdateRowHeights() {
+    // Outside progress-update mode: a loaded baseline, or a workbook's date pairs, shows each
+    // activity, project and WBS row on two lines.
+    bool baseline = false;
+    for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
+    SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
+}
+
+void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
+    m_category = category;
+    if (m_waitingForWorker && category != kPageAssignments) EndWorkerWait();
+    if (category == kPageAssignments) {
+        ShowAssignmentViewsWhenReady(rebuilding);
+    } else {
+        ShowTableViews(category);
+    }
+    if (!rebuilding) {
+        FillTimescaleCombo(category);
+        SetTimescaleSlider(category);
+    }
+    RedrawPanes();
+}
+
+void MainFrame::ShowAssignmentViewsWhenReady(bool) {
+    const document::Document* document = HasDocument() ? m_viewSet->GetDocument() : nullptr;
+    // The assignment views read the worker's time-phased values: until it reports, the panes
+    // stay empty under a busy cursor and the report shows them. Nothing sleeps.
+    if (document && (!m_workerDone || document->busy.load(std::memory_order_acquire))) {
+        for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
+        if (!m_waitingForWorker) {
+            m_waitingForWorker = true;
+            wxBeginBusyCursor();
+        }
+        return;
+    }
+    ShowTableViews(kPageAssignments);
+}
+
+bool MainFrame::HasChart(int category) const {
+    if (ChartSlot(category) == Slot::Count) return false;
+    // A workbook has no time-phased values: its assignments show without the spreadsheet.
+    return !(category == kPageAssignments && HasDocument() && m_viewSet->GetDocument()->IsXls());
+}
+
+void MainFrame::ShowTableViews(int category) {
+    // The right pane follows the category even before a file is open.
+    const bool chartShown = HasChart(category) && m_rightWanted;
+    ShowRightPane(chartShown);
+    if (!m_viewSet) return;
+    view::View* table = TableViewOf(category);
+    view::Layout* layout = CurrentLayout(category);
+    if (table) {
+        // The OBS and role tables have no layout and are rebuilt on every show.
+        ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles);
+    }
+    m_tablePane->SetView(table);
+
+    view::View* chart = chartShown ? ChartViewOf(category) : nullptr;
+    if (chart && table) LinkChart(*chart, *table, layout);
+    m_rightPane->SetView(chart);
+    m_tablePane->SetPartner(chart ? m_rightPane : nullptr);
+    m_rightPane->SetPartner(chart ? m_tablePane : nullptr);
+
+    const Slot detailSlot = DetailSlot(category);
+    view::View* detail = m_views && detailSlot != Slot::Count ? m_views->Get(detailSlot) : nullptr;
+    m_detailPane->ScrollTo(0, 0);
+    m_detailPane->SetView(detail);
+    LayoutDetail();
+
+    FillLayoutCombo(category);
+    FillCollapseToCombo(category);
+}
+
+// Combos and sliders -------------------------------------------------------------------------
+
+void MainFrame::FillLayoutCombos() {
+    for (int category = 1; category <= 5; ++category) FillLayoutCombo(category);
+}
+
+void MainFrame::FillLayoutCombo(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxComboBox* combo = ids.layoutCombo ? FindCombo(ids.layoutCombo) : nullptr;
+    if (!combo || !m_viewSet) return;
+    const auto type = view::ViewType(ids.viewType);
+    combo->Clear();
+    int selected = -1;
+    for (const auto& layout : m_viewSet->Layouts(type)) {
+        if (layout->ViewName() == m_viewSet->CurrentName(type) && selected < 0)
+            selected = int(combo->GetCount());
+        combo->Append(wxString(layout->ViewName()));
+    }
+    if (selected >= 0) combo->SetSelection(selected);
+}
+
+void MainFrame::FillTimescaleCombo(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxComboBox* combo = ids.timescaleCombo ? FindCombo(ids.timescaleCombo) : nullptr;
+    if (!combo || !m_viewSet) return;
+    combo->Clear();
+    for (int i = 0; i < 7; ++i) combo->Append(wxString(platform::Text(kTimescaleFirstText + i)));
+    if (view::Layout* layout = CurrentLayout(category)) {
+        if (const view::DateRange* range = layout->GetDateRange()) {
+                        for (int i = 0; i < 7; ++i)
+                if (kTimescaleUnits[i] == range->unit) combo->SetSelection(i);
+        }
+    }
+}
+
+void MainFrame::SetTimescaleSlider(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxSlider* slider = ids.slider ? FindSlider(ids.slider) : nullptr;
+    view::Layout* layout = CurrentLayout(category);
+    if (!slider || !layout || !layout->GetDateRange()) return;
+    const float width = layout->GetDateRange()->periodWidth * view::GetDisplayScale();
+    if (std::isfinite(width)) slider->SetValue(int(width));
+}
+
+void MainFrame::FillCollapseToCombo(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxComboBox* combo = ids.collapseTo ? FindCombo(ids.collapseTo) : nullptr;
+    if (!combo) return;
+    combo->Clear();
+    view::View* table = TableViewOf(category);
+    if (!table) return;
+    combo->Append(wxString(platform::Text(321)));
+    const int deepest = DeepestLevel(*table);
+    view::Layout* layout = CurrentLayout(category);
+    view::GroupSortBy* grouping = layout ? layout->GetGroupSortBy() : nullptr;
+    const document::FieldCatalog* catalogue =
+        HasDocument() ? m_viewSet->GetDocument()->fields.get() : nullptr;
+    for (int level = 1; grouping && level <= deepest; ++level) {
+        if (size_t(level) > grouping->GroupBys().size()) break;
+        const uint32_t field = grouping->GroupBys()[size_t(level - 1)]->fieldId;
+        const document::FieldDef* def = catalogue ? catalogue->FindById(field) : nullptr;
+        const wxString title = def ? wxString(def->GetTitle()) : wxString();
+        if (field != 0 && field == ids.expandingField) {
+            // A nesting field (WBS, resource) spans the remaining levels one by one.
+            for (int j = 1; j <= deepest - level + 1; ++j)
+                combo->Append(title + wxString(platform::MessageTexts::Instance().Format(
+                                          318, std::to_wstring(j))));
+            break;
+        }
+        combo->Append(title);
+    }
+    combo->SetSelection(0);
+}
+
+void MainFrame::SetTableRowHeights(bool doubled) {
+    const float height = float(SavedSettings().TableRowHeight) * (doubled ? 2.0f : 1.0f) *
+                         view::GetDisplayScale();
+    for (int category : {1, 2, 3})
+        if (view::View* table = TableViewOf(category)) SetRowHeight(*table, height, doubled ? 2 : 1);
+}
+
+// Commands ------------------------------------------------------------------------------------
+
+void MainFrame::OnLayoutChosen(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxComboBox* combo = FindCombo(ids.layoutCombo);
+    if (!combo || !m_viewSet || combo->GetSelection() == wxNOT_FOUND) return;
+    const std::wstring name = combo->GetStringSelection().ToStdWstring();
+    const auto type = view::ViewType(ids.viewType);
+    for (const auto& layout : m_viewSet->Layouts(type)) {
+        if (layout->ViewName() != name) continue;
+        m_viewSet->CurrentName(type) = layout->ViewName();
+        if (category == m_category) ShowCategoryViews(category, false);
+        return;
+    }
+}
+
+void MainFrame::OnToggleDetails() {
+    ShowDetailPane(!IsDetailShown());
+    RedrawPanes();
+}
+
+void MainFrame::OnToggleRight() {
+    const bool show = !(IsRightShown() && m_rightPane->GetClientSize().x >= 1);
+    m_rightWanted = show;
+    if (show && !HasChart(m_category)) return;
+    ShowRightPane(show);
+    if (show) ShowTableViews(m_category);
+    RedrawPanes();
+}
+
+void MainFrame::ResyncDetail() {
+    // The detail pane follows the table's selection: its view reads the rows afresh.
+    if (view::View* detail = m_detailPane->GetView()) Rebuild(*detail);
+}
+
+void MainFrame::OnExpandAll(int category) {
+    view::View* table = TableViewOf(category);
+    if (!table) return;
+    ExpandAll(*table);
+    ResyncDetail();
+    FillCollapseToCombo(category);
+    RedrawPanes();
+}
+
+void MainFrame::OnCollapseAll(int category) {
+    view::View* table = TableViewOf(category);
+    if (!table) return;
+    CollapseAll(*table);
+    ResyncDetail();
+    RedrawPanes();
+}
+
+void MainFrame::OnCollapseTo(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxComboBox* combo = FindCombo(ids.collapseTo);
+    view::View* table = TableViewOf(category);
+    if (!combo || !table) return;
+    const int selection = combo->GetSelection();
+    const auto level = uint16_t(selection < 0 ? 0 : selection);
+    ExpandAll(*table);
+    if (level != 0) CollapseToLevel(*table, level);
+    ResyncDetail();
+    RedrawPanes();
+}
+
+void MainFrame::OnGoTo(int category) {
+    view::View* table = m_tablePane->GetView();
+    view::View* chart = m_rightPane->GetView();
+    if (!table || !chart || table != TableViewOf(category)) return;
+    const int64_t start = SelectedStart(*table, category);
+    if (start == 0) return;
+    int x = DateToX(*chart, start);
+    if (x < 0) return;
+    if (x > 100) x -= 100;
+    m_rightPane->ScrollTo(x, m_rightPane->GetScrollY());
+    RedrawPanes();
+}
+
+void MainFrame::OnRelationshipLines() {
+    view::View* chart = m_rightPane->GetView();
+    if (!HasDocument() || !chart) return;
+    SetRelationshipLines(*chart, !HasRelationshipLines(*chart));
+    RedrawPanes();
+}
+
+void MainFrame::OnHideEmptyGroups() {
+    SavedSettings().HideEmptyGroup = !SavedSettings().HideEmptyGroup;
+    if (view::View* table = m_tablePane->GetView(); table && table == TableViewOf(kPageActivities))
+        Rebuild(*table);
+    RedrawPanes();
+}
+
+void MainFrame::OnTimescale(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxComboBox* combo = FindCombo(ids.timescaleCombo);
+    view::Layout* layout = CurrentLayout(category);
+    if (combo && layout && layout->GetDateRange()) {
+                const int index = combo->GetSelection();
+        if (index >= 0 && index < 7) layout->GetDateRange()->unit = kTimescaleUnits[index];
+    }
+    if (view::View* chart = m_rightPane->GetView()) Rebuild(*chart);
+    RedrawPanes();
+}
+
+void MainFrame::OnTimescaleSlider(int category) {
+    const CategoryControls& ids = ControlsOf(category);
+    wxSlider* slider = FindSlider(ids.slider);
+    view::Layout* layout = CurrentLayout(category);
+    if (slider && layout && layout->GetDateRange())
+        layout->GetDateRange()->periodWidth = float(slider->GetValue()) / view::GetDisplayScale();
+    RedrawPanes();
+}
+
+void MainFrame::OnCopy() {
+    view::View* table = m_tablePane->GetView();
+    if (!table || TextOf(*table).empty()) return;
+    if (!m_tablePane->CopySelectionToClipboard()) ShowMessage(905);
+}
+
+}  // namespace kestrel::app

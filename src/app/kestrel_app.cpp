@@ -1,0 +1,139 @@
+#include "app/kestrel_app.h"
+
+#include <wx/cmdline.h>
+#include <wx/dnd.h>
+#include <wx/docview.h>
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+#include <wx/sstream.h>
+
+#include "app/kestrel_doc.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
+#include "values/label_table.h"
+
+namespace kestrel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHistoryPath = "/RecentFiles";
+
+// A file dropped anywhere on the window opens as if chosen on the File page.
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(KestrelApp& app) : m_app(app) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        if (files.empty()) return false;
+        // The drag must end before a message box may show.
+        const wxString path = files[0];
+        KestrelApp* app = &m_app;
+        app->CallAfter([app, path] { app->OpenFile(path); });
+        return true;
+    }
+
+private:
+    KestrelApp& m_app;
+};
+
+}  // namespace
+
+wxString ReadLanguageCode() {
+    wxConfigBase* config = wxConfigBase::Get(false);
+    wxString code = config ? config->Read("/Language", "ENU") : wxString("ENU");
+    return code.empty() ? wxString("ENU") : code;
+}
+
+void KestrelApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam("FILE", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool KestrelApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    if (!wxApp::OnCmdLineParsed(parser)) return false;
+    if (parser.GetParamCount() > 0) m_fileToOpen = parser.GetParam(0);
+    return true;
+}
+
+bool KestrelApp::OnInit() {
+    if (!wxApp::OnInit()) return false;
+    return Start(m_fileToOpen);
+}
+
+bool KestrelApp::Start(const wxString& file) {
+    SetAppName("kestrel");
+    // Configuration in the XDG folder; without one the program still runs, remembering nothing.
+    const fs::path folder = platform::ConfigFolder();
+    wxFileConfig* config = nullptr;
+    if (!folder.empty() && platform::EnsureFolder(folder)) {
+        config = new wxFileConfig("kestrel", wxString(), wxString((folder / "kestrel.conf").wstring()),
+                                  wxString(), wxCONFIG_USE_LOCAL_FILE);
+    } else {
+        wxStringInputStream empty(wxString{});
+        config = new wxFileConfig(empty);
+    }
+    delete wxConfigBase::Set(config);
+
+    // Interface language first: every text below comes from its table, English beneath it.
+    const wxString language = ReadLanguageCode();
+    platform::MessageTexts::Instance().Load(platform::ProgramFolder() / "resources" / "lang",
+                                            language.ToStdWstring());
+    LabelTable::Instance().SetUpLanguage(language.ToStdWstring());
+
+    m_docManager = new KestrelDocManager;
+    auto* docTemplate = new wxDocTemplate(m_docManager, "Schedule", "*.xer;*.xls", wxString(),
+                                          "xer", "KestrelDoc", "KestrelView",
+                                          CLASSINFO(KestrelDoc), nullptr);
+    config->SetPath(kHistoryPath);
+    m_docManager->FileHistoryLoad(*config);
+    config->SetPath("/");
+
+    m_frame = new MainFrame;
+    m_frame->SetFileHistory(m_docManager->GetFileHistory());
+    // The empty document exists before a file is opened into it.
+    m_document = static_cast<KestrelDoc*>(docTemplate->CreateDocument(wxString(), wxDOC_NEW));
+    if (!m_document) return false;
+    m_document->SetFrame(m_frame);
+    m_document->OnNewDocument();
+
+    m_frame->SetDropTarget(new FileDrop(*this));
+    for (PaneHost* pane : {m_frame->GetTablePane(), m_frame->GetRightPane(),
+                           m_frame->GetDetailPane()})
+        pane->SetDropTarget(new FileDrop(*this));
+    SetTopWindow(m_frame);
+    m_frame->Show();
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_frame) {
+            if (m_document) m_document->SetFrame(nullptr);
+            m_frame = nullptr;
+        }
+        event.Skip();
+    });
+    // A file that cannot be opened leaves the empty window with its message, not an exit.
+    if (!file.empty()) OpenFile(file);
+    return true;
+}
+
+bool KestrelApp::OpenFile(const wxString& path) {
+    return m_document && m_frame && m_document->OnOpenDocument(path);
+}
+
+int KestrelApp::OnExit() {
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        if (m_docManager) {
+            config->SetPath(kHistoryPath);
+            m_docManager->FileHistorySave(*config);
+            config->SetPath("/");
+        }
+        config->Flush();
+    }
+    delete m_docManager;  // and with it the document
+    m_docManager = nullptr;
+    m_document = nullptr;
+    delete wxConfigBase::Set(nullptr);
+    return wxApp::OnExit();
+}
+
+}  // namespace kestrel::app

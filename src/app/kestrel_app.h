@@ -1,0 +1,41 @@
+#pragma once
+// The application: start-up in the user's language, the one document and its frame, the command
+// line, the recent-file list in the configuration file, and the order of shut-down.
+#include <wx/app.h>
+
+#include <memory>
+
+class wxCmdLineParser;
+class wxDocManager;
+
+namespace kestrel::app {
+
+class KestrelDoc;
+class MainFrame;
+
+class KestrelApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    /// Start-up after the command line: language and texts, configuration, the document and its
+    /// frame, shown; then the file, when one is named. Tests call it without OnInit.
+    bool Start(const wxString& file);
+
+    MainFrame* GetFrame() const noexcept { return m_frame; }
+    /// Every open goes through the document; false after a message.
+    bool OpenFile(const wxString& path);
+
+private:
+    wxDocManager* m_docManager = nullptr;
+    KestrelDoc* m_document = nullptr;
+    MainFrame* m_frame = nullptr;
+    wxString m_fileToOpen;
+};
+
+/// The interface language: the configuration's "Language" value, "ENU" when absent.
+wxString ReadLanguageCode();
+
+}  // namespace kestrel::app

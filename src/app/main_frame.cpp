@@ -1,0 +1,497 @@
+#include "app/main_frame.h"
+
+#include <wx/combobox.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/filehistory.h>
+#include <wx/msgdlg.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/splitter.h>
+#include <wx/dcclient.h>
+#include <wx/ribbon/art.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/backstage.h"
+#include "app/frame_routes.h"
+#include "views/draw/display_scale.h"
+#include "app/pane_host.h"
+#include "app/ribbon_art.h"
+#include "app/view_access.h"
+#include "app/view_factory.h"
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "layouts/view_set.h"
+#include "loading/xer/xer_document.h"
+#include "loading/xer/xer_parser.h"
+#include "model/document.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
+#include "values/label_table.h"
+#ifdef KESTREL_HAVE_XLS
+#include "loading/xls/xls_document.h"
+#include "loading/xls/xls_workbook.h"
+#endif
+
+namespace kestrel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The last four characters lower-cased, as the open road compares them; a shorter path whole.
+std::string ExtensionOf(const fs::path& path) {
+    const std::string s = path.string();
+    if (s.size() <= 4) return s;
+    std::string tail = s.substr(s.size() - 4);
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail;
+}
+
+constexpr const char* kHelpPage = "https://kestrel.example/help/windows-en/kestrel-help.htm";
+
+std::wstring StripMnemonic(const wchar_t* caption) {
+    std::wstring out;
+    for (const wchar_t* p = caption; *p; ++p)
+        if (*p != L'&') out += *p;
+    return out;
+}
+
+// A disabled control's picture: pale enough that the command reads as unavailable, since the
+// ribbon draws its caption the same either way.
+wxBitmap FadedArt(const wxBitmap& art) {
+    if (!art.IsOk()) return art;
+    wxImage image = art.ConvertToImage().ConvertToDisabled(255);
+    if (image.HasAlpha()) {
+        unsigned char* alpha = image.GetAlpha();
+        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) alpha[i] /= 2;
+    }
+    return wxBitmap(image);
+}
+
+}  // namespace
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
+                                                                      : platform::Text(906)),
+              wxDefaultPosition, wxSize(1400, 900)) {
+    SetIcons([] {
+        wxIconBundle icons;
+        for (int size : {16, 32, 48, 128}) {
+            wxIcon icon;
+            icon.CopyFromBitmap(DrawAppIcon(size));
+            icons.AddIcon(icon);
+        }
+        return icons;
+    }());
+    SetMinSize(wxSize(800, 500));
+    // Room for the whole ribbon where the screen allows it.
+    const wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
+                                      ? 0u
+                                      : unsigned(wxDisplay::GetFromWindow(this)))
+                            .GetClientArea();
+    SetSize(std::max(800, std::min(1600, area.width)),
+            std::max(500, std::min(1000, area.height * 95 / 100)));
+    Centre();
+    view::SetDisplayScale(wxScreenDC().GetPPI().x / 96.0f);
+
+    // The user's folders exist before the settings and layouts are read from them.
+    const fs::path userData = platform::UserDataFolder();
+    for (const char* sub : {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN", "Layouts/VP_CUST"})
+        platform::EnsureFolder(userData / sub);
+    if (!userData.empty()) LoadSettings(userData / "Settings.cfg");
+
+    BuildRibbon();
+    BuildClient();
+    BindCommands();
+    ShowContextPage(kPageActivities);
+    m_ribbon->SetActivePage(size_t(kPageActivities));
+    UpdateTitle();
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+}
+
+MainFrame::~MainFrame() {
+    // Views read the view set's document and layouts: they go first, then the view set, whose
+    // destruction stops and joins the document's worker.
+    DestroyViews();
+    m_viewSet.reset();
+}
+
+// Ribbon --------------------------------------------------------------------------------------
+
+void MainFrame::BuildRibbon() {
+    m_ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                   wxRIBBON_BAR_SHOW_HELP_BUTTON);
+    const float scale = view::GetDisplayScale();
+    const int small = std::max(16, int(std::lround(16 * scale)));
+    const int large = std::max(32, int(std::lround(32 * scale)));
+    const auto items = RibbonItems();
+    for (int page = 0; page < kPageCount; ++page) {
+        wxString caption = PageCaption(page);
+        if (page == kPageFile && !platform::Text(283).empty()) caption = platform::Text(283);
+        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, caption);
+        size_t i = 0;
+        while (i < items.size()) {
+            if (items[i].page != page || page == kPageFile) { ++i; continue; }
+            const wchar_t* panelName = items[i].panel;
+            auto* panel = new wxRibbonPanel(ribbonPage, wxID_ANY, panelName, wxNullBitmap,
+                                            wxDefaultPosition, wxDefaultSize,
+                                            wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+            auto* column = new wxBoxSizer(wxVERTICAL);
+            wxRibbonButtonBar* bar = nullptr;
+            for (; i < items.size() && items[i].page == page &&
+                   std::wstring_view(items[i].panel) == panelName;
+                 ++i) {
+                const RibbonItem& item = items[i];
+                if (item.kind == ControlKind::Button || item.kind == ControlKind::Toggle) {
+                    if (!bar) {
+                        bar = new wxRibbonButtonBar(panel, wxID_ANY);
+                        column->Add(bar, 0, wxALIGN_LEFT);
+                        m_buttonBars[size_t(m_buttonBarCount++)] = bar;
+                    }
+                    const wxBitmap art = DrawRibbonArt(item.art, item.large ? large : small);
+                    const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
+                                                        ? wxRIBBON_BUTTON_TOGGLE
+                                                        : wxRIBBON_BUTTON_NORMAL;
+                    const wxBitmap faded = FadedArt(art);
+                    bar->AddButton(item.id, StripMnemonic(item.caption), art,
+                                   item.large ? wxNullBitmap : art, faded,
+                                   item.large ? wxNullBitmap : faded, kind,
+                                   StripMnemonic(item.caption));
+                    if (item.large) {
+                        bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
+                    } else {
+                        bar->SetButtonMaxSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+                        bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+                    }
+                    continue;
+                }
+                auto* row = new wxBoxSizer(wxHORIZONTAL);
+                if (item.kind == ControlKind::Combo) {
+                    row->Add(new wxStaticText(panel, wxID_ANY, item.caption), 0,
+                             wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+                    auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
+                                                 wxSize(int(item.width * scale), -1), 0, nullptr,
+                                                 wxCB_READONLY);
+                    row->Add(combo, 1, wxALIGN_CENTER_VERTICAL);
+                } else {
+                    auto* slider = new wxSlider(panel, item.id, kSliderMin, kSliderMin, kSliderMax,
+                                                wxDefaultPosition,
+                                                wxSize(int(std::max(item.width, 100) * scale), -1));
+                    row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
+                }
+                column->Add(row, 0, wxEXPAND | wxALL, 2);
+            }
+            // A panel is never narrower than its own caption.
+            {
+                wxClientDC dc(panel);
+                dc.SetFont(m_ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+                column->Add(dc.GetTextExtent(panelName).x + 20, 0);
+            }
+            panel->SetSizer(column);
+        }
+    }
+    m_ribbon->Realize();
+    m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &MainFrame::OnPageChanging, this);
+    // The help button of the tab row opens the help page in the user's browser.
+    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [](wxRibbonBarEvent&) { wxLaunchDefaultBrowser(kHelpPage); });
+    m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& event) {
+        const int page = m_ribbon->GetActivePage();
+        const int category = CategoryOfPage(page);
+        if (category != 0 && category != m_category) {
+            ShowContextPage(category);
+            ShowCategoryViews(category, false);
+        }
+        event.Skip();
+    });
+}
+
+void MainFrame::ShowContextPage(int category) {
+    const int shown = ContextPageOfCategory(category);
+    bool changed = false;
+    for (int page = kPageFirstContext; page < kPageCount; ++page) {
+        wxRibbonPage* ribbonPage = m_ribbon->GetPage(page);
+        const bool show = page == shown;
+        if (ribbonPage && m_ribbon->IsPageShown(size_t(page)) != show) {
+            m_ribbon->ShowPage(size_t(page), show);
+            changed = true;
+        }
+    }
+    // The tab row is measured again on a size event; a full Realize would lay out every page.
+    if (changed) {
+        m_ribbon->SendSizeEvent();
+        m_ribbon->Refresh(false);
+    }
+}
+
+void MainFrame::OnPageChanging(wxRibbonBarEvent& event) {
+    // The File tab is no page of its own: it opens the backstage over the whole window.
+    if (event.GetPage() == m_ribbon->GetPage(kPageFile)) {
+        event.Veto();
+        CallAfter([this] { ShowBackstage(true); });
+        return;
+    }
+    event.Skip();
+}
+
+void MainFrame::SelectPage(int page) {
+    if (page == kPageFile) {
+        ShowBackstage(true);
+        return;
+    }
+    if (page < 1 || page >= kPageCount) return;
+    const int category = CategoryOfPage(page);
+    if (category != m_category) {
+        ShowContextPage(category);
+        m_ribbon->SetActivePage(size_t(page));
+        ShowCategoryViews(category, false);
+    } else {
+        m_ribbon->SetActivePage(size_t(page));
+    }
+}
+
+wxComboBox* MainFrame::FindCombo(int id) const {
+    return dynamic_cast<wxComboBox*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
+}
+
+wxSlider* MainFrame::FindSlider(int id) const {
+    return dynamic_cast<wxSlider*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
+}
+
+// Client area ---------------------------------------------------------------------------------
+
+void MainFrame::BuildClient() {
+    m_outer = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_inner = new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_tablePane = new PaneHost(m_inner, wxID_ANY);
+    m_rightPane = new PaneHost(m_inner, wxID_ANY);
+    m_detailPane = new PaneHost(m_outer, wxID_ANY);
+    m_outer->SetMinimumPaneSize(40);
+    m_inner->SetMinimumPaneSize(40);
+    m_inner->SetSashGravity(0.0);
+    m_outer->SetSashGravity(1.0);
+    m_inner->SplitVertically(m_tablePane, m_rightPane, int(m_rightWidth * view::GetDisplayScale()));
+    // The detail pane starts hidden.
+    m_outer->Initialize(m_inner);
+    m_detailPane->Hide();
+    m_tablePane->SetPartner(m_rightPane);
+    m_rightPane->SetPartner(m_tablePane);
+    m_tablePane->SetDetailPane(m_detailPane);
+    m_tablePane->SetPlaceholder(platform::Text(907));
+    // A click in the table may select another record, one in the form another tab.
+    m_tablePane->SetAfterInput([this] { LayoutDetail(); });
+    m_detailPane->SetAfterInput([this] { LayoutDetail(); });
+    m_detailPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { LayoutDetail(); });
+    });
+
+    m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },
+                                [this](const wxString& path) {
+                                    OpenPath(fs::path(path.ToStdWstring()));
+                                },
+                                [this] { ShowBackstage(false); });
+    m_backstage->Hide();
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_ribbon, 0, wxEXPAND);
+    sizer->Add(m_outer, 1, wxEXPAND);
+    sizer->Add(m_backstage, 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+bool MainFrame::IsDetailShown() const {
+    return m_outer->IsSplit() && m_detailPane->IsShown() && m_detailPane->GetClientSize().y > 0;
+}
+
+bool MainFrame::IsRightShown() const {
+    return m_inner->IsSplit() && m_rightPane->IsShown();
+}
+
+void MainFrame::ShowDetailPane(bool show) {
+    if (show == m_outer->IsSplit()) return;
+    if (!show) {
+        m_outer->Unsplit(m_detailPane);
+        return;
+    }
+    const int height = m_outer->GetClientSize().y;
+    // 500 pixels for the detail pane, but never more than half of a small window.
+    const int detail = std::min(int(500 * view::GetDisplayScale()), height / 2);
+    m_outer->SplitHorizontally(m_inner, m_detailPane, std::max(height - detail, 1));
+}
+
+void MainFrame::ShowRightPane(bool show) {
+    if (show == m_inner->IsSplit()) return;
+    if (!show) {
+        m_rightWidth = std::max(int(m_inner->GetSashPosition() / view::GetDisplayScale()), 40);
+        m_inner->Unsplit(m_rightPane);
+        return;
+    }
+    m_inner->SplitVertically(m_tablePane, m_rightPane, int(m_rightWidth * view::GetDisplayScale()));
+}
+
+void MainFrame::ShowBackstage(bool show) {
+    if (show == m_backstage->IsShown()) return;
+    if (show) m_backstage->SetRecentFiles(RecentFiles());
+    m_ribbon->Show(!show);
+    m_outer->Show(!show);
+    m_backstage->Show(show);
+    Layout();
+    if (show) m_backstage->SetFocus();
+}
+
+bool MainFrame::IsBackstageShown() const { return m_backstage->IsShown(); }
+
+// Opening a file ------------------------------------------------------------------------------
+
+void MainFrame::ShowMessage(int messageId, const std::wstring& argument) {
+    const std::wstring text = platform::MessageTexts::Instance().Format(messageId, argument);
+    if (m_messageSink) {
+        m_messageSink(messageId, text);
+        return;
+    }
+    wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+}
+
+bool MainFrame::OpenPath(const fs::path& path) {
+    ShowBackstage(false);
+    std::unique_ptr<document::Document> document;
+    bool outOfMemory = false;
+    {
+        wxBusyCursor busy;
+        const std::string ext = ExtensionOf(path);
+        if (ext == ".xer" && document::xer_parser::is_xer_file(path))
+            document = std::make_unique<document::Document_xer>();
+#ifdef KESTREL_HAVE_XLS
+        else if (ext == ".xls" && document::IsOleFile(path) && !document::IsEncryptedXls(path))
+            document = std::make_unique<document::Document_xls>();
+#endif
+        // Loaded aside: a file that passes the checks but cannot be read replaces nothing.
+        if (document && !document->LoadFromFile(path)) {
+            outOfMemory = document->LastLoadFailure() == document::Document::LoadFailure::OutOfMemory;
+            document.reset();
+        }
+    }
+    if (!document) {
+        ShowMessage(outOfMemory ? view::ViewSet::kOutOfMemoryMessage
+                                : view::ViewSet::kOpenFailedMessage,
+                    path.wstring());
+        return false;
+    }
+
+    wxBusyCursor busy;
+    EndWorkerWait();
+    // The views point into the old document and layouts: they go before it does.
+    DestroyViews();
+    if (!m_viewSet) m_viewSet = std::make_unique<view::ViewSet>(view::ViewSetFolders::FromPlatform());
+    // Stops and joins the old document's worker before the old document is freed.
+    m_viewSet->SetDocument(std::move(document));
+    std::vector<std::string> custom = view::EnumerateCustomLayouts(m_viewSet->Folders().userData);
+    for (std::string& name : view::EnumerateCustomLayouts(m_viewSet->Folders().program))
+        custom.push_back(std::move(name));
+    m_viewSet->PrepareLayouts(std::move(custom));
+    m_openPath = path;
+    m_tablePane->SetPlaceholder({});
+    ++m_generation;
+
+    document::Document* opened = m_viewSet->GetDocument();
+    m_workerDone = true;
+    if (opened->IsXer()) {
+        const unsigned generation = m_generation;
+        m_workerDone = false;
+        // The report comes on the worker thread; the frame takes it on the UI thread. Without a
+        // thread there is nothing to wait for.
+        m_workerDone = !opened->StartPrecompute([this, generation] {
+            CallAfter([this, generation] { OnWorkerDone(generation); });
+        });
+    }
+    RebuildViews();
+    AddRecentFile(path);
+    UpdateTitle();
+    RedrawPanes();
+    return true;
+}
+
+void MainFrame::OnWorkerDone(unsigned generation) {
+    if (generation != m_generation) return;  // the report of a document that is gone
+    m_workerDone = true;
+    if (m_waitingForWorker) {
+        EndWorkerWait();
+        if (m_category == kPageAssignments) ShowTableViews(kPageAssignments);
+        RedrawPanes();
+    }
+}
+
+void MainFrame::EndWorkerWait() {
+    if (!m_waitingForWorker) return;
+    m_waitingForWorker = false;
+    wxEndBusyCursor();
+}
+
+bool MainFrame::HasDocument() const { return m_viewSet && m_viewSet->GetDocument(); }
+
+void MainFrame::UpdateTitle() {
+    const wxString app = platform::Text(906).empty() ? wxString(L"Kestrel")
+                                                     : wxString(platform::Text(906));
+    if (m_openPath.empty()) {
+        SetTitle(app);
+        return;
+    }
+    SetTitle(wxString(m_openPath.filename().wstring()) + L" - " + app);
+}
+
+void MainFrame::RedrawPanes() {
+    for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) {
+        pane->UpdateScrollRanges();
+        pane->Refresh(false);
+    }
+}
+
+std::vector<std::wstring> MainFrame::RecentFiles() const {
+    std::vector<std::wstring> files;
+    if (m_history)
+        for (size_t i = 0; i < m_history->GetCount(); ++i)
+            files.push_back(m_history->GetHistoryFile(i).ToStdWstring());
+    return files;
+}
+
+void MainFrame::AddRecentFile(const fs::path& path) {
+    if (!m_history) return;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    m_history->AddFileToHistory(wxString((ec ? path : absolute).wstring()));
+}
+
+// Close -------------------------------------------------------------------------------------
+
+void MainFrame::SaveStateOnClose() {
+    if (!m_viewSet) return;
+    auto saved = m_viewSet->SaveColumnConfigs(SavedSettings().layout_rememberChanges);
+    if (!saved) ShowMessage(saved.GetError().messageId, saved.GetError().detail);
+    const fs::path userData = platform::UserDataFolder();
+    if (!userData.empty()) SaveSettings(userData / "Settings.cfg");
+}
+
+void MainFrame::OnClose(wxCloseEvent& event) {
+    SaveStateOnClose();
+    EndWorkerWait();
+    // Nothing may paint a view once it is gone: unhost them, then free views and document here
+    // rather than in the deferred destruction.
+    for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
+    DestroyViews();
+    m_viewSet.reset();
+    event.Skip();  // the default handler calls Destroy(), which wx defers to idle time
+}
+
+}  // namespace kestrel::app

@@ -1,0 +1,185 @@
+#pragma once
+// The main window: the ribbon with its File page (the backstage), the client area split into the
+// table pane, the Gantt or spreadsheet pane and the detail pane, and the owner of everything that
+// belongs to the open file (the view set and the model views). The frame asks and the model does
+// the work: a failed open changes nothing on screen.
+#include <wx/frame.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ribbon_def.h"
+
+class wxRibbonBar;
+class wxRibbonBarEvent;
+class wxRibbonButtonBar;
+class wxSplitterWindow;
+class wxComboBox;
+class wxSlider;
+class wxUpdateUIEvent;
+class wxButton;
+class wxFileHistory;
+
+namespace kestrel::view {
+class ViewSet;
+class View;
+class Layout;
+}  // namespace kestrel::view
+
+namespace kestrel::app {
+
+class Backstage;
+class PaneHost;
+struct ModelViews;
+
+class MainFrame : public wxFrame {
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    /// The open road of every entry (File page, recent list, command line, drop): checks the
+    /// file, loads it aside, and only once it has loaded replaces the open document and its views.
+    /// False after message 213 naming the path; the previous document stays on screen.
+    bool OpenPath(const std::filesystem::path& path);
+
+    /// How messages reach the user; tests replace the message box by a recorder.
+    using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
+    void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    void ShowMessage(int messageId, const std::wstring& argument = {});
+
+    /// Selects a ribbon page as a click on its tab does (0 opens the backstage).
+    void SelectPage(int page);
+    /// The data category shown (1 to 7).
+    int GetCategory() const noexcept { return m_category; }
+
+    /// Runs a command as its ribbon control does; combos and sliders first take `value` (an item
+    /// index or a slider position) when it is not -1. False when the command is disabled.
+    bool RunCommand(int id, int value = -1);
+    /// The command's update rule.
+    bool IsCommandEnabled(int id);
+    bool IsCommandChecked(int id);
+
+    view::ViewSet* GetViewSet() const noexcept { return m_viewSet.get(); }
+    const std::filesystem::path& GetOpenPath() const noexcept { return m_openPath; }
+    PaneHost* GetTablePane() const noexcept { return m_tablePane; }
+    PaneHost* GetRightPane() const noexcept { return m_rightPane; }
+    PaneHost* GetDetailPane() const noexcept { return m_detailPane; }
+    /// The detail pane's child panes (tab tables and texts), null until first needed.
+    PaneHost* GetDetailChild(int index) const { return m_detailChildren.at(size_t(index)); }
+    bool IsDetailShown() const;
+    bool IsRightShown() const;
+    Backstage* GetBackstage() const noexcept { return m_backstage; }
+    void ShowBackstage(bool show);
+    bool IsBackstageShown() const;
+    /// True while the Assignments category waits for the document's worker.
+    bool IsWaitingForWorker() const noexcept { return m_waitingForWorker; }
+
+    /// The control of a combo or slider command on the ribbon, or null.
+    wxComboBox* FindCombo(int id) const;
+    wxSlider* FindSlider(int id) const;
+
+    /// The table view of the category shown, or null (no file, or a category without one).
+    view::View* GetActiveTableView() const;
+    /// The chart or spreadsheet view of the category shown, or null.
+    view::View* GetActiveGanttView() const;
+
+    /// Row heights of the activity, project and WBS tables from the settings, doubled for a
+    /// workbook that carries date pairs.
+    void SetTableRowHeights(bool doubled);
+    /// Applies the row-height rules after an open or a baseline change.
+    void UpdateRowHeights();
+
+    /// Writes the per-view configuration files and the settings (the close path).
+    void SaveStateOnClose();
+
+    /// The recent-file list the File page shows and every successful open extends (borrowed).
+    void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
+    std::vector<std::wstring> RecentFiles() const;
+
+private:
+    void BuildRibbon();
+    void BuildClient();
+    void BindCommands();
+    void ShowContextPage(int category);
+
+    // Category switching and the model views.
+    void ShowCategoryViews(int category, bool rebuilding);
+    void ShowTableViews(int category);
+    void ShowAssignmentViewsWhenReady(bool rebuilding);
+    void OnWorkerDone(unsigned generation);
+    void EndWorkerWait();
+    void AddRecentFile(const std::filesystem::path& path);
+    void CreateViews();
+    void DestroyViews();
+    void RebuildViews();
+    void FillLayoutCombos();
+    void FillLayoutCombo(int category);
+    void FillTimescaleCombo(int category);
+    void SetTimescaleSlider(int category);
+    void FillCollapseToCombo(int category);
+    void UpdateTitle();
+    void RedrawPanes();
+
+    // Panes.
+    void ShowRightPane(bool show);
+    void ShowDetailPane(bool show);
+    /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
+    void LayoutDetail();
+    void OnGoToRelated();
+
+    // Commands.
+    void OnCommand(int id);
+    void OnUpdate(wxUpdateUIEvent& event);
+    void OnLayoutChosen(int category);
+    void OnToggleDetails();
+    void OnToggleRight();
+    void OnExpandAll(int category);
+    void OnCollapseAll(int category);
+    void OnCollapseTo(int category);
+    void OnGoTo(int category);
+    void OnRelationshipLines();
+    void OnHideEmptyGroups();
+    void OnTimescale(int category);
+    void OnTimescaleSlider(int category);
+    void OnCopy();
+    void ResyncDetail();
+
+    void OnPageChanging(wxRibbonBarEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    view::Layout* CurrentLayout(int category) const;
+    view::View* TableViewOf(int category) const;
+    view::View* ChartViewOf(int category) const;
+    bool HasDocument() const;
+    bool HasChart(int category) const;
+
+    wxRibbonBar* m_ribbon = nullptr;
+    wxSplitterWindow* m_outer = nullptr;  // table area above, detail pane below
+    wxSplitterWindow* m_inner = nullptr;  // table pane left, chart pane right
+    PaneHost* m_tablePane = nullptr;
+    PaneHost* m_rightPane = nullptr;
+    PaneHost* m_detailPane = nullptr;
+    std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
+    wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
+    Backstage* m_backstage = nullptr;
+    std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
+    int m_buttonBarCount = 0;
+
+    std::unique_ptr<view::ViewSet> m_viewSet;
+    std::unique_ptr<ModelViews> m_views;
+    std::filesystem::path m_openPath;
+    int m_category = kPageActivities;
+    int m_rightWidth = 600;     // the table pane's width while the right pane shows
+    bool m_rightWanted = true;  // the user's Gantt toggle, kept across categories
+    bool m_waitingForWorker = false;
+    unsigned m_generation = 0;  // counts opens, so a late report of an old worker is ignored
+    bool m_workerDone = true;
+    MessageSink m_messageSink;
+    wxFileHistory* m_history = nullptr;
+};
+
+}  // namespace kestrel::app

@@ -1,0 +1,234 @@
+#include "app/pane_host.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+
+#include "app/view_access.h"
+
+namespace kestrel::app {
+
+PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
+    : wxWindow(parent, id, wxDefaultPosition, wxSize(10, 10),
+               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE) {
+    // Painting covers every pixel through one off-screen bitmap: no separate erase.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    Bind(wxEVT_PAINT, &PaneHost::OnPaint, this);
+    Bind(wxEVT_SIZE, &PaneHost::OnSize, this);
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                      wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                      wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &PaneHost::OnScroll, this);
+    Bind(wxEVT_MOUSEWHEEL, &PaneHost::OnWheel, this);
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK})
+        Bind(type, &PaneHost::OnMouse, this);
+    Bind(wxEVT_KEY_DOWN, &PaneHost::OnKey, this);
+    SetScrollbar(wxHORIZONTAL, 0, 0, 0);
+    SetScrollbar(wxVERTICAL, 0, 0, 0);
+}
+
+PaneHost::~PaneHost() = default;
+
+void PaneHost::SetView(view::View* view) {
+    m_view = view;
+    if (!m_view) m_scrollX = m_scrollY = 0;
+    UpdateScrollRanges();
+    Refresh(false);
+}
+
+void PaneHost::UpdateScrollRanges() {
+    // Showing or hiding a bar changes the client size, and with it the ranges: settle them.
+    for (int round = 0; round < 3; ++round) {
+        const wxSize client = GetClientSize();
+        if (!m_view) {
+            m_rangeX = m_rangeY = 0;
+        } else {
+            const ViewMetrics m = MetricsOf(*m_view);
+            m_rangeX = ScrollRange(m.contentWidth, client.x);
+            m_rangeY = ScrollRange(m.contentHeight, client.y);
+        }
+        m_scrollX = ClampPosition(m_scrollX, m_rangeX);
+        m_scrollY = ClampPosition(m_scrollY, m_rangeY);
+        // wx bars run to range + thumb; a thumb of one pixel keeps positions equal to ours.
+        SetScrollbar(wxHORIZONTAL, m_scrollX, m_rangeX > 0 ? 1 : 0, m_rangeX > 0 ? m_rangeX + 1 : 0);
+        SetScrollbar(wxVERTICAL, m_scrollY, m_rangeY > 0 ? 1 : 0, m_rangeY > 0 ? m_rangeY + 1 : 0);
+        if (GetClientSize() == client) break;
+    }
+}
+
+void PaneHost::ScrollTo(int x, int y) {
+    m_scrollX = ClampPosition(x, m_rangeX);
+    SetScrollPos(wxHORIZONTAL, m_scrollX);
+    SetVerticalFromSelf(y);
+    Refresh(false);
+}
+
+void PaneHost::SetVerticalFromSelf(int y) {
+    m_scrollY = ClampPosition(y, m_rangeY);
+    SetScrollPos(wxVERTICAL, m_scrollY);
+    if (m_partner && m_partner->m_scrollY != m_scrollY) {
+        m_partner->UpdateScrollRanges();
+        m_partner->m_scrollY = ClampPosition(m_scrollY, m_partner->m_rangeY);
+        m_partner->SetScrollPos(wxVERTICAL, m_partner->m_scrollY);
+        m_partner->Refresh(false);
+    }
+}
+
+void PaneHost::RepaintLinked() {
+    Refresh(false);
+    if (m_partner) m_partner->Refresh(false);
+    if (m_detail) m_detail->Refresh(false);
+}
+
+void PaneHost::PaintTo(wxDC& dc) {
+    const wxSize client = GetClientSize();
+    m_lastClient = client;
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!m_view && !m_placeholder.empty()) {
+        dc.SetTextForeground(wxColour(120, 120, 120));
+        dc.SetFont(GetFont().Scaled(1.2f));
+        const wxSize text = dc.GetTextExtent(m_placeholder);
+        dc.DrawText(m_placeholder, std::max((client.x - text.x) / 2, 4), std::max(client.y / 3, 4));
+    }
+    if (!m_view || client.x < 1 || client.y < 1) return;
+    UpdateScrollRanges();
+    DrawView(*m_view, dc, m_scrollX, m_scrollY, client.x, client.y);
+}
+
+void PaneHost::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintTo(dc);
+}
+
+void PaneHost::OnSize(wxSizeEvent& event) {
+    UpdateScrollRanges();
+    Refresh(false);
+    event.Skip();
+}
+
+void PaneHost::OnScroll(wxScrollWinEvent& event) {
+    const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
+    const int line = horizontal ? kHorizontalLine : kVerticalLine;
+    const int range = horizontal ? m_rangeX : m_rangeY;
+    int pos = horizontal ? m_scrollX : m_scrollY;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_LINEUP) pos -= line;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN) pos += line;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP) pos -= kPageStep;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN) pos += kPageStep;
+    else if (type == wxEVT_SCROLLWIN_TOP) pos = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM) pos = range;
+    else pos = event.GetPosition();
+    if (horizontal) {
+        m_scrollX = ClampPosition(pos, m_rangeX);
+        SetScrollPos(wxHORIZONTAL, m_scrollX);
+    } else {
+        SetVerticalFromSelf(pos);
+    }
+    RepaintLinked();
+    if (!horizontal && m_afterInput) m_afterInput();
+}
+
+void PaneHost::OnWheel(wxMouseEvent& event) {
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+        m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), m_rangeX);
+        SetScrollPos(wxHORIZONTAL, m_scrollX);
+    } else {
+        SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(), m_rangeY));
+        if (m_afterInput) m_afterInput();
+    }
+    RepaintLinked();
+}
+
+void PaneHost::OnMouse(wxMouseEvent& event) {
+    event.Skip();
+    if (!m_view) return;
+    if (event.LeftDown()) SetFocus();
+    const bool repaint = ForwardMouse(*m_view, event, m_scrollX, m_scrollY);
+    SetCursor(CursorFor(*m_view));
+    if (event.Moving() || event.Dragging()) {
+        if (repaint) Refresh(false);
+        return;
+    }
+    if (!event.LeftDown() && !event.LeftUp()) return;
+    // A click may select a row or change a tab: the view lists afresh (a tab table keeps its rows)
+    // and every pane that follows it repaints.
+    if (!IsTabTable(*m_view)) Rebuild(*m_view);
+    if (event.LeftUp() && m_partner && m_partner->m_view && FollowsSelection(*m_view))
+        Rebuild(*m_partner->m_view);
+    UpdateScrollRanges();
+    RepaintLinked();
+    if (m_afterInput) m_afterInput();
+}
+
+bool PaneHost::HandleNavigationKey(NavKey key) {
+    if (!m_view) return false;
+    const ViewMetrics m = MetricsOf(*m_view);
+    const int rowHeight = int(m.rowHeight);
+    const int headerHeight = int(m.headerHeight);
+    const int clientHeight = m_lastClient.y > 0 ? m_lastClient.y : GetClientSize().y;
+    if (key == NavKey::Left || key == NavKey::Right) {
+        const int x = ColumnStep(*m_view, key, m_scrollX);
+        if (x != m_scrollX) {
+            m_scrollX = ClampPosition(x, m_rangeX);
+            SetScrollPos(wxHORIZONTAL, m_scrollX);
+        }
+    }
+    const int selected = SelectedIndex(*m_view);
+    if (selected >= 0) {
+        const int count = VisibleRowCount(*m_view);
+        const int next = MoveSelection(key, selected, count,
+                                       RowsPerPage(clientHeight, headerHeight, rowHeight));
+        if (next != selected && SelectIndex(*m_view, next)) {
+            SetVerticalFromSelf(KeepRowInView(next, SelectionRowHeight(*m_view), headerHeight,
+                                              clientHeight, m_scrollY));
+        }
+    } else if (key != NavKey::Left && key != NavKey::Right) {
+        SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
+    }
+    if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
+    RepaintLinked();
+    if (m_afterInput) m_afterInput();
+    return true;
+}
+
+void PaneHost::KeepRowVisible(int index) {
+    if (!m_view) return;
+    const ViewMetrics m = MetricsOf(*m_view);
+    const int clientHeight = GetClientSize().y;
+    SetVerticalFromSelf(
+        KeepRowInView(index, int(m.rowHeight), int(m.headerHeight), clientHeight, m_scrollY));
+    RepaintLinked();
+}
+
+void PaneHost::OnKey(wxKeyEvent& event) {
+    if (event.ControlDown() && !event.AltDown() && (event.GetKeyCode() == 'C')) {
+        if (CopySelectionToClipboard()) return;
+    }
+    NavKey key = NavKey::Other;
+    switch (event.GetKeyCode()) {
+    case WXK_UP: key = NavKey::Up; break;
+    case WXK_DOWN: key = NavKey::Down; break;
+    case WXK_PAGEUP: key = NavKey::PageUp; break;
+    case WXK_PAGEDOWN: key = NavKey::PageDown; break;
+    case WXK_LEFT: key = NavKey::Left; break;
+    case WXK_RIGHT: key = NavKey::Right; break;
+    default: break;
+    }
+    if (key == NavKey::Other || !HandleNavigationKey(key)) event.Skip();
+}
+
+bool PaneHost::CopySelectionToClipboard() {
+    if (!m_view) return false;
+    const std::wstring text = TextOf(*m_view);
+    if (text.empty()) return false;
+    wxClipboardLocker lock(wxTheClipboard);
+    if (!lock) return false;
+    // SetData takes the object whole or not at all; a failure leaves the old contents.
+    if (!wxTheClipboard->SetData(new wxTextDataObject(wxString(text)))) return false;
+    return true;
+}
+
+}  // namespace kestrel::app

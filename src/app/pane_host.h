@@ -1,0 +1,82 @@
+#pragma once
+// One pane of the main window: hosts at most one model view, paints it off-screen through the
+// drawing kit's wx back end, maps its content size onto the scroll bars, keeps the table and chart
+// panes vertically in step, and forwards the mouse, keys and wheel to the view as plain structs.
+// It owns no logic of a table or chart.
+#include <wx/window.h>
+
+#include <functional>
+#include <string>
+
+#include "app/pane_math.h"
+
+namespace kestrel::view {
+class View;
+}
+
+namespace kestrel::app {
+
+class PaneHost : public wxWindow {
+public:
+    PaneHost(wxWindow* parent, wxWindowID id);
+    ~PaneHost() override;
+
+    /// The hosted view (borrowed; the frame owns every view). Null paints white.
+    void SetView(view::View* view);
+    view::View* GetView() const noexcept { return m_view; }
+    /// The pane whose vertical position follows this one's.
+    void SetPartner(PaneHost* partner) noexcept { m_partner = partner; }
+    PaneHost* GetPartner() const noexcept { return m_partner; }
+    /// On the table pane: the detail pane, repainted after clicks and keys.
+    void SetDetailPane(PaneHost* detail) noexcept { m_detail = detail; }
+
+    /// Copies the view's text (header line and visible rows). False, and the clipboard untouched,
+    /// without a view, with empty text or when the clipboard cannot be opened.
+    bool CopySelectionToClipboard();
+    /// Moves the selection, or scrolls when nothing is selected. False without a view.
+    bool HandleNavigationKey(NavKey key);
+
+    /// Sets the scroll ranges from the view's content size and the client size.
+    void UpdateScrollRanges();
+    /// Moves to (x, y), each held within its range; the partner follows vertically.
+    void ScrollTo(int x, int y);
+    int GetScrollX() const noexcept { return m_scrollX; }
+    int GetScrollY() const noexcept { return m_scrollY; }
+    int GetRangeX() const noexcept { return m_rangeX; }
+    int GetRangeY() const noexcept { return m_rangeY; }
+    /// Keeps the visible row `index` two rows clear of the edges.
+    void KeepRowVisible(int index);
+
+    /// Paints into `dc` as a paint would (tests and screenshots read it back).
+    void PaintTo(wxDC& dc);
+
+    /// A line shown in grey while no view is hosted (the empty window's hint).
+    void SetPlaceholder(const std::wstring& text) { m_placeholder = text; Refresh(false); }
+
+    /// Called after a click or key may have changed what the detail pane shows (the frame lays
+    /// out the detail pane's tab tables then).
+    void SetAfterInput(std::function<void()> hook) { m_afterInput = std::move(hook); }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void SetVerticalFromSelf(int y);
+    void RepaintLinked();
+
+    view::View* m_view = nullptr;
+    PaneHost* m_partner = nullptr;
+    PaneHost* m_detail = nullptr;
+    int m_scrollX = 0;
+    int m_scrollY = 0;
+    int m_rangeX = 0;
+    int m_rangeY = 0;
+    wxSize m_lastClient;
+    std::function<void()> m_afterInput;
+    std::wstring m_placeholder;
+};
+
+}  // namespace kestrel::app

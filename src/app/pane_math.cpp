@@ -1,0 +1,65 @@
+#include "app/pane_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kestrel::app {
+
+int ScrollRange(float content, int client) {
+    // A view may report anything; only a finite size within int counts.
+    if (!std::isfinite(content) || content <= 0.0f) return 0;
+    const double whole = std::min<double>(std::trunc(content), std::numeric_limits<int>::max() / 2);
+    const long long range = static_cast<long long>(whole) - std::max(client, 0) + 1;
+    return range < 0 ? 0 : static_cast<int>(range);
+}
+
+int ClampPosition(long position, int range) {
+    if (range <= 0 || position <= 0) return 0;
+    return position > range ? range : static_cast<int>(position);
+}
+
+int WheelPosition(int position, int delta, int range) {
+    return ClampPosition(long(position) + delta / -6, range);
+}
+
+int RowsPerPage(int clientHeight, int headerHeight, int rowHeight) {
+    if (rowHeight <= 0) return 1;
+    return std::max(1, (clientHeight - headerHeight) / rowHeight);
+}
+
+int MoveSelection(NavKey key, int index, int count, int rowsPerPage) {
+    if (count <= 0) return 0;
+    const int last = count - 1;
+    index = std::clamp(index, 0, last);
+    const int page = std::max(rowsPerPage, 1);
+    switch (key) {
+    case NavKey::Up: return std::max(index - 1, 0);
+    case NavKey::Down: return std::min(index + 1, last);
+    case NavKey::PageUp: return std::max(index - page + 1, 0);
+    case NavKey::PageDown: return std::min(index + page - 1, last);
+    default: return index;
+    }
+}
+
+int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, int position) {
+    const long long top = headerHeight + static_cast<long long>(rowHeight) * index;
+    const long long margin = 2LL * rowHeight;
+    if (top - position < margin) return static_cast<int>(std::max<long long>(top - margin, 0));
+    if (top + margin > static_cast<long long>(position) + clientHeight)
+        return static_cast<int>(std::max<long long>(top + margin - clientHeight, 0));
+    return position;
+}
+
+int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight) {
+    const int page = std::max(clientHeight - headerHeight, 1);
+    switch (key) {
+    case NavKey::Up: return position - rowHeight;
+    case NavKey::Down: return position + rowHeight;
+    case NavKey::PageUp: return position - page;
+    case NavKey::PageDown: return position + page;
+    default: return position;
+    }
+}
+
+}  // namespace kestrel::app

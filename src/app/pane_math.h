@@ -1,0 +1,36 @@
+#pragma once
+// The arithmetic of a pane: scroll ranges from content and client sizes, clamped positions, the
+// wheel, and the selection moves of the navigation keys. No window here, so the rules that must
+// never divide by zero or run past an end are tested on their own.
+#include <cstdint>
+
+namespace kestrel::app {
+
+/// Scroll steps of the bars, in pixels.
+inline constexpr int kHorizontalLine = 20;
+inline constexpr int kVerticalLine = 18;
+inline constexpr int kPageStep = 100;
+
+/// The largest position of a bar: content - client + 1, never below 0; content sizes that are not
+/// numbers or are out of range count as 0.
+int ScrollRange(float content, int client);
+/// The position held within [0, range].
+int ClampPosition(long position, int range);
+/// The position after a wheel turn of `delta` (120 a notch; toward the user is negative): one
+/// notch moves 20 pixels down, within [0, range].
+int WheelPosition(int position, int delta, int range);
+
+enum class NavKey : uint8_t { Up, Down, PageUp, PageDown, Left, Right, Other };
+
+/// Whole rows in a page: (client height - header height) / row height, at least 1, so that a row
+/// height of 0 or a pane smaller than its header still moves.
+int RowsPerPage(int clientHeight, int headerHeight, int rowHeight);
+/// The selected row after a key, from row `index` of `count` rows.
+int MoveSelection(NavKey key, int index, int count, int rowsPerPage);
+/// The vertical position that keeps row `index` two rows clear of the pane's top and bottom, or
+/// `position` when it already is.
+int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, int position);
+/// The vertical position after a navigation key while nothing is selected.
+int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight);
+
+}  // namespace kestrel::app

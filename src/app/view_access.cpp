@@ -1,0 +1,272 @@
+#include "app/view_access.h"
+
+#include <wx/dc.h>
+#include <wx/cursor.h>
+#include <wx/event.h>
+
+#include <cmath>
+
+#include "details/activity_tab_tables.h"
+#include "details/detail_forms.h"
+#include "details/record_tab_tables.h"
+#include "details/text_views.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "views/activity_table.h"
+#include "views/assignment_table.h"
+#include "views/gantt_view.h"
+#include "views/obs_table.h"
+#include "views/role_table.h"
+#include "views/spreadsheet_view.h"
+#include "views/project_table.h"
+#include "views/resource_table.h"
+#include "views/wbs_table.h"
+#include "layouts/row.h"
+#include "values/s_val.h"
+#include "views/draw/display_scale.h"
+#include "views/draw/wx/wx_surface.h"
+#include "views/visible_row_list.h"
+
+namespace kestrel::app {
+namespace {
+
+// The start-date field of each category's rows; a group row answers its band's total.
+int StartFieldOf(int category) {
+    switch (category) {
+    case 1: return 74;
+    case 2: return 476;
+    case 3: return 321;
+    case 5: return 660;
+    default: return 0;
+    }
+}
+
+float Finite(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+
+}  // namespace
+
+ViewMetrics MetricsOf(view::View& view) {
+    return {Finite(view.GetContentWidth()), Finite(view.GetContentHeight()),
+            Finite(view.GetHeaderHeight()), Finite(view.GetRowHeight())};
+}
+
+void DrawView(view::View& view, wxDC& dc, int scrollX, int scrollY, int width, int height) {
+    view::WxSurface surface(dc);
+    view::Canvas& canvas = view.GetCanvas();
+    canvas.SetSurface(&surface);
+    canvas.SetOrigin(scrollX, scrollY);
+    view.Draw({0.0f, 0.0f, float(width), float(height)});
+    canvas.SetSurface(nullptr);  // the surface ends with this paint
+}
+
+bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int scrollY) {
+    uint32_t flags = 0;
+    if (event.LeftIsDown() || event.LeftDown() || event.LeftUp()) flags |= view::kMouseLeft;
+    if (event.RightIsDown()) flags |= view::kMouseRight;
+    if (event.ShiftDown()) flags |= view::kMouseShift;
+    if (event.ControlDown()) flags |= view::kMouseControl;
+    if (event.MiddleIsDown()) flags |= view::kMouseMiddle;
+    // The view takes client points and reads the scroll origin from its canvas.
+    view.GetCanvas().SetOrigin(scrollX, scrollY);
+    const float x = float(event.GetX());
+    const float y = float(event.GetY());
+    if (event.LeftDown()) {
+        const bool repaint = view.OnMouseDown(flags, x, y);
+        return repaint;
+    }
+    if (event.LeftUp()) return view.OnMouseUp(flags, x, y);
+    if (event.Dragging() || event.Moving()) return view.OnMouseMove(flags, x, y);
+    return false;
+}
+
+int ColumnStep(view::View& view, NavKey key, int position) {
+    view::Layout* layout = view.GetLayout();
+    if (!layout || (key != NavKey::Left && key != NavKey::Right)) return position;
+    const int count = layout->GetColumnCount();
+    const float scale = view::GetDisplayScale();
+    int end = 0;
+    for (int i = 0; i < count; ++i) {
+        const view::Column* column = layout->GetColumn(i);
+        if (!column) break;
+        const int width = int(view::ScaledColumnWidth(column->Width(), scale));
+        end += width;
+        if (key == NavKey::Right && end > position) return end;
+        if (key == NavKey::Left && end >= position) return end - width;
+    }
+    return position;
+}
+
+int SelectedIndex(view::View& view) {
+    view::Row* row = view.GetSelectedRow();
+    return row ? row->GetVisibleIndex() : -1;
+}
+
+int VisibleRowCount(view::View& view) { return int(view.GetVisibleRows().Size()); }
+
+bool SelectIndex(view::View& view, int index) {
+    view::Row* next = view.GetVisibleRows().At(index);
+    if (!next) return false;
+    if (view::Row* old = view.GetSelectedRow()) old->SetSelected(false);
+    next->SetSelected(true);
+    return true;
+}
+
+int SelectionRowHeight(view::View& view) {
+    float height = Finite(view.GetRowHeight());
+    // An assignment row spans one line per spreadsheet field.
+    if (view.IsAssignmentTableView() && view.GetLayout()) {
+        const int fields = view.GetLayout()->GetSpreadsheetColumnCount();
+        if (fields > 0) height *= float(fields);
+    }
+    return int(height);
+}
+
+std::wstring TextOf(view::View& view) { return view.GetText(); }
+
+wxCursor CursorFor(view::View& view) {
+    if (view.IsActivityTableView()) {
+        switch (static_cast<view::ActivityTableView&>(view).GetCursor()) {
+        case view::TableCursor::SizeWestEast: return wxCursor(wxCURSOR_SIZEWE);
+        case view::TableCursor::Move: return wxCursor(wxCURSOR_SIZING);
+        default: break;
+        }
+    }
+    return *wxSTANDARD_CURSOR;
+}
+
+bool IsTabTable(view::View& v) {
+    return v.IsActivityCodeTableView() || v.IsActivityStepTableView() ||
+           v.IsOBSResponsibilityTableView() || v.IsProjectCodeTableView() ||
+           v.IsRelationshipTableView() || v.IsResourceCodeTableView() ||
+           v.IsResourceRoleTableView() || v.IsRoleLimitTableView() || v.IsRoleRateTableView() ||
+           v.IsTaskMemoTableView() || v.IsWBSMemoTableView() || v.IsActivityResourcesTableView();
+}
+
+bool FollowsSelection(view::View& v) {
+    return v.IsTaskMemoTableView() || v.IsActivityStepTableView() || v.IsWBSMemoTableView();
+}
+
+void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
+    // A table keeps its rows across category switches; only a new layout builds them anew.
+    if (view.GetLayout() != layout || always) {
+        view.SetLayout(layout);
+        view.Regroup();
+    }
+}
+
+void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {
+    chart.SetLayout(layout);
+    if (chart.IsGanttView()) static_cast<view::GanttView&>(chart).SetLinkedTable(&table);
+    if (chart.IsSpreadsheetView()) static_cast<view::SpreadsheetView&>(chart).SetLinkedTable(&table);
+    chart.Rebuild();
+}
+
+void Rebuild(view::View& view) { view.Rebuild(); }
+void ExpandAll(view::View& view) { view.Regroup(); }
+void CollapseAll(view::View& view) { view.CollapseAll(); }
+void CollapseToLevel(view::View& view, uint16_t level) { view.CollapseToLevel(level); }
+int DeepestLevel(view::View& view) { return int(view.GetVisibleRows().deepestLevel); }
+
+bool HasRelationshipLines(view::View& view) {
+    return view.IsGanttView() && static_cast<view::GanttView&>(view).GetShowRelationships();
+}
+
+void SetRelationshipLines(view::View& view, bool on) {
+    if (view.IsGanttView()) static_cast<view::GanttView&>(view).SetShowRelationships(on);
+}
+
+int64_t SelectedStart(view::View& table, int category) {
+    view::Row* row = table.GetSelectedRow();
+    const int field = StartFieldOf(category);
+    if (!row || field == 0) return 0;
+    const s_val* value = row->GetFieldValue(field);
+    if (!value || value->is_null() || !value->is_date()) return 0;
+    return value->as_int64();
+}
+
+int DateToX(view::View& chart, int64_t seconds) {
+    float x = -1.0f;
+    if (chart.IsGanttView()) x = static_cast<view::GanttView&>(chart).DateToX(s_date(seconds));
+    else if (chart.IsSpreadsheetView())
+        x = static_cast<view::SpreadsheetView&>(chart).DateToX(s_date(seconds));
+    return std::isfinite(x) && x >= 0.0f && x < 1e9f ? int(x) : -1;
+}
+
+void SetRowHeight(view::View& view, float, int lines) {
+    view.SetLinesPerRow(uint32_t(lines < 1 ? 1 : lines));
+    view.ApplyScale();
+}
+
+void ApplyScale(view::View& view) { view.ApplyScale(); }
+
+void MakeViews(view::ViewSet& views,
+               std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>& out) {
+    using namespace view;
+    document::Document* doc = views.GetDocument();
+    if (!doc) return;
+    auto put = [&out](Slot slot, std::unique_ptr<View> made) -> View* {
+        View* raw = made.get();
+        out[size_t(slot)] = std::move(made);
+        return raw;
+    };
+    // Activities: the table, its chart, its form and the form's tab tables and texts.
+    View* table = put(Slot::ActivityTable, std::make_unique<ActivityTableView>(doc));
+    auto gantt = std::make_unique<GanttView>(doc);
+    gantt->SetLinkedTable(table);
+    put(Slot::ActivityGantt, std::move(gantt));
+    put(Slot::ActivityDetail, ActivityDetailView::Create(table, doc));
+    put(Slot::ActivityResources, std::make_unique<ActivityResourcesTableView>(table, doc));
+    put(Slot::Predecessors, std::make_unique<RelationshipTableView>(0, table, doc));
+    put(Slot::Successors, std::make_unique<RelationshipTableView>(1, table, doc));
+    put(Slot::ActivityCodes, std::make_unique<ActivityCodeTableView>(table, doc));
+    View* memos = put(Slot::ActivityMemos, std::make_unique<TaskMemoTableView>(table, doc));
+    put(Slot::MemoText, std::make_unique<HTMLView>(memos, doc, HTMLView::kActivityNotebook));
+    View* steps = put(Slot::Steps, std::make_unique<ActivityStepTableView>(table, doc));
+    put(Slot::StepText, std::make_unique<HTMLView>(steps, doc, HTMLView::kStepDescription));
+    put(Slot::NotesToResources, std::make_unique<HTMLView>(table, doc, HTMLView::kNotesToResources));
+    put(Slot::Feedback, std::make_unique<ActivityFeedbackFromResourcesView>(table, doc));
+
+    // WBS: the table, its chart, its form with the notebook.
+    View* wbs = put(Slot::WbsTable, std::make_unique<WBSTableView>(doc));
+    auto wbsGantt = std::make_unique<GanttView>(doc);
+    wbsGantt->SetLinkedTable(wbs);
+    put(Slot::WbsGantt, std::move(wbsGantt));
+    put(Slot::WbsDetail, WBSDetailView::Create(wbs, doc));
+    View* wbsMemos = put(Slot::WbsMemos, std::make_unique<WBSMemoTableView>(wbs, doc));
+    put(Slot::WbsMemoText, std::make_unique<HTMLView>(wbsMemos, doc, HTMLView::kWbsNotebook));
+
+    // Projects.
+    View* projects = put(Slot::ProjectTable, std::make_unique<ProjectTableView>(doc));
+    auto projectGantt = std::make_unique<GanttView>(doc);
+    projectGantt->SetLinkedTable(projects);
+    put(Slot::ProjectGantt, std::move(projectGantt));
+    put(Slot::ProjectDetail, ProjectDetailView::Create(projects, doc));
+    put(Slot::ProjectCodes, std::make_unique<ProjectCodeTableView>(projects, doc));
+
+    // Resources.
+    View* resources = put(Slot::ResourceTable, std::make_unique<ResourceTableView>(doc));
+    put(Slot::ResourceDetail, ResourceDetailView::Create(resources, doc));
+    put(Slot::ResourceCodes, std::make_unique<ResourceCodeTableView>(resources, doc));
+    put(Slot::ResourceNotes, std::make_unique<HTMLView>(resources, doc, HTMLView::kResourceNotes));
+
+    // Assignments: the table and the time-phased spreadsheet that follows it row for row.
+    auto assignments = std::make_unique<AssignmentTableView>(doc);
+    auto sheet = std::make_unique<SpreadsheetView>(doc);
+    assignments->SetSpreadsheet(sheet.get());
+    sheet->SetLinkedTable(assignments.get());
+    View* assignmentTable = put(Slot::AssignmentTable, std::move(assignments));
+    put(Slot::Spreadsheet, std::move(sheet));
+    put(Slot::AssignmentDetail, AssignmentDetailView::Create(assignmentTable, doc));
+
+    // OBS and roles.
+    View* obs = put(Slot::ObsTable, std::make_unique<OBSTableView>(doc));
+    put(Slot::ObsDetail, OBSDetailView::Create(obs, doc));
+    put(Slot::ObsResponsibility, std::make_unique<OBSResponsibilityTableView>(obs, doc));
+    View* roles = put(Slot::RoleTable, std::make_unique<RoleTableView>(doc));
+    put(Slot::RoleDetail, RoleDetailView::Create(roles, doc));
+    put(Slot::ResourceRoles, std::make_unique<ResourceRoleTableView>(roles, doc));
+    put(Slot::RoleRates, std::make_unique<RoleRateTableView>(roles, doc));
+    put(Slot::RoleLimits, std::make_unique<RoleLimitTableView>(roles, doc));
+}
+
+}  // namespace kestrel::app

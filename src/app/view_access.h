@@ -1,0 +1,78 @@
+#pragma once
+// What the pane host asks of a model view, in one place: sizes, drawing through the wx back end,
+// mouse forwarding, selection and text. The host itself stays free of any table or chart logic.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/pane_math.h"
+#include "app/view_factory.h"
+
+class wxDC;
+class wxCursor;
+class wxMouseEvent;
+
+#include "views/view.h"
+
+namespace kestrel::view {
+class Layout;
+class ViewSet;
+}  // namespace kestrel::view
+
+namespace kestrel::app {
+
+struct ViewMetrics {
+    float contentWidth = 0;
+    float contentHeight = 0;
+    float headerHeight = 0;
+    float rowHeight = 0;
+};
+
+ViewMetrics MetricsOf(view::View& view);
+/// Draws the view's client area scrolled to (x, y) on the device context.
+void DrawView(view::View& view, wxDC& dc, int scrollX, int scrollY, int width, int height);
+/// Passes a mouse event to the view in content coordinates; true when it wants a repaint.
+bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int scrollY);
+/// The horizontal position after a column step to the left or right.
+int ColumnStep(view::View& view, NavKey key, int position);
+/// Visible index of the selected row, or -1.
+int SelectedIndex(view::View& view);
+int VisibleRowCount(view::View& view);
+/// Selects the visible row `index` alone; false when there is none.
+bool SelectIndex(view::View& view, int index);
+/// The height a selected row takes (an assignment row spans its spreadsheet lines).
+int SelectionRowHeight(view::View& view);
+std::wstring TextOf(view::View& view);
+/// The mouse cursor the view asks for (a column edge being dragged, a column being moved).
+wxCursor CursorFor(view::View& view);
+/// The tables of a detail tab, which keep their rows when clicked.
+bool IsTabTable(view::View& view);
+/// A notebook or step table, whose text pane follows its selection.
+bool FollowsSelection(view::View& view);
+
+// What the frame asks of the views.
+/// Fills the slots with the views this build has, in slot order.
+void MakeViews(view::ViewSet& views, std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>& out);
+/// Gives a table view its layout; a changed layout rebuilds the rows. `always` rebuilds anyway.
+void ShowWithLayout(view::View& view, view::Layout* layout, bool always);
+/// A chart follows its table row for row and takes the same layout.
+void LinkChart(view::View& chart, view::View& table, view::Layout* layout);
+void Rebuild(view::View& view);
+void ExpandAll(view::View& view);
+void CollapseAll(view::View& view);
+void CollapseToLevel(view::View& view, uint16_t level);
+/// The deepest level the visible rows show (1 when flat, 0 without rows).
+int DeepestLevel(view::View& view);
+/// Relationship lines of a Gantt chart; false for any other view.
+bool HasRelationshipLines(view::View& view);
+void SetRelationshipLines(view::View& view, bool on);
+/// The start date (seconds) of the selected row of a category's table, 0 when none.
+int64_t SelectedStart(view::View& table, int category);
+/// x of a date in a chart's content, or -1 when the view is not a chart.
+int DateToX(view::View& chart, int64_t seconds);
+/// Row height in pixels (already scaled) and lines per row.
+void SetRowHeight(view::View& view, float height, int lines);
+void ApplyScale(view::View& view);
+
+}  // namespace kestrel::app

@@ -1,0 +1,90 @@
+// The pane arithmetic: ranges, clamping, the wheel and the selection keys never divide by zero
+// or run past an end.
+#include "app/pane_math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace kestrel::app {
+namespace {
+
+TEST(ScrollRange, IsContentLessClientPlusOneAndNeverNegative) {
+    struct Case { float content; int client; int range; };
+    const Case cases[] = {
+        {1000.0f, 400, 601},
+        {400.0f, 400, 1},    // exactly as tall as the pane: one position to spare
+        {399.9f, 400, 0},
+        {0.0f, 400, 0},
+        {500.0f, 0, 501},
+        {500.0f, -5, 501},
+        {std::nanf(""), 400, 0},
+        {std::numeric_limits<float>::infinity(), 400, 0},
+        {-20.0f, 400, 0},
+        {1e20f, 10, std::numeric_limits<int>::max() / 2 - 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(ScrollRange(c.content, c.client), c.range);
+    }
+}
+
+TEST(ClampPosition, HoldsWithinTheRange) {
+    EXPECT_EQ(ClampPosition(50, 100), 50);
+    EXPECT_EQ(ClampPosition(150, 100), 100);  // a range that shrank takes the position back
+    EXPECT_EQ(ClampPosition(-3, 100), 0);
+    EXPECT_EQ(ClampPosition(7, 0), 0);
+}
+
+TEST(WheelPosition, OneNotchTowardTheUserMovesTwentyDown) {
+    EXPECT_EQ(WheelPosition(100, -120, 1000), 120);
+    EXPECT_EQ(WheelPosition(100, 120, 1000), 80);
+    EXPECT_EQ(WheelPosition(10, 240, 1000), 0);
+    EXPECT_EQ(WheelPosition(990, -120, 1000), 1000);
+    EXPECT_EQ(WheelPosition(0, -120, 0), 0);  // nothing to scroll
+}
+
+TEST(MoveSelection, StaysWithinTheRows) {
+    struct Case { NavKey key; int index; int count; int page; int expected; };
+    const Case cases[] = {
+        {NavKey::Down, 9, 10, 5, 9},      // the last row keeps the selection
+        {NavKey::Down, 3, 10, 5, 4},
+        {NavKey::Up, 0, 10, 5, 0},
+        {NavKey::PageDown, 7, 10, 5, 9},  // near the end: the last row
+        {NavKey::PageDown, 2, 10, 5, 6},
+        {NavKey::PageUp, 2, 10, 5, 0},    // near the top: row 0
+        {NavKey::PageUp, 8, 10, 5, 4},
+        {NavKey::PageDown, 2, 10, 0, 2},  // a page of no rows moves as one row
+        {NavKey::Down, 0, 0, 5, 0},       // no rows at all
+        {NavKey::Other, 4, 10, 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(MoveSelection(c.key, c.index, c.count, c.page), c.expected);
+    }
+}
+
+TEST(RowsPerPage, NeverZero) {
+    EXPECT_EQ(RowsPerPage(430, 30, 20), 20);
+    EXPECT_EQ(RowsPerPage(430, 30, 0), 1);   // a row height of 0 never divides
+    EXPECT_EQ(RowsPerPage(20, 30, 20), 1);   // a pane smaller than its header
+}
+
+TEST(KeepRowInView, KeepsTwoRowsClearOfTheEdges) {
+    // Rows of 20 under a header of 30 in a pane of 400.
+    EXPECT_EQ(KeepRowInView(0, 20, 30, 400, 0), 0);
+    EXPECT_EQ(KeepRowInView(10, 20, 30, 400, 0), 0);
+    EXPECT_EQ(KeepRowInView(20, 20, 30, 400, 0), 70);     // 30 + 400 + 40 - 400
+    EXPECT_EQ(KeepRowInView(5, 20, 30, 400, 300), 90);    // 130 - 40
+    EXPECT_EQ(KeepRowInView(3, 0, 30, 400, 50), 30);      // height 0: to the row's top
+}
+
+TEST(ScrollByKey, MovesARowOrAPage) {
+    EXPECT_EQ(ScrollByKey(NavKey::Down, 100, 18, 400, 30), 118);
+    EXPECT_EQ(ScrollByKey(NavKey::PageUp, 500, 18, 400, 30), 130);
+    EXPECT_EQ(ScrollByKey(NavKey::PageDown, 0, 18, 10, 30), 1);  // tiny pane: still moves
+}
+
+}  // namespace
+}  // namespace kestrel::app

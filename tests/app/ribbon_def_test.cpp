@@ -1,0 +1,89 @@
+// The ribbon table: every control the frame shows is routed, and the pages map to categories.
+#include "app/ribbon_def.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/frame_routes.h"
+
+namespace kestrel::app {
+namespace {
+
+TEST(RibbonTable, EveryControlIsRoutedOrShownDisabled) {
+    for (const RibbonItem& item : RibbonItems()) {
+        SCOPED_TRACE(item.id);
+        const Route route = RouteOf(item.id);
+        EXPECT_NE(route.family, Family::None);
+        // A control whose dialog is not built is never routed to a behaviour.
+        EXPECT_EQ(item.availability == Availability::DialogNotBuilt,
+                  route.family == Family::NotBuilt);
+        // A command of a category acts on that category's views.
+        if (item.page >= kPageActivities && item.page <= kPageRoles && route.category != 0) {
+            EXPECT_EQ(route.category, item.page);
+        }
+    }
+}
+
+TEST(RibbonTable, OneCaptionPerIdAndNoIdTwiceOnAPage) {
+    std::map<int, std::wstring> captions;
+    std::set<std::pair<int, int>> onPage;
+    for (const RibbonItem& item : RibbonItems()) {
+        SCOPED_TRACE(item.id);
+        auto [it, fresh] = captions.emplace(item.id, item.caption);
+        if (!fresh) { EXPECT_EQ(it->second, item.caption); }
+        EXPECT_TRUE(onPage.emplace(item.page, item.id).second);
+    }
+}
+
+TEST(RibbonPages, ContextPagesFollowTheirCategories) {
+    struct Case { int page; int category; };
+    const Case cases[] = {{0, 0},  {1, 1},  {7, 7},  {8, 7},  {9, 6},  {10, 3},
+                          {11, 1}, {12, 4}, {13, 5}, {14, 2}, {15, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(CategoryOfPage(c.page), c.category);
+        if (c.category != 0 && c.page >= kPageFirstContext) {
+            EXPECT_EQ(ContextPageOfCategory(c.category), c.page);
+        }
+    }
+    EXPECT_EQ(ContextPageOfCategory(0), -1);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/message_texts.h"
+
+namespace kestrel::app {
+namespace {
+
+// Every shipped language table gives each text the English one gives, so no caption of the
+// shell falls back to English in part.
+TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
+    const std::filesystem::path folder = std::filesystem::path(KESTREL_SOURCE_DIR) / "resources" / "lang";
+    platform::MessageTexts english;
+    ASSERT_TRUE(english.Load(folder, L"ENU"));
+    for (const wchar_t* code : {L"FRA"}) {
+        std::ifstream in(folder / std::filesystem::path(code) / "strings.txt", std::ios::binary);
+        ASSERT_TRUE(in);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        platform::MessageTexts own;
+        own.Parse(bytes.str());
+        for (int id : {100, 213, 272, 273, 274, 275, 276, 277, 278, 283, 299, 318, 321, 358, 361,
+                       362, 363, 364, 365, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(english.Get(id).empty());
+            EXPECT_FALSE(own.Get(id).empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::app

@@ -1,0 +1,603 @@
+// The application shell on a display: the frame is started once as the program starts it, and
+// each test drives it through its command handlers, as the ribbon does. Screenshots of what the
+// tests saw go to "screens/" in the test's working folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/filehistory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/apptrait.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dnd.h>
+#include <wx/ribbon/bar.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/backstage.h"
+#include "app/kestrel_app.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/ribbon_def.h"
+#include "details/detail_forms.h"
+#include "values/label_table.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "views/draw/display_scale.h"
+#include "model/document.h"
+#include "test_files.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shell {
+    KestrelApp* app = nullptr;
+    MainFrame* frame = nullptr;
+    std::unique_ptr<wxEventLoopBase> loop;
+    std::vector<std::pair<int, std::wstring>> messages;
+    fs::path home;
+};
+
+Shell* g_shell = nullptr;
+
+void Pump() {
+    for (int round = 0; round < 4; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+// Starts the shell as the program does, in a home of its own, once for every test.
+class ShellEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = getenv("DISPLAY");
+        if (!display || !*display) return;
+        auto* shell = new Shell;
+        shell->home = fs::path(::testing::TempDir()) / ("kestrel_shell_" + std::to_string(getpid()));
+        fs::remove_all(shell->home);
+        fs::create_directories(shell->home);
+        setenv("HOME", shell->home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (shell->home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (shell->home / "data").c_str(), 1);
+        shell->app = new KestrelApp;
+        wxApp::SetInstance(shell->app);
+        static int argc = 1;
+        static char name[] = "app_gui_test";
+        static char* argv[] = {name, nullptr};
+        if (!wxEntryStart(argc, argv)) {
+            delete shell;
+            return;
+        }
+        g_shell = shell;
+        shell->loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        wxEventLoopBase::SetActive(shell->loop.get());
+        if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
+        shell->frame = shell->app->GetFrame();
+        shell->frame->SetSize(1500, 900);
+        shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
+            shell->messages.emplace_back(id, text);
+        });
+        Pump();
+    }
+    void TearDown() override {
+        if (!g_shell) return;
+        if (g_shell->frame) g_shell->frame->Close(true);
+        Pump();
+        g_shell->app->OnExit();
+        wxEventLoopBase::SetActive(nullptr);
+        g_shell->loop.reset();
+        wxEntryCleanup();
+        fs::remove_all(g_shell->home);
+        delete g_shell;
+        g_shell = nullptr;
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!g_shell || !g_shell->frame) GTEST_SKIP() << "no display";
+        frame = g_shell->frame;
+        g_shell->messages.clear();
+        frame->SelectPage(kPageActivities);
+        Pump();
+    }
+
+    bool Open(const fs::path& path) {
+        const bool opened = frame->OpenPath(path);
+        Pump();
+        return opened;
+    }
+
+    // The worker's report arrives through the event queue; nothing else waits for it.
+    bool WaitForWorker() {
+        for (int i = 0; i < 1000 && frame->IsWaitingForWorker(); ++i) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return !frame->IsWaitingForWorker();
+    }
+
+    void Screenshot(const std::string& name) {
+        Pump();
+        frame->Update();
+        const wxSize size = frame->GetClientSize();
+        wxBitmap bitmap(size);
+        wxMemoryDC memory(bitmap);
+        wxClientDC client(frame);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+        memory.SelectObject(wxNullBitmap);
+        fs::create_directories("screens");
+        bitmap.SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    }
+
+    MainFrame* frame = nullptr;
+};
+
+TEST_F(ShellTest, OpensAFileAndNamesItInTheTitle) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_TRUE(frame->GetTitle().Contains("two_projects_v23.12.xer"));
+    ASSERT_NE(frame->GetViewSet(), nullptr);
+    ASSERT_NE(frame->GetViewSet()->GetDocument(), nullptr);
+    EXPECT_TRUE(frame->GetViewSet()->GetDocument()->IsXer());
+    // The newest file heads the recent list, which the File page shows.
+    ASSERT_FALSE(frame->RecentFiles().empty());
+    EXPECT_EQ(fs::path(frame->RecentFiles().front()).filename(), "two_projects_v23.12.xer");
+
+    // A second file replaces the first.
+    ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
+    EXPECT_TRUE(frame->GetTitle().Contains("short_rows_v8.2.xer"));
+    EXPECT_EQ(fs::path(frame->RecentFiles().front()).filename(), "short_rows_v8.2.xer");
+    EXPECT_EQ(fs::path(frame->RecentFiles().at(1)).filename(), "two_projects_v23.12.xer");
+}
+
+TEST_F(ShellTest, AFailedOpenKeepsThePreviousDocument) {
+    const test::TempFolder folder("damaged");
+    test::WriteFile(folder.path() / "damaged.xer", "not an export\tat all\n");
+    test::WriteFile(folder.path() / "CUT.XER", "");
+    test::WriteFile(folder.path() / "plan.xer.bak", "ERMHDR\t8.0\n");
+    test::WriteFile(folder.path() / "fake.xls", "ERMHDR\t8.0\n");
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    const document::Document* before = frame->GetViewSet()->GetDocument();
+    const wxString title = frame->GetTitle();
+    for (const char* name : {"damaged.xer", "CUT.XER", "plan.xer.bak", "fake.xls", "missing.xer"}) {
+        SCOPED_TRACE(name);
+        g_shell->messages.clear();
+        const fs::path path = folder.path() / name;
+        EXPECT_FALSE(Open(path));
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 213);
+        EXPECT_NE(g_shell->messages[0].second.find(path.wstring()), std::wstring::npos);
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(frame->GetOpenPath().filename(), "two_projects_v23.12.xer");
+    }
+}
+
+TEST_F(ShellTest, EveryCategoryShowsItsPanesAndContextPage) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxRibbonBar* ribbon = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxRibbonBar*>(child)) ribbon = bar;
+    ASSERT_NE(ribbon, nullptr);
+    const char* names[] = {"", "activities", "wbs", "projects", "resources", "assignments",
+                           "obs", "roles"};
+    for (int category = kPageActivities; category <= kPageRoles; ++category) {
+        SCOPED_TRACE(category);
+        frame->SelectPage(category);
+        ASSERT_TRUE(WaitForWorker());
+        Pump();
+        EXPECT_EQ(frame->GetCategory(), category);
+        const bool chart = category == kPageActivities || category == kPageWbs ||
+                           category == kPageProjects || category == kPageAssignments;
+        EXPECT_EQ(frame->IsRightShown(), chart);
+        for (int page = kPageFirstContext; page < kPageCount; ++page) {
+            EXPECT_EQ(ribbon->IsPageShown(size_t(page)), page == ContextPageOfCategory(category));
+        }
+        Screenshot(names[category]);
+    }
+    // A context page shows its category's views.
+    frame->SelectPage(ContextPageOfCategory(kPageWbs));
+    EXPECT_EQ(frame->GetCategory(), kPageWbs);
+}
+
+TEST_F(ShellTest, AWorkbookShowsAssignmentsWithoutTheSpreadsheet) {
+    ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
+    ASSERT_TRUE(frame->GetViewSet()->GetDocument()->IsXls());
+    frame->SelectPage(kPageAssignments);
+    Pump();
+    EXPECT_FALSE(frame->IsWaitingForWorker());  // a workbook has no worker
+    EXPECT_FALSE(frame->IsRightShown());
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ASSGN_SPREADSHEET));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    EXPECT_TRUE(frame->IsRightShown());
+}
+
+TEST_F(ShellTest, PaneTogglesAndDisabledDialogs) {
+    // Before a file: nothing to act on.
+    struct Case { int id; };
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_FALSE(frame->IsDetailShown());  // the detail pane starts hidden
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    Pump();
+    EXPECT_TRUE(frame->IsDetailShown());
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_DETAILS));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    Pump();
+    EXPECT_FALSE(frame->IsDetailShown());
+
+    EXPECT_TRUE(frame->IsRightShown());
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+    Pump();
+    EXPECT_FALSE(frame->IsRightShown());
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_GANTT));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+    Pump();
+    EXPECT_TRUE(frame->IsRightShown());
+
+    // The right pane goes with a category without a chart and comes back with its width.
+    const int width = frame->GetTablePane()->GetSize().x;
+    frame->SelectPage(kPageResources);
+    Pump();
+    EXPECT_FALSE(frame->IsRightShown());
+    frame->SelectPage(kPageActivities);
+    Pump();
+    EXPECT_TRUE(frame->IsRightShown());
+    EXPECT_NEAR(frame->GetTablePane()->GetSize().x, width, 2);
+
+    // Dialogs that are not built yet: shown, never enabled, and their commands do nothing.
+    for (int id : {IDC_BUTTON_ACT_TABLE, IDC_BUTTON_ACT_FILTER, IDC_BUTTON_ACT_AUTOFILTER,
+                   IDC_BUTTON_FIND, IDC_BUTTON_ACT_CALENDAR, IDC_BUTTON_RES_RES_SHIFTS,
+                   IDC_BUTTON_PROGRESSUPDATE_MODE, IDC_BUTTON_ASSGN_TABLE_SPREADSHEET}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(frame->IsCommandEnabled(id));
+        EXPECT_FALSE(frame->RunCommand(id));
+    }
+    for (int id : {IDC_BUTTON_ACT_EXP_ALL, IDC_COMBO_ACTIVITY_LAYOUT, IDC_COMBO_ACT_COLL_TO,
+                   IDC_SLIDER_ACT_TIMESCALE, ID_COPY_ACT}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(frame->IsCommandEnabled(id));
+    }
+}
+
+TEST_F(ShellTest, LayoutCombosListTheLayoutsOfTheFile) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->GetCount(), 1u);
+    EXPECT_EQ(combo->GetStringSelection(), "Default Activities");
+    const wxString other = combo->GetString(combo->GetSelection() == 0 ? 1 : 0);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, combo->FindString(other)));
+    EXPECT_EQ(frame->GetViewSet()->CurrentName(view::ViewType::Activity), other.ToStdWstring());
+    wxComboBox* timescale = frame->FindCombo(IDC_COMBO_ACT_TIMESCALE);
+    ASSERT_NE(timescale, nullptr);
+    EXPECT_EQ(timescale->GetCount(), 7u);
+    EXPECT_FALSE(timescale->GetString(6).empty());
+
+    // The last timescale entry is unit 8, never 7; the slider sets the column width unscaled.
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->GetDateRange(), nullptr);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_TIMESCALE, 6));
+    EXPECT_EQ(layout->GetDateRange()->unit, 8);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_TIMESCALE, 3));
+    EXPECT_EQ(layout->GetDateRange()->unit, 4);
+    ASSERT_TRUE(frame->RunCommand(IDC_SLIDER_ACT_TIMESCALE, 300));
+    EXPECT_FLOAT_EQ(layout->GetDateRange()->periodWidth * view::GetDisplayScale(), 300.0f);
+}
+
+TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
+    ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageFile);
+    Pump();
+    EXPECT_TRUE(frame->IsBackstageShown());
+    const auto& buttons = frame->GetBackstage()->RecentButtons();
+    ASSERT_GE(buttons.size(), 2u);
+    Screenshot("backstage");
+    wxCommandEvent click(wxEVT_BUTTON, buttons[1]->GetId());
+    click.SetEventObject(buttons[1]);
+    buttons[1]->ProcessWindowEvent(click);
+    Pump();
+    EXPECT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+}
+
+TEST_F(ShellTest, ADroppedFileOpens) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    wxArrayString files;
+    files.Add(wxString(test::Fixture("short_rows_v8.2.xer").wstring()));
+    EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+    Pump();
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+}
+
+TEST_F(ShellTest, ReopeningAtOnceStopsTheOldWorkerFirst) {
+    // Each open replaces a document whose worker may still run; it is joined before it goes.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(frame->OpenPath(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageAssignments);
+    ASSERT_TRUE(WaitForWorker());
+    EXPECT_EQ(frame->GetCategory(), kPageAssignments);
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+// A view of fixed size and text, to drive the pane host on its own.
+class FixedView : public view::View {
+public:
+    FixedView(float width, float height, std::wstring text)
+        : View(nullptr), m_width(width), m_height(height), m_text(std::move(text)) {}
+    float GetContentWidth() override { return m_width; }
+    float GetContentHeight() override { return m_height; }
+    float GetHeaderHeight() override { return 30.0f; }
+    float GetRowHeight() override { return m_rowHeight; }
+    void Rebuild() override {}
+    void Draw(const view::RectF& client) override {
+        GetCanvas().FillRect(view::Color{200, 220, 240}, 0, 0, client.width, client.height);
+        ++draws;
+    }
+    std::wstring GetText() override { return m_text; }
+    float m_width, m_height, m_rowHeight = 20.0f;
+    std::wstring m_text;
+    int draws = 0;
+};
+
+class PaneHostTest : public ShellTest {
+protected:
+    void TearDown() override {
+        if (frame) {
+            frame->GetTablePane()->SetView(nullptr);
+            frame->GetRightPane()->SetView(nullptr);
+            frame->SelectPage(kPageResources);
+            frame->SelectPage(kPageActivities);
+        }
+    }
+};
+
+TEST_F(PaneHostTest, ScrollsInStepAndClampsToTheContent) {
+    FixedView table(3000, 20000, L"");
+    FixedView chart(5000, 20000, L"");
+    PaneHost* left = frame->GetTablePane();
+    PaneHost* right = frame->GetRightPane();
+    left->SetView(&table);
+    right->SetView(&chart);
+    left->SetPartner(right);
+    right->SetPartner(left);
+    Pump();
+    const int height = left->GetClientSize().y;
+    EXPECT_EQ(left->GetRangeY(), 20000 - height + 1);
+
+    left->ScrollTo(0, 500);
+    EXPECT_EQ(left->GetScrollY(), 500);
+    EXPECT_EQ(right->GetScrollY(), 500);
+    left->ScrollTo(0, 1 << 30);  // past the end: held at the range
+    EXPECT_EQ(left->GetScrollY(), left->GetRangeY());
+
+    // One notch toward the user moves both panes down by 20 pixels.
+    left->ScrollTo(0, 100);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.SetEventObject(left);
+    left->ProcessWindowEvent(wheel);
+    EXPECT_EQ(left->GetScrollY(), 120);
+    EXPECT_EQ(right->GetScrollY(), 120);
+
+    // A line down on the bar moves 18, a page 100; the horizontal bar moves alone.
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    left->ProcessWindowEvent(line);
+    EXPECT_EQ(left->GetScrollY(), 138);
+    wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxHORIZONTAL);
+    right->ProcessWindowEvent(page);
+    EXPECT_EQ(right->GetScrollX(), 100);
+    EXPECT_EQ(left->GetScrollX(), 0);
+
+    // Content that shrinks takes the position back; none at all gives no range.
+    chart.m_height = 0;
+    chart.m_rowHeight = 0;
+    right->UpdateScrollRanges();
+    EXPECT_EQ(right->GetRangeY(), 0);
+    EXPECT_EQ(right->GetScrollY(), 0);
+    EXPECT_TRUE(right->HandleNavigationKey(NavKey::PageDown));  // row height 0: no division
+    left->Refresh();
+    left->Update();
+    Pump();
+    EXPECT_GT(table.draws, 0);
+}
+
+TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
+    FixedView table(100, 100, L"Activity ID\tName\nA1000\tStart \u00E9t\u00E9");
+    FixedView empty(100, 100, L"");
+    PaneHost* pane = frame->GetTablePane();
+    pane->SetView(&table);
+    ASSERT_TRUE(pane->CopySelectionToClipboard());
+    wxString text;
+    {
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        wxTextDataObject data;
+        ASSERT_TRUE(wxTheClipboard->GetData(data));
+        text = data.GetText();
+    }
+    EXPECT_EQ(text.ToStdWstring(), table.m_text);
+
+    // A view without text copies nothing and leaves the clipboard as it was.
+    pane->SetView(&empty);
+    EXPECT_FALSE(pane->CopySelectionToClipboard());
+    pane->SetView(nullptr);
+    EXPECT_FALSE(pane->CopySelectionToClipboard());
+    {
+        wxClipboardLocker lock;
+        wxTextDataObject data;
+        ASSERT_TRUE(wxTheClipboard->GetData(data));
+        EXPECT_EQ(data.GetText().ToStdWstring(), table.m_text);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+class ActivityPaneTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->IsActivityTableView());
+        ASSERT_GT(table->GetVisibleRows().Size(), 10u);
+    }
+    // A real click through the toolkit, at a point of the table pane.
+    void Click(wxWindow* window, int x, int y) {
+        wxUIActionSimulator sim;
+        window->Raise();
+        window->SetFocus();
+        Pump();
+        sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+        Pump();
+        sim.MouseClick();
+        for (int i = 0; i < 20; ++i) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    view::View* table = nullptr;
+};
+
+TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    const int y = int(table->GetHeaderHeight() + table->GetRowHeight() * 2.5f);
+    Click(pane, 60, y);
+    view::Row* selected = table->GetSelectedRow();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetVisibleIndex(), 2);
+
+    // The Down key moves the selection one row.
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN);
+    for (int i = 0; i < 10; ++i) Pump();
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
+
+    // The form shows the selected activity; its Predecessors tab puts the link table beside it.
+    view::View* form = frame->GetDetailPane()->GetView();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsActivityDetailView());
+    auto* detail = static_cast<view::DetailView*>(form);
+    frame->GetDetailPane()->Refresh();
+    frame->GetDetailPane()->Update();
+    const auto& captions = detail->TabCaptions();
+    const auto at = std::find(captions.begin(), captions.end(), GetLabel(50749));
+    ASSERT_NE(at, captions.end());
+    const size_t index = size_t(at - captions.begin());
+    ASSERT_LT(index, detail->GetTabRects().size());
+    const view::RectF tab = detail->GetTabRects()[index];
+    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+    EXPECT_EQ(detail->GetSelectedTab(), GetLabel(50749));
+    ASSERT_NE(frame->GetDetailChild(0), nullptr);
+    EXPECT_TRUE(frame->GetDetailChild(0)->IsShown());
+    ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
+    EXPECT_TRUE(frame->GetDetailChild(0)->GetView()->IsRelationshipTableView());
+    Screenshot("activities_details");
+}
+
+TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
+    const size_t all = table->GetVisibleRows().Size();
+    wxComboBox* levels = frame->FindCombo(IDC_COMBO_ACT_COLL_TO);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->GetCount(), 2u);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_COLL_TO, 1));
+    const size_t collapsed = table->GetVisibleRows().Size();
+    EXPECT_LT(collapsed, all);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EXP_ALL));
+    EXPECT_EQ(table->GetVisibleRows().Size(), all);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_COLL_ALL));
+    EXPECT_LE(table->GetVisibleRows().Size(), collapsed);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_COLL_TO, 0));  // the first entry only regroups
+    EXPECT_EQ(table->GetVisibleRows().Size(), all);
+
+    // Copy: the header line, then one line per visible row, as the clipboard gives it back.
+    ASSERT_TRUE(frame->RunCommand(ID_COPY_ACT));
+    EXPECT_TRUE(g_shell->messages.empty());
+    wxString text;
+    {
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        wxTextDataObject data;
+        ASSERT_TRUE(wxTheClipboard->GetData(data));
+        text = data.GetText();
+    }
+    EXPECT_TRUE(text.StartsWith("Activity ID\t"));
+    EXPECT_EQ(size_t(text.Freq('\n')), all);
+    EXPECT_EQ(text.ToStdWstring(), table->GetText());
+}
+
+TEST_F(ActivityPaneTest, GoToPlacesTheChartAtTheSelectedStart) {
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    right->ScrollTo(0, right->GetScrollY());
+    // Nothing selected: nothing moves.
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
+    EXPECT_EQ(right->GetScrollX(), 0);
+    // The last row starts late in the schedule: the chart moves to 100 pixels before it.
+    view::Row* last = table->GetVisibleRows().At(int64_t(table->GetVisibleRows().Size()) - 1);
+    ASSERT_NE(last, nullptr);
+    last->SetSelected(true);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
+    EXPECT_GT(right->GetScrollX(), 0);
+    last->SetSelected(false);
+
+    // Hide Empty Groups flips the setting and keeps the table listed.
+    const bool hidden = frame->IsCommandChecked(IDC_BUTTON_ACT_EMPTYGROUP);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EMPTYGROUP));
+    EXPECT_NE(frame->IsCommandChecked(IDC_BUTTON_ACT_EMPTYGROUP), hidden);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EMPTYGROUP));
+    EXPECT_GT(table->GetVisibleRows().Size(), 0u);
+}
+
+TEST_F(ActivityPaneTest, ScrollingMovesTableAndChartTogether) {
+    PaneHost* left = frame->GetTablePane();
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    ASSERT_TRUE(right->GetView()->IsGanttView());
+    ASSERT_GT(left->GetRangeY(), 0);
+    wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+    left->ProcessWindowEvent(page);
+    EXPECT_EQ(left->GetScrollY(), 100);
+    EXPECT_EQ(right->GetScrollY(), 100);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
+    Screenshot("activities_scrolled");
+}
+
+}  // namespace
+}  // namespace kestrel::app
