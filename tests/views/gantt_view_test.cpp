@@ -350,6 +350,12 @@ TEST_F(GanttChartTest, HeaderStaysOnTopAndLabelsTheVisibleColumns) {
     EXPECT_EQ(Draw("fill 255,255,255", {0, 0, 100, 60}, 200, 100).front(),
               "fill 255,255,255 [-199,0,200,30]");
 
+    // Unscrolled, the first band (from Sun 02-25, before the chart) and the last one (to 03-24,
+    // after it) are labelled over the part on the chart, not cut in half by its edges.
+    const Lines bands = Draw(",0) \"");
+    ASSERT_EQ(bands.size(), 4u);
+    EXPECT_EQ(bands[0], "text font Calibri 15 bold 0,0,0 at (20,0) \"Feb 25\"");
+    EXPECT_EQ(bands[3], "text font Calibri 15 bold 0,0,0 at (363,0) \"Ma...\"");
     // Scrolled past the last column: the header background and nothing else.
     EXPECT_EQ(Draw("bold", {0, 0, 100, 60}, 400).size(), 0u);
 }
