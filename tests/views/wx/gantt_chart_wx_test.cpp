@@ -141,21 +141,20 @@ TEST_F(GanttBesideTables, ActivityTable) {
 }
 
 TEST_F(GanttBesideTables, WbsAndProjectTables) {
-    {
-        WBSTableView table(m_doc);
-        auto chart = ChartFor(table, m_views->GetWbsLayout());
+    WBSTableView wbs(m_doc);
+    ProjectTableView projects(m_doc);
+    const struct {
+        TableView& table;
+        Layout* layout;
+        const char* png;
+    } panes[] = {{wbs, m_views->GetWbsLayout(), "gantt_wbs_table.png"},
+                 {projects, m_views->GetProjectLayout(), "gantt_project_table.png"}};
+    for (const auto& pane : panes) {
+        SCOPED_TRACE(pane.png);
+        auto chart = ChartFor(pane.table, pane.layout);
         ASSERT_GT(chart->GetContentWidth(), 0.0f);
         ExpectHeaderLinesUp(
-            table,
-            PaintSideBySide(table, *chart, DataDateX(*chart), 0, "gantt_wbs_table.png").chart);
-    }
-    {
-        ProjectTableView table(m_doc);
-        auto chart = ChartFor(table, m_views->GetProjectLayout());
-        ASSERT_GT(chart->GetContentWidth(), 0.0f);
-        ExpectHeaderLinesUp(
-            table,
-            PaintSideBySide(table, *chart, DataDateX(*chart), 0, "gantt_project_table.png").chart);
+            pane.table, PaintSideBySide(pane.table, *chart, DataDateX(*chart), 0, pane.png).chart);
     }
 }
 
