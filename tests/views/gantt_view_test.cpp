@@ -308,6 +308,9 @@ TEST_F(GanttChartTest, GridLines) {
     EXPECT_EQ(Draw("200,200,200 w1 dash"), (Lines{"line pen 200,200,200 w1 dash 3,3 (80,30) (80,120)",
                                            "line pen 200,200,200 w1 dash 3,3 (220,30) (220,120)",
                                            "line pen 200,200,200 w1 dash 3,3 (360,30) (360,120)"}));
+    // Only the Sundays in view: a 100 px pane scrolled to x 180 shows 03-10 alone.
+    EXPECT_EQ(Draw("200,200,200 w1 dash", {0, 0, 100, 200}, 180),
+              (Lines{"line pen 200,200,200 w1 dash 3,3 (40,30) (40,120)"}));
 
     // Horizontal lines every fifth row, below the row: header + 90, + 180.
     SavedSettings().gridlines_VerticalEnabled = false;
