@@ -141,6 +141,8 @@ TEST(GanttTimescale, MissingEndsOfTheRange) {
         {"both at 1970", s_date(0), s_date(3600), today},
         {"only start", s_date(known), s_date(0), known},
         {"only finish", s_date(), s_date(known), known},
+        // Every Finish before the earliest Start (bad data): the axis still spans the start.
+        {"finish before start", s_date(known), s_date(known - 30 * 86400), known},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
