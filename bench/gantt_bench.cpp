@@ -3,13 +3,13 @@
 //   gantt_bench FILE.xer [--repeat N] [--unit U] [--png OUT.png]
 //
 // Opens the file through the view set (built-in layouts, bar styles and their filters), lists
-// every activity under its WBS band, builds the chart ("rebuild_ms"), scrolls to the middle of
-// the rows and the time axis, and times a 1,600 x 900 repaint with relationship lines on: on the
-// recording surface ("paint_recording_ms") and, when wx is built and a display is at hand (run
-// under xvfb-run), through the wx back end on a memory bitmap ("paint_wx_ms"). Each paint time is
-// the median of N repaints (default 30); --unit replaces the layout's timescale unit (5 shades
-// non-working days); --png keeps the wx picture to look at. Prints JSON with
-// peak RSS.
+// the activities in the activity table under its current layout, builds the chart ("rebuild_ms"),
+// scrolls to the middle of the rows and the time axis, and times a 1,600 x 900 repaint with
+// relationship lines on: on the recording surface ("paint_recording_ms") and, when wx is built and
+// a display is at hand (run under xvfb-run), through the wx back end on a memory bitmap
+// ("paint_wx_ms"). Each paint time is the median of N repaints (default 30); --unit replaces the
+// layout's timescale unit (5 shades non-working days); --png keeps the wx picture, with the table
+// beside the chart, to look at. Prints JSON with peak RSS.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -25,15 +25,14 @@
 #include "model/document.h"
 #include "platform/paths.h"
 #include "values/label_table.h"
+#include "views/activity_table.h"
 #include "views/draw/recording_surface.h"
 #include "views/gantt_view.h"
-#include "views/group_item.h"
-#include "views/view.h"
 
 #ifdef KESTREL_HAVE_WX
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -45,42 +44,7 @@ namespace {
 using namespace kestrel;
 using namespace kestrel::view;
 
-constexpr int kWbsField = 142;
 constexpr float kWidth = 1600.0f, kHeight = 900.0f;
-
-// Activities under one band per WBS value, listed as the activity table lists them.
-class WbsTable final : public TableView {
-public:
-    explicit WbsTable(document::Document* doc) : TableView(doc) { m_by.fieldId = kWbsField; }
-    void Draw(const RectF&) override {}
-
-protected:
-    std::unique_ptr<RootRow> BuildTree() override {
-        m_by.owner = GetDocument();
-        auto root = RootRow::Create();
-        GroupBandIndex bands(m_by);
-        for (const auto& task : GetDocument()->activities) {
-            auto row = std::make_unique<ActivityRow>(*task);
-            const s_val& key = *row->GetFieldValue(kWbsField);
-            GroupRow* band = bands.Find(*root, key);
-            if (!band) {
-                auto item = std::make_unique<ActivityGroupItem>(key, m_by, nullptr);
-                item->activity = task.get();
-                band = bands.Add(*root, std::make_unique<GroupRow>(std::move(item)));
-                band->SetLevel(1);
-            }
-            row->SetLevel(2);
-            band->AddChild(std::move(row));
-        }
-        return root;
-    }
-    FlattenRules GetFlattenRules() const override {
-        return {.hideEmptyGroups = true, .mapActivities = true, .leavesAreTerminal = true};
-    }
-
-private:
-    GroupBy m_by;
-};
 
 template <class Paint>
 double MedianMs(int repeat, Paint paint) {
@@ -116,7 +80,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!file) {
-        std::fprintf(stderr, "usage: gantt_bench FILE.xer [--repeat N] [--unit U] [--png OUT.png]\n");
+        std::fprintf(stderr,
+                     "usage: gantt_bench FILE.xer [--repeat N] [--unit U] [--png OUT.png]\n");
         return 2;
     }
     LabelTable::Instance().SetUpLanguage(L"ENU");
@@ -137,7 +102,7 @@ int main(int argc, char** argv) {
     const double openSeconds = clock.Seconds();
     if (unit != 0 && layout->GetDateRange()) layout->GetDateRange()->unit = unit;
 
-    WbsTable table(doc);
+    ActivityTableView table(doc);
     table.SetLayout(layout);
     clock.Restart();
     table.Rebuild();
@@ -157,8 +122,8 @@ int main(int argc, char** argv) {
     Row* middle = table.GetVisibleRows().At(int64_t(listed / 2));
     const s_val* start = middle ? middle->GetFieldValue(74) : nullptr;
     const float startX = start && !start->is_null() ? chart.DateToX(s_date(start->as_int64())) : 0;
-    const int originX = int(std::clamp(startX - kWidth / 3, 0.0f,
-                                       std::max(0.0f, chart.GetContentWidth() - kWidth)));
+    const int originX = int(
+        std::clamp(startX - kWidth / 3, 0.0f, std::max(0.0f, chart.GetContentWidth() - kWidth)));
     const RectF client{0, 0, kWidth, kHeight};
 
     RecordingSurface recording;
@@ -186,7 +151,8 @@ int main(int argc, char** argv) {
             {
                 WxSurface surface(dc);
                 chart.GetCanvas().SetSurface(&surface);
-                chart.Draw(client);  // realises fonts, pens and brushes once, as the first paint does
+                chart.Draw(
+                    client);  // realises fonts, pens and brushes once, as the first paint does
                 const double ms = MedianMs(repeat, [&] {
                     dc.SetBackground(*wxWHITE_BRUSH);
                     dc.Clear();
@@ -197,8 +163,24 @@ int main(int argc, char** argv) {
             }
             dc.SelectObject(wxNullBitmap);
             if (png) {
+                // The table beside the chart, scrolled to the same rows, to check that they pair
+                // up.
+                const int tableWidth = std::min(int(table.GetContentWidth()) + 1, 700);
+                wxBitmap picture(tableWidth + int(kWidth), int(kHeight), 24);
+                {
+                    wxMemoryDC out(picture);
+                    out.SetBackground(*wxWHITE_BRUSH);
+                    out.Clear();
+                    WxSurface surface(out);
+                    table.GetCanvas().SetSurface(&surface);
+                    table.GetCanvas().SetOrigin(0, originY);
+                    table.Draw({0, 0, float(tableWidth), kHeight});
+                    table.GetCanvas().SetSurface(nullptr);
+                    out.DrawBitmap(bitmap, tableWidth, 0);
+                    out.SelectObject(wxNullBitmap);
+                }
                 wxImage::AddHandler(new wxPNGHandler);
-                if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG))
+                if (!picture.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG))
                     std::fprintf(stderr, "cannot write %s\n", png);
             }
             WxSurface::ClearCaches();
@@ -209,10 +191,11 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    std::printf("{\n  \"file\": \"%s\",\n  \"activities\": %zu,\n  \"relationships\": %zu,\n",
-                file, doc->activities.size(), doc->relationships.size());
-    std::printf("  \"open_seconds\": %.3f,\n  \"table_rebuild_ms\": %.2f,\n  \"listed_rows\": %zu,\n",
-                openSeconds, tableMs, listed);
+    std::printf("{\n  \"file\": \"%s\",\n  \"activities\": %zu,\n  \"relationships\": %zu,\n", file,
+                doc->activities.size(), doc->relationships.size());
+    std::printf(
+        "  \"open_seconds\": %.3f,\n  \"table_rebuild_ms\": %.2f,\n  \"listed_rows\": %zu,\n",
+        openSeconds, tableMs, listed);
     std::printf("  \"rebuild_ms\": %.2f,\n  \"unit\": %d,\n  \"columns\": %zu,\n", rebuildMs,
                 chart.GetUnit(), chart.GetTimescale().ColumnDates().size());
     std::printf("  \"client\": [%d, %d],\n  \"origin\": [%d, %d],\n", int(kWidth), int(kHeight),

@@ -405,9 +405,12 @@ void GanttView::DrawTimescaleHeader(const Pass& pass) {
             const float x1 = std::trunc(X(*it)), x2 = std::trunc(X(next));
             if (x2 == x1 || x1 > W) continue;
             canvas.DrawLine(kSolid, Color::Grey100, x1, oy, x1, oy + half, 1.0f);
+            // The first band starts before the chart and the last one ends after it: label the
+            // part on the chart, or the chart's edges cut those labels in half.
+            const float left = std::max(x1, 0.0f), right = std::min(x2, W);
             canvas.DrawTextColored(*m_headerFont, Color::Black, kHeaderTextFormat, 0,
-                                   GetTimescaleLabel(s_date(*it), unit, false), x1 + 2, oy,
-                                   x2 - x1 - 2, half);
+                                   GetTimescaleLabel(s_date(*it), unit, false), left + 2, oy,
+                                   right - left - 2, half);
         }
     }
     // Blank the header beyond the chart's right edge when the pane is wider than the chart.

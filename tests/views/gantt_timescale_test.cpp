@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -141,6 +142,8 @@ TEST(GanttTimescale, MissingEndsOfTheRange) {
         {"both at 1970", s_date(0), s_date(3600), today},
         {"only start", s_date(known), s_date(0), known},
         {"only finish", s_date(), s_date(known), known},
+        // Every Finish before the earliest Start (bad data): the axis still spans the start.
+        {"finish before start", s_date(known), s_date(known - 30 * 86400), known},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +231,30 @@ TEST(GanttTimescale, AbsurdDatesStopAtTheColumnCap) {
     const Timescale scale = Built(At(1971, 1, 1), MonthStart(2300, 1).seconds(), 8);
     EXPECT_EQ(scale.ColumnDates().size(), kMaxTimescaleColumns + 1);
     EXPECT_LT(scale.ColumnDates().front(), scale.ColumnDates().back());
+}
+
+TEST(GanttTimescale, DatesUpToTheYear9999) {
+    const int64_t start = At(2036, 12, 1, 8), finish = At(9999, 12, 31, 17);
+    for (int32_t unit : {1, 2, 3, 4, 5, 6, 8}) {
+        SCOPED_TRACE(unit);
+        const Timescale scale = Built(start, finish, unit);
+        const std::vector<int64_t>& columns = scale.ColumnDates();
+        ASSERT_GE(columns.size(), 2u);
+        EXPECT_LE(columns.front(), start);
+        // The axis reaches the last finish unless it stopped at the cap first.
+        if (columns.size() <= kMaxTimescaleColumns) {
+            EXPECT_GT(columns.back(), finish);
+        }
+        EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
+        EXPECT_EQ(std::adjacent_find(columns.begin(), columns.end()), columns.end());
+        const float w = 50.0f;
+        const float x = scale.DateToX(finish, w);
+        EXPECT_TRUE(std::isfinite(x));
+        EXPECT_GT(x, scale.DateToX(start, w));
+    }
+    // Years past 2038 in the labels.
+    EXPECT_EQ(GetTimescaleLabel(s_date(At(9999, 10, 1)), 3, false), L"Qtr 4, 9999");
+    EXPECT_EQ(GetTimescaleLabel(s_date(At(2040, 2, 29)), 8, false), L"Wed Feb 29");
 }
 
 // Activities: A1 with a Start, A2 with only a Finish; two projects, one without a data date.

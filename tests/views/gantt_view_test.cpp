@@ -308,6 +308,9 @@ TEST_F(GanttChartTest, GridLines) {
     EXPECT_EQ(Draw("200,200,200 w1 dash"), (Lines{"line pen 200,200,200 w1 dash 3,3 (80,30) (80,120)",
                                            "line pen 200,200,200 w1 dash 3,3 (220,30) (220,120)",
                                            "line pen 200,200,200 w1 dash 3,3 (360,30) (360,120)"}));
+    // Only the Sundays in view: a 100 px pane scrolled to x 180 shows 03-10 alone.
+    EXPECT_EQ(Draw("200,200,200 w1 dash", {0, 0, 100, 200}, 180),
+              (Lines{"line pen 200,200,200 w1 dash 3,3 (40,30) (40,120)"}));
 
     // Horizontal lines every fifth row, below the row: header + 90, + 180.
     SavedSettings().gridlines_VerticalEnabled = false;
@@ -350,6 +353,12 @@ TEST_F(GanttChartTest, HeaderStaysOnTopAndLabelsTheVisibleColumns) {
     EXPECT_EQ(Draw("fill 255,255,255", {0, 0, 100, 60}, 200, 100).front(),
               "fill 255,255,255 [-199,0,200,30]");
 
+    // Unscrolled, the first band (from Sun 02-25, before the chart) and the last one (to 03-24,
+    // after it) are labelled over the part on the chart, not cut in half by its edges.
+    const Lines bands = Draw(",0) \"");
+    ASSERT_EQ(bands.size(), 4u);
+    EXPECT_EQ(bands[0], "text font Calibri 15 bold 0,0,0 at (20,0) \"Feb 25\"");
+    EXPECT_EQ(bands[3], "text font Calibri 15 bold 0,0,0 at (363,0) \"Ma...\"");
     // Scrolled past the last column: the header background and nothing else.
     EXPECT_EQ(Draw("bold", {0, 0, 100, 60}, 400).size(), 0u);
 }
