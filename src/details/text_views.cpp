@@ -1,5 +1,7 @@
 #include "details/text_views.h"
 
+#include <algorithm>
+
 #include "details/detail_common.h"
 #include "views/html_text.h"
 #include "model/document.h"
@@ -114,7 +116,7 @@ void HTMLView::Rebuild() {
 }
 
 HTMLView::TextBox HTMLView::Box() const {
-    return {5.0f * m_scale, m_headerHeight + 20.0f, kContentWidth - 10.0f};
+    return {5.0f * m_scale, m_headerHeight + 20.0f, m_wrapWidth};
 }
 
 float HTMLView::TextHeight() {
@@ -140,6 +142,12 @@ float HTMLView::GetContentHeight() {
 void HTMLView::Draw(const RectF& client) {
     if (!m_masterView) return;
     SyncScale();
+    // A wide pane is filled; a narrow one scrolls over the content width.
+    const float wrapWidth = std::max(client.width, kContentWidth) - 10.0f * m_scale;
+    if (wrapWidth != m_wrapWidth) {
+        m_wrapWidth = wrapWidth;
+        m_textMeasured = false;
+    }
     Canvas& canvas = GetCanvas();
     const float text = TextHeight();
     if (text > 0.0f) {

@@ -50,7 +50,8 @@ public:
 
 private:
     static constexpr float kContentWidth = 300.0f;
-    /// Where the text is wrapped and drawn; the same rectangle for measuring and drawing.
+    /// Where the text is wrapped and drawn; the same rectangle for measuring and drawing. It
+    /// spans the pane of the last paint, and never less than the content width.
     struct TextBox {
         float x, y, width;
     };
@@ -71,6 +72,7 @@ private:
     float m_headerHeight = 0.0f;
     float m_textHeight = 0.0f;
     bool m_textMeasured = false;
+    float m_wrapWidth = kContentWidth - 10.0f;
 };
 
 class ActivityFeedbackFromResourcesView final : public View {

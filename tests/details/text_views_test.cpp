@@ -93,14 +93,18 @@ TEST_F(TextViewsTest, MemoContentHeightIsWhatItDraws) {
     for (float scale : {1.0f, 1.5f}) {
         SCOPED_TRACE(scale);
         SetDisplayScale(scale);
-        // A pane narrower and one wider than the text column give the same layout.
+        // A narrow pane wraps at the content width, a wide one at its own width; either way the
+        // height is that of the text drawn.
+        std::vector<float> heights;
         for (float width : {150.0f, 900.0f}) {
             const auto lines = Paint(memo, {0, 0, width, 200});
             const int size = int(15 * scale);
             const int bottom = LastLineBottom(lines, "font Calibri " + std::to_string(size), size);
-            EXPECT_GT(bottom, 18 + 20 + 3 * size);  // several wrapped lines
+            EXPECT_GT(bottom, 18 + 20 + 2 * size);  // more than one line
             EXPECT_FLOAT_EQ(memo.GetContentHeight(), float(bottom));
+            heights.push_back(memo.GetContentHeight());
         }
+        EXPECT_LT(heights[1], heights[0]);
     }
     // Between paints (no surface) the host still gets the measured height.
     const float painted = memo.GetContentHeight();
