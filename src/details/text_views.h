@@ -105,7 +105,9 @@ private:
     std::unique_ptr<Font> m_captionFont;
     float m_scale = 0.0f;
     float m_headerHeight = 0.0f;
+    /// The height measured at the last paint, and for which feedback record.
     float m_lastHeight = -1.0f;
+    const document::FeedbackRecord* m_lastFeedback = nullptr;
 };
 
 }  // namespace kestrel::view
