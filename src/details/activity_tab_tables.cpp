@@ -5,7 +5,6 @@
 #include "catalogue/field_def.h"
 #include "details/detail_common.h"
 #include "details/record_lists.h"
-#include "layouts/settings_file.h"
 #include "model/document.h"
 
 namespace kestrel::view {
@@ -18,23 +17,12 @@ constexpr uint32_t kHeaderFormat = kTextSingleLine | kTextVCenter | kTextWordEll
 
 ActivityLinkTableView::ActivityLinkTableView(View* masterView, document::Document* document)
     : View(document), m_masterView(masterView) {
-    SyncScale();
+    m_metrics.Sync();
 }
 
 ActivityLinkTableView::~ActivityLinkTableView() { GetVisibleRows().Clear(); }
 
-void ActivityLinkTableView::SyncScale() {
-    const float scale = GetDisplayScale();
-    if (scale == m_scale && m_headerFont) return;
-    m_scale = scale;
-    m_headerFont = detail::MakeFont(scale, true);
-    m_cellFont = detail::MakeFont(scale, false);
-    m_headerHeight = 18.0f * scale;
-    m_rowHeight = float(SavedSettings().DetailTableRowHeight) * scale;
-    if (m_rowHeight < 1.0f) m_rowHeight = 1.0f;
-}
-
-void ActivityLinkTableView::ApplyScale() { SyncScale(); }
+void ActivityLinkTableView::ApplyScale() { m_metrics.Sync(); }
 
 size_t ActivityLinkTableView::ColumnCount() {
     ColumnList* columns = GetLayout() ? Columns() : nullptr;
@@ -55,18 +43,18 @@ float ActivityLinkTableView::GetContentWidth() {
 }
 
 float ActivityLinkTableView::GetContentHeight() {
-    SyncScale();
-    return m_headerHeight + float(GetVisibleRows().Size()) * m_rowHeight;
+    m_metrics.Sync();
+    return m_metrics.headerHeight + float(GetVisibleRows().Size()) * m_metrics.rowHeight;
 }
 
 float ActivityLinkTableView::GetHeaderHeight() {
-    SyncScale();
-    return m_headerHeight;
+    m_metrics.Sync();
+    return m_metrics.headerHeight;
 }
 
 float ActivityLinkTableView::GetRowHeight() {
-    SyncScale();
-    return m_rowHeight;
+    m_metrics.Sync();
+    return m_metrics.rowHeight;
 }
 
 void ActivityLinkTableView::Rebuild() {
@@ -83,16 +71,12 @@ void ActivityLinkTableView::Rebuild() {
 }
 
 Row* ActivityLinkTableView::GetSelectedRow() {
-    const auto& rows = GetVisibleRows().rows;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if ((*it)->IsSelected()) return *it;
-    }
-    return nullptr;
+    return detail::LastSelectedRow(GetVisibleRows());
 }
 
 void ActivityLinkTableView::Draw(const RectF& /*client*/) {
     if (!GetLayout()) return;
-    SyncScale();
+    m_metrics.Sync();
     DrawRows();
     DrawHeader();
 }
@@ -100,22 +84,22 @@ void ActivityLinkTableView::Draw(const RectF& /*client*/) {
 void ActivityLinkTableView::DrawRows() {
     Canvas& canvas = GetCanvas();
     const float width = GetContentWidth();
-    const float h = m_rowHeight;
-    const float s = m_scale;
+    const float h = m_metrics.rowHeight;
+    const float s = m_metrics.scale;
     const int codePage = detail::TextCodePage(GetDocument());
     const size_t n = ColumnCount();
-    float y = m_headerHeight;
+    float y = m_metrics.headerHeight;
     for (Row* row : GetVisibleRows().rows) {
         row->SetBounds({0, y + 1, width, h - 1});
         if (n > 0) {
             if (row->IsSelected()) canvas.FillRect(Color::SkyBlue, 0, y, width, h);
-            const Color color = row->IsSelected() ? Color::White : m_cellFont->GetColor();
+            const Color color = row->IsSelected() ? Color::White : m_metrics.cellFont->GetColor();
             float x = 0;
             for (size_t i = 0; i < n; ++i) {
                 Column* column = ColumnAt(i);
                 const float w = column->Width() * s;
                 const uint32_t id = column->FieldId();
-                canvas.DrawTextColored(*m_cellFont, color, kCellFormat,
+                canvas.DrawTextColored(*m_metrics.cellFont, color, kCellFormat,
                                        document::IsEncodedTextField(id) ? codePage : 0,
                                        detail::ValueText(row->GetColumnValue(int(id))), x + 5 * s,
                                        y, w - 5 * s, h);
@@ -126,15 +110,15 @@ void ActivityLinkTableView::DrawRows() {
         }
         y += h;
     }
-    canvas.DrawLine(kSolid, Color::Grey100, 0, m_headerHeight, width, m_headerHeight, 1);
+    canvas.DrawLine(kSolid, Color::Grey100, 0, m_metrics.headerHeight, width, m_metrics.headerHeight, 1);
     canvas.DrawLine(kSolid, Color::Grey100, 0, y, width, y, 1);
 }
 
 void ActivityLinkTableView::DrawHeader() {
     Canvas& canvas = GetCanvas();
     const float top = float(canvas.GetOriginY());
-    const float h = m_headerHeight;
-    const float s = m_scale;
+    const float h = m_metrics.headerHeight;
+    const float s = m_metrics.scale;
     const float width = GetContentWidth();
     const float bottom = GetContentHeight();
     const size_t n = ColumnCount();
@@ -156,7 +140,7 @@ void ActivityLinkTableView::DrawHeader() {
             canvas.DrawLine(kSolid, Color::Blue, x, top, x, bottom, 2);
         }
         canvas.DrawLine(kSolid, Color::Grey100, x + w, top, x + w, top + h, 1);
-        canvas.DrawTextColored(*m_headerFont, m_headerFont->GetColor(), kHeaderFormat, 0,
+        canvas.DrawTextColored(*m_metrics.headerFont, m_metrics.headerFont->GetColor(), kHeaderFormat, 0,
                                column->GetCaption(CaptionCategory()), x + 5 * s, top, w - 5 * s, h);
         m_gripRects.push_back({x + w - 2 * s, top, 4 * s, h});
         m_headerRects.push_back({x + 3 * s, top, w - 6 * s, h});
@@ -185,7 +169,7 @@ std::wstring ActivityLinkTableView::GetText() {
 }
 
 bool ActivityLinkTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
-    SyncScale();
+    m_metrics.Sync();
     m_movedColumn = -1;
     bool handled = false;
     const float px = ToContentX(x);
@@ -206,7 +190,7 @@ bool ActivityLinkTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
         }
     }
     // The frozen header covers the rows scrolled under it: a press there selects nothing.
-    if (y > m_headerHeight) {
+    if (y > m_metrics.headerHeight) {
         for (Row* row : GetVisibleRows().rows)
             row->SetSelected(RectContains(row->GetBounds(), px, py));
     }

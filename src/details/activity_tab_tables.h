@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "layouts/layout.h"
+#include "details/detail_common.h"
 #include "views/draw/font.h"
 #include "views/view.h"
 
@@ -60,17 +61,12 @@ protected:
 private:
     size_t ColumnCount();
     Column* ColumnAt(size_t index);
-    void SyncScale();
     void DrawRows();
     void DrawHeader();
 
     std::unique_ptr<RootRow> m_root;
     View* m_masterView;
-    std::unique_ptr<Font> m_headerFont;
-    std::unique_ptr<Font> m_cellFont;
-    float m_scale = 0.0f;
-    float m_headerHeight = 0.0f;
-    float m_rowHeight = 0.0f;
+    detail::TabTableMetrics m_metrics;
     std::vector<RectF> m_gripRects;
     int m_resizeColumn = -1;
     std::vector<RectF> m_headerRects;

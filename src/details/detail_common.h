@@ -1,13 +1,16 @@
 #pragma once
 // Small helpers the detail views share: the display scale, font sizes, the document's text code
 // page and the display text of values.
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "layouts/settings_file.h"
 #include "model/document.h"
 #include "values/s_val.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
+#include "views/visible_row_list.h"
 
 namespace kestrel::view::detail {
 
@@ -20,6 +23,35 @@ inline int ScaledFontSize(float scale) noexcept {
 /// A "Calibri" font of the detail views.
 inline std::unique_ptr<Font> MakeFont(float scale, bool bold, Color color = Color::Black) {
     return Font::Create(ScaledFontSize(scale), color, L"Calibri", bold);
+}
+
+/// Fonts and heights of the tab tables: bold header and regular cell fonts, an 18-pixel header
+/// and rows of the detail row-height setting, all at the display scale.
+struct TabTableMetrics {
+    std::unique_ptr<Font> headerFont;
+    std::unique_ptr<Font> cellFont;
+    float scale = 0.0f;
+    float headerHeight = 0.0f;
+    float rowHeight = 0.0f;
+
+    /// Brings everything in line with the current display scale; cheap when it is unchanged.
+    void Sync() {
+        const float current = GetDisplayScale();
+        if (current == scale && headerFont) return;
+        scale = current;
+        headerFont = MakeFont(current, true);
+        cellFont = MakeFont(current, false);
+        headerHeight = 18.0f * current;
+        rowHeight = std::max(1.0f, float(SavedSettings().DetailTableRowHeight) * current);
+    }
+};
+
+/// The last listed row whose selected flag is set, or null.
+inline Row* LastSelectedRow(const VisibleRowList& list) {
+    for (auto it = list.rows.rbegin(); it != list.rows.rend(); ++it) {
+        if ((*it)->IsSelected()) return *it;
+    }
+    return nullptr;
 }
 
 /// The code page in which the document's text fields are drawn; 0 without a document.

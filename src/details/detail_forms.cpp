@@ -167,6 +167,7 @@ int DetailView::FileCodePage() const { return detail::TextCodePage(GetDocument()
 void DetailView::DrawTabColumn(const RectF& area) {
     Canvas& canvas = GetCanvas();
     m_tabRects.clear();
+    m_paintedValues.clear();
     const float w = m_tabColumnWidth;
     const float h = m_lineHeight;
     const float height = std::max(10.0f * h, area.height);
@@ -199,17 +200,40 @@ void DetailView::DrawHeaderSeparator(const RectF& area) {
 }
 
 void DetailView::DrawCaption(int column, float row, int labelId) {
-    // Right-aligned in its 120-pixel cell, but free to run left into the margin before it, so a
-    // long caption is not cut off at its start.
+    Canvas& canvas = GetCanvas();
+    const std::wstring caption = GetLabel(labelId) + L":";
+    const float top = row * m_lineHeight;
+    const float bottom = top + m_lineHeight;
     const float right = GridCaptionX(column) + 120 * m_scale;
-    const float left = GridCaptionX(column) - (column == 1 ? 25 : 15) * m_scale;
-    GetCanvas().DrawText(*m_captionFont, kCaptionFormat, 0, GetLabel(labelId) + L":", left,
-                         row * m_lineHeight, right - left, m_lineHeight);
+    float left = GridCaptionX(column);
+    uint32_t format = kCaptionFormat;
+    // A caption wider than its cell ("Remaining Units / Time:", longer ones in other languages)
+    // runs left into the margin and over what the previous column's values on its line leave
+    // free, so it is not cut off at its start; one that still does not fit ends in an ellipsis.
+    const float needed = right - canvas.MeasureText(*m_captionFont, caption).width;
+    if (needed < left) {
+        float limit = column == 1 ? m_tabColumnWidth + 5 * m_scale : GridValueX(column - 1);
+        for (const PaintedValue& v : m_paintedValues) {
+            if (v.column == column - 1 && v.top < bottom && top < v.bottom) {
+                limit = std::max(limit, v.right + 10 * m_scale);
+            }
+        }
+        left = std::min(left, std::max(needed, limit));
+        if (needed < left) format |= kTextWordEllipsis;
+    }
+    canvas.DrawText(*m_captionFont, format, 0, caption, left, top, right - left, m_lineHeight);
 }
 
 void DetailView::DrawValue(int column, float row, const std::wstring& text, int codePage) {
-    GetCanvas().DrawText(*m_valueFont, kValueFormat, codePage, text, GridValueX(column),
-                         row * m_lineHeight, 200 * m_scale, m_lineHeight);
+    Canvas& canvas = GetCanvas();
+    const float x = GridValueX(column);
+    const float top = row * m_lineHeight;
+    const float width = 200 * m_scale;
+    canvas.DrawText(*m_valueFont, kValueFormat, codePage, text, x, top, width, m_lineHeight);
+    const float used =
+        text.empty() ? 0.0f
+                     : canvas.MeasureText(*m_valueFont, DecodeCodePage(text, codePage)).width;
+    m_paintedValues.push_back({column, top, top + m_lineHeight, x + std::min(used, width)});
 }
 
 void DetailView::DrawGroupHeader(int column, int labelId) {

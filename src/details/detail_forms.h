@@ -82,6 +82,13 @@ private:
     float m_lineHeight = 0.0f;
     std::vector<RectF> m_tabRects;
     std::vector<std::wstring> m_tabCaptions;
+    /// Where the values of this paint end, so a long caption of the next column can use the
+    /// room a short value leaves.
+    struct PaintedValue {
+        int column;
+        float top, bottom, right;
+    };
+    std::vector<PaintedValue> m_paintedValues;
     View* m_masterView;
 };
 

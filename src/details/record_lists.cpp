@@ -1,6 +1,7 @@
 #include "details/record_lists.h"
 
 #include "model/document.h"
+#include "views/table_common.h"
 
 namespace kestrel::view {
 
@@ -43,7 +44,7 @@ bool HoldsAsPrimaryRole(const document::ResourceRoleRecord& resourceRole) {
 }
 
 void AppendClipboardCell(std::wstring& out, const std::wstring& cell) {
-    for (wchar_t c : cell) out.push_back(c == L'\t' || c == L'\r' || c == L'\n' ? L' ' : c);
+    out += ClipboardCell(cell);  // the main tables' rule, so pasted columns line up alike
     out.push_back(L'\t');
 }
 

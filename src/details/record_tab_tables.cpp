@@ -5,7 +5,6 @@
 
 #include "details/detail_common.h"
 #include "details/record_lists.h"
-#include "layouts/settings_file.h"
 #include "model/document.h"
 #include "values/label_table.h"
 
@@ -20,23 +19,12 @@ std::wstring Text(const s_val& value) { return value.to_string(); }
 
 RecordTabTableView::RecordTabTableView(View* masterView, document::Document* document)
     : View(document), m_masterView(masterView) {
-    SyncScale();
+    m_metrics.Sync();
 }
 
 RecordTabTableView::~RecordTabTableView() { GetVisibleRows().Clear(); }
 
-void RecordTabTableView::SyncScale() {
-    const float scale = GetDisplayScale();
-    if (scale == m_scale && m_headerFont) return;
-    m_scale = scale;
-    m_headerFont = detail::MakeFont(scale, true);
-    m_cellFont = detail::MakeFont(scale, false);
-    m_headerHeight = 18.0f * scale;
-    m_rowHeight = float(SavedSettings().DetailTableRowHeight) * scale;
-    if (m_rowHeight < 1.0f) m_rowHeight = 1.0f;
-}
-
-void RecordTabTableView::ApplyScale() { SyncScale(); }
+void RecordTabTableView::ApplyScale() { m_metrics.Sync(); }
 
 float RecordTabTableView::GetContentWidth() {
     float width = 0.0f;
@@ -45,18 +33,18 @@ float RecordTabTableView::GetContentWidth() {
 }
 
 float RecordTabTableView::GetContentHeight() {
-    SyncScale();
-    return m_headerHeight + float(GetVisibleRows().Size()) * m_rowHeight;
+    m_metrics.Sync();
+    return m_metrics.headerHeight + float(GetVisibleRows().Size()) * m_metrics.rowHeight;
 }
 
 float RecordTabTableView::GetHeaderHeight() {
-    SyncScale();
-    return m_headerHeight;
+    m_metrics.Sync();
+    return m_metrics.headerHeight;
 }
 
 float RecordTabTableView::GetRowHeight() {
-    SyncScale();
-    return m_rowHeight;
+    m_metrics.Sync();
+    return m_metrics.rowHeight;
 }
 
 void RecordTabTableView::Rebuild() {
@@ -70,15 +58,11 @@ void RecordTabTableView::Rebuild() {
 }
 
 Row* RecordTabTableView::GetSelectedRow() {
-    const auto& rows = GetVisibleRows().rows;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if ((*it)->IsSelected()) return *it;
-    }
-    return nullptr;
+    return detail::LastSelectedRow(GetVisibleRows());
 }
 
 void RecordTabTableView::Draw(const RectF& /*client*/) {
-    SyncScale();
+    m_metrics.Sync();
     DrawRows();
     DrawHeader();
 }
@@ -86,22 +70,22 @@ void RecordTabTableView::Draw(const RectF& /*client*/) {
 void RecordTabTableView::DrawRows() {
     Canvas& canvas = GetCanvas();
     const float width = GetContentWidth();
-    const float h = m_rowHeight;
-    const float s = m_scale;
+    const float h = m_metrics.rowHeight;
+    const float s = m_metrics.scale;
     const int codePage = detail::TextCodePage(GetDocument());
-    float y = m_headerHeight;
+    float y = m_metrics.headerHeight;
     size_t position = 0;
     for (Row* row : GetVisibleRows().rows) {
         if (!Shows(*row)) continue;
         row->SetBounds({0, y + 1, width, h - 1});
         if (row->IsSelected()) canvas.FillRect(Color::SkyBlue, 0, y, width, h);
-        const Color color = row->IsSelected() ? Color::White : m_cellFont->GetColor();
+        const Color color = row->IsSelected() ? Color::White : m_metrics.cellFont->GetColor();
         const auto columns = Columns();
         for (size_t i = 0; i < columns.size(); ++i) {
             const TabColumn& c = columns[i];
             canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h,
                             1);
-            canvas.DrawTextColored(*m_cellFont, color, kCellFormat, c.fileText ? codePage : 0,
+            canvas.DrawTextColored(*m_metrics.cellFont, color, kCellFormat, c.fileText ? codePage : 0,
                                    CellText(*row, i, position), c.left + 5 * s, y, c.width - 5 * s,
                                    h);
         }
@@ -114,14 +98,14 @@ void RecordTabTableView::DrawRows() {
 void RecordTabTableView::DrawHeader() {
     Canvas& canvas = GetCanvas();
     const float top = float(canvas.GetOriginY());
-    const float h = m_headerHeight;
-    const float s = m_scale;
+    const float h = m_metrics.headerHeight;
+    const float s = m_metrics.scale;
     const float width = GetContentWidth();
     canvas.FillRect(Color::White, 0, top, width, h);
     for (const TabColumn& c : Columns()) {
         canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h,
                         1);
-        canvas.DrawText(*m_headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
+        canvas.DrawText(*m_metrics.headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
                         c.width - 5 * s, h);
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0, top, width, top, 1);
@@ -131,9 +115,9 @@ void RecordTabTableView::DrawHeader() {
 bool RecordTabTableView::OnMouseUp(uint32_t /*flags*/, float /*x*/, float /*y*/) { return true; }
 
 bool RecordTabTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
-    SyncScale();
+    m_metrics.Sync();
     // The frozen header covers the rows scrolled under it: a press there selects nothing.
-    if (y <= m_headerHeight) return false;
+    if (y <= m_metrics.headerHeight) return false;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
     for (Row* row : GetVisibleRows().rows) row->SetSelected(RectContains(row->GetBounds(), px, py));

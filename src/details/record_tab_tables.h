@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "details/detail_common.h"
 #include "views/draw/font.h"
 #include "views/view.h"
 
@@ -56,17 +57,12 @@ protected:
     virtual std::wstring CellText(const Row& row, size_t column, size_t position) const = 0;
 
 private:
-    void SyncScale();
     void DrawRows();
     void DrawHeader();
 
     std::unique_ptr<RootRow> m_root;
     View* m_masterView;
-    std::unique_ptr<Font> m_headerFont;
-    std::unique_ptr<Font> m_cellFont;
-    float m_scale = 0.0f;
-    float m_headerHeight = 0.0f;
-    float m_rowHeight = 0.0f;
+    detail::TabTableMetrics m_metrics;
 };
 
 #define KESTREL_RECORD_TAB(Class, Query)                                                      \

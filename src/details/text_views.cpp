@@ -1,5 +1,7 @@
 #include "details/text_views.h"
 
+#include <algorithm>
+
 #include "details/detail_common.h"
 #include "views/html_text.h"
 #include "model/document.h"
@@ -114,7 +116,7 @@ void HTMLView::Rebuild() {
 }
 
 HTMLView::TextBox HTMLView::Box() const {
-    return {5.0f * m_scale, m_headerHeight + 20.0f, kContentWidth - 10.0f};
+    return {5.0f * m_scale, m_headerHeight + 20.0f, m_wrapWidth};
 }
 
 float HTMLView::TextHeight() {
@@ -140,6 +142,12 @@ float HTMLView::GetContentHeight() {
 void HTMLView::Draw(const RectF& client) {
     if (!m_masterView) return;
     SyncScale();
+    // A wide pane is filled; a narrow one scrolls over the content width.
+    const float wrapWidth = std::max(client.width, kContentWidth) - 10.0f * m_scale;
+    if (wrapWidth != m_wrapWidth) {
+        m_wrapWidth = wrapWidth;
+        m_textMeasured = false;
+    }
     Canvas& canvas = GetCanvas();
     const float text = TextHeight();
     if (text > 0.0f) {
@@ -228,14 +236,20 @@ float ActivityFeedbackFromResourcesView::GetContentHeight() {
     SyncScale();
     const document::FeedbackRecord* feedback = Feedback();
     if (!feedback) return m_headerHeight;
-    // Text is measured on the paint surface; between paints the last figure stands.
-    if (!GetCanvas().GetSurface() && m_lastHeight >= 0.0f) return m_lastHeight;
+    // Text is measured on the paint surface; between paints the last figure stands while the
+    // same activity's feedback is shown.
+    if (!GetCanvas().GetSurface() && m_lastHeight >= 0.0f && m_lastFeedback == feedback) {
+        return m_lastHeight;
+    }
     const float s = m_scale;
     float height = m_headerHeight + kFirstBoxTop * s;
     for (size_t i = 0; i < feedback->entries.size(); ++i) {
         height += MessageHeight(Message(*feedback, i)) + (kMessageTop + kBoxPadding + kBoxGap) * s;
     }
-    if (GetCanvas().GetSurface()) m_lastHeight = height;
+    if (GetCanvas().GetSurface()) {
+        m_lastHeight = height;
+        m_lastFeedback = feedback;
+    }
     return height;
 }
 
@@ -244,7 +258,8 @@ void ActivityFeedbackFromResourcesView::Draw(const RectF& client) {
     SyncScale();
     Canvas& canvas = GetCanvas();
     const float s = m_scale;
-    if (const document::FeedbackRecord* feedback = Feedback()) {
+    const document::FeedbackRecord* feedback = Feedback();
+    if (feedback) {
         float y = m_headerHeight + kFirstBoxTop * s;
         const float textX = (kBoxLeft + kTextInset) * s;
         const float textWidth = (kBoxWidth - 2 * kTextInset) * s;
@@ -260,10 +275,11 @@ void ActivityFeedbackFromResourcesView::Draw(const RectF& client) {
                             textWidth, h + kBoxPadding * s);
             y += h + (kBoxPadding + kMessageTop + kBoxGap) * s;
         }
-        m_lastHeight = y;
+        if (canvas.GetSurface()) m_lastHeight = y;
     } else {
         m_lastHeight = m_headerHeight;
     }
+    if (canvas.GetSurface()) m_lastFeedback = feedback;
     DrawHeaderBand(canvas, *m_captionFont, L"Feedback from resources", client.width, m_headerHeight,
                    s);
 }

@@ -50,7 +50,8 @@ public:
 
 private:
     static constexpr float kContentWidth = 300.0f;
-    /// Where the text is wrapped and drawn; the same rectangle for measuring and drawing.
+    /// Where the text is wrapped and drawn; the same rectangle for measuring and drawing. It
+    /// spans the pane of the last paint, and never less than the content width.
     struct TextBox {
         float x, y, width;
     };
@@ -71,6 +72,7 @@ private:
     float m_headerHeight = 0.0f;
     float m_textHeight = 0.0f;
     bool m_textMeasured = false;
+    float m_wrapWidth = kContentWidth - 10.0f;
 };
 
 class ActivityFeedbackFromResourcesView final : public View {
@@ -103,7 +105,9 @@ private:
     std::unique_ptr<Font> m_captionFont;
     float m_scale = 0.0f;
     float m_headerHeight = 0.0f;
+    /// The height measured at the last paint, and for which feedback record.
     float m_lastHeight = -1.0f;
+    const document::FeedbackRecord* m_lastFeedback = nullptr;
 };
 
 }  // namespace kestrel::view

@@ -138,9 +138,12 @@ public:
     /// Decodes a character reference at "&" ("&amp;", "&#233;", "&#xE9;", "&nbsp;") and moves past
     /// it; false, without moving, when the text there is no reference this scanner knows.
     bool ReadEntity(wchar_t& out) noexcept {
-        size_t semi = m_text.find(L';', m_pos + 1);
-        if (semi == std::wstring_view::npos || semi - m_pos > 12) return false;
-        std::wstring_view body = m_text.substr(m_pos + 1, semi - m_pos - 1);
+        // Only the few characters a reference can span are searched, so a memo full of "&"
+        // without ";" still converts in one pass.
+        constexpr size_t kLongestReference = 12;
+        const size_t semi = m_text.substr(m_pos + 1, kLongestReference).find(L';');
+        if (semi == std::wstring_view::npos) return false;
+        std::wstring_view body = m_text.substr(m_pos + 1, semi);
         if (body.empty()) return false;
         if (body[0] == L'#') {
             uint32_t base = 10;
@@ -180,7 +183,7 @@ public:
         } else {
             return false;
         }
-        m_pos = semi + 1;
+        m_pos += semi + 2;  // "&", the body and ";"
         return true;
     }
 

@@ -194,6 +194,46 @@ TEST_F(DetailsTest, AssignmentFormLinesStandThreeQuartersOfALineApart) {
     EXPECT_FALSE(Contains(planning, "Resource:"));
 }
 
+TEST_F(DetailsTest, LongCaptionsRunLeftInsteadOfBeingCutOff) {
+    Loaded s;
+    StubMaster master;
+    AssignmentRow assignment(*s.doc->assignments.at(0));
+    ActivityRow activity(s.task());
+    auto assignmentForm = AssignmentDetailView::Create(&master, s.doc.get());
+    auto activityForm = ActivityDetailView::Create(&master, s.doc.get());
+    struct Page {
+        DetailView* form;
+        Row* row;
+        int tab;
+    };
+    const Page pages[] = {{assignmentForm.get(), &assignment, 51632},
+                          {assignmentForm.get(), &assignment, 200064},
+                          {activityForm.get(), &activity, 51632},
+                          {activityForm.get(), &activity, 51945}};
+    for (const wchar_t* language : {L"ENU", L"FRA"}) {
+        testing::LabelLanguage labels(language);
+        for (const Page& page : pages) {
+            master.selected = page.row;
+            page.form->SetSelectedTab(GetLabel(page.tab));
+            for (const std::string& line : Paint(*page.form)) {
+                // A text the canvas has to clip does not fit its box.
+                EXPECT_EQ(line.find(" clip "), std::string::npos) << line;
+            }
+        }
+    }
+    // "Remaining Units / Time:" is wider than its cell: it starts left of it, past the short
+    // value beside it ("0" units, 7 pixels here).
+    assignmentForm->SetSelectedTab(L"Planning");
+    master.selected = &assignment;
+    bool found = false;
+    for (const auto& t : Texts(Paint(*assignmentForm))) {
+        if (t.text != "Remaining Units / Time:") continue;
+        found = true;
+        EXPECT_LT(t.x, 250 + 380);
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(DetailsTest, ObsDescriptionShowsHtmlAndPlainTextOnOneLine) {
     EXPECT_EQ(ObsDescriptionText(L"<HTML><body><p>a</p><p>b</p></body></HTML>"), L"a b ");
     EXPECT_EQ(ObsDescriptionText(L"<html><p>lower</p></html>"), L"lower ");

@@ -18,7 +18,7 @@ const std::string kSchedule =
     "ERMHDR\t19.12\n"
     "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
     "%T\tTASK\n%F\ttask_id\tproj_id\ttask_code\ttask_name\n%R\t100\t1\tA100\tDig\n"
-    "%R\t101\t1\tA101\tFill\n"
+    "%R\t101\t1\tA101\tFill\n%R\t102\t1\tA102\tLevel\n"
     "%T\tMEMOTYPE\n%F\tmemo_type_id\tmemo_type\n%R\t1\t\xC7\xE0\xEC\xE5\xF2\xEA\xE8\n"
     "%T\tTASKMEMO\n%F\tmemo_id\ttask_id\tmemo_type_id\tproj_id\ttask_memo\n"
     "%R\t90\t100\t1\t1\t<html><body><p>\xC0\xC1 &#8212; one</p><br>two words here and more"
@@ -30,6 +30,8 @@ const std::string kSchedule =
     "Bob @ 2024-01-02: \xC0 short\x7F\x7F\x7F\x7F"
     "Ann @ 2024-01-03: a much longer message that has to wrap over a good few lines of its "
     "narrow box before it ends\x7F\x7F\x7F\x7F\n"
+    "%R\t102\t1\t\x7F\x7F\x7F\x7F"
+    "Cy @ 2024-01-04: ok\x7F\x7F\x7F\x7F\n"
     "%E\n";
 
 /// The bottom of the last text line drawn in the font ("font Calibri 15"), or 0.
@@ -93,14 +95,18 @@ TEST_F(TextViewsTest, MemoContentHeightIsWhatItDraws) {
     for (float scale : {1.0f, 1.5f}) {
         SCOPED_TRACE(scale);
         SetDisplayScale(scale);
-        // A pane narrower and one wider than the text column give the same layout.
+        // A narrow pane wraps at the content width, a wide one at its own width; either way the
+        // height is that of the text drawn.
+        std::vector<float> heights;
         for (float width : {150.0f, 900.0f}) {
             const auto lines = Paint(memo, {0, 0, width, 200});
             const int size = int(15 * scale);
             const int bottom = LastLineBottom(lines, "font Calibri " + std::to_string(size), size);
-            EXPECT_GT(bottom, 18 + 20 + 3 * size);  // several wrapped lines
+            EXPECT_GT(bottom, 18 + 20 + 2 * size);  // more than one line
             EXPECT_FLOAT_EQ(memo.GetContentHeight(), float(bottom));
+            heights.push_back(memo.GetContentHeight());
         }
+        EXPECT_LT(heights[1], heights[0]);
     }
     // Between paints (no surface) the host still gets the measured height.
     const float painted = memo.GetContentHeight();
@@ -142,6 +148,14 @@ TEST_F(TextViewsTest, FeedbackBoxesMeasureAndScaleAsDrawn) {
         EXPECT_TRUE(heading);
         EXPECT_TRUE(decoded);
     }
+
+    // Between paints another activity's feedback never reports the last one's height.
+    const float painted = feedback.GetContentHeight();
+    ActivityRow other(*doc->activities.at(2));
+    table.selected = &other;
+    EXPECT_NE(feedback.GetContentHeight(), painted);
+    Paint(feedback, {0, 0, 400, 200});
+    EXPECT_LT(feedback.GetContentHeight(), painted);
 
     ActivityRow none(*doc->activities.at(1));
     table.selected = &none;

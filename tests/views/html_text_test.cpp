@@ -77,6 +77,17 @@ TEST(HtmlToText, DecodesEntities) {
     for (const Case& c : cases) Check(c);
 }
 
+TEST(HtmlToText, AmpersandsWithoutReferencesConvertInOnePass) {
+    // Each "&" once searched the rest of the text for a ";": a memo of a million of them took
+    // minutes. Now it converts at once, the ";" past the reference window left as text.
+    std::wstring html(1000000, L'&');
+    html += L"&amp;;";
+    std::wstring out;
+    HtmlToText(out, html, true);
+    ASSERT_EQ(out.size(), html.size() - 4 + 1);
+    EXPECT_EQ(out.substr(out.size() - 3), L"&;\n");
+}
+
 TEST(HtmlToText, StrayAngleBracketsAreText) {
     const Case cases[] = {
         {L"1 < 2 and 3 > 2", L"1 < 2 and 3 > 2\n", L"1 < 2 and 3 > 2 "},

@@ -69,8 +69,10 @@ constexpr int kHeight = 320;
 /// A master that answers one selected row.
 class Master : public View {
 public:
-    explicit Master(bool activityTable = false) : View(nullptr), m_activityTable(activityTable) {}
+    explicit Master(bool activityTable = false, bool resourceTable = false)
+        : View(nullptr), m_activityTable(activityTable), m_resourceTable(resourceTable) {}
     bool IsActivityTableView() const override { return m_activityTable; }
+    bool IsResourceTableView() const override { return m_resourceTable; }
     float GetContentWidth() override { return 0; }
     float GetContentHeight() override { return 0; }
     float GetHeaderHeight() override { return 30; }
@@ -81,6 +83,7 @@ public:
 
 private:
     bool m_activityTable;
+    bool m_resourceTable;
 };
 
 void Paint(View& view, wxDC& target, int x, int y, int w, int h) {
@@ -226,6 +229,111 @@ void PaintFile(const char* fixture, uint32_t codePage, const std::filesystem::pa
         Save(*assignment, 51632, {}, out / "assignment_general.png");
         Save(*assignment, 200064, {}, out / "assignment_planning.png");
     }
+}
+
+// The real files carry no steps, feedback, OBS descriptions, role rates or limits, nor a memo
+// long enough to wrap: this small schedule shows those tabs with something in them.
+const std::string kFilledSchedule =
+    "ERMHDR\t19.12\n"
+    "%T\tOBS\n%F\tobs_id\tparent_obs_id\tobs_name\tobs_descr\n"
+    "%R\t5\t\tSite team\t<HTML><body><p>Runs the site</p><p>and its &amp; safety</p></body></HTML>\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tobs_id\tparent_wbs_id\tproj_node_flag\twbs_short_name"
+    "\twbs_name\n"
+    "%R\t10\t1\t5\t\tY\tP1\tProject One\n%R\t11\t1\t5\t10\tN\tW1\tDesign\n"
+    "%T\tROLES\n%F\trole_id\tparent_role_id\trole_short_name\trole_name\n"
+    "%R\t30\t\tENG\tEngineer\n"
+    "%T\tROLERATE\n%F\trole_rate_id\trole_id\tcost_per_qty\tcost_per_qty2\tcost_per_qty3\n"
+    "%R\t40\t30\t85\t95\t120\n"
+    "%T\tROLELIMIT\n%F\trolelimit_id\trole_id\tstart_date\tmax_qty_per_hr\n"
+    "%R\t50\t30\t2024-01-01 00:00\t2\n%R\t51\t30\t2024-06-01 00:00\t3\n"
+    "%T\tRSRC\n%F\trsrc_id\trole_id\trsrc_short_name\trsrc_name\trsrc_type\trsrc_notes\n"
+    "%R\t20\t30\tBOB\tBob Smith\tRT_Labor\t<html><body>Prefers <b>early</b> starts.<br>"
+    "Certified for confined spaces until 2026.</body></html>\n"
+    "%R\t21\t\tANN\tAnn Lee\tRT_Labor\t\n"
+    "%T\tRSRCROLE\n%F\trsrc_role_id\trsrc_id\trole_id\tskill_level\n"
+    "%R\t60\t20\t30\t1\n%R\t61\t21\t30\t3\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\n"
+    "%R\t100\t1\t11\tA100\tExcavate foundations\n"
+    "%T\tTASKPROC\n%F\tproc_id\ttask_id\tproj_id\tseq_num\tproc_name\tcomplete_flag\tproc_wt"
+    "\tcomplete_pct\tproc_descr\n"
+    "%R\t80\t100\t1\t1\tSet out\tY\t1\t100\t<html><body><p>Peg the corners and check the "
+    "levels against the drawings before any digging starts.</p></body></html>\n"
+    "%R\t81\t100\t1\t2\tDig\tN\t3\t40\t\n"
+    "%T\tMEMOTYPE\n%F\tmemo_type_id\tmemo_type\n%R\t1\tMethod statement\n"
+    "%T\tTASKMEMO\n%F\tmemo_id\ttask_id\tmemo_type_id\tproj_id\ttask_memo\n"
+    "%R\t90\t100\t1\t1\t<html><body><p>Excavate in bays of no more than five metres, "
+    "shoring each bay before the next is opened. Keep spoil at least one metre back from the "
+    "edge.</p><ul><li>Check services first</li><li>Pump out standing water</li></ul><p>Inspect "
+    "the shoring daily &amp; after rain.</p></body></html>\n"
+    "%T\tWBSMEMO\n%F\twbs_memo_id\twbs_id\tmemo_type_id\tproj_id\twbs_memo\n"
+    "%R\t95\t11\t1\t1\t<p>Design is frozen at stage 3.</p>\n"
+    "%T\tTASKNOTE\n%F\ttask_id\tproj_id\ttask_notes\n%R\t100\t1\t<p>Call the site office "
+    "before arriving.</p>\n"
+    "%T\tTASKFDBK\n%F\ttask_id\tproj_id\ttask_fdbk\n"
+    "%R\t100\t1\t\x7F\x7F\x7F\x7F"
+    "Bob @ 2024-01-02: Ground is wetter than expected.\x7F\x7F\x7F\x7F"
+    "Ann @ 2024-01-03: Pump hired for the week; the second bay can open on Monday if the "
+    "shoring passes inspection.\x7F\x7F\x7F\x7F\n"
+    "%E\n";
+
+TEST(DetailScreens, TabsWithStepsFeedbackOBSAndRoles) {
+    if (!g_wxReady) GTEST_SKIP() << "no display";
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    const std::filesystem::path out =
+        std::filesystem::path(KESTREL_TEST_OUTPUT) / "detail_pane_screens" / "filled";
+    std::filesystem::create_directories(out);
+    auto loaded = document::LoadXer(kFilledSchedule);
+    document::Document_xer& doc = *loaded;
+
+    Master activities(true);
+    ActivityRow activityRow(*doc.activities.at(0));
+    activities.selected = &activityRow;
+    auto form = ActivityDetailView::Create(&activities, &doc);
+    TaskMemoTableView notebook(&activities, &doc);
+    ActivityStepTableView steps(&activities, &doc);
+    SelectFirst(notebook);
+    SelectFirst(steps);
+    HTMLView memo(&notebook, &doc, HTMLView::kActivityNotebook);
+    HTMLView stepText(&steps, &doc, HTMLView::kStepDescription);
+    HTMLView notes(&activities, &doc, HTMLView::kNotesToResources);
+    ActivityFeedbackFromResourcesView feedback(&activities, &doc);
+    Save(*form, 40117, {&notebook, &memo}, out / "activity_notebook.png");
+    Save(*form, 40118, {&steps, &stepText}, out / "activity_steps.png");
+    Save(*form, 2862, {&notes, &feedback}, out / "activity_feedback.png");
+
+    Master other;
+    WBSRow wbsRow(*doc.wbs.at(1));
+    other.selected = &wbsRow;
+    auto wbs = WBSDetailView::Create(&other, &doc);
+    WBSMemoTableView wbsNotebook(&other, &doc);
+    SelectFirst(wbsNotebook);
+    HTMLView wbsMemo(&wbsNotebook, &doc, HTMLView::kWbsNotebook);
+    Save(*wbs, 40117, {&wbsNotebook, &wbsMemo}, out / "wbs_notebook.png");
+
+    Master resources(false, true);
+    ResourceRow resourceRow(*doc.resources.at(0));
+    resources.selected = &resourceRow;
+    auto resource = ResourceDetailView::Create(&resources, &doc);
+    HTMLView resourceNotes(&resources, &doc, HTMLView::kResourceNotes);
+    Save(*resource, 51636, {&resourceNotes}, out / "resource_notes.png");
+
+    OBSRow obsRow(*doc.obs.at(0));
+    other.selected = &obsRow;
+    auto obs = OBSDetailView::Create(&other, &doc);
+    OBSResponsibilityTableView responsibility(&other, &doc);
+    Save(*obs, 51632, {}, out / "obs_general.png");
+    Save(*obs, 30572, {&responsibility}, out / "obs_responsibility.png");
+
+    RoleRow roleRow(*doc.roles.at(0));
+    other.selected = &roleRow;
+    auto role = RoleDetailView::Create(&other, &doc);
+    ResourceRoleTableView roleResources(&other, &doc);
+    RoleRateTableView prices(&other, &doc);
+    RoleLimitTableView limits(&other, &doc);
+    Save(*role, 50745, {&roleResources}, out / "role_resources.png");
+    Save(*role, 57455, {&prices}, out / "role_prices.png");
+    Save(*role, 57537, {&limits}, out / "role_limits.png");
 }
 
 TEST(DetailScreens, EveryTabOfEveryFormOfTheRealFiles) {
