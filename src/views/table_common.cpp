@@ -312,6 +312,8 @@ HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vec
                                                   float scale) {
     Release release;
     const int columns = int(edges.size()) - 1;
+    // The release point counts as the last move, should the host have sent none before it.
+    if (m_dragSource >= 0) OnMove(kMouseLeft, layout, edges, contentX, clientY, header, scale, 0);
     if (m_dragSource >= 0 && m_dragSource < columns) {
         const bool onSource =
             clientY >= 0.0f && clientY < header && CellAt(edges, contentX, scale) == m_dragSource;
