@@ -116,8 +116,6 @@ private:
     void SortLeaves(Row& node);
     /// The row bounds of every listed row, so hit tests never wait for a paint.
     void LayOutRowBounds();
-    /// The listed row under a content point in the row area, or -1.
-    int RowAt(float clientY, float contentX, float contentY);
 
     void DrawRows(const RectF& client);
     void DrawHeader(const RectF& client);

@@ -320,18 +320,8 @@ void ActivityTableView::DrawHeader(const RectF& client) {
         const float captionRoom = w - filterWidth - (sorted ? 20.0f : 7.0f) * s;
         canvas.DrawText(*m_headerFont, kCaptionFormat, field > 100000 ? int(document->text_code_page) : 0,
                         column->GetCaption(0), x + 5.0f * s, top + 5.0f * s, captionRoom, header);
-        if (sorted) {
-            const float mid = top + header / 2.0f;
-            const float a = r - filterWidth;
-            if (firstKey->descending == 0)
-                canvas.FillPolygon({{a - 12.0f * s, mid - 4.5f * s}, {a - 4.0f * s, mid - 4.5f * s},
-                                    {a - 8.0f * s, mid + 3.5f * s}},
-                                   Color::Grey50);
-            else
-                canvas.FillPolygon({{a - 12.0f * s, mid + 3.5f * s}, {a - 4.0f * s, mid + 3.5f * s},
-                                    {a - 8.0f * s, mid - 4.5f * s}},
-                                   Color::Grey50);
-        }
+        if (sorted)
+            DrawSortMark(canvas, r - filterWidth, top + header / 2.0f, firstKey->descending != 0, s);
         if (filterWidth > 0.0f) {
             canvas.DrawLine(kSolid, Color::Grey100, r - filterWidth, top, r - filterWidth,
                             top + header, 1.0f);

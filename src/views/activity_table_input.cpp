@@ -17,13 +17,6 @@
 
 namespace kestrel::view {
 
-int ActivityTableView::RowAt(float clientY, float contentX, float contentY) {
-    // The header covers whatever row lies under it.
-    if (clientY < GetHeaderHeight()) return -1;
-    if (!(contentX >= 0.0f) || contentX >= GetContentWidth()) return -1;
-    return RowIndexAt(contentY);
-}
-
 uint32_t ActivityTableView::HitTestAutoFilterButton(float x, float y) {
     const float px = ToContentX(x);
     const float py = ToContentY(y);
@@ -62,16 +55,8 @@ bool ActivityTableView::OnMouseDown(uint32_t flags, float x, float y) {
                HeaderGestures::Press::None;
     m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale);  // forgets the moved column
 
-    const int hit = RowAt(y, px, py);
-    bool changed = false;
-    auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const bool selected = int64_t(i) == hit;
-        if (rows[i]->IsSelected() != selected) {
-            rows[i]->SetSelected(selected);
-            changed = true;
-        }
-    }
+    const int hit = RowUnderPoint(*this, y, px, py);
+    const bool changed = SelectOnly(GetVisibleRows().rows, hit);
     const int column = hit >= 0 ? ColumnAt(edges, px) : -1;
     m_cellCursor->SetPosition(column, hit);
     return changed || hit >= 0;
@@ -97,7 +82,7 @@ bool ActivityTableView::OnMouseUp(uint32_t flags, float x, float y) {
 
     if (!headerGesture) {
         // The box of the row listed under the point now, never one remembered from a paint.
-        const int hit = RowAt(y, px, py);
+        const int hit = RowUnderPoint(*this, y, px, py);
         if (Row* row = GetVisibleRows().At(hit); row && row->IsGroupRow() && row->HasChildren()) {
             const float top = GetHeaderHeight() + float(hit) * GetRowHeight();
             if (InsideHalfOpen(ToggleBoxAt(row->GetLevel(), top, m_scale), px, py))
@@ -113,7 +98,7 @@ bool ActivityTableView::HitTestCell(float x, float y, Column** outColumn, Row** 
     if (!layout) return false;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
-    Row* row = GetVisibleRows().At(RowAt(y, px, py));
+    Row* row = GetVisibleRows().At(RowUnderPoint(*this, y, px, py));
     if (row && !row->IsActivityRow()) row = nullptr;
     const int index = ColumnAt(ColumnEdges(layout, m_scale), px);
     Column* column = index >= 0 ? layout->GetColumn(uint32_t(index)) : nullptr;

@@ -108,6 +108,39 @@ ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
     return range;
 }
 
+int32_t RowUnderPoint(TableView& table, float clientY, float contentX, float contentY) {
+    // The header covers whatever row lies under it.
+    if (clientY < table.GetHeaderHeight()) return -1;
+    if (!(contentX >= 0.0f) || contentX >= table.GetContentWidth()) return -1;
+    return table.RowIndexAt(contentY);
+}
+
+bool SelectOnly(const std::vector<Row*>& rows, int32_t hit) {
+    bool changed = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool selected = int64_t(i) == int64_t(hit);
+        if (rows[i]->IsSelected() != selected) {
+            rows[i]->SetSelected(selected);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void DrawSortMark(Canvas& canvas, float right, float mid, bool descending, float scale) {
+    const float s = scale;
+    if (!descending)
+        canvas.FillPolygon({{right - 12.0f * s, mid - 4.5f * s},
+                            {right - 4.0f * s, mid - 4.5f * s},
+                            {right - 8.0f * s, mid + 3.5f * s}},
+                           Color::Grey50);
+    else
+        canvas.FillPolygon({{right - 12.0f * s, mid + 3.5f * s},
+                            {right - 4.0f * s, mid + 3.5f * s},
+                            {right - 8.0f * s, mid - 4.5f * s}},
+                           Color::Grey50);
+}
+
 RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept {
     return {20.0f * scale * float(level) - 14.0f * scale, rowTop + 5.0f * scale, 9.0f * scale,
             9.0f * scale};
@@ -557,29 +590,10 @@ void RecordTableView::DrawHeader() {
         const int page = field > 100000 ? int(document.text_code_page) : 0;
         canvas.DrawText(*m_headerFont, kTitleFormat, page, column->GetCaption(m_captionCategory),
                         x + 5.0f * s, top, w - (sorted ? 20.0f : CaptionGap()) * s, header);
-        if (sorted) {
-            const float mid = top + header / 2.0f;
-            if (firstKey->descending == 0)
-                canvas.FillPolygon({{r - 12.0f * s, mid - 4.5f * s},
-                                    {r - 4.0f * s, mid - 4.5f * s},
-                                    {r - 8.0f * s, mid + 3.5f * s}},
-                                   Color::Grey50);
-            else
-                canvas.FillPolygon({{r - 12.0f * s, mid + 3.5f * s},
-                                    {r - 4.0f * s, mid + 3.5f * s},
-                                    {r - 8.0f * s, mid - 4.5f * s}},
-                                   Color::Grey50);
-        }
+        if (sorted) DrawSortMark(canvas, r, top + header / 2.0f, firstKey->descending != 0, s);
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0.0f, top, width, top, 1.0f);
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, top + header, width, top + header, 1.0f);
-}
-
-int32_t RecordTableView::RowAt(float clientY, float contentX, float contentY) {
-    // The header covers whatever row lies under it.
-    if (clientY < GetHeaderHeight()) return -1;
-    if (!(contentX >= 0.0f) || contentX >= GetContentWidth()) return -1;
-    return RowIndexAt(contentY);
 }
 
 void RecordTableView::SortByColumn(int column) {
@@ -610,17 +624,8 @@ bool RecordTableView::OnMouseDown(uint32_t flags, float x, float y) {
                HeaderGestures::Press::None;
     m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale);  // forgets the moved column
 
-    const int32_t hit = RowAt(y, px, py);
-    bool changed = false;
-    auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const bool selected = int64_t(i) == int64_t(hit);
-        if (rows[i]->IsSelected() != selected) {
-            rows[i]->SetSelected(selected);
-            changed = true;
-        }
-    }
-    return changed || hit >= 0;
+    const int32_t hit = RowUnderPoint(*this, y, px, py);
+    return SelectOnly(GetVisibleRows().rows, hit) || hit >= 0;
 }
 
 bool RecordTableView::OnMouseMove(uint32_t flags, float x, float y) {
@@ -643,7 +648,7 @@ bool RecordTableView::OnMouseUp(uint32_t flags, float x, float y) {
 
     if (!headerGesture) {
         // The box of the row listed under the point now, never one remembered from a paint.
-        const int32_t hit = RowAt(y, px, py);
+        const int32_t hit = RowUnderPoint(*this, y, px, py);
         if (Row* row = GetVisibleRows().At(hit); row && HasToggle(*row)) {
             const float top = GetHeaderHeight() + float(hit) * GetRowHeight();
             if (InsideHalfOpen(ToggleBoxAt(row->GetLevel(), top, m_scale), px, py))

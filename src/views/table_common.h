@@ -73,6 +73,14 @@ ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
 /// move only among themselves, and only where they stand beside record rows. No keys: no change.
 void SortGroupLeaves(Row& root, GroupSortBy* spec);
 
+/// The listed row of a table under a point of its row area (client y below the header, content
+/// x inside the columns), or -1.
+int32_t RowUnderPoint(TableView& table, float clientY, float contentX, float contentY);
+/// Selects the listed row `hit` alone (none when -1); true when any flag changed.
+bool SelectOnly(const std::vector<Row*>& rows, int32_t hit);
+/// The header's sort mark left of `right`: a triangle pointing down (ascending) or up.
+void DrawSortMark(Canvas& canvas, float right, float mid, bool descending, float scale);
+
 /// The expand/collapse box of a row at `level` whose top is `rowTop`.
 RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept;
 /// A "v" (expanded) or ">" (collapsed) of 2-pixel lines in the box.
@@ -192,8 +200,6 @@ protected:
 private:
     void DrawRows(const RectF& client);
     void DrawHeader();
-    /// The listed row under a client point in the row area, or -1.
-    int32_t RowAt(float clientY, float contentX, float contentY);
     void SortByColumn(int column);
 
     uint32_t m_captionCategory;
