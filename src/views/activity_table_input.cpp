@@ -13,7 +13,6 @@
 #include "model/document.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
-#include "views/draw/code_page.h"
 
 namespace kestrel::view {
 
@@ -123,43 +122,8 @@ std::wstring ActivityTableView::GetText() {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};
-    const int32_t count = std::max(layout->GetColumnCount(), 0);
-    const int codePage = int(document->text_code_page);
-    std::wstring text;
-    for (int32_t j = 0; j < count; ++j) {
-        if (Column* column = layout->GetColumn(uint32_t(j))) {
-            const uint32_t field = column->FieldId();
-            std::wstring caption = column->GetCaption(0);
-            if (field > 100000) caption = DecodeCodePage(caption, codePage);
-            text += ClipboardCell(std::move(caption));
-        }
-        text += L'\t';
-    }
-    text += L'\n';
-    const auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row& row = *rows[i];
-        if (i > 0) text += L'\n';
-        // Every line carries the header's columns, each cell followed by a TAB.
-        for (int32_t j = 0; j < count; ++j) {
-            const Column* column = layout->GetColumn(uint32_t(j));
-            if (column) {
-                const uint32_t field = column->FieldId();
-                std::wstring cell;
-                if (row.IsGroupRow() && j == 0)
-                    cell = DecodeCodePage(BandTitle(row), codePage);
-                else if (row.IsGroupRow())
-                    cell = row.GetColumnValue(int(field))->to_string();
-                else
-                    cell = CellText(row, field);
-                if (document::IsEncodedTextField(field) && !(row.IsGroupRow() && j == 0))
-                    cell = DecodeCodePage(cell, codePage);
-                text += ClipboardCell(std::move(cell));
-            }
-            text += L'\t';
-        }
-    }
-    return text;
+    return TableClipboardText(*layout, *document, GetVisibleRows().rows, 0,
+                              [this](Row& row, uint32_t field) { return CellText(row, field); });
 }
 
 }  // namespace kestrel::view

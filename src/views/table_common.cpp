@@ -52,6 +52,44 @@ std::wstring ClipboardCell(std::wstring text) {
     return text;
 }
 
+std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+                                const std::vector<Row*>& rows, uint32_t captionCategory,
+                                const std::function<std::wstring(Row&, uint32_t)>& cellText) {
+    const int32_t count = std::max(layout.GetColumnCount(), 0);
+    const int codePage = int(document.text_code_page);
+    std::wstring text;
+    for (int32_t j = 0; j < count; ++j) {
+        if (Column* column = layout.GetColumn(uint32_t(j))) {
+            std::wstring caption = column->GetCaption(captionCategory);
+            if (column->FieldId() > 100000) caption = DecodeCodePage(caption, codePage);
+            text += ClipboardCell(std::move(caption));
+        }
+        text += L'\t';
+    }
+    text += L'\n';
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row& row = *rows[i];
+        if (i > 0) text += L'\n';
+        // Every line carries the header's columns, each cell followed by a TAB.
+        for (int32_t j = 0; j < count; ++j) {
+            if (const Column* column = layout.GetColumn(uint32_t(j))) {
+                const uint32_t field = column->FieldId();
+                std::wstring cell;
+                if (row.IsGroupRow() && j == 0) {
+                    cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
+                } else {
+                    cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
+                                            : cellText(row, field);
+                    if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
+                }
+                text += ClipboardCell(std::move(cell));
+            }
+            text += L'\t';
+        }
+    }
+    return text;
+}
+
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
     if (fieldId < 100001 || fieldId >= 500000) return 0;
     static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
@@ -662,40 +700,8 @@ std::wstring RecordTableView::GetText() {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};
-    const int32_t count = std::max(layout->GetColumnCount(), 0);
-    const int codePage = int(document->text_code_page);
-    std::wstring text;
-    for (int32_t j = 0; j < count; ++j) {
-        if (Column* column = layout->GetColumn(uint32_t(j))) {
-            std::wstring caption = column->GetCaption(m_captionCategory);
-            if (column->FieldId() > 100000) caption = DecodeCodePage(caption, codePage);
-            text += ClipboardCell(std::move(caption));
-        }
-        text += L'\t';
-    }
-    text += L'\n';
-    const auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row& row = *rows[i];
-        if (i > 0) text += L'\n';
-        // Every line carries the header's columns, each cell followed by a TAB.
-        for (int32_t j = 0; j < count; ++j) {
-            if (const Column* column = layout->GetColumn(uint32_t(j))) {
-                const uint32_t field = column->FieldId();
-                std::wstring cell;
-                if (row.IsGroupRow() && j == 0) {
-                    cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
-                } else {
-                    cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
-                                            : CellText(row, field);
-                    if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
-                }
-                text += ClipboardCell(std::move(cell));
-            }
-            text += L'\t';
-        }
-    }
-    return text;
+    return TableClipboardText(*layout, *document, GetVisibleRows().rows, m_captionCategory,
+                              [this](Row& row, uint32_t field) { return CellText(row, field); });
 }
 
 }  // namespace kestrel::view

@@ -8,6 +8,7 @@
 //   int column = ColumnAt(edges, contentX);            // -1 outside every column
 //   RowRange rows = VisibleRowRange(count, header, rowHeight, originY, client.height);
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ std::wstring ConvertNoteText(std::wstring_view html);
 bool IsHtmlNote(std::wstring_view text) noexcept;
 /// A cell's text as one clipboard cell: TAB, CR and LF become spaces so columns stay aligned.
 std::wstring ClipboardCell(std::wstring text);
+/// A table as clipboard text: the captions (in the catalogue category `captionCategory`), each
+/// followed by a TAB, and LF; then one line per listed row with every cell followed by a TAB, a
+/// band's title in the first column; lines separated by LF. `cellText` gives a record row's cell.
+std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+                                const std::vector<Row*>& rows, uint32_t captionCategory,
+                                const std::function<std::wstring(Row&, uint32_t)>& cellText);
 /// The indicator bitmap of a user-defined field's text (174-177, 178-181 highlighted), or 0.
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept;
 
