@@ -322,6 +322,12 @@ int HeaderGestures::CellAt(const std::vector<float>& edges, float contentX, floa
 
 HeaderGestures::Press HeaderGestures::OnPress(const std::vector<float>& edges, float contentX,
                                               float clientY, float header, float scale) {
+    // A release the host never passed on (the button let go outside the window) ends the old
+    // gesture here, so a new press never resizes and drags at once.
+    m_resizeColumn = -1;
+    m_dragSource = -1;
+    m_dragTarget = -1;
+    m_dragLeftSource = false;
     m_movedColumn = -1;
     if (!(clientY >= 0.0f && clientY < header)) return Press::None;
     if (const int separator = SeparatorAt(edges, contentX, scale); separator >= 0) {
