@@ -633,8 +633,4 @@ std::wstring ActivityTableView::BandTitle(Row& row) {
     return row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
 }
 
-std::wstring ActivityTableView::ConvertHtmlNote(const std::wstring& html) {
-    return ConvertNoteText(html);
-}
-
 }  // namespace kestrel::view

@@ -60,7 +60,7 @@ public:
     void ApplyScale() override;
     float GetRowHeight() override;
     void Rebuild() override;
-    int GetMovedColumn() override { return m_movedColumn; }
+    int GetMovedColumn() override { return m_header.MovedColumn(); }
     std::wstring GetText() override;
     CellCursor* GetCellCursor() override;
     bool IsCellEditable(int column, int visibleRow, Column** outColumn, Row** outRow) override;
@@ -86,12 +86,12 @@ public:
 
     /// Borrowed; null turns progress-update mode off for this table.
     void SetProgressSource(const ActivityProgressSource* source) noexcept { m_progress = source; }
-    TableCursor GetCursor() const noexcept { return m_cursor; }
+    TableCursor GetCursor() const noexcept { return m_header.Cursor(); }
 
     // Header state, for the host and tests.
-    int GetResizeColumn() const noexcept { return m_resizeColumn; }
-    int GetDragSource() const noexcept { return m_dragSource; }
-    int GetDragTarget() const noexcept { return m_dragTarget; }
+    int GetResizeColumn() const noexcept { return m_header.ResizeColumn(); }
+    int GetDragSource() const noexcept { return m_header.DragSource(); }
+    int GetDragTarget() const noexcept { return m_header.DropTarget(); }
 
 protected:
     std::unique_ptr<RootRow> BuildTree() override;
@@ -116,25 +116,18 @@ private:
     void SortLeaves(Row& node);
     /// The row bounds of every listed row, so hit tests never wait for a paint.
     void LayOutRowBounds();
-    /// Left edge of each column and the content width, at the current scale.
-    std::vector<float> ColumnEdges();
-    int ColumnAt(float contentX, const std::vector<float>& edges) const;
-    /// The listed row under a content point in the row area, or -1.
-    int RowAt(float clientY, float contentX, float contentY);
-    RectF ToggleBoxOf(const Row& row, int32_t index);
 
     void DrawRows(const RectF& client);
     void DrawHeader(const RectF& client);
     void DrawGroupRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                      int firstColumn, int endColumn);
+                      ColumnRange columns);
     void DrawActivityRow(Row& row, int32_t index, float y, bool highlighted,
-                         const std::vector<float>& edges, int firstColumn, int endColumn);
+                         const std::vector<float>& edges, ColumnRange columns);
     void DrawEdgeMark(int column, float x, float right, float y);
     void DrawCursorFrame(const Row& row, int column);
     /// The text a cell shows: its value's display text, an HTML note as plain text.
     std::wstring CellText(Row& row, uint32_t fieldId);
     static std::wstring BandTitle(Row& row);
-    static std::wstring ConvertHtmlNote(const std::wstring& html);
 
     std::unique_ptr<Font> m_headerFont;
     std::unique_ptr<Font> m_cellFont;
@@ -142,16 +135,8 @@ private:
     std::unique_ptr<Font> m_groupFont;
     float m_scale = 1.0f;
 
-    std::vector<RectF> m_grips;
-    std::vector<RectF> m_headerCells;
     std::vector<AutoFilterButton> m_autoFilterButtons;
-    int m_resizeColumn = -1;
-    int m_dragSource = -1;
-    int m_dragTarget = -1;
-    /// Set once a drag leaves the pressed header cell: the release then moves, never sorts.
-    bool m_dragLeftSource = false;
-    int m_movedColumn = -1;
-    TableCursor m_cursor = TableCursor::Arrow;
+    HeaderGestures m_header;
     std::unique_ptr<CellCursor> m_cellCursor;
 
     const ActivityProgressSource* m_progress = nullptr;

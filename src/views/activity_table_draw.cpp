@@ -31,25 +31,9 @@ const document::FieldDef* ActivityField(document::Document* document, uint32_t f
 
 }  // namespace
 
-std::vector<float> ActivityTableView::ColumnEdges() {
-    std::vector<float> edges;
-    Layout* layout = GetLayout();
-    if (!layout) return edges;
-    const int32_t count = std::max(layout->GetColumnCount(), 0);
-    edges.reserve(size_t(count) + 1);
-    float x = 0.0f;
-    edges.push_back(x);
-    for (int32_t i = 0; i < count; ++i) {
-        const Column* column = layout->GetColumn(uint32_t(i));
-        x += column ? ScaledColumnWidth(column->Width(), m_scale) : 0.0f;
-        edges.push_back(x);
-    }
-    return edges;
-}
-
 std::wstring ActivityTableView::CellText(Row& row, uint32_t fieldId) {
     std::wstring text = row.GetColumnValue(int(fieldId))->to_string();
-    if (fieldId == kNotesField && IsHtmlNote(text)) text = ConvertHtmlNote(text);
+    if (fieldId == kNotesField && IsHtmlNote(text)) text = ConvertNoteText(text);
     return text;
 }
 
@@ -63,7 +47,7 @@ void ActivityTableView::Draw(const RectF& client) {
 void ActivityTableView::LayOutRowBounds() {
     const float header = GetHeaderHeight();
     const float height = GetRowHeight();
-    const std::vector<float> edges = ColumnEdges();
+    const std::vector<float> edges = ColumnEdges(GetLayout(), m_scale);
     const float width = edges.empty() ? 0.0f : edges.back();
     const auto& rows = GetVisibleRows().rows;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -79,9 +63,9 @@ void ActivityTableView::LayOutRowBounds() {
 void ActivityTableView::DrawEdgeMark(int column, float x, float right, float y) {
     Canvas& canvas = GetCanvas();
     const float height = GetRowHeight();
-    if (column == m_resizeColumn)
+    if (column == m_header.ResizeColumn())
         canvas.DrawLine(kSolid, Color::Blue, right, y, right, y + height, 2.0f);
-    else if (column == m_dragTarget && m_dragSource >= 0)
+    else if (column == m_header.DropTarget())
         canvas.DrawLine(kSolid, Color::Blue, x, y, x, y + height, 2.0f);
     else
         canvas.DrawLine(kSolid, Color::Grey200, right, y, right, y + height, 1.0f);
@@ -95,22 +79,13 @@ void ActivityTableView::DrawRows(const RectF& client) {
     const float height = GetRowHeight();
     const float ox = float(canvas.GetOriginX());
     const float oy = float(canvas.GetOriginY());
-    const std::vector<float> edges = ColumnEdges();
+    const std::vector<float> edges = ColumnEdges(GetLayout(), m_scale);
     const float width = edges.empty() ? 0.0f : edges.back();
-    const int columns = int(edges.size()) - 1;
 
     // Every row's bounds are laid out by each rebuild; the drawn ones are brought up to date
     // here, so a paint touches only the rows it draws.
-    // Every row that shows below the header, the partly shown last one included.
-    const double top = std::floor(double(oy) / height);
-    const double bottom = std::ceil(double(oy + client.height - header) / height);
-    const size_t first = size_t(std::clamp(top, 0.0, double(rows.size())));
-    const size_t end = size_t(std::clamp(bottom, 0.0, double(rows.size())));
-
-    int firstColumn = 0;
-    while (firstColumn < columns && edges[size_t(firstColumn) + 1] <= ox) ++firstColumn;
-    int endColumn = firstColumn;
-    while (endColumn < columns && edges[size_t(endColumn)] < ox + client.width) ++endColumn;
+    const RowRange range = VisibleRowRange(rows.size(), header, height, oy, client.height);
+    const ColumnRange columns = VisibleColumnRange(edges, ox, client.width);
 
     const bool printing = canvas.IsPrinting();
     const bool grouped = HasGrouping();
@@ -118,7 +93,7 @@ void ActivityTableView::DrawRows(const RectF& client) {
     const float indent = 20.0f * m_scale;
 
     float lastBottom = header;
-    for (size_t i = first; i < end; ++i) {
+    for (size_t i = range.first; i < range.end; ++i) {
         Row& row = *rows[i];
         const float y = header + float(i) * height;
         row.SetBounds({0.0f, y + 1.0f, width, height - 1.0f});
@@ -139,9 +114,9 @@ void ActivityTableView::DrawRows(const RectF& client) {
         }
 
         if (row.IsGroupRow()) {
-            if (sorting) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
+            if (sorting) DrawGroupRow(row, y, highlighted, edges, columns);
         } else if (row.IsActivityRow()) {
-            DrawActivityRow(row, int32_t(i), y, highlighted, edges, firstColumn, endColumn);
+            DrawActivityRow(row, int32_t(i), y, highlighted, edges, columns);
         }
 
         if (grouped) {
@@ -160,8 +135,7 @@ void ActivityTableView::DrawRows(const RectF& client) {
 }
 
 void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
-                                     const std::vector<float>& edges, int firstColumn,
-                                     int endColumn) {
+                                     const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document* document = GetDocument();
@@ -184,8 +158,8 @@ void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
 
     // The title spans the following columns as long as they show no band total.
     float titleWidth = edges.size() > 1 ? edges[1] - x0 : 0.0f;
-    const int columns = int(edges.size()) - 1;
-    for (int j = 1; j < columns; ++j) {
+    const int count = int(edges.size()) - 1;
+    for (int j = 1; j < count; ++j) {
         const Column* column = layout.GetColumn(uint32_t(j));
         const document::FieldDef* def = column ? ActivityField(document, column->FieldId()) : nullptr;
         if (def && def->SummaryKind() != 0) break;
@@ -195,21 +169,12 @@ void ActivityTableView::DrawGroupRow(Row& row, float y, bool highlighted,
                            titleWidth, height);
 
     if (row.HasChildren()) {
-        const RectF box = ToggleBoxOf(row, row.GetVisibleIndex());
+        const RectF box = ToggleBoxAt(row.GetLevel(), y, m_scale);
         row.SetToggleBox(box);
-        const Color mark = m_groupFont->GetColor();
-        const PointF centre = box.GetCenter();
-        const float s = m_scale;
-        if (row.IsExpanded()) {
-            canvas.DrawLine(kSolid, mark, box.x, box.y, centre.x, centre.y, 2.0f);
-            canvas.DrawLine(kSolid, mark, box.x + 8.0f * s, box.y, centre.x, centre.y, 2.0f);
-        } else {
-            canvas.DrawLine(kSolid, mark, box.x, box.y, centre.x, centre.y, 2.0f);
-            canvas.DrawLine(kSolid, mark, box.x, box.y + 8.0f * s, centre.x, centre.y, 2.0f);
-        }
+        DrawToggleGlyph(canvas, box, row.IsExpanded(), m_groupFont->GetColor(), m_scale);
     }
 
-    for (int j = firstColumn; j < endColumn; ++j) {
+    for (int j = columns.first; j < columns.end; ++j) {
         const float x = edges[size_t(j)];
         const float right = edges[size_t(j) + 1];
         DrawCursorFrame(row, j);
@@ -242,8 +207,7 @@ void ActivityTableView::DrawCursorFrame(const Row& row, int column) {
 }
 
 void ActivityTableView::DrawActivityRow(Row& row, int32_t index, float y, bool highlighted,
-                                        const std::vector<float>& edges, int firstColumn,
-                                        int endColumn) {
+                                        const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document* document = GetDocument();
@@ -256,7 +220,7 @@ void ActivityTableView::DrawActivityRow(Row& row, int32_t index, float y, bool h
     const int codePage = int(document->text_code_page);
     const int level = row.GetLevel();
 
-    for (int j = firstColumn; j < endColumn; ++j) {
+    for (int j = columns.first; j < columns.end; ++j) {
         const Column* column = layout.GetColumn(uint32_t(j));
         const float x = edges[size_t(j)];
         const float right = edges[size_t(j) + 1];
@@ -319,17 +283,15 @@ void ActivityTableView::DrawHeader(const RectF& client) {
     const float s = m_scale;
     const float header = GetHeaderHeight();
     const float top = float(canvas.GetOriginY());
-    const std::vector<float> edges = ColumnEdges();
+    const std::vector<float> edges = ColumnEdges(GetLayout(), m_scale);
     const float width = edges.back();
     const float contentHeight = GetContentHeight();
     const int columns = int(edges.size()) - 1;
     const bool printing = canvas.IsPrinting();
 
-    m_grips.clear();
-    m_headerCells.clear();
     m_autoFilterButtons.clear();
     canvas.FillRect(Color::White, 0.0f, top, width, header);
-    if (m_dragSource >= 0 && m_dragTarget == columns)
+    if (m_header.DropTarget() == columns)
         canvas.DrawLine(kSolid, Color::Blue, width, top, width, contentHeight, 2.0f);
 
     const float filterWidth = document->activity_auto_filter != 0 && !printing ? 20.0f * s : 0.0f;
@@ -344,11 +306,11 @@ void ActivityTableView::DrawHeader(const RectF& client) {
         const float w = r - x;
         if (!column) continue;
         const uint32_t field = column->FieldId();
-        if (j == m_dragSource || (j == m_movedColumn && !printing))
+        if (j == m_header.DragSource() || (j == m_header.MovedColumn() && !printing))
             canvas.FillRect(Color::SkyBlue, x, top, w, header);
-        if (j == m_resizeColumn)
+        if (j == m_header.ResizeColumn())
             canvas.DrawLine(kSolid, Color::Blue, r, top, r, contentHeight, 2.0f);
-        else if (j == m_dragTarget && m_dragSource >= 0)
+        else if (j == m_header.DropTarget())
             canvas.DrawLine(kSolid, Color::Blue, x, top, x, contentHeight, 2.0f);
         else
             canvas.DrawLine(kSolid, Color::Grey100, r, top, r, top + header, 1.0f);
@@ -358,18 +320,8 @@ void ActivityTableView::DrawHeader(const RectF& client) {
         const float captionRoom = w - filterWidth - (sorted ? 20.0f : 7.0f) * s;
         canvas.DrawText(*m_headerFont, kCaptionFormat, field > 100000 ? int(document->text_code_page) : 0,
                         column->GetCaption(0), x + 5.0f * s, top + 5.0f * s, captionRoom, header);
-        if (sorted) {
-            const float mid = top + header / 2.0f;
-            const float a = r - filterWidth;
-            if (firstKey->descending == 0)
-                canvas.FillPolygon({{a - 12.0f * s, mid - 4.5f * s}, {a - 4.0f * s, mid - 4.5f * s},
-                                    {a - 8.0f * s, mid + 3.5f * s}},
-                                   Color::Grey50);
-            else
-                canvas.FillPolygon({{a - 12.0f * s, mid + 3.5f * s}, {a - 4.0f * s, mid + 3.5f * s},
-                                    {a - 8.0f * s, mid - 4.5f * s}},
-                                   Color::Grey50);
-        }
+        if (sorted)
+            DrawSortMark(canvas, r - filterWidth, top + header / 2.0f, firstKey->descending != 0, s);
         if (filterWidth > 0.0f) {
             canvas.DrawLine(kSolid, Color::Grey100, r - filterWidth, top, r - filterWidth,
                             top + header, 1.0f);
@@ -380,9 +332,7 @@ void ActivityTableView::DrawHeader(const RectF& client) {
                  side},
                 {16.0f, 16.0f});
         }
-        m_grips.push_back({r - 3.0f * s, top, 6.0f * s, header});
         column->SetHeaderRect({x, header, w, contentHeight - header});
-        m_headerCells.push_back({x + 4.0f * s, top, w - 8.0f * s, header});
         m_autoFilterButtons.push_back({{r - filterWidth, top, filterWidth, header}, field});
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0.0f, top, width, top, 1.0f);

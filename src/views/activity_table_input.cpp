@@ -7,49 +7,20 @@
 #include "views/activity_table.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "catalogue/field_def.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
-#include "views/draw/code_page.h"
 
 namespace kestrel::view {
-namespace {
-
-constexpr bool Inside(const RectF& r, float x, float y) noexcept {
-    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-}
-
-}  // namespace
-
-int ActivityTableView::ColumnAt(float contentX, const std::vector<float>& edges) const {
-    if (edges.size() < 2 || !(contentX >= edges.front()) || contentX >= edges.back()) return -1;
-    const auto it = std::upper_bound(edges.begin(), edges.end(), contentX);
-    return int(it - edges.begin()) - 1;
-}
-
-int ActivityTableView::RowAt(float clientY, float contentX, float contentY) {
-    // The header covers whatever row lies under it.
-    if (clientY < GetHeaderHeight()) return -1;
-    if (!(contentX >= 0.0f) || contentX >= GetContentWidth()) return -1;
-    return RowIndexAt(contentY);
-}
-
-RectF ActivityTableView::ToggleBoxOf(const Row& row, int32_t index) {
-    const float s = m_scale;
-    const float x = 20.0f * s * float(row.GetLevel());
-    const float y = GetHeaderHeight() + float(index) * GetRowHeight();
-    return {x - 14.0f * s, y + 5.0f * s, 9.0f * s, 9.0f * s};
-}
 
 uint32_t ActivityTableView::HitTestAutoFilterButton(float x, float y) {
     const float px = ToContentX(x);
     const float py = ToContentY(y);
     for (const AutoFilterButton& button : m_autoFilterButtons) {
-        if (Inside(button.rect, px, py)) return button.fieldId;
+        if (InsideHalfOpen(button.rect, px, py)) return button.fieldId;
     }
     return 1;
 }
@@ -74,48 +45,18 @@ bool ActivityTableView::OnMouseDown(uint32_t flags, float x, float y) {
     m_cellCursor->SetPosition(-1, -1);
     Layout* layout = GetLayout();
     if (!layout) return false;
-    m_movedColumn = -1;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
-    const std::vector<float> edges = ColumnEdges();
-    const int columns = int(edges.size()) - 1;
-    const float s = m_scale;
+    const std::vector<float> edges = ColumnEdges(layout, m_scale);
+    // A press on the header works on columns only; the selection stays as it is.
+    if (y < GetHeaderHeight())
+        return m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale) !=
+               HeaderGestures::Press::None;
+    m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale);  // forgets the moved column
 
-    if (y < GetHeaderHeight()) {
-        // A press on the header works on columns only; the selection stays as it is.
-        if (y < 0.0f) return false;
-        for (int j = 0; j < columns; ++j) {
-            const float r = edges[size_t(j) + 1];
-            if (px >= r - 3.0f * s && px < r + 3.0f * s) {
-                m_resizeColumn = j;
-                return true;
-            }
-        }
-        for (int j = 0; j < columns; ++j) {
-            const float left = edges[size_t(j)] + 4.0f * s;
-            const float right = edges[size_t(j) + 1] - 4.0f * s;
-            if (px >= left && px < right) {
-                m_dragSource = j;
-                m_dragLeftSource = false;
-                m_movedColumn = j;
-                m_cursor = TableCursor::Move;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    const int hit = RowAt(y, px, py);
-    bool changed = false;
-    auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const bool selected = int64_t(i) == hit;
-        if (rows[i]->IsSelected() != selected) {
-            rows[i]->SetSelected(selected);
-            changed = true;
-        }
-    }
-    const int column = hit >= 0 ? ColumnAt(px, edges) : -1;
+    const int hit = RowUnderPoint(*this, y, px, py);
+    const bool changed = SelectOnly(GetVisibleRows().rows, hit);
+    const int column = hit >= 0 ? ColumnAt(edges, px) : -1;
     m_cellCursor->SetPosition(column, hit);
     return changed || hit >= 0;
 }
@@ -123,57 +64,8 @@ bool ActivityTableView::OnMouseDown(uint32_t flags, float x, float y) {
 bool ActivityTableView::OnMouseMove(uint32_t flags, float x, float y) {
     Layout* layout = GetLayout();
     if (!layout) return false;
-    const float px = ToContentX(x);
-    const std::vector<float> edges = ColumnEdges();
-    const int columns = int(edges.size()) - 1;
-    const float s = m_scale;
-    const float width = edges.back();
-    bool handled = false;
-
-    if (m_dragSource < 0 && m_resizeColumn < 0) {
-        bool overGrip = false;
-        if (y >= 0.0f && y < GetHeaderHeight()) {
-            for (int j = 0; j < columns && !overGrip; ++j) {
-                const float r = edges[size_t(j) + 1];
-                overGrip = px >= r - 3.0f * s && px < r + 3.0f * s;
-            }
-        }
-        m_cursor = overGrip ? TableCursor::SizeWestEast : TableCursor::Arrow;
-    }
-
-    // The drop mark follows the pointer only while a header cell is being dragged.
-    if ((flags & kMouseLeft) && m_dragSource >= 0) {
-        const float sourceLeft = edges[size_t(m_dragSource)] + 4.0f * s;
-        const float sourceRight = edges[size_t(m_dragSource) + 1] - 4.0f * s;
-        const bool inHeader = y >= 0.0f && y < GetHeaderHeight();
-        if (!inHeader || px < sourceLeft || px >= sourceRight) m_dragLeftSource = true;
-        if (px >= width) {
-            m_dragTarget = columns;
-            handled = true;
-        } else if (inHeader) {
-            for (int j = 0; j < columns; ++j) {
-                if (px >= edges[size_t(j)] + 4.0f * s && px < edges[size_t(j) + 1] - 4.0f * s) {
-                    m_dragTarget = j;
-                    m_cursor = TableCursor::Move;
-                    handled = true;
-                    break;
-                }
-            }
-        }
-    }
-
-    if (m_resizeColumn >= 0 && m_resizeColumn < columns) {
-        const float left = edges[size_t(m_resizeColumn)];
-        float minimum = 30.0f * s;
-        if (m_resizeColumn == 0)
-            minimum = 20.0f * s * float(GetVisibleRows().deepestLevel) + 30.0f * s;
-        const float newWidth = std::max(px - left, minimum);
-        if (Column* column = layout->GetColumn(uint32_t(m_resizeColumn)))
-            column->SetWidth(newWidth / s);
-        m_cursor = TableCursor::SizeWestEast;
-        handled = true;
-    }
-    return handled;
+    return m_header.OnMove(flags, *layout, ColumnEdges(layout, m_scale), ToContentX(x), y,
+                           GetHeaderHeight(), m_scale, GetVisibleRows().deepestLevel);
 }
 
 bool ActivityTableView::OnMouseUp(uint32_t flags, float x, float y) {
@@ -182,35 +74,18 @@ bool ActivityTableView::OnMouseUp(uint32_t flags, float x, float y) {
     if (!layout) return true;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
-    const bool headerGesture = m_dragSource >= 0 || m_resizeColumn >= 0;
-
-    if (m_dragSource >= 0) {
-        // The release point counts as the last move, should the host have sent none before it.
-        OnMouseMove(kMouseLeft, x, y);
-        const std::vector<float> edges = ColumnEdges();
-        const float s = m_scale;
-        const bool onSource = y >= 0.0f && y < GetHeaderHeight() &&
-                              size_t(m_dragSource) + 1 < edges.size() &&
-                              px >= edges[size_t(m_dragSource)] + 4.0f * s &&
-                              px < edges[size_t(m_dragSource) + 1] - 4.0f * s;
-        if (!m_dragLeftSource) {
-            // A click without movement sorts; a drag never does.
-            if (onSource) SortByColumn(m_dragSource);
-        } else if (m_dragTarget >= 0) {
-            layout->MoveColumn(uint32_t(m_dragSource), uint32_t(m_dragTarget));
-            m_movedColumn = m_dragTarget > m_dragSource ? m_dragTarget - 1 : m_dragTarget;
-        }
-    }
-    m_resizeColumn = -1;
-    m_dragSource = -1;
-    m_dragTarget = -1;
-    m_dragLeftSource = false;
-    m_cursor = TableCursor::Arrow;
+    const bool headerGesture = m_header.IsActive();
+    const HeaderGestures::Release release = m_header.OnRelease(
+        *layout, ColumnEdges(layout, m_scale), px, y, GetHeaderHeight(), m_scale);
+    if (release.sortColumn >= 0) SortByColumn(release.sortColumn);
 
     if (!headerGesture) {
-        const int hit = RowAt(y, px, py);
+        // The box of the row listed under the point now, never one remembered from a paint.
+        const int hit = RowUnderPoint(*this, y, px, py);
         if (Row* row = GetVisibleRows().At(hit); row && row->IsGroupRow() && row->HasChildren()) {
-            if (Inside(ToggleBoxOf(*row, hit), px, py)) row->SetExpanded(!row->IsExpanded());
+            const float top = GetHeaderHeight() + float(hit) * GetRowHeight();
+            if (InsideHalfOpen(ToggleBoxAt(row->GetLevel(), top, m_scale), px, py))
+                row->SetExpanded(!row->IsExpanded());
         }
     }
     LayOutRowBounds();
@@ -222,9 +97,9 @@ bool ActivityTableView::HitTestCell(float x, float y, Column** outColumn, Row** 
     if (!layout) return false;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
-    Row* row = GetVisibleRows().At(RowAt(y, px, py));
+    Row* row = GetVisibleRows().At(RowUnderPoint(*this, y, px, py));
     if (row && !row->IsActivityRow()) row = nullptr;
-    const int index = ColumnAt(px, ColumnEdges());
+    const int index = ColumnAt(ColumnEdges(layout, m_scale), px);
     Column* column = index >= 0 ? layout->GetColumn(uint32_t(index)) : nullptr;
     if (outRow) *outRow = row;
     if (outColumn) *outColumn = column;
@@ -247,43 +122,8 @@ std::wstring ActivityTableView::GetText() {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};
-    const int32_t count = std::max(layout->GetColumnCount(), 0);
-    const int codePage = int(document->text_code_page);
-    std::wstring text;
-    for (int32_t j = 0; j < count; ++j) {
-        if (Column* column = layout->GetColumn(uint32_t(j))) {
-            const uint32_t field = column->FieldId();
-            std::wstring caption = column->GetCaption(0);
-            if (field > 100000) caption = DecodeCodePage(caption, codePage);
-            text += ClipboardCell(std::move(caption));
-        }
-        text += L'\t';
-    }
-    text += L'\n';
-    const auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row& row = *rows[i];
-        if (i > 0) text += L'\n';
-        // Every line carries the header's columns, each cell followed by a TAB.
-        for (int32_t j = 0; j < count; ++j) {
-            const Column* column = layout->GetColumn(uint32_t(j));
-            if (column) {
-                const uint32_t field = column->FieldId();
-                std::wstring cell;
-                if (row.IsGroupRow() && j == 0)
-                    cell = DecodeCodePage(BandTitle(row), codePage);
-                else if (row.IsGroupRow())
-                    cell = row.GetColumnValue(int(field))->to_string();
-                else
-                    cell = CellText(row, field);
-                if (document::IsEncodedTextField(field) && !(row.IsGroupRow() && j == 0))
-                    cell = DecodeCodePage(cell, codePage);
-                text += ClipboardCell(std::move(cell));
-            }
-            text += L'\t';
-        }
-    }
-    return text;
+    return TableClipboardText(*layout, *document, GetVisibleRows().rows, 0,
+                              [this](Row& row, uint32_t field) { return CellText(row, field); });
 }
 
 }  // namespace kestrel::view

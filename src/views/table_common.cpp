@@ -52,6 +52,44 @@ std::wstring ClipboardCell(std::wstring text) {
     return text;
 }
 
+std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+                                const std::vector<Row*>& rows, uint32_t captionCategory,
+                                const std::function<std::wstring(Row&, uint32_t)>& cellText) {
+    const int32_t count = std::max(layout.GetColumnCount(), 0);
+    const int codePage = int(document.text_code_page);
+    std::wstring text;
+    for (int32_t j = 0; j < count; ++j) {
+        if (Column* column = layout.GetColumn(uint32_t(j))) {
+            std::wstring caption = column->GetCaption(captionCategory);
+            if (column->FieldId() > 100000) caption = DecodeCodePage(caption, codePage);
+            text += ClipboardCell(std::move(caption));
+        }
+        text += L'\t';
+    }
+    text += L'\n';
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row& row = *rows[i];
+        if (i > 0) text += L'\n';
+        // Every line carries the header's columns, each cell followed by a TAB.
+        for (int32_t j = 0; j < count; ++j) {
+            if (const Column* column = layout.GetColumn(uint32_t(j))) {
+                const uint32_t field = column->FieldId();
+                std::wstring cell;
+                if (row.IsGroupRow() && j == 0) {
+                    cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
+                } else {
+                    cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
+                                            : cellText(row, field);
+                    if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
+                }
+                text += ClipboardCell(std::move(cell));
+            }
+            text += L'\t';
+        }
+    }
+    return text;
+}
+
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
     if (fieldId < 100001 || fieldId >= 500000) return 0;
     static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
@@ -106,6 +144,39 @@ ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
     range.end = range.first;
     while (range.end < columns && edges[size_t(range.end)] < originX + clientWidth) ++range.end;
     return range;
+}
+
+int32_t RowUnderPoint(TableView& table, float clientY, float contentX, float contentY) {
+    // The header covers whatever row lies under it.
+    if (clientY < table.GetHeaderHeight()) return -1;
+    if (!(contentX >= 0.0f) || contentX >= table.GetContentWidth()) return -1;
+    return table.RowIndexAt(contentY);
+}
+
+bool SelectOnly(const std::vector<Row*>& rows, int32_t hit) {
+    bool changed = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool selected = int64_t(i) == int64_t(hit);
+        if (rows[i]->IsSelected() != selected) {
+            rows[i]->SetSelected(selected);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void DrawSortMark(Canvas& canvas, float right, float mid, bool descending, float scale) {
+    const float s = scale;
+    if (!descending)
+        canvas.FillPolygon({{right - 12.0f * s, mid - 4.5f * s},
+                            {right - 4.0f * s, mid - 4.5f * s},
+                            {right - 8.0f * s, mid + 3.5f * s}},
+                           Color::Grey50);
+    else
+        canvas.FillPolygon({{right - 12.0f * s, mid + 3.5f * s},
+                            {right - 4.0f * s, mid + 3.5f * s},
+                            {right - 8.0f * s, mid - 4.5f * s}},
+                           Color::Grey50);
 }
 
 RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept {
@@ -251,6 +322,12 @@ int HeaderGestures::CellAt(const std::vector<float>& edges, float contentX, floa
 
 HeaderGestures::Press HeaderGestures::OnPress(const std::vector<float>& edges, float contentX,
                                               float clientY, float header, float scale) {
+    // A release the host never passed on (the button let go outside the window) ends the old
+    // gesture here, so a new press never resizes and drags at once.
+    m_resizeColumn = -1;
+    m_dragSource = -1;
+    m_dragTarget = -1;
+    m_dragLeftSource = false;
     m_movedColumn = -1;
     if (!(clientY >= 0.0f && clientY < header)) return Press::None;
     if (const int separator = SeparatorAt(edges, contentX, scale); separator >= 0) {
@@ -312,6 +389,8 @@ HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vec
                                                   float scale) {
     Release release;
     const int columns = int(edges.size()) - 1;
+    // The release point counts as the last move, should the host have sent none before it.
+    if (m_dragSource >= 0) OnMove(kMouseLeft, layout, edges, contentX, clientY, header, scale, 0);
     if (m_dragSource >= 0 && m_dragSource < columns) {
         const bool onSource =
             clientY >= 0.0f && clientY < header && CellAt(edges, contentX, scale) == m_dragSource;
@@ -555,29 +634,10 @@ void RecordTableView::DrawHeader() {
         const int page = field > 100000 ? int(document.text_code_page) : 0;
         canvas.DrawText(*m_headerFont, kTitleFormat, page, column->GetCaption(m_captionCategory),
                         x + 5.0f * s, top, w - (sorted ? 20.0f : CaptionGap()) * s, header);
-        if (sorted) {
-            const float mid = top + header / 2.0f;
-            if (firstKey->descending == 0)
-                canvas.FillPolygon({{r - 12.0f * s, mid - 4.5f * s},
-                                    {r - 4.0f * s, mid - 4.5f * s},
-                                    {r - 8.0f * s, mid + 3.5f * s}},
-                                   Color::Grey50);
-            else
-                canvas.FillPolygon({{r - 12.0f * s, mid + 3.5f * s},
-                                    {r - 4.0f * s, mid + 3.5f * s},
-                                    {r - 8.0f * s, mid - 4.5f * s}},
-                                   Color::Grey50);
-        }
+        if (sorted) DrawSortMark(canvas, r, top + header / 2.0f, firstKey->descending != 0, s);
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0.0f, top, width, top, 1.0f);
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, top + header, width, top + header, 1.0f);
-}
-
-int32_t RecordTableView::RowAt(float clientY, float contentX, float contentY) {
-    // The header covers whatever row lies under it.
-    if (clientY < GetHeaderHeight()) return -1;
-    if (!(contentX >= 0.0f) || contentX >= GetContentWidth()) return -1;
-    return RowIndexAt(contentY);
 }
 
 void RecordTableView::SortByColumn(int column) {
@@ -608,17 +668,8 @@ bool RecordTableView::OnMouseDown(uint32_t flags, float x, float y) {
                HeaderGestures::Press::None;
     m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale);  // forgets the moved column
 
-    const int32_t hit = RowAt(y, px, py);
-    bool changed = false;
-    auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const bool selected = int64_t(i) == int64_t(hit);
-        if (rows[i]->IsSelected() != selected) {
-            rows[i]->SetSelected(selected);
-            changed = true;
-        }
-    }
-    return changed || hit >= 0;
+    const int32_t hit = RowUnderPoint(*this, y, px, py);
+    return SelectOnly(GetVisibleRows().rows, hit) || hit >= 0;
 }
 
 bool RecordTableView::OnMouseMove(uint32_t flags, float x, float y) {
@@ -641,7 +692,7 @@ bool RecordTableView::OnMouseUp(uint32_t flags, float x, float y) {
 
     if (!headerGesture) {
         // The box of the row listed under the point now, never one remembered from a paint.
-        const int32_t hit = RowAt(y, px, py);
+        const int32_t hit = RowUnderPoint(*this, y, px, py);
         if (Row* row = GetVisibleRows().At(hit); row && HasToggle(*row)) {
             const float top = GetHeaderHeight() + float(hit) * GetRowHeight();
             if (InsideHalfOpen(ToggleBoxAt(row->GetLevel(), top, m_scale), px, py))
@@ -655,40 +706,8 @@ std::wstring RecordTableView::GetText() {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};
-    const int32_t count = std::max(layout->GetColumnCount(), 0);
-    const int codePage = int(document->text_code_page);
-    std::wstring text;
-    for (int32_t j = 0; j < count; ++j) {
-        if (Column* column = layout->GetColumn(uint32_t(j))) {
-            std::wstring caption = column->GetCaption(m_captionCategory);
-            if (column->FieldId() > 100000) caption = DecodeCodePage(caption, codePage);
-            text += ClipboardCell(std::move(caption));
-        }
-        text += L'\t';
-    }
-    text += L'\n';
-    const auto& rows = GetVisibleRows().rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row& row = *rows[i];
-        if (i > 0) text += L'\n';
-        // Every line carries the header's columns, each cell followed by a TAB.
-        for (int32_t j = 0; j < count; ++j) {
-            if (const Column* column = layout->GetColumn(uint32_t(j))) {
-                const uint32_t field = column->FieldId();
-                std::wstring cell;
-                if (row.IsGroupRow() && j == 0) {
-                    cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
-                } else {
-                    cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
-                                            : CellText(row, field);
-                    if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
-                }
-                text += ClipboardCell(std::move(cell));
-            }
-            text += L'\t';
-        }
-    }
-    return text;
+    return TableClipboardText(*layout, *document, GetVisibleRows().rows, m_captionCategory,
+                              [this](Row& row, uint32_t field) { return CellText(row, field); });
 }
 
 }  // namespace kestrel::view

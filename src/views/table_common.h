@@ -8,6 +8,7 @@
 //   int column = ColumnAt(edges, contentX);            // -1 outside every column
 //   RowRange rows = VisibleRowRange(count, header, rowHeight, originY, client.height);
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ std::wstring ConvertNoteText(std::wstring_view html);
 bool IsHtmlNote(std::wstring_view text) noexcept;
 /// A cell's text as one clipboard cell: TAB, CR and LF become spaces so columns stay aligned.
 std::wstring ClipboardCell(std::wstring text);
+/// A table as clipboard text: the captions (in the catalogue category `captionCategory`), each
+/// followed by a TAB, and LF; then one line per listed row with every cell followed by a TAB, a
+/// band's title in the first column; lines separated by LF. `cellText` gives a record row's cell.
+std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+                                const std::vector<Row*>& rows, uint32_t captionCategory,
+                                const std::function<std::wstring(Row&, uint32_t)>& cellText);
 /// The indicator bitmap of a user-defined field's text (174-177, 178-181 highlighted), or 0.
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept;
 
@@ -72,6 +79,14 @@ ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
 /// Sorts the record rows below every band, and below `root`, by the layout's sort keys; bands
 /// move only among themselves, and only where they stand beside record rows. No keys: no change.
 void SortGroupLeaves(Row& root, GroupSortBy* spec);
+
+/// The listed row of a table under a point of its row area (client y below the header, content
+/// x inside the columns), or -1.
+int32_t RowUnderPoint(TableView& table, float clientY, float contentX, float contentY);
+/// Selects the listed row `hit` alone (none when -1); true when any flag changed.
+bool SelectOnly(const std::vector<Row*>& rows, int32_t hit);
+/// The header's sort mark left of `right`: a triangle pointing down (ascending) or up.
+void DrawSortMark(Canvas& canvas, float right, float mid, bool descending, float scale);
 
 /// The expand/collapse box of a row at `level` whose top is `rowTop`.
 RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept;
@@ -192,8 +207,6 @@ protected:
 private:
     void DrawRows(const RectF& client);
     void DrawHeader();
-    /// The listed row under a client point in the row area, or -1.
-    int32_t RowAt(float clientY, float contentX, float contentY);
     void SortByColumn(int column);
 
     uint32_t m_captionCategory;

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "activity_table_fixture.h"
+#include "golden_test_support.h"
 #include "views/cell_cursor.h"
 #include "views/draw/recording_surface.h"
 
@@ -23,21 +21,7 @@ using testing::kRisk;
 using testing::kTotalFloat;
 using testing::kWbs;
 using Pending = ActivityProgressSource::Pending;
-
-/// Compares a recording with tests/data/views/activity_table/<name>; KESTREL_UPDATE_GOLDENS=1
-/// writes it instead (read the change before committing it).
-void ExpectGolden(const std::string& name, const std::string& recorded) {
-    const std::string path = std::string(KESTREL_TEST_DATA) + "/views/activity_table/" + name;
-    if (const char* update = std::getenv("KESTREL_UPDATE_GOLDENS"); update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << recorded;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing reference " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(recorded, expected.str()) << "reference " << path;
-}
+using testing::ExpectGolden;
 
 size_t CountLines(const RecordingSurface& surface, const std::string& part) {
     return size_t(std::count_if(surface.Lines().begin(), surface.Lines().end(),
@@ -71,7 +55,7 @@ TEST_F(ActivityTableDrawTest, GroupedTableMatchesReference) {
     Row& a2 = RowOf(*table, 2);
     a2.SetSelected(true);
     table->GetCellCursor()->SetPosition(1, a2.GetVisibleIndex());
-    ExpectGolden("grouped_paint.txt", Paint(*table, 400, 200));
+    ExpectGolden("activity_table/grouped_paint.txt", Paint(*table, 400, 200));
 }
 
 TEST_F(ActivityTableDrawTest, ProgressModeTableMatchesReference) {
@@ -90,7 +74,7 @@ TEST_F(ActivityTableDrawTest, ProgressModeTableMatchesReference) {
     Row& a1 = RowOf(*table, 1);
     a1.SetSelected(true);
     table->GetCellCursor()->SetPosition(1, a1.GetVisibleIndex());
-    ExpectGolden("progress_paint.txt", Paint(*table, 300, 160));
+    ExpectGolden("activity_table/progress_paint.txt", Paint(*table, 300, 160));
 }
 
 TEST_F(ActivityTableDrawTest, IndicatorCellsShowBitmapsInsteadOfText) {

@@ -168,6 +168,22 @@ TEST_F(ActivityTableInputTest, DropMarkShowsOnlyDuringAColumnDrag) {
     EXPECT_EQ(DrawnBlueLines(), "");
 }
 
+TEST_F(ActivityTableInputTest, DragOutlivingItsColumnEndsWithoutAMove) {
+    auto table = MakeTable();
+    table->OnMouseDown(kMouseLeft, 150.0f, 10.0f);  // grabs "Activity Name"
+    // The host gives the table a layout of one column before the drag ends.
+    ActivityLayout one(document.get());
+    one.AddColumn(kCode, 100.0f);
+    table->SetLayout(&one);
+    table->Rebuild();
+    table->OnMouseMove(kMouseLeft, 50.0f, 10.0f);
+    table->OnMouseUp(0, 50.0f, 10.0f);
+    EXPECT_EQ(one.GetColumnCount(), 1);
+    EXPECT_EQ(one.GetColumn(0)->FieldId(), kCode);
+    EXPECT_EQ(table->GetDragSource(), -1);
+    table->SetLayout(layout.get());
+}
+
 TEST_F(ActivityTableInputTest, ResizeKeepsColumnsWideEnough) {
     GroupOn(kWbs, /*includeAll=*/true);  // two band levels: the first column keeps 70 pixels
     auto table = MakeTable();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "golden_test_support.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "loading/xer/xer_test_support.h"
@@ -29,9 +30,6 @@
 #include "views/group_item.h"
 #include "views/view.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace kestrel::view::testing {
 
@@ -98,21 +96,6 @@ inline std::string Listing(View& view, uint32_t field) {
             out += Narrow(row->GetColumnValue(int(field))->to_string());
     }
     return out;
-}
-
-/// Compares a recording with tests/data/views/<name>; KESTREL_UPDATE_GOLDENS=1 writes it instead
-/// (read the change before committing it).
-inline void ExpectGolden(const std::string& name, const std::string& recorded) {
-    const std::string path = std::string(KESTREL_TEST_DATA) + "/views/" + name;
-    if (const char* update = std::getenv("KESTREL_UPDATE_GOLDENS"); update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << recorded;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing reference " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(recorded, expected.str()) << "reference " << path;
 }
 
 /// English labels and default settings (row height 18, scale 1) around every test.

@@ -2,6 +2,7 @@
 // boundary pixel belongs to.
 #include <gtest/gtest.h>
 
+#include "layouts/layout.h"
 #include "views/table_common.h"
 
 namespace kestrel::view {
@@ -45,6 +46,21 @@ TEST(ColumnAt, BoundaryPixelsBelongToTheColumnOnTheRight) {
     const ColumnRange shown = VisibleColumnRange(edges, 100.0f, 30.0f);
     EXPECT_EQ(shown.first, 1);
     EXPECT_EQ(shown.end, 2);
+}
+
+TEST(HeaderGestures, PressAfterALostReleaseStartsAfresh) {
+    ActivityLayout layout(nullptr);
+    layout.AddColumn(120, 100.0f);
+    layout.AddColumn(122, 50.0f);
+    const std::vector<float> edges{0.0f, 100.0f, 150.0f};
+    HeaderGestures header;
+    // A resize whose release never arrived, then a press on the second header cell.
+    ASSERT_EQ(header.OnPress(edges, 100.0f, 10.0f, 30.0f, 1.0f), HeaderGestures::Press::Resize);
+    ASSERT_EQ(header.OnPress(edges, 120.0f, 10.0f, 30.0f, 1.0f), HeaderGestures::Press::Grab);
+    EXPECT_EQ(header.ResizeColumn(), -1);
+    header.OnMove(kMouseLeft, layout, edges, 20.0f, 10.0f, 30.0f, 1.0f, 0);
+    EXPECT_EQ(layout.GetColumn(0)->Width(), 100.0f);
+    EXPECT_EQ(header.DropTarget(), 0);
 }
 
 }  // namespace

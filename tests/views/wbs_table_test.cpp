@@ -141,6 +141,13 @@ TEST_F(WBSTableTest, ColumnDragMovesWithoutSorting) {
     EXPECT_EQ(table->GetMovedColumn(), 1);
     EXPECT_TRUE(Spec().SortBys().empty());
     EXPECT_EQ(table->GetDragTarget(), -1);
+
+    // A release with no move reported before it still drops where the pointer is.
+    table->OnMouseDown(kMouseLeft, 150, 10);
+    table->OnMouseUp(0, 50, 10);
+    EXPECT_EQ(layout->GetColumn(0)->FieldId(), kWbsCode);
+    EXPECT_EQ(table->GetMovedColumn(), 0);
+    EXPECT_TRUE(Spec().SortBys().empty());
 }
 
 TEST_F(WBSTableTest, FirstColumnKeepsRoomForTheDeepestIndent) {
