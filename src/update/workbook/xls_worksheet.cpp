@@ -13,23 +13,24 @@ constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kRow = 0x0208, kDbCell = 0x00D7
                    kMergedCells = 0x00E5, kArray = 0x0221, kShrFmlaOld = 0x00BC,
                    kShrFmla = 0x04BC, kTable = 0x0236, kString = 0x0207, kRString = 0x00D6;
 
-template <class T>
-uint32_t SizeOf(std::vector<T>& records) {
-    uint32_t total = 0;
-    for (T& record : records) total += record.GetTotalSize();
-    return total;
-}
-
-template <class T>
-size_t WriteAll(std::vector<T>& records, uint8_t* out) {
-    size_t written = 0;
-    for (T& record : records) written += record.Serialize(out + written);
-    return written;
-}
-
 uint16_t CodeAt(const uint8_t* p, size_t available) {
     if (available < 4) throw FormatError("truncated sheet");
     return PeekU16(p);
+}
+
+// A BLANK that carries on the previous one (same row and format, next column) joins it, so that
+// a sheet of many empty cells costs one object per stretch; it is written back the same.
+void JoinBlanks(std::vector<CellBlock>& cells) {
+    if (cells.size() < 2 || cells.back().code != 0x0201) return;
+    CellBlock& before = cells[cells.size() - 2];
+    if (before.code != 0x0201) return;
+    auto& run = static_cast<CellBlock::Blank&>(*before.record);
+    const auto& next = static_cast<const CellBlock::Blank&>(*cells.back().record);
+    if (next.row != run.row || next.xf != run.xf || next.column >= 256 ||
+        uint32_t(next.column) != uint32_t(run.column) + run.count)
+        return;
+    ++run.count;
+    cells.pop_back();
 }
 
 }  // namespace
@@ -417,25 +418,6 @@ void CellBlock::Release() {
     record.reset();
     code = -1;
 }
-
-namespace {
-
-// A BLANK that carries on the previous one (same row and format, next column) joins it, so that
-// a sheet of many empty cells costs one object per stretch; it is written back the same.
-void JoinBlanks(std::vector<CellBlock>& cells) {
-    if (cells.size() < 2 || cells.back().code != 0x0201) return;
-    CellBlock& before = cells[cells.size() - 2];
-    if (before.code != 0x0201) return;
-    auto& run = static_cast<CellBlock::Blank&>(*before.record);
-    const auto& next = static_cast<const CellBlock::Blank&>(*cells.back().record);
-    if (next.row != run.row || next.xf != run.xf || next.column >= 256 ||
-        uint32_t(next.column) != uint32_t(run.column) + run.count)
-        return;
-    ++run.count;
-    cells.pop_back();
-}
-
-}  // namespace
 
 size_t RowBlock::Parse(const uint8_t* p, size_t available) {
     size_t at = 0;
