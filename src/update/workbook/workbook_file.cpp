@@ -206,6 +206,17 @@ const Cell* Sheet::GetCell(int32_t row, int32_t column) const {
     return column < m_columnCount ? &m_blank : nullptr;
 }
 
+bool Sheet::EmptyText(const CellBlock& cell) const {
+    if (cell.code == 0x00FD) {
+        const auto& strings = m_owner->m_workbook.sharedStrings.strings;
+        const uint32_t index = static_cast<const CellBlock::LabelSST&>(*cell.record).index;
+        return index < strings.size() && strings[index].CharCount() == 0;
+    }
+    if (cell.code == 0x0204 || cell.code == 0x00D6)
+        return static_cast<const CellBlock::Label&>(*cell.record).text.CharCount() == 0;
+    return false;
+}
+
 void Sheet::MeasureUsedRange(const Worksheet& records) {
     int32_t rows = 0, columns = 0;
     auto include = [&](int32_t row, int32_t lastColumn) {
@@ -219,6 +230,9 @@ void Sheet::MeasureUsedRange(const Worksheet& records) {
             // Empty cells count only where they carry a format of their own: that format
             // would otherwise be lost with them.
             if (cell.code == 0x0201 && cell.record->xf == plain) continue;
+            // So do empty texts, which load as empty cells: a save writes them as BLANK, and
+            // the file it writes must read back as the same grid.
+            if (cell.record->xf == plain && EmptyText(cell)) continue;
             if (cell.code == 0x00BE) {
                 const auto& xfs = static_cast<const CellBlock::MulBlank&>(*cell.record).xfs;
                 for (size_t i = xfs.size(); i-- > 0;) {

@@ -105,6 +105,8 @@ private:
     friend class WorkbookFile;
     void LoadCells(const Worksheet& records);
     void MeasureUsedRange(const Worksheet& records);
+    /// A text cell record whose text is empty.
+    bool EmptyText(const Worksheet::CellTable::RowBlock::CellBlock& cell) const;
 
     WorkbookFile* m_owner;
     uint32_t m_index;

@@ -486,6 +486,27 @@ TEST(ForeignCells, EveryTextAndNumberRecordIsReadAndKept) {
     }
 }
 
+// An empty text loads as an empty cell, which a save writes as a BLANK: counting it would make
+// a grid that the saved file no longer reads back as, and the next save different again.
+TEST(ForeignCells, EmptyTextsDoNotWidenTheGrid) {
+    const Bytes body = Join({
+        Rec(0x0203, CellPayload(0, 0, 0, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F})),
+        Rec(0x0204, CellPayload(0, 5, 0, {0, 0, 0})),
+        Rec(0x00FD, CellPayload(3, 7, 0, {0, 0, 0, 0})),
+    });
+    const Bytes stream = OneSheetStream(body, Sst({""}));
+    WorkbookFile book;
+    ASSERT_TRUE(book.LoadWorkbookStream(stream.data(), stream.size())) << book.LastError();
+    EXPECT_EQ(book.GetSheet(0)->RowCount(), 1);
+    EXPECT_EQ(book.GetSheet(0)->ColumnCount(), 1);
+    Bytes first, second;
+    ASSERT_TRUE(book.BuildWorkbookStream(first));
+    WorkbookFile again;
+    ASSERT_TRUE(again.LoadWorkbookStream(first.data(), first.size())) << again.LastError();
+    ASSERT_TRUE(again.BuildWorkbookStream(second));
+    EXPECT_EQ(first, second);
+}
+
 TEST(ForeignFiles, KeepTheirStreamsAndSheetRecordsThroughASave) {
     const TempFolder folder("foreign");
     const auto file = folder.path() / "foreign.xls";
