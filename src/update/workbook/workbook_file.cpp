@@ -161,7 +161,8 @@ bool Cell::StoreFormula(CellBlock::Formula& record) const {
 // ---- Sheets ----
 
 Sheet::Sheet(WorkbookFile& owner, uint32_t index, uint32_t boundIndex)
-    : m_owner(&owner), m_index(index), m_boundIndex(boundIndex) {
+    : m_owner(&owner), m_index(index), m_boundIndex(boundIndex), m_rows(1) {
+    m_blank.xf = owner.DefaultCellXF();
     if (index < owner.m_worksheets.size()) LoadCells(owner.m_worksheets[index]);
 }
 
@@ -183,25 +184,37 @@ bool Sheet::SetName(const std::string& name) {
 
 Cell* Sheet::GetOrCreateCell(int32_t row, int32_t column) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return nullptr;
-    Cell blank;
-    blank.xf = m_owner ? m_owner->DefaultCellXF() : 0;
-    if (column >= m_columnCount) {
-        m_columnCount = column + 1;
-        for (std::vector<Cell>& cells : m_rows) {
-            if (int32_t(cells.size()) < m_columnCount) cells.resize(size_t(m_columnCount), blank);
-        }
-    }
+    m_columnCount = std::max(m_columnCount, column + 1);
     if (row >= m_rowCount) {
         m_rowCount = row + 1;
-        m_rows.resize(size_t(m_rowCount), std::vector<Cell>(size_t(m_columnCount), blank));
+        m_rows.resize(size_t(m_rowCount));
     }
-    return &m_rows[size_t(row)][size_t(column)];
+    return &m_rows[size_t(row)].try_emplace(uint16_t(column), m_blank).first->second;
+}
+
+const Cell& Sheet::CellAt(int32_t row, int32_t column) const {
+    const auto& cells = m_rows[size_t(row)];
+    const auto found = cells.find(uint16_t(column));
+    return found == cells.end() ? m_blank : found->second;
 }
 
 const Cell* Sheet::GetCell(int32_t row, int32_t column) const {
-    if (row < 0 || row >= m_rowCount || column < 0) return nullptr;
-    const std::vector<Cell>& cells = m_rows[size_t(row)];
-    return size_t(column) < cells.size() ? &cells[size_t(column)] : nullptr;
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= kMaxColumns) return nullptr;
+    const auto& cells = m_rows[size_t(row)];
+    const auto found = cells.find(uint16_t(column));
+    if (found != cells.end()) return &found->second;  // a MULBLANK may reach past the grid
+    return column < m_columnCount ? &m_blank : nullptr;
+}
+
+bool Sheet::EmptyText(const CellBlock& cell) const {
+    if (cell.code == 0x00FD) {
+        const auto& strings = m_owner->m_workbook.sharedStrings.strings;
+        const uint32_t index = static_cast<const CellBlock::LabelSST&>(*cell.record).index;
+        return index < strings.size() && strings[index].CharCount() == 0;
+    }
+    if (cell.code == 0x0204 || cell.code == 0x00D6)
+        return static_cast<const CellBlock::Label&>(*cell.record).text.CharCount() == 0;
+    return false;
 }
 
 void Sheet::MeasureUsedRange(const Worksheet& records) {
@@ -217,6 +230,9 @@ void Sheet::MeasureUsedRange(const Worksheet& records) {
             // Empty cells count only where they carry a format of their own: that format
             // would otherwise be lost with them.
             if (cell.code == 0x0201 && cell.record->xf == plain) continue;
+            // So do empty texts, which load as empty cells: a save writes them as BLANK, and
+            // the file it writes must read back as the same grid.
+            if (cell.record->xf == plain && EmptyText(cell)) continue;
             if (cell.code == 0x00BE) {
                 const auto& xfs = static_cast<const CellBlock::MulBlank&>(*cell.record).xfs;
                 for (size_t i = xfs.size(); i-- > 0;) {
@@ -241,9 +257,9 @@ void Sheet::MeasureUsedRange(const Worksheet& records) {
 
 void Sheet::LoadCells(const Worksheet& records) {
     MeasureUsedRange(records);
-    Cell blank;
-    blank.xf = m_owner->DefaultCellXF();
-    m_rows.assign(size_t(m_rowCount), std::vector<Cell>(size_t(m_columnCount), blank));
+    m_blank = Cell();
+    m_blank.xf = m_owner->DefaultCellXF();
+    m_rows.assign(size_t(m_rowCount), {});
     const std::vector<LongString>& strings = m_owner->m_workbook.sharedStrings.strings;
     auto setText = [](Cell& cell, const LongString& text) {
         if (!text.IsWide()) {
@@ -267,8 +283,41 @@ void Sheet::LoadCells(const Worksheet& records) {
                 if (record->column >= kMaxColumns) m_owner->m_cannotKeep = "cells beyond column 256";
                 continue;
             }
-            std::vector<Cell>& row = m_rows[record->row];
-            Cell& cell = row[record->column];
+            std::map<uint16_t, Cell>& row = m_rows[record->row];
+            auto at = [&](size_t column) -> Cell& {
+                return row.try_emplace(uint16_t(column), m_blank).first->second;
+            };
+            // An empty cell without a format of its own is the blank cell: nothing to store.
+            auto formatOnly = [&](size_t column, uint16_t xf) {
+                if (xf != m_blank.xf || row.count(uint16_t(column))) at(column).xf = xf;
+            };
+            if (entry.code == 0x0201) {
+                const int32_t last = std::min<int32_t>(record->LastColumn(), m_columnCount - 1);
+                for (int32_t column = record->column; column <= last; ++column)
+                    formatOnly(size_t(column), record->xf);
+                continue;
+            }
+            if (entry.code == 0x00BD) {
+                const auto* m = static_cast<const CellBlock::MulRK*>(record);
+                for (size_t i = 0; i < m->values.size(); ++i) {
+                    const size_t column = size_t(record->column) + i;
+                    if (column >= size_t(m_columnCount)) break;
+                    Cell& cell = at(column);
+                    DecodeRK(m->values[i].rk, cell);
+                    cell.xf = m->values[i].xf;
+                }
+                continue;
+            }
+            if (entry.code == 0x00BE) {
+                const auto* m = static_cast<const CellBlock::MulBlank*>(record);
+                for (size_t i = 0; i < m->xfs.size(); ++i) {
+                    const size_t column = size_t(record->column) + i;
+                    if (column >= size_t(kMaxColumns)) break;
+                    formatOnly(column, m->xfs[i]);
+                }
+                continue;
+            }
+            Cell& cell = at(record->column);
             switch (entry.code) {
             case 0x0203:
                 cell.SetDouble(static_cast<const CellBlock::Number*>(record)->value);
@@ -289,29 +338,6 @@ void Sheet::LoadCells(const Worksheet& records) {
                     cell.m_errorCode = b->value;
                 }
                 cell.xf = record->xf;
-                break;
-            }
-            case 0x0201:
-                cell.xf = record->xf;
-                break;
-            case 0x00BD: {
-                const auto* m = static_cast<const CellBlock::MulRK*>(record);
-                for (size_t i = 0; i < m->values.size(); ++i) {
-                    const size_t column = size_t(record->column) + i;
-                    if (column >= size_t(m_columnCount)) break;
-                    DecodeRK(m->values[i].rk, row[column]);
-                    row[column].xf = m->values[i].xf;
-                }
-                break;
-            }
-            case 0x00BE: {
-                const auto* m = static_cast<const CellBlock::MulBlank*>(record);
-                for (size_t i = 0; i < m->xfs.size(); ++i) {
-                    const size_t column = size_t(record->column) + i;
-                    if (column >= size_t(kMaxColumns)) break;
-                    if (column >= row.size()) row.resize(column + 1, blank);
-                    row[column].xf = m->xfs[i];
-                }
                 break;
             }
             case 0x00FD:
@@ -356,7 +382,7 @@ void Sheet::LoadCells(const Worksheet& records) {
     for (const auto& range : records.merged.ranges) {
         if (range.firstRow >= m_rowCount || range.firstColumn >= m_columnCount) continue;
         if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn) continue;
-        Cell& cell = m_rows[range.firstRow][range.firstColumn];
+        Cell& cell = m_rows[range.firstRow].try_emplace(range.firstColumn, m_blank).first->second;
         // A range over all 65,536 rows is one row more than the extent's 16 bits hold.
         cell.mergedRows = uint16_t(std::min(range.lastRow - range.firstRow + 1, 0xFFFF));
         cell.mergedColumns = uint16_t(std::min<int>(range.lastColumn, kMaxColumns - 1) - range.firstColumn + 1);
@@ -593,7 +619,8 @@ bool WorkbookFile::SyncSheetsToRecords() {
 
         for (int32_t r = 0; r < R; ++r) {
             RowBlock& block = ws.cells.blocks[size_t(r / 32)];
-            const std::vector<Cell>& row = sheet.m_rows[size_t(r)];
+            const std::map<uint16_t, Cell>& stored = sheet.m_rows[size_t(r)];
+            auto cellAt = [&](int32_t column) -> const Cell& { return sheet.CellAt(r, column); };
             for (int32_t c = 0; c < C;) {
                 if (ws.index.firstRow == kNotSet) {
                     ws.index.firstRow = ws.dimensions.firstRow = uint32_t(r);
@@ -612,7 +639,8 @@ bool WorkbookFile::SyncSheetsToRecords() {
                     block.dbcell.cellOffsets.push_back(0);
                 }
                 if (block.cells.size() == block.cells.capacity()) block.cells.reserve(block.cells.size() + 1000);
-                const Cell& cell = row[size_t(c)];
+                const auto found = stored.find(uint16_t(c));
+                const Cell& cell = found == stored.end() ? sheet.m_blank : found->second;
                 CellBlock& out = block.cells.emplace_back();
                 auto place = [&](uint16_t code) -> RowBlock::CellRecord& {
                     out.SetType(code);
@@ -624,7 +652,7 @@ bool WorkbookFile::SyncSheetsToRecords() {
                 // How many cells from c on share this kind of RK.
                 auto run = [&](auto fits) {
                     int32_t n = 0;
-                    while (c + n < C && fits(row[size_t(c + n)])) ++n;
+                    while (c + n < C && fits(cellAt(c + n))) ++n;
                     return n;
                 };
                 auto writeNumber = [&](double value) {
@@ -633,12 +661,12 @@ bool WorkbookFile::SyncSheetsToRecords() {
                 };
                 auto writeRks = [&](int32_t n, auto encode) {
                     if (n == 1) {
-                        static_cast<CellBlock::RK&>(place(0x027E)).rk = encode(row[size_t(c)]);
+                        static_cast<CellBlock::RK&>(place(0x027E)).rk = encode(cellAt(c));
                     } else {
                         auto& m = static_cast<CellBlock::MulRK&>(place(0x00BD));
                         m.lastColumn = uint16_t(c + n - 1);
                         for (int32_t k = 0; k < n; ++k) {
-                            const Cell& each = row[size_t(c + k)];
+                            const Cell& each = cellAt(c + k);
                             m.values.push_back({uint16_t(each.xf), encode(each)});
                         }
                     }
@@ -716,17 +744,25 @@ bool WorkbookFile::SyncSheetsToRecords() {
                         auto& b = static_cast<CellBlock::BoolErr&>(place(0x0205));
                         b.value = cell.m_errorCode;
                         b.isError = 1;
-                    } else {
+                        ++c;
+                    } else if (found != stored.end()) {
                         place(0x0201);
+                        ++c;
+                    } else {
+                        // The empty stretch up to the next stored cell, held as one record.
+                        auto& blanks = static_cast<CellBlock::Blank&>(place(0x0201));
+                        const auto next = stored.lower_bound(uint16_t(c));
+                        const int32_t end = next == stored.end() ? C : std::min<int32_t>(next->first, C);
+                        blanks.count = uint16_t(end - c);
+                        c = end;
                     }
-                    ++c;
                     break;
                 }
             }
         }
         for (int32_t r = 0; r < R; ++r) {
-            for (int32_t c = 0; c < C; ++c) {
-                const Cell& cell = sheet.m_rows[size_t(r)][size_t(c)];
+            for (const auto& [c, cell] : sheet.m_rows[size_t(r)]) {
+                if (c >= C) break;
                 if (cell.mergedRows <= 1 && cell.mergedColumns <= 1) continue;
                 auto& range = ws.merged.ranges.emplace_back();
                 range.firstRow = uint16_t(r);

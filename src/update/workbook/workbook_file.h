@@ -11,6 +11,7 @@
 //   bool saved = book.WriteToStorage();
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,13 +105,22 @@ private:
     friend class WorkbookFile;
     void LoadCells(const Worksheet& records);
     void MeasureUsedRange(const Worksheet& records);
+    /// A text cell record whose text is empty.
+    bool EmptyText(const Worksheet::CellTable::RowBlock::CellBlock& cell) const;
 
     WorkbookFile* m_owner;
     uint32_t m_index;
     uint32_t m_boundIndex;
+    /// The cell at an address inside the grid: the stored one, or the blank one.
+    const Cell& CellAt(int32_t row, int32_t column) const;
+
     int32_t m_rowCount = 1;
     int32_t m_columnCount = 1;
-    std::vector<std::vector<Cell>> m_rows;
+    // Only the cells that were read or asked for are stored, so that one far cell of a small
+    // file does not make millions; every other cell of the grid is m_blank. The map keeps a
+    // cell where it is while others are added.
+    std::vector<std::map<uint16_t, Cell>> m_rows;
+    Cell m_blank;
     // What a sheet read from a file carries besides its cells: its own window settings and the
     // records of other kinds, written back where they were.
     std::optional<Worksheet::Window2> m_window;

@@ -5,20 +5,6 @@ namespace {
 
 constexpr uint16_t kFilePass = 0x002F;
 
-template <class T>
-uint32_t SizeOf(std::vector<T>& records) {
-    uint32_t total = 0;
-    for (T& record : records) total += record.GetTotalSize();
-    return total;
-}
-
-template <class T>
-size_t WriteAll(std::vector<T>& records, uint8_t* out) {
-    size_t written = 0;
-    for (T& record : records) written += record.Serialize(out + written);
-    return written;
-}
-
 }  // namespace
 
 void Workbook::Window1::Decode() {

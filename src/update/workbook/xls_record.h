@@ -138,6 +138,21 @@ public:
     uint32_t phoneticSize = 0;
 };
 
+/// The stream bytes of a list of records, and the list written one record after another.
+template <class T>
+uint32_t SizeOf(std::vector<T>& records) {
+    uint32_t total = 0;
+    for (T& record : records) total += record.GetTotalSize();
+    return total;
+}
+
+template <class T>
+size_t WriteAll(std::vector<T>& records, uint8_t* out) {
+    size_t written = 0;
+    for (T& record : records) written += record.Serialize(out + written);
+    return written;
+}
+
 class BOF : public Record {
 public:
     BOF() : Record(0x0809) {}

@@ -13,23 +13,24 @@ constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kRow = 0x0208, kDbCell = 0x00D7
                    kMergedCells = 0x00E5, kArray = 0x0221, kShrFmlaOld = 0x00BC,
                    kShrFmla = 0x04BC, kTable = 0x0236, kString = 0x0207, kRString = 0x00D6;
 
-template <class T>
-uint32_t SizeOf(std::vector<T>& records) {
-    uint32_t total = 0;
-    for (T& record : records) total += record.GetTotalSize();
-    return total;
-}
-
-template <class T>
-size_t WriteAll(std::vector<T>& records, uint8_t* out) {
-    size_t written = 0;
-    for (T& record : records) written += record.Serialize(out + written);
-    return written;
-}
-
 uint16_t CodeAt(const uint8_t* p, size_t available) {
     if (available < 4) throw FormatError("truncated sheet");
     return PeekU16(p);
+}
+
+// A BLANK that carries on the previous one (same row and format, next column) joins it, so that
+// a sheet of many empty cells costs one object per stretch; it is written back the same.
+void JoinBlanks(std::vector<CellBlock>& cells) {
+    if (cells.size() < 2 || cells.back().code != 0x0201) return;
+    CellBlock& before = cells[cells.size() - 2];
+    if (before.code != 0x0201) return;
+    auto& run = static_cast<CellBlock::Blank&>(*before.record);
+    const auto& next = static_cast<const CellBlock::Blank&>(*cells.back().record);
+    if (next.row != run.row || next.xf != run.xf || next.column >= 256 ||
+        uint32_t(next.column) != uint32_t(run.column) + run.count)
+        return;
+    ++run.count;
+    cells.pop_back();
 }
 
 }  // namespace
@@ -158,6 +159,23 @@ void RowBlock::CellRecord::Encode() {
     WriteU16(payload, 0, row);
     WriteU16(payload, 2, column);
     WriteU16(payload, 4, xf);
+}
+
+size_t CellBlock::Blank::Serialize(uint8_t* out) {
+    const uint16_t first = column;
+    size_t at = 0;
+    for (uint16_t k = 0; k < count; ++k) {
+        column = uint16_t(first + k);
+        at += CellRecord::Serialize(out + at);
+    }
+    column = first;
+    totalSize = uint32_t(at);
+    return at;
+}
+
+uint32_t CellBlock::Blank::GetTotalSize() {
+    totalSize = CellRecord::GetTotalSize() * count;
+    return totalSize;
 }
 
 void CellBlock::Number::Decode() {
@@ -409,6 +427,7 @@ size_t RowBlock::Parse(const uint8_t* p, size_t available) {
             at += rows.emplace_back().Parse(p + at, available - at);
         } else if (CellBlock::IsCellCode(code)) {
             at += cells.emplace_back().Read(p + at, available - at);
+            JoinBlanks(cells);
         } else if (code == kDbCell) {
             at += dbcell.Parse(p + at, available - at);
             break;

@@ -119,6 +119,12 @@ public:
                 class Blank : public CellRecord {
                 public:
                     Blank() : CellRecord(0x0201) {}
+                    /// Written as this many BLANK records, one per column from `column` on:
+                    /// an empty stretch of a row costs one object however long it is.
+                    uint16_t count = 1;
+                    uint16_t LastColumn() const override { return uint16_t(column + count - 1); }
+                    size_t Serialize(uint8_t* out) override;
+                    uint32_t GetTotalSize() override;
                 protected:
                     uint32_t FieldSize() const override { return 6; }
                 };

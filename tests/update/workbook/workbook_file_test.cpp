@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/resource.h>
+
 #include "test_files.h"
 #include "update/workbook/biff_bytes.h"
 #include "update/workbook/workbook_file.h"
@@ -132,6 +134,45 @@ TEST(Sheet, GridGrowsToHoldEveryCellAskedForWithinTheLimits) {
         EXPECT_EQ(fresh->RowCount(), c.ok ? c.row + 1 : 1);
         EXPECT_EQ(fresh->ColumnCount(), c.ok ? c.column + 1 : 1);
     }
+}
+
+long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// One cell at the far corner of a sheet makes a grid of 16.7 million cells: the file must not
+// cost memory for each of them, on opening or on saving, and the save still writes the grid.
+TEST(Sheet, AFarCornerCellCostsNoMemoryPerEmptyCell) {
+    const Bytes corner = CellPayload(65535, 255, 0, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F});
+    const Bytes stream = OneSheetStream(Rec(0x0203, corner));
+    const long before = PeakMegabytes();
+    WorkbookFile book;
+    ASSERT_TRUE(book.LoadWorkbookStream(stream.data(), stream.size())) << book.LastError();
+    const auto sheet = book.GetSheet(0);
+    EXPECT_EQ(sheet->RowCount(), 65536);
+    EXPECT_EQ(sheet->ColumnCount(), 256);
+    EXPECT_EQ(sheet->GetCell(65535, 255)->type_, Cell::DOUBLE);
+    EXPECT_EQ(sheet->GetCell(300, 7)->type_, Cell::UNDEFINED);
+    EXPECT_EQ(sheet->GetCell(0, 256), nullptr);
+
+    Bytes saved;
+    ASSERT_TRUE(book.BuildWorkbookStream(saved)) << book.LastError();
+    // Each empty cell is still one BLANK of 10 bytes, as a rectangular grid is written.
+    EXPECT_GT(saved.size(), size_t(65536) * 256 * 10);
+    WorkbookFile again;
+    ASSERT_TRUE(again.LoadWorkbookStream(saved.data(), saved.size())) << again.LastError();
+    EXPECT_EQ(again.GetSheet(0)->GetCell(65535, 255)->doubleValue, 1.0);
+    // The saved stream's bytes are the only large cost: 168 MB, not gigabytes of cells.
+    EXPECT_LT(PeakMegabytes() - before, 700);
+
+    // Asking for the corner of a new sheet grows the grid just as cheaply.
+    const auto fresh = book.AddSheet("corner");
+    ASSERT_NE(fresh->GetOrCreateCell(65535, 255), nullptr);
+    EXPECT_EQ(fresh->RowCount(), 65536);
+    EXPECT_EQ(fresh->ColumnCount(), 256);
+    EXPECT_EQ(fresh->GetCell(65535, 0)->xf, book.DefaultCellXF());
 }
 
 TEST(Cell, SettersChangeKindAndText) {
@@ -443,6 +484,27 @@ TEST(ForeignCells, EveryTextAndNumberRecordIsReadAndKept) {
         const auto& cells = book.GetWorksheets()[0].cells.blocks.at(0).cells;
         EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const CellBlock& c) { return c.code == 0x0205; }), 2);
     }
+}
+
+// An empty text loads as an empty cell, which a save writes as a BLANK: counting it would make
+// a grid that the saved file no longer reads back as, and the next save different again.
+TEST(ForeignCells, EmptyTextsDoNotWidenTheGrid) {
+    const Bytes body = Join({
+        Rec(0x0203, CellPayload(0, 0, 0, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F})),
+        Rec(0x0204, CellPayload(0, 5, 0, {0, 0, 0})),
+        Rec(0x00FD, CellPayload(3, 7, 0, {0, 0, 0, 0})),
+    });
+    const Bytes stream = OneSheetStream(body, Sst({""}));
+    WorkbookFile book;
+    ASSERT_TRUE(book.LoadWorkbookStream(stream.data(), stream.size())) << book.LastError();
+    EXPECT_EQ(book.GetSheet(0)->RowCount(), 1);
+    EXPECT_EQ(book.GetSheet(0)->ColumnCount(), 1);
+    Bytes first, second;
+    ASSERT_TRUE(book.BuildWorkbookStream(first));
+    WorkbookFile again;
+    ASSERT_TRUE(again.LoadWorkbookStream(first.data(), first.size())) << again.LastError();
+    ASSERT_TRUE(again.BuildWorkbookStream(second));
+    EXPECT_EQ(first, second);
 }
 
 TEST(ForeignFiles, KeepTheirStreamsAndSheetRecordsThroughASave) {
