@@ -52,6 +52,11 @@ TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
     const Case cases[] = {
         {"flat, load order", 0, 0, 0, 0, "110 111 112 113 114 19 115 116"},
         {"flat by Start", 0, 0, kAssignmentStart, 0, "110 112 111 19 116 115 113 114"},
+        // Texts that share their first characters ("ENG", "ENG2"); the role's row has none and
+        // goes last, or first when descending.
+        {"flat by Resource ID Name", 0, 0, kResourceIdName, 0, "110 19 113 111 114 112 116 115"},
+        {"flat by Resource ID Name descending", 0, 0, kResourceIdName, 1,
+         "115 112 116 111 114 113 110 19"},
         // Resources in hierarchy order (OPS 1, QA 2, ENG 3 > ENG2); the band without a resource
         // keeps its place.
         {"Resource ID", kResourceId, kActivityId, 0, 0,
