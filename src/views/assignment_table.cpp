@@ -60,85 +60,110 @@ int CompareKey(const s_val& a, const s_val& b, bool ascending) {
     return ascending ? r : -r;
 }
 
-/// One sort key's values for the rows of one level, read once. Dates and texts are kept as
-/// plain numbers and strings beside each other, in the order of the value family, so that the
-/// sort compares local memory instead of visiting every record again and again.
+/// One sort key's values for the rows of one level, read once. Each entry also gets a 64-bit
+/// prefix that orders it as the full value would wherever two prefixes differ (a date's seconds, a
+/// text's first three characters), so that most comparisons of a sort read one local number;
+/// texts are copied into one block for the comparisons the prefix leaves open.
 class KeyColumn {
 public:
     /// `get(i)` gives the value of entry i, for i below `count`.
     template <class Get>
     void Read(size_t count, Get get) {
         m_values.resize(count);
-        for (size_t i = 0; i < count; ++i) m_values[i] = get(i);
+        m_prefix.resize(count);
+        m_offsets.resize(count + 1);
+        m_pool.clear();
+        m_missing.clear();
         bool dates = true, texts = true;
+        // One pass: each value is looked at while its record is in the cache.
         for (size_t i = 0; i < count; ++i) {
-            // The values lie scattered over large records: ask for the next ones early.
-            if (i + kAhead < count) __builtin_prefetch(m_values[i + kAhead]);
-            const s_val* v = m_values[i];
-            const bool missing = IsMissing(*v);
-            dates = dates && (missing || v->is_date());
-            texts = texts && (missing || v->is_string());
-        }
-        m_kind = dates ? Kind::Date : texts ? Kind::Text : Kind::Generic;
-        if (m_kind == Kind::Date) {
-            m_numbers.resize(count);
-            for (size_t i = 0; i < count; ++i) m_numbers[i] = DateKey(*m_values[i]);
-        } else if (m_kind == Kind::Text) {
-            // The texts are copied into one block: a sort compares them many times, and reading
-            // each one from its own place would miss the cache every time.
-            m_numbers.resize(count);
-            m_offsets.resize(count + 1);
-            m_pool.clear();
-            for (size_t i = 0; i < count; ++i) {
-                const s_val& v = *m_values[i];
-                m_offsets[i] = uint32_t(m_pool.size());
-                // Non-empty texts first, then empty ones, then missing values (ascending).
-                if (IsMissing(v)) {
-                    m_numbers[i] = 2;
-                } else {
-                    const std::wstring& text = static_cast<const s_string&>(v).text();
-                    m_pool.append(text);
-                    m_numbers[i] = text.empty() ? 1 : 0;
-                }
+            const s_val* v = get(i);
+            m_values[i] = v;
+            m_offsets[i] = uint32_t(m_pool.size());
+            if (IsMissing(*v)) {
+                m_missing.push_back(uint32_t(i));
+            } else if (dates && v->is_date()) {
+                texts = false;
+                m_prefix[i] = DatePrefix(*v);
+            } else if (texts && v->is_string()) {
+                dates = false;
+                const std::wstring& text = static_cast<const s_string&>(*v).text();
+                m_pool.append(text);
+                m_prefix[i] = TextPrefix(text);
+            } else {
+                dates = texts = false;
             }
-            m_offsets[count] = uint32_t(m_pool.size());
+        }
+        m_offsets[count] = uint32_t(m_pool.size());
+        m_kind = dates ? Kind::Date : texts ? Kind::Text : Kind::Generic;
+        if (m_kind == Kind::Generic) {
+            std::fill(m_prefix.begin(), m_prefix.end(), 0);
+        } else {
+            // Missing values go after every other value (ascending).
+            const uint64_t last = m_kind == Kind::Date ? UINT64_MAX : kTextMissing;
+            for (uint32_t i : m_missing) m_prefix[i] = last;
         }
     }
+    uint64_t Prefix(uint32_t i) const { return m_prefix[i]; }
     /// -1 when row a goes first, 1 when row b goes first, 0 when the key does not order them.
     int Compare(uint32_t a, uint32_t b, bool ascending) const {
         int r = 0;
-        switch (m_kind) {
-            case Kind::Date:
-                r = m_numbers[a] < m_numbers[b] ? -1 : m_numbers[a] > m_numbers[b] ? 1 : 0;
-                break;
-            case Kind::Text:
-                if (m_numbers[a] != m_numbers[b]) {
-                    r = m_numbers[a] < m_numbers[b] ? -1 : 1;
-                } else if (m_numbers[a] == 0) {
-                    const int c = Text(a).compare(Text(b));
-                    r = c < 0 ? -1 : c > 0 ? 1 : 0;
-                }
-                break;
-            case Kind::Generic:
-                return CompareKey(*m_values[a], *m_values[b], ascending);
+        if (m_prefix[a] != m_prefix[b]) {
+            r = m_prefix[a] < m_prefix[b] ? -1 : 1;
+        } else if (m_kind == Kind::Text && m_prefix[a] < kTextEmpty) {
+            const int c = Text(a).compare(Text(b));
+            r = c < 0 ? -1 : c > 0 ? 1 : 0;
+        } else if (m_kind == Kind::Generic) {
+            return CompareKey(*m_values[a], *m_values[b], ascending);
         }
         return ascending ? r : -r;
     }
 
 private:
-    static constexpr size_t kAhead = 8;
+    // Non-empty texts first, then empty ones, then missing values (ascending).
+    static constexpr uint64_t kTextEmpty = uint64_t(1) << 63;
+    static constexpr uint64_t kTextMissing = kTextEmpty + 1;
 
-    /// A date as one number: present dates by their seconds, then null dates, then missing values.
-    static int64_t DateKey(const s_val& v) {
-        if (IsMissing(v)) return INT64_MAX;
-        if (v.is_null()) return INT64_MAX - 1;
-        return std::min(v.as_int64(), INT64_MAX - 2);
+    /// Present dates by their seconds, then null dates (missing values come last).
+    static uint64_t DatePrefix(const s_val& v) {
+        if (v.is_null()) return UINT64_MAX - 1;
+        const int64_t seconds = std::min(v.as_int64(), INT64_MAX - 2);
+        return uint64_t(seconds) ^ kTextEmpty;  // order-preserving for negative seconds too
+    }
+    /// The first three characters, 21 bits each, in the order of a text comparison: a shorter
+    /// text before a longer one it begins, characters by value. A character outside the range
+    /// ends the prefix with a mark for "below" or "above", and equal prefixes compare in full.
+    static uint64_t TextPrefix(const std::wstring& text) {
+        if (text.empty()) return kTextEmpty;
+        constexpr uint64_t kBelow = 1, kAbove = (uint64_t(1) << 21) - 1;
+        uint64_t prefix = 0;
+        bool stopped = false;
+        for (size_t k = 0; k < 3; ++k) {
+            uint64_t part = 0;
+            if (!stopped && k < text.size()) {
+                const int64_t c = int64_t(text[k]);
+                if (c < 0) {
+                    part = kBelow;
+                    stopped = true;
+                } else if (c + 2 >= int64_t(kAbove)) {
+                    part = kAbove;
+                    stopped = true;
+                } else {
+                    part = uint64_t(c) + 2;
+                }
+            } else {
+                stopped = true;
+            }
+            prefix = (prefix << 21) | part;
+        }
+        return prefix;  // below 2^63: before every empty text
     }
 
     enum class Kind : uint8_t { Generic, Date, Text };
     Kind m_kind = Kind::Generic;
     std::vector<const s_val*> m_values;
-    std::vector<int64_t> m_numbers;
+    std::vector<uint64_t> m_prefix;
+    std::vector<uint32_t> m_missing;
     std::wstring_view Text(uint32_t i) const {
         return std::wstring_view(m_pool).substr(m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
     }
@@ -146,6 +171,29 @@ private:
     std::wstring m_pool;
     std::vector<uint32_t> m_offsets;
 };
+
+/// Sorts indexes into `columns` stably by the keys. The first key's prefix is copied beside each
+/// index, so the sort mostly compares neighbouring memory however scattered the indexes are.
+void SortByKeys(std::vector<uint32_t>& order, const std::vector<KeyColumn>& columns,
+                const std::vector<const SortBy*>& keys) {
+    if (keys.empty() || order.size() < 2) return;
+    struct Entry {
+        uint64_t prefix;
+        uint32_t index;
+    };
+    std::vector<Entry> entries(order.size());
+    for (size_t i = 0; i < order.size(); ++i) entries[i] = {columns[0].Prefix(order[i]), order[i]};
+    const bool firstAscending = keys[0]->descending == 0;
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix) return (a.prefix < b.prefix) == firstAscending;
+        for (size_t j = 0; j < keys.size(); ++j) {
+            const int r = columns[j].Compare(a.index, b.index, keys[j]->descending == 0);
+            if (r != 0) return r < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < order.size(); ++i) order[i] = entries[i].index;
+}
 
 /// Orders lists of assignment indexes by the layout's sort keys. The keys of every assignment are
 /// read once, in load order, which is the order of the records in memory.
@@ -171,16 +219,7 @@ public:
         }
     }
     /// Stable: equal assignments keep their order.
-    void Sort(std::vector<uint32_t>& members) const {
-        if (m_keys.empty()) return;
-        std::stable_sort(members.begin(), members.end(), [this](uint32_t a, uint32_t b) {
-            for (size_t j = 0; j < m_keys.size(); ++j) {
-                const int r = m_columns[j].Compare(a, b, m_keys[j]->descending == 0);
-                if (r != 0) return r < 0;
-            }
-            return false;
-        });
-    }
+    void Sort(std::vector<uint32_t>& members) const { SortByKeys(members, m_columns, m_keys); }
 
 private:
     std::vector<const SortBy*> m_keys;
@@ -217,13 +256,7 @@ void SortLeavesBelow(Row& top, GroupSortBy* spec) {
             }
             order.resize(count);
             for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-                for (size_t j = 0; j < keys.size(); ++j) {
-                    const int r = columns[j].Compare(a, b, keys[j]->descending == 0);
-                    if (r != 0) return r < 0;
-                }
-                return false;
-            });
+            SortByKeys(order, columns, keys);
             moved.clear();
             moved.reserve(count);
             for (uint32_t i : order) moved.push_back(std::move(children[i]));

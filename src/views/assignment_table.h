@@ -10,7 +10,8 @@
 //   table.Rebuild();
 //   table.GetCanvas().SetSurface(&surface);
 //   table.Draw({0, 0, 600, 400});
-//   if (table.OnMouseDown(kMouseLeft, x, y)) table.Rebuild();
+//   table.OnMouseDown(kMouseLeft, x, y);
+//   if (table.OnMouseUp(kMouseLeft, x, y)) table.Rebuild();  // a header click sorts on release
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,7 +107,7 @@ private:
     bool HasGrouping();
     /// The first grouping entry of the layout, or null.
     GroupBy* FirstGroupBy();
-    /// Header press: the column becomes the one ascending key, or its key flips direction.
+    /// Header click: the column becomes the one ascending key, or its key flips direction.
     void SortByColumn(int column);
     void SortLeaves();
     /// Left edge of each column and the content width, at the current scale.
@@ -114,6 +115,8 @@ private:
     /// The listed row under a client point below the header, or -1.
     int RowAt(float clientY, float contentX, float contentY);
     int ColumnAt(float contentX, const std::vector<float>& edges) const;
+    /// The header cell (the column less 4 pixels at each side) under a content x, or -1.
+    int HeaderCellAt(float contentX, const std::vector<float>& edges) const;
     RectF ToggleBoxOf(const Row& row, int32_t index);
     /// Row bounds and column bodies of the listed rows, so hit tests and the cell cursor never
     /// wait for a paint.
@@ -138,6 +141,8 @@ private:
     int m_dragColumn = -1;
     int m_dropTarget = -1;
     int m_movedColumn = -1;
+    /// The pointer left the grabbed header cell: the release moves the column instead of sorting.
+    bool m_dragLeftSource = false;
     TableCursor m_cursor = TableCursor::Arrow;
     SpreadsheetView* m_spreadsheet = nullptr;
     std::unique_ptr<CellCursor> m_cellCursor;

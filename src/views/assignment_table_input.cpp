@@ -46,6 +46,14 @@ int AssignmentTableView::RowAt(float clientY, float contentX, float contentY) {
     return int(index);
 }
 
+int AssignmentTableView::HeaderCellAt(float contentX, const std::vector<float>& edges) const {
+    const float inset = 4.0f * GetDisplayScale();
+    for (size_t j = 0; j + 1 < edges.size(); ++j) {
+        if (contentX >= edges[j] + inset && contentX <= edges[j + 1] - inset) return int(j);
+    }
+    return -1;
+}
+
 RectF AssignmentTableView::ToggleBoxOf(const Row& row, int32_t index) {
     const float s = GetDisplayScale();
     const float step = GetRowStep();
@@ -91,14 +99,14 @@ bool AssignmentTableView::OnMouseDown(uint32_t flags, float x, float y) {
                 return true;
             }
         }
-        for (int j = 0; j < columns; ++j) {
-            if (px >= edges[size_t(j)] + 4.0f * s && px <= edges[size_t(j) + 1] - 4.0f * s) {
-                m_dragColumn = j;
-                m_movedColumn = j;
-                m_cursor = TableCursor::Move;
-                SortByColumn(j);
-                return true;
-            }
+        if (const int cell = HeaderCellAt(px, edges); cell >= 0) {
+            // The press only grabs the column: the release sorts when the pointer never left the
+            // cell, so a drag that moves the column does not also re-sort the rows.
+            m_dragColumn = cell;
+            m_movedColumn = cell;
+            m_dragLeftSource = false;
+            m_cursor = TableCursor::Move;
+            return true;
         }
         return false;
     }
@@ -132,18 +140,15 @@ bool AssignmentTableView::OnMouseMove(uint32_t flags, float x, float y) {
 
     // The drop mark follows the pointer only while a header cell is being dragged.
     if ((flags & kMouseLeft) && m_dragColumn >= 0) {
+        const int cell = inHeader ? HeaderCellAt(px, edges) : -1;
+        if (cell != m_dragColumn) m_dragLeftSource = true;
         if (px > width) {
             m_dropTarget = columns;
             handled = true;
-        } else if (inHeader) {
-            for (int j = 0; j < columns; ++j) {
-                if (px >= edges[size_t(j)] + 4.0f * s && px <= edges[size_t(j) + 1] - 4.0f * s) {
-                    m_dropTarget = j;
-                    m_cursor = TableCursor::Move;
-                    handled = true;
-                    break;
-                }
-            }
+        } else if (cell >= 0) {
+            m_dropTarget = cell;
+            m_cursor = TableCursor::Move;
+            handled = true;
         }
     }
 
@@ -165,13 +170,21 @@ bool AssignmentTableView::OnMouseUp(uint32_t flags, float x, float y) {
     (void)flags;
     Layout* layout = GetLayout();
     const bool headerGesture = m_dragColumn >= 0 || m_resizeColumn >= 0;
-    if (layout && m_dragColumn >= 0 && m_dropTarget >= 0) {
-        layout->MoveColumn(uint32_t(m_dragColumn), uint32_t(m_dropTarget));
-        m_movedColumn = m_dropTarget > m_dragColumn ? m_dropTarget - 1 : m_dropTarget;
+    if (layout && m_dragColumn >= 0) {
+        if (!m_dragLeftSource) {
+            // A click on the header cell: sort by its column.
+            const bool onSource = y >= 0.0f && y <= GetHeaderHeight() &&
+                                  HeaderCellAt(ToContentX(x), ColumnEdges()) == m_dragColumn;
+            if (onSource) SortByColumn(m_dragColumn);
+        } else if (m_dropTarget >= 0) {
+            layout->MoveColumn(uint32_t(m_dragColumn), uint32_t(m_dropTarget));
+            m_movedColumn = m_dropTarget > m_dragColumn ? m_dropTarget - 1 : m_dropTarget;
+        }
     }
     m_resizeColumn = -1;
     m_dragColumn = -1;
     m_dropTarget = -1;
+    m_dragLeftSource = false;
     m_cursor = TableCursor::Arrow;
     if (!layout) return true;
 

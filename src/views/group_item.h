@@ -251,6 +251,9 @@ private:
     bool m_hasOther = false;
     bool m_mixed = false;
     std::wstring m_unitText;
+    // Found once: every units cell of a paint asks, and the band's members never change.
+    mutable bool m_calendarFound = false;
+    mutable document::CalendarRecord* m_calendar = nullptr;
 };
 
 /// A band row: no record, its columns show the item's totals.

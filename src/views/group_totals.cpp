@@ -409,6 +409,7 @@ constexpr DurationRule kAssignmentDurations[] = {
 }  // namespace
 
 document::CalendarRecord* AssignmentGroupItem::FindGroupCalendar(const RowList& children) const {
+    if (m_calendarFound) return m_calendar;
     document::CalendarRecord* common = nullptr;
     bool seen = false;
     for (const auto& child : children) {
@@ -423,7 +424,9 @@ document::CalendarRecord* AssignmentGroupItem::FindGroupCalendar(const RowList& 
         }
         if (!common) break;
     }
-    return common ? common : CalendarNamed(kDefaultCalendar);
+    m_calendar = common ? common : CalendarNamed(kDefaultCalendar);
+    m_calendarFound = true;
+    return m_calendar;
 }
 
 const document::CalendarRecord* AssignmentGroupItem::DurationCalendar(

@@ -52,6 +52,11 @@ TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
     const Case cases[] = {
         {"flat, load order", 0, 0, 0, 0, "110 111 112 113 114 19 115 116"},
         {"flat by Start", 0, 0, kAssignmentStart, 0, "110 112 111 19 116 115 113 114"},
+        // Texts that share their first characters ("ENG", "ENG2"); the role's row has none and
+        // goes last, or first when descending.
+        {"flat by Resource ID Name", 0, 0, kResourceIdName, 0, "110 19 113 111 114 112 116 115"},
+        {"flat by Resource ID Name descending", 0, 0, kResourceIdName, 1,
+         "115 112 116 111 114 113 110 19"},
         // Resources in hierarchy order (OPS 1, QA 2, ENG 3 > ENG2); the band without a resource
         // keeps its place.
         {"Resource ID", kResourceId, kActivityId, 0, 0,
@@ -147,15 +152,17 @@ TEST_F(AssignmentTableViewTest, PaintsOnlyTheRowsInView) {
     EXPECT_EQ(CountLines(surface, "\"A2\""), 0u);
 }
 
-TEST_F(AssignmentTableViewTest, HeaderPressSortsAndDragMovesColumns) {
+TEST_F(AssignmentTableViewTest, HeaderClickSortsAndDragMovesColumnsWithoutSorting) {
     auto table = MakeTable();
     Paint(*table, 400, 300);
-    // The first press on "Resource ID" makes it the one ascending key, the second flips it.
+    // The first click on "Resource ID" makes it the one ascending key, the second flips it.
     EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 150, 10));
+    table->OnMouseMove(kMouseLeft, 152, 12);  // a jitter within the cell is still a click
+    EXPECT_TRUE(Spec().SortBys().empty());    // the release decides
+    table->OnMouseUp(kMouseLeft, 150, 10);
     ASSERT_EQ(Spec().SortBys().size(), 1u);
     EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
     EXPECT_EQ(Spec().SortBys()[0]->descending, 0);
-    table->OnMouseUp(kMouseLeft, 150, 10);
     table->Rebuild();
     EXPECT_EQ(Listing(*table), "110 19 113 111 114 112 116 115");
     table->OnMouseDown(kMouseLeft, 150, 10);
@@ -169,6 +176,10 @@ TEST_F(AssignmentTableViewTest, HeaderPressSortsAndDragMovesColumns) {
     EXPECT_TRUE(table->OnMouseUp(kMouseLeft, 50, 10));
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kBudgetedUnits);
     EXPECT_EQ(table->GetMovedColumn(), 0);
+    // Moving a column leaves the sort alone.
+    ASSERT_EQ(Spec().SortBys().size(), 1u);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
+    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
     // First column dragged past the right end.
     table->OnMouseDown(kMouseLeft, 50, 10);
     table->OnMouseMove(kMouseLeft, 350, 100);
@@ -176,6 +187,14 @@ TEST_F(AssignmentTableViewTest, HeaderPressSortsAndDragMovesColumns) {
     table->OnMouseUp(kMouseLeft, 350, 100);
     EXPECT_EQ(layout->GetColumn(2)->FieldId(), kBudgetedUnits);
     EXPECT_EQ(table->GetMovedColumn(), 2);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
+    // A drag that comes back to its own cell moves nothing and sorts nothing.
+    table->OnMouseDown(kMouseLeft, 50, 10);
+    table->OnMouseMove(kMouseLeft, 150, 10);
+    table->OnMouseMove(kMouseLeft, 50, 10);
+    table->OnMouseUp(kMouseLeft, 50, 10);
+    EXPECT_EQ(layout->GetColumn(0)->FieldId(), kActivityId);
+    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
 }
 
 TEST_F(AssignmentTableViewTest, ColumnResizeStopsAtTheMinimum) {

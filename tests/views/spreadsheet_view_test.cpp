@@ -199,5 +199,65 @@ TEST_F(SpreadsheetViewTest, EmptyStates) {
               L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field\t");
 }
 
+TEST_F(SpreadsheetViewTest, CellsOfARealFileMatchTheModelsUsageCells) {
+    // Weekly cells as `xer_load two_projects_v23.12.xer --usage-cells ID 4 FROM TO` prints them:
+    // At Completion Units, Cum At Completion Units and Actual Units (0: a blank cell).
+    struct Cell {
+        uint32_t assignment;
+        int64_t week;
+        double values[3];
+    };
+    const Cell expected[] = {
+        {90037, At(2025, 1, 26), {4.68171, 4.68171, 4.68171}},
+        {90037, At(2025, 2, 2), {6.38415, 11.0659, 6.38415}},
+        {90037, At(2025, 3, 9), {6.38415, 42.9866, 6.38415}},
+        {90348, At(2025, 4, 20), {0, 0, 0}},
+        {90348, At(2025, 4, 27), {320, 320, 0}},
+        {90348, At(2025, 5, 4), {80, 400, 0}},
+        {90348, At(2025, 5, 18), {0, 400, 0}},
+    };
+    const uint32_t fields[] = {740, 766, 737};
+    document = document::LoadFixture("two_projects_v23.12.xer");
+    ASSERT_TRUE(document::PrecomputeTimePhased(*document, store));
+    layout = std::make_unique<AssignmentLayout>(document.get());
+    layout->AddColumn(testing::kActivityId, 100.0f);
+    for (uint32_t field : fields) layout->AddSpreadsheetColumn(field, 80.0f);
+    layout->GetDateRange()->unit = 4;
+    auto table = MakeTable();
+    auto sheet = MakeSheet(*table);
+    const float header = table->GetHeaderHeight();
+    const float step = table->GetRowStep();
+    const float line = table->GetRowHeight();
+    for (const Cell& cell : expected) {
+        SCOPED_TRACE(std::to_string(cell.assignment) + " " + Narrow(s_date(cell.week).to_string()));
+        Row* row = RowOf(*table, cell.assignment);
+        ASSERT_TRUE(row);
+        const auto& periods = sheet->GetPeriods();
+        ASSERT_NE(std::find(periods.begin(), periods.end(), cell.week), periods.end());
+        // Scroll the cell into view, its row half way down, and read what each line shows.
+        const float rowTop = header + float(row->GetVisibleIndex()) * step;
+        const int originX = int(sheet->DateToX(s_date(cell.week)));
+        const int originY = std::max(0, int(rowTop) - 100);
+        Paint(*sheet, 400, 300, originX, originY);
+        const std::string at = "at (" + std::to_string(int(sheet->GetLabelColumnWidth()) + 5) + ",";
+        for (size_t k = 0; k < 3; ++k) {
+            const s_val* value = row->GetAssignment()->GetTimePhasedValue(
+                int(fields[k]), s_date(cell.week), 4);
+            EXPECT_NEAR(value->as_double(), cell.values[k], 1e-4) << "field " << fields[k];
+            // The cell's text, centred in line k of the row's block.
+            const int lineTop = int(rowTop + float(k) * line) - originY;
+            std::string shown;
+            for (const std::string& l : surface.Lines()) {
+                if (l.rfind("text ", 0) != 0 || l.find(at) == l.npos) continue;
+                const int top = std::atoi(l.c_str() + l.find(at) + at.size());
+                if (top >= lineTop && top < lineTop + int(line)) shown = l.substr(l.find('"'));
+            }
+            const std::wstring text = value->to_string();
+            EXPECT_EQ(shown, text.empty() ? "" : "\"" + Narrow(text) + "\"")
+                << "field " << fields[k];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::view
