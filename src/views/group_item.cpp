@@ -269,8 +269,8 @@ document::CalendarRecord* GroupItem::CalendarNamed(const std::wstring& name) con
 
 namespace {
 
-// A code value's caption by the entry's mode: 0 short name, 1 name, 2 both.
-std::wstring CodeText(int32_t mode, const s_string& shortName, const s_string& name) {
+// A caption by the entry's mode: 0 the code (short name), 1 the name, 2 both.
+std::wstring CodeText(int32_t mode, const s_val& shortName, const s_val& name) {
     switch (mode) {
         case 0: return shortName.to_string();
         case 1: return name.to_string();
@@ -307,14 +307,7 @@ std::wstring ActivityGroupItem::GetTitle() const {
     if (base == 142 && entry.includeAll && wbs) {
         std::wstring title;
         if (entry.useTitle) title = wbs->parent ? L"WBS: " : L"Project: ";
-        switch (entry.showCodeValue) {
-            case 0: return title + wbs->GetValue(416)->to_string();
-            case 1: return title + wbs->GetValue(552)->to_string();
-            case 2:
-                return title + wbs->GetValue(416)->to_string() + L" " +
-                       wbs->GetValue(552)->to_string();
-            default: return title;
-        }
+        return title + CodeText(entry.showCodeValue, *wbs->GetValue(416), *wbs->GetValue(552));
     }
     if (base == 3) {
         if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
@@ -350,17 +343,9 @@ std::wstring AssignmentGroupItem::GetTitle() const {
             return BaseTitle();
         case 644:  // Resource ID Name
             if (!resource) break;
-            {
-                std::wstring title = entry.useTitle ? L"Resource ID Name: " : L"";
-                switch (entry.showCodeValue) {
-                    case 0: return title + resource->GetValue(576)->to_string();
-                    case 1: return title + resource->GetValue(577)->to_string();
-                    case 2:
-                        return title + resource->GetValue(576)->to_string() + L" " +
-                               resource->GetValue(577)->to_string();
-                    default: return title;
-                }
-            }
+            return (entry.useTitle ? L"Resource ID Name: " : L"") +
+                   CodeText(entry.showCodeValue, *resource->GetValue(576),
+                            *resource->GetValue(577));
         case 642:  // Activity ID
             if (activity) return activity->GetValue(122)->to_string();
             return BaseTitle();

@@ -108,6 +108,26 @@ ValuePtr DefaultFactors(const s_dur& d) {
     return ValuePtr(copy);
 }
 
+/// The calendar that every counted child names, or null when they differ, one names none or
+/// none is counted. `calendarOf(row, out)` answers whether the row counts and sets its calendar.
+template <class CalendarOf>
+document::CalendarRecord* CommonCalendar(const RowList& children, CalendarOf calendarOf) {
+    document::CalendarRecord* common = nullptr;
+    bool seen = false;
+    for (const auto& child : children) {
+        document::CalendarRecord* calendar = nullptr;
+        if (!calendarOf(*child, calendar)) continue;
+        if (!seen) {
+            common = calendar;
+            seen = true;
+        } else if (calendar != common) {
+            common = nullptr;
+        }
+        if (!common) break;
+    }
+    return common;
+}
+
 }  // namespace
 
 // --- shared helpers of the base item
@@ -275,19 +295,12 @@ ValuePtr ActivityGroupItem::ComputeTotal(const RowList& children, int fieldId) {
 // --- WBS and OBS bands
 
 document::CalendarRecord* WBSGroupItem::FindGroupCalendar(const RowList& children) const {
-    document::CalendarRecord* common = nullptr;
-    bool seen = false;
-    for (const auto& child : children) {
-        const document::WbsRecord* node = child->GetWBS();
-        if (!node) continue;
-        if (!seen) {
-            common = node->calendar;
-            seen = true;
-        } else if (node->calendar != common) {
-            common = nullptr;
-        }
-        if (!common) break;
-    }
+    document::CalendarRecord* common =
+        CommonCalendar(children, [](const Row& row, document::CalendarRecord*& calendar) {
+            const document::WbsRecord* node = row.GetWBS();
+            if (node) calendar = node->calendar;
+            return node != nullptr;
+        });
     return common ? common : CalendarNamed(kDefaultCalendar);
 }
 
@@ -342,20 +355,12 @@ ValuePtr OBSGroupItem::ComputeTotal(const RowList& children, int fieldId) {
 // --- project bands
 
 document::CalendarRecord* ProjectGroupItem::FindGroupCalendar(const RowList& children) const {
-    document::CalendarRecord* common = nullptr;
-    bool seen = false;
-    for (const auto& child : children) {
-        const document::ProjectRecord* p = child->GetProject();
-        if (!p) continue;
-        document::CalendarRecord* calendar = p->root_wbs ? p->root_wbs->calendar : nullptr;
-        if (!seen) {
-            common = calendar;
-            seen = true;
-        } else if (calendar != common) {
-            common = nullptr;
-        }
-        if (!common) break;
-    }
+    document::CalendarRecord* common =
+        CommonCalendar(children, [](const Row& row, document::CalendarRecord*& calendar) {
+            const document::ProjectRecord* p = row.GetProject();
+            if (p && p->root_wbs) calendar = p->root_wbs->calendar;
+            return p != nullptr;
+        });
     return common ? common : CalendarNamed(kDefaultCalendar);
 }
 
@@ -409,21 +414,15 @@ constexpr DurationRule kAssignmentDurations[] = {
 }  // namespace
 
 document::CalendarRecord* AssignmentGroupItem::FindGroupCalendar(const RowList& children) const {
+    // A band's members never change after the build: the answer is kept.
     if (m_calendarFound) return m_calendar;
-    document::CalendarRecord* common = nullptr;
-    bool seen = false;
-    for (const auto& child : children) {
-        if (!child->IsAssignmentRow()) continue;
-        const document::AssignmentRecord* a = child->GetAssignment();
-        if (!a) continue;
-        if (!seen) {
-            common = a->calendar;
-            seen = true;
-        } else if (a->calendar != common) {
-            common = nullptr;
-        }
-        if (!common) break;
-    }
+    document::CalendarRecord* common =
+        CommonCalendar(children, [](const Row& row, document::CalendarRecord*& calendar) {
+            const document::AssignmentRecord* a = row.IsAssignmentRow() ? row.GetAssignment()
+                                                                          : nullptr;
+            if (a) calendar = a->calendar;
+            return a != nullptr;
+        });
     m_calendar = common ? common : CalendarNamed(kDefaultCalendar);
     m_calendarFound = true;
     return m_calendar;

@@ -73,7 +73,15 @@ void TableView::ListRows() {
 
 void TableView::Rebuild() {
     if (!IsReady()) return;
-    if (!m_root) m_root = BuildTree();
+    if (m_root && m_treeLayout != GetLayout()) {
+        // Bands of another layout would read its grouping entries, which may be gone.
+        GetVisibleRows().Clear();
+        m_root.reset();
+    }
+    if (!m_root) {
+        m_root = BuildTree();
+        m_treeLayout = GetLayout();
+    }
     ListRows();
 }
 

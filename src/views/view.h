@@ -161,7 +161,8 @@ public:
     float GetHeaderHeight() override { return m_headerHeight; }
     float GetRowHeight() override;
 
-    /// When ready: builds the tree if there is none, then lists it afresh.
+    /// When ready: builds the tree if there is none (or it was built for another layout), then
+    /// lists it afresh.
     void Rebuild() override;
     /// Drops the tree; when ready builds it anew and lists it.
     void Regroup() override;
@@ -190,6 +191,8 @@ private:
     void ListRows();
 
     std::unique_ptr<RootRow> m_root;
+    // The layout the tree was built for: its bands point at that layout's grouping entries.
+    const Layout* m_treeLayout = nullptr;
     float m_scale = 1.0f;
     float m_headerHeight = 30.0f;
     uint32_t m_baseRowHeight = 18;

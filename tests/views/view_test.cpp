@@ -157,6 +157,24 @@ TEST_F(TableViewTest, RebuildRegroupAndCollapse) {
     EXPECT_EQ(table.GetVisibleRows().Size(), 6u);  // a fresh tree, all expanded again
 }
 
+TEST_F(TableViewTest, AnotherLayoutGetsItsOwnTree) {
+    // Bands keep pointers to their layout's grouping entries: a tree must not outlive the
+    // layout it was built for.
+    auto doc = Activities(1);
+    auto first = std::make_unique<WBSLayout>(doc.get());
+    WBSLayout second(doc.get());
+    TestTable table(doc.get(), Tree);
+    table.SetLayout(first.get());
+    table.Rebuild();
+    first.reset();
+    table.SetLayout(&second);
+    table.Rebuild();
+    EXPECT_EQ(table.builds, 2);
+    EXPECT_EQ(table.GetVisibleRows().Size(), 6u);
+    table.Rebuild();
+    EXPECT_EQ(table.builds, 2);  // the same layout keeps its tree
+}
+
 TEST_F(TableViewTest, ContentSizesWithClampedMetrics) {
     auto doc = Activities(1);
     WBSLayout layout(doc.get());
