@@ -408,12 +408,24 @@ int main(int argc, char** argv) {
                     working);
         first = false;
     }
-    const XerLoadTimes& t = workbook ? xls->LoadTimes() : xer->LoadTimes();
+    std::printf("\n  ],\n");
+    if (runUsage || usageCells) {
+        const int64_t rssBefore = CurrentRssKb();
+        const double precompute = RunPrecompute(doc);
+        if (runUsage) PrintUsage(doc, precompute, CurrentRssKb() - rssBefore);
+        if (usageCells) PrintUsageCells(doc, cellsId, cellsUnit, cellsFrom, cellsTo);
+    }
+    const XerLoadTimes t = workbook ? xls->LoadTimes() : xer->LoadTimes();
+    const unsigned threads = workbook ? 1 : xer->ParseThreadsUsed();
+    // Closing: what the user waits for when the next file replaces this one.
+    bench::Stopwatch closing;
+    xer.reset();
+    xls.reset();
+    const double close = closing.Seconds();
     std::printf(
-        "\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": "
-        "%.4f, "
-        "\"total\": %.4f",
-        t.read, t.parse, t.link, t.derive, seconds);
+        "  \"threads\": %u,\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, "
+        "\"derive\": %.4f, \"total\": %.4f",
+        threads, t.read, t.parse, t.link, t.derive, seconds);
     if (!workbook)
         std::printf(
             ", \"derive_activities\": %.4f, \"derive_wbs\": %.4f, \"derive_projects\": %.4f, "
@@ -424,13 +436,7 @@ int main(int argc, char** argv) {
     if (!baselinePath.empty())
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);
-    std::printf("},\n");
-    if (runUsage || usageCells) {
-        const int64_t rssBefore = CurrentRssKb();
-        const double precompute = RunPrecompute(doc);
-        if (runUsage) PrintUsage(doc, precompute, CurrentRssKb() - rssBefore);
-        if (usageCells) PrintUsageCells(doc, cellsId, cellsUnit, cellsFrom, cellsTo);
-    }
+    std::printf(", \"close\": %.4f},\n", close);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cwctype>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -118,25 +119,33 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
 bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
     return RunLoad([&] {
         const auto start = Clock::now();
-        MappedFile file;
-        if (!file.Open(path)) return false;
+        std::optional<MappedFile> file(std::in_place);
+        if (!file->Open(path)) return false;
         m_times.read = SecondsSince(start);
-        return ReadText(file.Bytes());
+        if (!ParseText(file->Bytes())) return false;
+        // The records hold copies of what they read: the file's pages go before linking and
+        // deriving raise the peak.
+        file.reset();
+        FinishLoad();
+        return true;
     });
 }
 
 bool Document_xer::LoadFromText(std::string_view bytes) {
-    return RunLoad([&] { return ReadText(bytes); });
+    return RunLoad([&] {
+        if (!ParseText(bytes)) return false;
+        FinishLoad();
+        return true;
+    });
 }
 
-bool Document_xer::ReadText(std::string_view bytes) {
+bool Document_xer::ParseText(std::string_view bytes) {
     const auto start = Clock::now();
     XerParseResult read = xer_parser::parse(bytes, *this);
+    m_threadsUsed = 1;
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
-    if (!read.ok) return false;
-    FinishLoad();
-    return true;
+    return read.ok;
 }
 
 void Document_xer::OnHeaderField(int position, std::string_view bytes) {

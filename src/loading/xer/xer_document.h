@@ -50,9 +50,11 @@ public:
     /// Tables of the file that the reader does not know, once each in file order.
     const std::vector<std::string>& SkippedTables() const noexcept { return m_skippedTables; }
     const XerLoadTimes& LoadTimes() const noexcept { return m_times; }
+    /// Threads the last parse ran on.
+    unsigned ParseThreadsUsed() const noexcept { return m_threadsUsed; }
 
 private:
-    bool ReadText(std::string_view bytes);
+    bool ParseText(std::string_view bytes);
     void FinishLoad();
     void AddUdfColumns();
     void AddActivityCodeColumns();
@@ -67,6 +69,7 @@ private:
     std::vector<std::string> m_skippedTables;
     XerLoadTimes m_times;
     bool m_setsNumberFormats = true;
+    unsigned m_threadsUsed = 0;
 };
 
 }  // namespace kestrel::document
