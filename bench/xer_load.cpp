@@ -3,8 +3,10 @@
 // the tables skipped, each calendar's week and exceptions, the time of each phase and the peak
 // resident memory.
 //
-//   xer_load FILE [--baseline BASELINE]
+//   xer_load FILE [--threads N] [--baseline BASELINE]
 //
+// The parse runs on N threads (by default as many as the machine has, up to 8); the number used is
+// printed beside the phase times, with the time to close the document.
 // The derive time is also given step by step (activities, WBS nodes, projects, resources,
 // assignments: XER files only), then the time to fill every roll-up that is computed on first
 // read: each WBS field of every node, then each project field of every project, read once.
@@ -256,6 +258,7 @@ double ReadEveryField(const Document& doc, FieldTable table, const List& records
 int main(int argc, char** argv) {
     std::filesystem::path path, baselinePath;
     bool usage = false;
+    unsigned threadsWanted = 0;
     bool runUsage = false;
     bool usageCells = false;
     uint32_t cellsId = 0;
@@ -265,6 +268,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[k];
         if (arg == "--baseline" && k + 1 < argc)
             baselinePath = argv[++k];
+        else if (arg == "--threads" && k + 1 < argc)
+            threadsWanted = unsigned(std::strtoul(argv[++k], nullptr, 10));
         else if (arg == "--usage")
             runUsage = true;
         else if (arg == "--usage-cells" && k + 4 < argc) {
@@ -280,7 +285,7 @@ int main(int argc, char** argv) {
     }
     if (usage || path.empty()) {
         std::fprintf(stderr,
-                     "usage: xer_load FILE [--baseline BASELINE] [--usage] "
+                     "usage: xer_load FILE [--threads N] [--baseline BASELINE] [--usage] "
                      "[--usage-cells ID UNIT FROM TO]\n");
         return 2;
     }
@@ -302,6 +307,7 @@ int main(int argc, char** argv) {
         xls = std::make_unique<Document_xls>();
     else
         xer = std::make_unique<Document_xer>();
+    if (xer) xer->SetParseThreads(threadsWanted);
     Document& doc = workbook ? static_cast<Document&>(*xls) : *xer;
     if (!doc.LoadFromFile(path)) {
         std::fprintf(stderr, "xer_load: %s could not be read as %s\n", path.c_str(),
