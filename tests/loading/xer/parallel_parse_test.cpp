@@ -81,7 +81,8 @@ TEST_F(ParallelParse, FixturesLoadAsOnOneThread) {
         one.SetParseThreads(1);
         ASSERT_TRUE(one.LoadFromFile(test::Fixture(name)));
         EXPECT_EQ(one.ParseThreadsUsed(), 1u);
-        EXPECT_EQ(Outcome(parts), Outcome(one));
+        // Megabytes each: a difference is named, not printed.
+        EXPECT_TRUE(Outcome(parts) == Outcome(one)) << "not what one thread loads";
         // Records know their place and their document as the adders set them.
         for (size_t k = 0; k < parts.activities.size(); ++k) {
             ASSERT_EQ(parts.activities[k]->index.value(), int32_t(k));
