@@ -11,6 +11,7 @@
 #include "loading/xer/xer_parser.h"
 #include "loading/xls/xls_document.h"
 #include "model/document_dump.h"
+#include "values/label_table.h"
 
 int main(int argc, char** argv) {
     using namespace kestrel::document;
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: xer_dump FILE\n");
         return 2;
     }
+    // The texts of an English installation: month names, status and type texts.
+    kestrel::LabelTable::Instance().SetUpLanguage(L"ENU");
     const std::filesystem::path path = argv[1];
     std::unique_ptr<Document> doc;
     if (IsOleFile(path))

@@ -8,6 +8,7 @@
 #include "loading/xer/xer_document.h"
 #include "model/document_dump.h"
 #include "values/app_settings.h"
+#include "values/label_table.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
@@ -58,8 +59,14 @@ std::string Outcome(Document_xer& doc) {
 
 class ParallelParse : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void SetUp() override {
+        Reset();
+        LabelTable::Instance().SetUpLanguage(L"ENU");  // as xer_dump, which made the dumps
+    }
+    void TearDown() override {
+        Reset();
+        LabelTable::Instance().ResetForTests();
+    }
     static void Reset() {
         ResetSettings();
         ResetNumberFormats();

@@ -5,12 +5,14 @@
 #include "dump_compare.h"
 #include "loading/xls/xls_document.h"
 #include "values/app_settings.h"
+#include "values/label_table.h"
 #include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
 TEST(DumpUnchanged, EveryWorkbookFixtureShowsWhatItShowedBefore) {
+    LabelTable::Instance().SetUpLanguage(L"ENU");  // as xer_dump, which made the dumps
     for (const char* name : {"schedule_export.xls", "minimal_export.xls", "far_dates_export.xls"}) {
         SCOPED_TRACE(name);
         ResetSettings();
@@ -21,6 +23,7 @@ TEST(DumpUnchanged, EveryWorkbookFixtureShowsWhatItShowedBefore) {
     }
     ResetSettings();
     ResetNumberFormats();
+    LabelTable::Instance().ResetForTests();
 }
 
 }  // namespace
