@@ -3,8 +3,10 @@
 // the tables skipped, each calendar's week and exceptions, the time of each phase and the peak
 // resident memory.
 //
-//   xer_load FILE [--baseline BASELINE]
+//   xer_load FILE [--threads N] [--baseline BASELINE]
 //
+// The parse runs on N threads (by default as many as the machine has, up to 8); the number used is
+// printed beside the phase times, with the time to close the document.
 // The derive time is also given step by step (activities, WBS nodes, projects, resources,
 // assignments: XER files only), then the time to fill every roll-up that is computed on first
 // read: each WBS field of every node, then each project field of every project, read once.
@@ -256,6 +258,7 @@ double ReadEveryField(const Document& doc, FieldTable table, const List& records
 int main(int argc, char** argv) {
     std::filesystem::path path, baselinePath;
     bool usage = false;
+    unsigned threadsWanted = 0;
     bool runUsage = false;
     bool usageCells = false;
     uint32_t cellsId = 0;
@@ -265,6 +268,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[k];
         if (arg == "--baseline" && k + 1 < argc)
             baselinePath = argv[++k];
+        else if (arg == "--threads" && k + 1 < argc)
+            threadsWanted = unsigned(std::strtoul(argv[++k], nullptr, 10));
         else if (arg == "--usage")
             runUsage = true;
         else if (arg == "--usage-cells" && k + 4 < argc) {
@@ -280,7 +285,7 @@ int main(int argc, char** argv) {
     }
     if (usage || path.empty()) {
         std::fprintf(stderr,
-                     "usage: xer_load FILE [--baseline BASELINE] [--usage] "
+                     "usage: xer_load FILE [--threads N] [--baseline BASELINE] [--usage] "
                      "[--usage-cells ID UNIT FROM TO]\n");
         return 2;
     }
@@ -302,6 +307,7 @@ int main(int argc, char** argv) {
         xls = std::make_unique<Document_xls>();
     else
         xer = std::make_unique<Document_xer>();
+    if (xer) xer->SetParseThreads(threadsWanted);
     Document& doc = workbook ? static_cast<Document&>(*xls) : *xer;
     if (!doc.LoadFromFile(path)) {
         std::fprintf(stderr, "xer_load: %s could not be read as %s\n", path.c_str(),
@@ -408,12 +414,24 @@ int main(int argc, char** argv) {
                     working);
         first = false;
     }
-    const XerLoadTimes& t = workbook ? xls->LoadTimes() : xer->LoadTimes();
+    std::printf("\n  ],\n");
+    if (runUsage || usageCells) {
+        const int64_t rssBefore = CurrentRssKb();
+        const double precompute = RunPrecompute(doc);
+        if (runUsage) PrintUsage(doc, precompute, CurrentRssKb() - rssBefore);
+        if (usageCells) PrintUsageCells(doc, cellsId, cellsUnit, cellsFrom, cellsTo);
+    }
+    const XerLoadTimes t = workbook ? xls->LoadTimes() : xer->LoadTimes();
+    const unsigned threads = workbook ? 1 : xer->ParseThreadsUsed();
+    // Closing: what the user waits for when the next file replaces this one.
+    bench::Stopwatch closing;
+    xer.reset();
+    xls.reset();
+    const double close = closing.Seconds();
     std::printf(
-        "\n  ],\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, \"derive\": "
-        "%.4f, "
-        "\"total\": %.4f",
-        t.read, t.parse, t.link, t.derive, seconds);
+        "  \"threads\": %u,\n  \"seconds\": {\"read\": %.4f, \"parse\": %.4f, \"link\": %.4f, "
+        "\"derive\": %.4f, \"total\": %.4f",
+        threads, t.read, t.parse, t.link, t.derive, seconds);
     if (!workbook)
         std::printf(
             ", \"derive_activities\": %.4f, \"derive_wbs\": %.4f, \"derive_projects\": %.4f, "
@@ -424,13 +442,7 @@ int main(int argc, char** argv) {
     if (!baselinePath.empty())
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);
-    std::printf("},\n");
-    if (runUsage || usageCells) {
-        const int64_t rssBefore = CurrentRssKb();
-        const double precompute = RunPrecompute(doc);
-        if (runUsage) PrintUsage(doc, precompute, CurrentRssKb() - rssBefore);
-        if (usageCells) PrintUsageCells(doc, cellsId, cellsUnit, cellsFrom, cellsTo);
-    }
+    std::printf(", \"close\": %.4f},\n", close);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }

@@ -17,6 +17,13 @@ RecordArena::~RecordArena() {
     for (const Block& b : m_blocks) ::munmap(b.base, b.size);
 }
 
+void RecordArena::Adopt(RecordArena&& other) {
+    // Ahead of this arena's own blocks, so that the last one stays the one being filled.
+    m_blocks.insert(m_blocks.begin(), other.m_blocks.begin(), other.m_blocks.end());
+    other.m_blocks.clear();
+    other.m_next = other.m_end = nullptr;
+}
+
 void* RecordArena::Allocate(size_t size, size_t align) {
     uintptr_t at = (reinterpret_cast<uintptr_t>(m_next) + align - 1) & ~uintptr_t(align - 1);
     if (!m_next || at + size > reinterpret_cast<uintptr_t>(m_end)) {

@@ -36,6 +36,9 @@ public:
         return RecordPtr<R>(new (Allocate(sizeof(R), alignof(R))) R());
     }
 
+    /// Takes over the blocks of another arena: what was made there now lives as long as this one.
+    void Adopt(RecordArena&& other);
+
 private:
     void* Allocate(size_t size, size_t align);
 

@@ -1,6 +1,6 @@
 // libFuzzer entry: any bytes must parse without fault, everything handed to the sink must be a
 // clean field of a recognised table and column, and what loads must link, derive and answer every
-// field of every record.
+// field of every record; read in small parts on several threads, it must load the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "loading/xer/xer_dictionary.h"
 #include "loading/xer/xer_document.h"
 #include "loading/xer/xer_parser.h"
+#include "model/document_dump.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The whole loader, as opening a file runs it.
     kestrel::document::Document_xer doc;
     if (doc.LoadFromText(bytes) != result.ok) std::abort();  // the reader alone decides
-    if (result.ok) kestrel::document::ReadEveryField(doc);
+    kestrel::document::Document_xer parts;
+    parts.SetParseThreads(3, 16);
+    if (parts.LoadFromText(bytes) != result.ok) std::abort();
+    if (!result.ok) return 0;
+    if (DumpDocument(parts) != DumpDocument(doc)) std::abort();
+    kestrel::document::ReadEveryField(doc);
     return 0;
 }

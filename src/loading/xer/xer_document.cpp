@@ -1,8 +1,15 @@
 #include "loading/xer/xer_document.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cwctype>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -113,89 +120,8 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
     return key;
 }
 
-}  // namespace
-
-bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
-    return RunLoad([&] {
-        const auto start = Clock::now();
-        MappedFile file;
-        if (!file.Open(path)) return false;
-        m_times.read = SecondsSince(start);
-        return ReadText(file.Bytes());
-    });
-}
-
-bool Document_xer::LoadFromText(std::string_view bytes) {
-    return RunLoad([&] { return ReadText(bytes); });
-}
-
-bool Document_xer::ReadText(std::string_view bytes) {
-    const auto start = Clock::now();
-    XerParseResult read = xer_parser::parse(bytes, *this);
-    m_times.parse = SecondsSince(start);
-    m_skippedTables = std::move(read.skippedTables);
-    if (!read.ok) return false;
-    FinishLoad();
-    return true;
-}
-
-void Document_xer::OnHeaderField(int position, std::string_view bytes) {
-    switch (position) {
-        case 2: xer::SetText(version, bytes); break;
-        case 3: {
-            const std::optional<int64_t> seconds = ParseXerDate(bytes);
-            export_date = seconds && !bytes.empty() ? s_date(*seconds) : s_date();
-            break;
-        }
-        case 5: xer::SetText(export_user, bytes); break;
-        case 6: xer::SetText(export_user_name, bytes); break;
-        case 9: xer::SetText(currency_name, bytes); break;
-        default: break;
-    }
-}
-
-void* Document_xer::OnRow(int tableId) {
-    switch (tableId) {
-        case xer::kActvCode: return Append(activity_codes);
-        case xer::kActvType: return AddActivityCodeType();
-        case xer::kTaskActv: return AddActivityCodeAssignment();
-        case xer::kTaskProc: return Append(activity_steps);
-        case xer::kObs: return AddObs();
-        case xer::kProjWbs: return AddWbs();
-        case xer::kTask: return AddActivity();
-        case xer::kProject: return AddProject();
-        case xer::kRsrc: return AddResource();
-        case xer::kRsrcRate: return Append(resource_rates);
-        case xer::kRcatVal: return Append(resource_codes);
-        case xer::kRcatType: return AddResourceCodeType();
-        case xer::kRsrcRcat: return Append(resource_code_assignments);
-        case xer::kRsrcRole: return Append(resource_roles);
-        case xer::kTaskRsrc: return AddAssignment();
-        case xer::kShift: return AddShift();
-        case xer::kShiftPer: return AddShiftPeriod();
-        case xer::kCalendar: return Append(calendars);
-        case xer::kRoles: return AddRole();
-        case xer::kRoleRate: return Append(role_rates);
-        case xer::kRoleLimit: return Append(role_limits);
-        case xer::kCurrType: return AddCurrency();
-        case xer::kTaskPred: return Append(relationships);
-        case xer::kPcatVal: return Append(project_codes);
-        case xer::kPcatType: return AddProjectCodeType();
-        case xer::kProjPcat: return Append(project_code_assignments);
-        case xer::kUdfType: return Append(udf_types);
-        case xer::kUdfValue: return Append(udf_values);
-        case xer::kMemoType: return Append(memo_types);
-        case xer::kTaskMemo: return Append(activity_memos);
-        case xer::kWbsMemo: return Append(wbs_memos);
-        case xer::kRsrcCurvData: return Append(resource_curves);
-        case xer::kUmeasure: return Append(units_of_measure);
-        case xer::kTaskFdbk: return Append(activity_feedback);
-        case xer::kTaskNote: return AddTaskNote();
-        default: return nullptr;
-    }
-}
-
-void Document_xer::OnValue(int tableId, void* record, int code, std::string_view bytes) {
+/// Sets one value of a record of one table from the file's bytes.
+void SetXerValue(int tableId, void* record, int code, std::string_view bytes) {
     switch (tableId) {
         case xer::kActvCode:
             xer::SetActvcodeField(*static_cast<ActivityCodeRecord*>(record), bytes, code);
@@ -298,6 +224,269 @@ void Document_xer::OnValue(int tableId, void* record, int code, std::string_view
             break;
         default: break;
     }
+}
+
+/// Calls `f` with the record list of an XER table; false for an unknown table.
+template <class F>
+bool WithList(Document& d, int tableId, F&& f) {
+    switch (tableId) {
+        case xer::kActvCode: f(d.activity_codes); return true;
+        case xer::kActvType: f(d.activity_code_types); return true;
+        case xer::kTaskActv: f(d.activity_code_assignments); return true;
+        case xer::kTaskProc: f(d.activity_steps); return true;
+        case xer::kObs: f(d.obs); return true;
+        case xer::kProjWbs: f(d.wbs); return true;
+        case xer::kTask: f(d.activities); return true;
+        case xer::kProject: f(d.projects); return true;
+        case xer::kRsrc: f(d.resources); return true;
+        case xer::kRsrcRate: f(d.resource_rates); return true;
+        case xer::kRcatVal: f(d.resource_codes); return true;
+        case xer::kRcatType: f(d.resource_code_types); return true;
+        case xer::kRsrcRcat: f(d.resource_code_assignments); return true;
+        case xer::kRsrcRole: f(d.resource_roles); return true;
+        case xer::kTaskRsrc: f(d.assignments); return true;
+        case xer::kShift: f(d.shifts); return true;
+        case xer::kShiftPer: f(d.shift_periods); return true;
+        case xer::kCalendar: f(d.calendars); return true;
+        case xer::kRoles: f(d.roles); return true;
+        case xer::kRoleRate: f(d.role_rates); return true;
+        case xer::kRoleLimit: f(d.role_limits); return true;
+        case xer::kCurrType: f(d.currencies); return true;
+        case xer::kTaskPred: f(d.relationships); return true;
+        case xer::kPcatVal: f(d.project_codes); return true;
+        case xer::kPcatType: f(d.project_code_types); return true;
+        case xer::kProjPcat: f(d.project_code_assignments); return true;
+        case xer::kUdfType: f(d.udf_types); return true;
+        case xer::kUdfValue: f(d.udf_values); return true;
+        case xer::kMemoType: f(d.memo_types); return true;
+        case xer::kTaskMemo: f(d.activity_memos); return true;
+        case xer::kWbsMemo: f(d.wbs_memos); return true;
+        case xer::kRsrcCurvData: f(d.resource_curves); return true;
+        case xer::kUmeasure: f(d.units_of_measure); return true;
+        case xer::kTaskFdbk: f(d.activity_feedback); return true;
+        case xer::kTaskNote: f(d.activity_notes); return true;
+        default: return false;
+    }
+}
+
+template <class List>
+using RecordOf = typename List::value_type::element_type;
+
+/// The records of one row part, made in an arena of its own on a parsing thread. Records not yet
+/// handed to the document are destroyed with it.
+class PartSink : public XerSink {
+public:
+    PartSink(Document& doc, int tableId) : m_table(tableId) {
+        WithList(doc, tableId, [&](auto& list) {
+            using R = RecordOf<std::remove_reference_t<decltype(list)>>;
+            m_make = [](RecordArena& arena) -> void* { return arena.New<R>().release(); };
+            m_destroy = [](void* record) { static_cast<R*>(record)->~R(); };
+        });
+    }
+    ~PartSink() override {
+        for (void* r : m_records)
+            if (r) m_destroy(r);
+    }
+    PartSink(const PartSink&) = delete;
+    PartSink& operator=(const PartSink&) = delete;
+
+    void OnHeaderField(int, std::string_view) override {}
+    void* OnRow(int) override {
+        m_records.push_back(nullptr);  // room first: a record made always has its owner
+        m_records.back() = m_make(m_arena);
+        return m_records.back();
+    }
+    void OnValue(int tableId, void* record, int code, std::string_view bytes) override {
+        SetXerValue(tableId, record, code, bytes);
+    }
+
+    int Table() const noexcept { return m_table; }
+    size_t Count() const noexcept { return m_records.size(); }
+    /// Gives the document the arena, then appends the records to its list, which has room for
+    /// them: a failure leaves every record with one owner.
+    template <class List>
+    void MoveInto(List& list, RecordArena& arena) {
+        using R = RecordOf<List>;
+        arena.Adopt(std::move(m_arena));
+        for (void* r : m_records) list.emplace_back(static_cast<R*>(r));
+        m_records.clear();
+    }
+
+private:
+    RecordArena m_arena;  // first: it outlives the records' destructors
+    std::vector<void*> m_records;
+    int m_table;
+    void* (*m_make)(RecordArena&) = nullptr;
+    void (*m_destroy)(void*) = nullptr;
+};
+
+}  // namespace
+
+bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
+    return RunLoad([&] {
+        const auto start = Clock::now();
+        std::optional<MappedFile> file(std::in_place);
+        if (!file->Open(path)) return false;
+        m_times.read = SecondsSince(start);
+        if (!ParseText(file->Bytes())) return false;
+        // The records hold copies of what they read: the file's pages go before linking and
+        // deriving raise the peak.
+        file.reset();
+        FinishLoad();
+        return true;
+    });
+}
+
+bool Document_xer::LoadFromText(std::string_view bytes) {
+    return RunLoad([&] {
+        if (!ParseText(bytes)) return false;
+        FinishLoad();
+        return true;
+    });
+}
+
+bool Document_xer::ParseText(std::string_view bytes) {
+    const auto start = Clock::now();
+    unsigned threads = m_parseThreads;
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const bool parallel = threads > 1 && bytes.size() >= 2 * m_minPartBytes;
+    m_threadsUsed = 1;
+    XerParseResult read;
+    if (!parallel)
+        read = xer_parser::parse(bytes, *this);
+    else
+        read = ParseInParts(bytes, threads);
+    m_times.parse = SecondsSince(start);
+    m_skippedTables = std::move(read.skippedTables);
+    return read.ok;
+}
+
+XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads) {
+    // Several parts per thread, so that one large table does not leave the others idle.
+    const size_t partBytes = std::max(m_minPartBytes, bytes.size() / (size_t(threads) * 4));
+    XerSplit split = xer_parser::split(bytes, *this, partBytes);
+    if (!split.result.ok) return std::move(split.result);  // the document is discarded
+
+    std::vector<std::unique_ptr<PartSink>> sinks;
+    sinks.reserve(split.parts.size());
+    for (const XerRowPart& part : split.parts)
+        sinks.push_back(std::make_unique<PartSink>(*this, part.table));
+
+    threads = unsigned(std::min<size_t>(threads, split.parts.size()));
+    std::atomic<size_t> next{0};
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](unsigned worker) {
+        try {
+            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();)
+                xer_parser::read_rows(split, split.parts[k], *sinks[k]);
+        } catch (...) {
+            failures[worker] = std::current_exception();
+            next.store(split.parts.size());  // the others stop after their part
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(threads);
+        try {
+            for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, w);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones started and this one read every part.
+        }
+        work(0);
+        m_threadsUsed = unsigned(pool.size()) + 1;
+    }  // joined here: no thread outlives the load
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+
+    // Joined in file order: the lists are what one thread would have made.
+    std::array<size_t, xer::kTableCount + 1> counts{};
+    for (const auto& sink : sinks) counts[size_t(sink->Table())] += sink->Count();
+    for (int table = 1; table <= xer::kTableCount; ++table)
+        WithList(*this, table,
+                 [&](auto& list) { list.reserve(list.size() + counts[size_t(table)]); });
+    for (const auto& sink : sinks)
+        WithList(*this, sink->Table(), [&](auto& list) { sink->MoveInto(list, arena); });
+    // What the adders set on the records they make.
+    for (size_t k = 0; k < projects.size(); ++k) {
+        projects[k]->document = this;
+        projects[k]->index = s_int(int32_t(k));
+    }
+    for (size_t k = 0; k < obs.size(); ++k) obs[k]->index = s_int(int32_t(k));
+    for (size_t k = 0; k < wbs.size(); ++k) {
+        wbs[k]->document = this;
+        wbs[k]->index = s_int(int32_t(k));
+    }
+    for (size_t k = 0; k < activities.size(); ++k) {
+        activities[k]->document = this;
+        activities[k]->index = s_int(int32_t(k));
+    }
+    for (size_t k = 0; k < resources.size(); ++k) {
+        resources[k]->document = this;
+        resources[k]->index = s_int(int32_t(k));
+    }
+    for (size_t k = 0; k < roles.size(); ++k) roles[k]->index = s_int(int32_t(k));
+    for (auto& a : assignments) a->document = this;
+    return std::move(split.result);
+}
+
+void Document_xer::OnHeaderField(int position, std::string_view bytes) {
+    switch (position) {
+        case 2: xer::SetText(version, bytes); break;
+        case 3: {
+            const std::optional<int64_t> seconds = ParseXerDate(bytes);
+            export_date = seconds && !bytes.empty() ? s_date(*seconds) : s_date();
+            break;
+        }
+        case 5: xer::SetText(export_user, bytes); break;
+        case 6: xer::SetText(export_user_name, bytes); break;
+        case 9: xer::SetText(currency_name, bytes); break;
+        default: break;
+    }
+}
+
+void* Document_xer::OnRow(int tableId) {
+    switch (tableId) {
+        case xer::kActvCode: return Append(activity_codes);
+        case xer::kActvType: return AddActivityCodeType();
+        case xer::kTaskActv: return AddActivityCodeAssignment();
+        case xer::kTaskProc: return Append(activity_steps);
+        case xer::kObs: return AddObs();
+        case xer::kProjWbs: return AddWbs();
+        case xer::kTask: return AddActivity();
+        case xer::kProject: return AddProject();
+        case xer::kRsrc: return AddResource();
+        case xer::kRsrcRate: return Append(resource_rates);
+        case xer::kRcatVal: return Append(resource_codes);
+        case xer::kRcatType: return AddResourceCodeType();
+        case xer::kRsrcRcat: return Append(resource_code_assignments);
+        case xer::kRsrcRole: return Append(resource_roles);
+        case xer::kTaskRsrc: return AddAssignment();
+        case xer::kShift: return AddShift();
+        case xer::kShiftPer: return AddShiftPeriod();
+        case xer::kCalendar: return Append(calendars);
+        case xer::kRoles: return AddRole();
+        case xer::kRoleRate: return Append(role_rates);
+        case xer::kRoleLimit: return Append(role_limits);
+        case xer::kCurrType: return AddCurrency();
+        case xer::kTaskPred: return Append(relationships);
+        case xer::kPcatVal: return Append(project_codes);
+        case xer::kPcatType: return AddProjectCodeType();
+        case xer::kProjPcat: return Append(project_code_assignments);
+        case xer::kUdfType: return Append(udf_types);
+        case xer::kUdfValue: return Append(udf_values);
+        case xer::kMemoType: return Append(memo_types);
+        case xer::kTaskMemo: return Append(activity_memos);
+        case xer::kWbsMemo: return Append(wbs_memos);
+        case xer::kRsrcCurvData: return Append(resource_curves);
+        case xer::kUmeasure: return Append(units_of_measure);
+        case xer::kTaskFdbk: return Append(activity_feedback);
+        case xer::kTaskNote: return AddTaskNote();
+        default: return nullptr;
+    }
+}
+
+void Document_xer::OnValue(int tableId, void* record, int code, std::string_view bytes) {
+    SetXerValue(tableId, record, code, bytes);
 }
 
 void Document_xer::FinishLoad() {

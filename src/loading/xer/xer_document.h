@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_sink.h"
 #include "model/document.h"
 
@@ -50,9 +51,18 @@ public:
     /// Tables of the file that the reader does not know, once each in file order.
     const std::vector<std::string>& SkippedTables() const noexcept { return m_skippedTables; }
     const XerLoadTimes& LoadTimes() const noexcept { return m_times; }
+    /// Parses on up to `threads` threads (0: as many as the machine has, up to 8), in parts of at
+    /// least `minPartBytes`; the result is the same whatever the number.
+    void SetParseThreads(unsigned threads, size_t minPartBytes = size_t(1) << 20) {
+        m_parseThreads = threads;
+        m_minPartBytes = minPartBytes;
+    }
+    /// Threads the last parse ran on.
+    unsigned ParseThreadsUsed() const noexcept { return m_threadsUsed; }
 
 private:
-    bool ReadText(std::string_view bytes);
+    bool ParseText(std::string_view bytes);
+    XerParseResult ParseInParts(std::string_view bytes, unsigned threads);
     void FinishLoad();
     void AddUdfColumns();
     void AddActivityCodeColumns();
@@ -67,6 +77,9 @@ private:
     std::vector<std::string> m_skippedTables;
     XerLoadTimes m_times;
     bool m_setsNumberFormats = true;
+    unsigned m_threadsUsed = 0;
+    unsigned m_parseThreads = 0;
+    size_t m_minPartBytes = size_t(1) << 20;
 };
 
 }  // namespace kestrel::document

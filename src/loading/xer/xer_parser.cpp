@@ -115,15 +115,24 @@ bool IsEmptyRow(std::string_view fields) {
     return fields.find_first_not_of("\t\r") == std::string_view::npos;
 }
 
-void ReadRowLine(std::string_view fields, bool hasFields, const Block& block, std::string& scratch,
-                 XerSink& sink) {
+void ReadRowLine(std::string_view fields, bool hasFields, int table, const std::vector<int>& codes,
+                 size_t usedColumns, std::string& scratch, XerSink& sink) {
     if (!hasFields || IsEmptyRow(fields)) return;
-    void* record = sink.OnRow(block.table);
-    if (!record || block.usedColumns == 0) return;
+    void* record = sink.OnRow(table);
+    if (!record || usedColumns == 0) return;
     ForEachField(fields, scratch, [&](size_t i, std::string_view value) {
-        if (int code = block.codes[i]) sink.OnValue(block.table, record, code, value);
-        return i + 1 < block.usedColumns;
+        if (int code = codes[i]) sink.OnValue(table, record, code, value);
+        return i + 1 < usedColumns;
     });
+}
+
+// A marker line: "%" and one letter, then a tab or the end. Returns the letter, or 0 for any
+// other line; `fields` takes what follows the tab.
+char Marker(std::string_view line, bool& hasFields, std::string_view& fields) {
+    if (line.size() < 2 || line[0] != '%' || (line.size() > 2 && line[2] != '\t')) return 0;
+    hasFields = line.size() > 2;
+    fields = hasFields ? line.substr(3) : std::string_view();
+    return line[1];
 }
 
 }  // namespace
@@ -161,24 +170,100 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
 
     Block block;
     while (p < end) {
-        const std::string_view line = NextLine(p, end);
-        // Markers are exactly two characters: "%T", "%F", "%R" or "%E", then a tab or the end.
-        if (line.size() < 2 || line[0] != '%' || (line.size() > 2 && line[2] != '\t')) continue;
-        const bool hasFields = line.size() > 2;
-        const std::string_view fields = hasFields ? line.substr(3) : std::string_view();
-        switch (line[1]) {
+        bool hasFields = false;
+        std::string_view fields;
+        switch (Marker(NextLine(p, end), hasFields, fields)) {
             case 'T': ReadTableLine(fields, hasFields, block, scratch, result); break;
             case 'F':
                 if (block.table > 0 && hasFields) ReadFieldLine(fields, block, scratch);
                 break;
             case 'R':
-                if (block.table > 0) ReadRowLine(fields, hasFields, block, scratch, sink);
+                if (block.table > 0)
+                    ReadRowLine(fields, hasFields, block.table, block.codes, block.usedColumns,
+                                scratch, sink);
                 break;
             case 'E': result.ok = true; return result;
             default: break;
         }
     }
     return result;  // no "%E": the file was cut short
+}
+
+XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partBytes) {
+    XerSplit split;
+    const std::string_view text = TextPart(bytes);
+    if (text.empty()) return split;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::string scratch;
+
+    const std::string_view first = NextLine(p, end);
+    if (!IsHeaderLine(first)) return split;
+    ForEachField(first, scratch, [&](size_t i, std::string_view field) {
+        header.OnHeaderField(int(i) + 1, field);
+        return true;
+    });
+
+    // The same walk as parse, handing no row on: runs of rows become parts, cut where a marker
+    // line changes the table or its columns, or where a part has grown to partBytes.
+    Block block;
+    bool columnsChanged = true;
+    const char* partStart = nullptr;
+    const auto closePart = [&](const char* at) {
+        if (!partStart) return;
+        if (columnsChanged) {
+            split.columns.push_back({block.codes, block.usedColumns});
+            columnsChanged = false;
+        }
+        split.parts.push_back({block.table, split.columns.size() - 1,
+                               std::string_view(partStart, size_t(at - partStart))});
+        partStart = nullptr;
+    };
+    while (p < end) {
+        const char* const lineStart = p;
+        bool hasFields = false;
+        std::string_view fields;
+        const char marker = Marker(NextLine(p, end), hasFields, fields);
+        switch (marker) {
+            case 'T':
+            case 'F':
+            case 'E': closePart(lineStart); break;
+            default: break;
+        }
+        switch (marker) {
+            case 'T':
+                ReadTableLine(fields, hasFields, block, scratch, split.result);
+                columnsChanged = true;
+                break;
+            case 'F':
+                if (block.table > 0 && hasFields) {
+                    ReadFieldLine(fields, block, scratch);
+                    columnsChanged = true;
+                }
+                break;
+            case 'R':
+                if (block.table > 0 && !partStart) partStart = lineStart;
+                if (partStart && size_t(p - partStart) >= partBytes) closePart(p);
+                break;
+            case 'E': split.result.ok = true; return split;
+            default: break;
+        }
+    }
+    closePart(p);
+    return split;  // no "%E": the file was cut short
+}
+
+void xer_parser::read_rows(const XerSplit& split, const XerRowPart& part, XerSink& sink) {
+    const XerColumns& columns = split.columns[part.layout];
+    const char* p = part.rows.data();
+    const char* const end = p + part.rows.size();
+    std::string scratch;
+    while (p < end) {
+        bool hasFields = false;
+        std::string_view fields;
+        if (Marker(NextLine(p, end), hasFields, fields) == 'R')
+            ReadRowLine(fields, hasFields, part.table, columns.codes, columns.used, scratch, sink);
+    }
 }
 
 XerParseResult xer_parser::parse_file(const std::filesystem::path& path, XerSink& sink) {

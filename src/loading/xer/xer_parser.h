@@ -24,6 +24,27 @@ struct XerParseResult {
     std::vector<std::string> skippedTables;  ///< unrecognised table names, once each, in file order
 };
 
+/// A run of row lines of one known table, read by one column layout; parts of one file can be
+/// read on different threads, each into a sink of its own.
+struct XerRowPart {
+    int table = 0;
+    size_t layout = 0;      ///< index into XerSplit::columns
+    std::string_view rows;  ///< whole lines, the last one's LF included when it has one
+};
+
+/// The column codes of a "%F" line (0 for an unknown column) and how many of them a row needs.
+struct XerColumns {
+    std::vector<int> codes;
+    size_t used = 0;
+};
+
+/// A file cut into row parts at table and line boundaries, in file order.
+struct XerSplit {
+    XerParseResult result;
+    std::vector<XerColumns> columns;
+    std::vector<XerRowPart> parts;
+};
+
 /// The XER reader; stateless, every operation is static.
 class xer_parser {
 public:
@@ -31,6 +52,11 @@ public:
     static bool is_xer_file(const std::filesystem::path& path);
     /// Walks XER text in place; the bytes must outlive the call only.
     static XerParseResult parse(std::string_view bytes, XerSink& sink);
+    /// Reads the header into the sink and cuts the rows into parts of about `partBytes` (never a
+    /// line apart); reading every part in order with read_rows hands a sink what parse would.
+    static XerSplit split(std::string_view bytes, XerSink& header, size_t partBytes);
+    /// Hands the rows of one part to a sink.
+    static void read_rows(const XerSplit& split, const XerRowPart& part, XerSink& sink);
     /// Maps the file read-only and parses it; a file that cannot be read fails.
     static XerParseResult parse_file(const std::filesystem::path& path, XerSink& sink);
 };

@@ -158,6 +158,11 @@ TEST(XerLoadFaults, RunningOutOfMemoryIsAFailedLoad) {
         EXPECT_FALSE(fromFile.LoadFromFile(folder.path() / "huge.xer"));
         EXPECT_EQ(fromFile.LastLoadFailure(), Document::LoadFailure::OutOfMemory);
         EXPECT_EQ(LoadBaselineDocument(folder.path() / "huge.xer"), nullptr);
+        // A part read on another thread fails the same way, and the load still ends.
+        Document_xer inParts;
+        inParts.SetParseThreads(4, 64);
+        EXPECT_FALSE(inParts.LoadFromFile(folder.path() / "huge.xer"));
+        EXPECT_EQ(inParts.LastLoadFailure(), Document::LoadFailure::OutOfMemory);
     }
     EXPECT_EQ(CurrencySymbol, L"$");  // nothing of the failed file stays set
     Document_xer cut;

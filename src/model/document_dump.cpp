@@ -1,0 +1,86 @@
+#include "model/document_dump.h"
+
+#include "catalogue/field_catalog.h"
+
+namespace kestrel::document {
+namespace {
+
+void AppendUtf8(std::string& out, wchar_t wc) {
+    const uint32_t c = uint32_t(wc);
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | ((c >> 18) & 0x07)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+void AppendText(std::string& out, const std::wstring& text) {
+    for (wchar_t c : text) {
+        switch (c) {
+            case L'\t': out += "\\t"; break;
+            case L'\n': out += "\\n"; break;
+            case L'\r': out += "\\r"; break;
+            default: AppendUtf8(out, c); break;
+        }
+    }
+}
+
+void AppendName(std::string& out, const FieldDef& f) {
+    if (f.XerNameView().empty())
+        out += std::to_string(f.FieldId());
+    else
+        out += f.XerNameView();
+}
+
+template <class List, class Answer>
+void DumpTable(const Document& doc, const char* table, const List& records,
+               std::initializer_list<FieldTable> tables, Answer answer,
+               const std::function<void(std::string_view)>& line) {
+    std::string out;
+    for (const auto& r : records) {
+        out.assign(table);
+        for (FieldTable t : tables) {
+            for (const FieldDef& f : doc.fields->Fields(t)) {
+                out.push_back('\t');
+                AppendName(out, f);
+                out.push_back('=');
+                AppendText(out, answer(*r, int(f.FieldId()))->to_string());
+            }
+        }
+        out.push_back('\n');
+        line(out);
+    }
+}
+
+}  // namespace
+
+void DumpDocument(Document& doc, const std::function<void(std::string_view)>& line) {
+    const auto column = [](auto& r, int id) { return r.GetColumnValue(id); };
+    // WBS nodes before projects: a project's roll-ups read its nodes' values.
+    DumpTable(doc, "PROJWBS", doc.wbs, {FieldTable::Wbs}, column, line);
+    DumpTable(doc, "PROJECT", doc.projects, {FieldTable::Project}, column, line);
+    DumpTable(doc, "TASK", doc.activities, {FieldTable::Activity}, column, line);
+    DumpTable(doc, "RSRC", doc.resources, {FieldTable::Resource}, column, line);
+    DumpTable(doc, "TASKRSRC", doc.assignments, {FieldTable::Assignment}, column, line);
+    DumpTable(
+        doc, "TASKPRED", doc.relationships, {FieldTable::Predecessor, FieldTable::Successor},
+        [](RelationshipRecord& r, int id) { return r.GetValue(id); }, line);
+}
+
+std::string DumpDocument(Document& doc) {
+    std::string all;
+    DumpDocument(doc, [&](std::string_view line) { all += line; });
+    return all;
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,147 @@
+// A parse split into parts read on several threads makes the document one thread would: the same
+// records in the same order, whatever the cuts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dump_compare.h"
+#include "loading/xer/xer_document.h"
+#include "model/document_dump.h"
+#include "values/app_settings.h"
+#include "values/label_table.h"
+#include "values/number_format.h"
+
+namespace kestrel::document {
+namespace {
+
+/// The dump, the skipped tables and the size of every list: what a load made.
+std::string Outcome(Document_xer& doc) {
+    std::string all = DumpDocument(doc);
+    for (const std::string& name : doc.SkippedTables()) all += "skipped " + name + "\n";
+    for (size_t n : {doc.activity_codes.size(),
+                     doc.activity_code_types.size(),
+                     doc.activity_code_assignments.size(),
+                     doc.activity_steps.size(),
+                     doc.obs.size(),
+                     doc.wbs.size(),
+                     doc.activities.size(),
+                     doc.projects.size(),
+                     doc.relationships.size(),
+                     doc.resources.size(),
+                     doc.resource_rates.size(),
+                     doc.resource_codes.size(),
+                     doc.resource_code_types.size(),
+                     doc.resource_code_assignments.size(),
+                     doc.resource_roles.size(),
+                     doc.assignments.size(),
+                     doc.shifts.size(),
+                     doc.shift_periods.size(),
+                     doc.calendars.size(),
+                     doc.roles.size(),
+                     doc.role_rates.size(),
+                     doc.role_limits.size(),
+                     doc.currencies.size(),
+                     doc.project_codes.size(),
+                     doc.project_code_types.size(),
+                     doc.project_code_assignments.size(),
+                     doc.udf_types.size(),
+                     doc.udf_values.size(),
+                     doc.memo_types.size(),
+                     doc.activity_memos.size(),
+                     doc.wbs_memos.size(),
+                     doc.resource_curves.size(),
+                     doc.units_of_measure.size(),
+                     doc.activity_feedback.size(),
+                     doc.activity_notes.size()})
+        all += std::to_string(n) + " ";
+    return all;
+}
+
+class ParallelParse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        LabelTable::Instance().SetUpLanguage(L"ENU");  // as xer_dump, which made the dumps
+    }
+    void TearDown() override {
+        Reset();
+        LabelTable::Instance().ResetForTests();
+    }
+    static void Reset() {
+        ResetSettings();
+        ResetNumberFormats();
+    }
+};
+
+TEST_F(ParallelParse, FixturesLoadAsOnOneThread) {
+    for (const char* name : {"two_projects_v23.12.xer", "generated_300.xer",
+                             "cyrillic_cp1251_v20.12.xer", "short_rows_v8.2.xer"}) {
+        SCOPED_TRACE(name);
+        // Parts of a few lines each: every table is cut many times.
+        Document_xer parts;
+        parts.SetParseThreads(4, 512);
+        ASSERT_TRUE(parts.LoadFromFile(test::Fixture(name)));
+        EXPECT_GT(parts.ParseThreadsUsed(), 1u);
+        test::ExpectDumpUnchanged(parts, name);
+        Reset();
+        Document_xer one;
+        one.SetParseThreads(1);
+        ASSERT_TRUE(one.LoadFromFile(test::Fixture(name)));
+        EXPECT_EQ(one.ParseThreadsUsed(), 1u);
+        // Megabytes each: a difference is named, not printed.
+        EXPECT_TRUE(Outcome(parts) == Outcome(one)) << "not what one thread loads";
+        // Records know their place and their document as the adders set them.
+        for (size_t k = 0; k < parts.activities.size(); ++k) {
+            ASSERT_EQ(parts.activities[k]->index.value(), int32_t(k));
+            ASSERT_EQ(parts.activities[k]->document, &parts);
+        }
+        Reset();
+    }
+}
+
+TEST_F(ParallelParse, MarkersBetweenRowsReadAsOnOneThread) {
+    const std::string header = "ERMHDR\t8.2\t2020-03-17\tP\tu\tU\tdb\tPM\tUSD\n";
+    const std::string task = "%T\tTASK\n%F\ttask_id\ttask_code\ttask_name\n";
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"rows before any table", "%R\t9\tX\tnone\n" + task + "%R\t1\tA\ta\n%E\n"},
+        {"second column line adds columns",
+         "%T\tTASK\n%F\ttask_id\n%R\t1\n%F\ttask_code\n%R\t2\tB\n%R\t3\tC\n%E\n"},
+        {"unknown table between",
+         task + "%R\t1\tA\ta\n%T\tNOPE\n%F\tx\n%R\tz\n" + task + "%R\t2\tB\tb\n%E\n"},
+        {"rows after the end", task + "%R\t1\tA\ta\n%R\t2\tB\tb\n%E\n%R\t3\tC\tc\n"},
+        {"CR line ends, empty rows, strays",
+         "%T\tTASK\r\n%F\ttask_id\ttask_code\r\n%R\t1\tA\r\n%R\t\t\r\n%X\tq\njunk\n%R\t2\tB\r\n"
+         "%R\n%E\r\n"},
+        {"table with no column line", "%T\tTASK\n%R\t1\tA\n%R\t2\n" + task + "%R\t3\tC\tc\n%E\n"},
+        {"end marker as the last line without LF", task + "%R\t1\tA\ta\n%E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = header + c.body;
+        Document_xer one;
+        one.SetParseThreads(1);
+        ASSERT_TRUE(one.LoadFromText(text));
+        const std::string expected = Outcome(one);
+        for (size_t partBytes : {size_t(1), size_t(7), size_t(40)}) {
+            SCOPED_TRACE(partBytes);
+            Reset();
+            Document_xer parts;
+            parts.SetParseThreads(3, partBytes);
+            ASSERT_TRUE(parts.LoadFromText(text));
+            EXPECT_EQ(Outcome(parts), expected);
+        }
+        Reset();
+    }
+    // Cut short: fails on any number of threads.
+    Document_xer cut;
+    cut.SetParseThreads(3, 1);
+    EXPECT_FALSE(cut.LoadFromText(header + task + "%R\t1\tA\ta\n%R\t2\tB\tb\n"));
+    EXPECT_EQ(cut.LastLoadFailure(), Document::LoadFailure::Unreadable);
+}
+
+}  // namespace
+}  // namespace kestrel::document
