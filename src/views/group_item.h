@@ -243,8 +243,17 @@ private:
 
     struct PeriodTable {
         uint32_t unit = 0;
+        // Every period's sum, taken in one pass over the members: a period that is absent sums
+        // to zero. Otherwise `sums` holds the periods asked for so far.
+        bool whole = false;
+        bool wholeTried = false;
         std::map<int64_t, double> sums;
     };
+    /// The band's table for (field, unit) with every period's sum, built on first use; null when
+    /// some member's periods cannot be bounded, or while the worker is running.
+    const PeriodTable* WholePeriods(const RowList& children, int fieldId, uint32_t unit);
+    static bool SumAllPeriods(const RowList& children, int fieldId, uint32_t unit,
+                              std::map<int64_t, double>& sums);
     std::map<int, std::vector<PeriodTable>> m_periods;
     bool m_unitsExamined = false;
     bool m_hasMaterial = false;
