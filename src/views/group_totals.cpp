@@ -636,7 +636,69 @@ bool KindDays(const document::AssignmentRecord& a, int kind, int64_t& first, int
     return true;
 }
 
+/// The instant a running value's period is measured from, as the cell's value reads it.
+int64_t RunningPeriodOf(int64_t cell, uint32_t unit) {
+    if (IsDayUnit(unit)) return cell;
+    if (unit == 4) return cell - WeekdayIndex(cell) * kDay;
+    return PeriodOf(cell, unit);
+}
+
+/// Where a kind's running value is zero (periods starting before `zeroBefore`) and where it
+/// stops changing (periods starting at or after `constantFrom`); false when it is always zero.
+bool RunningWindow(const document::AssignmentRecord& a, int kind, int64_t& zeroBefore,
+                   int64_t& constantFrom) {
+    // No period is longer than a quarter: one that starts this long before a day ends before it.
+    constexpr int64_t kLongestPeriod = 93 * kDay;
+    if (kind == document::kActualSpread && !a.data_date.is_null() &&
+        a.start_date.greater(a.data_date)) {
+        constantFrom = DayStart(a.data_date.seconds());
+        zeroBefore = constantFrom - kLongestPeriod;
+        return true;
+    }
+    const document::DateBounds dates = document::KindDates(a, kind);
+    if (dates.end->is_null()) return false;
+    const bool remaining =
+        kind == document::kRemainingSpread || kind == document::kRemainingLateSpread;
+    constantFrom = DayStart(dates.end->seconds()) + (remaining ? kDay : kDay - 1);
+    const int64_t first = remaining && dates.start->is_null() ? constantFrom
+                                                              : DayStart(dates.start->seconds());
+    zeroBefore = first - kLongestPeriod;
+    return true;
+}
+
 }  // namespace
+
+void AssignmentGroupItem::BoundRunningMembers(const RowList& children, int fieldId,
+                                              uint32_t unit,
+                                              std::vector<PeriodTable::Member>& members) {
+    int kinds[2] = {0, 0};
+    const int kindCount = IsPeriodUnit(unit) ? KindsOf(fieldId - 26, kinds) : 0;
+    members.reserve(children.size());
+    for (const auto& child : children) {
+        const document::AssignmentRecord* a = child->IsAssignmentRow() ? child->GetAssignment()
+                                                                        : nullptr;
+        if (!a) {
+            members.push_back({nullptr, child.get(), 0, 0, 0.0});
+            continue;
+        }
+        int64_t zeroBefore = 0;
+        int64_t constantFrom = 0;
+        bool any = false;
+        for (int k = 0; k < kindCount; ++k) {
+            int64_t z = 0;
+            int64_t c = 0;
+            if (!RunningWindow(*a, kinds[k], z, c)) continue;
+            zeroBefore = any ? std::min(zeroBefore, z) : z;
+            constantFrom = any ? std::max(constantFrom, c) : c;
+            any = true;
+        }
+        if (!any) continue;  // zero in every period
+        // A midnight cell more than a quarter later: its period starts after constantFrom.
+        const s_date later(DayStart(constantFrom) + 94 * kDay);
+        members.push_back({a, child.get(), zeroBefore, constantFrom,
+                           a->TimePhasedAmount(fieldId, later, int(unit))});
+    }
+}
 
 bool AssignmentGroupItem::SumAllPeriods(const RowList& children, int fieldId, uint32_t unit,
                                         std::map<int64_t, double>& sums) {
@@ -728,13 +790,42 @@ double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fie
         auto kept = table->sums.find(periodStart.seconds());
         if (kept != table->sums.end()) return kept->second;
     }
-    double sum = 0.0;
-    for (const auto& child : children)
-        sum += child->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
     document::Document* doc = GetDocument();
+    const bool done = doc && doc->busy.load(std::memory_order_acquire) == 0;
+    const bool running = fieldId >= 748 && fieldId <= 773;
+    if (running && done && table == tables.end()) {
+        tables.push_back(PeriodTable{});
+        table = tables.end() - 1;
+        table->unit = unit;
+    }
+    double sum = 0.0;
+    if (running && done) {
+        if (!table->membersBuilt) {
+            BoundRunningMembers(children, fieldId, unit, table->members);
+            table->membersBuilt = true;
+        }
+        const int64_t cell = periodStart.seconds();
+        const bool zeroCell = !IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) ||
+                              (unit == 8 && cell % kDay != 0);
+        const int64_t p = zeroCell ? 0 : RunningPeriodOf(cell, unit);
+        // Members in their order, as the rows would give them.
+        for (const PeriodTable::Member& m : table->members) {
+            if (!m.assignment)
+                sum += m.row->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
+            else if (zeroCell || p < m.zeroBefore)
+                continue;
+            else if (p >= m.constantFrom)
+                sum += m.constant;
+            else
+                sum += m.assignment->TimePhasedAmount(fieldId, periodStart, int(unit));
+        }
+    } else {
+        for (const auto& child : children)
+            sum += child->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
+    }
     // A sum taken while the worker still fills the assignments would stay wrong: keep it only
     // once the worker is done.
-    if (doc && doc->busy.load(std::memory_order_acquire) == 0) {
+    if (done) {
         if (table == tables.end()) {
             tables.push_back(PeriodTable{});
             table = tables.end() - 1;

@@ -234,7 +234,7 @@ TEST_F(PeriodSumsTest, OnePassSumsMatchPeriodByPeriodSums) {
     }
     ASSERT_TRUE(nested);
 
-    const int ids[] = {722, 725, 726, 727, 728, 737, 740, 741, 742, 743, 751};
+    const int ids[] = {722, 725, 726, 727, 728, 737, 740, 741, 742, 743, 748, 751, 752, 766, 769};
     const uint32_t units[] = {5, 8, 4, 2, 3, 1};
     for (int id : ids) {
         for (uint32_t unit : units) {
