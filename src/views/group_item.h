@@ -21,6 +21,7 @@
 #include "values/s_val.h"
 
 namespace kestrel::document {
+class AssignmentRecord;
 class CalendarRecord;
 class Document;
 class FieldDef;
@@ -243,8 +244,30 @@ private:
 
     struct PeriodTable {
         uint32_t unit = 0;
+        // Every period's sum, taken in one pass over the members: a period that is absent sums
+        // to zero. Otherwise `sums` holds the periods asked for so far.
+        bool whole = false;
+        bool wholeTried = false;
         std::map<int64_t, double> sums;
+        // Running values: where each member is zero, where it stops changing and its value from
+        // there on, so that a new period reads only the members whose work it meets.
+        struct Member {
+            const document::AssignmentRecord* assignment;  // null: ask the row
+            Row* row;
+            int64_t zeroBefore;
+            int64_t constantFrom;
+            double constant;
+        };
+        bool membersBuilt = false;
+        std::vector<Member> members;
     };
+    static void BoundRunningMembers(const RowList& children, int fieldId, uint32_t unit,
+                                    std::vector<PeriodTable::Member>& members);
+    /// The band's table for (field, unit) with every period's sum, built on first use; null when
+    /// some member's periods cannot be bounded, or while the worker is running.
+    const PeriodTable* WholePeriods(const RowList& children, int fieldId, uint32_t unit);
+    static bool SumAllPeriods(const RowList& children, int fieldId, uint32_t unit,
+                              std::map<int64_t, double>& sums);
     std::map<int, std::vector<PeriodTable>> m_periods;
     bool m_unitsExamined = false;
     bool m_hasMaterial = false;

@@ -13,7 +13,9 @@
 #include "model/reference_records.h"
 #include "model/resource_record.h"
 #include "model/task_record.h"
+#include "model/time_phased.h"
 #include "model/wbs_record.h"
+#include "values/day_arith.h"
 #include "values/s_cost.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
@@ -533,8 +535,254 @@ ValuePtr AssignmentGroupItem::ComputeTotal(const RowList& children, int fieldId)
     }
 }
 
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kMaxSpanDays = 400 * 366;
+
+bool IsDayUnit(uint32_t unit) noexcept { return unit == 5 || unit == 6 || unit == 8; }
+
+bool IsPeriodUnit(uint32_t unit) noexcept { return IsDayUnit(unit) || (unit >= 1 && unit <= 4); }
+
+int64_t MonthAfter(int64_t t, int64_t months) {
+    const DateFields f = BreakDownUtc(t);
+    return MonthStart(f.year, f.month + months).seconds();
+}
+
+/// The start of the period of a timescale unit that holds the instant, as an assignment's
+/// period value reads it (weeks begin on Sunday, quarters in January, April, July, October).
+int64_t PeriodOf(int64_t t, uint32_t unit) {
+    if (IsDayUnit(unit)) return DayStart(t);
+    if (unit == 4) return DayStart(t - WeekdayIndex(t) * kDay);
+    const DateFields f = BreakDownUtc(t);
+    if (unit == 1) return MonthStart(f.year, f.month - (f.month - 1) % 3).seconds();
+    return MonthStart(f.year, f.month).seconds();
+}
+
+int64_t NextPeriod(int64_t start, uint32_t unit) {
+    if (IsDayUnit(unit)) return start + kDay;
+    if (unit == 4) return start + 7 * kDay;
+    return MonthAfter(start, unit == 1 ? 3 : 1);
+}
+
+/// The period a cell reads; false where every assignment's value is zero (an hour cell other
+/// than midnight, the zero date).
+bool PeriodKey(int64_t cell, uint32_t unit, int64_t& key) {
+    if (!IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) || (unit == 8 && cell % kDay != 0))
+        return false;
+    key = PeriodOf(cell, unit);
+    return true;
+}
+
+/// The spread kinds a daily usage id draws on; none for ids that are always zero.
+int KindsOf(int fieldId, int (&kinds)[2]) {
+    switch (fieldId) {
+        case 722: case 723: case 724: case 737: case 738: case 739:
+            kinds[0] = document::kActualSpread;
+            return 1;
+        case 725: case 740:
+            kinds[0] = document::kActualSpread;
+            kinds[1] = document::kRemainingSpread;
+            return 2;
+        case 726: case 741: kinds[0] = document::kPlannedSpread; return 1;
+        case 727: case 742: kinds[0] = document::kRemainingSpread; return 1;
+        case 728: case 743: kinds[0] = document::kRemainingLateSpread; return 1;
+        default: return 0;
+    }
+}
+
+/// The first and last days (midnights) on which a kind can give an assignment a value; false
+/// when it gives none. Mirrors the windows the daily values are cut from.
+bool KindDays(const document::AssignmentRecord& a, int kind, int64_t& first, int64_t& last) {
+    if (kind == document::kActualSpread && !a.data_date.is_null() &&
+        !a.start_date.less(a.data_date)) {
+        first = last = DayStart(a.data_date.seconds());
+        return true;
+    }
+    if (a.manual_curve) {
+        // The curve's window: the days whose midnight lies before its end.
+        const s_date* start = &a.target_start_date;
+        const s_date* end = &a.target_end_date;
+        if (kind == document::kActualSpread) start = &a.start_date, end = &a.data_date;
+        if (kind == document::kRemainingSpread || kind == document::kRemainingLateSpread)
+            start = &a.restart_date, end = &a.reend_date;
+        if (start->is_null() || end->is_null()) return false;
+        const auto clamp = [](int64_t t) {
+            return std::clamp(t, -document::CalendarRecord::kInstantLimit,
+                              document::CalendarRecord::kInstantLimit);
+        };
+        first = DayStart(clamp(start->seconds()));
+        const int64_t e = clamp(end->seconds());
+        if (e <= first) return false;
+        last = DayStart(e - 1);
+        return true;
+    }
+    if (kind == document::kRemainingSpread || kind == document::kRemainingLateSpread) {
+        if (a.restart_date.is_null()) return false;
+        if (!a.reend_date.is_null()) {
+            const int64_t s = a.restart_date.seconds();
+            const int64_t e = a.reend_date.seconds();
+            if (s == e) {
+                first = last = DayStart(s);
+                return true;
+            }
+            if (s > e) return false;
+        }
+    }
+    const document::AssignmentSpreads* spreads = a.Spreads();
+    if (!spreads || spreads->DayCount(kind) == 0) return false;
+    first = spreads->FirstDay(kind);
+    last = first + int64_t(spreads->DayCount(kind) - 1) * kDay;
+    return true;
+}
+
+/// The instant a running value's period is measured from, as the cell's value reads it.
+int64_t RunningPeriodOf(int64_t cell, uint32_t unit) {
+    if (IsDayUnit(unit)) return cell;
+    if (unit == 4) return cell - WeekdayIndex(cell) * kDay;
+    return PeriodOf(cell, unit);
+}
+
+/// Where a kind's running value is zero (periods starting before `zeroBefore`) and where it
+/// stops changing (periods starting at or after `constantFrom`); false when it is always zero.
+bool RunningWindow(const document::AssignmentRecord& a, int kind, int64_t& zeroBefore,
+                   int64_t& constantFrom) {
+    // No period is longer than a quarter: one that starts this long before a day ends before it.
+    constexpr int64_t kLongestPeriod = 93 * kDay;
+    if (kind == document::kActualSpread && !a.data_date.is_null() &&
+        a.start_date.greater(a.data_date)) {
+        constantFrom = DayStart(a.data_date.seconds());
+        zeroBefore = constantFrom - kLongestPeriod;
+        return true;
+    }
+    const document::DateBounds dates = document::KindDates(a, kind);
+    if (dates.end->is_null()) return false;
+    const bool remaining =
+        kind == document::kRemainingSpread || kind == document::kRemainingLateSpread;
+    constantFrom = DayStart(dates.end->seconds()) + (remaining ? kDay : kDay - 1);
+    const int64_t first = remaining && dates.start->is_null() ? constantFrom
+                                                              : DayStart(dates.start->seconds());
+    zeroBefore = first - kLongestPeriod;
+    return true;
+}
+
+}  // namespace
+
+void AssignmentGroupItem::BoundRunningMembers(const RowList& children, int fieldId,
+                                              uint32_t unit,
+                                              std::vector<PeriodTable::Member>& members) {
+    int kinds[2] = {0, 0};
+    const int kindCount = IsPeriodUnit(unit) ? KindsOf(fieldId - 26, kinds) : 0;
+    members.reserve(children.size());
+    for (const auto& child : children) {
+        const document::AssignmentRecord* a = child->IsAssignmentRow() ? child->GetAssignment()
+                                                                        : nullptr;
+        if (!a) {
+            members.push_back({nullptr, child.get(), 0, 0, 0.0});
+            continue;
+        }
+        int64_t zeroBefore = 0;
+        int64_t constantFrom = 0;
+        bool any = false;
+        for (int k = 0; k < kindCount; ++k) {
+            int64_t z = 0;
+            int64_t c = 0;
+            if (!RunningWindow(*a, kinds[k], z, c)) continue;
+            zeroBefore = any ? std::min(zeroBefore, z) : z;
+            constantFrom = any ? std::max(constantFrom, c) : c;
+            any = true;
+        }
+        if (!any) continue;  // zero in every period
+        // A midnight cell more than a quarter later: its period starts after constantFrom.
+        const s_date later(DayStart(constantFrom) + 94 * kDay);
+        members.push_back({a, child.get(), zeroBefore, constantFrom,
+                           a->TimePhasedAmount(fieldId, later, int(unit))});
+    }
+}
+
+bool AssignmentGroupItem::SumAllPeriods(const RowList& children, int fieldId, uint32_t unit,
+                                        std::map<int64_t, double>& sums) {
+    int kinds[2] = {0, 0};
+    const int kindCount = IsPeriodUnit(unit) ? KindsOf(fieldId, kinds) : 0;
+    // Each period's sum takes its members' values in member order, skipping only zeros, so it
+    // is the very double a period-by-period sum gives.
+    for (const auto& child : children) {
+        if (child->IsGroupRow()) {
+            GroupRow& band = static_cast<GroupRow&>(*child);
+            if (!band.GetItem().IsAssignmentGroupItem()) return false;
+            const PeriodTable* nested = static_cast<AssignmentGroupItem&>(band.GetItem())
+                                            .WholePeriods(band.Children(), fieldId, unit);
+            if (!nested) return false;
+            for (const auto& [period, sum] : nested->sums) sums[period] += sum;
+            continue;
+        }
+        const document::AssignmentRecord* a = child->IsAssignmentRow() ? child->GetAssignment()
+                                                                        : nullptr;
+        if (!a) return false;  // other rows are not bounded here
+        int64_t first = 0;
+        int64_t last = 0;
+        bool any = false;
+        for (int k = 0; k < kindCount; ++k) {
+            int64_t f = 0;
+            int64_t l = 0;
+            if (!KindDays(*a, kinds[k], f, l)) continue;
+            first = any ? std::min(first, f) : f;
+            last = any ? std::max(last, l) : l;
+            any = true;
+        }
+        if (!any) continue;
+        // Dates centuries apart would take a period per day for ever: asked cell by cell instead.
+        if (last - first > kMaxSpanDays * kDay) return false;
+        auto hint = sums.end();
+        for (int64_t p = PeriodOf(first, unit); p <= last; p = NextPeriod(p, unit)) {
+            // A day cell at the zero date reads nothing, but one later that day reads the day.
+            const s_date cell(p == 0 && unit != 8 ? 1 : p);
+            const double value = a->TimePhasedAmount(fieldId, cell, int(unit));
+            if (value == 0.0) continue;
+            hint = sums.try_emplace(hint, p, 0.0);
+            hint->second += value;
+            ++hint;
+        }
+    }
+    return true;
+}
+
+const AssignmentGroupItem::PeriodTable* AssignmentGroupItem::WholePeriods(const RowList& children,
+                                                                          int fieldId,
+                                                                          uint32_t unit) {
+    // Cumulative values go on without end after a member's work.
+    if (fieldId >= 748 && fieldId <= 773) return nullptr;
+    document::Document* doc = GetDocument();
+    if (!doc || doc->busy.load(std::memory_order_acquire) != 0) return nullptr;
+    std::vector<PeriodTable>& tables = m_periods[fieldId];
+    auto table = std::find_if(tables.begin(), tables.end(),
+                              [unit](const PeriodTable& t) { return t.unit == unit; });
+    if (table != tables.end() && table->wholeTried) return table->whole ? &*table : nullptr;
+    std::map<int64_t, double> sums;
+    const bool whole = SumAllPeriods(children, fieldId, unit, sums);
+    if (table == tables.end()) {
+        tables.push_back(PeriodTable{});
+        table = tables.end() - 1;
+        table->unit = unit;
+    }
+    table->wholeTried = true;
+    if (!whole) return nullptr;
+    table->whole = true;
+    table->sums = std::move(sums);
+    return &*table;
+}
+
 double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fieldId,
                                                 s_date periodStart, uint32_t unit) {
+    ExamineUnits(children);
+    // A large band asked member by member for every cell stalls the first paint: all its
+    // periods are summed in one pass where the members' days are known.
+    if (const PeriodTable* whole = WholePeriods(children, fieldId, unit)) {
+        int64_t key = 0;
+        if (!PeriodKey(periodStart.seconds(), unit, key)) return 0.0;
+        auto kept = whole->sums.find(key);
+        return kept == whole->sums.end() ? 0.0 : kept->second;
+    }
     std::vector<PeriodTable>& tables = m_periods[fieldId];
     auto table = std::find_if(tables.begin(), tables.end(),
                               [unit](const PeriodTable& t) { return t.unit == unit; });
@@ -542,17 +790,46 @@ double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fie
         auto kept = table->sums.find(periodStart.seconds());
         if (kept != table->sums.end()) return kept->second;
     }
-    double sum = 0.0;
-    for (const auto& child : children)
-        sum += child->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
-    ExamineUnits(children);
     document::Document* doc = GetDocument();
+    const bool done = doc && doc->busy.load(std::memory_order_acquire) == 0;
+    const bool running = fieldId >= 748 && fieldId <= 773;
+    if (running && done && table == tables.end()) {
+        tables.push_back(PeriodTable{});
+        table = tables.end() - 1;
+        table->unit = unit;
+    }
+    double sum = 0.0;
+    if (running && done) {
+        if (!table->membersBuilt) {
+            BoundRunningMembers(children, fieldId, unit, table->members);
+            table->membersBuilt = true;
+        }
+        const int64_t cell = periodStart.seconds();
+        const bool zeroCell = !IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) ||
+                              (unit == 8 && cell % kDay != 0);
+        const int64_t p = zeroCell ? 0 : RunningPeriodOf(cell, unit);
+        // Members in their order, as the rows would give them.
+        for (const PeriodTable::Member& m : table->members) {
+            if (!m.assignment)
+                sum += m.row->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
+            else if (zeroCell || p < m.zeroBefore)
+                continue;
+            else if (p >= m.constantFrom)
+                sum += m.constant;
+            else
+                sum += m.assignment->TimePhasedAmount(fieldId, periodStart, int(unit));
+        }
+    } else {
+        for (const auto& child : children)
+            sum += child->GetTimephasedValue(fieldId, periodStart, unit)->as_double();
+    }
     // A sum taken while the worker still fills the assignments would stay wrong: keep it only
     // once the worker is done.
-    if (doc && doc->busy.load(std::memory_order_acquire) == 0) {
+    if (done) {
         if (table == tables.end()) {
-            tables.push_back({unit, {}});
+            tables.push_back(PeriodTable{});
             table = tables.end() - 1;
+            table->unit = unit;
         }
         table->sums[periodStart.seconds()] = sum;
     }
@@ -561,22 +838,22 @@ double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fie
 
 ValuePtr AssignmentGroupItem::ComputeTimephasedTotal(const RowList& children, int fieldId,
                                                      s_date periodStart, uint32_t unit) {
-    const double value = SumPeriodOfChildren(children, fieldId, periodStart, unit);
     document::Document* doc = GetDocument();
     const document::FieldDef* entry =
         doc && doc->fields ? doc->fields->FindUsageFieldByBaseId(uint32_t(fieldId)) : nullptr;
-    if (!entry || entry->SummaryKind() != kSum) return ValuePtr(&s_val::null_value());
+    // Checked first: a band's period sums stand for what its cells show.
+    if (!entry || entry->SummaryKind() != kSum ||
+        (entry->ValueKind() != kUnits && entry->ValueKind() != kCost))
+        return ValuePtr(&s_val::null_value());
+    const double value = SumPeriodOfChildren(children, fieldId, periodStart, unit);
     if (entry->ValueKind() == kUnits) {
         if (value == 0.0) return ValuePtr(new s_unit());
         auto* units = new s_unit(value, 0);
         DressUnits(*units, false, FindGroupCalendar(children));
         return ValuePtr(units);
     }
-    if (entry->ValueKind() == kCost) {
-        if (value == 0.0) return ValuePtr(new s_cost());
-        return ValuePtr(new s_cost(value));
-    }
-    return ValuePtr(&s_val::null_value());
+    if (value == 0.0) return ValuePtr(new s_cost());
+    return ValuePtr(new s_cost(value));
 }
 
 }  // namespace kestrel::view

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assignment_table_fixture.h"
 #include "layouts/layout.h"
 #include "values/s_dur.h"
 #include "values/s_number.h"
@@ -201,6 +202,55 @@ TEST_F(AssignmentTotalsTest, PeriodSumsAreKeptOnlyOnceTheWorkerIsDone) {
     EXPECT_EQ(band->GetTimephasedValue(737, week, 2)->as_double(), 9.0);  // another timescale
     child->value.SetValue(0.0);
     EXPECT_TRUE(band->GetTimephasedValue(737, s_date(At(2024, 1, 14)), 4)->is_null());
+}
+
+}  // namespace
+}  // namespace kestrel::view
+
+namespace kestrel::view {
+namespace {
+
+using PeriodSumsTest = testing::AssignmentTableTest;
+
+/// Every band's period value against the sum its rows give one period at a time, bit for bit,
+/// for the daily, total and cumulative ids on every timescale, with nested bands.
+TEST_F(PeriodSumsTest, OnePassSumsMatchPeriodByPeriodSums) {
+    // Actual work (done before the data date) and costs, so that every kind gives values.
+    for (const auto& a : document->assignments) {
+        a->act_reg_qty = s_unit(3.25, s_unit::kWork);
+        a->act_qty = s_unit(3.25, s_unit::kWork);
+        a->remain_cost = s_cost(1000.0 / 3.0);
+        a->target_cost = s_cost(0.1 * a->target_qty.Value());
+    }
+    // By WBS: project bands over node bands, a node band over its own rows and a child band.
+    Spec().AddGroupBy(testing::kAssignmentWbs)->owner = document.get();
+    auto table = MakeTable();
+    std::vector<Row*> bands;
+    bool nested = false;
+    for (Row* row : table->GetVisibleRows().rows) {
+        if (!row->IsGroupRow()) continue;
+        bands.push_back(row);
+        for (const auto& child : row->Children()) nested = nested || child->IsGroupRow();
+    }
+    ASSERT_TRUE(nested);
+
+    const int ids[] = {722, 725, 726, 727, 728, 737, 740, 741, 742, 743, 748, 751, 752, 766, 769};
+    const uint32_t units[] = {5, 8, 4, 2, 3, 1};
+    for (int id : ids) {
+        for (uint32_t unit : units) {
+            SCOPED_TRACE(std::to_string(id) + " unit " + std::to_string(unit));
+            // Cells at midnights and mid-day, across the work and well outside it.
+            for (int64_t t = At(2024, 2, 20); t < At(2024, 7, 10); t += 86400 / 2) {
+                for (Row* band : bands) {
+                    double expected = 0.0;
+                    for (const auto& child : band->Children())
+                        expected += child->GetTimephasedValue(id, s_date(t), unit)->as_double();
+                    ASSERT_EQ(band->GetTimephasedValue(id, s_date(t), unit)->as_double(), expected)
+                        << "at " << t;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
