@@ -164,8 +164,9 @@ TEST(Sheet, AFarCornerCellCostsNoMemoryPerEmptyCell) {
     WorkbookFile again;
     ASSERT_TRUE(again.LoadWorkbookStream(saved.data(), saved.size())) << again.LastError();
     EXPECT_EQ(again.GetSheet(0)->GetCell(65535, 255)->doubleValue, 1.0);
-    // The saved stream's bytes are the only large cost: 168 MB, not gigabytes of cells.
-    EXPECT_LT(PeakMegabytes() - before, 700);
+    // The saved stream's bytes are the only large cost: 168 MB and its copies, about 700 MB under
+    // the sanitizers' accounting, not the 2.5 GB of a cell object per empty cell.
+    EXPECT_LT(PeakMegabytes() - before, 1200);
 
     // Asking for the corner of a new sheet grows the grid just as cheaply.
     const auto fresh = book.AddSheet("corner");
