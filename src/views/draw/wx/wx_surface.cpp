@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -303,7 +304,28 @@ void WxSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
     m_dc.GetClippingBox(&x, &y, &w, &h);  // the whole context when nothing is clipped
     const int margin = 64 + std::max(pen.width, 0);
     const Rect visible{x - margin, y - margin, x + w + margin, y + h + margin};
-    for (const auto& [a, b] : SplitIntoDashes(pen, from, to, &visible)) {
+    const auto dashes = SplitIntoDashes(pen, from, to, &visible);
+    // A dotted gridline is hundreds of one-pixel dashes: filled one by one they cost more than
+    // the rest of a chart's paint, so a thin straight one is filled as one path of the same boxes.
+    wxGraphicsContext* gc = m_dc.GetGraphicsContext();
+    if (gc && thin && pen.IsDashed() && dashes.size() > 1 && (from.x == to.x || from.y == to.y)) {
+        wxGraphicsPath path = gc->CreatePath();
+        size_t boxes = 0;
+        for (const auto& [a, b] : dashes) {
+            Rect rect;
+            if (!AxisLineRect(a, b, pen.width, rect) || rect.right <= rect.left ||
+                rect.bottom <= rect.top)
+                continue;
+            path.AddRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            ++boxes;
+        }
+        if (boxes == 0) return;
+        SelectNoPen();
+        SelectBrush(pen.color);
+        gc->FillPath(path);
+        return;
+    }
+    for (const auto& [a, b] : dashes) {
         Rect rect;
         if ((thin || !pen.IsDashed()) && AxisLineRect(a, b, pen.width, rect)) {
             FillRect(pen.color, rect);
