@@ -260,5 +260,25 @@ TEST_F(WxSurfaceTest, DottedLinesKeepTheirDotsAndFillAfterwards) {
     EXPECT_EQ(Pixel(35, 85), Color::PaleBlue);
 }
 
+TEST_F(WxSurfaceTest, ShapesReachingFarOffKeepTheirVisiblePart) {
+    {
+        WxSurface surface(*dc);
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        canvas.SetOrigin(0, 3000000);  // deep in a long chart
+        // A link from a row millions of pixels above to one in view, and a line down the table.
+        canvas.DrawConnector(1, Color::Red, 20, 10, 60, 3000050);
+        canvas.FillRect(Color::Blue, 100, 0, 1, 6000000);
+        canvas.FillPolygon({{150, 10}, {160, 20}, {150, 30}}, Color::SkyBlue);  // far above: nothing
+    }
+    image = bitmap.ConvertToImage();
+    EXPECT_EQ(Pixel(100, 0), Color::Blue);
+    EXPECT_EQ(Pixel(100, 120), Color::Blue);
+    EXPECT_EQ(Pixel(101, 120), Color::White);
+    EXPECT_EQ(Pixel(48, 20), Color::Red);   // the vertical run down to the successor
+    EXPECT_EQ(Pixel(55, 50), Color::Red);   // the run into its start
+    EXPECT_EQ(Pixel(150, 20), Color::White);
+}
+
 }  // namespace
 }  // namespace kestrel::view
