@@ -121,6 +121,8 @@ private:
     /// Row bounds and column bodies of the listed rows, so hit tests and the cell cursor never
     /// wait for a paint.
     void LayOutRowBounds();
+    /// The column bodies alone: a paint places only the rows it draws.
+    void LayOutColumnBodies();
 
     void DrawRows(const RectF& client);
     void DrawHeader(const RectF& client);

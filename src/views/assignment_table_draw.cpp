@@ -52,6 +52,14 @@ void AssignmentTableView::LayOutRowBounds() {
     const auto& rows = GetVisibleRows().rows;
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i]->SetBounds({0.0f, header + float(i) * step + 1.0f, width, step - 1.0f});
+    LayOutColumnBodies();
+}
+
+void AssignmentTableView::LayOutColumnBodies() {
+    Layout* layout = GetLayout();
+    if (!layout) return;
+    const float header = GetHeaderHeight();
+    const std::vector<float> edges = ColumnEdges();
     const float body = GetContentHeight() - header;
     for (size_t j = 0; j + 1 < edges.size(); ++j) {
         if (Column* column = layout->GetColumn(uint32_t(j)))
@@ -100,7 +108,8 @@ void AssignmentTableView::DrawRows(const RectF& client) {
     const float width = edges.back();
     const int columns = int(edges.size()) - 1;
 
-    LayOutRowBounds();
+    // Only the drawn rows are placed below, so a paint costs what shows, not the whole list.
+    LayOutColumnBodies();
 
     const double top = std::floor(double(oy) / step);
     const double bottom = top + std::floor(double(client.height) / step) + 1.0;
@@ -122,6 +131,7 @@ void AssignmentTableView::DrawRows(const RectF& client) {
     for (size_t i = first; i < end; ++i) {
         Row& row = *rows[i];
         const float y = header + float(i) * step;
+        row.SetBounds({0.0f, y + 1.0f, width, step - 1.0f});
         lastBottom = y + step;
         const bool highlighted = row.IsSelected() && !printing;
         if (columns <= 0) continue;

@@ -42,6 +42,16 @@ void RecordTreeTableView::ApplyScale() {
     m_textFont->SetSize(size);
 }
 
+void RecordTreeTableView::Rebuild() {
+    TableView::Rebuild();
+    const float header = GetHeaderHeight();
+    const float height = GetRowHeight();
+    const float width = GetContentWidth();
+    const auto& rows = GetVisibleRows().rows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->SetBounds({0.0f, header + float(i) * height + 1.0f, width, height - 1.0f});
+}
+
 float RecordTreeTableView::GetContentWidth() {
     float width = 0.0f;
     for (float w : m_widths) width += w;
@@ -92,10 +102,6 @@ void RecordTreeTableView::DrawRows(const RectF& client) {
     const float rh = GetRowHeight();
     const float oy = float(canvas.GetOriginY());
 
-    // Every listed row keeps its place, drawn or not, so nothing stale is ever tested against.
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i]->SetBounds({0.0f, hh + float(i) * rh + 1.0f, W, rh - 1.0f});
-
     // Every row that shows below the header, the one cut by the bottom edge included.
     const double first = std::floor(double(oy) / rh);
     const double last = std::floor(double(oy + client.height - hh) / rh) + 1.0;
@@ -105,6 +111,8 @@ void RecordTreeTableView::DrawRows(const RectF& client) {
     float y = hh + float(begin) * rh;
     for (size_t i = begin; i < end; ++i) {
         Row& row = *rows[i];
+        // Only the drawn rows are placed here: hit tests work from the row index, not bounds.
+        row.SetBounds({0.0f, y + 1.0f, W, rh - 1.0f});
         const bool selected = row.IsSelected();
         if (selected) canvas.FillRect(Color::SkyBlue, 0.0f, y, W, rh);
         if (HasChildRecords(row)) {

@@ -37,6 +37,8 @@ public:
     void CollapseToLevel(uint16_t) override {}
     /// Sizes and fonts from the display scale; the columns return to their default widths.
     void ApplyScale() override;
+    /// Lists the rows and places every one; a paint then places only the rows it draws.
+    void Rebuild() override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;

@@ -481,7 +481,8 @@ void RecordTableView::DrawRows(const RectF& client) {
     const float width = edges.back();
     const bool printing = canvas.IsPrinting();
 
-    LayOutRowBounds();
+    // Only the drawn rows are brought up to date: the rest keep the places of the last layout,
+    // so a paint costs what shows, not the whole list.
     const RowRange range =
         VisibleRowRange(rows.size(), header, height, float(canvas.GetOriginY()), client.height);
     const ColumnRange columns = VisibleColumnRange(edges, float(canvas.GetOriginX()), client.width);
@@ -489,6 +490,7 @@ void RecordTableView::DrawRows(const RectF& client) {
     for (size_t i = range.first; i < range.end; ++i) {
         Row& row = *rows[i];
         const float y = header + float(i) * height;
+        row.SetBounds({0.0f, y + 1.0f, width, height - 1.0f});
         lastBottom = y + height;
         const bool highlighted = row.IsSelected() && !printing;
         if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, height);

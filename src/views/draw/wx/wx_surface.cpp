@@ -4,9 +4,11 @@
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -295,15 +297,42 @@ bool AxisLineRect(DevicePoint a, DevicePoint b, int width, Rect& out) {
     return false;
 }
 
+// The context's clip box (the whole context when nothing is clipped) grown by `margin`.
+Rect VisibleArea(wxDC& dc, int margin) {
+    wxCoord x = 0, y = 0, w = 0, h = 0;
+    dc.GetClippingBox(&x, &y, &w, &h);
+    // A context that cannot tell its size limits nothing.
+    if (w <= 0 || h <= 0) return {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    return {x - margin, y - margin, x + w + margin, y + h + margin};
+}
+
 }  // namespace
 
 void WxSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
     const bool thin = pen.width <= 1;
-    wxCoord x = 0, y = 0, w = 0, h = 0;
-    m_dc.GetClippingBox(&x, &y, &w, &h);  // the whole context when nothing is clipped
-    const int margin = 64 + std::max(pen.width, 0);
-    const Rect visible{x - margin, y - margin, x + w + margin, y + h + margin};
-    for (const auto& [a, b] : SplitIntoDashes(pen, from, to, &visible)) {
+    const Rect visible = VisibleArea(m_dc, 64 + std::max(pen.width, 0));
+    const auto dashes = SplitIntoDashes(pen, from, to, &visible);
+    // A dotted gridline is hundreds of one-pixel dashes: filled one by one they cost more than
+    // the rest of a chart's paint, so a thin straight one is filled as one path of the same boxes.
+    wxGraphicsContext* gc = m_dc.GetGraphicsContext();
+    if (gc && thin && pen.IsDashed() && dashes.size() > 1 && (from.x == to.x || from.y == to.y)) {
+        wxGraphicsPath path = gc->CreatePath();
+        size_t boxes = 0;
+        for (const auto& [a, b] : dashes) {
+            Rect rect;
+            if (!AxisLineRect(a, b, pen.width, rect) || rect.right <= rect.left ||
+                rect.bottom <= rect.top)
+                continue;
+            path.AddRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            ++boxes;
+        }
+        if (boxes == 0) return;
+        SelectNoPen();
+        SelectBrush(pen.color);
+        gc->FillPath(path);
+        return;
+    }
+    for (const auto& [a, b] : dashes) {
         Rect rect;
         if ((thin || !pen.IsDashed()) && AxisLineRect(a, b, pen.width, rect)) {
             FillRect(pen.color, rect);
@@ -337,6 +366,16 @@ void WxSurface::Polyline(const Pen& pen, const std::vector<DevicePoint>& points)
 
 void WxSurface::Polygon(const std::vector<DevicePoint>& points, Color fill, const Pen* outline) {
     if (points.size() < 2) return;
+    // A shape wholly outside the clip (the arrow of a link from a row far off) draws nothing.
+    const Rect visible = VisibleArea(m_dc, 64 + (outline ? std::max(outline->width, 0) : 0));
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (DevicePoint p : points) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    const bool outside = right < visible.left || left > visible.right || bottom < visible.top ||
+              top > visible.bottom;
+    if (outside) return;
     std::vector<wxPoint> wxPoints;
     wxPoints.reserve(points.size());
     for (DevicePoint p : points) wxPoints.emplace_back(p.x, p.y);
@@ -358,7 +397,12 @@ void WxSurface::FrameRect(Color color, const Rect& r) {
     FillRect(color, {r.right - 1, r.top, r.right, r.bottom});
 }
 
-void WxSurface::FillRect(Color color, const Rect& r) {
+void WxSurface::FillRect(Color color, const Rect& whole) {
+    // Only the part near the clip: a line down a long table or to a far row would otherwise be
+    // rasterised over millions of pixels that are never shown.
+    const Rect visible = VisibleArea(m_dc, 64);
+    const Rect r{std::max(whole.left, visible.left), std::max(whole.top, visible.top),
+                 std::min(whole.right, visible.right), std::min(whole.bottom, visible.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return;
     SelectNoPen();
     SelectBrush(color);

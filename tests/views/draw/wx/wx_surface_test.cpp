@@ -236,5 +236,49 @@ TEST_F(WxSurfaceTest, PrintingAndContextState) {
     EXPECT_EQ(Pixel(25, 20), Color::Blue);
 }
 
+TEST_F(WxSurfaceTest, DottedLinesKeepTheirDotsAndFillAfterwards) {
+    {
+        WxSurface surface(*dc);
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        canvas.SetOrigin(100, 200);  // scrolled, as a chart paints
+        canvas.DrawLine(kDot, Color::Red, 110, 210, 110, 250, 1);  // vertical, device x 10
+        canvas.DrawLine(kDot, Color::Blue, 120, 260, 160, 260, 1);  // horizontal, device y 60
+        canvas.FillRect(Color::PaleBlue, 130, 280, 10, 10);  // a fill after keeps its own colour
+    }
+    image = bitmap.ConvertToImage();
+    // Three pixels on, three off, from the line's start.
+    for (int i = 0; i < 12; ++i) {
+        const Color on = (i % 6) < 3 ? Color::Red : Color::White;
+        EXPECT_EQ(Pixel(10, 10 + i), on) << i;
+        EXPECT_EQ(Pixel(20 + i, 60), (i % 6) < 3 ? Color::Blue : Color::White) << i;
+    }
+    EXPECT_EQ(Pixel(9, 10), Color::White);
+    EXPECT_EQ(Pixel(11, 10), Color::White);
+    EXPECT_EQ(Pixel(20, 59), Color::White);
+    EXPECT_EQ(Pixel(20, 61), Color::White);
+    EXPECT_EQ(Pixel(35, 85), Color::PaleBlue);
+}
+
+TEST_F(WxSurfaceTest, ShapesReachingFarOffKeepTheirVisiblePart) {
+    {
+        WxSurface surface(*dc);
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        canvas.SetOrigin(0, 3000000);  // deep in a long chart
+        // A link from a row millions of pixels above to one in view, and a line down the table.
+        canvas.DrawConnector(1, Color::Red, 20, 10, 60, 3000050);
+        canvas.FillRect(Color::Blue, 100, 0, 1, 6000000);
+        canvas.FillPolygon({{150, 10}, {160, 20}, {150, 30}}, Color::SkyBlue);  // far above: nothing
+    }
+    image = bitmap.ConvertToImage();
+    EXPECT_EQ(Pixel(100, 0), Color::Blue);
+    EXPECT_EQ(Pixel(100, 120), Color::Blue);
+    EXPECT_EQ(Pixel(101, 120), Color::White);
+    EXPECT_EQ(Pixel(48, 20), Color::Red);   // the vertical run down to the successor
+    EXPECT_EQ(Pixel(55, 50), Color::Red);   // the run into its start
+    EXPECT_EQ(Pixel(150, 20), Color::White);
+}
+
 }  // namespace
 }  // namespace kestrel::view
