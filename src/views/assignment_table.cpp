@@ -199,9 +199,9 @@ void SortByKeys(std::vector<uint32_t>& order, const std::vector<KeyColumn>& colu
 /// read once, in load order, which is the order of the records in memory.
 class AssignmentOrder {
 public:
-    AssignmentOrder(document::Document& document, GroupSortBy* spec) {
-        if (spec) {
-            for (const auto& key : spec->SortBys()) {
+    AssignmentOrder(document::Document& document, GroupSortBy* groupSort) {
+        if (groupSort) {
+            for (const auto& key : groupSort->SortBys()) {
                 if (key) m_keys.push_back(key.get());
             }
         }
@@ -229,10 +229,10 @@ private:
 /// Sorts the rows that are not bands, below every band of the tree, by the layout's sort keys;
 /// the bands keep their order and stay after those rows. The walk is iterative, so deep WBS trees
 /// and large bands stay cheap.
-void SortLeavesBelow(Row& top, GroupSortBy* spec) {
-    if (!spec) return;
+void SortLeavesBelow(Row& top, GroupSortBy* groupSort) {
+    if (!groupSort) return;
     std::vector<const SortBy*> keys;
-    for (const auto& key : spec->SortBys()) {
+    for (const auto& key : groupSort->SortBys()) {
         if (key) keys.push_back(key.get());
     }
     if (keys.empty()) return;  // no key orders any pair: the build order stays
@@ -730,9 +730,9 @@ void AssignmentTableView::CollapseAll() {
 
 GroupBy* AssignmentTableView::FirstGroupBy() {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
-    if (!spec || spec->GroupBys().empty()) return nullptr;
-    return spec->GroupBys().front().get();
+    GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
+    if (!groupSort || groupSort->GroupBys().empty()) return nullptr;
+    return groupSort->GroupBys().front().get();
 }
 
 bool AssignmentTableView::HasGrouping() { return FirstGroupBy() != nullptr; }

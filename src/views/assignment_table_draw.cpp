@@ -124,7 +124,7 @@ void AssignmentTableView::DrawRows(const RectF& client) {
 
     const bool printing = canvas.IsPrinting();
     const bool grouped = HasGrouping();
-    GroupSortBy* spec = layout.GetGroupSortBy();
+    GroupSortBy* groupSort = layout.GetGroupSortBy();
     const float indent = 20.0f * GetDisplayScale();
 
     float lastBottom = header + float(first) * step;
@@ -138,8 +138,8 @@ void AssignmentTableView::DrawRows(const RectF& client) {
         if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, step);
 
         const int level = row.GetLevel();
-        if (grouped && spec) {
-            auto& levels = spec->Levels();
+        if (grouped && groupSort) {
+            auto& levels = groupSort->Levels();
             for (int k = 0; k < level && size_t(k) < levels.size(); ++k) {
                 if (!levels[size_t(k)]) continue;
                 const float x = indent * float(k);
@@ -150,7 +150,7 @@ void AssignmentTableView::DrawRows(const RectF& client) {
         }
 
         if (row.IsGroupRow()) {
-            if (spec) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
+            if (groupSort) DrawGroupRow(row, y, highlighted, edges, firstColumn, endColumn);
         } else if (row.IsAssignmentRow()) {
             DrawAssignmentRow(row, int32_t(i), y, highlighted, edges, firstColumn, endColumn);
         }
@@ -175,7 +175,7 @@ void AssignmentTableView::DrawGroupRow(Row& row, float y, bool highlighted,
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     document::Document* document = GetDocument();
-    GroupSortBy& spec = *layout.GetGroupSortBy();
+    GroupSortBy& groupSort = *layout.GetGroupSortBy();
     const float step = GetRowStep();
     const float width = edges.back();
     const float s = GetDisplayScale();
@@ -185,8 +185,8 @@ void AssignmentTableView::DrawGroupRow(Row& row, float y, bool highlighted,
 
     const Color saved = m_groupFont->GetColor();
     const GroupLevel* style = nullptr;
-    if (level >= 1 && size_t(level - 1) < spec.Levels().size())
-        style = spec.Levels()[size_t(level - 1)].get();
+    if (level >= 1 && size_t(level - 1) < groupSort.Levels().size())
+        style = groupSort.Levels()[size_t(level - 1)].get();
     if (style) {
         m_groupFont->SetColor(style->GetTextColor());
         if (!highlighted) canvas.FillRect(style->GetBackColor(), x0, y, width - x0, step);
@@ -327,8 +327,9 @@ void AssignmentTableView::DrawHeader(const RectF& client) {
         canvas.DrawLine(kSolid, Color::Blue, width, top, width, contentHeight, 2.0f);
 
     const SortBy* firstKey = nullptr;
-    if (GroupSortBy* spec = layout.GetGroupSortBy(); spec && !spec->SortBys().empty())
-        firstKey = spec->SortBys().front().get();
+    if (GroupSortBy* groupSort = layout.GetGroupSortBy();
+        groupSort && !groupSort->SortBys().empty())
+        firstKey = groupSort->SortBys().front().get();
 
     for (int j = 0; j < columns; ++j) {
         Column* column = layout.GetColumn(uint32_t(j));

@@ -64,15 +64,15 @@ RectF AssignmentTableView::ToggleBoxOf(const Row& row, int32_t index) {
 
 void AssignmentTableView::SortByColumn(int column) {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
     const Column* target = layout && column >= 0 ? layout->GetColumn(uint32_t(column)) : nullptr;
-    if (!spec || !target) return;
-    auto& keys = spec->SortBys();
+    if (!groupSort || !target) return;
+    auto& keys = groupSort->SortBys();
     if (!keys.empty() && keys.front() && keys.front()->fieldId == target->FieldId()) {
         keys.front()->descending = keys.front()->descending == 0 ? 1 : 0;
     } else {
-        spec->ClearSortKeys();
-        spec->AddSortBy(target->FieldId(), 0);
+        groupSort->ClearSortKeys();
+        groupSort->AddSortBy(target->FieldId(), 0);
     }
     SortLeaves();
 }

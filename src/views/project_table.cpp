@@ -21,9 +21,9 @@ constexpr uint32_t kFirstProjectCode = 600001;
 constexpr uint32_t kFirstResourceCode = 700000;
 
 const GroupBy* FirstEntry(Layout& layout) {
-    GroupSortBy* spec = layout.GetGroupSortBy();
-    if (!spec || spec->GroupBys().empty()) return nullptr;
-    return spec->GroupBys().front().get();
+    GroupSortBy* groupSort = layout.GetGroupSortBy();
+    if (!groupSort || groupSort->GroupBys().empty()) return nullptr;
+    return groupSort->GroupBys().front().get();
 }
 
 }  // namespace
@@ -53,19 +53,19 @@ void ProjectTableView::SortLeaves() {
 
 std::unique_ptr<RootRow> ProjectTableView::BuildTree() {
     auto root = RootRow::Create();
-    GroupSortBy* spec = GetLayout()->GetGroupSortBy();
+    GroupSortBy* groupSort = GetLayout()->GetGroupSortBy();
     const GroupBy* entry = FirstEntry(*GetLayout());
     if (!entry) {
         for (const auto& project : GetDocument()->projects) {
             if (project) root->AddChild(std::make_unique<ProjectRow>(*project))->SetLevel(1);
         }
-        SortGroupLeaves(*root, spec);
+        SortGroupLeaves(*root, groupSort);
         return root;
     }
     BuildGroupBands(*root, *entry);
     const document::FieldDef* field = entry->GetField();
     if (!field || field->BaseId() != kProjectObsBase) {
-        SortGroupLeaves(*root, spec);
+        SortGroupLeaves(*root, groupSort);
         return root;
     }
     // OBS bands by their titles; their projects stay in the file's order.

@@ -215,7 +215,7 @@ void SpreadsheetView::Draw(const RectF& client) {
     const std::vector<int64_t>& periods = GetPeriods();
     const std::vector<int64_t>& bands = GetBands();
     const Timescale::Window visible = m_timescale.VisibleColumns(ox, client.width, w);
-    GroupSortBy* spec = layout.GetGroupSortBy();
+    GroupSortBy* groupSort = layout.GetGroupSortBy();
 
     const size_t rowCount = list.Size();
     const double firstRowD = std::floor(double(std::max(oy, 0.0f)) / rowspan);
@@ -229,9 +229,9 @@ void SpreadsheetView::Draw(const RectF& client) {
         return i + 1 < periods.size() ? X(periods[i + 1]) : X(periods[i]) + w;
     };
     const auto styleOf = [&](const Row& row) -> const GroupLevel* {
-        if (!row.IsGroupRow() || !spec || row.GetLevel() < 1) return nullptr;
+        if (!row.IsGroupRow() || !groupSort || row.GetLevel() < 1) return nullptr;
         const size_t at = size_t(row.GetLevel() - 1);
-        return at < spec->Levels().size() ? spec->Levels()[at].get() : nullptr;
+        return at < groupSort->Levels().size() ? groupSort->Levels()[at].get() : nullptr;
     };
 
     // Without periods (no assignments) there is no header and no cell: only the label column.

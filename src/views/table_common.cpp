@@ -271,14 +271,14 @@ void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const S
 
 }  // namespace
 
-void SortGroupLeaves(Row& root, GroupSortBy* spec) {
-    if (!spec) return;
+void SortGroupLeaves(Row& root, GroupSortBy* groupSort) {
+    if (!groupSort) return;
     std::vector<const SortBy*> keys;
-    for (const auto& key : spec->SortBys()) {
+    for (const auto& key : groupSort->SortBys()) {
         if (key) keys.push_back(key.get());
     }
     // With no key, or a first key that is null, nothing orders any pair.
-    if (keys.empty() || !spec->SortBys().front()) return;
+    if (keys.empty() || !groupSort->SortBys().front()) return;
     std::vector<Row*> pending{&root};
     while (!pending.empty()) {
         Row* row = pending.back();
@@ -295,8 +295,8 @@ void SortGroupLeaves(Row& root, GroupSortBy* spec) {
             continue;
         }
         if (leaves > 1) SortLeavesByKeys(children, leaves, keys);
-        std::stable_sort(firstBand, children.end(), [spec](const auto& a, const auto& b) {
-            return CompareRowsBySortKeys(*a, *b, *spec);
+        std::stable_sort(firstBand, children.end(), [groupSort](const auto& a, const auto& b) {
+            return CompareRowsBySortKeys(*a, *b, *groupSort);
         });
         for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
     }
@@ -460,9 +460,9 @@ std::wstring RecordTableView::CellText(Row& row, uint32_t fieldId) {
 
 const GroupLevel* RecordTableView::LevelStyle(int k) {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
-    if (!spec || k < 0 || size_t(k) >= spec->Levels().size()) return nullptr;
-    return spec->Levels()[size_t(k)].get();
+    GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
+    if (!groupSort || k < 0 || size_t(k) >= groupSort->Levels().size()) return nullptr;
+    return groupSort->Levels()[size_t(k)].get();
 }
 
 void RecordTableView::Draw(const RectF& client) {
@@ -613,8 +613,9 @@ void RecordTableView::DrawHeader() {
         canvas.DrawLine(kSolid, Color::Blue, width, top, width, contentHeight, 2.0f);
 
     const SortBy* firstKey = nullptr;
-    if (GroupSortBy* spec = layout.GetGroupSortBy(); spec && !spec->SortBys().empty())
-        firstKey = SortsByHeader() ? spec->SortBys().front().get() : nullptr;
+    if (GroupSortBy* groupSort = layout.GetGroupSortBy();
+        groupSort && !groupSort->SortBys().empty())
+        firstKey = SortsByHeader() ? groupSort->SortBys().front().get() : nullptr;
 
     for (int j = 0; j < columns; ++j) {
         Column* column = layout.GetColumn(uint32_t(j));
@@ -644,15 +645,15 @@ void RecordTableView::DrawHeader() {
 
 void RecordTableView::SortByColumn(int column) {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
+    GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
     const Column* target = layout ? layout->GetColumn(uint32_t(column)) : nullptr;
-    if (!spec || !target) return;
-    auto& keys = spec->SortBys();
+    if (!groupSort || !target) return;
+    auto& keys = groupSort->SortBys();
     if (!keys.empty() && keys.front() && keys.front()->fieldId == target->FieldId()) {
         keys.front()->descending = keys.front()->descending == 0 ? 1 : 0;
     } else {
-        spec->ClearSortKeys();
-        spec->AddSortBy(target->FieldId(), 0);
+        groupSort->ClearSortKeys();
+        groupSort->AddSortBy(target->FieldId(), 0);
     }
     SortLeaves();
 }

@@ -78,7 +78,7 @@ ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
 
 /// Sorts the record rows below every band, and below `root`, by the layout's sort keys; bands
 /// move only among themselves, and only where they stand beside record rows. No keys: no change.
-void SortGroupLeaves(Row& root, GroupSortBy* spec);
+void SortGroupLeaves(Row& root, GroupSortBy* groupSort);
 
 /// The listed row of a table under a point of its row area (client y below the header, content
 /// x inside the columns), or -1.

@@ -68,9 +68,10 @@ WBSTableView::~WBSTableView() = default;
 
 WBSTableView::Mode WBSTableView::GetMode() {
     Layout* layout = GetLayout();
-    GroupSortBy* spec = layout ? layout->GetGroupSortBy() : nullptr;
-    if (!spec || spec->GroupBys().empty() || !spec->GroupBys().front()) return Mode::Flat;
-    const document::FieldDef* field = spec->GroupBys().front()->GetField();
+    GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
+    if (!groupSort || groupSort->GroupBys().empty() || !groupSort->GroupBys().front())
+        return Mode::Flat;
+    const document::FieldDef* field = groupSort->GroupBys().front()->GetField();
     if (!field) return Mode::None;
     if (field->BaseId() == kWbsCodeBase) return Mode::Hierarchy;
     if (field->BaseId() == kResponsibleManagerBase) return Mode::Obs;
@@ -99,13 +100,13 @@ std::unique_ptr<RootRow> WBSTableView::BuildTree() {
     auto root = RootRow::Create();
     const Mode mode = GetMode();
     m_hierarchy = mode == Mode::Hierarchy || mode == Mode::Obs;
-    GroupSortBy* spec = GetLayout()->GetGroupSortBy();
+    GroupSortBy* groupSort = GetLayout()->GetGroupSortBy();
     switch (mode) {
         case Mode::Hierarchy: BuildWbsHierarchy(*root); break;
-        case Mode::Obs: BuildObsHierarchy(*root, *spec->GroupBys().front()); break;
+        case Mode::Obs: BuildObsHierarchy(*root, *groupSort->GroupBys().front()); break;
         case Mode::Bands:
-            BuildGroupBands(*root, *spec->GroupBys().front());
-            SortGroupLeaves(*root, spec);
+            BuildGroupBands(*root, *groupSort->GroupBys().front());
+            SortGroupLeaves(*root, groupSort);
             break;
         case Mode::Flat: BuildFlatRows(*root); break;  // the file's order until a header click
         case Mode::None: break;

@@ -170,7 +170,7 @@ protected:
     }
     void TearDown() override { SavedSettings() = m_saved; }
 
-    GroupSortBy& Spec() { return *layout->GetGroupSortBy(); }
+    GroupSortBy& GroupSort() { return *layout->GetGroupSortBy(); }
     std::unique_ptr<AssignmentTableView> MakeTable() {
         auto table = std::make_unique<AssignmentTableView>(document.get());
         table->SetLayout(layout.get());

@@ -77,11 +77,11 @@ TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec().GroupBys().clear();
-        Spec().ClearSortKeys();
-        if (c.group) Spec().AddGroupBy(c.group)->owner = document.get();
-        if (c.second) Spec().AddGroupBy(c.second)->owner = document.get();
-        if (c.sortField) Spec().AddSortBy(c.sortField, c.descending);
+        GroupSort().GroupBys().clear();
+        GroupSort().ClearSortKeys();
+        if (c.group) GroupSort().AddGroupBy(c.group)->owner = document.get();
+        if (c.second) GroupSort().AddGroupBy(c.second)->owner = document.get();
+        if (c.sortField) GroupSort().AddSortBy(c.sortField, c.descending);
         auto table = MakeTable();
         EXPECT_EQ(Listing(*table), c.listing);
     }
@@ -103,7 +103,7 @@ TEST_F(AssignmentTableViewTest, RowsAreAsTallAsTheSpreadsheetLines) {
 }
 
 TEST_F(AssignmentTableViewTest, CollapseAllKeepsTheSelectionAndCollapseToLevelClearsIt) {
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
     table->GetVisibleRows().rows[0]->SetSelected(true);
     table->CollapseAll();
@@ -118,9 +118,9 @@ TEST_F(AssignmentTableViewTest, GroupedPaintMatchesReference) {
     // Bands with their level colour, title span and totals, a selected row with the cell cursor,
     // pending and editable marks of progress-update mode, and the header's sort arrow.
     layout->AddColumn(kUnitsComplete, 80.0f);
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
-    Spec().AddSortBy(kActivityId, 0);
-    Spec().AddLevel(Color{204, 232, 255, 255});
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddSortBy(kActivityId, 0);
+    GroupSort().AddLevel(Color{204, 232, 255, 255});
     FakeAssignmentProgress progress;
     progress.editableFields = {kUnitsComplete};
     progress.pending = {{11, kUnitsComplete, Pending::Edited, L"50%"}};
@@ -158,16 +158,16 @@ TEST_F(AssignmentTableViewTest, HeaderClickSortsAndDragMovesColumnsWithoutSortin
     // The first click on "Resource ID" makes it the one ascending key, the second flips it.
     EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 150, 10));
     table->OnMouseMove(kMouseLeft, 152, 12);  // a jitter within the cell is still a click
-    EXPECT_TRUE(Spec().SortBys().empty());    // the release decides
+    EXPECT_TRUE(GroupSort().SortBys().empty());    // the release decides
     table->OnMouseUp(kMouseLeft, 150, 10);
-    ASSERT_EQ(Spec().SortBys().size(), 1u);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 0);
+    ASSERT_EQ(GroupSort().SortBys().size(), 1u);
+    EXPECT_EQ(GroupSort().SortBys()[0]->fieldId, kResourceId);
+    EXPECT_EQ(GroupSort().SortBys()[0]->descending, 0);
     table->Rebuild();
     EXPECT_EQ(Listing(*table), "110 19 113 111 114 112 116 115");
     table->OnMouseDown(kMouseLeft, 150, 10);
     table->OnMouseUp(kMouseLeft, 150, 10);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    EXPECT_EQ(GroupSort().SortBys()[0]->descending, 1);
 
     // Third column dropped on the first header cell.
     table->OnMouseDown(kMouseLeft, 250, 10);
@@ -177,9 +177,9 @@ TEST_F(AssignmentTableViewTest, HeaderClickSortsAndDragMovesColumnsWithoutSortin
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kBudgetedUnits);
     EXPECT_EQ(table->GetMovedColumn(), 0);
     // Moving a column leaves the sort alone.
-    ASSERT_EQ(Spec().SortBys().size(), 1u);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
-    EXPECT_EQ(Spec().SortBys()[0]->descending, 1);
+    ASSERT_EQ(GroupSort().SortBys().size(), 1u);
+    EXPECT_EQ(GroupSort().SortBys()[0]->fieldId, kResourceId);
+    EXPECT_EQ(GroupSort().SortBys()[0]->descending, 1);
     // First column dragged past the right end.
     table->OnMouseDown(kMouseLeft, 50, 10);
     table->OnMouseMove(kMouseLeft, 350, 100);
@@ -187,18 +187,18 @@ TEST_F(AssignmentTableViewTest, HeaderClickSortsAndDragMovesColumnsWithoutSortin
     table->OnMouseUp(kMouseLeft, 350, 100);
     EXPECT_EQ(layout->GetColumn(2)->FieldId(), kBudgetedUnits);
     EXPECT_EQ(table->GetMovedColumn(), 2);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
+    EXPECT_EQ(GroupSort().SortBys()[0]->fieldId, kResourceId);
     // A drag that comes back to its own cell moves nothing and sorts nothing.
     table->OnMouseDown(kMouseLeft, 50, 10);
     table->OnMouseMove(kMouseLeft, 150, 10);
     table->OnMouseMove(kMouseLeft, 50, 10);
     table->OnMouseUp(kMouseLeft, 50, 10);
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kActivityId);
-    EXPECT_EQ(Spec().SortBys()[0]->fieldId, kResourceId);
+    EXPECT_EQ(GroupSort().SortBys()[0]->fieldId, kResourceId);
 }
 
 TEST_F(AssignmentTableViewTest, ColumnResizeStopsAtTheMinimum) {
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
     EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 200, 10));  // right edge of column 1
     EXPECT_EQ(table->GetResizeColumn(), 1);
@@ -214,7 +214,7 @@ TEST_F(AssignmentTableViewTest, ColumnResizeStopsAtTheMinimum) {
 }
 
 TEST_F(AssignmentTableViewTest, PressSelectsTheRowUnderItAndReleaseToggles) {
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
     // Row 1 (assignment 11) spans 66 to 102.
     EXPECT_FALSE(table->OnMouseDown(kMouseLeft, 150, 80));
@@ -256,7 +256,7 @@ TEST_F(AssignmentTableViewTest, DisplayScaleReachesSizesAndHitTests) {
 }
 
 TEST_F(AssignmentTableViewTest, EditableCellsFollowTheProgressUpdateSet) {
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     layout->AddColumn(kUnitsComplete, 80.0f);
     auto table = MakeTable();
     FakeAssignmentProgress progress;
@@ -277,7 +277,7 @@ TEST_F(AssignmentTableViewTest, EditableCellsFollowTheProgressUpdateSet) {
 }
 
 TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
     // Without a spreadsheet: one line per row, the same columns in the header and every line.
     std::wstring text = table->GetText();

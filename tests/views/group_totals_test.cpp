@@ -223,7 +223,7 @@ TEST_F(PeriodSumsTest, OnePassSumsMatchPeriodByPeriodSums) {
         a->target_cost = s_cost(0.1 * a->target_qty.Value());
     }
     // By WBS: project bands over node bands, a node band over its own rows and a child band.
-    Spec().AddGroupBy(testing::kAssignmentWbs)->owner = document.get();
+    GroupSort().AddGroupBy(testing::kAssignmentWbs)->owner = document.get();
     auto table = MakeTable();
     std::vector<Row*> bands;
     bool nested = false;

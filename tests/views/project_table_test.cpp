@@ -18,7 +18,7 @@ protected:
         layout->AddColumn(kProjectId, 80.0f);
         layout->AddColumn(kProjectName, 120.0f);
     }
-    GroupSortBy& Spec() { return *layout->GetGroupSortBy(); }
+    GroupSortBy& GroupSort() { return *layout->GetGroupSortBy(); }
     std::unique_ptr<ProjectTableView> MakeTable() {
         auto table = std::make_unique<ProjectTableView>(document.get());
         table->SetLayout(layout.get());
@@ -49,15 +49,15 @@ TEST_F(ProjectTableTest, GroupingAndKeysGiveTheOrder) {
         SCOPED_TRACE(c.name);
         layout = std::make_unique<ProjectLayout>(document.get());
         layout->AddColumn(kProjectId, 80.0f);
-        if (c.groupField) Spec().AddGroupBy(c.groupField)->owner = document.get();
-        if (c.sortDirection >= 0) Spec().AddSortBy(kProjectId, c.sortDirection);
+        if (c.groupField) GroupSort().AddGroupBy(c.groupField)->owner = document.get();
+        if (c.sortDirection >= 0) GroupSort().AddSortBy(kProjectId, c.sortDirection);
         auto table = MakeTable();
         EXPECT_EQ(Listing(*table, kProjectId), c.listing);
     }
 }
 
 TEST_F(ProjectTableTest, HeaderClickSortsTheRowsOfEachBand) {
-    Spec().AddGroupBy(373)->owner =
+    GroupSort().AddGroupBy(373)->owner =
         document.get();  // Project Status, which no project has: one band
     auto table = MakeTable();
     Paint(*table, 400, 200);
@@ -82,16 +82,16 @@ TEST_F(ProjectTableTest, HeaderClickSortsTheRowsOfEachBand) {
 TEST_F(ProjectTableTest, CodeBandsPaintMatchesReference) {
     // Bands with level colour and chevrons, project rows indented one step past their level,
     // a selected row and the header's sort mark.
-    Spec().AddGroupBy(kRegion)->owner = document.get();
-    Spec().AddSortBy(kProjectName, 0);
-    Spec().AddLevel(Color{220, 235, 255, 255});
+    GroupSort().AddGroupBy(kRegion)->owner = document.get();
+    GroupSort().AddSortBy(kProjectName, 0);
+    GroupSort().AddLevel(Color{220, 235, 255, 255});
     auto table = MakeTable();
     table->GetVisibleRows().rows[1]->SetSelected(true);
     ExpectGolden("project_table/code_bands_paint.txt", Paint(*table, 300, 200));
 }
 
 TEST_F(ProjectTableTest, ClipboardTextOfBandsAndOfNoRows) {
-    Spec().AddGroupBy(kRegion)->owner = document.get();
+    GroupSort().AddGroupBy(kRegion)->owner = document.get();
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
               "Project ID\tProject Name\t\n"

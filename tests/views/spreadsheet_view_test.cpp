@@ -134,9 +134,9 @@ TEST_F(SpreadsheetViewTest, ShadesNonWorkingHoursOfTheDefaultCalendarInView) {
 TEST_F(SpreadsheetViewTest, GroupedPaintMatchesReference) {
     // Band colours and text, the selected block in sky blue with white text, the label column
     // with both field captions, the two-band header and the corner, scrolled into the weeks.
-    GroupLevel* level = Spec().AddLevel(Color{40, 60, 120, 255});
+    GroupLevel* level = GroupSort().AddLevel(Color{40, 60, 120, 255});
     level->SetTextColor(Color::White);
-    Spec().AddGroupBy(kResourceId)->owner = document.get();
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
     auto sheet = MakeSheet(*table);
     RowOf(*table, 11)->SetSelected(true);

@@ -20,7 +20,7 @@ protected:
         layout->AddColumn(kWbsCode, 100.0f);
         layout->AddColumn(kWbsName, 100.0f);
     }
-    GroupSortBy& Spec() { return *layout->GetGroupSortBy(); }
+    GroupSortBy& GroupSort() { return *layout->GetGroupSortBy(); }
     std::unique_ptr<WBSTableView> MakeTable() {
         auto table = std::make_unique<WBSTableView>(document.get());
         table->SetLayout(layout.get());
@@ -55,15 +55,15 @@ TEST_F(WBSTableTest, GroupingChoosesTheForm) {
         SCOPED_TRACE(c.name);
         layout = std::make_unique<WBSLayout>(document.get());
         layout->AddColumn(kWbsCode, 100.0f);
-        if (c.groupField) Spec().AddGroupBy(c.groupField)->owner = document.get();
-        Spec().AddSortBy(kWbsCode, 1);
+        if (c.groupField) GroupSort().AddGroupBy(c.groupField)->owner = document.get();
+        GroupSort().AddSortBy(kWbsCode, 1);
         auto table = MakeTable();
         EXPECT_EQ(Listing(*table, kWbsCode), c.listing);
     }
 }
 
 TEST_F(WBSTableTest, HierarchyRollsUpNodesWithChildrenAndProjectTops) {
-    Spec().AddGroupBy(kWbsCode)->owner = document.get();
+    GroupSort().AddGroupBy(kWbsCode)->owner = document.get();
     auto table = MakeTable();
     std::string rolled;
     for (Row* row : table->GetVisibleRows().rows) {
@@ -93,7 +93,7 @@ TEST_F(WBSTableTest, LoopsOfParentLinksEndAndLoseNoNode) {
     orphan.children.push_back(&top9);
     document->projects[2]->root_wbs = nullptr;
 
-    Spec().AddGroupBy(kWbsCode)->owner = document.get();
+    GroupSort().AddGroupBy(kWbsCode)->owner = document.get();
     auto table = MakeTable();
     EXPECT_EQ(Listing(*table, kWbsCode), "1P7 2P7.BLD 2P7.DES 3P7.DES.SUB 1P8 1ORF 2P9");
 }
@@ -105,21 +105,21 @@ TEST_F(WBSTableTest, HeaderClickSortsUnlessTheTreeIsTheHierarchy) {
     table->OnMouseDown(kMouseLeft, 50, 10);
     table->OnMouseUp(0, 50, 10);
     table->Rebuild();
-    ASSERT_EQ(Spec().SortBys().size(), 1u);
+    ASSERT_EQ(GroupSort().SortBys().size(), 1u);
     EXPECT_EQ(Listing(*table, kWbsCode), "1ORF 1P7 1P7.BLD 1P7.DES 1P7.DES.SUB 1P8 1P9");
     table->OnMouseDown(kMouseLeft, 50, 10);
     table->OnMouseUp(0, 50, 10);
     table->Rebuild();
-    EXPECT_EQ(Spec().SortBys().front()->descending, 1);
+    EXPECT_EQ(GroupSort().SortBys().front()->descending, 1);
     EXPECT_EQ(Listing(*table, kWbsCode), "1P9 1P8 1P7.DES.SUB 1P7.DES 1P7.BLD 1P7 1ORF");
 
-    Spec().AddGroupBy(kWbsCode)->owner = document.get();
+    GroupSort().AddGroupBy(kWbsCode)->owner = document.get();
     table->Regroup();
     const std::string before = Listing(*table, kWbsCode);
     table->OnMouseDown(kMouseLeft, 150, 10);
     table->OnMouseUp(0, 150, 10);
     table->Rebuild();
-    EXPECT_EQ(Spec().SortBys().front()->fieldId, kWbsCode);
+    EXPECT_EQ(GroupSort().SortBys().front()->fieldId, kWbsCode);
     EXPECT_EQ(Listing(*table, kWbsCode), before);
     // No sort mark in the hierarchy's header.
     EXPECT_EQ(Paint(*table, 400, 300).find("polygon"), std::string::npos);
@@ -139,7 +139,7 @@ TEST_F(WBSTableTest, ColumnDragMovesWithoutSorting) {
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kWbsName);
     EXPECT_EQ(layout->GetColumn(1)->FieldId(), kWbsCode);
     EXPECT_EQ(table->GetMovedColumn(), 1);
-    EXPECT_TRUE(Spec().SortBys().empty());
+    EXPECT_TRUE(GroupSort().SortBys().empty());
     EXPECT_EQ(table->GetDragTarget(), -1);
 
     // A release with no move reported before it still drops where the pointer is.
@@ -147,11 +147,11 @@ TEST_F(WBSTableTest, ColumnDragMovesWithoutSorting) {
     table->OnMouseUp(0, 50, 10);
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kWbsCode);
     EXPECT_EQ(table->GetMovedColumn(), 0);
-    EXPECT_TRUE(Spec().SortBys().empty());
+    EXPECT_TRUE(GroupSort().SortBys().empty());
 }
 
 TEST_F(WBSTableTest, FirstColumnKeepsRoomForTheDeepestIndent) {
-    Spec().AddGroupBy(kWbsCode)->owner = document.get();
+    GroupSort().AddGroupBy(kWbsCode)->owner = document.get();
     auto table = MakeTable();
     ASSERT_EQ(table->GetVisibleRows().deepestLevel, 3u);
     table->OnMouseDown(kMouseLeft, 100, 10);  // on the first column's right edge
@@ -162,11 +162,11 @@ TEST_F(WBSTableTest, FirstColumnKeepsRoomForTheDeepestIndent) {
     EXPECT_FLOAT_EQ(layout->GetColumn(0)->Width(), 140.0f);
     table->OnMouseUp(0, 140, 10);
     EXPECT_EQ(table->GetResizeColumn(), -1);
-    EXPECT_TRUE(Spec().SortBys().empty());
+    EXPECT_TRUE(GroupSort().SortBys().empty());
 }
 
 TEST_F(WBSTableTest, ClicksFindTheRowListedUnderThePointNow) {
-    Spec().AddGroupBy(kWbsCode)->owner = document.get();
+    GroupSort().AddGroupBy(kWbsCode)->owner = document.get();
     auto table = MakeTable();
     Paint(*table, 400, 300);  // toggle boxes and bounds of the rows as listed now
     auto& rows = table->GetVisibleRows().rows;
@@ -204,10 +204,10 @@ TEST_F(WBSTableTest, BandsPaintMatchesReference) {
     // Header with the sort mark and a moved column's highlight, a band with its level colour,
     // chevron and title, a selected row, an indicator cell and a partly shown last row.
     layout->AddColumn(kWbsFlag, 60.0f);
-    GroupBy* entry = Spec().AddGroupBy(kWbsFlag);
+    GroupBy* entry = GroupSort().AddGroupBy(kWbsFlag);
     entry->owner = document.get();
-    Spec().AddSortBy(kWbsCode, 0);
-    Spec().AddLevel(Color{255, 240, 200, 255});
+    GroupSort().AddSortBy(kWbsCode, 0);
+    GroupSort().AddLevel(Color{255, 240, 200, 255});
     auto table = MakeTable();
     table->GetVisibleRows().rows[8]->SetSelected(true);
     table->OnMouseDown(kMouseLeft, 150, 10);
@@ -229,7 +229,7 @@ TEST_F(WBSTableTest, PrintingLeavesOutTheHighlights) {
 
 TEST_F(WBSTableTest, ClipboardTextKeepsItsColumns) {
     layout->AddColumn(kWbsFlag, 60.0f);
-    Spec().AddGroupBy(kWbsFlag)->owner = document.get();
+    GroupSort().AddGroupBy(kWbsFlag)->owner = document.get();
     Wbs(6).wbs_name = s_string(L"Line\tone\r\ntwo");
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),

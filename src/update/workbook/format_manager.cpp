@@ -38,29 +38,29 @@ FormatManager::FormatManager(WorkbookFile& book) : m_book(book) {
     for (const auto& [index, text] : m_formatsByIndex) m_indexesByText[text] = index;
 }
 
-bool FormatManager::FontsEqual(const FontSpec& spec, const Workbook::Font& font) {
-    return font.name.Text() == spec.name && font.height == spec.height &&
-           font.weight == spec.weight && font.options == spec.options &&
-           font.colour == spec.colour && font.escapement == spec.escapement &&
-           font.underline == spec.underline && font.family == spec.family &&
-           font.charset == spec.charset;
+bool FormatManager::FontsEqual(const FontSpec& wanted, const Workbook::Font& font) {
+    return font.name.Text() == wanted.name && font.height == wanted.height &&
+           font.weight == wanted.weight && font.options == wanted.options &&
+           font.colour == wanted.colour && font.escapement == wanted.escapement &&
+           font.underline == wanted.underline && font.family == wanted.family &&
+           font.charset == wanted.charset;
 }
 
-uint32_t FormatManager::FindOrAddFont(const FontSpec& spec) {
+uint32_t FormatManager::FindOrAddFont(const FontSpec& wanted) {
     std::vector<Workbook::Font>& fonts = m_book.GetWorkbook().fonts;
     for (size_t i = 0; i < fonts.size(); ++i) {
-        if (FontsEqual(spec, fonts[i])) return FontIndexOf(i);
+        if (FontsEqual(wanted, fonts[i])) return FontIndexOf(i);
     }
     Workbook::Font& font = fonts.emplace_back();
-    font.height = spec.height;
-    font.options = spec.options;
-    font.colour = spec.colour;
-    font.weight = spec.weight;
-    font.escapement = spec.escapement;
-    font.underline = spec.underline;
-    font.family = spec.family;
-    font.charset = spec.charset;
-    font.name.SetWide(ToUtf16(spec.name));
+    font.height = wanted.height;
+    font.options = wanted.options;
+    font.colour = wanted.colour;
+    font.weight = wanted.weight;
+    font.escapement = wanted.escapement;
+    font.underline = wanted.underline;
+    font.family = wanted.family;
+    font.charset = wanted.charset;
+    font.name.SetWide(ToUtf16(wanted.name));
     return FontIndexOf(fonts.size() - 1);
 }
 

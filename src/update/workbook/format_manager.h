@@ -40,10 +40,10 @@ class FormatManager {
 public:
     explicit FormatManager(WorkbookFile& book);
     /// The font index (BIFF8 has no index 4) of an equal FONT record, appended when missing.
-    uint32_t FindOrAddFont(const FontSpec& spec);
+    uint32_t FindOrAddFont(const FontSpec& wanted);
     /// The index of an equal cell format, appended when missing.
     uint32_t FindOrAddXF(CellFormat& format);
-    static bool FontsEqual(const FontSpec& spec, const Workbook::Font& font);
+    static bool FontsEqual(const FontSpec& wanted, const Workbook::Font& font);
     /// The font index of the FONT record at a position of the font list.
     static uint32_t FontIndexOf(size_t position) { return position < 4 ? uint32_t(position) : uint32_t(position + 1); }
 

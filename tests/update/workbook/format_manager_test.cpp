@@ -11,11 +11,11 @@ using XlsKit::FormatManager;
 using XlsKit::WorkbookFile;
 
 FontSpec Arial(const wchar_t* name = L"Arial") {
-    FontSpec spec;
-    spec.name = name;
-    spec.height = 200;
-    spec.colour = 0x7FFF;
-    return spec;
+    FontSpec wanted;
+    wanted.name = name;
+    wanted.height = 200;
+    wanted.colour = 0x7FFF;
+    return wanted;
 }
 
 TEST(FormatManager, FontIndexesSkipFour) {

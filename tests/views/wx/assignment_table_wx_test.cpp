@@ -70,9 +70,9 @@ wxImage PaintToPng(View& view, int width, int height, const std::string& name) {
 TEST_F(AssignmentTableTest, PaintsTableAndSpreadsheetThroughWxIntoPngs) {
     if (!g_wxReady) GTEST_SKIP() << "no display";
     layout->AddColumn(testing::kAssignmentStart, 110.0f);
-    Spec().AddGroupBy(testing::kResourceId)->owner = document.get();
-    Spec().AddSortBy(testing::kAssignmentStart, 0);
-    Spec().AddLevel(Color{204, 232, 255, 255});
+    GroupSort().AddGroupBy(testing::kResourceId)->owner = document.get();
+    GroupSort().AddSortBy(testing::kAssignmentStart, 0);
+    GroupSort().AddLevel(Color{204, 232, 255, 255});
     auto table = MakeTable();
     auto sheet = MakeSheet(*table);
     Row& selected = *RowOf(*table, 12);
