@@ -17,9 +17,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr Color kEditedFill{187, 222, 251, 255};
-constexpr Color kImportedFill{200, 230, 201, 255};
-constexpr Color kEditableFrame{38, 50, 56, 255};
 constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter;
 constexpr uint32_t kTitleFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
 constexpr uint32_t kCaptionFormat = kTextSingleLine | kTextWordEllipsis;
@@ -235,16 +232,11 @@ void ActivityTableView::DrawActivityRow(Row& row, int32_t index, float y, bool h
         if (progress) {
             pending = m_progress->FindPending(task, field, pendingText);
             if (m_progress->IsFieldEditable(task, field)) {
-                if (pending != ActivityProgressSource::Pending::None)
-                    canvas.FillRect(pending == ActivityProgressSource::Pending::Edited
-                                        ? kEditedFill
-                                        : kImportedFill,
-                                    x + 1.0f, y + 1.0f, w - 1.0f, height - 1.0f);
                 const bool cursorCell = m_cellCursor->GetColumn() == j &&
                                         int64_t(m_cellCursor->GetRowIndex()) == int64_t(index);
-                if (!printing && !cursorCell)
-                    canvas.DrawRect(kEditableFrame, x + 1.0f, y + 1.0f, w - 1.0f, height - 1.0f,
-                                    1.0f);
+                DrawEditableCell(canvas, pending == ActivityProgressSource::Pending::Edited,
+                                 pending == ActivityProgressSource::Pending::Imported, !printing && !cursorCell, x,
+                                 y, w, height);
             }
         }
         DrawCursorFrame(row, j);

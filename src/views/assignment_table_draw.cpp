@@ -17,9 +17,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr Color kEditedFill{187, 222, 251, 255};
-constexpr Color kImportedFill{200, 230, 201, 255};
-constexpr Color kEditableFrame{38, 50, 56, 255};
 constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter;
 constexpr uint32_t kCaptionFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
 constexpr uint32_t kAssignmentCategory = 5;
@@ -270,16 +267,11 @@ void AssignmentTableView::DrawAssignmentRow(Row& row, int32_t index, float y, bo
         if (progress) {
             pending = m_progress->FindPending(assignment, field, pendingText);
             if (m_progress->IsFieldEditable(assignment, field)) {
-                if (pending != AssignmentProgressSource::Pending::None)
-                    canvas.FillRect(pending == AssignmentProgressSource::Pending::Edited
-                                        ? kEditedFill
-                                        : kImportedFill,
-                                    x + 1.0f, y + 1.0f, w - 1.0f, step - 1.0f);
                 const bool cursorCell = m_cellCursor->GetColumn() == j &&
                                         int64_t(m_cellCursor->GetRowIndex()) == int64_t(index);
-                if (!printing && !cursorCell)
-                    canvas.DrawRect(kEditableFrame, x + 1.0f, y + 1.0f, w - 1.0f, step - 1.0f,
-                                    1.0f);
+                DrawEditableCell(canvas, pending == AssignmentProgressSource::Pending::Edited,
+                                 pending == AssignmentProgressSource::Pending::Imported, !printing && !cursorCell, x,
+                                 y, w, step);
             }
         }
         DrawCursorFrame(row, j);

@@ -28,6 +28,17 @@ constexpr uint32_t kTitleFormat = kTextSingleLine | kTextVCenter | kTextWordElli
 
 void SetNoteTextConverter(NoteTextConverter converter) noexcept { g_noteConverter = converter; }
 
+void DrawEditableCell(Canvas& canvas, bool edited, bool imported, bool framed, float x, float y,
+                      float w, float h) {
+    static constexpr Color kEditedFill{187, 222, 251, 255};
+    static constexpr Color kImportedFill{200, 230, 201, 255};
+    static constexpr Color kEditableFrame{38, 50, 56, 255};
+    if (edited || imported)
+        canvas.FillRect(edited ? kEditedFill : kImportedFill, x + 1.0f, y + 1.0f, w - 1.0f,
+                        h - 1.0f);
+    if (framed) canvas.DrawRect(kEditableFrame, x + 1.0f, y + 1.0f, w - 1.0f, h - 1.0f, 1.0f);
+}
+
 std::wstring ConvertNoteText(std::wstring_view html) {
     if (g_noteConverter) return g_noteConverter(html);
     std::wstring text;

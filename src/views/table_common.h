@@ -34,6 +34,10 @@ enum class TableCursor : uint8_t { Arrow, SizeWestEast, Move };
 /// another converter (null puts HtmlToText back).
 using NoteTextConverter = std::wstring (*)(std::wstring_view html);
 void SetNoteTextConverter(NoteTextConverter converter) noexcept;
+/// Marks a cell that progress mode lets the user edit: the fill of an edited or imported value,
+/// and a frame unless `framed` is false (printing, or the cell under the cell cursor).
+void DrawEditableCell(Canvas& canvas, bool edited, bool imported, bool framed, float x, float y,
+                      float w, float h);
 /// An HTML note as one line of plain text.
 std::wstring ConvertNoteText(std::wstring_view html);
 /// True for a note that is stored as HTML: it begins with "<html>", in any case.
