@@ -337,7 +337,7 @@ std::vector<document::ResourceRecord*> ResourcesInHierarchyOrder(document::Docum
 class AssignmentTableView::TreeBuilder {
 public:
     TreeBuilder(AssignmentTableView& view, document::Document& document, Layout& layout)
-        : m_view(view), m_document(document), m_spec(layout.GetGroupSortBy()) {}
+        : m_view(view), m_document(document), m_groupSort(layout.GetGroupSortBy()) {}
 
     std::unique_ptr<RootRow> Build() {
         auto root = RootRow::Create();
@@ -353,7 +353,7 @@ public:
         if (entry->fieldId == kWbsField) {
             BuildWbsTree(*root, *entry);
             SortWbsTree(*root);
-            if (!titleSorted) SortLeavesBelow(*root, m_spec);
+            if (!titleSorted) SortLeavesBelow(*root, m_groupSort);
         } else {
             BuildGroupBands(*root, *entry, /*sortRows=*/!titleSorted);
         }
@@ -377,7 +377,7 @@ private:
         const auto& assignments = m_document.assignments;
         std::vector<uint32_t> order(assignments.size());
         for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        AssignmentOrder(m_document, m_spec).Sort(order);
+        AssignmentOrder(m_document, m_groupSort).Sort(order);
         root.Children().reserve(order.size());
         for (uint32_t i : order) {
             auto row = std::make_unique<AssignmentRow>(*assignments[i]);
@@ -434,7 +434,7 @@ private:
             members[number].push_back(i);
         }
         if (sortRows) {
-            const AssignmentOrder order(m_document, m_spec);
+            const AssignmentOrder order(m_document, m_groupSort);
             for (auto& list : members) order.Sort(list);
         }
         for (size_t b = 0; b < bands.size(); ++b) {
@@ -653,7 +653,7 @@ private:
 
     AssignmentTableView& m_view;
     document::Document& m_document;
-    GroupSortBy* m_spec;
+    GroupSortBy* m_groupSort;
     std::vector<uint8_t> m_wbsVisited;
     std::vector<uint8_t> m_taskPlaced;
 };

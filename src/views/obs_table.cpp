@@ -20,7 +20,7 @@ constexpr uint32_t kNameFormat = kTextSingleLine | kTextVCenter;
 }  // namespace
 
 RecordTreeTableView::RecordTreeTableView(document::Document* document,
-                                         std::vector<ColumnSpec> columns)
+                                         std::vector<FixedColumn> columns)
     : TableView(document), m_columns(std::move(columns)) {
     m_headingFont = Font::Create(15, Color::Black, L"Calibri", true);
     m_textFont = Font::Create(15, Color::Black, L"Calibri", false);
@@ -36,7 +36,7 @@ void RecordTreeTableView::ApplyScale() {
     TableView::ApplyScale();
     m_scale = GetDisplayScale();
     m_widths.clear();
-    for (const ColumnSpec& column : m_columns) m_widths.push_back(column.baseWidth * m_scale);
+    for (const FixedColumn& column : m_columns) m_widths.push_back(column.baseWidth * m_scale);
     const int size = int(15.0f * m_scale);
     m_headingFont->SetSize(size);
     m_textFont->SetSize(size);

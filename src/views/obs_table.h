@@ -51,11 +51,11 @@ public:
     int RowAt(float clientX, float clientY);
 
 protected:
-    struct ColumnSpec {
+    struct FixedColumn {
         int32_t labelId;
         float baseWidth;  ///< at display scale 1
     };
-    RecordTreeTableView(document::Document* document, std::vector<ColumnSpec> columns);
+    RecordTreeTableView(document::Document* document, std::vector<FixedColumn> columns);
 
     bool IsReady() const override { return GetDocument() != nullptr; }
     float GetBaseHeaderHeight() const override { return 20.0f; }
@@ -74,7 +74,7 @@ private:
     /// Right edges of the columns.
     std::vector<float> Edges() const;
 
-    std::vector<ColumnSpec> m_columns;
+    std::vector<FixedColumn> m_columns;
     std::vector<float> m_widths;
     std::unique_ptr<Font> m_headingFont;
     std::unique_ptr<Font> m_textFont;
