@@ -1,6 +1,7 @@
 #include "values/quantity_format.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -14,19 +15,40 @@
 namespace kestrel {
 namespace {
 
-constexpr HourFactors kDefaultFactors{};
+// Pairs are keyed by the factors' bit patterns, so that every double, NaN included, has one
+// home, and by the address of the interned text.
+using StyleKey = std::array<uint64_t, 5>;
 
-// Factor sets are keyed by their bit patterns so that every double, NaN included, has one home.
-using FactorBits = std::array<uint64_t, 4>;
-
-FactorBits BitsOf(const HourFactors& f) noexcept {
+StyleKey KeyOf(const HourFactors& f, const std::wstring* suffix) noexcept {
     return {std::bit_cast<uint64_t>(f.perDay), std::bit_cast<uint64_t>(f.perWeek),
-            std::bit_cast<uint64_t>(f.perMonth), std::bit_cast<uint64_t>(f.perYear)};
+            std::bit_cast<uint64_t>(f.perMonth), std::bit_cast<uint64_t>(f.perYear),
+            uint64_t(reinterpret_cast<uintptr_t>(suffix))};
 }
 
-struct FactorPool {
+// Pairs live in segments that double in size, so that a reader finds one in two loads without a
+// lock and no pair ever moves. Segment k holds kFirstSegment << k pairs; 27 segments cover
+// every 32-bit number.
+constexpr uint64_t kFirstSegment = 64;
+constexpr int kSegments = 27;
+
+// Static, so that the default pair needs no set-up and the first pairs no allocation.
+UnitStyle g_firstSegment[kFirstSegment] = {UnitStyle{}};
+std::atomic<UnitStyle*> g_segments[kSegments] = {g_firstSegment};
+
+struct SegmentSlot {
+    int segment;
+    uint64_t offset;
+};
+
+SegmentSlot SlotOf(uint32_t style) noexcept {
+    const int k = std::bit_width(uint64_t(style) / kFirstSegment + 1) - 1;
+    return {k, style - kFirstSegment * ((uint64_t(1) << k) - 1)};
+}
+
+struct StylePool {
     std::mutex mutex;
-    std::map<FactorBits, HourFactors> sets;  // node-based: addresses stay put
+    std::map<StyleKey, uint32_t> numbers;
+    uint32_t count = 1;  // pair 0 is the default
 };
 
 struct TextPool {
@@ -34,9 +56,9 @@ struct TextPool {
     std::set<std::wstring, std::less<>> texts;
 };
 
-// Deliberately never destroyed: values in other static objects may point here until exit.
-FactorPool& Factors() {
-    static FactorPool* pool = new FactorPool;
+// Deliberately never destroyed: values in other static objects may name these until exit.
+StylePool& Styles() {
+    static StylePool* pool = new StylePool;
     return *pool;
 }
 
@@ -70,18 +92,40 @@ double HourFactors::ForUnit(int unit) const noexcept {
     }
 }
 
-const HourFactors* DefaultHourFactors() noexcept { return &kDefaultFactors; }
-
-const HourFactors* InternHourFactors(const HourFactors& factors) {
-    const FactorBits bits = BitsOf(factors);
-    if (bits == BitsOf(kDefaultFactors)) return &kDefaultFactors;
-    // Records of one calendar come in runs: remember the last set this thread asked for.
-    thread_local const HourFactors* last = nullptr;
-    if (last && BitsOf(*last) == bits) return last;
-    FactorPool& pool = Factors();
+uint32_t InternUnitStyle(const HourFactors& factors, const std::wstring* suffix) {
+    const StyleKey key = KeyOf(factors, suffix);
+    static const StyleKey kDefaultKey = KeyOf(HourFactors{}, nullptr);
+    if (key == kDefaultKey) return kDefaultUnitStyle;
+    // Records of one calendar and resource come in runs: remember the last pair this thread got.
+    thread_local StyleKey lastKey{};
+    thread_local uint32_t last = kDefaultUnitStyle;
+    if (last != kDefaultUnitStyle && lastKey == key) return last;
+    StylePool& pool = Styles();
     std::lock_guard lock(pool.mutex);
-    last = &pool.sets.try_emplace(bits, factors).first->second;
+    auto found = pool.numbers.find(key);
+    if (found == pool.numbers.end()) {
+        // Beyond four billion pairs (never reached: the map alone would fill the memory) new ones
+        // fall back to the default rather than wrap onto another pair.
+        if (pool.count == UINT32_MAX) return kDefaultUnitStyle;
+        const uint32_t style = pool.count;
+        const SegmentSlot slot = SlotOf(style);
+        UnitStyle* segment = g_segments[slot.segment].load(std::memory_order_relaxed);
+        if (!segment) {
+            segment = new UnitStyle[kFirstSegment << slot.segment];
+            g_segments[slot.segment].store(segment, std::memory_order_release);
+        }
+        segment[slot.offset] = UnitStyle{factors, suffix};
+        ++pool.count;
+        found = pool.numbers.emplace(key, style).first;
+    }
+    lastKey = key;
+    last = found->second;
     return last;
+}
+
+const UnitStyle& UnitStyleAt(uint32_t style) noexcept {
+    const SegmentSlot slot = SlotOf(style);
+    return g_segments[slot.segment].load(std::memory_order_acquire)[slot.offset];
 }
 
 const std::wstring* InternText(std::wstring_view text) {

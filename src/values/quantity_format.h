@@ -1,12 +1,13 @@
 #pragma once
 // What durations and unit values share: hours-per-period factors, unit-of-time texts and the four
 // ways of writing a number that the decimals settings select. Locale-free: the point is always ".".
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kestrel {
 
-/// Hours in one day, week, month and year. Values point at an interned, immutable set.
+/// Hours in one day, week, month and year. Values name an interned, immutable set.
 struct HourFactors {
     double perDay = 8.0;
     double perWeek = 40.0;
@@ -17,14 +18,25 @@ struct HourFactors {
     double ForUnit(int unit) const noexcept;
 };
 
-/// The factors every value starts with (8, 40, 172, 2000); a static constant.
-const HourFactors* DefaultHourFactors() noexcept;
-
-/// The one shared copy of this factor set. Thread-safe; the sets live until the process ends.
-const HourFactors* InternHourFactors(const HourFactors& factors);
-
 /// The one shared copy of this text, or null for empty text. Thread-safe; never freed.
 const std::wstring* InternText(std::wstring_view text);
+
+/// Hours-per-period factors with an optional unit text, as durations and unit values show them.
+/// Values hold the number of an interned pair instead of two pointers, which keeps them small.
+struct UnitStyle {
+    HourFactors factors;
+    const std::wstring* suffix = nullptr;  ///< from InternText; null means no text
+};
+
+/// Number of the default factors (8, 40, 172, 2000) without text: what every value starts with.
+constexpr uint32_t kDefaultUnitStyle = 0;
+
+/// The number of the one shared copy of this pair; `suffix` must come from InternText.
+/// Thread-safe; the pairs live until the process ends.
+uint32_t InternUnitStyle(const HourFactors& factors, const std::wstring* suffix);
+
+/// The pair of a number InternUnitStyle gave (or kDefaultUnitStyle). Lock-free; never moves.
+const UnitStyle& UnitStyleAt(uint32_t style) noexcept;
 
 /// True for the units of time 0 (hours) to 4 (years).
 constexpr bool IsUnitOfTime(int unit) noexcept { return unit >= 0 && unit <= 4; }

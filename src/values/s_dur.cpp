@@ -4,7 +4,8 @@
 
 namespace kestrel {
 
-static_assert(sizeof(s_dur) <= 32, "records hold many durations by value");
+// Records hold many durations by value: the vptr, the flags beside the null flag, the hours.
+static_assert(sizeof(void*) != 8 || sizeof(s_dur) == 24);
 
 namespace {
 // Callers compare values of one field, but a record may hand out the shared missing value: read
@@ -16,7 +17,7 @@ const s_dur& AsDuration(const s_val& v) {
 }  // namespace
 
 void s_dur::SetFactors(double day, double week, double month, double year) {
-    m_factors = InternHourFactors({day, week, month, year});
+    m_style = InternUnitStyle({day, week, month, year}, nullptr);
 }
 
 std::wstring s_dur::to_string() const {
@@ -26,7 +27,7 @@ std::wstring s_dur::to_string() const {
     const int unit = settings.duration_UnitOfTime;
     if (!IsUnitOfTime(unit)) return text;
     // A zero factor makes x non-finite; the rules then leave the number part empty.
-    const double x = unit == kHours ? m_hours : m_hours / m_factors->ForUnit(unit);
+    const double x = unit == kHours ? m_hours : m_hours / Factors().ForUnit(unit);
     const bool negative = m_hours < 0.0;
     if (settings.duration_Decimals == 0)
         AppendAsStored(text, m_hours);

@@ -1,6 +1,7 @@
 #pragma once
 // Durations: planned, remaining and actual durations, floats, lags, group totals and filter
 // parameters. Stored in hours, shown in the unit of time and decimals of the duration settings.
+#include <cstdint>
 #include <string>
 
 #include "values/quantity_format.h"
@@ -9,7 +10,8 @@
 namespace kestrel {
 
 /// A number of hours (may be negative) with its own hours-per-period factors. Records hold many
-/// of these by value, so the factors are a pointer to a shared set.
+/// of these by value, so the factors are the number of an interned set, kept with the flags in
+/// the base's padding beside the null flag.
 class s_dur : public s_val {
 public:
     /// An empty duration: null and blank, 0 hours, default factors.
@@ -23,15 +25,15 @@ public:
     double Hours() const noexcept { return m_hours; }
     void SetHours(double hours) noexcept { m_hours = hours; }
     /// A blank duration shows as empty text and sorts after every other duration.
-    bool IsBlank() const noexcept { return m_blank; }
-    void SetBlank(bool on) noexcept { m_blank = on; }
+    bool IsBlank() const noexcept { return m_blank != 0; }
+    void SetBlank(bool on) noexcept { m_blank = on ? 1 : 0; }
 
-    const HourFactors& Factors() const noexcept { return *m_factors; }
+    const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
     /// Replaces the four hours-per-period factors (hours per day, week, month, year).
     void SetFactors(double day, double week, double month, double year);
     /// Whether the factors were taken from a calendar already; clear on construction.
-    bool FactorsFromCalendar() const noexcept { return m_factorsFromCalendar; }
-    void SetFactorsFromCalendar(bool on) noexcept { m_factorsFromCalendar = on; }
+    bool FactorsFromCalendar() const noexcept { return m_factorsFromCalendar != 0; }
+    void SetFactorsFromCalendar(bool on) noexcept { m_factorsFromCalendar = on ? 1 : 0; }
 
     double as_double() const override { return m_hours; }
     /// The hours in the duration unit of time, with the duration decimals and letter settings.
@@ -48,10 +50,10 @@ public:
     bool is_duration() const override { return true; }
 
 private:
-    bool m_blank = false;
-    bool m_factorsFromCalendar = false;
+    uint8_t m_blank = 0;
+    uint8_t m_factorsFromCalendar = 0;
+    uint32_t m_style = kDefaultUnitStyle;  // factors only, from InternUnitStyle
     double m_hours = 0.0;
-    const HourFactors* m_factors = DefaultHourFactors();
 };
 
 }  // namespace kestrel

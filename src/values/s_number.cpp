@@ -13,6 +13,9 @@ namespace kestrel {
 // Records hold these by value in large numbers: the flag bytes must share the base's padding.
 static_assert(sizeof(s_int) <= sizeof(s_val) + sizeof(int32_t));
 static_assert(sizeof(s_double) <= sizeof(s_val) + sizeof(double));
+static_assert(sizeof(s_percent) <= sizeof(s_val) + sizeof(double));
+static_assert(sizeof(s_unsigned_long) == sizeof(s_val));
+static_assert(sizeof(s_bool) == sizeof(s_val));
 
 namespace {
 

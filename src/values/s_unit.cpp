@@ -8,7 +8,9 @@
 
 namespace kestrel {
 
-static_assert(sizeof(s_unit) <= 48, "records hold many unit values by value");
+// Records hold many unit values by value: the vptr, the small fields beside the null flag, the
+// number.
+static_assert(sizeof(void*) != 8 || sizeof(s_unit) == 24);
 
 namespace {
 
@@ -66,13 +68,16 @@ bool HasNonZeroDigit(const std::wstring& text) {
 
 const std::wstring& s_unit::Suffix() const noexcept {
     static const std::wstring none;
-    return m_suffix ? *m_suffix : none;
+    const std::wstring* suffix = UnitStyleAt(m_style).suffix;
+    return suffix ? *suffix : none;
 }
 
-void s_unit::set_suffix(std::wstring suffix) { m_suffix = InternText(suffix); }
+void s_unit::set_suffix(std::wstring suffix) {
+    m_style = InternUnitStyle(Factors(), InternText(suffix));
+}
 
 void s_unit::SetFactors(double day, double week, double month, double year) {
-    m_factors = InternHourFactors({day, week, month, year});
+    m_style = InternUnitStyle({day, week, month, year}, UnitStyleAt(m_style).suffix);
 }
 
 std::wstring s_unit::to_string() const {
@@ -103,7 +108,7 @@ std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
         return text;
     }
     if (!IsUnitOfTime(unit)) return text;
-    AppendConverted(text, m_value / m_factors->ForUnit(unit), m_value < 0.0,
+    AppendConverted(text, m_value / Factors().ForUnit(unit), m_value < 0.0,
                     settings.unit_Decimals);
     if (settings.unit_ShowDurationLabel) text += withSuffix ? Suffix() : UnitOfTimeLabel(unit);
     return text;
@@ -122,7 +127,7 @@ std::wstring s_unit::FormatUnitsPerTime() const {
         return text;
     }
     const double x = IsUnitOfTime(unit) && IsUnitOfTime(period)
-                         ? m_value * m_factors->ForUnit(period) / m_factors->ForUnit(unit)
+                         ? m_value * Factors().ForUnit(period) / Factors().ForUnit(unit)
                          : 0.0;
     AppendRate(text, x, settings.unit_Decimals);
     if (settings.unit_ShowDurationLabel) text += UnitOfTimeLabel(unit);
@@ -140,7 +145,7 @@ std::wstring s_unit::FormatRatePerTime() const {
         if (IsUnitOfTime(period)) AppendPerPeriod(text, period);
         return text;
     }
-    const double x = IsUnitOfTime(period) ? m_value * m_factors->ForUnit(period) : 0.0;
+    const double x = IsUnitOfTime(period) ? m_value * Factors().ForUnit(period) : 0.0;
     AppendRate(text, x, settings.unit_Decimals);
     if (settings.unit_ShowDurationLabel) text += Suffix();
     AppendPerPeriod(text, period);
@@ -170,7 +175,8 @@ std::wstring s_unit::FormatMoney() const {
     if (m_kind == kPricePerHour) {
         text += L'h';
     } else {
-        text += m_suffix ? *m_suffix : std::wstring(L"unit");
+        const std::wstring* suffix = UnitStyleAt(m_style).suffix;
+        text += suffix ? *suffix : std::wstring(L"unit");
     }
     return text;
 }

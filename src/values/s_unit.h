@@ -1,6 +1,7 @@
 #pragma once
 // Work quantities and rates of resources and assignments: units, units per time, material
 // quantities and prices. The display kind says what the number is and how it is shown.
+#include <cstdint>
 #include <string>
 
 #include "values/quantity_format.h"
@@ -9,7 +10,8 @@
 namespace kestrel {
 
 /// One number with a display kind, its own hours-per-period factors and an optional suffix (a
-/// unit-of-measure abbreviation). Factors and suffix point at shared, interned data.
+/// unit-of-measure abbreviation). Factors and suffix are one interned pair, named by its number;
+/// the flags, kind and number sit in the base's padding beside the null flag.
 class s_unit : public s_val {
 public:
     /// Display kinds.
@@ -29,26 +31,27 @@ public:
         m_blank = true;
     }
     /// The given number and display kind; null and blank clear.
-    s_unit(double value, int kind) noexcept : m_kind(kind), m_value(value) {}
+    s_unit(double value, int kind) noexcept : m_kind(KindByte(kind)), m_value(value) {}
 
     double Value() const noexcept { return m_value; }
     void SetValue(double value) noexcept { m_value = value; }
     /// A blank value of kinds 0 to 5 shows as empty text.
-    bool IsBlank() const noexcept { return m_blank; }
-    void SetBlank(bool on) noexcept { m_blank = on; }
+    bool IsBlank() const noexcept { return m_blank != 0; }
+    void SetBlank(bool on) noexcept { m_blank = on ? 1 : 0; }
+    /// Kinds outside -128 to 127 come back saturated; they show as empty text either way.
     int Kind() const noexcept { return m_kind; }
-    void SetKind(int kind) noexcept { m_kind = kind; }
+    void SetKind(int kind) noexcept { m_kind = KindByte(kind); }
 
     /// The unit text of kinds 1, 3 and 5; empty by default.
     const std::wstring& Suffix() const noexcept;
     void set_suffix(std::wstring suffix);
 
-    const HourFactors& Factors() const noexcept { return *m_factors; }
+    const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
     /// Replaces the four hours-per-period factors (hours per day, week, month, year).
     void SetFactors(double day, double week, double month, double year);
     /// Whether the factors were taken from a calendar already; clear on construction.
-    bool FactorsFromCalendar() const noexcept { return m_factorsFromCalendar; }
-    void SetFactorsFromCalendar(bool on) noexcept { m_factorsFromCalendar = on; }
+    bool FactorsFromCalendar() const noexcept { return m_factorsFromCalendar != 0; }
+    void SetFactorsFromCalendar(bool on) noexcept { m_factorsFromCalendar = on ? 1 : 0; }
 
     double as_double() const override { return m_value; }
     /// The display text of the kind under the unit and duration settings.
@@ -74,12 +77,15 @@ public:
     std::wstring FormatMoney() const;
 
 private:
-    bool m_blank = false;
-    bool m_factorsFromCalendar = false;
-    int m_kind = kWork;
+    static constexpr int8_t KindByte(int kind) noexcept {
+        return kind < INT8_MIN ? INT8_MIN : kind > INT8_MAX ? INT8_MAX : int8_t(kind);
+    }
+
+    uint8_t m_blank = 0;
+    uint8_t m_factorsFromCalendar = 0;
+    int8_t m_kind = kWork;
+    uint32_t m_style = kDefaultUnitStyle;  // factors and suffix, from InternUnitStyle
     double m_value = 0.0;
-    const HourFactors* m_factors = DefaultHourFactors();
-    const std::wstring* m_suffix = nullptr;  // interned; null means empty
 };
 
 }  // namespace kestrel

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,38 +110,54 @@ TEST(NumberRules, NonFiniteNumbersLeaveTheNumberPartEmpty) {
     EXPECT_EQ(Apply(Rule::kAsStored, std::numeric_limits<double>::max(), 0).size(), 309u);
 }
 
-TEST(HourFactors, InterningSharesOneImmutableCopyAcrossThreads) {
-    EXPECT_EQ(InternHourFactors(HourFactors{}), DefaultHourFactors());
-    EXPECT_EQ(DefaultHourFactors()->ForUnit(0), 1.0);
-    EXPECT_EQ(DefaultHourFactors()->ForUnit(3), 172.0);
+TEST(UnitStyles, InterningGivesOneNumberPerPairAcrossThreads) {
+    EXPECT_EQ(InternUnitStyle(HourFactors{}, nullptr), kDefaultUnitStyle);
+    EXPECT_EQ(UnitStyleAt(kDefaultUnitStyle).factors.ForUnit(0), 1.0);
+    EXPECT_EQ(UnitStyleAt(kDefaultUnitStyle).factors.ForUnit(3), 172.0);
+    EXPECT_EQ(UnitStyleAt(kDefaultUnitStyle).suffix, nullptr);
     EXPECT_EQ(InternText(L""), nullptr);
+    // NaN factors have one home too, and the same factors with a text are another pair.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(InternUnitStyle({nan, 1, 2, 3}, nullptr), InternUnitStyle({nan, 1, 2, 3}, nullptr));
+    EXPECT_NE(InternUnitStyle(HourFactors{}, InternText(L"t")), kDefaultUnitStyle);
 
-    // Several workers intern the same few sets and texts at once: each must get back exactly
-    // what it asked for, at the one address every other thread sees.
+    // Several workers intern the same pairs at once, enough of them to fill several blocks of the
+    // table while others read: each must get back exactly what it asked for, under the one number
+    // every other thread sees.
     constexpr int kThreads = 4;
-    std::vector<std::vector<const HourFactors*>> factors(kThreads);
+    constexpr int kPairs = 500;
+    std::vector<std::vector<uint32_t>> styles(kThreads);
     std::vector<std::vector<const std::wstring*>> texts(kThreads);
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t) {
-        workers.emplace_back([t, &factors, &texts] {
-            for (int i = 0; i < 200; ++i) {
-                const int k = (i + t) % 7;
-                factors[t].push_back(InternHourFactors({7.0 + k, 35.0 + k, 150.0, 1800.0}));
-                texts[t].push_back(InternText(std::wstring(L"u") + std::to_wstring(k)));
+        workers.emplace_back([t, &styles, &texts] {
+            for (int i = 0; i < 2 * kPairs; ++i) {
+                const int k = (i + 37 * t) % kPairs;
+                const std::wstring* text = InternText(L"u" + std::to_wstring(k % 7));
+                const uint32_t style = InternUnitStyle({7.0 + k, 35.0, 150.0, 1800.0}, text);
+                // Read back at once, as the worker reads values while loads intern more.
+                if (UnitStyleAt(style).factors.perDay != 7.0 + k) std::abort();
+                styles[t].push_back(style);
+                texts[t].push_back(text);
             }
         });
     }
     for (std::thread& w : workers) w.join();
+    std::set<uint32_t> distinct;
     for (int t = 0; t < kThreads; ++t) {
-        for (int i = 0; i < 200; ++i) {
-            const int k = (i + t) % 7;
-            ASSERT_EQ(factors[t][i]->perDay, 7.0 + k);
-            ASSERT_EQ(factors[t][i]->perWeek, 35.0 + k);
-            ASSERT_EQ(*texts[t][i], L"u" + std::to_wstring(k));
-            ASSERT_EQ(factors[t][i], factors[0][k]);  // thread 0 asked for set k at index k
-            ASSERT_EQ(texts[t][i], texts[0][k]);
+        for (int i = 0; i < 2 * kPairs; ++i) {
+            const int k = (i + 37 * t) % kPairs;
+            const UnitStyle& style = UnitStyleAt(styles[t][i]);
+            ASSERT_EQ(style.factors.perDay, 7.0 + k);
+            ASSERT_EQ(style.factors.perYear, 1800.0);
+            ASSERT_EQ(style.suffix, texts[t][i]);
+            ASSERT_EQ(*style.suffix, L"u" + std::to_wstring(k % 7));
+            ASSERT_EQ(styles[t][i], styles[0][k]);  // thread 0 asked for pair k at index k
+            ASSERT_EQ(texts[t][i], texts[0][k % 7]);
+            distinct.insert(styles[t][i]);
         }
     }
+    EXPECT_EQ(distinct.size(), size_t(kPairs));
 }
 
 }  // namespace
