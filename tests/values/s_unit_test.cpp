@@ -118,6 +118,9 @@ TEST_F(UnitValueTest, DisplayFollowsKindSettingsAndLanguage) {
         {L"ENU", 6, 16, L"", 1, 1, 1, true, L"---"},
         {L"ENU", 7, 16, L"", 1, 1, 1, true, L""},
         {L"ENU", -1, 16, L"", 1, 1, 1, true, L""},
+        // Kinds far out of range stay out of range (not wrapped onto 6 or 0).
+        {L"ENU", 262, 16, L"", 1, 1, 1, true, L""},
+        {L"ENU", -256, 16, L"", 1, 1, 1, true, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " kind " << c.kind << " value " << c.value
