@@ -1,6 +1,7 @@
 #include "model/wbs_record.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "catalogue/field_catalog.h"
@@ -95,6 +96,33 @@ enum : uint32_t {
     kRemainHours = 1u << 10,
     kUnits = 1u << 11,
 };
+
+// The date roll-ups over the node's own activities: the activity field folded, which way, and
+// where the result is kept.
+struct OwnDateField {
+    int fieldId;
+    bool latest;
+    uint32_t bit;
+    s_date WbsRecord::*member;
+};
+constexpr OwnDateField kOwnDates[] = {
+    {459, true, kActEnd, &WbsRecord::act_end_date},
+    {460, false, kActStart, &WbsRecord::act_start_date},
+    {471, true, kEnd, &WbsRecord::end_date},
+    {474, true, kReend, &WbsRecord::reend_date},
+    {475, false, kRestart, &WbsRecord::restart_date},
+    {476, false, kStart, &WbsRecord::start_date},
+    {554, true, kProgress, &WbsRecord::act_progress_date},
+};
+constexpr size_t kOwnDateCount = std::size(kOwnDates);
+
+/// The own roll-up that folds the field the same way, or null.
+const OwnDateField* FindOwnDate(int fieldId, bool latest) {
+    for (const OwnDateField& f : kOwnDates) {
+        if (f.fieldId == fieldId && f.latest == latest) return &f;
+    }
+    return nullptr;
+}
 
 constexpr int kDateKind = 6;
 constexpr int kIntegerKind = 1;
@@ -195,17 +223,17 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
             Field{519, [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
             Field{520, [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
             Field{521, [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
-            Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd, 459, true); }},
+            Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd); }},
             Field{460,
-                  [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart, 460, false); }},
-            Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd, 471, true); }},
-            Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend, 474, true); }},
+                  [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart); }},
+            Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd); }},
+            Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend); }},
             Field{475,
-                  [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart, 475, false); }},
+                  [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart); }},
             Field{476, [](WbsRecord& r) { return r.OwnStart(); }},
             Field{
                 554,
-                [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress, 554, true); }},
+                [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress); }},
             Field{477,
                   [](WbsRecord& r) { return r.OwnHours(r.act_drtn_hr_cnt, kActHours, 460, 554); }},
             Field{478,
@@ -273,26 +301,33 @@ s_val* WbsRecord::OwnCounts(s_int& member) {
     return &member;
 }
 
-s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit, int taskFieldId, bool latest) {
-    if (!(m_computed & bit)) {
-        m_computed |= bit;
-        s_date result;
-        for (TaskRecord* t : activities) {
-            if (t) Fold(result, t->GetValue(taskFieldId), latest);
-        }
-        member = result;
-    }
+s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit) {
+    if (!(m_computed & bit)) OwnDates();
     return &member;
 }
 
 s_val* WbsRecord::OwnStart() {
-    if (!(m_computed & kStart)) {
-        OwnDate(start_date, kStart, 476, false);
+    if (!(m_computed & kStart)) OwnDates();
+    return &start_date;
+}
+
+void WbsRecord::OwnDates() {
+    // One pass over the activities for all seven: each record is fetched once, not seven times.
+    s_date results[kOwnDateCount];
+    for (TaskRecord* t : activities) {
+        if (!t) continue;
+        for (size_t k = 0; k < kOwnDateCount; ++k)
+            Fold(results[k], t->GetValue(kOwnDates[k].fieldId), kOwnDates[k].latest);
+    }
+    for (size_t k = 0; k < kOwnDateCount; ++k) {
+        const OwnDateField& f = kOwnDates[k];
+        if (m_computed & f.bit) continue;
+        m_computed |= f.bit;
+        this->*f.member = results[k];
         // A project's top node with nothing of its own starts when the project is planned to.
-        if (activities.empty() && !parent && project)
+        if (f.bit == kStart && activities.empty() && !parent && project)
             start_date = InstantOf(&project->plan_start_date);
     }
-    return &start_date;
 }
 
 s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
@@ -370,10 +405,17 @@ const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
         if (!n.m_subtree) return false;
         return table(n).count(fieldId) != 0;
     };
+    // A node's own roll-up of the field is the fold of its activities: the walk folds that one
+    // value instead of going over every activity again.
+    const OwnDateField* own = FindOwnDate(fieldId, latest);
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         s_date result;
-        for (TaskRecord* t : n.activities) {
-            if (t) Fold(result, t->GetValue(fieldId), latest);
+        if (own) {
+            if (!n.activities.empty()) Fold(result, n.OwnDate(n.*own->member, own->bit), latest);
+        } else {
+            for (TaskRecord* t : n.activities) {
+                if (t) Fold(result, t->GetValue(fieldId), latest);
+            }
         }
         for (WbsRecord* child : n.children) {
             if (child && known(*child)) Fold(result, &table(*child)[fieldId], latest);
