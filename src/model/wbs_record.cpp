@@ -1,5 +1,6 @@
 #include "model/wbs_record.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -281,52 +282,68 @@ s_val* WbsRecord::GetColumnValue(int fieldId) {
 }
 
 s_val* WbsRecord::OwnCounts(s_int& member) {
-    if (!(m_computed & kCounts)) {
-        m_computed |= kCounts;
-        int32_t complete = 0, active = 0, notStarted = 0;
-        for (const TaskRecord* t : activities) {
-            if (!t) continue;
-            switch (t->status_code.value()) {
-                case 1: ++complete; break;
-                case 2: ++active; break;
-                case 3: ++notStarted; break;
-                default: break;
-            }
-        }
-        task_cnt = s_int(int32_t(activities.size()));
-        complete_cnt = s_int(complete);
-        active_cnt = s_int(active);
-        notstarted_cnt = s_int(notStarted);
-    }
+    if (!(m_computed & kCounts)) OwnRollups();
     return &member;
 }
 
 s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit) {
-    if (!(m_computed & bit)) OwnDates();
+    if (!(m_computed & bit)) OwnRollups();
     return &member;
 }
 
 s_val* WbsRecord::OwnStart() {
-    if (!(m_computed & kStart)) OwnDates();
+    if (!(m_computed & kStart)) OwnRollups();
     return &start_date;
 }
 
-void WbsRecord::OwnDates() {
-    // One pass over the activities for all seven: each record is fetched once, not seven times.
-    s_date results[kOwnDateCount];
+void WbsRecord::OwnRollups() {
+    // One pass over the activities for the dates, counts and units together: each record is
+    // fetched once rather than once per field.
+    s_date dates[kOwnDateCount];
+    int32_t complete = 0, active = 0, notStarted = 0;
+    // Activity fields 178-181, 186 and 187, in the order of the unit members below.
+    double sums[6] = {};
+    const int taskIds[6] = {178, 179, 180, 181, 186, 187};
     for (TaskRecord* t : activities) {
         if (!t) continue;
         for (size_t k = 0; k < kOwnDateCount; ++k)
-            Fold(results[k], t->GetValue(kOwnDates[k].fieldId), kOwnDates[k].latest);
+            Fold(dates[k], t->GetValue(kOwnDates[k].fieldId), kOwnDates[k].latest);
+        switch (t->status_code.value()) {
+            case 1: ++complete; break;
+            case 2: ++active; break;
+            case 3: ++notStarted; break;
+            default: break;
+        }
+        for (size_t i = 0; i < 6; ++i) sums[i] += t->GetValue(taskIds[i])->as_double();
     }
     for (size_t k = 0; k < kOwnDateCount; ++k) {
         const OwnDateField& f = kOwnDates[k];
         if (m_computed & f.bit) continue;
         m_computed |= f.bit;
-        this->*f.member = results[k];
+        this->*f.member = dates[k];
         // A project's top node with nothing of its own starts when the project is planned to.
         if (f.bit == kStart && activities.empty() && !parent && project)
             start_date = InstantOf(&project->plan_start_date);
+    }
+    if (!(m_computed & kCounts)) {
+        m_computed |= kCounts;
+        task_cnt = s_int(int32_t(activities.size()));
+        complete_cnt = s_int(complete);
+        active_cnt = s_int(active);
+        notstarted_cnt = s_int(notStarted);
+    }
+    if (!(m_computed & kUnits)) {
+        m_computed |= kUnits;
+        if (!activities.empty()) {
+            act_work_qty = s_unit(sums[0], s_unit::kWork);
+            act_equip_qty = s_unit(sums[1], s_unit::kWork);
+            act_this_per_work_qty = s_unit(sums[2], s_unit::kWork);
+            act_this_per_equip_qty = s_unit(sums[3], s_unit::kWork);
+            remain_work_qty = s_unit(sums[4], s_unit::kWork);
+            remain_equip_qty = s_unit(sums[5], s_unit::kWork);
+            total_work_qty = s_unit(sums[0] + sums[4], s_unit::kWork);
+            total_equip_qty = s_unit(sums[1] + sums[5], s_unit::kWork);
+        }
     }
 }
 
@@ -344,26 +361,7 @@ s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
 }
 
 s_val* WbsRecord::OwnUnits(s_unit& member) {
-    if (!(m_computed & kUnits)) {
-        m_computed |= kUnits;
-        if (!activities.empty()) {
-            // Activity fields 178-181, 186 and 187, in the order of the members below.
-            double sums[6] = {};
-            const int taskIds[6] = {178, 179, 180, 181, 186, 187};
-            for (TaskRecord* t : activities) {
-                if (!t) continue;
-                for (size_t i = 0; i < 6; ++i) sums[i] += t->GetValue(taskIds[i])->as_double();
-            }
-            act_work_qty = s_unit(sums[0], s_unit::kWork);
-            act_equip_qty = s_unit(sums[1], s_unit::kWork);
-            act_this_per_work_qty = s_unit(sums[2], s_unit::kWork);
-            act_this_per_equip_qty = s_unit(sums[3], s_unit::kWork);
-            remain_work_qty = s_unit(sums[4], s_unit::kWork);
-            remain_equip_qty = s_unit(sums[5], s_unit::kWork);
-            total_work_qty = s_unit(sums[0] + sums[4], s_unit::kWork);
-            total_equip_qty = s_unit(sums[1] + sums[5], s_unit::kWork);
-        }
-    }
+    if (!(m_computed & kUnits)) OwnRollups();
     if (calendar) TakeCalendarFactors(member, *calendar);
     return &member;
 }
@@ -511,8 +509,10 @@ void WbsRecord::DeriveCodePaths() {
     if (m_flags & kPathsDerived) return;
     // This node, then its ancestors nearest first, up to the root, to the first node met a second
     // time (Brent's cycle check) or to as many names as a shown path keeps. Every step adds at least
-    // the dot, so the walk is bounded by that length whatever the depth.
-    std::vector<const WbsRecord*> chain{this};
+    // the dot, so the walk is bounded by that length whatever the depth, and the chain fits here.
+    std::array<const WbsRecord*, kMaxShownAncestry + 2> chain;
+    size_t length = 0;
+    chain[length++] = this;
     const WbsRecord* mark = this;
     size_t power = 1;
     size_t steps = 0;
@@ -522,20 +522,20 @@ void WbsRecord::DeriveCodePaths() {
         ++steps;
         if (p == mark) {
             // A loop of `steps` nodes: keep the chain up to its first repeated node.
-            for (size_t j = steps; j < chain.size(); ++j) {
+            for (size_t j = steps; j < length; ++j) {
                 if (chain[j] == chain[j - steps]) {
-                    chain.resize(j);
+                    length = j;
                     break;
                 }
             }
             break;
         }
         chars += p->wbs_short_name.text().size() + 1;
-        if (chars > kMaxShownAncestry) {
+        if (chars > kMaxShownAncestry || length == chain.size()) {
             cut = true;
             break;
         }
-        chain.push_back(p);
+        chain[length++] = p;
         if (steps == power) {
             mark = p;
             power *= 2;
@@ -543,21 +543,35 @@ void WbsRecord::DeriveCodePaths() {
         }
     }
 
+    // Each text is made at its final size: one allocation apiece.
     // Short names were undoubled when read; the paths keep their quotes as they are.
-    std::wstring prefix = cut ? L"..." : L"";
-    for (size_t i = chain.size(); i-- > 1;) {
+    const std::wstring& own = wbs_short_name.text();
+    size_t prefixSize = cut ? 3 : 0;
+    for (size_t i = 1; i < length; ++i) prefixSize += chain[i]->wbs_short_name.text().size() + 1;
+    std::wstring prefix;
+    prefix.reserve(prefixSize);
+    if (cut) prefix = L"...";
+    for (size_t i = length; i-- > 1;) {
         prefix += chain[i]->wbs_short_name.text();
         prefix += L'.';
     }
-    std::wstring full = prefix + wbs_short_name.text();
+    std::wstring full;
+    full.reserve(prefix.size() + own.size());
+    full += prefix;
+    full += own;
     if (cut) {
         wbs_path.set_text(full);  // the project's code lies beyond what is kept
     } else {
         const size_t dot = full.find(L'.');
-        wbs_path.set_text(chain.size() > 1 && dot != std::wstring::npos ? full.substr(dot + 1)
-                                                                        : wbs_short_name.text());
+        wbs_path.set_text(length > 1 && dot != std::wstring::npos ? full.substr(dot + 1) : own);
     }
-    code_and_name.set_text(full + L" " + wbs_name.text());
+    const std::wstring& name = wbs_name.text();
+    std::wstring codeAndName;
+    codeAndName.reserve(full.size() + 1 + name.size());
+    codeAndName += full;
+    codeAndName += L' ';
+    codeAndName += name;
+    code_and_name.set_text(std::move(codeAndName));
     ancestor_prefix.set_text(std::move(prefix));
     wbs_concat_name.set_text(std::move(full));
     m_flags |= kPathsDerived;
