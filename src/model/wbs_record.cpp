@@ -15,10 +15,20 @@
 
 namespace kestrel::document {
 
-/// Subtree roll-ups of one node, by field id; a null date means nothing below has the date.
+/// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
+/// below has the date. Each group is made whole on its first use and never moves, so the values
+/// handed out stay put.
+namespace {
+template <class T>
+struct SubtreeGroup {
+    std::unique_ptr<T[]> values;
+    std::unique_ptr<bool[]> known;
+};
+}  // namespace
+
 struct WbsRecord::Subtree {
-    std::map<int, s_date> latest, earliest;
-    std::map<int, double> sums;
+    SubtreeGroup<s_date> latest, earliest;
+    SubtreeGroup<double> sums;
 };
 
 /// Walks over WBS trees without recursion: a malformed file can nest nodes thousands deep.
@@ -129,17 +139,49 @@ constexpr int kDateKind = 6;
 constexpr int kIntegerKind = 1;
 constexpr int kUnitKind = 5;
 
-/// Value kind of a built-in WBS field id; 0 for ids the WBS table lacks.
-uint32_t WbsValueKind(int fieldId) {
-    static const std::vector<uint8_t> kinds = [] {
-        std::vector<uint8_t> k(600, 0);
+/// Value kinds of the built-in WBS field ids, and each roll-up field's slot in a node's subtree
+/// groups: date fields in the date groups, integer and unit fields in the sums.
+struct RollupSlots {
+    std::vector<uint8_t> kinds = std::vector<uint8_t>(600, 0);
+    std::vector<int16_t> slots = std::vector<int16_t>(600, -1);
+    size_t dates = 0, sums = 0;
+};
+
+const RollupSlots& Slots() {
+    static const RollupSlots table = [] {
+        RollupSlots t;
         FieldCatalog catalog;
         for (const FieldDef& def : catalog.Fields(FieldTable::Wbs)) {
-            if (def.FieldId() < k.size()) k[def.FieldId()] = uint8_t(def.ValueKind());
+            const uint32_t id = def.FieldId();
+            if (id >= t.kinds.size()) continue;
+            t.kinds[id] = uint8_t(def.ValueKind());
+            if (def.ValueKind() == kDateKind)
+                t.slots[id] = int16_t(t.dates++);
+            else if (def.ValueKind() == kIntegerKind || def.ValueKind() == kUnitKind)
+                t.slots[id] = int16_t(t.sums++);
         }
-        return k;
+        return t;
     }();
-    return fieldId >= 0 && size_t(fieldId) < kinds.size() ? kinds[size_t(fieldId)] : 0;
+    return table;
+}
+
+/// Value kind of a built-in WBS field id; 0 for ids the WBS table lacks.
+uint32_t WbsValueKind(int fieldId) {
+    const RollupSlots& t = Slots();
+    return fieldId >= 0 && size_t(fieldId) < t.kinds.size() ? t.kinds[size_t(fieldId)] : 0;
+}
+
+/// Slot of a roll-up field; only asked for ids whose kind has one.
+size_t SlotOf(int fieldId) { return size_t(Slots().slots[size_t(fieldId)]); }
+
+/// The group's entry of a slot, making the group on first use.
+template <class T>
+T& Entry(SubtreeGroup<T>& group, size_t slot, size_t slots) {
+    if (!group.values) {
+        group.values = std::make_unique<T[]>(slots);
+        group.known = std::make_unique<bool[]>(slots);  // all false
+    }
+    return group.values[slot];
 }
 
 /// The date a value holds, or null when it holds none.
@@ -396,12 +438,16 @@ WbsRecord::Subtree& WbsRecord::SubtreeCache() {
 }
 
 const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
-    auto table = [latest](WbsRecord& n) -> std::map<int, s_date>& {
-        return latest ? n.SubtreeCache().latest : n.SubtreeCache().earliest;
+    const size_t slot = SlotOf(fieldId);
+    const size_t slots = Slots().dates;
+    auto group = [latest](WbsRecord& n) -> SubtreeGroup<s_date>& {
+        Subtree& cache = n.SubtreeCache();
+        return latest ? cache.latest : cache.earliest;
     };
-    auto known = [&](WbsRecord& n) {
-        if (!n.m_subtree) return false;
-        return table(n).count(fieldId) != 0;
+    auto known = [&](const WbsRecord& n) -> const s_date* {
+        if (!n.m_subtree) return nullptr;
+        const SubtreeGroup<s_date>& g = latest ? n.m_subtree->latest : n.m_subtree->earliest;
+        return g.known && g.known[slot] ? &g.values[slot] : nullptr;
     };
     // A node's own roll-up of the field is the fold of its activities: the walk folds that one
     // value instead of going over every activity again.
@@ -416,11 +462,20 @@ const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
             }
         }
         for (WbsRecord* child : n.children) {
-            if (child && known(*child)) Fold(result, &table(*child)[fieldId], latest);
+            if (!child) continue;
+            if (const s_date* below = known(*child)) Fold(result, below, latest);
         }
-        table(n)[fieldId] = result;
+        SubtreeGroup<s_date>& g = group(n);
+        Entry(g, slot, slots) = result;
+        g.known[slot] = true;
     });
-    return table(*this)[fieldId];
+    SubtreeGroup<s_date>& g = group(*this);
+    if (!g.known || !g.known[slot]) {
+        // Held by a walk further up a looped tree: nothing below it was rolled up.
+        Entry(g, slot, slots) = s_date();
+        g.known[slot] = true;
+    }
+    return g.values[slot];
 }
 
 s_val* WbsRecord::MaxOfField(int fieldId) {
@@ -440,18 +495,30 @@ s_val* WbsRecord::MinOfField(int fieldId) {
 double WbsRecord::SumOfField(int fieldId) {
     const uint32_t kind = WbsValueKind(fieldId);
     if (kind != kIntegerKind && kind != kUnitKind) return 0.0;
-    auto known = [fieldId](WbsRecord& n) {
-        return n.m_subtree && n.m_subtree->sums.count(fieldId) != 0;
+    const size_t slot = SlotOf(fieldId);
+    const size_t slots = Slots().sums;
+    auto known = [slot](const WbsRecord& n) -> const double* {
+        if (!n.m_subtree) return nullptr;
+        const SubtreeGroup<double>& g = n.m_subtree->sums;
+        return g.known && g.known[slot] ? &g.values[slot] : nullptr;
     };
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         const s_val* own = n.GetValue(fieldId);
         double sum = kind == kIntegerKind ? double(own->as_long()) : own->as_double();
         for (WbsRecord* child : n.children) {
-            if (child && known(*child)) sum += child->m_subtree->sums[fieldId];
+            if (!child) continue;
+            if (const double* below = known(*child)) sum += *below;
         }
-        n.SubtreeCache().sums[fieldId] = sum;
+        SubtreeGroup<double>& g = n.SubtreeCache().sums;
+        Entry(g, slot, slots) = sum;
+        g.known[slot] = true;
     });
-    return SubtreeCache().sums[fieldId];
+    SubtreeGroup<double>& g = SubtreeCache().sums;
+    if (!g.known || !g.known[slot]) {
+        Entry(g, slot, slots) = 0.0;
+        g.known[slot] = true;
+    }
+    return g.values[slot];
 }
 
 s_dur WbsRecord::SumOfDuration(int fieldId) {
