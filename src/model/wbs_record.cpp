@@ -339,13 +339,11 @@ s_val* WbsRecord::OwnStart() {
 }
 
 void WbsRecord::OwnRollups() {
-    // One pass over the activities for the dates, counts and units together: each record is
-    // fetched once rather than once per field.
+    // One pass over the activities for the dates and counts together: each record is fetched
+    // once rather than once per field. Units keep their own pass: reading them gives the
+    // activities' values their calendar's hours, which only a read of units should do.
     s_date dates[kOwnDateCount];
     int32_t complete = 0, active = 0, notStarted = 0;
-    // Activity fields 178-181, 186 and 187, in the order of the unit members below.
-    double sums[6] = {};
-    const int taskIds[6] = {178, 179, 180, 181, 186, 187};
     for (TaskRecord* t : activities) {
         if (!t) continue;
         for (size_t k = 0; k < kOwnDateCount; ++k)
@@ -356,7 +354,6 @@ void WbsRecord::OwnRollups() {
             case 3: ++notStarted; break;
             default: break;
         }
-        for (size_t i = 0; i < 6; ++i) sums[i] += t->GetValue(taskIds[i])->as_double();
     }
     for (size_t k = 0; k < kOwnDateCount; ++k) {
         const OwnDateField& f = kOwnDates[k];
@@ -374,19 +371,6 @@ void WbsRecord::OwnRollups() {
         active_cnt = s_int(active);
         notstarted_cnt = s_int(notStarted);
     }
-    if (!(m_computed & kUnits)) {
-        m_computed |= kUnits;
-        if (!activities.empty()) {
-            act_work_qty = s_unit(sums[0], s_unit::kWork);
-            act_equip_qty = s_unit(sums[1], s_unit::kWork);
-            act_this_per_work_qty = s_unit(sums[2], s_unit::kWork);
-            act_this_per_equip_qty = s_unit(sums[3], s_unit::kWork);
-            remain_work_qty = s_unit(sums[4], s_unit::kWork);
-            remain_equip_qty = s_unit(sums[5], s_unit::kWork);
-            total_work_qty = s_unit(sums[0] + sums[4], s_unit::kWork);
-            total_equip_qty = s_unit(sums[1] + sums[5], s_unit::kWork);
-        }
-    }
 }
 
 s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
@@ -403,7 +387,26 @@ s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
 }
 
 s_val* WbsRecord::OwnUnits(s_unit& member) {
-    if (!(m_computed & kUnits)) OwnRollups();
+    if (!(m_computed & kUnits)) {
+        m_computed |= kUnits;
+        if (!activities.empty()) {
+            // Activity fields 178-181, 186 and 187, in the order of the members below.
+            double sums[6] = {};
+            const int taskIds[6] = {178, 179, 180, 181, 186, 187};
+            for (TaskRecord* t : activities) {
+                if (!t) continue;
+                for (size_t i = 0; i < 6; ++i) sums[i] += t->GetValue(taskIds[i])->as_double();
+            }
+            act_work_qty = s_unit(sums[0], s_unit::kWork);
+            act_equip_qty = s_unit(sums[1], s_unit::kWork);
+            act_this_per_work_qty = s_unit(sums[2], s_unit::kWork);
+            act_this_per_equip_qty = s_unit(sums[3], s_unit::kWork);
+            remain_work_qty = s_unit(sums[4], s_unit::kWork);
+            remain_equip_qty = s_unit(sums[5], s_unit::kWork);
+            total_work_qty = s_unit(sums[0] + sums[4], s_unit::kWork);
+            total_equip_qty = s_unit(sums[1] + sums[5], s_unit::kWork);
+        }
+    }
     if (calendar) TakeCalendarFactors(member, *calendar);
     return &member;
 }
