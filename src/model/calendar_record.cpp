@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cwchar>
 #include <limits>
+#include <new>
 #include <utility>
 
+#include "model/document.h"
+#include "model/project_record.h"
 #include "values/data_parser.h"
 #include "values/day_arith.h"
 #include "values/s_unit.h"
@@ -34,6 +37,20 @@ int64_t WindowMinutes(const std::vector<WorkPeriod>& periods, int64_t from, int6
         if (e > s) sum += e - s;
     }
     return sum;
+}
+
+// The instant at which `remaining` minutes of the periods are worked, counting from minute `from`
+// of the day; the periods must hold that many minutes after `from`.
+s_date InstantInDay(const std::vector<WorkPeriod>& periods, int64_t day, int64_t from,
+                    int64_t remaining) noexcept {
+    for (const WorkPeriod& p : periods) {
+        const int64_t s = std::max<int64_t>(from, p.start.minutes());
+        const int64_t e = std::min<int64_t>(CalendarRecord::kMinutesPerDay, p.finish.minutes());
+        if (e <= s) continue;
+        if (remaining <= e - s) return s_date(day + (s + remaining) * 60);
+        remaining -= e - s;
+    }
+    return s_date(day + kDay);  // not reached: the periods hold the minutes
 }
 
 // Visits the calendar and its base chain, nearest first, until `visit` returns true. A chain
@@ -94,7 +111,107 @@ struct CalendarRecord::DayCache {
     }
 };
 
-CalendarRecord::~CalendarRecord() { delete m_dayCache.load(std::memory_order_acquire); }
+static_assert(CalendarRecord::kMaxTableDays + 7 <= 65535, "table entries are 16-bit");
+
+/// Whole-day minutes of consecutive days as a running sum, and each day's periods, so that the
+/// working time between any two instants of the days is two partial days and one subtraction.
+struct CalendarRecord::WorkTable {
+    int64_t firstDay = 0;
+    int64_t days = 0;
+    /// running[i]: minutes of the days before day i; days + 1 entries, never decreasing.
+    std::vector<int64_t> running;
+    /// Per day, its entry of `lists`: the weekday's periods (0 = Sunday) or an exception's.
+    std::vector<uint16_t> listOfDay;
+    std::vector<const std::vector<WorkPeriod>*> lists;
+
+    /// Position of the day that starts at a UTC midnight; -1 outside the table or off midnight.
+    int64_t Index(int64_t midnight) const noexcept {
+        if (midnight < firstDay || DayStart(midnight) != midnight) return -1;
+        const int64_t i = (midnight - firstDay) / kDay;
+        return i < days ? i : -1;
+    }
+    const std::vector<WorkPeriod>& Periods(int64_t i) const noexcept {
+        return *lists[listOfDay[size_t(i)]];
+    }
+    /// As SumMinutes counts them, from a minute of day i to a minute of day j >= i.
+    int64_t Minutes(int64_t i, int64_t fromMinute, int64_t j, int64_t toMinute) const noexcept {
+        if (i == j) return WindowMinutes(Periods(i), fromMinute, toMinute);
+        return WindowMinutes(Periods(i), fromMinute, kMinutesPerDay) +
+               (running[size_t(j)] - running[size_t(i + 1)]) +
+               WindowMinutes(Periods(j), 0, toMinute);
+    }
+};
+
+CalendarRecord::~CalendarRecord() {
+    delete m_dayCache.load(std::memory_order_acquire);
+    delete m_workTable.load(std::memory_order_acquire);
+}
+
+void CalendarRecord::SetWorkTableSpan(const s_date& from, const s_date& to) {
+    if (m_tableDays != 0) return;
+    // Kept inside the instant limits, so that no day of the table is ever clamped short.
+    const int64_t first =
+        DayStart(std::clamp(from.seconds(), -kInstantLimit, kInstantLimit - 2 * kDay));
+    const int64_t end = std::clamp(to.seconds(), first, kInstantLimit - kDay);
+    m_tableFirstDay = first;
+    m_tableDays = std::min((end - first + kDay - 1) / kDay, kMaxTableDays);
+}
+
+const CalendarRecord::WorkTable* CalendarRecord::GetWorkTable() const {
+    const WorkTable* table = m_workTable.load(std::memory_order_acquire);
+    if (table || m_tableDays <= 0) return table;
+    try {
+        auto built = std::make_unique<WorkTable>();
+        WorkTable& t = *built;
+        t.firstDay = m_tableFirstDay;
+        t.days = m_tableDays;
+        // Each day's periods: its weekday's, unless the base chain has an exception that day.
+        // Exceptions are laid farthest calendar first, so that the nearest one's wins as
+        // ExceptionAt finds it (a looped chain repeats calendars, which changes nothing).
+        const int firstWeekday = WeekdayIndex(t.firstDay);
+        std::vector<const std::vector<WorkPeriod>*> periodsOfDay(size_t(t.days), nullptr);
+        std::vector<const CalendarRecord*> chain;
+        WalkChain(this, [&](const CalendarRecord& cal) {
+            chain.push_back(&cal);
+            return false;
+        });
+        const int64_t endDay = t.firstDay + t.days * kDay;
+        for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+            const auto& exceptions = (*c)->m_exceptions;
+            for (auto it = exceptions.lower_bound(t.firstDay);
+                 it != exceptions.end() && it->first < endDay; ++it) {
+                if (DayStart(it->first) != it->first) continue;  // ExceptionAt never finds it
+                periodsOfDay[size_t((it->first - t.firstDay) / kDay)] = &it->second.periods;
+            }
+        }
+        for (const CalendarDay* day : m_dayByWeekday) t.lists.push_back(&day->periods);
+        t.listOfDay.resize(size_t(t.days));
+        for (int64_t i = 0; i < t.days; ++i) {
+            if (const std::vector<WorkPeriod>* own = periodsOfDay[size_t(i)]) {
+                t.listOfDay[size_t(i)] = uint16_t(t.lists.size());
+                t.lists.push_back(own);
+            } else {
+                t.listOfDay[size_t(i)] = uint16_t((firstWeekday + i) % 7);
+            }
+        }
+        // Seven weekdays and at most one entry per day: kMaxTableDays keeps them inside 16 bits.
+        std::vector<int64_t> whole(t.lists.size());
+        for (size_t k = 0; k < t.lists.size(); ++k)
+            whole[k] = WindowMinutes(*t.lists[k], 0, kMinutesPerDay);
+        t.running.resize(size_t(t.days + 1));
+        t.running[0] = 0;
+        for (int64_t i = 0; i < t.days; ++i)
+            t.running[size_t(i + 1)] = t.running[size_t(i)] + whole[t.listOfDay[size_t(i)]];
+
+        const WorkTable* expected = nullptr;
+        if (m_workTable.compare_exchange_strong(expected, built.get(), std::memory_order_acq_rel,
+                                                std::memory_order_acquire))
+            return built.release();  // now owned through the pointer
+        return expected;             // another thread published the same table first
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // walked day by day instead
+    }
+}
 
 const CalendarException* CalendarRecord::ExceptionAt(int64_t midnight) const {
     const CalendarException* found = nullptr;
@@ -154,6 +271,12 @@ int64_t CalendarRecord::SumMinutes(int64_t start, int64_t end, bool useCache) co
     const int64_t endDay = DayStart(end);
     const int64_t startMinute = MinuteOfDay(start);
     const int64_t endMinute = MinuteOfDay(end);
+
+    if (const WorkTable* table = GetWorkTable()) {
+        const int64_t i = table->Index(startDay);
+        const int64_t j = table->Index(endDay);
+        if (i >= 0 && j >= 0) return table->Minutes(i, startMinute, j, endMinute);
+    }
 
     const DayCache* cache = useCache ? m_dayCache.load(std::memory_order_acquire) : nullptr;
 
@@ -217,6 +340,32 @@ s_date CalendarRecord::AddWorkingHours(s_date start, s_dur hours) const {
     const int64_t startSeconds = ClampInstant(start.seconds());
     int64_t day = DayStart(startSeconds);
     int64_t from = MinuteOfDay(startSeconds);
+    if (const WorkTable* table = GetWorkTable()) {
+        const int64_t i = table->Index(day);
+        if (i >= 0) {
+            const std::vector<WorkPeriod>& periods = table->Periods(i);
+            const int64_t capacity = WindowMinutes(periods, from, kMinutesPerDay);
+            if (remaining <= capacity) return InstantInDay(periods, day, from, remaining);
+            remaining -= capacity;
+            // The first later day by whose end the running sum has grown by what is left.
+            const auto& running = table->running;
+            const int64_t base = running[size_t(i + 1)];
+            const auto reached =
+                std::lower_bound(running.begin() + (i + 2), running.end(), base + remaining);
+            if (reached != running.end()) {
+                const int64_t j = (reached - running.begin()) - 1;
+                return InstantInDay(table->Periods(j), table->firstDay + j * kDay, 0,
+                                    remaining - (running[size_t(j)] - base));
+            }
+            remaining -= running.back() - base;
+            day = table->firstDay + table->days * kDay;
+            from = 0;
+        }
+    }
+    return AddMinutesFrom(day, from, remaining);
+}
+
+s_date CalendarRecord::AddMinutesFrom(int64_t day, int64_t from, int64_t remaining) const {
     int weekday = WeekdayIndex(day);
     int64_t nextKey = NextExceptionKey(day);
     const int64_t weekMinutes = WeekMinutes();
@@ -245,16 +394,7 @@ s_date CalendarRecord::AddWorkingHours(s_date start, s_dur hours) const {
             nextKey = NextExceptionKey(day + kDay);
         }
         const int64_t capacity = WindowMinutes(*periods, from, kMinutesPerDay);
-        if (remaining <= capacity) {
-            for (const WorkPeriod& p : *periods) {
-                const int64_t s = std::max<int64_t>(from, p.start.minutes());
-                const int64_t e = std::min<int64_t>(kMinutesPerDay, p.finish.minutes());
-                if (e <= s) continue;
-                if (remaining <= e - s) return s_date(day + (s + remaining) * 60);
-                remaining -= e - s;
-            }
-            return s_date(day + kDay);  // not reached: the periods hold the capacity
-        }
+        if (remaining <= capacity) return InstantInDay(*periods, day, from, remaining);
         remaining -= capacity;
         day += kDay;
         weekday = (weekday + 1) % 7;
@@ -283,6 +423,30 @@ void CalendarRecord::BuildDayCache(const s_date& from, const s_date& to) {
         cache.release();  // now owned through the pointer
 }
 
+void SetWorkTableSpans(Document& doc) {
+    // Activities' dates stray past their projects' ones (late dates, actuals before the planned
+    // start); what lies outside the span is still counted, only walked day by day.
+    constexpr int64_t kMargin = 1827 * kDay;
+    int64_t first = 0, last = 0;
+    bool any = false;
+    for (const auto& p : doc.projects) {
+        if (!p) continue;
+        for (const s_date* d : {&p->plan_start_date, &p->last_recalc_date, &p->plan_end_date,
+                                &p->scd_end_date}) {
+            if (d->is_null()) continue;
+            const int64_t t = ClampInstant(d->seconds());
+            first = any ? std::min(first, t) : t;
+            last = any ? std::max(last, t) : t;
+            any = true;
+        }
+    }
+    if (!any) return;
+    const s_date from(first - kMargin), to(last + kMargin);
+    for (const auto& c : doc.calendars) {
+        if (c) c->SetWorkTableSpan(from, to);
+    }
+}
+
 uint32_t CalendarRecord::CachedDayMinutes(const s_date& date) const {
     const DayCache* cache = m_dayCache.load(std::memory_order_acquire);
     uint32_t minutes = 0;
@@ -292,6 +456,12 @@ uint32_t CalendarRecord::CachedDayMinutes(const s_date& date) const {
 uint32_t CalendarRecord::DayMinutes(int64_t midnight) const {
     // Near the instant limits the counted day is clamped short while the cached one is whole.
     if (midnight >= -kInstantLimit && midnight <= kInstantLimit - kDay) {
+        if (const WorkTable* table = GetWorkTable()) {
+            const int64_t i = table->Index(midnight);
+            if (i >= 0)
+                return uint32_t(std::min(
+                    table->running[size_t(i + 1)] - table->running[size_t(i)], kMaxMinutes));
+        }
         const DayCache* cache = m_dayCache.load(std::memory_order_acquire);
         uint32_t minutes = 0;
         if (cache && cache->Find(midnight, minutes)) return minutes;

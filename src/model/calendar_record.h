@@ -22,6 +22,8 @@ class s_unit;
 
 namespace kestrel::document {
 
+class Document;
+
 /// One work period of a day: minutes after midnight, 0 to 1440.
 struct WorkPeriod {
     s_hour start;
@@ -49,6 +51,8 @@ public:
     static constexpr int64_t kInstantLimit = int64_t(1) << 45;
     /// The day cache never holds more days than this (about 300 years).
     static constexpr int64_t kMaxCacheDays = 110000;
+    /// The running-sum table never covers more days than this (about 110 years).
+    static constexpr int64_t kMaxTableDays = 40000;
 
     CalendarRecord();
     ~CalendarRecord();
@@ -92,6 +96,11 @@ public:
     void BuildDayCache(const s_date& from, const s_date& to);
     /// Cached minutes of a UTC midnight; 0 when not cached.
     uint32_t CachedDayMinutes(const s_date& date) const;
+    /// Lets working time inside the days from `from` up to `to` (clamped to kMaxTableDays) be
+    /// read from a running sum of whole days, made on the first such read; times outside are
+    /// walked as before. Set once, at load, after the weekdays, exceptions and base are final and
+    /// before any other thread reads the calendar; later calls change nothing.
+    void SetWorkTableSpan(const s_date& from, const s_date& to);
     /// Working minutes of the whole day that starts at a UTC midnight, overlapping periods counted
     /// twice: from the day cache when it holds the day, else as WorkingMinutesBetween counts them.
     uint32_t DayMinutes(int64_t midnight) const;
@@ -107,6 +116,9 @@ private:
     const std::vector<WorkPeriod>& PeriodsOn(int64_t midnight) const;
     int64_t WeekMinutes() const;
     int64_t SumMinutes(int64_t start, int64_t end, bool useCache) const;
+    s_date AddMinutesFrom(int64_t day, int64_t from, int64_t remaining) const;
+    struct WorkTable;
+    const WorkTable* GetWorkTable() const;
 
     std::map<int32_t, CalendarDay> m_weekdays;
     // Index 0 is Sunday; points into m_weekdays, whose keys never change.
@@ -118,7 +130,17 @@ private:
     // Built whole by the worker, then published (release) and read (acquire) through this one
     // pointer, so that no reader sees the array apart from its bounds. Owned; never replaced.
     std::atomic<const DayCache*> m_dayCache{nullptr};
+    // Days the running-sum table covers; written at load, before other threads exist.
+    int64_t m_tableFirstDay = 0;
+    int64_t m_tableDays = 0;
+    // Made on first use from the span above and published like the day cache; owned.
+    mutable std::atomic<const WorkTable*> m_workTable{nullptr};
 };
+
+/// Gives every calendar of the document a running-sum span over the projects' years: from five
+/// years before the earliest of their planned starts and data dates to five years after the latest
+/// of those and their finishes. Nothing without any such date. Run once, after linking.
+void SetWorkTableSpans(Document& doc);
 
 /// Reads clndr_data node text into the calendar's weekday and exception tables.
 bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text);

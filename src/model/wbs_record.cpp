@@ -1,6 +1,8 @@
 #include "model/wbs_record.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "catalogue/field_catalog.h"
@@ -13,10 +15,20 @@
 
 namespace kestrel::document {
 
-/// Subtree roll-ups of one node, by field id; a null date means nothing below has the date.
+/// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
+/// below has the date. Each group is made whole on its first use and never moves, so the values
+/// handed out stay put.
+namespace {
+template <class T>
+struct SubtreeGroup {
+    std::unique_ptr<T[]> values;
+    std::unique_ptr<bool[]> known;
+};
+}  // namespace
+
 struct WbsRecord::Subtree {
-    std::map<int, s_date> latest, earliest;
-    std::map<int, double> sums;
+    SubtreeGroup<s_date> latest, earliest;
+    SubtreeGroup<double> sums;
 };
 
 /// Walks over WBS trees without recursion: a malformed file can nest nodes thousands deep.
@@ -96,21 +108,80 @@ enum : uint32_t {
     kUnits = 1u << 11,
 };
 
+// The date roll-ups over the node's own activities: the activity field folded, which way, and
+// where the result is kept.
+struct OwnDateField {
+    int fieldId;
+    bool latest;
+    uint32_t bit;
+    s_date WbsRecord::*member;
+};
+constexpr OwnDateField kOwnDates[] = {
+    {459, true, kActEnd, &WbsRecord::act_end_date},
+    {460, false, kActStart, &WbsRecord::act_start_date},
+    {471, true, kEnd, &WbsRecord::end_date},
+    {474, true, kReend, &WbsRecord::reend_date},
+    {475, false, kRestart, &WbsRecord::restart_date},
+    {476, false, kStart, &WbsRecord::start_date},
+    {554, true, kProgress, &WbsRecord::act_progress_date},
+};
+constexpr size_t kOwnDateCount = std::size(kOwnDates);
+
+/// The own roll-up that folds the field the same way, or null.
+const OwnDateField* FindOwnDate(int fieldId, bool latest) {
+    for (const OwnDateField& f : kOwnDates) {
+        if (f.fieldId == fieldId && f.latest == latest) return &f;
+    }
+    return nullptr;
+}
+
 constexpr int kDateKind = 6;
 constexpr int kIntegerKind = 1;
 constexpr int kUnitKind = 5;
 
-/// Value kind of a built-in WBS field id; 0 for ids the WBS table lacks.
-uint32_t WbsValueKind(int fieldId) {
-    static const std::vector<uint8_t> kinds = [] {
-        std::vector<uint8_t> k(600, 0);
+/// Value kinds of the built-in WBS field ids, and each roll-up field's slot in a node's subtree
+/// groups: date fields in the date groups, integer and unit fields in the sums.
+struct RollupSlots {
+    std::vector<uint8_t> kinds = std::vector<uint8_t>(600, 0);
+    std::vector<int16_t> slots = std::vector<int16_t>(600, -1);
+    size_t dates = 0, sums = 0;
+};
+
+const RollupSlots& Slots() {
+    static const RollupSlots table = [] {
+        RollupSlots t;
         FieldCatalog catalog;
         for (const FieldDef& def : catalog.Fields(FieldTable::Wbs)) {
-            if (def.FieldId() < k.size()) k[def.FieldId()] = uint8_t(def.ValueKind());
+            const uint32_t id = def.FieldId();
+            if (id >= t.kinds.size()) continue;
+            t.kinds[id] = uint8_t(def.ValueKind());
+            if (def.ValueKind() == kDateKind)
+                t.slots[id] = int16_t(t.dates++);
+            else if (def.ValueKind() == kIntegerKind || def.ValueKind() == kUnitKind)
+                t.slots[id] = int16_t(t.sums++);
         }
-        return k;
+        return t;
     }();
-    return fieldId >= 0 && size_t(fieldId) < kinds.size() ? kinds[size_t(fieldId)] : 0;
+    return table;
+}
+
+/// Value kind of a built-in WBS field id; 0 for ids the WBS table lacks.
+uint32_t WbsValueKind(int fieldId) {
+    const RollupSlots& t = Slots();
+    return fieldId >= 0 && size_t(fieldId) < t.kinds.size() ? t.kinds[size_t(fieldId)] : 0;
+}
+
+/// Slot of a roll-up field; only asked for ids whose kind has one.
+size_t SlotOf(int fieldId) { return size_t(Slots().slots[size_t(fieldId)]); }
+
+/// The group's entry of a slot, making the group on first use.
+template <class T>
+T& Entry(SubtreeGroup<T>& group, size_t slot, size_t slots) {
+    if (!group.values) {
+        group.values = std::make_unique<T[]>(slots);
+        group.known = std::make_unique<bool[]>(slots);  // all false
+    }
+    return group.values[slot];
 }
 
 /// The date a value holds, or null when it holds none.
@@ -195,17 +266,17 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
             Field{519, [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
             Field{520, [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
             Field{521, [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
-            Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd, 459, true); }},
+            Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd); }},
             Field{460,
-                  [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart, 460, false); }},
-            Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd, 471, true); }},
-            Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend, 474, true); }},
+                  [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart); }},
+            Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd); }},
+            Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend); }},
             Field{475,
-                  [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart, 475, false); }},
+                  [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart); }},
             Field{476, [](WbsRecord& r) { return r.OwnStart(); }},
             Field{
                 554,
-                [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress, 554, true); }},
+                [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress); }},
             Field{477,
                   [](WbsRecord& r) { return r.OwnHours(r.act_drtn_hr_cnt, kActHours, 460, 554); }},
             Field{478,
@@ -253,46 +324,53 @@ s_val* WbsRecord::GetColumnValue(int fieldId) {
 }
 
 s_val* WbsRecord::OwnCounts(s_int& member) {
+    if (!(m_computed & kCounts)) OwnRollups();
+    return &member;
+}
+
+s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit) {
+    if (!(m_computed & bit)) OwnRollups();
+    return &member;
+}
+
+s_val* WbsRecord::OwnStart() {
+    if (!(m_computed & kStart)) OwnRollups();
+    return &start_date;
+}
+
+void WbsRecord::OwnRollups() {
+    // One pass over the activities for the dates and counts together: each record is fetched
+    // once rather than once per field. Units keep their own pass: reading them gives the
+    // activities' values their calendar's hours, which only a read of units should do.
+    s_date dates[kOwnDateCount];
+    int32_t complete = 0, active = 0, notStarted = 0;
+    for (TaskRecord* t : activities) {
+        if (!t) continue;
+        for (size_t k = 0; k < kOwnDateCount; ++k)
+            Fold(dates[k], t->GetValue(kOwnDates[k].fieldId), kOwnDates[k].latest);
+        switch (t->status_code.value()) {
+            case 1: ++complete; break;
+            case 2: ++active; break;
+            case 3: ++notStarted; break;
+            default: break;
+        }
+    }
+    for (size_t k = 0; k < kOwnDateCount; ++k) {
+        const OwnDateField& f = kOwnDates[k];
+        if (m_computed & f.bit) continue;
+        m_computed |= f.bit;
+        this->*f.member = dates[k];
+        // A project's top node with nothing of its own starts when the project is planned to.
+        if (f.bit == kStart && activities.empty() && !parent && project)
+            start_date = InstantOf(&project->plan_start_date);
+    }
     if (!(m_computed & kCounts)) {
         m_computed |= kCounts;
-        int32_t complete = 0, active = 0, notStarted = 0;
-        for (const TaskRecord* t : activities) {
-            if (!t) continue;
-            switch (t->status_code.value()) {
-                case 1: ++complete; break;
-                case 2: ++active; break;
-                case 3: ++notStarted; break;
-                default: break;
-            }
-        }
         task_cnt = s_int(int32_t(activities.size()));
         complete_cnt = s_int(complete);
         active_cnt = s_int(active);
         notstarted_cnt = s_int(notStarted);
     }
-    return &member;
-}
-
-s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit, int taskFieldId, bool latest) {
-    if (!(m_computed & bit)) {
-        m_computed |= bit;
-        s_date result;
-        for (TaskRecord* t : activities) {
-            if (t) Fold(result, t->GetValue(taskFieldId), latest);
-        }
-        member = result;
-    }
-    return &member;
-}
-
-s_val* WbsRecord::OwnStart() {
-    if (!(m_computed & kStart)) {
-        OwnDate(start_date, kStart, 476, false);
-        // A project's top node with nothing of its own starts when the project is planned to.
-        if (activities.empty() && !parent && project)
-            start_date = InstantOf(&project->plan_start_date);
-    }
-    return &start_date;
 }
 
 s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
@@ -363,24 +441,44 @@ WbsRecord::Subtree& WbsRecord::SubtreeCache() {
 }
 
 const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
-    auto table = [latest](WbsRecord& n) -> std::map<int, s_date>& {
-        return latest ? n.SubtreeCache().latest : n.SubtreeCache().earliest;
+    const size_t slot = SlotOf(fieldId);
+    const size_t slots = Slots().dates;
+    auto group = [latest](WbsRecord& n) -> SubtreeGroup<s_date>& {
+        Subtree& cache = n.SubtreeCache();
+        return latest ? cache.latest : cache.earliest;
     };
-    auto known = [&](WbsRecord& n) {
-        if (!n.m_subtree) return false;
-        return table(n).count(fieldId) != 0;
+    auto known = [&](const WbsRecord& n) -> const s_date* {
+        if (!n.m_subtree) return nullptr;
+        const SubtreeGroup<s_date>& g = latest ? n.m_subtree->latest : n.m_subtree->earliest;
+        return g.known && g.known[slot] ? &g.values[slot] : nullptr;
     };
+    // A node's own roll-up of the field is the fold of its activities: the walk folds that one
+    // value instead of going over every activity again.
+    const OwnDateField* own = FindOwnDate(fieldId, latest);
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         s_date result;
-        for (TaskRecord* t : n.activities) {
-            if (t) Fold(result, t->GetValue(fieldId), latest);
+        if (own) {
+            if (!n.activities.empty()) Fold(result, n.OwnDate(n.*own->member, own->bit), latest);
+        } else {
+            for (TaskRecord* t : n.activities) {
+                if (t) Fold(result, t->GetValue(fieldId), latest);
+            }
         }
         for (WbsRecord* child : n.children) {
-            if (child && known(*child)) Fold(result, &table(*child)[fieldId], latest);
+            if (!child) continue;
+            if (const s_date* below = known(*child)) Fold(result, below, latest);
         }
-        table(n)[fieldId] = result;
+        SubtreeGroup<s_date>& g = group(n);
+        Entry(g, slot, slots) = result;
+        g.known[slot] = true;
     });
-    return table(*this)[fieldId];
+    SubtreeGroup<s_date>& g = group(*this);
+    if (!g.known || !g.known[slot]) {
+        // Held by a walk further up a looped tree: nothing below it was rolled up.
+        Entry(g, slot, slots) = s_date();
+        g.known[slot] = true;
+    }
+    return g.values[slot];
 }
 
 s_val* WbsRecord::MaxOfField(int fieldId) {
@@ -400,18 +498,30 @@ s_val* WbsRecord::MinOfField(int fieldId) {
 double WbsRecord::SumOfField(int fieldId) {
     const uint32_t kind = WbsValueKind(fieldId);
     if (kind != kIntegerKind && kind != kUnitKind) return 0.0;
-    auto known = [fieldId](WbsRecord& n) {
-        return n.m_subtree && n.m_subtree->sums.count(fieldId) != 0;
+    const size_t slot = SlotOf(fieldId);
+    const size_t slots = Slots().sums;
+    auto known = [slot](const WbsRecord& n) -> const double* {
+        if (!n.m_subtree) return nullptr;
+        const SubtreeGroup<double>& g = n.m_subtree->sums;
+        return g.known && g.known[slot] ? &g.values[slot] : nullptr;
     };
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         const s_val* own = n.GetValue(fieldId);
         double sum = kind == kIntegerKind ? double(own->as_long()) : own->as_double();
         for (WbsRecord* child : n.children) {
-            if (child && known(*child)) sum += child->m_subtree->sums[fieldId];
+            if (!child) continue;
+            if (const double* below = known(*child)) sum += *below;
         }
-        n.SubtreeCache().sums[fieldId] = sum;
+        SubtreeGroup<double>& g = n.SubtreeCache().sums;
+        Entry(g, slot, slots) = sum;
+        g.known[slot] = true;
     });
-    return SubtreeCache().sums[fieldId];
+    SubtreeGroup<double>& g = SubtreeCache().sums;
+    if (!g.known || !g.known[slot]) {
+        Entry(g, slot, slots) = 0.0;
+        g.known[slot] = true;
+    }
+    return g.values[slot];
 }
 
 s_dur WbsRecord::SumOfDuration(int fieldId) {
@@ -469,8 +579,10 @@ void WbsRecord::DeriveCodePaths() {
     if (m_flags & kPathsDerived) return;
     // This node, then its ancestors nearest first, up to the root, to the first node met a second
     // time (Brent's cycle check) or to as many names as a shown path keeps. Every step adds at least
-    // the dot, so the walk is bounded by that length whatever the depth.
-    std::vector<const WbsRecord*> chain{this};
+    // the dot, so the walk is bounded by that length whatever the depth, and the chain fits here.
+    std::array<const WbsRecord*, kMaxShownAncestry + 2> chain;
+    size_t length = 0;
+    chain[length++] = this;
     const WbsRecord* mark = this;
     size_t power = 1;
     size_t steps = 0;
@@ -480,20 +592,20 @@ void WbsRecord::DeriveCodePaths() {
         ++steps;
         if (p == mark) {
             // A loop of `steps` nodes: keep the chain up to its first repeated node.
-            for (size_t j = steps; j < chain.size(); ++j) {
+            for (size_t j = steps; j < length; ++j) {
                 if (chain[j] == chain[j - steps]) {
-                    chain.resize(j);
+                    length = j;
                     break;
                 }
             }
             break;
         }
         chars += p->wbs_short_name.text().size() + 1;
-        if (chars > kMaxShownAncestry) {
+        if (chars > kMaxShownAncestry || length == chain.size()) {
             cut = true;
             break;
         }
-        chain.push_back(p);
+        chain[length++] = p;
         if (steps == power) {
             mark = p;
             power *= 2;
@@ -501,21 +613,35 @@ void WbsRecord::DeriveCodePaths() {
         }
     }
 
+    // Each text is made at its final size: one allocation apiece.
     // Short names were undoubled when read; the paths keep their quotes as they are.
-    std::wstring prefix = cut ? L"..." : L"";
-    for (size_t i = chain.size(); i-- > 1;) {
+    const std::wstring& own = wbs_short_name.text();
+    size_t prefixSize = cut ? 3 : 0;
+    for (size_t i = 1; i < length; ++i) prefixSize += chain[i]->wbs_short_name.text().size() + 1;
+    std::wstring prefix;
+    prefix.reserve(prefixSize);
+    if (cut) prefix = L"...";
+    for (size_t i = length; i-- > 1;) {
         prefix += chain[i]->wbs_short_name.text();
         prefix += L'.';
     }
-    std::wstring full = prefix + wbs_short_name.text();
+    std::wstring full;
+    full.reserve(prefix.size() + own.size());
+    full += prefix;
+    full += own;
     if (cut) {
         wbs_path.set_text(full);  // the project's code lies beyond what is kept
     } else {
         const size_t dot = full.find(L'.');
-        wbs_path.set_text(chain.size() > 1 && dot != std::wstring::npos ? full.substr(dot + 1)
-                                                                        : wbs_short_name.text());
+        wbs_path.set_text(length > 1 && dot != std::wstring::npos ? full.substr(dot + 1) : own);
     }
-    code_and_name.set_text(full + L" " + wbs_name.text());
+    const std::wstring& name = wbs_name.text();
+    std::wstring codeAndName;
+    codeAndName.reserve(full.size() + 1 + name.size());
+    codeAndName += full;
+    codeAndName += L' ';
+    codeAndName += name;
+    code_and_name.set_text(std::move(codeAndName));
     ancestor_prefix.set_text(std::move(prefix));
     wbs_concat_name.set_text(std::move(full));
     m_flags |= kPathsDerived;

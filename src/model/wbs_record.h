@@ -164,8 +164,9 @@ private:
     static const FieldDispatch<WbsRecord>& Dispatch();
 
     s_val* OwnCounts(s_int& member);
-    s_val* OwnDate(s_date& member, uint32_t bit, int taskFieldId, bool latest);
+    s_val* OwnDate(s_date& member, uint32_t bit);
     s_val* OwnStart();
+    void OwnRollups();
     s_val* OwnHours(s_dur& member, uint32_t bit, int fromId, int toId);
     s_val* OwnUnits(s_unit& member);
     s_val* BaselineValue(int fieldId);

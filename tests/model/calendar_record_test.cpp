@@ -371,6 +371,61 @@ TEST(CalendarRecord, CachedAndWeekStepsAgreeWithTheDayByDayRule) {
     EXPECT_GT(checked, 1000);
 }
 
+TEST(CalendarRecord, RunningSumTableAgreesWithTheWalk) {
+    // The base's holiday on the 13th is overridden by the calendar's own working day.
+    CalendarRecord base;
+    ParseCalendarData(base, WithExceptions(L"(0||0(d|" + DayNumber(17) + L")())(0||1(d|" +
+                                           DayNumber(40) + L")((0||0(s|10:00|f|11:00)())))(0||2(d|" +
+                                           DayNumber(13) + L")())"));
+    // A period to 24:00, an inverted and an overlapping one; own holidays and working days on
+    // both sides of the table's edges, and an inherited holiday and working day inside and past.
+    const std::wstring text =
+        L"(0||CalendarData()((0||DaysOfWeek()((0||2()((0||0(s|08:00|f|12:00)())(0||1(s|13:00|f|"
+        L"00:00)())))(0||3()((0||0(s|08:00|f|16:00)())(0||1(s|15:00|f|17:00)())))(0||4()((0||0(s|"
+        L"17:00|f|08:00)())(0||1(s|06:00|f|07:30)())))))(0||Exceptions()((0||0(d|" +
+        DayNumber(3) + L")())(0||1(d|" + DayNumber(13) + L")((0||0(s|00:00|f|00:00)())))(0||2(d|" +
+        DayNumber(9) + L")())(0||3(d|" + DayNumber(27) + L")((0||0(s|09:00|f|10:00)())))))))";
+    CalendarRecord walked, tabled;
+    for (CalendarRecord* c : {&walked, &tabled}) {
+        ParseCalendarData(*c, text);
+        c->SetBase(&base);
+    }
+    tabled.SetWorkTableSpan(At(1, 8, 15), At(1, 30, 6));  // 8 to 29 January
+    tabled.SetWorkTableSpan(At(1, 1), At(12, 31));        // set once: ignored
+
+    const int64_t origin = At(1, 1).seconds();
+    for (int64_t start = origin - 3 * kDay; start < origin + 45 * kDay; start += 5 * 3600 + 1234) {
+        for (int64_t length : {int64_t(0), int64_t(1800), int64_t(86399), int64_t(3 * kDay + 777),
+                               int64_t(9 * kDay), int64_t(23 * kDay + 3600), int64_t(400 * kDay)}) {
+            const s_date from(start), to(start + length);
+            const uint32_t expected = walked.WorkingMinutesBetween(from, to);
+            ASSERT_EQ(tabled.WorkingMinutesBetween(from, to), expected) << start << " " << length;
+            ASSERT_EQ(tabled.WorkingMinutesBetweenCached(from, to), expected);
+        }
+        for (double hours : {0.5, 1.0, 7.99, 8.0, 17.25, 100.0, 2000.0}) {
+            ASSERT_EQ(tabled.AddWorkingHours(s_date(start), s_dur(hours)).seconds(),
+                      walked.AddWorkingHours(s_date(start), s_dur(hours)).seconds())
+                << start << " " << hours;
+        }
+        const int64_t midnight = start - start % kDay;
+        ASSERT_EQ(tabled.DayMinutes(midnight), walked.DayMinutes(midnight)) << midnight;
+    }
+
+    // Built once by whichever thread reads first; every reader sees the same answers.
+    CalendarRecord shared;
+    ParseCalendarData(shared, text);
+    shared.SetBase(&base);
+    shared.SetWorkTableSpan(At(1, 1), At(3, 1));
+    const uint32_t expected = walked.WorkingMinutesBetween(At(1, 2, 10), At(2, 20, 9));
+    std::thread other([&] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(shared.WorkingMinutesBetween(At(1, 2, 10), At(2, 20, 9)), expected);
+    });
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(shared.WorkingMinutesBetween(At(1, 2, 10), At(2, 20, 9)), expected);
+    other.join();
+}
+
 TEST(CalendarRecord, DayCacheBoundsAndLookups) {
     CalendarRecord calendar;
     ParseCalendarData(calendar, kFiveDay);

@@ -410,6 +410,48 @@ TEST(WbsRecord, SubtreeRollUps) {
     EXPECT_TRUE(root->SumOfDuration(478).is_null());  // no calendar
 }
 
+TEST(WbsRecord, SubtreeDatesAgreeWhetherOwnRollUpsWereReadFirstOrNot) {
+    // The subtree folds each node's own roll-up where one folds the same field the same way:
+    // ties between marks, a top node's planned-start fallback and the other direction of a field
+    // must come out as a fold over every activity does.
+    for (bool ownFirst : {false, true}) {
+        SCOPED_TRACE(ownFirst ? "own values read first" : "subtree read first");
+        Schedule s;
+        ProjectRecord* p = s.doc.AddProject();
+        p->plan_start_date = At(1);  // earlier than anything below; not an activity's date
+        WbsRecord* root = s.Node(L"P");
+        WbsRecord* a = s.Node(L"A", root);
+        WbsRecord* b = s.Node(L"B", root);
+        root->project = a->project = b->project = p;
+        auto task = [&](WbsRecord* n, int start, uint32_t startKind, int finish,
+                        uint32_t finishKind) {
+            TaskRecord* t = s.Task(n);
+            t->start_date = At(start, 8, startKind);
+            t->end_date = At(finish, 16, finishKind);
+        };
+        task(a, 5, 0, 9, 2);  // same start instant as b's: the actual start (kind 1) wins
+        task(a, 7, 3, 9, 0);  // same finish instant: the one still to come wins
+        task(b, 5, 1, 12, 2);
+        task(b, 6, 0, 11, 4);
+        if (ownFirst) {
+            for (WbsRecord* n : {root, a, b}) {
+                n->GetValue(476);
+                n->GetValue(471);
+            }
+        }
+        const auto start = DateOf(root->MinOfField(476));
+        const auto finish = DateOf(root->MaxOfField(471));
+        const auto latestStart = DateOf(root->MaxOfField(476));
+        const auto earliestFinish = DateOf(root->MinOfField(471));
+        ASSERT_TRUE(start && finish && latestStart && earliestFinish);
+        EXPECT_EQ(*start, std::pair(At(5, 8).seconds(), 1u));
+        EXPECT_EQ(*finish, std::pair(At(11, 16).seconds(), 4u));
+        EXPECT_EQ(*latestStart, std::pair(At(7, 8).seconds(), 3u));
+        EXPECT_EQ(*earliestFinish, std::pair(At(9, 16).seconds(), 2u));
+        EXPECT_EQ(root->GetValue(476)->as_int64(), At(1).seconds());  // the node's own fallback
+    }
+}
+
 TEST(WbsRecord, DeepTreesRollUpWithoutRecursion) {
     // Far deeper than any real WBS: a recursive walk would run out of stack here.
     Schedule s;

@@ -493,6 +493,7 @@ void Document_xer::FinishLoad() {
     auto start = Clock::now();
     BuildIndexes();
     LinkRecords();
+    SetWorkTableSpans(*this);
     m_times.link = SecondsSince(start);
 
     // One clock reading between steps: five in all, whatever the size of the file.
