@@ -488,7 +488,7 @@ void WbsRecord::DeriveCodePaths() {
             }
             break;
         }
-        chars += p->wbs_short_name.text().size() + 1;
+        chars += p->wbs_short_name.size() + 1;
         if (chars > kMaxShownAncestry) {
             cut = true;
             break;
@@ -504,7 +504,7 @@ void WbsRecord::DeriveCodePaths() {
     // Short names were undoubled when read; the paths keep their quotes as they are.
     std::wstring prefix = cut ? L"..." : L"";
     for (size_t i = chain.size(); i-- > 1;) {
-        prefix += chain[i]->wbs_short_name.text();
+        chain[i]->wbs_short_name.view().append_to(prefix);
         prefix += L'.';
     }
     std::wstring full = prefix + wbs_short_name.text();
