@@ -76,12 +76,12 @@ bool TextStartsWith(TextRef text, TextRef prefix) {
 }
 
 // Copies text into out, each doubled double-quote made one; returns the units written.
-template <class C>
-size_t CopyUndoubled(std::basic_string_view<C> text, C* out) {
+template <class C, class Out>
+size_t CopyUndoubled(std::basic_string_view<C> text, Out* out) {
     size_t n = 0;
     for (size_t in = 0; in < text.size(); ++n) {
         const bool pair = text[in] == C('"') && in + 1 < text.size() && text[in + 1] == C('"');
-        out[n] = text[in];
+        out[n] = Out(text[in]);
         in += pair ? 2 : 1;
     }
     return n;
@@ -109,8 +109,8 @@ void TextRef::append_to(std::wstring& out) const {
 bool operator==(TextRef a, TextRef b) noexcept {
     if (a.size() != b.size()) return false;
     if (a.is_wide() == b.is_wide())
-        return a.size() == 0 || std::memcmp(a.m_data, b.m_data,
-                                            a.size() * (a.is_wide() ? sizeof(wchar_t) : 1)) == 0;
+        return a.size() == 0 ||
+               std::memcmp(a.m_data, b.m_data, a.size() * (a.is_wide() ? sizeof(wchar_t) : 1)) == 0;
     return WithUnits(a, b, [](auto x, auto y) {
         return std::equal(x.begin(), x.end(), y.begin(),
                           [](auto p, auto q) { return Unit(p) == Unit(q); });
@@ -213,8 +213,19 @@ void s_string::borrow_bytes(std::string_view bytes) noexcept {
 
 void s_string::append(const wchar_t* text) {
     if (!text || !*text) return;
+    const std::wstring_view add(text);
+    const TextRef mine = view();
+    if (!mine.is_wide() && std::all_of(add.begin(), add.end(), FitsByte)) {
+        PutNarrow(mine.size() + add.size(), [&](char* out) {
+            std::copy(mine.narrow().begin(), mine.narrow().end(), out);
+            std::transform(add.begin(), add.end(), out + mine.size(),
+                           [](wchar_t c) { return char(c); });
+            return mine.size() + add.size();
+        });
+        return;
+    }
     std::wstring all = this->text();
-    all.append(text);
+    all.append(add);
     AssignWide(all, false);
 }
 
@@ -236,31 +247,36 @@ void s_string::Release() noexcept {
 
 // The source may lie in this value's own storage (assigning its own text), so the new storage is
 // filled before the old one goes.
-void s_string::AssignNarrow(std::string_view bytes, bool undouble) {
-    if (bytes.size() <= kInlineBytes) {
-        char buffer[kInlineBytes] = {};
-        const size_t n = undouble ? CopyUndoubled(bytes, buffer)
-                                  : (std::copy(bytes.begin(), bytes.end(), buffer), bytes.size());
-        Release();
-        std::memcpy(m_inline, buffer, kInlineBytes);
-        SetSize(n);
-        return;
-    }
-    char* out = static_cast<char*>(::operator new(bytes.size()));
-    const size_t n = undouble ? CopyUndoubled(bytes, out)
-                              : (std::copy(bytes.begin(), bytes.end(), out), bytes.size());
+template <class Fill>
+void s_string::PutNarrow(size_t capacity, Fill fill) {
+    char buffer[kInlineBytes] = {};
+    char* out = capacity <= kInlineBytes ? buffer : static_cast<char*>(::operator new(capacity));
+    const size_t n = fill(out);
     Release();
-    m_flags = kOwned;
-    m_data = out;
+    if (out == buffer) {
+        std::memcpy(m_inline, buffer, kInlineBytes);
+    } else {
+        m_flags = kOwned;
+        m_data = out;
+    }
     SetSize(n);
+}
+
+void s_string::AssignNarrow(std::string_view bytes, bool undouble) {
+    PutNarrow(bytes.size(), [&](char* out) {
+        if (undouble) return CopyUndoubled(bytes, out);
+        std::copy(bytes.begin(), bytes.end(), out);
+        return bytes.size();
+    });
 }
 
 void s_string::AssignWide(std::wstring_view text, bool undouble) {
     if (std::all_of(text.begin(), text.end(), FitsByte)) {
-        // Narrowed through a buffer the size of the text: the text may be this value's own.
-        std::string narrow(text.size(), '\0');
-        for (size_t i = 0; i < text.size(); ++i) narrow[i] = char(text[i]);
-        AssignNarrow(narrow, undouble);
+        PutNarrow(text.size(), [&](char* out) {
+            if (undouble) return CopyUndoubled(text, out);
+            std::transform(text.begin(), text.end(), out, [](wchar_t c) { return char(c); });
+            return text.size();
+        });
         return;
     }
     wchar_t* out = static_cast<wchar_t*>(::operator new(text.size() * sizeof(wchar_t)));

@@ -32,7 +32,8 @@ public:
     const void* data() const noexcept { return m_data; }
     /// The bytes of a narrow text (empty for a wide one).
     std::string_view narrow() const noexcept {
-        return m_wide ? std::string_view() : std::string_view(static_cast<const char*>(m_data), m_size);
+        return m_wide ? std::string_view()
+                      : std::string_view(static_cast<const char*>(m_data), m_size);
     }
     /// The code units of a wide text (empty for a narrow one).
     std::wstring_view wide() const noexcept {
@@ -144,6 +145,10 @@ private:
         m_sizeHigh = uint16_t(uint64_t(n) >> 32);
     }
     void Release() noexcept;
+    /// Fills narrow storage of `capacity` bytes (inside the value when it fits) with `fill(out)`,
+    /// which returns the bytes written, then makes it the text.
+    template <class Fill>
+    void PutNarrow(size_t capacity, Fill fill);
     /// Owned (or inline) copies; `undouble` turns each doubled double-quote into one.
     void AssignNarrow(std::string_view bytes, bool undouble);
     void AssignWide(std::wstring_view text, bool undouble);
