@@ -4,7 +4,8 @@
 // A text is kept narrow (one byte per character) when every character fits a byte, which is
 // every text read from a file, else wide. Text read from a file borrows bytes from a pool that
 // lives as long as its document; text the program makes is owned, or kept inside the value when
-// it is a few bytes long. A copy always owns its text, so it may outlive the document.
+// it is a few bytes long. A copy, clone or move of a borrowed text owns a copy of it, so that no
+// value made from a record outlives the bytes it reads; only the record's own value borrows.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -80,6 +81,7 @@ public:
 
     /// Copies text and null flag; the copy owns its text, wherever the original's lives.
     s_string(const s_string& other);
+    /// Takes owned text over; a borrowed text is copied, as by the copy constructor.
     s_string(s_string&& other);
     ~s_string() override;
     s_string& operator=(const s_string& other);
@@ -93,8 +95,7 @@ public:
     /// flag stays as it was.
     void assign_bytes(std::string_view bytes);
     /// Replaces the text with bytes kept where they are, without undoubling: they must stay
-    /// unchanged for as long as this value (and its moves) lives. For loaders that pool the texts
-    /// of a document.
+    /// unchanged for as long as this value lives. For loaders that pool the texts of a document.
     void borrow_bytes(std::string_view bytes) noexcept;
 
     /// Appends text as it is (no undoubling); a null pointer appends nothing.
