@@ -106,7 +106,7 @@ bool EvaluateOther(int32_t op, const s_val& value, bool text, bool comparable,
         case kOpUnder: return value.starts_with(low);
         case kOpEquals:
             if (text) {
-                if (IsMissing(low) && static_cast<const s_string&>(value).text().empty())
+                if (IsMissing(low) && static_cast<const s_string&>(value).empty())
                     return true;
                 return value.equals_no_case(low);
             }

@@ -319,7 +319,8 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
 }
 
 void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve) {
-    const std::wstring_view all = text.text();
+    const std::wstring whole = text.text();
+    const std::wstring_view all = whole;
     double start = 0.0;
     size_t at = 0;
     while (at < all.size()) {

@@ -11,7 +11,7 @@ namespace {
 
 /// Baseline project of each open project that has one.
 using ProjectMatches = std::unordered_map<const ProjectRecord*, ProjectRecord*>;
-using CodeIndex = std::unordered_map<std::wstring_view, const TaskRecord*>;
+using CodeIndex = std::unordered_map<TextRef, const TaskRecord*, TextRefHash>;
 
 /// Activities by task_code; the first of a code in file order wins, as a search from the front
 /// would find.
@@ -20,7 +20,7 @@ CodeIndex IndexByCode(const List& activities) {
     CodeIndex byCode;
     byCode.reserve(activities.size());
     for (const auto& t : activities) {
-        if (t) byCode.try_emplace(t->task_code.text(), &*t);
+        if (t) byCode.try_emplace(t->task_code.view(), &*t);
     }
     return byCode;
 }
@@ -29,14 +29,14 @@ CodeIndex IndexByCode(const List& activities) {
 /// only when both files hold a single project do the two match whatever their names. A project
 /// without a match, as with a baseline that has no project at all, has none.
 ProjectMatches MatchProjects(const Document& document, const Document& baseline) {
-    std::unordered_map<std::wstring_view, ProjectRecord*> byName;
+    std::unordered_map<TextRef, ProjectRecord*, TextRefHash> byName;
     byName.reserve(baseline.projects.size());
-    for (const auto& p : baseline.projects) byName.try_emplace(p->proj_short_name.text(), p.get());
+    for (const auto& p : baseline.projects) byName.try_emplace(p->proj_short_name.view(), p.get());
     const bool onlyOneEach = document.projects.size() == 1 && baseline.projects.size() == 1;
 
     ProjectMatches matches;
     for (const auto& p : document.projects) {
-        auto it = byName.find(p->proj_short_name.text());
+        auto it = byName.find(p->proj_short_name.view());
         ProjectRecord* match = it != byName.end() ? it->second
                                : onlyOneEach      ? baseline.projects.front().get()
                                                   : nullptr;
@@ -80,7 +80,7 @@ void ApplyActivityBaselines(Document& document, const Document& baseline,
                 index = &*wholeFile;
             }
         }
-        auto it = index->find(t->task_code.text());
+        auto it = index->find(t->task_code.view());
         if (it != index->end())
             t->ApplyBaseline(slot, *it->second);
         else
@@ -93,7 +93,8 @@ void ApplyActivityBaselines(Document& document, const Document& baseline,
 /// project's code. The roots stay out of the paths: a root's path is its bare code, which a
 /// first-level node of the same short name also has.
 void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int slot) {
-    std::unordered_map<const ProjectRecord*, std::unordered_map<std::wstring_view, WbsRecord*>>
+    std::unordered_map<const ProjectRecord*,
+                       std::unordered_map<TextRef, WbsRecord*, TextRefHash>>
         byPath;
     for (const auto& [own, match] : projects) {
         if (byPath.count(match)) continue;  // two projects may share one baseline project
@@ -102,7 +103,7 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
         for (WbsRecord* w : match->wbs) {
             if (!w || w == match->root_wbs) continue;
             w->DeriveCodePaths();
-            paths.try_emplace(w->wbs_path.text(), w);
+            paths.try_emplace(w->wbs_path.view(), w);
         }
     }
     for (auto& node : document.wbs) {
@@ -115,7 +116,7 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
             } else {
                 const auto& paths = byPath[baselineProject];
                 node->DeriveCodePaths();
-                auto it = paths.find(node->wbs_path.text());
+                auto it = paths.find(node->wbs_path.view());
                 if (it != paths.end()) match = it->second;
             }
         }

@@ -121,7 +121,7 @@ ObsRecord* Document::FindObs(const s_unsigned_long& id) const {
 }
 TaskRecord* Document::FindTaskByCode(const s_string& code) const {
     return FindFirst(activities,
-                     [&](const TaskRecord& r) { return r.task_code.text() == code.text(); });
+                     [&](const TaskRecord& r) { return r.task_code.view() == code.view(); });
 }
 TaskRecord* Document::FindTask(const s_unsigned_long& id) const {
     if (!activity_by_id.empty()) {
@@ -144,7 +144,7 @@ ResourceRecord* Document::FindResource(const s_unsigned_long& id) const {
 }
 ResourceRecord* Document::FindResourceByShortName(const s_string& name) const {
     return FindFirst(resources, [&](const ResourceRecord& r) {
-        return r.rsrc_short_name.text() == name.text();
+        return r.rsrc_short_name.view() == name.view();
     });
 }
 CalendarRecord* Document::FindCalendar(const s_unsigned_long& id) const {
@@ -153,7 +153,7 @@ CalendarRecord* Document::FindCalendar(const s_unsigned_long& id) const {
 }
 CalendarRecord* Document::FindCalendarByName(const s_string& name) const {
     return FindFirst(calendars,
-                     [&](const CalendarRecord& r) { return r.clndr_name.text() == name.text(); });
+                     [&](const CalendarRecord& r) { return r.clndr_name.view() == name.view(); });
 }
 CurrencyRecord* Document::FindCurrency(const s_unsigned_long& id) const {
     return FindFirst(currencies,
@@ -194,7 +194,7 @@ ActivityCodeRecord* Document::FindActivityCode(const s_unsigned_long& typeId,
                                                const s_string& shortName) const {
     return FindFirst(activity_codes, [&](const ActivityCodeRecord& r) {
         return r.actv_code_type_id.value() == typeId.value() &&
-               r.short_name.text() == shortName.text();
+               r.short_name.view() == shortName.view();
     });
 }
 ActivityCodeRecord* Document::FindActivityCodeById(const s_unsigned_long& id) const {
@@ -217,7 +217,7 @@ ProjectCodeRecord* Document::FindProjectCodeByName(const s_unsigned_long& typeId
                                                    const s_string& name) const {
     return FindFirst(project_codes, [&](const ProjectCodeRecord& r) {
         return r.proj_catg_type_id.value() == typeId.value() &&
-               r.proj_catg_short_name.text() == name.text();
+               r.proj_catg_short_name.view() == name.view();
     });
 }
 ProjectCodeAssignmentRecord* Document::FindProjectCodeAssignment(
@@ -236,7 +236,7 @@ ResourceCodeRecord* Document::FindResourceCodeByName(const s_unsigned_long& type
                                                      const s_string& name) const {
     return FindFirst(resource_codes, [&](const ResourceCodeRecord& r) {
         return r.rsrc_catg_type_id.value() == typeId.value() &&
-               r.rsrc_catg_short_name.text() == name.text();
+               r.rsrc_catg_short_name.view() == name.view();
     });
 }
 ResourceCodeAssignmentRecord* Document::FindResourceCodeAssignment(
@@ -255,7 +255,7 @@ ShiftRecord* Document::FindShift(const s_unsigned_long& id) const {
 }
 ShiftRecord* Document::FindShiftByName(const s_string& name) const {
     return FindFirst(shifts,
-                     [&](const ShiftRecord& r) { return r.shift_name.text() == name.text(); });
+                     [&](const ShiftRecord& r) { return r.shift_name.view() == name.view(); });
 }
 MemoTypeRecord* Document::FindMemoType(const s_unsigned_long& id) const {
     return FindFirst(memo_types,

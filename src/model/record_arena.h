@@ -36,6 +36,9 @@ public:
         return RecordPtr<R>(new (Allocate(sizeof(R), alignof(R))) R());
     }
 
+    /// Room for n bytes (texts of the document) that live as long as the arena.
+    char* AllocateBytes(size_t n) { return static_cast<char*>(Allocate(n, 1)); }
+
     /// Takes over the blocks of another arena: what was made there now lives as long as this one.
     void Adopt(RecordArena&& other);
 
@@ -45,6 +48,7 @@ private:
     struct Block {
         void* base;
         size_t size;
+        bool heap;  // one large text's own block, from operator new
     };
     std::vector<Block> m_blocks;
     char* m_next = nullptr;

@@ -142,8 +142,8 @@ void ResourceRecord::DeriveAfterXerLoad() {
             names += L", ";
         }
         first = false;
-        codes += link->role_short_name.text();
-        names += link->role_name.text();
+        link->role_short_name.view().append_to(codes);
+        link->role_name.view().append_to(names);
     }
     // Appended, not assigned: the role texts were undoubled when read.
     role_code_list = s_string();

@@ -334,7 +334,7 @@ void TaskRecord::JoinRelationshipLists() {
                 rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
             if (!other) continue;  // the other end lies outside the file
             if (!text.empty()) text += L", ";
-            text += other->task_code.text();
+            other->task_code.view().append_to(text);
         }
         return text;
     };
@@ -483,19 +483,19 @@ void TaskRecord::DeriveAfterXerLoad() {
         const AssignmentRecord* a = assignments[i];
         if (!a) continue;
         if (a->resource) {
-            resources += a->resource->rsrc_name.text();
+            a->resource->rsrc_name.view().append_to(resources);
             if (i + 1 < assignments.size()) resources += L", ";
-            const std::wstring& text = a->resource->email_addr.text();  // its field 562
+            const TextRef text = a->resource->email_addr.view();  // its field 562
             if (!text.empty()) {
                 if (!field562.empty()) field562 += L", ";
-                field562 += text;
+                text.append_to(field562);
             }
         }
         if (!roles.empty()) roles += L",";
         if (!roleCodes.empty()) roleCodes += L",";
         if (a->role) {
-            roles += a->role->role_name.text();
-            roleCodes += a->role->role_short_name.text();
+            a->role->role_name.view().append_to(roles);
+            a->role->role_short_name.view().append_to(roleCodes);
         } else if (i != 0) {
             roles += L" ";
             roleCodes += L" ";

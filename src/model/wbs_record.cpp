@@ -600,7 +600,7 @@ void WbsRecord::DeriveCodePaths() {
             }
             break;
         }
-        chars += p->wbs_short_name.text().size() + 1;
+        chars += p->wbs_short_name.size() + 1;
         if (chars > kMaxShownAncestry || length == chain.size()) {
             cut = true;
             break;
@@ -615,14 +615,14 @@ void WbsRecord::DeriveCodePaths() {
 
     // Each text is made at its final size: one allocation apiece.
     // Short names were undoubled when read; the paths keep their quotes as they are.
-    const std::wstring& own = wbs_short_name.text();
+    const std::wstring own = wbs_short_name.text();
     size_t prefixSize = cut ? 3 : 0;
-    for (size_t i = 1; i < length; ++i) prefixSize += chain[i]->wbs_short_name.text().size() + 1;
+    for (size_t i = 1; i < length; ++i) prefixSize += chain[i]->wbs_short_name.size() + 1;
     std::wstring prefix;
     prefix.reserve(prefixSize);
     if (cut) prefix = L"...";
     for (size_t i = length; i-- > 1;) {
-        prefix += chain[i]->wbs_short_name.text();
+        chain[i]->wbs_short_name.view().append_to(prefix);
         prefix += L'.';
     }
     std::wstring full;

@@ -1,7 +1,9 @@
 #include "values/s_string.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <new>
 
 #include "values/text_convert.h"
 
@@ -9,120 +11,339 @@ namespace kestrel {
 namespace {
 
 wchar_t FoldLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c + (L'a' - L'A')) : c; }
-wchar_t FoldUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - (L'a' - L'A')) : c; }
 
-bool SameLower(wchar_t a, wchar_t b) { return FoldLower(a) == FoldLower(b); }
+// Code units of either width as the wide characters they stand for.
+wchar_t Unit(char c) { return wchar_t(static_cast<unsigned char>(c)); }
+wchar_t Unit(wchar_t c) { return c; }
 
-bool TextContains(const std::wstring& text, const std::wstring& needle) {
-    if (needle.empty()) return true;
-    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), SameLower) !=
-           text.end();
+bool FitsByte(wchar_t c) { return uint32_t(c) <= 0xFF; }
+
+struct SameLower {
+    template <class A, class B>
+    bool operator()(A a, B b) const {
+        return FoldLower(Unit(a)) == FoldLower(Unit(b));
+    }
+};
+
+// Calls f with the text as a string_view or a wstring_view.
+template <class F>
+decltype(auto) WithUnits(TextRef t, F&& f) {
+    return t.is_wide() ? f(t.wide()) : f(t.narrow());
 }
 
-bool TextEndsWith(const std::wstring& text, const std::wstring& suffix) {
-    if (suffix.empty() || text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - std::ptrdiff_t(suffix.size()),
-                      SameLower);
-}
-
-bool TextStartsWith(const std::wstring& text, const std::wstring& prefix) {
-    if (prefix.empty() || text.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), SameLower);
+template <class F>
+decltype(auto) WithUnits(TextRef a, TextRef b, F&& f) {
+    return WithUnits(a, [&](auto x) { return WithUnits(b, [&](auto y) { return f(x, y); }); });
 }
 
 }  // namespace
 
-s_string::s_string(const wchar_t* text) : m_text(text ? text : L"") { Undouble(); }
+int TextRef::compare(TextRef b) const noexcept {
+    const TextRef& a = *this;
+    if (!a.is_wide() && !b.is_wide()) return a.narrow().compare(b.narrow());
+    if (a.is_wide() && b.is_wide()) return a.wide().compare(b.wide());
+    return WithUnits(a, b, [](auto x, auto y) {
+        const size_t n = std::min(x.size(), y.size());
+        for (size_t i = 0; i < n; ++i) {
+            const wchar_t p = Unit(x[i]), q = Unit(y[i]);
+            if (p != q) return p < q ? -1 : 1;
+        }
+        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+    });
+}
 
-s_string::s_string(const std::wstring& text) : m_text(text) { Undouble(); }
+namespace {
 
-s_string::s_string(const std::string& text) : m_text(ToWide(text)) { Undouble(); }
+bool TextContains(TextRef text, TextRef needle) {
+    if (needle.empty()) return true;
+    return WithUnits(text, needle, [](auto t, auto n) {
+        return std::search(t.begin(), t.end(), n.begin(), n.end(), SameLower()) != t.end();
+    });
+}
+
+bool TextEndsWith(TextRef text, TextRef suffix) {
+    if (suffix.empty() || text.size() < suffix.size()) return false;
+    return WithUnits(text, suffix, [](auto t, auto s) {
+        return std::equal(s.begin(), s.end(), t.end() - std::ptrdiff_t(s.size()), SameLower());
+    });
+}
+
+bool TextStartsWith(TextRef text, TextRef prefix) {
+    if (prefix.empty() || text.size() < prefix.size()) return false;
+    return WithUnits(text, prefix, [](auto t, auto p) {
+        return std::equal(p.begin(), p.end(), t.begin(), SameLower());
+    });
+}
+
+// Copies text into out, each doubled double-quote made one; returns the units written.
+template <class C, class Out>
+size_t CopyUndoubled(std::basic_string_view<C> text, Out* out) {
+    size_t n = 0;
+    for (size_t in = 0; in < text.size(); ++n) {
+        const bool pair = text[in] == C('"') && in + 1 < text.size() && text[in + 1] == C('"');
+        out[n] = Out(text[in]);
+        in += pair ? 2 : 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::wstring TextRef::str() const {
+    std::wstring out;
+    append_to(out);
+    return out;
+}
+
+void TextRef::append_to(std::wstring& out) const {
+    if (m_wide) {
+        out.append(wide());
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + m_size);
+    const auto* bytes = static_cast<const unsigned char*>(m_data);
+    for (size_t i = 0; i < m_size; ++i) out[at + i] = wchar_t(bytes[i]);
+}
+
+bool operator==(TextRef a, TextRef b) noexcept {
+    if (a.size() != b.size()) return false;
+    if (a.is_wide() == b.is_wide())
+        return a.size() == 0 ||
+               std::memcmp(a.m_data, b.m_data, a.size() * (a.is_wide() ? sizeof(wchar_t) : 1)) == 0;
+    return WithUnits(a, b, [](auto x, auto y) {
+        return std::equal(x.begin(), x.end(), y.begin(),
+                          [](auto p, auto q) { return Unit(p) == Unit(q); });
+    });
+}
+
+// FNV-1a over the code units: a narrow text hashes as its widened copy would.
+size_t TextRefHash::operator()(TextRef text) const noexcept {
+    uint64_t h = 0xcbf29ce484222325ull;
+    WithUnits(text, [&](auto units) {
+        for (auto c : units) {
+            h ^= uint64_t(uint32_t(Unit(c)));
+            h *= 0x100000001b3ull;
+        }
+        return 0;
+    });
+    return size_t(h);
+}
+
+s_string::s_string(const wchar_t* text) : s_string() {
+    AssignWide(text ? std::wstring_view(text) : std::wstring_view(), true);
+}
+
+s_string::s_string(const std::wstring& text) : s_string() { AssignWide(text, true); }
+
+s_string::s_string(const std::string& text) : s_string() {
+    AssignNarrow(std::string_view(text.c_str()), true);  // up to the first NUL
+}
+
+s_string::s_string(const s_string& other) : s_val(other), m_data(nullptr) { CopyFrom(other); }
+
+// An owned text moves with its value; a borrowed one is copied, so that no move outlives the pool.
+s_string::s_string(s_string&& other) : s_val(other), m_data(nullptr) {
+    if (!(other.m_flags & kOwned)) {
+        CopyFrom(other);
+        return;
+    }
+    m_flags = other.m_flags;
+    m_size = other.m_size;
+    m_sizeHigh = other.m_sizeHigh;
+    m_data = other.m_data;
+    other.m_flags = kInline;
+    other.SetSize(0);
+    other.m_data = nullptr;
+}
+
+s_string::~s_string() { Release(); }
+
+s_string& s_string::operator=(const s_string& other) {
+    if (this != &other) {
+        s_val::operator=(other);
+        Release();
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+s_string& s_string::operator=(s_string&& other) {
+    if (this == &other) return *this;
+    s_val::operator=(other);
+    if (!(other.m_flags & kOwned)) {
+        Release();
+        CopyFrom(other);
+        return *this;
+    }
+    Release();
+    m_flags = other.m_flags;
+    m_size = other.m_size;
+    m_sizeHigh = other.m_sizeHigh;
+    m_data = other.m_data;
+    other.m_flags = kInline;
+    other.SetSize(0);
+    other.m_data = nullptr;
+    return *this;
+}
 
 s_string& s_string::operator=(const wchar_t* text) {
-    m_text = text ? text : L"";
-    Undouble();
+    AssignWide(text ? std::wstring_view(text) : std::wstring_view(), true);
     return *this;
 }
 
 s_string& s_string::operator=(const std::wstring& text) {
-    if (&text != &m_text) m_text = text;
-    Undouble();
+    AssignWide(text, true);
     return *this;
 }
 
-s_string& s_string::operator=(std::wstring&& text) noexcept {
-    m_text = std::move(text);
-    Undouble();
+s_string& s_string::operator=(std::wstring&& text) {
+    AssignWide(text, true);
     return *this;
+}
+
+void s_string::assign_bytes(std::string_view bytes) { AssignNarrow(bytes, true); }
+
+void s_string::borrow_bytes(std::string_view bytes) noexcept {
+    Release();
+    m_flags = 0;
+    SetSize(bytes.size());
+    m_data = bytes.data();
 }
 
 void s_string::append(const wchar_t* text) {
-    if (text) m_text.append(text);
+    if (!text || !*text) return;
+    const std::wstring_view add(text);
+    const TextRef mine = view();
+    if (!mine.is_wide() && std::all_of(add.begin(), add.end(), FitsByte)) {
+        PutNarrow(mine.size() + add.size(), [&](char* out) {
+            std::copy(mine.narrow().begin(), mine.narrow().end(), out);
+            std::transform(add.begin(), add.end(), out + mine.size(),
+                           [](wchar_t c) { return char(c); });
+            return mine.size() + add.size();
+        });
+        return;
+    }
+    std::wstring all = this->text();
+    all.append(add);
+    AssignWide(all, false);
 }
+
+void s_string::set_text(std::wstring_view text) { AssignWide(text, false); }
 
 void s_string::replace_all(std::wstring_view search, std::wstring_view replacement) {
-    ReplaceAll(m_text, search, replacement);
+    if (search.empty() || empty()) return;
+    std::wstring all = text();
+    ReplaceAll(all, search, replacement);
+    AssignWide(all, false);
 }
 
-// In place, left to right, each pair once: a field of hundreds of megabytes needs no second copy.
-void s_string::Undouble() noexcept {
-    const size_t first = m_text.find(L"\"\"");
-    if (first == std::wstring::npos) return;
-    size_t out = first;
-    for (size_t in = first; in < m_text.size(); ++out) {
-        const bool pair = m_text[in] == L'"' && in + 1 < m_text.size() && m_text[in + 1] == L'"';
-        m_text[out] = m_text[in];
-        in += pair ? 2 : 1;
+void s_string::Release() noexcept {
+    if (m_flags & kOwned) ::operator delete(const_cast<void*>(m_data));
+    m_flags = kInline;
+    SetSize(0);
+    m_data = nullptr;
+}
+
+// The source may lie in this value's own storage (assigning its own text), so the new storage is
+// filled before the old one goes.
+template <class Fill>
+void s_string::PutNarrow(size_t capacity, Fill fill) {
+    char buffer[kInlineBytes] = {};
+    char* out = capacity <= kInlineBytes ? buffer : static_cast<char*>(::operator new(capacity));
+    const size_t n = fill(out);
+    Release();
+    if (out == buffer) {
+        std::memcpy(m_inline, buffer, kInlineBytes);
+    } else {
+        m_flags = kOwned;
+        m_data = out;
     }
-    m_text.resize(out);
+    SetSize(n);
+}
+
+void s_string::AssignNarrow(std::string_view bytes, bool undouble) {
+    PutNarrow(bytes.size(), [&](char* out) {
+        if (undouble) return CopyUndoubled(bytes, out);
+        std::copy(bytes.begin(), bytes.end(), out);
+        return bytes.size();
+    });
+}
+
+void s_string::AssignWide(std::wstring_view text, bool undouble) {
+    if (std::all_of(text.begin(), text.end(), FitsByte)) {
+        PutNarrow(text.size(), [&](char* out) {
+            if (undouble) return CopyUndoubled(text, out);
+            std::transform(text.begin(), text.end(), out, [](wchar_t c) { return char(c); });
+            return text.size();
+        });
+        return;
+    }
+    wchar_t* out = static_cast<wchar_t*>(::operator new(text.size() * sizeof(wchar_t)));
+    const size_t n = undouble ? CopyUndoubled(text, out)
+                              : (std::copy(text.begin(), text.end(), out), text.size());
+    Release();
+    m_flags = kOwned | kWide;
+    m_data = out;
+    SetSize(n);
+}
+
+void s_string::CopyFrom(const s_string& other) {
+    const TextRef text = other.view();
+    if (text.is_wide())
+        AssignWide(text.wide(), false);
+    else
+        AssignNarrow(text.narrow(), false);
 }
 
 // Only text values answer is_string, which makes the casts below safe for any operand.
 bool s_string::less(const s_val& other) const {
     if (!other.is_string()) return false;
-    const std::wstring& theirs = static_cast<const s_string&>(other).m_text;
-    if (m_text.empty() || theirs.empty()) return !m_text.empty() && theirs.empty();
-    return m_text < theirs;
+    const TextRef mine = view(), theirs = static_cast<const s_string&>(other).view();
+    if (mine.empty() || theirs.empty()) return !mine.empty() && theirs.empty();
+    return mine.compare(theirs) < 0;
 }
 
 bool s_string::greater(const s_val& other) const {
     if (!other.is_string()) return false;
-    const std::wstring& theirs = static_cast<const s_string&>(other).m_text;
-    if (m_text.empty() || theirs.empty()) return m_text.empty() && !theirs.empty();
-    return theirs < m_text;
+    const TextRef mine = view(), theirs = static_cast<const s_string&>(other).view();
+    if (mine.empty() || theirs.empty()) return mine.empty() && !theirs.empty();
+    return theirs.compare(mine) < 0;
 }
 
 bool s_string::equals(const s_val& other) const {
-    return other.is_string() && m_text == static_cast<const s_string&>(other).m_text;
+    return other.is_string() && view() == static_cast<const s_string&>(other).view();
 }
 
 bool s_string::not_equals(const s_val& other) const {
-    return other.is_string() && m_text != static_cast<const s_string&>(other).m_text;
+    return other.is_string() && !(view() == static_cast<const s_string&>(other).view());
 }
 
 // A text operand is matched in place, any other by a copy of its display text. The missing value
 // is no text and never matches.
 bool s_string::contains(const s_val& other) const {
-    if (other.is_string()) return TextContains(m_text, static_cast<const s_string&>(other).m_text);
-    return !IsMissing(other) && TextContains(m_text, other.to_string());
+    if (other.is_string()) return TextContains(view(), static_cast<const s_string&>(other).view());
+    return !IsMissing(other) && TextContains(view(), TextRef(other.to_string()));
 }
 
 bool s_string::equals_no_case(const s_val& other) const {
     if (!other.is_string()) return false;
-    const std::wstring& theirs = static_cast<const s_string&>(other).m_text;
-    return std::equal(m_text.begin(), m_text.end(), theirs.begin(), theirs.end(),
-                      [](wchar_t a, wchar_t b) { return FoldUpper(a) == FoldUpper(b); });
+    const TextRef mine = view(), theirs = static_cast<const s_string&>(other).view();
+    if (mine.size() != theirs.size()) return false;
+    return WithUnits(mine, theirs, [](auto x, auto y) {
+        return std::equal(x.begin(), x.end(), y.begin(), SameLower());
+    });
 }
 
 bool s_string::ends_with(const s_val& other) const {
-    if (other.is_string()) return TextEndsWith(m_text, static_cast<const s_string&>(other).m_text);
-    return !IsMissing(other) && TextEndsWith(m_text, other.to_string());
+    if (other.is_string()) return TextEndsWith(view(), static_cast<const s_string&>(other).view());
+    return !IsMissing(other) && TextEndsWith(view(), TextRef(other.to_string()));
 }
 
 bool s_string::starts_with(const s_val& other) const {
     if (other.is_string())
-        return TextStartsWith(m_text, static_cast<const s_string&>(other).m_text);
-    return !IsMissing(other) && TextStartsWith(m_text, other.to_string());
+        return TextStartsWith(view(), static_cast<const s_string&>(other).view());
+    return !IsMissing(other) && TextStartsWith(view(), TextRef(other.to_string()));
 }
 
 }  // namespace kestrel

@@ -125,7 +125,7 @@ public:
         }
         for (size_t i = 0; i < count; ++i) {
             if (typeid(*m_values[i * k]) == typeid(s_string))
-                __builtin_prefetch(static_cast<const s_string*>(m_values[i * k])->text().data());
+                __builtin_prefetch(static_cast<const s_string*>(m_values[i * k])->view().data());
         }
         const auto value = [&](uint32_t row, size_t j) -> const s_val& {
             const s_val*& slot = m_values[row * k + j];

@@ -87,8 +87,8 @@ public:
                 m_prefix[i] = DatePrefix(*v);
             } else if (texts && v->is_string()) {
                 dates = false;
-                const std::wstring& text = static_cast<const s_string&>(*v).text();
-                m_pool.append(text);
+                const TextRef text = static_cast<const s_string&>(*v).view();
+                text.append_to(m_pool);
                 m_prefix[i] = TextPrefix(text);
             } else {
                 dates = texts = false;
@@ -133,7 +133,7 @@ private:
     /// The first three characters, 21 bits each, in the order of a text comparison: a shorter
     /// text before a longer one it begins, characters by value. A character outside the range
     /// ends the prefix with a mark for "below" or "above", and equal prefixes compare in full.
-    static uint64_t TextPrefix(const std::wstring& text) {
+    static uint64_t TextPrefix(TextRef text) {
         if (text.empty()) return kTextEmpty;
         constexpr uint64_t kBelow = 1, kAbove = (uint64_t(1) << 21) - 1;
         uint64_t prefix = 0;

@@ -108,7 +108,7 @@ KeyHashes GroupKeyHashes(const s_val& value, int32_t kind, uint32_t intervalCoun
     if (IsMissing(value)) {
         out.hash[0] = Mix(0, 0);
     } else if (value.is_string()) {
-        out.hash[0] = Mix(2, std::hash<std::wstring>{}(static_cast<const s_string&>(value).text()));
+        out.hash[0] = Mix(2, TextRefHash{}(static_cast<const s_string&>(value).view()));
     } else if (value.is_date()) {
         out.hash[0] = Mix(3, uint64_t(static_cast<const s_date&>(value).seconds()));
     } else {

@@ -238,7 +238,7 @@ int CompareKey(const s_val& a, const s_val& b, bool ascending) {
 void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const SortBy*>& keys) {
     const size_t k = keys.size();
     std::vector<const s_val*> values(count * k, nullptr);
-    std::vector<const std::wstring*> texts(count, nullptr);
+    std::vector<const s_string*> texts(count, nullptr);
     std::vector<int64_t> positions(count);
     std::vector<uint32_t> order(count);
     for (size_t i = 0; i < count; ++i) {
@@ -247,7 +247,7 @@ void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const S
         const s_val* first = children[i]->GetColumnValue(int(keys[0]->fieldId));
         values[i * k] = first;
         if (!IsMissing(*first) && first->is_string())
-            texts[i] = &static_cast<const s_string*>(first)->text();
+            texts[i] = static_cast<const s_string*>(first);
     }
     const auto value = [&](uint32_t row, size_t j) -> const s_val& {
         const s_val*& slot = values[row * k + j];
@@ -255,12 +255,12 @@ void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const S
         return *slot;
     };
     const auto firstKey = [&](uint32_t a, uint32_t b) {
-        const std::wstring* ta = texts[a];
-        const std::wstring* tb = texts[b];
+        const s_string* ta = texts[a];
+        const s_string* tb = texts[b];
         if (!ta || !tb) return CompareKey(value(a, 0), value(b, 0), true);
         if (ta->empty() || tb->empty())
             return ta->empty() == tb->empty() ? 0 : ta->empty() ? 1 : -1;
-        const int r = ta->compare(*tb);
+        const int r = ta->view().compare(tb->view());
         return r < 0 ? -1 : r > 0 ? 1 : 0;
     };
     const bool firstAscending = keys.front()->descending == 0;

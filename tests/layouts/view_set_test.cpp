@@ -181,7 +181,7 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
     // Too large for the memory there is: its own message, and the open document stays.
     if (!test::kCanLimitAllocations) return;  // no allocation limit under the sanitizers
     std::string huge = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
-    huge.append(4u << 20, 'x');
+    huge.append(12u << 20, 'x');
     WriteFile(folder.path() / "huge.xer", huge + "\n%E\n");
     const test::AllocationLimit limit(8u << 20);
     auto opened = views.OpenFile(folder.path() / "huge.xer", {});

@@ -1,7 +1,10 @@
 #include "values/s_string.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +19,12 @@ TEST(TextValue, UndoublesQuotesOnlyInTextFromOutside) {
         std::wstring in, expected;
     };
     const Case cases[] = {
-        {L"a\"\"b", L"a\"b"}, {L"\"\"\"\"", L"\"\""}, {L"\"\"\"", L"\"\""},
-        {L"\"", L"\""},       {L"plain", L"plain"},   {L"", L""},
+        {L"a\"\"b", L"a\"b"},
+        {L"\"\"\"\"", L"\"\""},
+        {L"\"\"\"", L"\"\""},
+        {L"\"", L"\""},
+        {L"plain", L"plain"},
+        {L"", L""},
         {L"x\"\"\"\"\"y\"\"", L"x\"\"\"y\""},
     };
     for (const Case& c : cases) {
@@ -148,6 +155,119 @@ TEST(TextValue, ReplaceAllResumesAfterEachReplacement) {
     EXPECT_EQ(value.to_string(), L"a--b--c");
     value.replace_all(L"", L"x");
     EXPECT_EQ(value.to_string(), L"a--b--c");
+}
+
+// Texts kept in each form a value can take: inside the value, owned narrow, owned wide, borrowed.
+TEST(TextValue, EveryFormComparesAsItsWideText) {
+    const std::wstring texts[] = {
+        L"",
+        L"a",
+        L"ab",
+        L"abc",
+        L"AbC",
+        L"\x00E9",
+        L"\x00FF",
+        L"\x0100",
+        L"ab\x0100",
+        L"abcdefghijk",
+        L"ABCDEFGHI",
+        L"abcdefghi\x0100",
+        L"defgh",
+        L"xx\x00E9"
+        L"def",
+        L"\x00FF\x00FF\x00FF\x00FF\x00FF\x00FF\x00FF\x00FF\x00FF",
+    };
+    std::vector<std::string> pool;  // the borrowed forms' bytes
+    std::vector<std::unique_ptr<s_string>> values;
+    std::vector<std::wstring> wide;
+    for (const std::wstring& t : texts) {
+        values.push_back(std::make_unique<s_string>());
+        values.back()->set_text(t);
+        wide.push_back(t);
+        if (std::all_of(t.begin(), t.end(), [](wchar_t c) { return c <= 0xFF; })) {
+            pool.emplace_back(t.size(), '\0');
+            for (size_t i = 0; i < t.size(); ++i) pool.back()[i] = char(t[i]);
+        }
+    }
+    for (const std::string& bytes : pool) {
+        values.push_back(std::make_unique<s_string>());
+        values.back()->borrow_bytes(bytes);
+        wide.push_back(ToWide(bytes));
+    }
+    const auto lower = [](std::wstring t) {
+        for (wchar_t& c : t) c = c >= L'A' && c <= L'Z' ? wchar_t(c + 32) : c;
+        return t;
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        const s_string& a = *values[i];
+        ASSERT_EQ(a.text(), wide[i]);
+        EXPECT_EQ(a.view().is_wide(), wide[i].find(L'\x0100') != std::wstring::npos);
+        for (size_t j = 0; j < values.size(); ++j) {
+            const s_string& b = *values[j];
+            const std::wstring &x = wide[i], &y = wide[j];
+            SCOPED_TRACE(ToNarrow(x) + " vs " + ToNarrow(y) + " (" + std::to_string(i) + ", " +
+                         std::to_string(j) + ")");
+            EXPECT_EQ(a.less(b), !x.empty() && (y.empty() || x < y));
+            EXPECT_EQ(a.greater(b), !y.empty() && (x.empty() || y < x));
+            EXPECT_EQ(a.equals(b), x == y);
+            EXPECT_EQ(a.view() == b.view(), x == y);
+            if (x == y) {
+                EXPECT_EQ(TextRefHash{}(a.view()), TextRefHash{}(b.view()));
+            }
+            EXPECT_EQ(a.equals_no_case(b), lower(x) == lower(y));
+            EXPECT_EQ(a.contains(b), lower(x).find(lower(y)) != std::wstring::npos);
+            EXPECT_EQ(a.starts_with(b), !y.empty() && lower(x).rfind(lower(y), 0) == 0);
+            EXPECT_EQ(a.ends_with(b),
+                      !y.empty() && x.size() >= y.size() &&
+                          lower(x).compare(x.size() - y.size(), y.size(), lower(y)) == 0);
+        }
+    }
+}
+
+// Clones end up in filters, group keys and baseline slots that outlive the document whose pool
+// the original borrows from.
+TEST(TextValue, CopiesOfBorrowedTextOutliveItsBytes) {
+    auto bytes = std::make_unique<std::string>("a borrowed \"\" text\xE9");
+    s_string borrowed;
+    borrowed.borrow_bytes(*bytes);
+    borrowed.set_null(true);
+    const std::wstring expected = ToWide(*bytes);
+    s_string copy(borrowed);
+    s_string assigned(L"x");
+    assigned = borrowed;
+    std::unique_ptr<s_val> clone(borrowed.clone());
+    s_string moved(std::move(borrowed));
+    std::memset(bytes->data(), '?', bytes->size());
+    bytes.reset();
+    const s_val* kept[] = {&copy, &assigned, clone.get(), &moved};
+    for (const s_val* v : kept) {
+        EXPECT_EQ(v->to_string(), expected);  // kept as it was, quotes included
+        EXPECT_TRUE(v->is_null());
+    }
+}
+
+TEST(TextValue, KeepsNarrowWhileEveryCharacterFitsAByte) {
+    s_string value;
+    value.set_text(L"caf\x00E9 au lait");
+    EXPECT_FALSE(value.view().is_wide());
+    value.append(L" \x20AC");  // the euro sign needs the wide form
+    EXPECT_TRUE(value.view().is_wide());
+    EXPECT_EQ(value.text(), L"caf\x00E9 au lait \x20AC");
+    value.replace_all(L"\x20AC", L"EUR");
+    EXPECT_FALSE(value.view().is_wide());
+    EXPECT_EQ(value.text(), L"caf\x00E9 au lait EUR");
+    value.append(L"\"\"");  // appended as it is
+    EXPECT_EQ(value.size(), 18u);
+    value = value.text();  // its own text assigned: undoubled
+    EXPECT_EQ(value.text(), L"caf\x00E9 au lait EUR\"");
+    value.set_text(L"short");
+    value.append(L"er");  // from inside the value to owned storage
+    EXPECT_EQ(value.text(), L"shorter");
+    value.append(L" still");
+    EXPECT_EQ(value.text(), L"shorter still");
+    s_string bytes;
+    bytes.assign_bytes(std::string_view("a\0\"\"b", 5));  // every byte kept, NUL included
+    EXPECT_EQ(bytes.text(), std::wstring(L"a\0\"b", 4));
 }
 
 }  // namespace

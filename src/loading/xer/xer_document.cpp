@@ -301,6 +301,7 @@ public:
     }
 
     int Table() const noexcept { return m_table; }
+    RecordArena& Arena() noexcept { return m_arena; }
     size_t Count() const noexcept { return m_records.size(); }
     /// Gives the document the arena, then appends the records to its list, which has room for
     /// them: a failure leaves every record with one owner.
@@ -351,6 +352,7 @@ bool Document_xer::ParseText(std::string_view bytes) {
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const bool parallel = threads > 1 && bytes.size() >= 2 * m_minPartBytes;
     m_threadsUsed = 1;
+    const xer::TextPoolScope texts(arena);  // header and one-thread rows; each part has its own
     XerParseResult read;
     if (!parallel)
         read = xer_parser::parse(bytes, *this);
@@ -377,8 +379,10 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     std::vector<std::exception_ptr> failures(threads);
     const auto work = [&](unsigned worker) {
         try {
-            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();)
+            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();) {
+                const xer::TextPoolScope texts(sinks[k]->Arena());
                 xer_parser::read_rows(split, split.parts[k], *sinks[k]);
+            }
         } catch (...) {
             failures[worker] = std::current_exception();
             next.store(split.parts.size());  // the others stop after their part
@@ -778,7 +782,7 @@ void Document_xer::AddUdfColumns() {
             {L"PROJECT", FieldTable::Project, 1},     {L"RSRC", FieldTable::Resource, 3},
             {L"TASKRSRC", FieldTable::Assignment, 5},
         };
-        const std::wstring& table = type->table_name.text();
+        const TextRef table = type->table_name.view();
         const auto target = std::find_if(std::begin(kTargets), std::end(kTargets),
                                          [&](const Target& t) { return table == t.name; });
         if (target == std::end(kTargets)) continue;
@@ -918,7 +922,7 @@ void Document_xer::AddResourceCodeColumns() {
 void Document_xer::TakeCurrencyFormat() {
     const CurrencyRecord* currency = nullptr;
     for (const auto& c : currencies) {
-        if (c->curr_short_name.text() == currency_name.text()) {
+        if (c->curr_short_name.view() == currency_name.view()) {
             currency = c.get();
             break;
         }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/record_arena.h"
 #include "values/date_parse.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -135,7 +136,21 @@ inline void SetDate(s_date& member, std::string_view bytes) noexcept {
     member = seconds ? s_date(*seconds) : s_date();
 }
 
-/// Texts widen byte by byte; doubled double quotes become one.
+/// Texts read on this thread keep their bytes in the given arena while the scope lasts; the records
+/// they are set on must live no longer than it (the document's arena, or a part's that it adopts).
+class TextPoolScope {
+public:
+    explicit TextPoolScope(RecordArena& pool) noexcept;
+    ~TextPoolScope();
+    TextPoolScope(const TextPoolScope&) = delete;
+    TextPoolScope& operator=(const TextPoolScope&) = delete;
+
+private:
+    RecordArena* m_previous;
+};
+
+/// Texts are read byte by byte; doubled double quotes become one. The bytes go to the text pool
+/// of this thread's scope, or into the value itself when there is none.
 void SetText(s_string& member, std::string_view bytes);
 /// Plain texts keep every byte as read.
 inline void SetPlainText(std::wstring& member, std::string_view bytes) { member = ToWide(bytes); }

@@ -145,7 +145,7 @@ TEST(XerLoadFaults, RunningOutOfMemoryIsAFailedLoad) {
         "ERMHDR\t8.0\t2024-01-01\tP\tu\tU\tdb\tPM\tSEK\n"
         "%T\tCURRTYPE\n%F\tcurr_id\tcurr_symbol\tcurr_short_name\n%R\t1\tkr\tSEK\n"
         "%T\tTASK\n%F\ttask_id\ttask_name\n%R\t1\t";
-    text.append(4u << 20, 'x');  // widened, 16 MB in one piece
+    text.append(12u << 20, 'x');  // 12 MB in one piece
     text += "\n%E\n";
     const test::TempFolder folder("xer_memory");
     test::WriteFile(folder.path() / "huge.xer", text);

@@ -244,6 +244,31 @@ TEST(XerDocument, JoinedListsKeepStoredQuotes) {
     EXPECT_EQ(doc.activities[0]->GetValue(153)->to_string(), L"B2");
 }
 
+// Texts read from a file live in the document's pool; values copied out of it outlive it, from a
+// load on one thread or in parts.
+TEST(XerDocument, CopiedTextsOutliveTheirDocument) {
+    std::string text = "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_code\ttask_name\n";
+    for (int i = 1; i <= 40; ++i)
+        text += "%R\t" + std::to_string(i) + "\tA" + std::to_string(i) +
+                "\tA \"\"long\"\" name, \xE9 " + std::to_string(i) + "\n";
+    text += "%E\n";
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        auto doc = std::make_unique<Document_xer>();
+        doc->SetParseThreads(threads, 64);
+        ASSERT_TRUE(doc->LoadFromText(text));
+        ASSERT_EQ(doc->activities.size(), 40u);
+        TaskRecord& last = *doc->activities.back();
+        const std::wstring expected = L"A \"long\" name, \x00E9 40";
+        EXPECT_EQ(last.task_name.text(), expected);
+        ValuePtr clone = CloneValue(*last.GetValue(122));  // the activity name
+        s_string copy = last.task_name;
+        doc.reset();
+        EXPECT_EQ(clone->to_string(), expected);
+        EXPECT_EQ(copy.text(), expected);
+    }
+}
+
 TEST(XerDocument, ParentCyclesAreCut) {
     const std::string text =
         "ERMHDR\t8.0\n"
