@@ -104,8 +104,14 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
     static const uint32_t column = ColumnStore::NewColumnNumber();
     if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
         std::vector<V>* values = store->template Column<V>(column, [list](std::vector<V>& out) {
-            out.reserve(list->size());
-            for (const auto& record : *list) out.push_back(((*record).*Member).ToValue());
+            const size_t rows = list->size();
+            out.reserve(rows);
+            // One cache miss per record: ask for records a few rows ahead while making this one.
+            constexpr size_t kAhead = 16;
+            for (size_t k = 0; k < rows; ++k) {
+                if (k + kAhead < rows) __builtin_prefetch(&((*(*list)[k + kAhead]).*Member));
+                out.push_back(((*(*list)[k]).*Member).ToValue());
+            }
         });
         if (values && row < values->size()) {
             V& value = (*values)[row];
