@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
                 bench::Json(std::wstring(file.begin(), file.end())).c_str());
     for (size_t k = 0; k < std::size(columns); ++k)
         std::printf("    %s%s\n", columns[k].c_str(), k + 1 < std::size(columns) ? "," : "");
-    std::printf("  ],\n  \"peak_rss_kb\": %lld\n}\n", (long long)bench::PeakRssKb());
+    std::printf("  ],\n  \"loose_values\": %zu,\n  \"peak_rss_kb\": %lld\n}\n",
+                doc.Columns().LooseCount(), (long long)bench::PeakRssKb());
     return 0;
 }

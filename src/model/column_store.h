@@ -58,6 +58,12 @@ public:
         return &static_cast<ColumnOf<V>*>(slot.column.load(std::memory_order_acquire))->values;
     }
 
+    /// How many value objects Loose holds: none for a document read only once it is complete.
+    size_t LooseCount() {
+        std::lock_guard lock(m_looseMutex);
+        return m_loose.size();
+    }
+
     /// The value object of one record's field, made again from `value` on every call; the same
     /// address for the same record and column while the store lives.
     template <class V>
