@@ -52,12 +52,9 @@ int main(int argc, char** argv) {
     // Start, Finish and Planned Start of activities; Start, Planned Start and Cost Account of
     // assignments.
     const std::string columns[] = {
-        Measure("TASK", doc.activities, 74),
-        Measure("TASK", doc.activities, 62),
-        Measure("TASK", doc.activities, 66),
-        Measure("TASKRSRC", doc.assignments, 660),
-        Measure("TASKRSRC", doc.assignments, 666),
-        Measure("TASKRSRC", doc.assignments, 646),
+        Measure("TASK", doc.activities, 74),       Measure("TASK", doc.activities, 62),
+        Measure("TASK", doc.activities, 66),       Measure("TASKRSRC", doc.assignments, 660),
+        Measure("TASKRSRC", doc.assignments, 666), Measure("TASKRSRC", doc.assignments, 646),
     };
     const std::string file(argv[1]);
     std::printf("{\n  \"file\": %s,\n  \"columns\": [\n",

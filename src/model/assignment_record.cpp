@@ -54,7 +54,7 @@ template <class Cell, Cell A::*Member>
 s_val* AssignmentColumn(A& r) {
     Document* doc = r.document;
     return CompactColumnValue<A, Cell, Member>(r, doc ? &doc->Columns() : nullptr,
-                                        doc ? &doc->assignments : nullptr, r.index);
+                                               doc ? &doc->assignments : nullptr, r.index);
 }
 
 #define KESTREL_ASSIGNMENT_COLUMN(Cell, member) \

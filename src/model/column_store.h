@@ -105,7 +105,8 @@ private:
 /// The value object of a compact member of record `r`, which stands at `row` of `list` in the
 /// document whose store is `store` (both null for a record outside a document).
 template <class R, class Cell, Cell R::*Member>
-s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list, size_t row) {
+s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
+                          size_t row) {
     using V = typename Cell::Value;
     static const uint32_t column = ColumnStore::NewColumnNumber();
     if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {

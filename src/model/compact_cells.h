@@ -1,8 +1,9 @@
 #pragma once
 // Compact storage of the ids and dates that records hold by the hundred thousand: an id in 32 bits
-// and a null byte, a date in 64 bits with the marks their value objects carry. They answer the same questions as
-// s_unsigned_long and s_date without a virtual table; a value object is made only where a caller
-// needs one (the column store of the document, or a temporary through the conversions).
+// and a null byte, a date in 64 bits with the marks their value objects carry. They answer the same
+// questions as s_unsigned_long and s_date without a virtual table; a value object is made only
+// where a caller needs one (the column store of the document, or a temporary through the
+// conversions).
 //
 //   DateCell d;                  // null, as s_date() is
 //   d = s_date(86400);           // the blank mark stays the target's, as with s_date
@@ -98,8 +99,8 @@ public:
     std::wstring to_string() const { return ToValue().to_string(); }
     /// The marks and seconds of the value object are the ones held here.
     bool Holds(const s_date& v) const noexcept {
-        return v.seconds() == seconds() && v.is_null() == is_null() &&
-               v.is_blank() == is_blank() && v.suffix_kind() == suffix_kind();
+        return v.seconds() == seconds() && v.is_null() == is_null() && v.is_blank() == is_blank() &&
+               v.suffix_kind() == suffix_kind();
     }
 
     // The orderings of s_date: a null date is later than any present one.
@@ -141,7 +142,9 @@ private:
         const uint32_t kind = v.suffix_kind() > kMaxSuffix ? kMaxSuffix : v.suffix_kind();
         return (v.is_null() ? kNull : 0) | (blank ? kBlank : 0) | int64_t(kind << 2);
     }
-    void SetMark(int64_t mark, bool on) noexcept { m_bits = on ? (m_bits | mark) : (m_bits & ~mark); }
+    void SetMark(int64_t mark, bool on) noexcept {
+        m_bits = on ? (m_bits | mark) : (m_bits & ~mark);
+    }
 
     int64_t m_bits = kNull;
 };

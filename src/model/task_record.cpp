@@ -68,8 +68,8 @@ template <DateCell TaskRecord::*Member>
 s_val* TaskColumn(TaskRecord& r) {
     Document* doc = r.document;
     return CompactColumnValue<TaskRecord, DateCell, Member>(r, doc ? &doc->Columns() : nullptr,
-                                                     doc ? &doc->activities : nullptr,
-                                                     size_t(uint32_t(r.index.value())));
+                                                            doc ? &doc->activities : nullptr,
+                                                            size_t(uint32_t(r.index.value())));
 }
 
 #define KESTREL_TASK_COLUMN(member) \
@@ -448,12 +448,12 @@ void TaskRecord::DeriveAfterXerLoad() {
     }
 
     if (type == 3) {
-        for (DateCell* d : {&end_date, &act_end_date, &target_end_date, &reend_date, &early_end_date,
-                          &late_end_date, &rem_late_end_date})
+        for (DateCell* d : {&end_date, &act_end_date, &target_end_date, &reend_date,
+                            &early_end_date, &late_end_date, &rem_late_end_date})
             d->set_blank(true);
     } else if (type == 4) {
         for (DateCell* d : {&start_date, &act_start_date, &early_start_date, &late_start_date,
-                          &target_start_date, &restart_date, &rem_late_start_date})
+                            &target_start_date, &restart_date, &rem_late_start_date})
             d->set_blank(true);
     }
 
@@ -626,8 +626,8 @@ s_unit UnitVariance(const s_unit& baseline, const s_unit& own) {
 
 void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
     const DateCell* source[8] = {&from.end_date,       &from.start_date,     &from.act_end_date,
-                               &from.act_start_date, &from.early_end_date, &from.early_start_date,
-                               &from.late_end_date,  &from.late_start_date};
+                                 &from.act_start_date, &from.early_end_date, &from.early_start_date,
+                                 &from.late_end_date,  &from.late_start_date};
     for (size_t i = 0; i < 8; ++i) dates[i] = *source[i];
     dates[0].set_suffix_kind(0);
     dates[1].set_suffix_kind(0);

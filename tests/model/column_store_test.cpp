@@ -114,8 +114,8 @@ TEST(ColumnStore, AColumnIsMadeOnceAndKeepsItsAddresses) {
     for (auto& t : doc->activities) first.push_back(t->GetValue(74));
     for (size_t k = 0; k < first.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(doc->activities[k]->GetValue(74), first[k]);    // same object on every read
-        EXPECT_EQ(doc->activities[k]->GetValue(476), first[k]);   // and for an id sharing it
+        EXPECT_EQ(doc->activities[k]->GetValue(74), first[k]);   // same object on every read
+        EXPECT_EQ(doc->activities[k]->GetValue(476), first[k]);  // and for an id sharing it
         EXPECT_EQ(first[k]->as_int64(), int64_t(k) * 86400);
     }
     // The whole column was made at the first read: one array, in list order.

@@ -40,12 +40,12 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
         DateCell TaskRecord::*member;
     };
     const DateCase dates[] = {
-        {53, &TaskRecord::act_end_date},     {459, &TaskRecord::act_end_date},
-        {54, &TaskRecord::act_start_date},   {460, &TaskRecord::act_start_date},
-        {62, &TaskRecord::end_date},         {471, &TaskRecord::end_date},
-        {74, &TaskRecord::start_date},       {476, &TaskRecord::start_date},
+        {53, &TaskRecord::act_end_date},       {459, &TaskRecord::act_end_date},
+        {54, &TaskRecord::act_start_date},     {460, &TaskRecord::act_start_date},
+        {62, &TaskRecord::end_date},           {471, &TaskRecord::end_date},
+        {74, &TaskRecord::start_date},         {476, &TaskRecord::start_date},
         {192, &TaskRecord::act_progress_date}, {554, &TaskRecord::act_progress_date},
-        {474, &TaskRecord::reend_date},      {475, &TaskRecord::restart_date},
+        {474, &TaskRecord::reend_date},        {475, &TaskRecord::restart_date},
     };
     int64_t seconds = 86400;
     for (const DateCase& c : dates) task.*c.member = s_date(seconds += 86400);

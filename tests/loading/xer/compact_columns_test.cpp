@@ -16,9 +16,10 @@ TEST(CompactColumns, AfterALoadEveryDateReadsItsFieldFromAColumn) {
     ASSERT_FALSE(doc.assignments.empty());
     // Start, Finish (with their marks), Planned Start, Actual Finish of activities.
     for (const auto& t : doc.activities) {
-        const std::pair<int, const DateCell*> fields[] = {
-            {74, &t->start_date}, {62, &t->end_date},
-            {66, &t->target_start_date}, {53, &t->act_end_date}};
+        const std::pair<int, const DateCell*> fields[] = {{74, &t->start_date},
+                                                          {62, &t->end_date},
+                                                          {66, &t->target_start_date},
+                                                          {53, &t->act_end_date}};
         for (const auto& [id, cell] : fields) {
             SCOPED_TRACE(id);
             const s_val* v = t->GetValue(id);
