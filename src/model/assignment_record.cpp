@@ -49,6 +49,17 @@ s_val* Workbook(A& r, V A::WorkbookValues::*member) {
     return values ? &(values->*member) : nullptr;
 }
 
+/// An id or date of the assignment, from its document's column of that field.
+template <class Cell, Cell A::*Member>
+s_val* AssignmentColumn(A& r) {
+    Document* doc = r.document;
+    return CompactColumnValue<A, Cell, Member>(r, doc ? &doc->Columns() : nullptr,
+                                               doc ? &doc->assignments : nullptr, r.index);
+}
+
+#define KESTREL_ASSIGNMENT_COLUMN(Cell, member) \
+    ::kestrel::document::KeyedField<A> { L## #member, &AssignmentColumn<Cell, &A::member> }
+
 /// A value of the activity's WBS node.
 s_val* WbsValue(A& r, int fieldId) {
     return r.activity && r.activity->wbs ? r.activity->wbs->GetValue(fieldId) : nullptr;
@@ -60,23 +71,23 @@ const FieldDispatch<A>& Dispatch() {
     static const FieldDispatch<A> kDispatch(
         FieldTable::Assignment, 642, 721,
         {
-            KESTREL_FIELD(A, acct_id),
+            KESTREL_ASSIGNMENT_COLUMN(IdCell, acct_id),
             KESTREL_FIELD(A, act_ot_cost),
             KESTREL_FIELD(A, act_reg_cost),
             KESTREL_FIELD(A, act_this_per_cost),
             KESTREL_FIELD(A, target_cost),
             KESTREL_FIELD(A, remain_cost),
-            KESTREL_FIELD(A, act_end_date),
-            KESTREL_FIELD(A, act_start_date),
-            KESTREL_FIELD(A, target_end_date),
-            KESTREL_FIELD(A, target_start_date),
-            KESTREL_FIELD(A, reend_date),
-            KESTREL_FIELD(A, restart_date),
-            KESTREL_FIELD(A, rem_late_end_date),
-            KESTREL_FIELD(A, rem_late_start_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, act_end_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, act_start_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, target_end_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, target_start_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, reend_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, restart_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, rem_late_end_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, rem_late_start_date),
             KESTREL_FIELD(A, target_lag_drtn_hr_cnt),
             KESTREL_FIELD(A, create_user),
-            KESTREL_FIELD(A, create_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, create_date),
             KESTREL_FIELD(A, target_qty_per_hr),
             KESTREL_FIELD(A, cost_qty_link_flag),
             KESTREL_FIELD(A, rollup_dates_flag),
@@ -95,8 +106,8 @@ const FieldDispatch<A>& Dispatch() {
             // Derived.
             KESTREL_FIELD(A, act_cost),
             KESTREL_FIELD(A, total_cost),
-            KESTREL_FIELD(A, end_date),
-            KESTREL_FIELD(A, start_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, end_date),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, start_date),
             KESTREL_FIELD(A, act_drtn_hr_cnt),
             KESTREL_FIELD(A, total_drtn_hr_cnt),
             KESTREL_FIELD(A, target_drtn_hr_cnt),
@@ -120,8 +131,8 @@ const FieldDispatch<A>& Dispatch() {
             // The activity's values.
             {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
             {643, [](A& r) -> s_val* { return r.activity ? &r.activity->status_code : nullptr; }},
-            {661, [](A& r) -> s_val* { return r.activity ? &r.activity->end_date : nullptr; }},
-            {662, [](A& r) -> s_val* { return r.activity ? &r.activity->start_date : nullptr; }},
+            {661, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(62) : nullptr; }},
+            {662, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(74) : nullptr; }},
             {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
             {681,
              [](A& r) -> s_val* {

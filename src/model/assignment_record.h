@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/compact_cells.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -125,13 +126,13 @@ public:
     ProjectRecord* OwningProject() const noexcept;
 
     // Columns of the file.
-    s_unsigned_long taskrsrc_id;
-    s_unsigned_long task_id;
-    s_unsigned_long proj_id;
-    s_unsigned_long role_id;
-    s_unsigned_long acct_id;
-    s_unsigned_long rsrc_id;
-    s_unsigned_long curv_id;
+    IdCell taskrsrc_id;
+    IdCell task_id;
+    IdCell proj_id;
+    IdCell role_id;
+    IdCell acct_id;
+    IdCell rsrc_id;
+    IdCell curv_id;
     s_resource_type rsrc_type{0};
     s_bool cost_qty_link_flag{false};
     s_proficiency_level skill_level{0, true};
@@ -150,21 +151,21 @@ public:
     s_cost act_reg_cost;
     s_cost act_ot_cost;
     s_cost remain_cost;
-    s_date act_start_date;
-    s_date act_end_date;
-    s_date restart_date;
-    s_date reend_date;
-    s_date target_start_date;
-    s_date target_end_date;
-    s_date rem_late_start_date;
-    s_date rem_late_end_date;
+    DateCell act_start_date;
+    DateCell act_end_date;
+    DateCell restart_date;
+    DateCell reend_date;
+    DateCell target_start_date;
+    DateCell target_end_date;
+    DateCell rem_late_start_date;
+    DateCell rem_late_end_date;
     s_string guid;
     s_rate_type rate_type{0};
     s_cost act_this_per_cost;
     s_unit act_this_per_qty;
     s_bool rollup_dates_flag{true};
     s_rate_source cost_per_qty_source_type{1};
-    s_date create_date;
+    DateCell create_date;
     s_string create_user;
 
     // Derived after loading (or imported from a workbook).
@@ -172,8 +173,8 @@ public:
     s_cost total_cost{0.0};
     s_unit act_qty{0.0, s_unit::kWork};
     s_unit total_qty{0.0, s_unit::kWork};
-    s_date start_date{int64_t(0)};
-    s_date end_date{int64_t(0)};
+    DateCell start_date{int64_t(0)};
+    DateCell end_date{int64_t(0)};
     s_dur act_drtn_hr_cnt{0.0};
     s_dur total_drtn_hr_cnt{0.0};
     s_dur target_drtn_hr_cnt{0.0};
@@ -184,9 +185,9 @@ public:
     s_string resource_id_name;
     s_string curve_name;
     /// The data date of the activity's project; missing when there is none.
-    s_date data_date;
+    DateCell data_date;
     /// The late remaining start advanced by the remaining duration on the calendar.
-    s_date late_remain_finish;
+    DateCell late_remain_finish;
 
     // Links, borrowed; set by the creator and by linking. Any may stay null.
     Document* document = nullptr;
@@ -199,6 +200,8 @@ public:
     ProjectRecord* project = nullptr;
     /// The curve id names the manual curve, which has no curve record.
     bool manual_curve = false;
+    /// Position in the document's assignment list, from 0.
+    uint32_t index = 0;
 
 private:
     /// Last usage values: costs of 722-728 and 748-754, quantities of 737-743 and 763-769.

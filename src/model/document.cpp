@@ -71,7 +71,11 @@ bool Document::RunLoad(const std::function<bool()>& load) noexcept {
     try {
         before.emplace();
         m_loadFailure = LoadFailure::None;
-        if (load()) return true;
+        if (load()) {
+            // Loading and deriving are over: nothing writes the compact fields any more.
+            m_columns.Seal();
+            return true;
+        }
         m_loadFailure = LoadFailure::Unreadable;
     } catch (const std::bad_alloc&) {
         m_loadFailure = LoadFailure::OutOfMemory;
@@ -315,6 +319,7 @@ RoleRecord* Document::AddRole() {
 AssignmentRecord* Document::AddAssignment() {
     AssignmentRecord* a = Append(assignments);
     a->document = this;
+    a->index = uint32_t(assignments.size() - 1);
     return a;
 }
 ResourceCodeTypeRecord* Document::AddResourceCodeType() { return Append(resource_code_types); }

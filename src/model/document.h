@@ -18,6 +18,7 @@
 #include "catalogue/field_catalog.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
+#include "model/column_store.h"
 #include "model/precompute_worker.h"
 #include "model/project_record.h"
 #include "model/record_arena.h"
@@ -233,6 +234,8 @@ public:
     }
     /// Stops the precompute between two assignments and waits for it; the destructor does so first.
     void StopPrecompute() { m_precompute.Stop(); }
+    /// Value objects of the records' compact fields, made a column at a time on first read.
+    ColumnStore& Columns() noexcept { return m_columns; }
     /// Code page in which text fields are drawn.
     uint32_t text_code_page = 1252;
     uint8_t activity_auto_filter = 0;
@@ -244,6 +247,7 @@ protected:
     bool RunLoad(const std::function<bool()>& load) noexcept;
 
 private:
+    ColumnStore m_columns;
     PrecomputeWorker m_precompute;
     LoadFailure m_loadFailure = LoadFailure::None;
 };

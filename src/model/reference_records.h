@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/compact_cells.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -31,11 +32,11 @@ public:
     static constexpr int kFirstPredecessorField = 586;
     static constexpr int kFieldsPerSide = 28;
 
-    s_unsigned_long task_pred_id;
-    s_unsigned_long task_id;
-    s_unsigned_long pred_task_id;
-    s_unsigned_long proj_id;
-    s_unsigned_long pred_proj_id;
+    IdCell task_pred_id;
+    IdCell task_id;
+    IdCell pred_task_id;
+    IdCell proj_id;
+    IdCell pred_proj_id;
     s_relationship_type pred_type{0, true};
     s_dur lag_hr_cnt;
 

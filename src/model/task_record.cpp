@@ -63,6 +63,18 @@ void AddBaselineIds(FieldDispatch<TaskRecord>& d, std::integer_sequence<int, Ind
     (d.Set(uint32_t(First + Index), &BaselineValue<Slot, Index>), ...);
 }
 
+/// A date of the activity, from its document's column of that field.
+template <DateCell TaskRecord::*Member>
+s_val* TaskColumn(TaskRecord& r) {
+    Document* doc = r.document;
+    return CompactColumnValue<TaskRecord, DateCell, Member>(r, doc ? &doc->Columns() : nullptr,
+                                                            doc ? &doc->activities : nullptr,
+                                                            size_t(uint32_t(r.index.value())));
+}
+
+#define KESTREL_TASK_COLUMN(member) \
+    ::kestrel::document::KeyedField<TaskRecord> { L## #member, &TaskColumn<&TaskRecord::member> }
+
 s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
     return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
 }
@@ -121,27 +133,27 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_mat_cost),
                 KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_equip_cost),
                 KESTREL_BLOCK_FIELD(WorkbookValues, var_primary_cost),
-                KESTREL_FIELD(TaskRecord, act_end_date),
-                KESTREL_FIELD(TaskRecord, act_start_date),
-                KESTREL_FIELD(TaskRecord, early_end_date),
-                KESTREL_FIELD(TaskRecord, early_start_date),
-                KESTREL_FIELD(TaskRecord, expect_end_date),
-                KESTREL_FIELD(TaskRecord, external_early_start_date),
-                KESTREL_FIELD(TaskRecord, external_late_end_date),
-                KESTREL_FIELD(TaskRecord, end_date),
-                KESTREL_FIELD(TaskRecord, late_end_date),
-                KESTREL_FIELD(TaskRecord, late_start_date),
-                KESTREL_FIELD(TaskRecord, target_end_date),
-                KESTREL_FIELD(TaskRecord, target_start_date),
-                KESTREL_FIELD(TaskRecord, cstr_date),
-                KESTREL_FIELD(TaskRecord, reend_date),
-                KESTREL_FIELD(TaskRecord, restart_date),
-                KESTREL_FIELD(TaskRecord, rem_late_end_date),
-                KESTREL_FIELD(TaskRecord, rem_late_start_date),
-                KESTREL_FIELD(TaskRecord, resume_date),
-                KESTREL_FIELD(TaskRecord, cstr_date2),
-                KESTREL_FIELD(TaskRecord, start_date),
-                KESTREL_FIELD(TaskRecord, suspend_date),
+                KESTREL_TASK_COLUMN(act_end_date),
+                KESTREL_TASK_COLUMN(act_start_date),
+                KESTREL_TASK_COLUMN(early_end_date),
+                KESTREL_TASK_COLUMN(early_start_date),
+                KESTREL_TASK_COLUMN(expect_end_date),
+                KESTREL_TASK_COLUMN(external_early_start_date),
+                KESTREL_TASK_COLUMN(external_late_end_date),
+                KESTREL_TASK_COLUMN(end_date),
+                KESTREL_TASK_COLUMN(late_end_date),
+                KESTREL_TASK_COLUMN(late_start_date),
+                KESTREL_TASK_COLUMN(target_end_date),
+                KESTREL_TASK_COLUMN(target_start_date),
+                KESTREL_TASK_COLUMN(cstr_date),
+                KESTREL_TASK_COLUMN(reend_date),
+                KESTREL_TASK_COLUMN(restart_date),
+                KESTREL_TASK_COLUMN(rem_late_end_date),
+                KESTREL_TASK_COLUMN(rem_late_start_date),
+                KESTREL_TASK_COLUMN(resume_date),
+                KESTREL_TASK_COLUMN(cstr_date2),
+                KESTREL_TASK_COLUMN(start_date),
+                KESTREL_TASK_COLUMN(suspend_date),
                 KESTREL_FIELD(TaskRecord, act_drtn_hr_cnt),
                 KESTREL_FIELD(TaskRecord, total_drtn_hr_cnt),
                 KESTREL_FIELD(TaskRecord, free_float_hr_cnt),
@@ -175,12 +187,12 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_FIELD(TaskRecord, status_code),
                 KESTREL_FIELD(TaskRecord, task_type),
                 KESTREL_FIELD(TaskRecord, create_user),
-                KESTREL_FIELD(TaskRecord, create_date),
+                KESTREL_TASK_COLUMN(create_date),
                 KESTREL_FIELD(TaskRecord, auto_compute_act_flag),
                 KESTREL_FIELD(TaskRecord, critical_flag),
                 KESTREL_FIELD(TaskRecord, duration_type),
                 KESTREL_FIELD(TaskRecord, update_user),
-                KESTREL_FIELD(TaskRecord, update_date),
+                KESTREL_TASK_COLUMN(update_date),
                 KESTREL_FIELD(TaskRecord, lock_plan_flag),
                 KESTREL_FIELD(TaskRecord, driving_path_flag),
                 KESTREL_FIELD(TaskRecord, cstr_type),
@@ -224,17 +236,17 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_SLOT_FIELD(var_equip_qty, 1, var_equip_qty),
                 KESTREL_SLOT_FIELD(var_primary_work_qty, 2, var_work_qty),
                 KESTREL_SLOT_FIELD(var_primary_equip_qty, 2, var_equip_qty),
-                KESTREL_FIELD(TaskRecord, act_progress_date),
+                KESTREL_TASK_COLUMN(act_progress_date),
             },
             {
                 // Ids that share a member with another id, or that answer a linked record.
-                {459, [](TaskRecord& r) -> s_val* { return &r.act_end_date; }},
-                {460, [](TaskRecord& r) -> s_val* { return &r.act_start_date; }},
-                {471, [](TaskRecord& r) -> s_val* { return &r.end_date; }},
-                {474, [](TaskRecord& r) -> s_val* { return &r.reend_date; }},
-                {475, [](TaskRecord& r) -> s_val* { return &r.restart_date; }},
-                {476, [](TaskRecord& r) -> s_val* { return &r.start_date; }},
-                {554, [](TaskRecord& r) -> s_val* { return &r.act_progress_date; }},
+                {459, &TaskColumn<&TaskRecord::act_end_date>},
+                {460, &TaskColumn<&TaskRecord::act_start_date>},
+                {471, &TaskColumn<&TaskRecord::end_date>},
+                {474, &TaskColumn<&TaskRecord::reend_date>},
+                {475, &TaskColumn<&TaskRecord::restart_date>},
+                {476, &TaskColumn<&TaskRecord::start_date>},
+                {554, &TaskColumn<&TaskRecord::act_progress_date>},
                 {562, [](TaskRecord& r) -> s_val* { return &r.resource_field562_list; }},
                 // Physical % Complete: its key names no member; the stored physical percent is it.
                 {175, [](TaskRecord& r) -> s_val* { return &r.phys_complete_pct; }},
@@ -436,12 +448,12 @@ void TaskRecord::DeriveAfterXerLoad() {
     }
 
     if (type == 3) {
-        for (s_date* d : {&end_date, &act_end_date, &target_end_date, &reend_date, &early_end_date,
-                          &late_end_date, &rem_late_end_date})
+        for (DateCell* d : {&end_date, &act_end_date, &target_end_date, &reend_date,
+                            &early_end_date, &late_end_date, &rem_late_end_date})
             d->set_blank(true);
     } else if (type == 4) {
-        for (s_date* d : {&start_date, &act_start_date, &early_start_date, &late_start_date,
-                          &target_start_date, &restart_date, &rem_late_start_date})
+        for (DateCell* d : {&start_date, &act_start_date, &early_start_date, &late_start_date,
+                            &target_start_date, &restart_date, &rem_late_start_date})
             d->set_blank(true);
     }
 
@@ -613,9 +625,9 @@ s_unit UnitVariance(const s_unit& baseline, const s_unit& own) {
 }
 
 void CopyEightDates(std::array<s_date, 8>& dates, const TaskRecord& from) {
-    const s_date* source[8] = {&from.end_date,       &from.start_date,     &from.act_end_date,
-                               &from.act_start_date, &from.early_end_date, &from.early_start_date,
-                               &from.late_end_date,  &from.late_start_date};
+    const DateCell* source[8] = {&from.end_date,       &from.start_date,     &from.act_end_date,
+                                 &from.act_start_date, &from.early_end_date, &from.early_start_date,
+                                 &from.late_end_date,  &from.late_start_date};
     for (size_t i = 0; i < 8; ++i) dates[i] = *source[i];
     dates[0].set_suffix_kind(0);
     dates[1].set_suffix_kind(0);

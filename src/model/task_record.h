@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/compact_cells.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -108,7 +109,7 @@ public:
     TaskWorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
 
     // Columns of the file.
-    s_unsigned_long task_id, proj_id, wbs_id, clndr_id, rsrc_id;
+    IdCell task_id, proj_id, wbs_id, clndr_id, rsrc_id;
     s_double est_wt;
     s_percent phys_complete_pct;
     s_bool rev_fdbk_flag, lock_plan_flag, auto_compute_act_flag, driving_path_flag;
@@ -121,17 +122,17 @@ public:
     s_dur total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
     s_unit act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
         remain_equip_qty, act_this_per_work_qty, act_this_per_equip_qty;
-    s_date cstr_date, act_start_date, act_end_date, late_start_date, late_end_date, expect_end_date,
-        early_start_date, early_end_date, restart_date, reend_date, target_start_date,
-        target_end_date, review_end_date, rem_late_start_date, rem_late_end_date, cstr_date2,
-        suspend_date, resume_date, external_early_start_date, external_late_end_date, update_date,
-        create_date;
+    DateCell cstr_date, act_start_date, act_end_date, late_start_date, late_end_date,
+        expect_end_date, early_start_date, early_end_date, restart_date, reend_date,
+        target_start_date, target_end_date, review_end_date, rem_late_start_date, rem_late_end_date,
+        cstr_date2, suspend_date, resume_date, external_early_start_date, external_late_end_date,
+        update_date, create_date;
     s_constraint_type cstr_type{0, true}, cstr_type2{0, true};
     s_leveling_priority priority_type{2, true};
     s_int float_path, float_path_order;
 
     // Derived once after loading.
-    s_date start_date, end_date, act_progress_date;
+    DateCell start_date, end_date, act_progress_date;
     s_dur act_drtn_hr_cnt, total_drtn_hr_cnt, remain_float_hr_cnt;
     s_unit total_work_qty, total_equip_qty;
     s_bool critical_flag;

@@ -162,8 +162,8 @@ void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& 
     out.weights = 0.0;
     const AssignmentRecord::ManualCurves& curves = a.GetManualCurves();
     const std::vector<CurveSegment>* segments = &curves.target;
-    const s_date* start = &a.target_start_date;
-    const s_date* end = &a.target_end_date;
+    const DateCell* start = &a.target_start_date;
+    const DateCell* end = &a.target_end_date;
     if (curve == kRemainingCurve)
         segments = &curves.remain, start = &a.restart_date, end = &a.reend_date;
     if (curve == kActualCurve) segments = &curves.actual, start = &a.start_date, end = &a.data_date;

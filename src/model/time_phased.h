@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/compact_cells.h"
+
 namespace kestrel {
 class s_date;
 }
@@ -31,8 +33,8 @@ constexpr int kSpreadKinds = 4;
 
 /// The dates that bound a kind's work, members of the assignment.
 struct DateBounds {
-    const s_date* start;
-    const s_date* end;
+    const DateCell* start;
+    const DateCell* end;
 };
 /// The start and end of a kind: remaining, planned, actual (ending at the data date unless the
 /// activity is complete), and any other kind remaining late (its late start, else the remaining

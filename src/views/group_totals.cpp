@@ -601,8 +601,8 @@ bool KindDays(const document::AssignmentRecord& a, int kind, int64_t& first, int
     }
     if (a.manual_curve) {
         // The curve's window: the days whose midnight lies before its end.
-        const s_date* start = &a.target_start_date;
-        const s_date* end = &a.target_end_date;
+        const document::DateCell* start = &a.target_start_date;
+        const document::DateCell* end = &a.target_end_date;
         if (kind == document::kActualSpread) start = &a.start_date, end = &a.data_date;
         if (kind == document::kRemainingSpread || kind == document::kRemainingLateSpread)
             start = &a.restart_date, end = &a.reend_date;

@@ -19,16 +19,6 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
     };
     const Case cases[] = {
         {6, &task.step_cnt},
-        {53, &task.act_end_date},
-        {459, &task.act_end_date},
-        {54, &task.act_start_date},
-        {460, &task.act_start_date},
-        {62, &task.end_date},
-        {471, &task.end_date},
-        {74, &task.start_date},
-        {476, &task.start_date},
-        {192, &task.act_progress_date},
-        {554, &task.act_progress_date},
         {120, &task.task_code},
         {122, &task.task_name},
         {123, &task.status_code},
@@ -38,12 +28,32 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
         {153, &task.succ_list},
         {137, &task.primary_resource_text},
         {562, &task.resource_field562_list},
-        {474, &task.reend_date},
-        {475, &task.restart_date},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(task.GetValue(c.id), c.member);
+    }
+
+    // Dates are kept compact: each shows the seconds of its own member, all different here.
+    struct DateCase {
+        int id;
+        DateCell TaskRecord::*member;
+    };
+    const DateCase dates[] = {
+        {53, &TaskRecord::act_end_date},       {459, &TaskRecord::act_end_date},
+        {54, &TaskRecord::act_start_date},     {460, &TaskRecord::act_start_date},
+        {62, &TaskRecord::end_date},           {471, &TaskRecord::end_date},
+        {74, &TaskRecord::start_date},         {476, &TaskRecord::start_date},
+        {192, &TaskRecord::act_progress_date}, {554, &TaskRecord::act_progress_date},
+        {474, &TaskRecord::reend_date},        {475, &TaskRecord::restart_date},
+    };
+    int64_t seconds = 86400;
+    for (const DateCase& c : dates) task.*c.member = s_date(seconds += 86400);
+    for (const DateCase& c : dates) {
+        SCOPED_TRACE(c.id);
+        const s_val* value = task.GetValue(c.id);
+        EXPECT_TRUE(value->is_date());
+        EXPECT_EQ(value->as_int64(), (task.*c.member).seconds());
     }
 }
 

@@ -429,7 +429,10 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
         resources[k]->index = s_int(int32_t(k));
     }
     for (size_t k = 0; k < roles.size(); ++k) roles[k]->index = s_int(int32_t(k));
-    for (auto& a : assignments) a->document = this;
+    for (size_t k = 0; k < assignments.size(); ++k) {
+        assignments[k]->document = this;
+        assignments[k]->index = uint32_t(k);
+    }
     return std::move(split.result);
 }
 

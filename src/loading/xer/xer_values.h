@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/compact_cells.h"
 #include "model/record_arena.h"
 #include "values/date_parse.h"
 #include "values/s_cost.h"
@@ -61,6 +62,10 @@ private:
 /// Ids: the number read as a signed 32-bit value and kept as its bit pattern; always present.
 inline void SetId(s_unsigned_long& member, std::string_view bytes) noexcept {
     member = s_unsigned_long(uint32_t(ParseLong(bytes)));
+}
+
+inline void SetId(IdCell& member, std::string_view bytes) noexcept {
+    member.set(uint32_t(ParseLong(bytes)));
 }
 
 /// Whole numbers: empty text is 0; present.
@@ -129,6 +134,16 @@ inline void SetQuantityOrMissing(s_unit& member, std::string_view bytes, int kin
 inline void SetDate(s_date& member, std::string_view bytes) noexcept {
     if (bytes.empty()) return;
     if (bytes.size() <= 2) {  // the relative words "CD", "CW", "CM"
+        member = s_date(ShortWide(bytes).View(), 0);
+        return;
+    }
+    const std::optional<int64_t> seconds = ParseXerDate(bytes);
+    member = seconds ? s_date(*seconds) : s_date();
+}
+
+inline void SetDate(DateCell& member, std::string_view bytes) noexcept {
+    if (bytes.empty()) return;
+    if (bytes.size() <= 2) {
         member = s_date(ShortWide(bytes).View(), 0);
         return;
     }

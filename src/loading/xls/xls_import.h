@@ -13,6 +13,7 @@
 #include "catalogue/field_catalog.h"
 #include "loading/xls/xls_document.h"
 #include "loading/xls/xls_workbook.h"
+#include "model/compact_cells.h"
 #include "values/s_date.h"
 
 namespace kestrel::document {
@@ -35,6 +36,12 @@ inline s_string TextValue(std::string_view cell) { return s_string(DecodeUtf8(ce
 /// the time of day as fraction), as a date cell whose format the reader does not know arrives;
 /// anything else is read in the workbook's date form.
 void SetCellDate(s_date& member, std::string_view cell);
+/// The same for a record's compact date.
+inline void SetCellDate(DateCell& member, std::string_view cell) {
+    s_date value = member;
+    SetCellDate(value, cell);
+    member = value;
+}
 
 /// Hashes a name given as a string or a view alike, so that a set of names is searched by view.
 struct NameHash {

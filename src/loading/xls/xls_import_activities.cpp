@@ -39,7 +39,7 @@ struct TaskColumn {
     TaskOp op = TaskOp::None;
     s_bool TaskRecord::*flag = nullptr;
     s_cost TaskWorkbookValues::*cost = nullptr;
-    s_date TaskRecord::*date = nullptr;
+    DateCell TaskRecord::*date = nullptr;
     s_percent TaskRecord::*percent = nullptr;
     s_percent TaskWorkbookValues::*workbookPercent = nullptr;
     s_dur TaskRecord::*duration = nullptr;
@@ -113,7 +113,7 @@ constexpr Named<s_cost W::*> kCosts[] = {
     {"acwp", &W::acwp},
 };
 
-constexpr Named<s_date T::*> kDates[] = {
+constexpr Named<DateCell T::*> kDates[] = {
     {"end_date", &T::end_date},
     {"start_date", &T::start_date},
     {"cstr_date", &T::cstr_date},

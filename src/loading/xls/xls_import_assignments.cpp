@@ -44,7 +44,7 @@ struct AssignmentColumn {
     s_bool A::*flag = nullptr;
     s_bool ResourceRecord::*resourceFlag = nullptr;
     s_string ResourceRecord::*resourceText = nullptr;
-    s_date A::*date = nullptr;
+    DateCell A::*date = nullptr;
     s_unit A::*units = nullptr;
     s_unit AW::*workbookUnits = nullptr;
     int unitKind = s_unit::kWork;
@@ -55,7 +55,7 @@ struct AssignmentColumn {
     bool curve = false;     // curv_id
 };
 
-constexpr Named<s_date A::*> kDates[] = {
+constexpr Named<DateCell A::*> kDates[] = {
     {"create_date", &A::create_date},
     {"act_end_date", &A::act_end_date},
     {"act_start_date", &A::act_start_date},

@@ -221,7 +221,7 @@ TEST(AssignmentDerivation, NamesCurvesAndLinkedValues) {
     EXPECT_EQ(Text(a.GetValue(678)), L"Pour");
     EXPECT_EQ(a.GetValue(643)->as_long(), 1);
     EXPECT_EQ(Text(a.GetValue(698)), L"P7");
-    EXPECT_EQ(a.GetValue(662), &a.activity->start_date);
+    EXPECT_EQ(a.GetValue(662), a.activity->GetValue(74));  // the activity's own Start
     EXPECT_EQ(Text(a.GetColumnValue(500040)), L"NORTH");
     EXPECT_TRUE(IsMissing(*doc->assignments[1]->GetColumnValue(500040)));
     for (int id : {693, 696, 702, 705, 707, 712, 641, 722, 648}) {

@@ -19,7 +19,7 @@ struct Seen {
 };
 using Probe = std::function<Seen(const TaskRecord&)>;
 
-Probe Id(s_unsigned_long TaskRecord::*m) {
+Probe Id(IdCell TaskRecord::*m) {
     return [m](const TaskRecord& t) {
         return Seen{(t.*m).is_null(), false, double((t.*m).value())};
     };
@@ -39,7 +39,7 @@ Probe Flag(s_bool TaskRecord::*m) {
         return Seen{(t.*m).is_null(), false, double((t.*m).value())};
     };
 }
-Probe Date(s_date TaskRecord::*m) {
+Probe Date(DateCell TaskRecord::*m) {
     return [m](const TaskRecord& t) {
         return Seen{(t.*m).is_null(), (t.*m).is_blank(), double((t.*m).seconds())};
     };

@@ -1,0 +1,20 @@
+#include "model/column_store.h"
+
+namespace kestrel::document {
+
+ColumnStore::~ColumnStore() = default;
+
+uint32_t ColumnStore::NewColumnNumber() noexcept {
+    static std::atomic<uint32_t> next{0};
+    const uint32_t number = next.fetch_add(1, std::memory_order_relaxed);
+    assert(number < kMaxColumns);
+    return number;
+}
+
+ColumnStore& ColumnStore::Orphans() {
+    // Never destroyed: records outside a document may be read until the program ends.
+    static ColumnStore* const orphans = new ColumnStore();
+    return *orphans;
+}
+
+}  // namespace kestrel::document

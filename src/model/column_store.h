@@ -1,0 +1,133 @@
+#pragma once
+// The value objects of a document's compact fields (IdCell, DateCell), made on first read a whole
+// column (one field of one table) at a time, so that sorting or filtering a column pays once.
+// Columns are made only once the document is complete (Seal, at the end of a load); they are read
+// from any thread and made once. Before that, and for records outside a document, each read makes
+// the record's own value object again, kept under the record's address.
+//
+//   s_val* v = CompactColumnValue<TaskRecord, DateCell, &TaskRecord::start_date>(
+//       task, &doc.Columns(), &doc.activities, task.index.value());
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "model/compact_cells.h"
+#include "model/record_arena.h"
+#include "values/s_val.h"
+
+namespace kestrel::document {
+
+class ColumnStore {
+public:
+    /// Column numbers are the same in every document; a program has far fewer compact fields.
+    static constexpr uint32_t kMaxColumns = 96;
+
+    ColumnStore() = default;
+    ~ColumnStore();
+    ColumnStore(const ColumnStore&) = delete;
+    ColumnStore& operator=(const ColumnStore&) = delete;
+
+    /// A new column number (one per field of a table, taken on its first read anywhere).
+    static uint32_t NewColumnNumber() noexcept;
+    /// The store of records that belong to no document.
+    static ColumnStore& Orphans();
+
+    /// From here on the document's fields no longer change: columns may be made.
+    void Seal() noexcept { m_sealed.store(true, std::memory_order_release); }
+    bool Sealed() const noexcept { return m_sealed.load(std::memory_order_acquire); }
+
+    /// The values of a column, made by `make(values)` on the first call only, from any thread;
+    /// null when `column` is out of range.
+    template <class V, class Make>
+    std::vector<V>* Column(uint32_t column, Make&& make) {
+        if (column >= kMaxColumns) return nullptr;
+        Slot& slot = m_slots[column];
+        if (ColumnBase* made = slot.column.load(std::memory_order_acquire))
+            return &static_cast<ColumnOf<V>*>(made)->values;
+        std::call_once(slot.once, [&] {
+            auto made = std::make_unique<ColumnOf<V>>();
+            make(made->values);
+            slot.owned = std::move(made);
+            slot.column.store(slot.owned.get(), std::memory_order_release);
+        });
+        return &static_cast<ColumnOf<V>*>(slot.column.load(std::memory_order_acquire))->values;
+    }
+
+    /// How many value objects Loose holds: none for a document read only once it is complete.
+    size_t LooseCount() {
+        std::lock_guard lock(m_looseMutex);
+        return m_loose.size();
+    }
+
+    /// The value object of one record's field, made again from `value` on every call; the same
+    /// address for the same record and column while the store lives.
+    template <class V>
+    V* Loose(const void* record, uint32_t column, const V& value) {
+        std::lock_guard lock(m_looseMutex);
+        std::unique_ptr<s_val>& held = m_loose[{record, column}];
+        if (!held) {
+            held = std::make_unique<V>(value);
+        } else {
+            // Replaced whole (s_date's assignment would keep the old blank mark); same type and
+            // storage, so the addresses handed out stay valid.
+            V* old = static_cast<V*>(held.get());
+            std::destroy_at(old);
+            std::construct_at(old, value);
+        }
+        return static_cast<V*>(held.get());
+    }
+
+private:
+    struct ColumnBase {
+        virtual ~ColumnBase() = default;
+    };
+    template <class V>
+    struct ColumnOf final : ColumnBase {
+        std::vector<V> values;
+    };
+    struct Slot {
+        std::once_flag once;
+        std::atomic<ColumnBase*> column{nullptr};
+        std::unique_ptr<ColumnBase> owned;
+    };
+
+    std::atomic<bool> m_sealed{false};
+    Slot m_slots[kMaxColumns];
+    std::mutex m_looseMutex;
+    std::map<std::pair<const void*, uint32_t>, std::unique_ptr<s_val>> m_loose;
+};
+
+/// The value object of a compact member of record `r`, which stands at `row` of `list` in the
+/// document whose store is `store` (both null for a record outside a document).
+template <class R, class Cell, Cell R::*Member>
+s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
+                          size_t row) {
+    using V = typename Cell::Value;
+    static const uint32_t column = ColumnStore::NewColumnNumber();
+    if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
+        std::vector<V>* values = store->template Column<V>(column, [list](std::vector<V>& out) {
+            const size_t rows = list->size();
+            out.reserve(rows);
+            // One cache miss per record: ask for records a few rows ahead while making this one.
+            constexpr size_t kAhead = 16;
+            for (size_t k = 0; k < rows; ++k) {
+                if (k + kAhead < rows) __builtin_prefetch(&((*(*list)[k + kAhead]).*Member));
+                out.push_back(((*(*list)[k]).*Member).ToValue());
+            }
+        });
+        if (values && row < values->size()) {
+            V& value = (*values)[row];
+            // A field written after the load would show its old value here.
+            assert((r.*Member).Holds(value));
+            return &value;
+        }
+    }
+    return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, (r.*Member).ToValue());
+}
+
+}  // namespace kestrel::document

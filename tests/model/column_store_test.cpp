@@ -1,0 +1,183 @@
+// Compact ids and dates and the value objects made from them a column at a time: the marks survive
+// the round trip, a column is made once and keeps its addresses, reads show the field's current
+// value, and two threads may make the same column at once.
+#include "model/column_store.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "model/document.h"
+#include "model_test_support.h"
+
+namespace kestrel::document {
+namespace {
+
+/// A document filled by the test, then completed as a load completes it.
+struct SealedDocument : TestDocument {
+    void Complete() {
+        ASSERT_TRUE(RunLoad([] { return true; }));
+    }
+};
+
+TEST(DateCell, KeepsEveryMarkOfTheValueObject) {
+    struct Case {
+        const char* what;
+        int64_t seconds;
+        bool null, blank;
+        uint32_t kind;
+    };
+    const Case cases[] = {
+        {"present", 1'700'000'000, false, false, 0},
+        {"before 1970", -86'400 * 365, false, false, 0},
+        {"null with seconds", 42, true, false, 0},
+        {"blank actual finish", 1'700'000'000, false, true, 2},
+        {"constraint mark", 1'700'000'000, false, false, 4},
+        {"year 9999", 253'402'214'400, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_date value(c.seconds);
+        value.set_null(c.null);
+        value.set_blank(c.blank);
+        value.set_suffix_kind(c.kind);
+        const DateCell cell(value);
+        EXPECT_TRUE(cell.Holds(value));
+        const s_date back = cell;
+        EXPECT_EQ(back.seconds(), c.seconds);
+        EXPECT_EQ(back.is_null(), c.null);
+        EXPECT_EQ(back.is_blank(), c.blank);
+        EXPECT_EQ(back.suffix_kind(), c.kind);
+        EXPECT_EQ(back.to_string(), value.to_string());
+    }
+    // Seconds no calendar reaches saturate instead of wrapping into the marks.
+    const DateCell far(std::numeric_limits<int64_t>::max());
+    EXPECT_GT(far.seconds(), int64_t(1) << 54);
+    EXPECT_FALSE(far.is_null());
+    const DateCell before(std::numeric_limits<int64_t>::min());
+    EXPECT_LT(before.seconds(), -(int64_t(1) << 54));
+}
+
+TEST(DateCell, AssignmentKeepsTheTargetsBlankMarkAsValueObjectsDo) {
+    DateCell finish(int64_t(100));
+    finish.set_blank(true);
+    s_date shown(200);
+    shown.set_suffix_kind(2);
+    finish = shown;
+    EXPECT_TRUE(finish.is_blank());
+    EXPECT_EQ(finish.seconds(), 200);
+    EXPECT_EQ(finish.suffix_kind(), 2u);
+
+    DateCell start;  // null
+    start = finish;
+    EXPECT_FALSE(start.is_blank());
+    EXPECT_FALSE(start.is_null());
+    EXPECT_EQ(start.seconds(), 200);
+    // Orderings read a null date as later than any present one, as s_date does.
+    EXPECT_TRUE(start.less(DateCell()));
+    EXPECT_TRUE(DateCell().greater(start));
+    EXPECT_TRUE(start.less(s_date(201)));
+    EXPECT_FALSE(start.less(s_date(200)));
+}
+
+TEST(IdCell, IsNoneUntilSetAndKeepsEveryBitPattern) {
+    IdCell id;
+    EXPECT_TRUE(id.is_null());
+    EXPECT_TRUE(id.ToValue().is_null());
+    for (uint32_t v : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(v);
+        id.set(v);
+        EXPECT_FALSE(id.is_null());
+        EXPECT_EQ(id.value(), v);
+        EXPECT_TRUE(id.Holds(id.ToValue()));
+    }
+}
+
+/// A complete document of `count` activities whose Start is day k of the epoch.
+std::unique_ptr<SealedDocument> DatedActivities(size_t count) {
+    auto doc = std::make_unique<SealedDocument>();
+    for (size_t k = 0; k < count; ++k) {
+        TaskRecord* t = doc->AddActivity();
+        t->start_date = s_date(int64_t(k) * 86400);
+        t->task_id.set(uint32_t(k + 1));
+    }
+    doc->Complete();
+    return doc;
+}
+
+TEST(ColumnStore, AColumnIsMadeOnceAndKeepsItsAddresses) {
+    auto doc = DatedActivities(1000);
+    std::vector<const s_val*> first;
+    for (auto& t : doc->activities) first.push_back(t->GetValue(74));
+    for (size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(doc->activities[k]->GetValue(74), first[k]);   // same object on every read
+        EXPECT_EQ(doc->activities[k]->GetValue(476), first[k]);  // and for an id sharing it
+        EXPECT_EQ(first[k]->as_int64(), int64_t(k) * 86400);
+    }
+    // The whole column was made at the first read: one array, in list order.
+    EXPECT_EQ(static_cast<const s_date*>(first.back()),
+              static_cast<const s_date*>(first.front()) + (first.size() - 1));
+
+    ColumnStore store;
+    store.Seal();
+    int made = 0;
+    const auto make = [&](std::vector<s_date>& out) {
+        ++made;
+        out.assign(3, s_date(7));
+    };
+    std::vector<s_date>* column = store.Column<s_date>(0, make);
+    EXPECT_EQ(store.Column<s_date>(0, make), column);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(store.Column<s_date>(ColumnStore::kMaxColumns, make), nullptr);
+}
+
+TEST(ColumnStore, ReadsShowTheFieldAsWritten) {
+    // While a document is being built, each read shows the field as it is now, at one address.
+    TestDocument building;
+    TaskRecord* t = building.AddActivity();
+    t->end_date = s_date(1000);
+    const s_val* before = t->GetValue(62);
+    EXPECT_EQ(before->as_int64(), 1000);
+    t->end_date = s_date(2000);
+    t->end_date.set_blank(true);
+    const s_val* after = t->GetValue(62);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after->as_int64(), 2000);
+    EXPECT_TRUE(static_cast<const s_date*>(after)->is_blank());
+
+    // A record outside any document too.
+    AssignmentRecord loose;
+    loose.target_start_date = s_date(3000);
+    EXPECT_EQ(loose.GetValue(666)->as_int64(), loose.target_start_date.seconds());
+    loose.target_start_date = s_date(4000);
+    EXPECT_EQ(loose.GetValue(666)->as_int64(), 4000);
+
+    // Once complete, the column shows what the fields held at the end of the load.
+    auto doc = DatedActivities(3);
+    EXPECT_EQ(doc->activities[2]->GetValue(74)->as_int64(), 2 * 86400);
+}
+
+TEST(ColumnStore, TwoThreadsReadingAColumnAtOnceSeeOneColumn) {
+    auto doc = DatedActivities(20000);
+    std::atomic<int> ready{0};
+    std::vector<const s_val*> seen[2];
+    auto read = [&](int which) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (auto& t : doc->activities) seen[which].push_back(t->GetValue(74));
+    };
+    std::thread other(read, 1);
+    read(0);
+    other.join();
+    ASSERT_EQ(seen[0].size(), doc->activities.size());
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[1][19999]->as_int64(), int64_t(19999) * 86400);
+}
+
+}  // namespace
+}  // namespace kestrel::document
