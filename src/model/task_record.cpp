@@ -327,7 +327,7 @@ TaskWorkbookValues& TaskRecord::WorkbookValues() {
 }
 
 void TaskRecord::JoinRelationshipLists() {
-    auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
+    auto joinCodes = [](const LinkList<RelationshipRecord>& links, bool predecessorSide) {
         std::wstring text;
         for (const RelationshipRecord* rel : links) {
             const TaskRecord* other =

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/link_list.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -156,13 +157,13 @@ public:
     ResourceRecord* resource = nullptr;
     FeedbackRecord* feedback = nullptr;
     TaskNoteRecord* note = nullptr;
-    std::vector<AssignmentRecord*> assignments;
+    LinkList<AssignmentRecord> assignments;
     /// Relationships whose successor is this activity.
-    std::vector<RelationshipRecord*> predecessors;
+    LinkList<RelationshipRecord> predecessors;
     /// Relationships whose predecessor is this activity.
-    std::vector<RelationshipRecord*> successors;
-    std::vector<ActivityStepRecord*> steps;
-    std::vector<MemoRecord*> memos;
+    LinkList<RelationshipRecord> successors;
+    LinkList<ActivityStepRecord> steps;
+    LinkList<MemoRecord> memos;
 
 private:
     static const FieldDispatch<TaskRecord>& Dispatch();
