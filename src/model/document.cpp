@@ -31,6 +31,17 @@ s_date BestProjectDate(const Records<ProjectRecord>& projects, int fieldId, Bett
     return s_date(best->as_int64());
 }
 
+/// Empties a list at close: a record that holds no memory is left to the arena, which frees its
+/// storage with every other; the others are destroyed as usual.
+template <class R>
+void ReleaseRecords(Records<R>& records) noexcept {
+    if constexpr (requires(const R& r) { r.OwnsNothing(); }) {
+        for (auto& r : records)
+            if (r->OwnsNothing()) (void)r.release();
+    }
+    records.clear();
+}
+
 bool IsEarlier(const s_val& candidate, const s_val& best) {
     if (IsMissing(candidate)) return false;
     if (IsMissing(best)) return true;
@@ -90,6 +101,9 @@ Document::Document()
 Document::~Document() {
     // The worker reads the records: it must be gone before any of them is.
     StopPrecompute();
+    // The largest tables go wholesale with the arena, but for records that hold memory.
+    ReleaseRecords(activities);
+    ReleaseRecords(assignments);
 }
 
 void Document::BuildIndexes() {

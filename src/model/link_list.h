@@ -62,7 +62,7 @@ public:
     T* back() const noexcept { return m_data[m_size - 1]; }
 
     void push_back(T* item) {
-        if (m_size == m_capacity) Grow(m_size + 1);
+        if (m_size >= m_capacity) Grow(m_size + 1);  // a placed run has no room to spare
         m_data[m_size++] = item;
     }
     template <class It>

@@ -165,6 +165,9 @@ public:
     LinkList<ActivityStepRecord> steps;
     LinkList<MemoRecord> memos;
 
+    /// True when the record holds no memory of its own, so closing may skip its destructor.
+    bool OwnsNothing() const noexcept;
+
 private:
     static const FieldDispatch<TaskRecord>& Dispatch();
     void JoinRelationshipLists();
