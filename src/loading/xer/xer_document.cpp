@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cwctype>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -326,7 +327,7 @@ bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
         std::optional<MappedFile> file(std::in_place);
         if (!file->Open(path)) return false;
         m_times.read = SecondsSince(start);
-        if (!ParseText(file->Bytes())) return false;
+        if (!ParseText(file->Bytes(), &*file)) return false;
         // The records hold copies of what they read: the file's pages go before linking and
         // deriving raise the peak.
         file.reset();
@@ -343,23 +344,26 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
     });
 }
 
-bool Document_xer::ParseText(std::string_view bytes) {
+bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     const auto start = Clock::now();
     unsigned threads = m_parseThreads;
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const bool parallel = threads > 1 && bytes.size() >= 2 * m_minPartBytes;
+    // A large mapped file is read in parts on one thread too, so that its pages can go as the
+    // parts are done.
+    const bool inParts = (threads > 1 || file) && bytes.size() >= 2 * m_minPartBytes;
     m_threadsUsed = 1;
     XerParseResult read;
-    if (!parallel)
+    if (!inParts)
         read = xer_parser::parse(bytes, *this);
     else
-        read = ParseInParts(bytes, threads);
+        read = ParseInParts(bytes, threads, file);
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
     return read.ok;
 }
 
-XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads) {
+XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads,
+                                          MappedFile* file) {
     // Several parts per thread, so that one large table does not leave the others idle.
     const size_t partBytes = std::max(m_minPartBytes, bytes.size() / (size_t(threads) * 4));
     XerSplit split = xer_parser::split(bytes, *this, partBytes);
@@ -370,13 +374,27 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     for (const XerRowPart& part : split.parts)
         sinks.push_back(std::make_unique<PartSink>(*this, part.table));
 
-    threads = unsigned(std::min<size_t>(threads, split.parts.size()));
+    threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, split.parts.size())));
     std::atomic<size_t> next{0};
     std::vector<std::exception_ptr> failures(threads);
+    // The file's pages before the first part not yet read are released: the records hold copies.
+    std::mutex doneMutex;
+    std::vector<uint8_t> done(split.parts.size());
+    size_t firstUnread = 0;
+    const auto partDone = [&](size_t k) {
+        if (!file) return;
+        std::lock_guard lock(doneMutex);
+        done[k] = 1;
+        while (firstUnread < done.size() && done[firstUnread]) ++firstUnread;
+        file->ReleaseBefore(firstUnread < done.size() ? split.parts[firstUnread].rows.data()
+                                                      : bytes.data() + bytes.size());
+    };
     const auto work = [&](unsigned worker) {
         try {
-            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();)
+            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();) {
                 xer_parser::read_rows(split, split.parts[k], *sinks[k]);
+                partDone(k);
+            }
         } catch (...) {
             failures[worker] = std::current_exception();
             next.store(split.parts.size());  // the others stop after their part
