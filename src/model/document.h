@@ -179,8 +179,8 @@ public:
 
     /// Holds every record; declared before the lists so that it outlives them.
     RecordArena arena;
-    /// Holds the records' link lists made by linking; outlives the records too.
-    LinkStore links;
+    /// Makes the records' link lists at linking, in the arena.
+    LinkStore links{arena};
 
     Records<ActivityCodeRecord> activity_codes;
     Records<ActivityCodeTypeRecord> activity_code_types;

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/record_arena.h"
+
 namespace kestrel::document {
 
 template <class T>
@@ -127,17 +129,16 @@ private:
     uint32_t m_capacity = 0;  // 0: borrowed run of the document's array (or nothing)
 };
 
-/// Arrays of links that a document owns, one per kind of list, made at the size linking counted.
+/// Arrays of links that a document owns, one per kind of list, made at the size linking counted
+/// in the document's arena, so that closing frees them with the records.
 class LinkStore {
 public:
-    /// Room for `count` links, valid as long as the store.
+    explicit LinkStore(RecordArena& arena) : m_arena(arena) {}
+
+    /// Room for `count` links, valid as long as the arena.
     template <class T>
     T** Take(size_t count) {
-        if (count == 0) return nullptr;
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(count * sizeof(T*)));
-        T** links = reinterpret_cast<T**>(m_blocks.back().get());
-        std::uninitialized_value_construct_n(links, count);  // starts the pointers' lifetime
-        return links;
+        return count == 0 ? nullptr : m_arena.NewArray<T*>(count);
     }
     /// Places each list of `owners` (reserved beforehand) on one array of the counted size.
     template <class Owners, class List>
@@ -151,7 +152,7 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    RecordArena& m_arena;
 };
 
 }  // namespace kestrel::document

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace kestrel::document {
@@ -34,6 +35,16 @@ public:
     template <class R>
     RecordPtr<R> New() {
         return RecordPtr<R>(new (Allocate(sizeof(R), alignof(R))) R());
+    }
+
+    /// Room for `count` values of a type that needs no destructor, freed with the arena.
+    template <class T>
+    T* NewArray(size_t count) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        if (count > size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        T* values = static_cast<T*>(Allocate(sizeof(T) * count, alignof(T)));
+        std::uninitialized_value_construct_n(values, count);
+        return values;
     }
 
     /// Takes over the blocks of another arena: what was made there now lives as long as this one.

@@ -57,7 +57,8 @@ TEST(IdIndex, FindsEveryIdAndKeepsTheFirstOfADuplicate) {
 
 TEST(LinkList, PlacedListsGrowAndShrinkLikeVectors) {
     int items[6] = {};
-    LinkStore store;
+    RecordArena arena;
+    LinkStore store(arena);
     std::vector<std::unique_ptr<LinkList<int>>> owners;
     for (int i = 0; i < 3; ++i) owners.push_back(std::make_unique<LinkList<int>>());
     // Counted: two, none, three.
