@@ -184,12 +184,12 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
             if (!ParseDigits(text, codeId) || std::to_wstring(codeId) != text ||
                 codeId > std::numeric_limits<uint32_t>::max())
                 return nullptr;
-            auto code = document->activity_code_by_id.find(uint32_t(codeId));
-            if (code == document->activity_code_by_id.end()) return nullptr;
+            auto* code = document->activity_code_by_id.Find(uint32_t(codeId));
+            if (!code) return nullptr;
             for (const auto& assignment : document->activity_code_assignments) {
-                if (assignment->code == code->second) {
+                if (assignment->code == code) {
                     handled = true;
-                    return FilterValue::Create(code->second->short_name);
+                    return FilterValue::Create(code->short_name);
                 }
             }
             return nullptr;
@@ -201,9 +201,9 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
         }
         case kWbsField: {
             if (!arg1 || !document) return nullptr;
-            auto it = document->wbs_by_id.find(id.value());
-            if (it == document->wbs_by_id.end() || !it->second) return nullptr;
-            return FilterValue::Create(*it->second->GetValue(kWbsPathField));
+            auto* wbs = document->wbs_by_id.Find(id.value());
+            if (!wbs) return nullptr;
+            return FilterValue::Create(*wbs->GetValue(kWbsPathField));
         }
         case kPrimaryResourceField: {
             if (!arg1 || !document) return nullptr;

@@ -8,6 +8,7 @@
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
+#include "model/owns_nothing.h"
 #include "model/project_record.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
@@ -183,6 +184,13 @@ const FieldDispatch<A>& Dispatch() {
 
 AssignmentRecord::AssignmentRecord() = default;
 AssignmentRecord::~AssignmentRecord() = default;
+
+bool AssignmentRecord::OwnsNothing() const noexcept {
+    if (m_pending || m_curveTexts || m_workbook || m_manualCurves || m_usage) return false;
+    for (const s_string* text : {&guid, &create_user, &resource_id_name, &curve_name})
+        if (!TextOwnsNothing(*text)) return false;
+    return true;
+}
 
 void AssignmentRecord::PublishSpreads(const AssignmentSpreads* spreads) noexcept {
     const AssignmentSpreads* expected = nullptr;

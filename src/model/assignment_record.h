@@ -124,6 +124,8 @@ public:
 
     /// The project whose data date applies: the activity's, else the one linked directly.
     ProjectRecord* OwningProject() const noexcept;
+    /// True when the record holds no memory of its own, so closing may skip its destructor.
+    bool OwnsNothing() const noexcept;
 
     // Columns of the file.
     IdCell taskrsrc_id;

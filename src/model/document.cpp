@@ -31,6 +31,17 @@ s_date BestProjectDate(const Records<ProjectRecord>& projects, int fieldId, Bett
     return s_date(best->as_int64());
 }
 
+/// Empties a list at close: a record that holds no memory is left to the arena, which frees its
+/// storage with every other; the others are destroyed as usual.
+template <class R>
+void ReleaseRecords(Records<R>& records) noexcept {
+    if constexpr (requires(const R& r) { r.OwnsNothing(); }) {
+        for (auto& r : records)
+            if (r->OwnsNothing()) (void)r.release();
+    }
+    records.clear();
+}
+
 bool IsEarlier(const s_val& candidate, const s_val& best) {
     if (IsMissing(candidate)) return false;
     if (IsMissing(best)) return true;
@@ -94,16 +105,16 @@ Document::Document()
 Document::~Document() {
     // The worker reads the records: it must be gone before any of them is.
     StopPrecompute();
+    // The largest tables go wholesale with the arena, but for records that hold memory.
+    ReleaseRecords(activities);
+    ReleaseRecords(assignments);
 }
 
 void Document::BuildIndexes() {
-    activity_by_id.reserve(activities.size());
-    for (const auto& t : activities) activity_by_id.try_emplace(t->task_id.value(), t.get());
-    wbs_by_id.reserve(wbs.size());
-    for (const auto& w : wbs) wbs_by_id.try_emplace(w->wbs_id.value(), w.get());
-    activity_code_by_id.reserve(activity_codes.size());
-    for (const auto& c : activity_codes)
-        activity_code_by_id.try_emplace(c->actv_code_id.value(), c.get());
+    activity_by_id.Build(activities, [](const TaskRecord& t) { return t.task_id.value(); });
+    wbs_by_id.Build(wbs, [](const WbsRecord& w) { return w.wbs_id.value(); });
+    activity_code_by_id.Build(activity_codes,
+                              [](const ActivityCodeRecord& c) { return c.actv_code_id.value(); });
     udf_values_by_owner.Build(udf_values, [](const UdfValueRecord& u) { return u.fk_id.value(); });
     code_assignments_by_activity.Build(
         activity_code_assignments,
@@ -128,18 +139,12 @@ TaskRecord* Document::FindTaskByCode(const s_string& code) const {
                      [&](const TaskRecord& r) { return r.task_code.view() == code.view(); });
 }
 TaskRecord* Document::FindTask(const s_unsigned_long& id) const {
-    if (!activity_by_id.empty()) {
-        auto it = activity_by_id.find(id.value());
-        return it == activity_by_id.end() ? nullptr : it->second;
-    }
+    if (!activity_by_id.empty()) return activity_by_id.Find(id.value());
     return FindFirst(activities,
                      [&](const TaskRecord& r) { return r.task_id.value() == id.value(); });
 }
 WbsRecord* Document::FindWbs(const s_unsigned_long& id) const {
-    if (!wbs_by_id.empty()) {
-        auto it = wbs_by_id.find(id.value());
-        return it == wbs_by_id.end() ? nullptr : it->second;
-    }
+    if (!wbs_by_id.empty()) return wbs_by_id.Find(id.value());
     return FindFirst(wbs, [&](const WbsRecord& r) { return r.wbs_id.value() == id.value(); });
 }
 ResourceRecord* Document::FindResource(const s_unsigned_long& id) const {
@@ -202,8 +207,7 @@ ActivityCodeRecord* Document::FindActivityCode(const s_unsigned_long& typeId,
     });
 }
 ActivityCodeRecord* Document::FindActivityCodeById(const s_unsigned_long& id) const {
-    auto it = activity_code_by_id.find(id.value());
-    return it == activity_code_by_id.end() ? nullptr : it->second;
+    return activity_code_by_id.Find(id.value());
 }
 ActivityCodeAssignmentRecord* Document::FindActivityCodeAssignment(
     const s_unsigned_long& taskId, const s_unsigned_long& typeId) const {

@@ -12,13 +12,14 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/column_store.h"
+#include "model/id_index.h"
+#include "model/link_list.h"
 #include "model/precompute_worker.h"
 #include "model/project_record.h"
 #include "model/record_arena.h"
@@ -38,31 +39,31 @@ class GroupedIndex {
 public:
     template <class Key>
     void Build(const std::vector<RecordPtr<R>>& records, Key ownerId) {
-        m_groups.clear();
-        m_groups.reserve(records.size());
-        for (const auto& r : records) ++m_groups[ownerId(*r)].second;
+        m_groups.Reset(records.size());
+        bool added = false;
+        for (const auto& r : records) ++m_groups.Insert(ownerId(*r), added).second;
         uint32_t start = 0;
-        for (auto& [owner, group] : m_groups) {
+        m_groups.ForEach([&](std::pair<uint32_t, uint32_t>& group) {
             group.first = start;
             start += group.second;
             group.second = 0;
-        }
+        });
         m_items.assign(records.size(), nullptr);
         for (const auto& r : records) {
-            auto& group = m_groups[ownerId(*r)];
+            auto& group = m_groups.Insert(ownerId(*r), added);
             m_items[group.first + group.second++] = r.get();
         }
     }
     /// The records of one owner in file order; empty when it has none.
     std::span<R* const> Find(uint32_t owner) const {
-        auto it = m_groups.find(owner);
-        if (it == m_groups.end()) return {};
-        return {m_items.data() + it->second.first, it->second.second};
+        const std::pair<uint32_t, uint32_t>* group = m_groups.Find(owner);
+        if (!group) return {};
+        return {m_items.data() + group->first, group->second};
     }
 
 private:
     std::vector<R*> m_items;
-    std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>> m_groups;  // start, count
+    FlatIdMap<std::pair<uint32_t, uint32_t>> m_groups;  // start, count
 };
 
 /// The records of one table, in file order; their storage belongs to the document's arena.
@@ -179,6 +180,8 @@ public:
 
     /// Holds every record; declared before the lists so that it outlives them.
     RecordArena arena;
+    /// Makes the records' link lists at linking, in the arena.
+    LinkStore links{arena};
 
     Records<ActivityCodeRecord> activity_codes;
     Records<ActivityCodeTypeRecord> activity_code_types;
@@ -217,9 +220,9 @@ public:
     Records<TaskNoteRecord> activity_notes;
 
     // Indexes by id (first in file order wins), built once by BuildIndexes.
-    std::unordered_map<uint32_t, TaskRecord*> activity_by_id;
-    std::unordered_map<uint32_t, WbsRecord*> wbs_by_id;
-    std::unordered_map<uint32_t, ActivityCodeRecord*> activity_code_by_id;
+    IdIndex<TaskRecord> activity_by_id;
+    IdIndex<WbsRecord> wbs_by_id;
+    IdIndex<ActivityCodeRecord> activity_code_by_id;
     GroupedIndex<UdfValueRecord> udf_values_by_owner;
     GroupedIndex<ActivityCodeAssignmentRecord> code_assignments_by_activity;
     GroupedIndex<ProjectCodeAssignmentRecord> code_assignments_by_project;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/link_list.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -172,8 +173,8 @@ public:
     Document* document = nullptr;
     /// Position in the document's project list.
     s_int index;
-    std::vector<TaskRecord*> activities;
-    std::vector<WbsRecord*> wbs;
+    LinkList<TaskRecord> activities;
+    LinkList<WbsRecord> wbs;
     /// The WBS node of this project that has no parent node; null until linking.
     WbsRecord* root_wbs = nullptr;
     /// The calendar named by clndr_id.

@@ -2,26 +2,96 @@
 
 #include <sys/mman.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace kestrel::document {
 namespace {
 
 constexpr size_t kFirstBlock = size_t(256) << 10;
 constexpr size_t kLargestBlock = size_t(64) << 20;
+// Below this an arena is unmapped at once: the hand-over would cost more than it saves.
+constexpr size_t kReleaseInBackground = size_t(32) << 20;
+
+/// Unmaps blocks on a thread of its own. Returning hundreds of megabytes of pages to the kernel
+/// takes tens of milliseconds, which the user would wait for when the next file replaces a
+/// large one. Made on first use and never destroyed, so that an arena freed during exit still
+/// finds it; blocks not yet unmapped at exit go with the process.
+class BackgroundUnmap {
+public:
+    static BackgroundUnmap* Get() {
+        static BackgroundUnmap* const instance = Start();
+        return instance;
+    }
+    void Add(std::vector<std::pair<void*, size_t>>&& blocks) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.insert(m_pending.end(), blocks.begin(), blocks.end());
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    static BackgroundUnmap* Start() noexcept {
+        try {
+            auto* self = new BackgroundUnmap;
+            std::thread([self] { self->Run(); }).detach();
+            return self;
+        } catch (...) {
+            return nullptr;  // no thread to be had: arenas unmap their blocks themselves
+        }
+    }
+    [[noreturn]] void Run() {
+        std::vector<std::pair<void*, size_t>> blocks;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return !m_pending.empty(); });
+                blocks.swap(m_pending);
+            }
+            for (const auto& [base, size] : blocks) ::munmap(base, size);
+            blocks.clear();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::pair<void*, size_t>> m_pending;
+};
 
 }  // namespace
 
 RecordArena::~RecordArena() {
+    // Large texts came from the heap and go back to it here; only mapped blocks are handed over.
+    size_t total = 0;
     for (const Block& b : m_blocks) {
         if (b.heap)
             ::operator delete(b.base);
         else
-            ::munmap(b.base, b.size);
+            total += b.size;
     }
+    if (total >= kReleaseInBackground) {
+        try {
+            if (BackgroundUnmap* unmap = BackgroundUnmap::Get()) {
+                std::vector<std::pair<void*, size_t>> blocks;
+                blocks.reserve(m_blocks.size());
+                for (const Block& b : m_blocks)
+                    if (!b.heap) blocks.emplace_back(b.base, b.size);
+                unmap->Add(std::move(blocks));
+                return;
+            }
+        } catch (...) {
+            // Out of memory for the hand-over: unmapped here instead.
+        }
+    }
+    for (const Block& b : m_blocks)
+        if (!b.heap) ::munmap(b.base, b.size);
 }
 
 void RecordArena::Adopt(RecordArena&& other) {

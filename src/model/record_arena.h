@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace kestrel::document {
@@ -38,6 +39,15 @@ public:
 
     /// Room for n bytes (texts of the document) that live as long as the arena.
     char* AllocateBytes(size_t n) { return static_cast<char*>(Allocate(n, 1)); }
+    /// Room for `count` values of a type that needs no destructor, freed with the arena.
+    template <class T>
+    T* NewArray(size_t count) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        if (count > size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        T* values = static_cast<T*>(Allocate(sizeof(T) * count, alignof(T)));
+        std::uninitialized_value_construct_n(values, count);
+        return values;
+    }
 
     /// Takes over the blocks of another arena: what was made there now lives as long as this one.
     void Adopt(RecordArena&& other);

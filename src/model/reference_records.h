@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/compact_cells.h"
+#include "model/link_list.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -125,8 +126,8 @@ public:
     s_int index;
 
     ObsRecord* parent = nullptr;
-    std::vector<ObsRecord*> children;
-    std::vector<WbsRecord*> wbs_nodes;
+    LinkList<ObsRecord> children;
+    LinkList<WbsRecord> wbs_nodes;
 };
 
 /// One row of RSRCRATE: a resource's prices from start_date on.
@@ -214,7 +215,7 @@ public:
     s_string shift_name;
 
     /// Sorted by start when linked.
-    std::vector<ShiftPeriodRecord*> periods;
+    LinkList<ShiftPeriodRecord> periods;
 };
 
 /// One row of SHIFTPER: a period of a shift, from its start to the next period's.
@@ -249,10 +250,10 @@ public:
     s_int index;
 
     RoleRecord* parent = nullptr;
-    std::vector<RoleRecord*> children;
-    std::vector<ResourceRoleRecord*> resource_roles;
-    std::vector<RoleRateRecord*> rates;
-    std::vector<RoleLimitRecord*> limits;
+    LinkList<RoleRecord> children;
+    LinkList<ResourceRoleRecord> resource_roles;
+    LinkList<RoleRateRecord> rates;
+    LinkList<RoleLimitRecord> limits;
 };
 
 /// One row of ROLERATE: the prices of a role.

@@ -101,7 +101,7 @@ ResourceRateRecord* ResourceRecord::FindCurrentRate() {
 ResourceRateRecord* ResourceRecord::FindCurrentRateAt(int64_t reference) {
     // A missing start date holds 0, so such a rate counts as starting in 1970.
     const auto start = [](const ResourceRateRecord* rate) { return rate->start_date.seconds(); };
-    std::erase(rates, nullptr);
+    rates.erase(std::remove(rates.begin(), rates.end(), nullptr), rates.end());
     std::stable_sort(rates.begin(), rates.end(),
                      [&](const ResourceRateRecord* a, const ResourceRateRecord* b) {
                          return start(a) > start(b);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/link_list.h"
 #include "model/reference_records.h"
 #include "values/s_codes.h"
 #include "values/s_number.h"
@@ -79,16 +80,16 @@ public:
     Document* document = nullptr;
     /// Position in the document's resource list, from 0.
     s_int index;
-    std::vector<AssignmentRecord*> assignments;
-    std::vector<ResourceRoleRecord*> resource_roles;
+    LinkList<AssignmentRecord> assignments;
+    LinkList<ResourceRoleRecord> resource_roles;
     RoleRecord* role = nullptr;
-    std::vector<ResourceRateRecord*> rates;
+    LinkList<ResourceRateRecord> rates;
     CurrencyRecord* currency = nullptr;
     UnitOfMeasureRecord* unit = nullptr;
     CalendarRecord* calendar = nullptr;
     ShiftRecord* shift = nullptr;
     ResourceRecord* parent = nullptr;
-    std::vector<ResourceRecord*> children;
+    LinkList<ResourceRecord> children;
 
     bool IsMaterial() const noexcept { return rsrc_type.value() == kMaterial; }
 

@@ -6,6 +6,7 @@
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
+#include "model/owns_nothing.h"
 #include "model/project_record.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
@@ -313,6 +314,22 @@ bool TakesCalendarFactors(int fieldId) {
 TaskRecord::TaskRecord() = default;
 TaskRecord::~TaskRecord() = default;
 
+bool TaskRecord::OwnsNothing() const noexcept {
+    for (const auto& slot : m_slots)
+        if (slot) return false;
+    for (const auto& slot : m_dateSlots)
+        if (slot) return false;
+    if (m_workbook || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
+        !successors.OwnsNothing() || !steps.OwnsNothing() || !memos.OwnsNothing())
+        return false;
+    for (const s_string* text :
+         {&task_code, &task_name, &guid, &tmpl_guid, &update_user, &create_user, &resource_list,
+          &role_code_list, &role_list, &pred_list, &succ_list, &resource_field562_list,
+          &primary_resource_text, &task_fdbk})
+        if (!TextOwnsNothing(*text)) return false;
+    return true;
+}
+
 TaskBaselineSlot* TaskRecord::BaselineSlot(int slot) noexcept {
     return slot == 1 || slot == 2 ? m_slots[size_t(slot - 1)].get() : nullptr;
 }
@@ -339,7 +356,7 @@ TaskWorkbookValues& TaskRecord::WorkbookValues() {
 }
 
 void TaskRecord::JoinRelationshipLists() {
-    auto joinCodes = [](const std::vector<RelationshipRecord*>& links, bool predecessorSide) {
+    auto joinCodes = [](const LinkList<RelationshipRecord>& links, bool predecessorSide) {
         std::wstring text;
         for (const RelationshipRecord* rel : links) {
             const TaskRecord* other =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/compact_cells.h"
+#include "model/link_list.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -157,13 +158,16 @@ public:
     ResourceRecord* resource = nullptr;
     FeedbackRecord* feedback = nullptr;
     TaskNoteRecord* note = nullptr;
-    std::vector<AssignmentRecord*> assignments;
+    LinkList<AssignmentRecord> assignments;
     /// Relationships whose successor is this activity.
-    std::vector<RelationshipRecord*> predecessors;
+    LinkList<RelationshipRecord> predecessors;
     /// Relationships whose predecessor is this activity.
-    std::vector<RelationshipRecord*> successors;
-    std::vector<ActivityStepRecord*> steps;
-    std::vector<MemoRecord*> memos;
+    LinkList<RelationshipRecord> successors;
+    LinkList<ActivityStepRecord> steps;
+    LinkList<MemoRecord> memos;
+
+    /// True when the record holds no memory of its own, so closing may skip its destructor.
+    bool OwnsNothing() const noexcept;
 
 private:
     static const FieldDispatch<TaskRecord>& Dispatch();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/link_list.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -148,14 +149,14 @@ public:
     s_int index;
     ProjectRecord* project = nullptr;
     WbsRecord* parent = nullptr;
-    std::vector<WbsRecord*> children;
+    LinkList<WbsRecord> children;
     /// The node's own activities, not those of its child nodes.
-    std::vector<TaskRecord*> activities;
+    LinkList<TaskRecord> activities;
     ObsRecord* obs = nullptr;
     /// Set by the derivation: the one calendar of every activity in the subtree, else the
     /// document's "Standard 5 Day Workweek", else none.
     CalendarRecord* calendar = nullptr;
-    std::vector<MemoRecord*> memos;
+    LinkList<MemoRecord> memos;
 
 private:
     struct Subtree;

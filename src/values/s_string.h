@@ -116,6 +116,8 @@ public:
     }
     size_t size() const noexcept { return Size(); }
     bool empty() const noexcept { return m_size == 0 && m_sizeHigh == 0; }
+    /// True when the text has a heap block of its own (not inside the value, not borrowed).
+    bool owns_block() const noexcept { return (m_flags & kOwned) != 0; }
     s_val* clone() const override { return new s_string(*this); }
 
     // Ordinal order by code unit; empty text sorts after every other text. The other operand

@@ -318,7 +318,7 @@ std::vector<document::ResourceRecord*> ResourcesInHierarchyOrder(document::Docum
     auto root = RootRow::Create();
     AppendHierarchy(
         *root, tops,
-        [](document::ResourceRecord* r) -> const std::vector<document::ResourceRecord*>& {
+        [](document::ResourceRecord* r) -> const auto& {
             return r->children;
         },
         [](document::ResourceRecord& r) { return std::make_unique<ResourceRow>(r); });

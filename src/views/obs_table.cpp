@@ -236,7 +236,7 @@ std::unique_ptr<RootRow> OBSTableView::BuildTree() {
     }
     AppendHierarchy(
         *root, tops,
-        [](document::ObsRecord* r) -> const std::vector<document::ObsRecord*>& {
+        [](document::ObsRecord* r) -> const auto& {
             return r->children;
         },
         [](document::ObsRecord& r) { return std::make_unique<OBSRow>(r); });

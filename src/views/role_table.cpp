@@ -26,7 +26,7 @@ std::unique_ptr<RootRow> RoleTableView::BuildTree() {
     }
     AppendHierarchy(
         *root, tops,
-        [](document::RoleRecord* r) -> const std::vector<document::RoleRecord*>& {
+        [](document::RoleRecord* r) -> const auto& {
             return r->children;
         },
         [](document::RoleRecord& r) { return std::make_unique<RoleRow>(r); });

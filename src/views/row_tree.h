@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_set>
 #include <utility>
+#include <span>
 #include <vector>
 
 #include "layouts/row.h"
@@ -19,7 +20,7 @@
 namespace kestrel::view {
 
 /// Appends below `parent` a row for each record of `tops`, in order, and below each row the rows
-/// of its record's children (`childrenOf(record)` gives a vector of record pointers), to any
+/// of its record's children (`childrenOf(record)` gives a list of record pointers that outlives the call), to any
 /// depth. Levels count on from the parent's. A record already placed, or null, is skipped.
 template <class Record, class ChildrenOf, class MakeRow>
 void AppendHierarchy(Row& parent, const std::vector<Record*>& tops, ChildrenOf childrenOf,
@@ -28,23 +29,23 @@ void AppendHierarchy(Row& parent, const std::vector<Record*>& tops, ChildrenOf c
     // Each entry: the row to fill and the records to place under it, walked in order.
     struct Pending {
         Row* row;
-        const std::vector<Record*>* records;
+        std::span<Record* const> records;
         size_t next;
     };
-    std::vector<Pending> stack{{&parent, &tops, 0}};
+    std::vector<Pending> stack{{&parent, std::span<Record* const>(tops), 0}};
     while (!stack.empty()) {
         Pending& top = stack.back();
-        if (top.next >= top.records->size()) {
+        if (top.next >= top.records.size()) {
             stack.pop_back();
             continue;
         }
-        Record* record = (*top.records)[top.next++];
+        Record* record = top.records[top.next++];
         if (!record || !placed.insert(record).second) continue;
         Row* under = top.row;
         std::unique_ptr<Row> row = makeRow(*record);
         row->SetLevel(uint16_t(under->GetLevel() + 1));
         Row* added = under->AddChild(std::move(row));
-        stack.push_back({added, &childrenOf(record), 0});  // `top` is not used after this
+        stack.push_back({added, std::span<Record* const>(childrenOf(record)), 0});  // `top` is not used after this
     }
 }
 

@@ -26,12 +26,23 @@ MappedFile::~MappedFile() {
     if (m_data) ::munmap(m_data, m_size);
 }
 
+void MappedFile::ReleaseBefore(const char* upTo) noexcept {
+    const char* base = static_cast<const char*>(m_data);
+    if (!base || upTo < base || upTo > base + m_size) return;
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t end = size_t(upTo - base) / page * page;
+    if (end <= m_released) return;
+    ::madvise(const_cast<char*>(base) + m_released, end - m_released, MADV_DONTNEED);
+    m_released = end;
+}
+
 bool MappedFile::Open(const std::filesystem::path& path) {
     if (m_data) {
         ::munmap(m_data, m_size);
         m_data = nullptr;
         m_size = 0;
     }
+    m_released = 0;
     const int fd = OpenRegularFile(path);
     if (fd < 0) return false;
     struct stat st {};

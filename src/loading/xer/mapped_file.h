@@ -25,10 +25,14 @@ public:
     /// Maps the file; false, with nothing mapped, when it cannot be.
     bool Open(const std::filesystem::path& path);
     std::string_view Bytes() const noexcept { return {static_cast<const char*>(m_data), m_size}; }
+    /// Gives back the pages that lie wholly before `upTo` (a position in Bytes()), once read:
+    /// they no longer count to the process's memory. Read again, they come back from the file.
+    void ReleaseBefore(const char* upTo) noexcept;
 
 private:
     void* m_data = nullptr;
     size_t m_size = 0;
+    size_t m_released = 0;  // bytes from the start already given back
 };
 
 }  // namespace kestrel::document

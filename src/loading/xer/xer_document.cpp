@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cwctype>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -31,19 +32,17 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-/// A hash index of a record list by one id; the first record of an id in file order wins.
+/// An index of a record list by one id; the first record of an id in file order wins.
 template <class R, class Id>
-std::unordered_map<uint32_t, R*> IndexBy(const Records<R>& records, Id id) {
-    std::unordered_map<uint32_t, R*> index;
-    index.reserve(records.size());
-    for (const auto& r : records) index.try_emplace(id(*r).value(), r.get());
+IdIndex<R> IndexBy(const Records<R>& records, Id id) {
+    IdIndex<R> index;
+    index.Build(records, [&](const R& r) { return id(r).value(); });
     return index;
 }
 
 template <class R>
-R* Lookup(const std::unordered_map<uint32_t, R*>& index, const s_unsigned_long& id) {
-    auto it = index.find(id.value());
-    return it == index.end() ? nullptr : it->second;
+R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
+    return index.Find(id.value());
 }
 
 /// Cuts every parent cycle of a tree: the node whose parent link closes a cycle becomes a root.
@@ -329,7 +328,7 @@ bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
         std::optional<MappedFile> file(std::in_place);
         if (!file->Open(path)) return false;
         m_times.read = SecondsSince(start);
-        if (!ParseText(file->Bytes())) return false;
+        if (!ParseText(file->Bytes(), &*file)) return false;
         // The records hold copies of what they read: the file's pages go before linking and
         // deriving raise the peak.
         file.reset();
@@ -346,24 +345,27 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
     });
 }
 
-bool Document_xer::ParseText(std::string_view bytes) {
+bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     const auto start = Clock::now();
     unsigned threads = m_parseThreads;
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const bool parallel = threads > 1 && bytes.size() >= 2 * m_minPartBytes;
+    // A large mapped file is read in parts on one thread too, so that its pages can go as the
+    // parts are done.
+    const bool inParts = (threads > 1 || file) && bytes.size() >= 2 * m_minPartBytes;
     m_threadsUsed = 1;
     const xer::TextPoolScope texts(arena);  // header and one-thread rows; each part has its own
     XerParseResult read;
-    if (!parallel)
+    if (!inParts)
         read = xer_parser::parse(bytes, *this);
     else
-        read = ParseInParts(bytes, threads);
+        read = ParseInParts(bytes, threads, file);
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
     return read.ok;
 }
 
-XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads) {
+XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads,
+                                          MappedFile* file) {
     // Several parts per thread, so that one large table does not leave the others idle.
     const size_t partBytes = std::max(m_minPartBytes, bytes.size() / (size_t(threads) * 4));
     XerSplit split = xer_parser::split(bytes, *this, partBytes);
@@ -374,14 +376,27 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     for (const XerRowPart& part : split.parts)
         sinks.push_back(std::make_unique<PartSink>(*this, part.table));
 
-    threads = unsigned(std::min<size_t>(threads, split.parts.size()));
+    threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, split.parts.size())));
     std::atomic<size_t> next{0};
     std::vector<std::exception_ptr> failures(threads);
+    // The file's pages before the first part not yet read are released: the records hold copies.
+    std::mutex doneMutex;
+    std::vector<uint8_t> done(split.parts.size());
+    size_t firstUnread = 0;
+    const auto partDone = [&](size_t k) {
+        if (!file) return;
+        std::lock_guard lock(doneMutex);
+        done[k] = 1;
+        while (firstUnread < done.size() && done[firstUnread]) ++firstUnread;
+        file->ReleaseBefore(firstUnread < done.size() ? split.parts[firstUnread].rows.data()
+                                                      : bytes.data() + bytes.size());
+    };
     const auto work = [&](unsigned worker) {
         try {
             for (size_t k; (k = next.fetch_add(1)) < split.parts.size();) {
                 const xer::TextPoolScope texts(sinks[k]->Arena());
                 xer_parser::read_rows(split, split.parts[k], *sinks[k]);
+                partDone(k);
             }
         } catch (...) {
             failures[worker] = std::current_exception();
@@ -549,67 +564,91 @@ void Document_xer::LinkRecords() {
     for (auto& o : obs) {
         if (ObsRecord* parent = Lookup(obsById, o->parent_obs_id); parent && parent != o.get()) {
             o->parent = parent;
-            parent->children.push_back(o.get());
+            parent->children.Reserve();
         }
     }
+    links.Place(obs, [](ObsRecord& o) -> auto& { return o.children; });
+    for (auto& o : obs)
+        if (o->parent) o->parent->children.Fill(o.get());
     CutParentCycles(obs);
 
     // Activities to projects, WBS nodes, calendars and primary resources.
     for (auto& t : activities) {
         if (ProjectRecord* p = Lookup(projectById, t->proj_id)) {
-            p->activities.push_back(t.get());
+            p->activities.Reserve();
             t->project = p;
         }
         if (WbsRecord* w = Lookup(wbs_by_id, t->wbs_id)) {
-            w->activities.push_back(t.get());
+            w->activities.Reserve();
             t->wbs = w;
         }
         t->calendar = Lookup(calendarById, t->clndr_id);
         t->resource = Lookup(resourceById, t->rsrc_id);
     }
+    links.Place(projects, [](ProjectRecord& p) -> auto& { return p.activities; });
+    links.Place(wbs, [](WbsRecord& w) -> auto& { return w.activities; });
+    for (auto& t : activities) {
+        if (t->project) t->project->activities.Fill(t.get());
+        if (t->wbs) t->wbs->activities.Fill(t.get());
+    }
 
     // WBS tree first, so that a node cut from a parent cycle is a root like any other.
     for (auto& w : wbs) {
         if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
-            parent->children.push_back(w.get());
+            parent->children.Reserve();
             w->parent = parent;
         }
     }
+    links.Place(wbs, [](WbsRecord& w) -> auto& { return w.children; });
+    for (auto& w : wbs)
+        if (w->parent) w->parent->children.Fill(w.get());
     CutParentCycles(wbs);
 
     // WBS nodes to OBS and projects; the last node without a parent is its project's root.
     for (auto& w : wbs) {
         if (ObsRecord* o = Lookup(obsById, w->obs_id)) {
             w->obs = o;
-            o->wbs_nodes.push_back(w.get());
+            o->wbs_nodes.Reserve();
         }
         if (ProjectRecord* p = Lookup(projectById, w->proj_id)) {
-            p->wbs.push_back(w.get());
+            p->wbs.Reserve();
             w->project = p;
             if (!w->parent) p->root_wbs = w.get();
         }
     }
+    links.Place(obs, [](ObsRecord& o) -> auto& { return o.wbs_nodes; });
+    links.Place(projects, [](ProjectRecord& p) -> auto& { return p.wbs; });
+    for (auto& w : wbs) {
+        if (w->obs) w->obs->wbs_nodes.Fill(w.get());
+        if (w->project) w->project->wbs.Fill(w.get());
+    }
 
     // Resources: calendars, parents, rates by start date, roles, shifts, currencies and units.
-    std::unordered_map<uint32_t, std::vector<ResourceRateRecord*>> ratesByResource;
-    for (auto& rate : resource_rates) ratesByResource[rate->rsrc_id.value()].push_back(rate.get());
+    // Every resource of an id gets its rates, a duplicate id too.
+    GroupedIndex<ResourceRateRecord> ratesByResource;
+    ratesByResource.Build(resource_rates,
+                          [](const ResourceRateRecord& rate) { return rate.rsrc_id.value(); });
     for (auto& r : resources) {
         r->calendar = Lookup(calendarById, r->clndr_id);
         if (ResourceRecord* parent = Lookup(resourceById, r->parent_rsrc_id);
             parent && parent != r.get()) {
-            parent->children.push_back(r.get());
+            parent->children.Reserve();
             r->parent = parent;
         }
+        r->rates.Reserve(ratesByResource.Find(r->rsrc_id.value()).size());
     }
+    links.Place(resources, [](ResourceRecord& r) -> auto& { return r.children; });
+    links.Place(resources, [](ResourceRecord& r) -> auto& { return r.rates; });
+    for (auto& r : resources)
+        if (r->parent) r->parent->children.Fill(r.get());
     CutParentCycles(resources);
     for (auto& r : resources) {
-        if (auto it = ratesByResource.find(r->rsrc_id.value()); it != ratesByResource.end()) {
-            r->rates = it->second;
-            std::stable_sort(r->rates.begin(), r->rates.end(),
-                             [](const ResourceRateRecord* a, const ResourceRateRecord* b) {
-                                 return a->start_date.seconds() < b->start_date.seconds();
-                             });
-        }
+        for (ResourceRateRecord* rate : ratesByResource.Find(r->rsrc_id.value()))
+            r->rates.Fill(rate);
+        std::stable_sort(r->rates.begin(), r->rates.end(),
+                         [](const ResourceRateRecord* a, const ResourceRateRecord* b) {
+                             return a->start_date.seconds() < b->start_date.seconds();
+                         });
         r->role = Lookup(roleById, r->role_id);
         if (ShiftRecord* s = Lookup(shiftById, r->shift_id)) r->shift = s;
         if (CurrencyRecord* c = Lookup(currencyById, r->curr_id)) r->currency = c;
@@ -620,13 +659,13 @@ void Document_xer::LinkRecords() {
     for (auto& a : assignments) {
         ResourceRecord* resource = Lookup(resourceById, a->rsrc_id);
         if (resource) {
-            resource->assignments.push_back(a.get());
+            resource->assignments.Reserve();
             a->resource = resource;
             a->calendar = resource->calendar;
         }
         TaskRecord* task = Lookup(activity_by_id, a->task_id);
         if (task && task->proj_id.value() == a->proj_id.value()) {
-            task->assignments.push_back(a.get());
+            task->assignments.Reserve();
             a->activity = task;
             a->project = task->project;
             // Resource-dependent activities work on their resources' calendars.
@@ -638,17 +677,29 @@ void Document_xer::LinkRecords() {
             a->manual_curve = true;
         if (RoleRecord* role = Lookup(roleById, a->role_id)) a->role = role;
     }
+    links.Place(resources, [](ResourceRecord& r) -> auto& { return r.assignments; });
+    links.Place(activities, [](TaskRecord& t) -> auto& { return t.assignments; });
+    for (auto& a : assignments) {
+        if (a->resource) a->resource->assignments.Fill(a.get());
+        if (a->activity) a->activity->assignments.Fill(a.get());
+    }
 
     // Relationships; an end outside the file stays unlinked.
     for (auto& rel : relationships) {
         if (TaskRecord* successor = Lookup(activity_by_id, rel->task_id)) {
             rel->successor = successor;
-            successor->predecessors.push_back(rel.get());
+            successor->predecessors.Reserve();
         }
         if (TaskRecord* predecessor = Lookup(activity_by_id, rel->pred_task_id)) {
             rel->predecessor = predecessor;
-            predecessor->successors.push_back(rel.get());
+            predecessor->successors.Reserve();
         }
+    }
+    links.Place(activities, [](TaskRecord& t) -> auto& { return t.predecessors; });
+    links.Place(activities, [](TaskRecord& t) -> auto& { return t.successors; });
+    for (auto& rel : relationships) {
+        if (rel->successor) rel->successor->predecessors.Fill(rel.get());
+        if (rel->predecessor) rel->predecessor->successors.Fill(rel.get());
     }
 
     for (auto& p : projects) p->calendar = Lookup(calendarById, p->clndr_id);
@@ -686,44 +737,72 @@ void Document_xer::LinkRecords() {
     for (auto& step : activity_steps) {
         step->activity = Lookup(activity_by_id, step->task_id);
         step->project = Lookup(projectById, step->proj_id);
-        if (step->activity) step->activity->steps.push_back(step.get());
+        if (step->activity) step->activity->steps.Reserve();
     }
+    links.Place(activities, [](TaskRecord& t) -> auto& { return t.steps; });
+    for (auto& step : activity_steps)
+        if (step->activity) step->activity->steps.Fill(step.get());
 
     // Roles: tree, resource roles, rates and limits.
     for (auto& role : roles) {
         RoleRecord* parent = Lookup(roleById, role->parent_role_id);
         if (parent && parent != role.get()) {
             role->parent = parent;
-            parent->children.push_back(role.get());
+            parent->children.Reserve();
         }
     }
+    links.Place(roles, [](RoleRecord& r) -> auto& { return r.children; });
+    for (auto& role : roles)
+        if (role->parent) role->parent->children.Fill(role.get());
     CutParentCycles(roles);
     for (auto& rr : resource_roles) {
         if (RoleRecord* role = Lookup(roleById, rr->role_id)) {
             rr->role = role;
-            role->resource_roles.push_back(rr.get());
+            role->resource_roles.Reserve();
         }
         if (ResourceRecord* r = Lookup(resourceById, rr->rsrc_id)) {
             rr->resource = r;
-            r->resource_roles.push_back(rr.get());
+            r->resource_roles.Reserve();
         }
     }
+    links.Place(roles, [](RoleRecord& r) -> auto& { return r.resource_roles; });
+    links.Place(resources, [](ResourceRecord& r) -> auto& { return r.resource_roles; });
+    for (auto& rr : resource_roles) {
+        if (rr->role) rr->role->resource_roles.Fill(rr.get());
+        if (rr->resource) rr->resource->resource_roles.Fill(rr.get());
+    }
+    // Roles and their rates and limits are few: each is looked up twice rather than kept.
     for (auto& rate : role_rates) {
-        if (RoleRecord* role = Lookup(roleById, rate->role_id))
-            role->rates.assign(1, rate.get());  // the last one wins
+        if (RoleRecord* role = Lookup(roleById, rate->role_id); role && role->rates.empty())
+            role->rates.Reserve();
     }
     for (auto& limit : role_limits) {
-        if (RoleRecord* role = Lookup(roleById, limit->role_id))
-            role->limits.push_back(limit.get());
+        if (RoleRecord* role = Lookup(roleById, limit->role_id)) role->limits.Reserve();
+    }
+    links.Place(roles, [](RoleRecord& r) -> auto& { return r.rates; });
+    links.Place(roles, [](RoleRecord& r) -> auto& { return r.limits; });
+    for (auto& rate : role_rates) {
+        if (RoleRecord* role = Lookup(roleById, rate->role_id)) {
+            if (role->rates.empty())
+                role->rates.Fill(rate.get());
+            else
+                role->rates.front() = rate.get();  // the last one wins
+        }
+    }
+    for (auto& limit : role_limits) {
+        if (RoleRecord* role = Lookup(roleById, limit->role_id)) role->limits.Fill(limit.get());
     }
 
     // Shifts: periods by start, each lasting until the next (the last wraps to the first).
     for (auto& period : shift_periods) {
         if (ShiftRecord* s = Lookup(shiftById, period->shift_id)) {
-            s->periods.push_back(period.get());
+            s->periods.Reserve();
             period->shift = s;
         }
     }
+    links.Place(shifts, [](ShiftRecord& s) -> auto& { return s.periods; });
+    for (auto& period : shift_periods)
+        if (period->shift) period->shift->periods.Fill(period.get());
     for (auto& s : shifts) {
         auto& periods = s->periods;
         std::stable_sort(periods.begin(), periods.end(),
@@ -745,15 +824,21 @@ void Document_xer::LinkRecords() {
         memo->activity = Lookup(activity_by_id, memo->second_id);
         memo->project = Lookup(projectById, memo->fourth_id);
         memo->memo_type = Lookup(memoTypeById, memo->third_id);
-        if (memo->activity) memo->activity->memos.push_back(memo.get());
+        if (memo->activity) memo->activity->memos.Reserve();
     }
     for (auto& memo : wbs_memos) {
         // wbs_memo_id, proj_id, wbs_id, memo_type_id: the slots differ from an activity memo's.
         memo->wbs = Lookup(wbs_by_id, memo->third_id);
         memo->project = Lookup(projectById, memo->second_id);
         memo->memo_type = Lookup(memoTypeById, memo->fourth_id);
-        if (memo->wbs) memo->wbs->memos.push_back(memo.get());
+        if (memo->wbs) memo->wbs->memos.Reserve();
     }
+    links.Place(activities, [](TaskRecord& t) -> auto& { return t.memos; });
+    links.Place(wbs, [](WbsRecord& w) -> auto& { return w.memos; });
+    for (auto& memo : activity_memos)
+        if (memo->activity) memo->activity->memos.Fill(memo.get());
+    for (auto& memo : wbs_memos)
+        if (memo->wbs) memo->wbs->memos.Fill(memo.get());
     for (auto& f : activity_feedback) {
         if (TaskRecord* t = Lookup(activity_by_id, f->task_id)) t->feedback = f.get();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_sink.h"
 #include "model/document.h"
@@ -61,8 +62,9 @@ public:
     unsigned ParseThreadsUsed() const noexcept { return m_threadsUsed; }
 
 private:
-    bool ParseText(std::string_view bytes);
-    XerParseResult ParseInParts(std::string_view bytes, unsigned threads);
+    /// `file`, when given, is the mapping of `bytes`: its pages are released behind the parse.
+    bool ParseText(std::string_view bytes, MappedFile* file = nullptr);
+    XerParseResult ParseInParts(std::string_view bytes, unsigned threads, MappedFile* file);
     void FinishLoad();
     void AddUdfColumns();
     void AddActivityCodeColumns();

@@ -148,9 +148,10 @@ void Document_xls::LinkRecords() {
     if (!projects.empty() && projects.front()) {
         ProjectRecord* project = projects.front().get();
         project->activities.clear();
-        project->activities.reserve(activities.size());
+        project->activities.Reserve(activities.size());
+        project->activities.Place(links.Take<TaskRecord>(activities.size()));
         for (auto& t : activities) {
-            project->activities.push_back(t.get());
+            project->activities.Fill(t.get());
             t->project = project;
         }
     }

@@ -32,7 +32,7 @@ TEST(DocumentFinders, FirstInFileOrderExactCodesAndEmptyIds) {
         const void* expected;
     };
     const Case cases[] = {
-        {"index of a duplicated task_id", doc->activity_by_id.at(7), a1},
+        {"index of a duplicated task_id", doc->activity_by_id.Find(7), a1},
         {"task by duplicated id", doc->FindTask(s_unsigned_long(7)), a1},
         {"code of the second duplicate", doc->FindTaskByCode(s_string(L"A2")), a2},
         {"upper-case code", doc->FindTaskByCode(s_string(L"A1")), a1},

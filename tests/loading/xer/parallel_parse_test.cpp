@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dump_compare.h"
+#include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_document.h"
 #include "model/document_dump.h"
 #include "values/app_settings.h"
@@ -90,6 +91,13 @@ TEST_F(ParallelParse, FixturesLoadAsOnOneThread) {
         EXPECT_EQ(one.ParseThreadsUsed(), 1u);
         // Megabytes each: a difference is named, not printed.
         EXPECT_TRUE(Outcome(parts) == Outcome(one)) << "not what one thread loads";
+        Reset();
+        // One thread reading the file in parts, giving its pages back behind it.
+        Document_xer released;
+        released.SetParseThreads(1, 512);
+        ASSERT_TRUE(released.LoadFromFile(test::Fixture(name)));
+        EXPECT_EQ(released.ParseThreadsUsed(), 1u);
+        EXPECT_TRUE(Outcome(released) == Outcome(one)) << "not what one thread loads";
         // Records know their place and their document as the adders set them.
         for (size_t k = 0; k < parts.activities.size(); ++k) {
             ASSERT_EQ(parts.activities[k]->index.value(), int32_t(k));
@@ -141,6 +149,18 @@ TEST_F(ParallelParse, MarkersBetweenRowsReadAsOnOneThread) {
     cut.SetParseThreads(3, 1);
     EXPECT_FALSE(cut.LoadFromText(header + task + "%R\t1\tA\ta\n%R\t2\tB\tb\n"));
     EXPECT_EQ(cut.LastLoadFailure(), Document::LoadFailure::Unreadable);
+}
+
+TEST(MappedFile, PagesGivenBackAreReadAgainFromTheFile) {
+    const std::filesystem::path path = test::Fixture("generated_300.xer");
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path));
+    const std::string before(file.Bytes());
+    ASSERT_GT(before.size(), size_t(3 * 4096));
+    // Mid-page, again behind what was given, then to the end: all of it is read back.
+    for (size_t at : {size_t(5000), size_t(100), before.size() / 2, before.size()})
+        file.ReleaseBefore(file.Bytes().data() + at);
+    EXPECT_TRUE(file.Bytes() == before);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// Indexes of records by a 32-bit id: one flat table sized once from the number of records, so
+// building one costs no allocation per record and a lookup touches one or two cache lines.
+//
+//   IdIndex<TaskRecord> byId;
+//   byId.Build(doc.activities, [](const TaskRecord& t) { return t.task_id.value(); });
+//   TaskRecord* t = byId.Find(42);       // the first activity of id 42 in file order, or null
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace kestrel::document {
+
+/// An open-addressing table from id to value, for at most the number of keys it was sized for.
+template <class V>
+class FlatIdMap {
+public:
+    /// Empties the table and makes room for `keys` keys.
+    void Reset(size_t keys) {
+        m_count = 0;
+        size_t slots = 16;
+        while (slots < keys * 2) slots *= 2;  // at most half full: short probe runs
+        m_shift = 64;
+        for (size_t s = slots; s > 1; s >>= 1) --m_shift;
+        m_slots.assign(slots, Slot{});
+    }
+    /// The value of `id`, made (value-initialised) when the id is new; `added` tells which.
+    V& Insert(uint32_t id, bool& added) {
+        Slot* s = &m_slots[Probe(id)];
+        added = !s->used;
+        if (added) {
+            s->used = true;
+            s->id = id;
+            ++m_count;
+        }
+        return s->value;
+    }
+    const V* Find(uint32_t id) const {
+        if (m_slots.empty()) return nullptr;
+        const Slot& s = m_slots[Probe(id)];
+        return s.used ? &s.value : nullptr;
+    }
+    size_t size() const noexcept { return m_count; }
+    bool empty() const noexcept { return m_count == 0; }
+    /// Every value, in no particular order.
+    template <class F>
+    void ForEach(F f) {
+        for (Slot& s : m_slots)
+            if (s.used) f(s.value);
+    }
+
+private:
+    struct Slot {
+        uint32_t id = 0;
+        bool used = false;
+        V value{};
+    };
+    /// The slot of `id`, or the free slot where it would go.
+    size_t Probe(uint32_t id) const {
+        // Fibonacci hashing spreads the runs of consecutive ids files are full of.
+        size_t i = size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
+        const size_t mask = m_slots.size() - 1;
+        while (m_slots[i].used && m_slots[i].id != id) i = (i + 1) & mask;
+        return i;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    unsigned m_shift = 64;
+};
+
+/// Records by id; the first record of an id in file order wins.
+template <class R>
+class IdIndex {
+public:
+    template <class Records, class Id>
+    void Build(const Records& records, Id id) {
+        m_map.Reset(records.size());
+        for (const auto& r : records) {
+            bool added = false;
+            R*& slot = m_map.Insert(uint32_t(id(*r)), added);
+            if (added) slot = &*r;
+        }
+    }
+    /// The record of `id`, or null.
+    R* Find(uint32_t id) const {
+        R* const* r = m_map.Find(id);
+        return r ? *r : nullptr;
+    }
+    bool empty() const noexcept { return m_map.empty(); }
+    size_t size() const noexcept { return m_map.size(); }
+
+private:
+    FlatIdMap<R*> m_map;
+};
+
+}  // namespace kestrel::document
