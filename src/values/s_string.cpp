@@ -143,7 +143,7 @@ s_string::s_string(const std::string& text) : s_string() {
 s_string::s_string(const s_string& other) : s_val(other), m_data(nullptr) { CopyFrom(other); }
 
 // An owned text moves with its value; a borrowed one is copied, so that no move outlives the pool.
-s_string::s_string(s_string&& other) : s_val(other), m_data(nullptr) {
+void s_string::MoveFrom(s_string& other) {
     if (!(other.m_flags & kOwned)) {
         CopyFrom(other);
         return;
@@ -156,6 +156,8 @@ s_string::s_string(s_string&& other) : s_val(other), m_data(nullptr) {
     other.SetSize(0);
     other.m_data = nullptr;
 }
+
+s_string::s_string(s_string&& other) : s_val(other), m_data(nullptr) { MoveFrom(other); }
 
 s_string::~s_string() { Release(); }
 
@@ -171,19 +173,8 @@ s_string& s_string::operator=(const s_string& other) {
 s_string& s_string::operator=(s_string&& other) {
     if (this == &other) return *this;
     s_val::operator=(other);
-    if (!(other.m_flags & kOwned)) {
-        Release();
-        CopyFrom(other);
-        return *this;
-    }
     Release();
-    m_flags = other.m_flags;
-    m_size = other.m_size;
-    m_sizeHigh = other.m_sizeHigh;
-    m_data = other.m_data;
-    other.m_flags = kInline;
-    other.SetSize(0);
-    other.m_data = nullptr;
+    MoveFrom(other);
     return *this;
 }
 

@@ -156,6 +156,7 @@ private:
     void AssignNarrow(std::string_view bytes, bool undouble);
     void AssignWide(std::wstring_view text, bool undouble);
     void CopyFrom(const s_string& other);
+    void MoveFrom(s_string& other);
 
     // Kept in the base's tail padding: the value is 24 bytes.
     uint8_t m_flags = kInline;
