@@ -107,7 +107,7 @@ private:
 template <class R, class Cell, Cell R::*Member>
 s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
                           size_t row) {
-    using V = typename Cell::Value;
+    using V = typename Cell::ValueType;
     static const uint32_t column = ColumnStore::NewColumnNumber();
     if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
         std::vector<V>* values = store->template Column<V>(column, [list](std::vector<V>& out) {

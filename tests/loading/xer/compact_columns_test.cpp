@@ -1,4 +1,4 @@
-// A loaded file's ids and dates are kept compact and shown through columns made after the load:
+// A loaded file's ids, dates and numbers are kept compact and shown through columns made after the load:
 // every date a view reads is its field's current value, and the load itself reads none.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,33 @@ TEST(CompactColumns, AfterALoadEveryDateReadsItsFieldFromAColumn) {
     }
     // Every field of every table read once more: all from columns, none made one by one.
     EXPECT_FALSE(DumpDocument(doc).empty());
+    EXPECT_EQ(doc.Columns().LooseCount(), 0u);
+}
+
+/// The value object `v` answered for `cell`, which must be of the cell's value class.
+template <class Cell>
+bool Shows(const Cell& cell, const s_val* v) {
+    const auto* value = dynamic_cast<const typename Cell::ValueType*>(v);
+    return value && cell.Holds(*value);
+}
+
+TEST(CompactColumns, AssignmentNumbersAfterDerivationReadFromColumns) {
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromFile(test::Fixture("generated_300.xer")));
+    ASSERT_FALSE(doc.assignments.empty());
+    for (const auto& a : doc.assignments) {
+        // A file column, derived ones (totals, durations from the calendar, percentage), a
+        // price whose kind derivation sets, a code and a flag.
+        EXPECT_TRUE(Shows(a->remain_qty, a->GetValue(719)));
+        EXPECT_TRUE(Shows(a->act_cost, a->GetValue(650)));
+        EXPECT_TRUE(Shows(a->remain_drtn_hr_cnt, a->GetValue(675)));
+        EXPECT_TRUE(Shows(a->effort_complete_pct, a->GetValue(711)));
+        EXPECT_TRUE(Shows(a->cost_per_qty, a->GetValue(695)));
+        EXPECT_TRUE(Shows(a->ot_factor, a->GetValue(694)));
+        EXPECT_TRUE(Shows(a->rsrc_type, a->GetValue(704)));
+        EXPECT_TRUE(Shows(a->rollup_dates_flag, a->GetValue(687)));
+        EXPECT_EQ(a->GetValue(719), a->GetValue(719));
+    }
     EXPECT_EQ(doc.Columns().LooseCount(), 0u);
 }
 
