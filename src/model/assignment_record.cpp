@@ -130,13 +130,13 @@ const FieldDispatch<A>& Dispatch() {
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
             // The activity's values.
             {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
-            {643, [](A& r) -> s_val* { return r.activity ? &r.activity->status_code : nullptr; }},
+            {643, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(123) : nullptr; }},
             {661, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(62) : nullptr; }},
             {662, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(74) : nullptr; }},
             {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
             {681,
              [](A& r) -> s_val* {
-                 return r.activity ? &r.activity->auto_compute_act_flag : nullptr;
+                 return r.activity ? r.activity->GetValue(127) : nullptr;
              }},
             {698,
              [](A& r) -> s_val* {

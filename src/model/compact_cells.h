@@ -413,8 +413,51 @@ private:
     uint8_t m_bits = kNull;
 };
 
+/// A whole number (s_int) with its null and blank marks. Five bytes.
+class __attribute__((packed)) IntCell {
+public:
+    using ValueType = s_int;
+
+    /// Missing, as s_int() is.
+    IntCell() noexcept : IntCell(s_int()) {}
+    explicit IntCell(int32_t value) noexcept : m_value(value), m_marks(0) {}
+    IntCell(const s_int& value) noexcept  // NOLINT: takes value objects in place
+        : m_value(value.value()), m_marks(MarksOf(value)) {}
+
+    int32_t value() const noexcept { return m_value; }
+    int32_t as_long() const noexcept { return m_value; }
+    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    void set_null(bool on) noexcept { m_marks = uint8_t(on ? m_marks | kNull : m_marks & ~kNull); }
+    bool is_blank() const noexcept { return (m_marks & kBlank) != 0; }
+    void set_blank(bool on) noexcept {
+        m_marks = uint8_t(on ? m_marks | kBlank : m_marks & ~kBlank);
+    }
+
+    s_int ToValue() const noexcept {
+        s_int v(m_value);
+        v.set_null(is_null());
+        v.set_blank(is_blank());
+        return v;
+    }
+    operator s_int() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const s_int& v) const noexcept {
+        return v.value() == m_value && MarksOf(v) == m_marks;
+    }
+
+private:
+    static constexpr uint8_t kNull = 1;
+    static constexpr uint8_t kBlank = 2;
+    static uint8_t MarksOf(const s_int& v) noexcept {
+        return uint8_t((v.is_null() ? kNull : 0) | (v.is_blank() ? kBlank : 0));
+    }
+
+    int32_t m_value;
+    uint8_t m_marks;
+};
+
 static_assert(sizeof(NumberCell<s_cost>) == 9 && sizeof(UnitCell) == 14 && sizeof(DurCell) == 13 &&
-                  sizeof(CodeCell<s_rate_type>) == 5 && sizeof(FlagCell) == 1,
+                  sizeof(CodeCell<s_rate_type>) == 5 && sizeof(FlagCell) == 1 && sizeof(IntCell) == 5,
               "records hold many of these");
 
 }  // namespace kestrel::document
