@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "loading/xer/xer_document.h"
+#include "model/calendar_record.h"
 #include "model/document_dump.h"
 #include "test_files.h"
 
@@ -43,6 +44,31 @@ template <class Cell>
 bool Shows(const Cell& cell, const s_val* v) {
     const auto* value = dynamic_cast<const typename Cell::ValueType*>(v);
     return value && cell.Holds(*value);
+}
+
+TEST(CompactColumns, ActivityDurationsAndUnitsShowTheirCalendarsHours) {
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromFile(test::Fixture("generated_300.xer")));
+    size_t withCalendar = 0;
+    for (const auto& t : doc.activities) {
+        // Original Duration, Budgeted Labor Units; Remaining Float keeps the default hours.
+        const auto* duration = dynamic_cast<const s_dur*>(t->GetValue(79));
+        const auto* units = dynamic_cast<const s_unit*>(t->GetValue(184));
+        const auto* remainingFloat = dynamic_cast<const s_dur*>(t->GetValue(81));
+        ASSERT_TRUE(duration && units && remainingFloat);
+        EXPECT_DOUBLE_EQ(duration->Hours(), t->target_drtn_hr_cnt.Hours());
+        EXPECT_DOUBLE_EQ(units->Value(), t->target_work_qty.Value());
+        EXPECT_FALSE(remainingFloat->FactorsFromCalendar());
+        if (!t->calendar) continue;
+        ++withCalendar;
+        const double perDay = t->calendar->day_hr_cnt.as_double();
+        EXPECT_TRUE(duration->FactorsFromCalendar());
+        EXPECT_DOUBLE_EQ(duration->Factors().perDay, perDay);
+        EXPECT_DOUBLE_EQ(units->Factors().perDay, perDay);
+        EXPECT_EQ(t->GetValue(79), duration);  // the column's value, taken once
+    }
+    EXPECT_GT(withCalendar, 0u);
+    EXPECT_EQ(doc.Columns().LooseCount(), 0u);
 }
 
 TEST(CompactColumns, AssignmentNumbersAfterDerivationReadFromColumns) {
