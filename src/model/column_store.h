@@ -131,7 +131,14 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
         if (values && row < values->size()) {
             V& value = (*values)[row];
             // A field written after the load would show its old value here.
-            assert((Finish == nullptr ? (r.*Member).Holds(value) : Cell(made(r)).Holds(value)));
+            if constexpr (Finish == nullptr) {
+                assert((r.*Member).Holds(value));
+            } else {
+                // What Finish added was taken once, from the links the record had then; the
+                // number and null mark are still the field's.
+                assert(SameBits(value.as_double(), (r.*Member).as_double()) &&
+                       value.is_null() == (r.*Member).is_null());
+            }
             return &value;
         }
     }
