@@ -1,6 +1,6 @@
 // Value objects of compact fields made on first read: the time of the first read of a column (which
-// makes the whole column), then of two passes reading every record's value, for date and id
-// columns of the activities and the assignments of an XER file.
+// makes the whole column), then of two passes reading every record's value, for date, id and
+// number columns of the activities and the assignments of an XER file.
 //
 //   columns_bench FILE   ->   {"file": ..., "columns": [{"table": "TASK", "field": 74, ...}]}
 #include <cstdio>
@@ -50,11 +50,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Start, Finish and Planned Start of activities; Start, Planned Start and Cost Account of
-    // assignments.
+    // assignments; then numbers: an activity's Original Duration (with its calendar's hours),
+    // Budgeted Labor Units and Activity Status, an assignment's Remaining Units and Actual Cost.
     const std::string columns[] = {
         Measure("TASK", doc.activities, 74),       Measure("TASK", doc.activities, 62),
         Measure("TASK", doc.activities, 66),       Measure("TASKRSRC", doc.assignments, 660),
         Measure("TASKRSRC", doc.assignments, 666), Measure("TASKRSRC", doc.assignments, 646),
+        Measure("TASK", doc.activities, 79),       Measure("TASK", doc.activities, 184),
+        Measure("TASK", doc.activities, 123),      Measure("TASKRSRC", doc.assignments, 719),
+        Measure("TASKRSRC", doc.assignments, 650),
     };
     const std::string file(argv[1]);
     std::printf("{\n  \"file\": %s,\n  \"columns\": [\n",

@@ -50,7 +50,7 @@ s_val* Workbook(A& r, V A::WorkbookValues::*member) {
     return values ? &(values->*member) : nullptr;
 }
 
-/// An id or date of the assignment, from its document's column of that field.
+/// A compact field of the assignment, from its document's column of that field.
 template <class Cell, Cell A::*Member>
 s_val* AssignmentColumn(A& r) {
     Document* doc = r.document;
@@ -73,11 +73,11 @@ const FieldDispatch<A>& Dispatch() {
         FieldTable::Assignment, 642, 721,
         {
             KESTREL_ASSIGNMENT_COLUMN(IdCell, acct_id),
-            KESTREL_FIELD(A, act_ot_cost),
-            KESTREL_FIELD(A, act_reg_cost),
-            KESTREL_FIELD(A, act_this_per_cost),
-            KESTREL_FIELD(A, target_cost),
-            KESTREL_FIELD(A, remain_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, act_ot_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, act_reg_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, act_this_per_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, target_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, remain_cost),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, act_end_date),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, act_start_date),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, target_end_date),
@@ -86,39 +86,39 @@ const FieldDispatch<A>& Dispatch() {
             KESTREL_ASSIGNMENT_COLUMN(DateCell, restart_date),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, rem_late_end_date),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, rem_late_start_date),
-            KESTREL_FIELD(A, target_lag_drtn_hr_cnt),
+            KESTREL_ASSIGNMENT_COLUMN(DurCell, target_lag_drtn_hr_cnt),
             KESTREL_FIELD(A, create_user),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, create_date),
-            KESTREL_FIELD(A, target_qty_per_hr),
-            KESTREL_FIELD(A, cost_qty_link_flag),
-            KESTREL_FIELD(A, rollup_dates_flag),
-            KESTREL_FIELD(A, ot_factor),
-            KESTREL_FIELD(A, cost_per_qty),
-            KESTREL_FIELD(A, skill_level),
-            KESTREL_FIELD(A, cost_per_qty_source_type),
-            KESTREL_FIELD(A, rate_type),
-            KESTREL_FIELD(A, remain_qty_per_hr),
-            KESTREL_FIELD(A, rsrc_type),
-            KESTREL_FIELD(A, act_ot_qty),
-            KESTREL_FIELD(A, act_reg_qty),
-            KESTREL_FIELD(A, act_this_per_qty),
-            KESTREL_FIELD(A, target_qty),
-            KESTREL_FIELD(A, remain_qty),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, target_qty_per_hr),
+            KESTREL_ASSIGNMENT_COLUMN(FlagCell, cost_qty_link_flag),
+            KESTREL_ASSIGNMENT_COLUMN(FlagCell, rollup_dates_flag),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_double>, ot_factor),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, cost_per_qty),
+            KESTREL_ASSIGNMENT_COLUMN(CodeCell<s_proficiency_level>, skill_level),
+            KESTREL_ASSIGNMENT_COLUMN(CodeCell<s_rate_source>, cost_per_qty_source_type),
+            KESTREL_ASSIGNMENT_COLUMN(CodeCell<s_rate_type>, rate_type),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, remain_qty_per_hr),
+            KESTREL_ASSIGNMENT_COLUMN(CodeCell<s_resource_type>, rsrc_type),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, act_ot_qty),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, act_reg_qty),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, act_this_per_qty),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, target_qty),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, remain_qty),
             // Derived.
-            KESTREL_FIELD(A, act_cost),
-            KESTREL_FIELD(A, total_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, act_cost),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, total_cost),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, end_date),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, start_date),
-            KESTREL_FIELD(A, act_drtn_hr_cnt),
-            KESTREL_FIELD(A, total_drtn_hr_cnt),
-            KESTREL_FIELD(A, target_drtn_hr_cnt),
-            KESTREL_FIELD(A, remain_drtn_hr_cnt),
-            KESTREL_FIELD(A, effort_complete_pct),
-            KESTREL_FIELD(A, act_qty),
-            KESTREL_FIELD(A, total_qty),
+            KESTREL_ASSIGNMENT_COLUMN(DurCell, act_drtn_hr_cnt),
+            KESTREL_ASSIGNMENT_COLUMN(DurCell, total_drtn_hr_cnt),
+            KESTREL_ASSIGNMENT_COLUMN(DurCell, target_drtn_hr_cnt),
+            KESTREL_ASSIGNMENT_COLUMN(DurCell, remain_drtn_hr_cnt),
+            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_percent>, effort_complete_pct),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, act_qty),
+            KESTREL_ASSIGNMENT_COLUMN(UnitCell, total_qty),
         },
         {
-            {676, [](A& r) -> s_val* { return &r.relag_drtn_hr_cnt; }},
+            {676, &AssignmentColumn<DurCell, &A::relag_drtn_hr_cnt>},
             {644, [](A& r) -> s_val* { return &r.resource_id_name; }},
             {647, [](A& r) -> s_val* { return &r.curve_name; }},
             {657,
@@ -131,13 +131,13 @@ const FieldDispatch<A>& Dispatch() {
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
             // The activity's values.
             {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
-            {643, [](A& r) -> s_val* { return r.activity ? &r.activity->status_code : nullptr; }},
+            {643, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(123) : nullptr; }},
             {661, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(62) : nullptr; }},
             {662, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(74) : nullptr; }},
             {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
             {681,
              [](A& r) -> s_val* {
-                 return r.activity ? &r.activity->auto_compute_act_flag : nullptr;
+                 return r.activity ? r.activity->GetValue(127) : nullptr;
              }},
             {698,
              [](A& r) -> s_val* {
@@ -287,16 +287,17 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
 
     // Display kinds: units per time and prices, then material quantities with their unit.
-    s_unit* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &act_qty,
-                                  &total_qty,  &target_qty,  &remain_qty};
+    UnitCell* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &act_qty,
+                                    &total_qty,  &target_qty,  &remain_qty};
     target_qty_per_hr.SetKind(s_unit::kWorkPerTime);
     remain_qty_per_hr.SetKind(s_unit::kWorkPerTime);
     cost_per_qty.SetKind(s_unit::kPricePerHour);
+    // Applied to compact cells and to the workbook block's value objects alike.
     const auto forEachUnit = [&](auto&& apply) {
         apply(target_qty_per_hr);
         apply(remain_qty_per_hr);
         apply(cost_per_qty);
-        for (s_unit* q : quantities) apply(*q);
+        for (UnitCell* q : quantities) apply(*q);
         if (m_workbook) {
             apply(m_workbook->staffed_remain_qty);
             apply(m_workbook->unstaffed_remain_qty);
@@ -306,18 +307,18 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         target_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
         remain_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
         cost_per_qty.SetKind(s_unit::kPricePerUnit);
-        for (s_unit* q : quantities) q->SetKind(s_unit::kQuantity);
+        for (UnitCell* q : quantities) q->SetKind(s_unit::kQuantity);
         if (m_workbook) {
             m_workbook->staffed_remain_qty.SetKind(s_unit::kQuantity);
             m_workbook->unstaffed_remain_qty.SetKind(s_unit::kQuantity);
         }
         if (resource->unit) {
             const std::wstring suffix = resource->unit->unit_abbrev.to_string();
-            forEachUnit([&](s_unit& u) { u.set_suffix(suffix); });
+            forEachUnit([&](auto& u) { u.set_suffix(suffix); });
         }
     }
     if (role && rsrc_type.value() == kMaterial)
-        forEachUnit([](s_unit& u) { u.SetKind(s_unit::kNoNumber); });
+        forEachUnit([](auto& u) { u.SetKind(s_unit::kNoNumber); });
 
     if (!dataDate.is_null()) data_date = dataDate;
 }

@@ -127,7 +127,8 @@ public:
     /// True when the record holds no memory of its own, so closing may skip its destructor.
     bool OwnsNothing() const noexcept;
 
-    // Columns of the file.
+    // Columns of the file. Numbers, codes and flags sit in compact cells of one-byte alignment;
+    // their value objects come from the document's column store on first read.
     IdCell taskrsrc_id;
     IdCell task_id;
     IdCell proj_id;
@@ -135,24 +136,24 @@ public:
     IdCell acct_id;
     IdCell rsrc_id;
     IdCell curv_id;
-    s_resource_type rsrc_type{0};
-    s_bool cost_qty_link_flag{false};
-    s_proficiency_level skill_level{0, true};
-    s_unit remain_qty;
-    s_unit target_qty;
-    s_unit remain_qty_per_hr;
-    s_dur target_lag_drtn_hr_cnt;
-    s_unit target_qty_per_hr;
-    s_unit act_ot_qty;
-    s_unit act_reg_qty;
-    s_dur relag_drtn_hr_cnt;
+    CodeCell<s_resource_type> rsrc_type{0};
+    FlagCell cost_qty_link_flag{false};
+    CodeCell<s_proficiency_level> skill_level{0, true};
+    UnitCell remain_qty;
+    UnitCell target_qty;
+    UnitCell remain_qty_per_hr;
+    DurCell target_lag_drtn_hr_cnt;
+    UnitCell target_qty_per_hr;
+    UnitCell act_ot_qty;
+    UnitCell act_reg_qty;
+    DurCell relag_drtn_hr_cnt;
     /// Missing when the file leaves it empty.
-    s_double ot_factor;
-    s_unit cost_per_qty;
-    s_cost target_cost;
-    s_cost act_reg_cost;
-    s_cost act_ot_cost;
-    s_cost remain_cost;
+    NumberCell<s_double> ot_factor;
+    UnitCell cost_per_qty;
+    NumberCell<s_cost> target_cost;
+    NumberCell<s_cost> act_reg_cost;
+    NumberCell<s_cost> act_ot_cost;
+    NumberCell<s_cost> remain_cost;
     DateCell act_start_date;
     DateCell act_end_date;
     DateCell restart_date;
@@ -162,27 +163,27 @@ public:
     DateCell rem_late_start_date;
     DateCell rem_late_end_date;
     s_string guid;
-    s_rate_type rate_type{0};
-    s_cost act_this_per_cost;
-    s_unit act_this_per_qty;
-    s_bool rollup_dates_flag{true};
-    s_rate_source cost_per_qty_source_type{1};
+    CodeCell<s_rate_type> rate_type{0};
+    NumberCell<s_cost> act_this_per_cost;
+    UnitCell act_this_per_qty;
+    FlagCell rollup_dates_flag{true};
+    CodeCell<s_rate_source> cost_per_qty_source_type{1};
     DateCell create_date;
     s_string create_user;
 
     // Derived after loading (or imported from a workbook).
-    s_cost act_cost{0.0};
-    s_cost total_cost{0.0};
-    s_unit act_qty{0.0, s_unit::kWork};
-    s_unit total_qty{0.0, s_unit::kWork};
+    NumberCell<s_cost> act_cost{s_cost(0.0)};
+    NumberCell<s_cost> total_cost{s_cost(0.0)};
+    UnitCell act_qty{0.0, s_unit::kWork};
+    UnitCell total_qty{0.0, s_unit::kWork};
     DateCell start_date{int64_t(0)};
     DateCell end_date{int64_t(0)};
-    s_dur act_drtn_hr_cnt{0.0};
-    s_dur total_drtn_hr_cnt{0.0};
-    s_dur target_drtn_hr_cnt{0.0};
-    s_dur remain_drtn_hr_cnt{0.0};
+    DurCell act_drtn_hr_cnt{0.0};
+    DurCell total_drtn_hr_cnt{0.0};
+    DurCell target_drtn_hr_cnt{0.0};
+    DurCell remain_drtn_hr_cnt{0.0};
     /// Missing when the assignment has no units at all.
-    s_percent effort_complete_pct{0.0};
+    NumberCell<s_percent> effort_complete_pct{s_percent(0.0)};
     /// "short name.name" of the resource.
     s_string resource_id_name;
     s_string curve_name;

@@ -1,5 +1,5 @@
 #pragma once
-// The value objects of a document's compact fields (IdCell, DateCell), made on first read a whole
+// The value objects of a document's compact fields (the cells of compact_cells.h), made on first read a whole
 // column (one field of one table) at a time, so that sorting or filtering a column pays once.
 // Columns are made only once the document is complete (Seal, at the end of a load); they are read
 // from any thread and made once. Before that, and for records outside a document, each read makes
@@ -25,7 +25,7 @@ namespace kestrel::document {
 class ColumnStore {
 public:
     /// Column numbers are the same in every document; a program has far fewer compact fields.
-    static constexpr uint32_t kMaxColumns = 96;
+    static constexpr uint32_t kMaxColumns = 256;
 
     ColumnStore() = default;
     ~ColumnStore();
@@ -104,30 +104,45 @@ private:
 
 /// The value object of a compact member of record `r`, which stands at `row` of `list` in the
 /// document whose store is `store` (both null for a record outside a document).
-template <class R, class Cell, Cell R::*Member>
+/// `Finish`, when given, completes each value object from the record's links (an activity's
+/// calendar hours); it must give the same result for the same record every time.
+template <class R, class Cell, Cell R::*Member,
+          void (*Finish)(const R&, typename Cell::ValueType&) = nullptr>
 s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
                           size_t row) {
-    using V = typename Cell::Value;
+    using V = typename Cell::ValueType;
+    const auto made = [](const R& record) {
+        V v = (record.*Member).ToValue();
+        if constexpr (Finish != nullptr) Finish(record, v);
+        return v;
+    };
     static const uint32_t column = ColumnStore::NewColumnNumber();
     if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
-        std::vector<V>* values = store->template Column<V>(column, [list](std::vector<V>& out) {
+        std::vector<V>* values = store->template Column<V>(column, [list, &made](std::vector<V>& out) {
             const size_t rows = list->size();
             out.reserve(rows);
             // One cache miss per record: ask for records a few rows ahead while making this one.
             constexpr size_t kAhead = 16;
             for (size_t k = 0; k < rows; ++k) {
                 if (k + kAhead < rows) __builtin_prefetch(&((*(*list)[k + kAhead]).*Member));
-                out.push_back(((*(*list)[k]).*Member).ToValue());
+                out.push_back(made(*(*list)[k]));
             }
         });
         if (values && row < values->size()) {
             V& value = (*values)[row];
             // A field written after the load would show its old value here.
-            assert((r.*Member).Holds(value));
+            if constexpr (Finish == nullptr) {
+                assert((r.*Member).Holds(value));
+            } else {
+                // What Finish added was taken once, from the links the record had then; the
+                // number and null mark are still the field's.
+                assert(SameBits(value.as_double(), (r.*Member).as_double()) &&
+                       value.is_null() == (r.*Member).is_null());
+            }
             return &value;
         }
     }
-    return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, (r.*Member).ToValue());
+    return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, made(r));
 }
 
 }  // namespace kestrel::document

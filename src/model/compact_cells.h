@@ -8,18 +8,24 @@
 //   DateCell d;                  // null, as s_date() is
 //   d = s_date(86400);           // the blank mark stays the target's, as with s_date
 //   s_date v = d;                // a value object with every mark
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
+#include "values/s_codes.h"
+#include "values/s_cost.h"
 #include "values/s_date.h"
+#include "values/s_dur.h"
 #include "values/s_number.h"
+#include "values/s_unit.h"
 
 namespace kestrel::document {
 
 /// An id or count of 32 bits, or none: five bytes, packed so that a record's ids sit close.
 class __attribute__((packed)) IdCell {
 public:
-    using Value = s_unsigned_long;
+    using ValueType = s_unsigned_long;
 
     /// None, as s_unsigned_long() is.
     constexpr IdCell() noexcept = default;
@@ -56,7 +62,7 @@ private:
 /// the low byte and the seconds the rest. Seconds beyond about a billion years saturate there.
 class DateCell {
 public:
-    using Value = s_date;
+    using ValueType = s_date;
 
     /// The null date (seconds 0), as s_date() is.
     constexpr DateCell() noexcept = default;
@@ -150,5 +156,308 @@ private:
 };
 
 static_assert(sizeof(IdCell) == 5 && sizeof(DateCell) == 8, "records hold many of these");
+
+/// The bits of two numbers are the same (NaN equal to itself, -0 apart from 0).
+inline bool SameBits(double a, double b) noexcept {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+/// A floating number with the null mark, and the blank mark where the value class has one: costs
+/// (s_cost), plain numbers (s_double) and percentages (s_percent). Nine bytes.
+template <class V>
+class __attribute__((packed)) NumberCell {
+    static constexpr bool kHasBlank = !std::is_same_v<V, s_percent>;
+
+public:
+    using ValueType = V;
+
+    /// Missing, as V() is.
+    NumberCell() noexcept : NumberCell(V()) {}
+    NumberCell(const V& value) noexcept  // NOLINT: takes value objects in place
+        : m_value(value.as_double()), m_marks(MarksOf(value)) {}
+
+    double value() const noexcept { return m_value; }
+    double amount() const noexcept { return m_value; }
+    double as_double() const noexcept { return m_value; }
+    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    void set_null(bool on) noexcept { m_marks = uint8_t(on ? m_marks | kNull : m_marks & ~kNull); }
+    bool is_blank() const noexcept { return (m_marks & kBlank) != 0; }
+    void set_blank(bool on) noexcept
+        requires kHasBlank
+    {
+        m_marks = uint8_t(on ? m_marks | kBlank : m_marks & ~kBlank);
+    }
+
+    V ToValue() const noexcept {
+        V v(m_value);
+        v.set_null(is_null());
+        if constexpr (kHasBlank) v.set_blank(is_blank());
+        return v;
+    }
+    operator V() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const V& v) const noexcept {
+        return SameBits(v.as_double(), m_value) && MarksOf(v) == m_marks;
+    }
+
+private:
+    static constexpr uint8_t kNull = 1;
+    static constexpr uint8_t kBlank = 2;
+    static uint8_t MarksOf(const V& v) noexcept {
+        uint8_t marks = v.is_null() ? kNull : 0;
+        if constexpr (kHasBlank)
+            if (v.is_blank()) marks |= kBlank;
+        return marks;
+    }
+
+    double m_value;
+    uint8_t m_marks;
+};
+
+/// A unit value (s_unit): the number, its display kind, marks and interned factors-and-suffix
+/// number. Fourteen bytes.
+class __attribute__((packed)) UnitCell {
+public:
+    using ValueType = s_unit;
+
+    /// Empty, as s_unit() is.
+    UnitCell() noexcept : UnitCell(s_unit()) {}
+    UnitCell(double value, int kind) noexcept : UnitCell(s_unit(value, kind)) {}
+    UnitCell(const s_unit& value) noexcept  // NOLINT: takes value objects in place
+        : m_value(value.Value()),
+          m_style(value.StyleNumber()),
+          m_marks(MarksOf(value)),
+          m_kind(int8_t(value.Kind())) {}
+
+    double Value() const noexcept { return m_value; }
+    double as_double() const noexcept { return m_value; }
+    void SetValue(double value) noexcept { m_value = value; }
+    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    void set_null(bool on) noexcept { SetMark(kNull, on); }
+    bool IsBlank() const noexcept { return (m_marks & kBlank) != 0; }
+    void SetBlank(bool on) noexcept { SetMark(kBlank, on); }
+    bool FactorsFromCalendar() const noexcept { return (m_marks & kFromCalendar) != 0; }
+    void SetFactorsFromCalendar(bool on) noexcept { SetMark(kFromCalendar, on); }
+    int Kind() const noexcept { return m_kind; }
+    void SetKind(int kind) noexcept { m_kind = int8_t(s_unit(0.0, kind).Kind()); }
+    const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
+    /// The unit text of kinds 1, 3 and 5; empty by default.
+    const std::wstring& Suffix() const noexcept {
+        static const std::wstring none;
+        const std::wstring* suffix = UnitStyleAt(m_style).suffix;
+        return suffix ? *suffix : none;
+    }
+    void set_suffix(std::wstring suffix) {
+        s_unit v = ToValue();
+        v.set_suffix(std::move(suffix));
+        m_style = v.StyleNumber();
+    }
+    void SetFactors(double day, double week, double month, double year) {
+        s_unit v = ToValue();
+        v.SetFactors(day, week, month, year);
+        m_style = v.StyleNumber();
+    }
+
+    s_unit ToValue() const noexcept {
+        s_unit v(m_value, m_kind);
+        v.set_null(is_null());
+        v.SetBlank(IsBlank());
+        v.SetFactorsFromCalendar(FactorsFromCalendar());
+        v.SetStyleNumber(m_style);
+        return v;
+    }
+    operator s_unit() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const s_unit& v) const noexcept {
+        return SameBits(v.Value(), m_value) && v.StyleNumber() == m_style &&
+               MarksOf(v) == m_marks && v.Kind() == m_kind;
+    }
+
+private:
+    static constexpr uint8_t kNull = 1;
+    static constexpr uint8_t kBlank = 2;
+    static constexpr uint8_t kFromCalendar = 4;
+    static uint8_t MarksOf(const s_unit& v) noexcept {
+        return uint8_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
+                       (v.FactorsFromCalendar() ? kFromCalendar : 0));
+    }
+    void SetMark(uint8_t mark, bool on) noexcept {
+        m_marks = uint8_t(on ? m_marks | mark : m_marks & ~mark);
+    }
+
+    double m_value;
+    uint32_t m_style;
+    uint8_t m_marks;
+    int8_t m_kind;
+};
+
+/// A duration (s_dur): hours, marks and interned factors number. Thirteen bytes.
+class __attribute__((packed)) DurCell {
+public:
+    using ValueType = s_dur;
+
+    /// Empty, as s_dur() is.
+    DurCell() noexcept : DurCell(s_dur()) {}
+    explicit DurCell(double hours) noexcept : DurCell(s_dur(hours)) {}
+    DurCell(const s_dur& value) noexcept  // NOLINT: takes value objects in place
+        : m_hours(value.Hours()), m_style(value.StyleNumber()), m_marks(MarksOf(value)) {}
+
+    double Hours() const noexcept { return m_hours; }
+    double as_double() const noexcept { return m_hours; }
+    void SetHours(double hours) noexcept { m_hours = hours; }
+    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    void set_null(bool on) noexcept { SetMark(kNull, on); }
+    bool IsBlank() const noexcept { return (m_marks & kBlank) != 0; }
+    void SetBlank(bool on) noexcept { SetMark(kBlank, on); }
+    bool FactorsFromCalendar() const noexcept { return (m_marks & kFromCalendar) != 0; }
+    void SetFactorsFromCalendar(bool on) noexcept { SetMark(kFromCalendar, on); }
+    const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
+    void SetFactors(double day, double week, double month, double year) {
+        s_dur v = ToValue();
+        v.SetFactors(day, week, month, year);
+        m_style = v.StyleNumber();
+    }
+
+    s_dur ToValue() const noexcept {
+        s_dur v(m_hours);
+        v.set_null(is_null());
+        v.SetBlank(IsBlank());
+        v.SetFactorsFromCalendar(FactorsFromCalendar());
+        v.SetStyleNumber(m_style);
+        return v;
+    }
+    operator s_dur() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const s_dur& v) const noexcept {
+        return SameBits(v.Hours(), m_hours) && v.StyleNumber() == m_style && MarksOf(v) == m_marks;
+    }
+
+private:
+    static constexpr uint8_t kNull = 1;
+    static constexpr uint8_t kBlank = 2;
+    static constexpr uint8_t kFromCalendar = 4;
+    static uint8_t MarksOf(const s_dur& v) noexcept {
+        return uint8_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
+                       (v.FactorsFromCalendar() ? kFromCalendar : 0));
+    }
+    void SetMark(uint8_t mark, bool on) noexcept {
+        m_marks = uint8_t(on ? m_marks | mark : m_marks & ~mark);
+    }
+
+    double m_hours;
+    uint32_t m_style;
+    uint8_t m_marks;
+};
+
+/// An enumerated code (the classes of s_codes.h): the number as given and the null mark. Five
+/// bytes: a workbook may give any number, which shows empty text but is kept.
+template <class V>
+class __attribute__((packed)) CodeCell {
+public:
+    using ValueType = V;
+
+    constexpr explicit CodeCell(int32_t value, bool null = false) noexcept
+        : m_value(value), m_null(null ? 1 : 0) {}
+    CodeCell(const V& value) noexcept  // NOLINT: takes value objects in place
+        : m_value(value.value()), m_null(value.is_null() ? 1 : 0) {}
+
+    int32_t value() const noexcept { return m_value; }
+    bool is_null() const noexcept { return m_null != 0; }
+    void set_null(bool on) noexcept { m_null = on ? 1 : 0; }
+
+    V ToValue() const noexcept { return V(m_value, m_null != 0); }
+    operator V() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const V& v) const noexcept {
+        return v.value() == m_value && v.is_null() == is_null();
+    }
+
+private:
+    int32_t m_value;
+    uint8_t m_null;
+};
+
+/// A yes/no flag (s_bool) and its null mark in one byte.
+class FlagCell {
+public:
+    using ValueType = s_bool;
+
+    /// Missing, as s_bool() is.
+    constexpr FlagCell() noexcept = default;
+    constexpr explicit FlagCell(bool value) noexcept : m_bits(value ? kYes : 0) {}
+    FlagCell(const s_bool& value) noexcept  // NOLINT: takes value objects in place
+        : m_bits(BitsOf(value)) {}
+
+    uint8_t value() const noexcept { return m_bits & kYes; }
+    bool as_bool() const noexcept { return (m_bits & kYes) != 0; }
+    bool is_null() const noexcept { return (m_bits & kNull) != 0; }
+    void set_null(bool on) noexcept { m_bits = uint8_t(on ? m_bits | kNull : m_bits & ~kNull); }
+
+    s_bool ToValue() const noexcept {
+        s_bool v(as_bool());
+        v.set_null(is_null());
+        return v;
+    }
+    operator s_bool() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const s_bool& v) const noexcept { return BitsOf(v) == m_bits; }
+
+private:
+    static constexpr uint8_t kYes = 1;
+    static constexpr uint8_t kNull = 2;
+    // s_bool keeps 0 or 1 only (it is made from a bool).
+    static uint8_t BitsOf(const s_bool& v) noexcept {
+        return uint8_t((v.value() ? kYes : 0) | (v.is_null() ? kNull : 0));
+    }
+
+    uint8_t m_bits = kNull;
+};
+
+/// A whole number (s_int) with its null and blank marks. Five bytes.
+class __attribute__((packed)) IntCell {
+public:
+    using ValueType = s_int;
+
+    /// Missing, as s_int() is.
+    IntCell() noexcept : IntCell(s_int()) {}
+    explicit IntCell(int32_t value) noexcept : m_value(value), m_marks(0) {}
+    IntCell(const s_int& value) noexcept  // NOLINT: takes value objects in place
+        : m_value(value.value()), m_marks(MarksOf(value)) {}
+
+    int32_t value() const noexcept { return m_value; }
+    int32_t as_long() const noexcept { return m_value; }
+    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    void set_null(bool on) noexcept { m_marks = uint8_t(on ? m_marks | kNull : m_marks & ~kNull); }
+    bool is_blank() const noexcept { return (m_marks & kBlank) != 0; }
+    void set_blank(bool on) noexcept {
+        m_marks = uint8_t(on ? m_marks | kBlank : m_marks & ~kBlank);
+    }
+
+    s_int ToValue() const noexcept {
+        s_int v(m_value);
+        v.set_null(is_null());
+        v.set_blank(is_blank());
+        return v;
+    }
+    operator s_int() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
+    std::wstring to_string() const { return ToValue().to_string(); }
+    bool Holds(const s_int& v) const noexcept {
+        return v.value() == m_value && MarksOf(v) == m_marks;
+    }
+
+private:
+    static constexpr uint8_t kNull = 1;
+    static constexpr uint8_t kBlank = 2;
+    static uint8_t MarksOf(const s_int& v) noexcept {
+        return uint8_t((v.is_null() ? kNull : 0) | (v.is_blank() ? kBlank : 0));
+    }
+
+    int32_t m_value;
+    uint8_t m_marks;
+};
+
+static_assert(sizeof(NumberCell<s_cost>) == 9 && sizeof(UnitCell) == 14 && sizeof(DurCell) == 13 &&
+                  sizeof(CodeCell<s_rate_type>) == 5 && sizeof(FlagCell) == 1 && sizeof(IntCell) == 5,
+              "records hold many of these");
 
 }  // namespace kestrel::document

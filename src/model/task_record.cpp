@@ -1,5 +1,6 @@
 #include "model/task_record.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "model/assignment_record.h"
@@ -64,13 +65,44 @@ void AddBaselineIds(FieldDispatch<TaskRecord>& d, std::integer_sequence<int, Ind
     (d.Set(uint32_t(First + Index), &BaselineValue<Slot, Index>), ...);
 }
 
-/// A date of the activity, from its document's column of that field.
-template <DateCell TaskRecord::*Member>
+/// Durations and units shown in days or weeks convert with the activity's calendar hours.
+template <class V>
+void WithCalendarFactors(const TaskRecord& r, V& value) {
+    if (r.calendar) TakeCalendarFactors(value, *r.calendar);
+}
+
+/// Durations and units other than the remaining float take the calendar's hours.
+template <auto Member>
+constexpr bool TakesCalendarHours() {
+    using Cell = std::remove_reference_t<decltype(std::declval<TaskRecord&>().*Member)>;
+    if constexpr (std::is_same_v<Cell, DurCell>)
+        return Member != &TaskRecord::remain_float_hr_cnt;
+    else
+        return std::is_same_v<Cell, UnitCell>;
+}
+
+/// A compact field of the activity, from its document's column of that field.
+template <auto Member>
 s_val* TaskColumn(TaskRecord& r) {
+    using Cell = std::remove_reference_t<decltype(r.*Member)>;
     Document* doc = r.document;
-    return CompactColumnValue<TaskRecord, DateCell, Member>(r, doc ? &doc->Columns() : nullptr,
-                                                            doc ? &doc->activities : nullptr,
-                                                            size_t(uint32_t(r.index.value())));
+    ColumnStore* store = doc ? &doc->Columns() : nullptr;
+    const auto* list = doc ? &doc->activities : nullptr;
+    const size_t row = size_t(uint32_t(r.index.value()));
+    if constexpr (TakesCalendarHours<Member>()) {
+        // Until the load completes the member itself takes the hours on its first read, so later
+        // reads keep them whatever the calendar says then; columns are made from that.
+        if (r.calendar && !(store && store->Sealed()) && !(r.*Member).FactorsFromCalendar()) {
+            typename Cell::ValueType value = r.*Member;
+            TakeCalendarFactors(value, *r.calendar);
+            r.*Member = value;
+        }
+        return CompactColumnValue<TaskRecord, Cell, Member,
+                                  &WithCalendarFactors<typename Cell::ValueType>>(r, store, list,
+                                                                                  row);
+    } else {
+        return CompactColumnValue<TaskRecord, Cell, Member>(r, store, list, row);
+    }
 }
 
 #define KESTREL_TASK_COLUMN(member) \
@@ -87,10 +119,10 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
         FieldDispatch<TaskRecord> d(
             FieldTable::Activity, 6, 562,
             {
-                KESTREL_FIELD(TaskRecord, step_cnt),
-                KESTREL_FIELD(TaskRecord, step_complete_cnt),
-                KESTREL_FIELD(TaskRecord, step_active_cnt),
-                KESTREL_FIELD(TaskRecord, step_notstarted_cnt),
+                KESTREL_TASK_COLUMN(step_cnt),
+                KESTREL_TASK_COLUMN(step_complete_cnt),
+                KESTREL_TASK_COLUMN(step_active_cnt),
+                KESTREL_TASK_COLUMN(step_notstarted_cnt),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_expense_cost),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_work_cost),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_mat_cost),
@@ -155,13 +187,13 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_TASK_COLUMN(cstr_date2),
                 KESTREL_TASK_COLUMN(start_date),
                 KESTREL_TASK_COLUMN(suspend_date),
-                KESTREL_FIELD(TaskRecord, act_drtn_hr_cnt),
-                KESTREL_FIELD(TaskRecord, total_drtn_hr_cnt),
-                KESTREL_FIELD(TaskRecord, free_float_hr_cnt),
-                KESTREL_FIELD(TaskRecord, target_drtn_hr_cnt),
-                KESTREL_FIELD(TaskRecord, remain_drtn_hr_cnt),
-                KESTREL_FIELD(TaskRecord, remain_float_hr_cnt),
-                KESTREL_FIELD(TaskRecord, total_float_hr_cnt),
+                KESTREL_TASK_COLUMN(act_drtn_hr_cnt),
+                KESTREL_TASK_COLUMN(total_drtn_hr_cnt),
+                KESTREL_TASK_COLUMN(free_float_hr_cnt),
+                KESTREL_TASK_COLUMN(target_drtn_hr_cnt),
+                KESTREL_TASK_COLUMN(remain_drtn_hr_cnt),
+                KESTREL_TASK_COLUMN(remain_float_hr_cnt),
+                KESTREL_TASK_COLUMN(total_float_hr_cnt),
                 KESTREL_SLOT_FIELD(var_drtn_hr_cnt, 1, var_drtn),
                 KESTREL_SLOT_FIELD(var_end_date_drtn_hr_cnt, 1, var_end_date_drtn),
                 KESTREL_SLOT_FIELD(var_start_date_drtn_hr_cnt, 1, var_start_date_drtn),
@@ -181,34 +213,34 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_BLOCK_FIELD(WorkbookValues, sv),
                 KESTREL_BLOCK_FIELD(WorkbookValues, vac),
                 KESTREL_FIELD(TaskRecord, task_fdbk),
-                KESTREL_FIELD(TaskRecord, rev_fdbk_flag),
+                KESTREL_TASK_COLUMN(rev_fdbk_flag),
                 KESTREL_FIELD(TaskRecord, task_code),
-                KESTREL_FIELD(TaskRecord, priority_type),
+                KESTREL_TASK_COLUMN(priority_type),
                 KESTREL_FIELD(TaskRecord, task_name),
-                KESTREL_FIELD(TaskRecord, status_code),
-                KESTREL_FIELD(TaskRecord, task_type),
+                KESTREL_TASK_COLUMN(status_code),
+                KESTREL_TASK_COLUMN(task_type),
                 KESTREL_FIELD(TaskRecord, create_user),
                 KESTREL_TASK_COLUMN(create_date),
-                KESTREL_FIELD(TaskRecord, auto_compute_act_flag),
-                KESTREL_FIELD(TaskRecord, critical_flag),
-                KESTREL_FIELD(TaskRecord, duration_type),
+                KESTREL_TASK_COLUMN(auto_compute_act_flag),
+                KESTREL_TASK_COLUMN(critical_flag),
+                KESTREL_TASK_COLUMN(duration_type),
                 KESTREL_FIELD(TaskRecord, update_user),
                 KESTREL_TASK_COLUMN(update_date),
-                KESTREL_FIELD(TaskRecord, lock_plan_flag),
-                KESTREL_FIELD(TaskRecord, driving_path_flag),
-                KESTREL_FIELD(TaskRecord, cstr_type),
-                KESTREL_FIELD(TaskRecord, cstr_type2),
+                KESTREL_TASK_COLUMN(lock_plan_flag),
+                KESTREL_TASK_COLUMN(driving_path_flag),
+                KESTREL_TASK_COLUMN(cstr_type),
+                KESTREL_TASK_COLUMN(cstr_type2),
                 KESTREL_FIELD(TaskRecord, resource_list),
                 KESTREL_FIELD(TaskRecord, role_code_list),
                 KESTREL_FIELD(TaskRecord, role_list),
-                KESTREL_FIELD(TaskRecord, float_path),
-                KESTREL_FIELD(TaskRecord, float_path_order),
-                KESTREL_FIELD(TaskRecord, row_count),
-                KESTREL_FIELD(TaskRecord, taskrsrc_cnt),
-                KESTREL_FIELD(TaskRecord, complete_cnt),
-                KESTREL_FIELD(TaskRecord, active_cnt),
-                KESTREL_FIELD(TaskRecord, notstarted_cnt),
-                KESTREL_FIELD(TaskRecord, complete_pct),
+                KESTREL_TASK_COLUMN(float_path),
+                KESTREL_TASK_COLUMN(float_path_order),
+                KESTREL_TASK_COLUMN(row_count),
+                KESTREL_TASK_COLUMN(taskrsrc_cnt),
+                KESTREL_TASK_COLUMN(complete_cnt),
+                KESTREL_TASK_COLUMN(active_cnt),
+                KESTREL_TASK_COLUMN(notstarted_cnt),
+                KESTREL_TASK_COLUMN(complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, cost_complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_pct_spent),
                 KESTREL_BLOCK_FIELD(WorkbookValues, drtn_complete_pct),
@@ -219,20 +251,20 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_BLOCK_FIELD(WorkbookValues, mat_cost_complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, equip_cost_complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, equip_complete_pct),
-                KESTREL_FIELD(TaskRecord, complete_pct_type),
+                KESTREL_TASK_COLUMN(complete_pct_type),
                 KESTREL_BLOCK_FIELD(WorkbookValues, perfm_complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, sched_complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, effort_complete_pct),
-                KESTREL_FIELD(TaskRecord, act_work_qty),
-                KESTREL_FIELD(TaskRecord, act_equip_qty),
-                KESTREL_FIELD(TaskRecord, act_this_per_work_qty),
-                KESTREL_FIELD(TaskRecord, act_this_per_equip_qty),
-                KESTREL_FIELD(TaskRecord, total_work_qty),
-                KESTREL_FIELD(TaskRecord, total_equip_qty),
-                KESTREL_FIELD(TaskRecord, target_work_qty),
-                KESTREL_FIELD(TaskRecord, target_equip_qty),
-                KESTREL_FIELD(TaskRecord, remain_work_qty),
-                KESTREL_FIELD(TaskRecord, remain_equip_qty),
+                KESTREL_TASK_COLUMN(act_work_qty),
+                KESTREL_TASK_COLUMN(act_equip_qty),
+                KESTREL_TASK_COLUMN(act_this_per_work_qty),
+                KESTREL_TASK_COLUMN(act_this_per_equip_qty),
+                KESTREL_TASK_COLUMN(total_work_qty),
+                KESTREL_TASK_COLUMN(total_equip_qty),
+                KESTREL_TASK_COLUMN(target_work_qty),
+                KESTREL_TASK_COLUMN(target_equip_qty),
+                KESTREL_TASK_COLUMN(remain_work_qty),
+                KESTREL_TASK_COLUMN(remain_equip_qty),
                 KESTREL_SLOT_FIELD(var_work_qty, 1, var_work_qty),
                 KESTREL_SLOT_FIELD(var_equip_qty, 1, var_equip_qty),
                 KESTREL_SLOT_FIELD(var_primary_work_qty, 2, var_work_qty),
@@ -250,7 +282,7 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 {554, &TaskColumn<&TaskRecord::act_progress_date>},
                 {562, [](TaskRecord& r) -> s_val* { return &r.resource_field562_list; }},
                 // Physical % Complete: its key names no member; the stored physical percent is it.
-                {175, [](TaskRecord& r) -> s_val* { return &r.phys_complete_pct; }},
+                {175, &TaskColumn<&TaskRecord::phys_complete_pct>},
                 {137, [](TaskRecord& r) -> s_val* { return &r.primary_resource_text; }},
                 {119,
                  [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},

@@ -109,36 +109,38 @@ public:
     TaskWorkbookValues& WorkbookValues();
     TaskWorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
 
-    // Columns of the file.
+    // Columns of the file. Ids, dates, numbers, codes and flags sit in compact cells; their value
+    // objects come from the document's column store on first read.
     IdCell task_id, proj_id, wbs_id, clndr_id, rsrc_id;
-    s_double est_wt;
-    s_percent phys_complete_pct;
-    s_bool rev_fdbk_flag, lock_plan_flag, auto_compute_act_flag, driving_path_flag;
-    s_percent_comlete_type complete_pct_type{0, true};
-    s_activity_type task_type{0, true};
-    s_duration_type duration_type{3, true};
-    s_review_status review_type{0, true};
-    s_activity_status status_code{0, true};
+    NumberCell<s_double> est_wt;
+    NumberCell<s_percent> phys_complete_pct;
+    FlagCell rev_fdbk_flag, lock_plan_flag, auto_compute_act_flag, driving_path_flag;
+    CodeCell<s_percent_comlete_type> complete_pct_type{0, true};
+    CodeCell<s_activity_type> task_type{0, true};
+    CodeCell<s_duration_type> duration_type{3, true};
+    CodeCell<s_review_status> review_type{0, true};
+    CodeCell<s_activity_status> status_code{0, true};
     s_string task_code, task_name, guid, tmpl_guid, update_user, create_user;
-    s_dur total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
-    s_unit act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
+    /// Durations and units are shown with the calendar's hours (see GetValue).
+    DurCell total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
+    UnitCell act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
         remain_equip_qty, act_this_per_work_qty, act_this_per_equip_qty;
     DateCell cstr_date, act_start_date, act_end_date, late_start_date, late_end_date,
         expect_end_date, early_start_date, early_end_date, restart_date, reend_date,
         target_start_date, target_end_date, review_end_date, rem_late_start_date, rem_late_end_date,
         cstr_date2, suspend_date, resume_date, external_early_start_date, external_late_end_date,
         update_date, create_date;
-    s_constraint_type cstr_type{0, true}, cstr_type2{0, true};
-    s_leveling_priority priority_type{2, true};
-    s_int float_path, float_path_order;
+    CodeCell<s_constraint_type> cstr_type{0, true}, cstr_type2{0, true};
+    CodeCell<s_leveling_priority> priority_type{2, true};
+    IntCell float_path, float_path_order;
 
     // Derived once after loading.
     DateCell start_date, end_date, act_progress_date;
-    s_dur act_drtn_hr_cnt, total_drtn_hr_cnt, remain_float_hr_cnt;
-    s_unit total_work_qty, total_equip_qty;
-    s_bool critical_flag;
-    s_int row_count, taskrsrc_cnt, complete_cnt, active_cnt, notstarted_cnt;
-    s_int step_cnt, step_complete_cnt, step_active_cnt, step_notstarted_cnt;
+    DurCell act_drtn_hr_cnt, total_drtn_hr_cnt, remain_float_hr_cnt;
+    UnitCell total_work_qty, total_equip_qty;
+    FlagCell critical_flag;
+    IntCell row_count, taskrsrc_cnt, complete_cnt, active_cnt, notstarted_cnt;
+    IntCell step_cnt, step_complete_cnt, step_active_cnt, step_notstarted_cnt;
     s_string resource_list, role_code_list, role_list;
     /// Codes of the predecessors and successors, joined when first read (GetValue 148 and 153):
     /// few activities are ever shown with them, and joining reaches every neighbour's record.
@@ -146,9 +148,9 @@ public:
     /// The resources' field-562 texts joined, and "short name.name" of the primary resource.
     s_string resource_field562_list, primary_resource_text;
     s_string task_fdbk;
-    s_percent complete_pct;
+    NumberCell<s_percent> complete_pct;
     /// Position in the document's activity list, from 0.
-    s_int index;
+    IntCell index;
 
     // Links, set once by linking; borrowed.
     Document* document = nullptr;

@@ -34,6 +34,9 @@ public:
     /// Whether the factors were taken from a calendar already; clear on construction.
     bool FactorsFromCalendar() const noexcept { return m_factorsFromCalendar != 0; }
     void SetFactorsFromCalendar(bool on) noexcept { m_factorsFromCalendar = on ? 1 : 0; }
+    /// The interned factors, for compact copies of the value.
+    uint32_t StyleNumber() const noexcept { return m_style; }
+    void SetStyleNumber(uint32_t style) noexcept { m_style = style; }
 
     double as_double() const override { return m_hours; }
     /// The hours in the duration unit of time, with the duration decimals and letter settings.

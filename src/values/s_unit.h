@@ -52,6 +52,9 @@ public:
     /// Whether the factors were taken from a calendar already; clear on construction.
     bool FactorsFromCalendar() const noexcept { return m_factorsFromCalendar != 0; }
     void SetFactorsFromCalendar(bool on) noexcept { m_factorsFromCalendar = on ? 1 : 0; }
+    /// The interned factors-and-suffix pair, for compact copies of the value.
+    uint32_t StyleNumber() const noexcept { return m_style; }
+    void SetStyleNumber(uint32_t style) noexcept { m_style = style; }
 
     double as_double() const override { return m_value; }
     /// The display text of the kind under the unit and duration settings.

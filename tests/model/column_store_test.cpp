@@ -1,4 +1,4 @@
-// Compact ids and dates and the value objects made from them a column at a time: the marks survive
+// Compact ids, dates, numbers, units, durations, codes and flags and the value objects made from them a column at a time: the marks survive
 // the round trip, a column is made once and keeps its addresses, reads show the field's current
 // value, and two threads may make the same column at once.
 #include "model/column_store.h"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -94,6 +95,88 @@ TEST(IdCell, IsNoneUntilSetAndKeepsEveryBitPattern) {
         EXPECT_EQ(id.value(), v);
         EXPECT_TRUE(id.Holds(id.ToValue()));
     }
+}
+
+TEST(NumberCells, KeepEveryMarkOfTheirValueObjects) {
+    // Costs and plain numbers: any mix of null and blank marks, and numbers bit for bit.
+    for (double x : {0.0, -0.0, 2.5, -1e300, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        for (int marks = 0; marks < 4; ++marks) {
+            SCOPED_TRACE(marks);
+            s_cost cost(x);
+            cost.set_null(marks & 1);
+            cost.set_blank(marks & 2);
+            const NumberCell<s_cost> costCell(cost);
+            EXPECT_TRUE(costCell.Holds(cost));
+            EXPECT_TRUE(costCell.Holds(costCell.ToValue()));
+            EXPECT_EQ(costCell.ToValue().to_string(), cost.to_string());
+            EXPECT_EQ(std::signbit(costCell.amount()), std::signbit(x));
+
+            s_double number(x);
+            number.set_null(marks & 1);
+            number.set_blank(marks & 2);
+            const NumberCell<s_double> numberCell(number);
+            EXPECT_TRUE(numberCell.Holds(numberCell.ToValue()));
+            EXPECT_EQ(numberCell.ToValue().is_blank(), bool(marks & 2));
+            EXPECT_EQ(numberCell.to_string(), number.to_string());
+        }
+    }
+    EXPECT_TRUE(NumberCell<s_double>().ToValue().is_blank());  // missing, as s_double() is
+    EXPECT_TRUE(NumberCell<s_percent>().is_null());
+    EXPECT_EQ(NumberCell<s_percent>(s_percent(50.0)).to_string(), s_percent(50.0).to_string());
+
+    // Units: kind (also one no kind lists), marks, and the interned factors and suffix.
+    s_unit unit(12.5, s_unit::kQuantity);
+    unit.SetFactors(7.5, 37.5, 150.0, 1800.0);
+    unit.set_suffix(L"m3");
+    unit.SetFactorsFromCalendar(true);
+    unit.SetBlank(true);
+    UnitCell unitCell(unit);
+    EXPECT_TRUE(unitCell.Holds(unit));
+    EXPECT_EQ(unitCell.Suffix(), L"m3");
+    EXPECT_EQ(unitCell.Factors().perDay, 7.5);
+    EXPECT_EQ(unitCell.ToValue().to_string(), unit.to_string());
+    unitCell.SetKind(1000);
+    unit.SetKind(1000);
+    EXPECT_EQ(unitCell.Kind(), unit.Kind());
+    unitCell.set_suffix(L"t");
+    EXPECT_EQ(unitCell.Factors().perDay, 7.5);  // a new suffix keeps the factors
+    EXPECT_TRUE(UnitCell().ToValue().IsBlank());
+
+    // Durations: hours, marks and factors.
+    s_dur dur(-16.0);
+    dur.SetFactors(10.0, 50.0, 200.0, 2400.0);
+    dur.SetFactorsFromCalendar(true);
+    const DurCell durCell(dur);
+    EXPECT_TRUE(durCell.Holds(dur));
+    EXPECT_EQ(durCell.ToValue().to_string(), dur.to_string());
+    EXPECT_TRUE(DurCell().IsBlank());
+    EXPECT_TRUE(DurCell().ToValue().is_null());
+}
+
+TEST(CodeAndFlagCells, KeepTheNumberAsGivenAndTheNullMark) {
+    for (int32_t code : {0, 2, -1, INT32_MAX, INT32_MIN}) {
+        for (bool null : {false, true}) {
+            const s_resource_type value(code, null);
+            const CodeCell<s_resource_type> cell(value);
+            EXPECT_TRUE(cell.Holds(value));
+            EXPECT_EQ(cell.ToValue().value(), code);
+            EXPECT_EQ(cell.ToValue().is_null(), null);
+            EXPECT_EQ(cell.to_string(), value.to_string());
+        }
+    }
+    for (bool yes : {false, true}) {
+        for (bool null : {false, true}) {
+            s_bool value(yes);
+            value.set_null(null);
+            const FlagCell cell(value);
+            EXPECT_TRUE(cell.Holds(value));
+            EXPECT_EQ(cell.ToValue().as_bool(), yes);
+            EXPECT_EQ(cell.ToValue().is_null(), null);
+            EXPECT_EQ(cell.to_string(), value.to_string());
+        }
+    }
+    EXPECT_TRUE(FlagCell().is_null());  // missing, as s_bool() is
+    EXPECT_FALSE(FlagCell(true).is_null());
 }
 
 /// A complete document of `count` activities whose Start is day k of the epoch.

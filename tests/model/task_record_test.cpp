@@ -18,12 +18,8 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
         const s_val* member;
     };
     const Case cases[] = {
-        {6, &task.step_cnt},
         {120, &task.task_code},
         {122, &task.task_name},
-        {123, &task.status_code},
-        {162, &task.complete_pct},
-        {175, &task.phys_complete_pct},  // Physical % Complete: its key names no member
         {148, &task.pred_list},
         {153, &task.succ_list},
         {137, &task.primary_resource_text},
@@ -33,6 +29,16 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(task.GetValue(c.id), c.member);
     }
+
+    // Numbers and codes are kept compact: each shows its own member's value, all different here.
+    task.step_cnt = s_int(7);
+    task.status_code = s_activity_status(2);
+    task.complete_pct = s_percent(12.5);
+    task.phys_complete_pct = s_percent(33.0);  // Physical % Complete: its key names no member
+    EXPECT_EQ(task.GetValue(6)->as_long(), 7);
+    EXPECT_EQ(task.GetValue(123)->as_long(), 2);
+    EXPECT_EQ(task.GetValue(162)->as_double(), 12.5);
+    EXPECT_EQ(task.GetValue(175)->as_double(), 33.0);
 
     // Dates are kept compact: each shows the seconds of its own member, all different here.
     struct DateCase {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "model/compact_cells.h"
 #include "model/record_arena.h"
@@ -178,6 +179,57 @@ inline void SetCode(Code& member, std::string_view bytes) {
 
 inline void SetHour(s_hour& member, std::string_view bytes) noexcept {
     member = s_hour(ShortWide(bytes).View());
+}
+
+/// Compact cells (numbers, units, durations, flags) take the conversions of their value class.
+template <class Cell>
+concept ValueCell = requires { typename Cell::ValueType; } && !std::is_base_of_v<s_val, Cell>;
+
+template <ValueCell Cell>
+inline void SetFlag(Cell& member, std::string_view bytes) noexcept {
+    typename Cell::ValueType v = member;
+    SetFlag(v, bytes);
+    member = v;
+}
+template <ValueCell Cell>
+inline void SetInt(Cell& member, std::string_view bytes) noexcept {
+    typename Cell::ValueType v = member;
+    SetInt(v, bytes);
+    member = v;
+}
+template <ValueCell Cell>
+inline void SetIntOrBlank(Cell& member, std::string_view bytes) noexcept {
+    typename Cell::ValueType v = member;
+    SetIntOrBlank(v, bytes);
+    member = v;
+}
+template <ValueCell Cell>
+inline void SetNumber(Cell& member, std::string_view bytes) noexcept {
+    typename Cell::ValueType v = member;
+    SetNumber(v, bytes);
+    member = v;
+}
+template <ValueCell Cell>
+inline void SetNumberOrMissing(Cell& member, std::string_view bytes) noexcept {
+    typename Cell::ValueType v = member;
+    SetNumberOrMissing(v, bytes);
+    member = v;
+}
+template <ValueCell Cell>
+inline void SetQuantity(Cell& member, std::string_view bytes, int kind) noexcept {
+    typename Cell::ValueType v = member;
+    SetQuantity(v, bytes, kind);
+    member = v;
+}
+template <ValueCell Cell>
+inline void SetQuantityOrMissing(Cell& member, std::string_view bytes, int kind) noexcept {
+    typename Cell::ValueType v = member;
+    SetQuantityOrMissing(v, bytes, kind);
+    member = v;
+}
+template <class V>
+inline void SetCode(CodeCell<V>& member, std::string_view bytes) {
+    member = V(ShortWide(bytes).View());
 }
 
 }  // namespace kestrel::document::xer

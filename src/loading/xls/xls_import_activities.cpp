@@ -37,16 +37,16 @@ enum class TaskOp : uint8_t {
 /// What one TASK column fills, resolved once before the rows are read.
 struct TaskColumn {
     TaskOp op = TaskOp::None;
-    s_bool TaskRecord::*flag = nullptr;
+    FlagCell TaskRecord::*flag = nullptr;
     s_cost TaskWorkbookValues::*cost = nullptr;
     DateCell TaskRecord::*date = nullptr;
-    s_percent TaskRecord::*percent = nullptr;
+    NumberCell<s_percent> TaskRecord::*percent = nullptr;
     s_percent TaskWorkbookValues::*workbookPercent = nullptr;
-    s_dur TaskRecord::*duration = nullptr;
-    s_unit TaskRecord::*quantity = nullptr;
+    DurCell TaskRecord::*duration = nullptr;
+    UnitCell TaskRecord::*quantity = nullptr;
     s_unit TaskWorkbookValues::*workbookQuantity = nullptr;
     s_string TaskRecord::*text = nullptr;
-    s_constraint_type TaskRecord::*constraint = nullptr;
+    CodeCell<s_constraint_type> TaskRecord::*constraint = nullptr;
     UdfTypeRecord* udfType = nullptr;
     ActivityCodeTypeRecord* codeType = nullptr;
     const std::vector<ActivityCodeRecord*>* rowCodes = nullptr;  // the code of each row
@@ -56,7 +56,7 @@ struct TaskColumn {
 using T = TaskRecord;
 using W = TaskWorkbookValues;
 
-constexpr Named<s_bool T::*> kFlags[] = {
+constexpr Named<FlagCell T::*> kFlags[] = {
     {"rev_fdbk_flag", &T::rev_fdbk_flag},
     {"lock_plan_flag", &T::lock_plan_flag},
     {"auto_compute_act_flag", &T::auto_compute_act_flag},
@@ -139,7 +139,7 @@ constexpr Named<DateCell T::*> kDates[] = {
     {"create_date", &T::create_date},
 };
 
-constexpr Named<s_percent T::*> kPercents[] = {
+constexpr Named<NumberCell<s_percent> T::*> kPercents[] = {
     {"complete_pct", &T::complete_pct},
     // The export names the stored physical percent by its field's key.
     {"calc_phys_complete_pct", &T::phys_complete_pct},
@@ -161,7 +161,7 @@ constexpr Named<s_percent W::*> kWorkbookPercents[] = {
     {"effort_complete_pct", &W::effort_complete_pct},
 };
 
-constexpr Named<s_dur T::*> kDurations[] = {
+constexpr Named<DurCell T::*> kDurations[] = {
     {"total_float_hr_cnt", &T::total_float_hr_cnt},
     {"free_float_hr_cnt", &T::free_float_hr_cnt},
     {"act_drtn_hr_cnt", &T::act_drtn_hr_cnt},
@@ -171,7 +171,7 @@ constexpr Named<s_dur T::*> kDurations[] = {
     {"remain_drtn_hr_cnt", &T::remain_drtn_hr_cnt},
 };
 
-constexpr Named<s_unit T::*> kQuantities[] = {
+constexpr Named<UnitCell T::*> kQuantities[] = {
     {"act_this_per_equip_qty", &T::act_this_per_equip_qty},
     {"act_this_per_work_qty", &T::act_this_per_work_qty},
     {"act_equip_qty", &T::act_equip_qty},

@@ -41,16 +41,16 @@ using AW = AssignmentRecord::WorkbookValues;
 /// What one TASKRSRC column fills, resolved once before the rows are read.
 struct AssignmentColumn {
     AssignmentOp op = AssignmentOp::None;
-    s_bool A::*flag = nullptr;
+    FlagCell A::*flag = nullptr;
     s_bool ResourceRecord::*resourceFlag = nullptr;
     s_string ResourceRecord::*resourceText = nullptr;
     DateCell A::*date = nullptr;
-    s_unit A::*units = nullptr;
+    UnitCell A::*units = nullptr;
     s_unit AW::*workbookUnits = nullptr;
     int unitKind = s_unit::kWork;
-    s_cost A::*cost = nullptr;
+    NumberCell<s_cost> A::*cost = nullptr;
     s_cost AW::*workbookCost = nullptr;
-    s_dur A::*duration = nullptr;
+    DurCell A::*duration = nullptr;
     bool calendar = false;  // rsrc__clndr_id
     bool curve = false;     // curv_id
 };
@@ -69,7 +69,7 @@ constexpr Named<DateCell A::*> kDates[] = {
     {"end_date", &A::end_date},
 };
 
-constexpr Named<s_unit A::*> kUnits[] = {
+constexpr Named<UnitCell A::*> kUnits[] = {
     {"target_qty_per_hr", &A::target_qty_per_hr},
     {"remain_qty_per_hr", &A::remain_qty_per_hr},
     {"cost_per_qty", &A::cost_per_qty},
@@ -82,14 +82,14 @@ constexpr Named<s_unit A::*> kUnits[] = {
     {"remain_qty", &A::remain_qty},
 };
 
-constexpr Named<s_cost A::*> kCosts[] = {
+constexpr Named<NumberCell<s_cost> A::*> kCosts[] = {
     {"act_cost", &A::act_cost},         {"act_ot_cost", &A::act_ot_cost},
     {"act_reg_cost", &A::act_reg_cost}, {"act_this_per_cost", &A::act_this_per_cost},
     {"total_cost", &A::total_cost},     {"target_cost", &A::target_cost},
     {"remain_cost", &A::remain_cost},
 };
 
-constexpr Named<s_dur A::*> kDurations[] = {
+constexpr Named<DurCell A::*> kDurations[] = {
     {"act_drtn_hr_cnt", &A::act_drtn_hr_cnt},
     {"total_drtn_hr_cnt", &A::total_drtn_hr_cnt},
     {"target_drtn_hr_cnt", &A::target_drtn_hr_cnt},

@@ -136,7 +136,7 @@ TEST(ActivityDerivation, TotalUnitsAndDurationsNeedingACalendar) {
         SCOPED_TRACE(std::string(c.code, c.code + 1));
         TaskRecord* t = doc.FindTaskByCode(s_string(c.code));
         ASSERT_NE(t, nullptr);
-        for (const s_unit* u : {&t->total_work_qty, &t->total_equip_qty}) {
+        for (const UnitCell* u : {&t->total_work_qty, &t->total_equip_qty}) {
             EXPECT_FALSE(u->is_null());
             EXPECT_FALSE(u->IsBlank());
             EXPECT_EQ(u->Kind(), s_unit::kWork);

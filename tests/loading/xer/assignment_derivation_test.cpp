@@ -357,7 +357,7 @@ TEST(AssignmentDerivation, MaterialQuantitiesShowTheirUnit) {
     materialRole.rsrc = "", materialRole.role = "5", materialRole.type = "RT_Mat";
     auto doc = Load({sand, materialRole});
     const AssignmentRecord& a = *doc->assignments[0];
-    for (const s_unit* q : {&a.act_qty, &a.total_qty, &a.act_reg_qty, &a.act_ot_qty, &a.target_qty,
+    for (const UnitCell* q : {&a.act_qty, &a.total_qty, &a.act_reg_qty, &a.act_ot_qty, &a.target_qty,
                             &a.remain_qty, &a.act_this_per_qty}) {
         EXPECT_EQ(q->Kind(), s_unit::kQuantity);
         EXPECT_EQ(q->Suffix(), L"t");
@@ -368,7 +368,7 @@ TEST(AssignmentDerivation, MaterialQuantitiesShowTheirUnit) {
     EXPECT_EQ(a.cost_per_qty.Suffix(), L"t");
 
     const AssignmentRecord& role = *doc->assignments[1];
-    for (const s_unit* q :
+    for (const UnitCell* q :
          {&role.act_qty, &role.cost_per_qty, &role.target_qty_per_hr, &role.remain_qty}) {
         EXPECT_EQ(q->Kind(), s_unit::kNoNumber);
     }

@@ -1,8 +1,9 @@
-// A loaded file's ids and dates are kept compact and shown through columns made after the load:
+// A loaded file's ids, dates and numbers are kept compact and shown through columns made after the load:
 // every date a view reads is its field's current value, and the load itself reads none.
 #include <gtest/gtest.h>
 
 #include "loading/xer/xer_document.h"
+#include "model/calendar_record.h"
 #include "model/document_dump.h"
 #include "test_files.h"
 
@@ -35,6 +36,58 @@ TEST(CompactColumns, AfterALoadEveryDateReadsItsFieldFromAColumn) {
     }
     // Every field of every table read once more: all from columns, none made one by one.
     EXPECT_FALSE(DumpDocument(doc).empty());
+    EXPECT_EQ(doc.Columns().LooseCount(), 0u);
+}
+
+/// The value object `v` answered for `cell`, which must be of the cell's value class.
+template <class Cell>
+bool Shows(const Cell& cell, const s_val* v) {
+    const auto* value = dynamic_cast<const typename Cell::ValueType*>(v);
+    return value && cell.Holds(*value);
+}
+
+TEST(CompactColumns, ActivityDurationsAndUnitsShowTheirCalendarsHours) {
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromFile(test::Fixture("generated_300.xer")));
+    size_t withCalendar = 0;
+    for (const auto& t : doc.activities) {
+        // Original Duration, Budgeted Labor Units; Remaining Float keeps the default hours.
+        const auto* duration = dynamic_cast<const s_dur*>(t->GetValue(79));
+        const auto* units = dynamic_cast<const s_unit*>(t->GetValue(184));
+        const auto* remainingFloat = dynamic_cast<const s_dur*>(t->GetValue(81));
+        ASSERT_TRUE(duration && units && remainingFloat);
+        EXPECT_DOUBLE_EQ(duration->Hours(), t->target_drtn_hr_cnt.Hours());
+        EXPECT_DOUBLE_EQ(units->Value(), t->target_work_qty.Value());
+        EXPECT_FALSE(remainingFloat->FactorsFromCalendar());
+        if (!t->calendar) continue;
+        ++withCalendar;
+        const double perDay = t->calendar->day_hr_cnt.as_double();
+        EXPECT_TRUE(duration->FactorsFromCalendar());
+        EXPECT_DOUBLE_EQ(duration->Factors().perDay, perDay);
+        EXPECT_DOUBLE_EQ(units->Factors().perDay, perDay);
+        EXPECT_EQ(t->GetValue(79), duration);  // the column's value, taken once
+    }
+    EXPECT_GT(withCalendar, 0u);
+    EXPECT_EQ(doc.Columns().LooseCount(), 0u);
+}
+
+TEST(CompactColumns, AssignmentNumbersAfterDerivationReadFromColumns) {
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromFile(test::Fixture("generated_300.xer")));
+    ASSERT_FALSE(doc.assignments.empty());
+    for (const auto& a : doc.assignments) {
+        // A file column, derived ones (totals, durations from the calendar, percentage), a
+        // price whose kind derivation sets, a code and a flag.
+        EXPECT_TRUE(Shows(a->remain_qty, a->GetValue(719)));
+        EXPECT_TRUE(Shows(a->act_cost, a->GetValue(650)));
+        EXPECT_TRUE(Shows(a->remain_drtn_hr_cnt, a->GetValue(675)));
+        EXPECT_TRUE(Shows(a->effort_complete_pct, a->GetValue(711)));
+        EXPECT_TRUE(Shows(a->cost_per_qty, a->GetValue(695)));
+        EXPECT_TRUE(Shows(a->ot_factor, a->GetValue(694)));
+        EXPECT_TRUE(Shows(a->rsrc_type, a->GetValue(704)));
+        EXPECT_TRUE(Shows(a->rollup_dates_flag, a->GetValue(687)));
+        EXPECT_EQ(a->GetValue(719), a->GetValue(719));
+    }
     EXPECT_EQ(doc.Columns().LooseCount(), 0u);
 }
 

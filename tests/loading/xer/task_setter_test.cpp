@@ -24,17 +24,17 @@ Probe Id(IdCell TaskRecord::*m) {
         return Seen{(t.*m).is_null(), false, double((t.*m).value())};
     };
 }
-Probe Duration(s_dur TaskRecord::*m) {
+Probe Duration(DurCell TaskRecord::*m) {
     return [m](const TaskRecord& t) {
         return Seen{(t.*m).is_null(), (t.*m).IsBlank(), (t.*m).Hours()};
     };
 }
-Probe Whole(s_int TaskRecord::*m) {
+Probe Whole(IntCell TaskRecord::*m) {
     return [m](const TaskRecord& t) {
         return Seen{(t.*m).is_null(), (t.*m).is_blank(), double((t.*m).value())};
     };
 }
-Probe Flag(s_bool TaskRecord::*m) {
+Probe Flag(FlagCell TaskRecord::*m) {
     return [m](const TaskRecord& t) {
         return Seen{(t.*m).is_null(), false, double((t.*m).value())};
     };

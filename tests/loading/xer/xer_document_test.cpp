@@ -111,7 +111,7 @@ TEST(XerDocument, PhysicalPercentCompleteIsTheStoredValue) {
         ASSERT_NE(task, nullptr);
         const s_val* value = task->GetValue(175);
         EXPECT_FALSE(IsMissing(*value));
-        EXPECT_EQ(value, &task->phys_complete_pct);
+        EXPECT_EQ(value->as_double(), task->phys_complete_pct.value());
         EXPECT_DOUBLE_EQ(value->as_double(), c.percent);
     }
 }

@@ -174,7 +174,7 @@ TEST(SetTaskrsrcField, CodesDatesAndOnDemandGroups) {
     SetTaskrsrcField(a, "ST_Custom", Code(TaskRsrcCol::cost_per_qty_source_type));
     SetTaskrsrcField(a, "N", Code(TaskRsrcCol::rollup_dates_flag));
     SetTaskrsrcField(a, "2012-04-20", Code(TaskRsrcCol::target_start_date));
-    EXPECT_EQ(a.GetValue(704), &a.rsrc_type);
+    EXPECT_TRUE(a.rsrc_type.Holds(dynamic_cast<const s_resource_type&>(*a.GetValue(704))));
     EXPECT_EQ(a.rsrc_type.value(), 2);
     EXPECT_EQ(a.cost_per_qty_source_type.value(), 0);
     EXPECT_FALSE(a.rollup_dates_flag.as_bool());
