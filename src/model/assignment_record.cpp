@@ -272,11 +272,15 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         relag_drtn_hr_cnt = s_dur(Hours(
             resource->calendar->WorkingMinutesBetweenCached(activity->restart_date, restart_date)));
     }
+    // Shared with the resource and the curve: most assignments repeat a few texts.
     if (resource) {
         resource_id_name = s_string();
-        AppendResourceIdName(resource_id_name, *resource);
+        resource_id_name.share(resource->IdName());
     }
-    if (curve) curve_name = curve->curv_name;
+    if (curve) {
+        curve_name.share(curve->curv_name);
+        curve_name.set_null(curve->curv_name.is_null());
+    }
     if (manual_curve) {
         curve_name.set_text(L"Manual");
         const CurveTexts& texts = GetCurveTexts();

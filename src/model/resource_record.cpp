@@ -14,6 +14,17 @@ namespace kestrel::document {
 ResourceRecord::ResourceRecord() = default;
 ResourceRecord::~ResourceRecord() = default;
 
+const s_string& ResourceRecord::IdName() {
+    if (!m_idNameMade) {
+        // Each part up to any NUL in it, as the texts were shown before they were shared.
+        m_idName.append(rsrc_short_name.text().c_str());
+        m_idName.append(L".");
+        m_idName.append(rsrc_name.text().c_str());
+        m_idNameMade = true;
+    }
+    return m_idName;
+}
+
 ResourceRecord::WorkbookValues& ResourceRecord::Workbook() {
     if (!m_workbook) m_workbook = std::make_unique<WorkbookValues>();
     return *m_workbook;

@@ -68,6 +68,10 @@ public:
     s_double ot_factor;
     s_unit def_qty_per_hr;
 
+    /// "short name.name", made on first use by the derivation (one thread) and shared by the
+    /// resource's assignments.
+    const s_string& IdName();
+
     // Derived after loading.
     s_string role_code_list;
     s_string role_list;
@@ -122,6 +126,8 @@ private:
     s_val* CurrentPrice(int number);
 
     std::unique_ptr<WorkbookValues> m_workbook;
+    s_string m_idName;
+    bool m_idNameMade = false;
 };
 
 }  // namespace kestrel::document

@@ -202,6 +202,16 @@ void s_string::borrow_bytes(std::string_view bytes) noexcept {
     m_data = bytes.data();
 }
 
+void s_string::share(const s_string& other) {
+    if (&other == this) return;
+    if (other.m_flags & (kWide | kInline)) {
+        Release();
+        CopyFrom(other);
+        return;
+    }
+    borrow_bytes(std::string_view(static_cast<const char*>(other.m_data), other.Size()));
+}
+
 void s_string::append(const wchar_t* text) {
     if (!text || !*text) return;
     const std::wstring_view add(text);

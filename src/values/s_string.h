@@ -97,6 +97,10 @@ public:
     /// Replaces the text with bytes kept where they are, without undoubling: they must stay
     /// unchanged for as long as this value lives. For loaders that pool the texts of a document.
     void borrow_bytes(std::string_view bytes) noexcept;
+    /// Replaces the text with the other value's, borrowing its bytes where they are not inside
+    /// it: the other value must outlive this one and keep its text. For texts that many records of
+    /// one document repeat. The null flag stays as it was.
+    void share(const s_string& other);
 
     /// Appends text as it is (no undoubling); a null pointer appends nothing.
     void append(const wchar_t* text);

@@ -246,6 +246,35 @@ TEST(TextValue, CopiesOfBorrowedTextOutliveItsBytes) {
     }
 }
 
+// Assignments share their resource's "short.name": only a text with a block of its own is
+// borrowed; short and wide texts are copied, so the sharer never reads storage that moves.
+TEST(TextValue, SharingBorrowsOnlyAnOwnedNarrowBlock) {
+    struct Case {
+        std::wstring text;
+        bool borrowed;
+    };
+    const Case cases[] = {{L"PLANNER.Jane Planner", true}, {L"ENG.Bob", false}, {L"", false},
+                          {L"ENG.\x20AC team", false}};
+    for (const Case& c : cases) {
+        auto source = std::make_unique<s_string>(c.text);
+        s_string shared;
+        shared.set_null(true);
+        shared.share(*source);
+        EXPECT_EQ(shared.text(), c.text);
+        EXPECT_TRUE(shared.is_null());  // the null flag is the sharer's own
+        if (c.borrowed) {
+            EXPECT_FALSE(shared.owns_block());
+        }
+        EXPECT_EQ(shared.view().data() == source->view().data(), c.borrowed) << shared.text();
+        s_string copy(shared);  // a copy owns what it holds
+        source.reset();
+        EXPECT_EQ(copy.text(), c.text);
+        if (!c.borrowed) {
+            EXPECT_EQ(shared.text(), c.text);
+        }
+    }
+}
+
 TEST(TextValue, KeepsNarrowWhileEveryCharacterFitsAByte) {
     s_string value;
     value.set_text(L"caf\x00E9 au lait");
