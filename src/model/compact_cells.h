@@ -214,9 +214,46 @@ private:
     uint8_t m_marks;
 };
 
+/// The null, blank and from-calendar marks of units and durations, in one byte.
+class __attribute__((packed)) HourMarks {
+public:
+    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    void set_null(bool on) noexcept { SetMark(kNull, on); }
+    bool IsBlank() const noexcept { return (m_marks & kBlank) != 0; }
+    void SetBlank(bool on) noexcept { SetMark(kBlank, on); }
+    bool FactorsFromCalendar() const noexcept { return (m_marks & kFromCalendar) != 0; }
+    void SetFactorsFromCalendar(bool on) noexcept { SetMark(kFromCalendar, on); }
+
+protected:
+    template <class V>
+    explicit HourMarks(const V& v) noexcept
+        : m_marks(uint8_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
+                          (v.FactorsFromCalendar() ? kFromCalendar : 0))) {}
+    template <class V>
+    bool SameMarks(const V& v) const noexcept {
+        return HourMarks(v).m_marks == m_marks;
+    }
+    template <class V>
+    void PutMarks(V& v) const noexcept {
+        v.set_null(is_null());
+        v.SetBlank(IsBlank());
+        v.SetFactorsFromCalendar(FactorsFromCalendar());
+    }
+
+private:
+    static constexpr uint8_t kNull = 1;
+    static constexpr uint8_t kBlank = 2;
+    static constexpr uint8_t kFromCalendar = 4;
+    void SetMark(uint8_t mark, bool on) noexcept {
+        m_marks = uint8_t(on ? m_marks | mark : m_marks & ~mark);
+    }
+
+    uint8_t m_marks;
+};
+
 /// A unit value (s_unit): the number, its display kind, marks and interned factors-and-suffix
 /// number. Fourteen bytes.
-class __attribute__((packed)) UnitCell {
+class __attribute__((packed)) UnitCell : public HourMarks {
 public:
     using ValueType = s_unit;
 
@@ -224,20 +261,14 @@ public:
     UnitCell() noexcept : UnitCell(s_unit()) {}
     UnitCell(double value, int kind) noexcept : UnitCell(s_unit(value, kind)) {}
     UnitCell(const s_unit& value) noexcept  // NOLINT: takes value objects in place
-        : m_value(value.Value()),
+        : HourMarks(value),
+          m_value(value.Value()),
           m_style(value.StyleNumber()),
-          m_marks(MarksOf(value)),
           m_kind(int8_t(value.Kind())) {}
 
     double Value() const noexcept { return m_value; }
     double as_double() const noexcept { return m_value; }
     void SetValue(double value) noexcept { m_value = value; }
-    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
-    void set_null(bool on) noexcept { SetMark(kNull, on); }
-    bool IsBlank() const noexcept { return (m_marks & kBlank) != 0; }
-    void SetBlank(bool on) noexcept { SetMark(kBlank, on); }
-    bool FactorsFromCalendar() const noexcept { return (m_marks & kFromCalendar) != 0; }
-    void SetFactorsFromCalendar(bool on) noexcept { SetMark(kFromCalendar, on); }
     int Kind() const noexcept { return m_kind; }
     void SetKind(int kind) noexcept { m_kind = int8_t(s_unit(0.0, kind).Kind()); }
     const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
@@ -260,39 +291,25 @@ public:
 
     s_unit ToValue() const noexcept {
         s_unit v(m_value, m_kind);
-        v.set_null(is_null());
-        v.SetBlank(IsBlank());
-        v.SetFactorsFromCalendar(FactorsFromCalendar());
+        PutMarks(v);
         v.SetStyleNumber(m_style);
         return v;
     }
     operator s_unit() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
     std::wstring to_string() const { return ToValue().to_string(); }
     bool Holds(const s_unit& v) const noexcept {
-        return SameBits(v.Value(), m_value) && v.StyleNumber() == m_style &&
-               MarksOf(v) == m_marks && v.Kind() == m_kind;
+        return SameBits(v.Value(), m_value) && v.StyleNumber() == m_style && SameMarks(v) &&
+               v.Kind() == m_kind;
     }
 
 private:
-    static constexpr uint8_t kNull = 1;
-    static constexpr uint8_t kBlank = 2;
-    static constexpr uint8_t kFromCalendar = 4;
-    static uint8_t MarksOf(const s_unit& v) noexcept {
-        return uint8_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
-                       (v.FactorsFromCalendar() ? kFromCalendar : 0));
-    }
-    void SetMark(uint8_t mark, bool on) noexcept {
-        m_marks = uint8_t(on ? m_marks | mark : m_marks & ~mark);
-    }
-
     double m_value;
     uint32_t m_style;
-    uint8_t m_marks;
     int8_t m_kind;
 };
 
 /// A duration (s_dur): hours, marks and interned factors number. Thirteen bytes.
-class __attribute__((packed)) DurCell {
+class __attribute__((packed)) DurCell : public HourMarks {
 public:
     using ValueType = s_dur;
 
@@ -300,17 +317,11 @@ public:
     DurCell() noexcept : DurCell(s_dur()) {}
     explicit DurCell(double hours) noexcept : DurCell(s_dur(hours)) {}
     DurCell(const s_dur& value) noexcept  // NOLINT: takes value objects in place
-        : m_hours(value.Hours()), m_style(value.StyleNumber()), m_marks(MarksOf(value)) {}
+        : HourMarks(value), m_hours(value.Hours()), m_style(value.StyleNumber()) {}
 
     double Hours() const noexcept { return m_hours; }
     double as_double() const noexcept { return m_hours; }
     void SetHours(double hours) noexcept { m_hours = hours; }
-    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
-    void set_null(bool on) noexcept { SetMark(kNull, on); }
-    bool IsBlank() const noexcept { return (m_marks & kBlank) != 0; }
-    void SetBlank(bool on) noexcept { SetMark(kBlank, on); }
-    bool FactorsFromCalendar() const noexcept { return (m_marks & kFromCalendar) != 0; }
-    void SetFactorsFromCalendar(bool on) noexcept { SetMark(kFromCalendar, on); }
     const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
     void SetFactors(double day, double week, double month, double year) {
         s_dur v = ToValue();
@@ -320,33 +331,19 @@ public:
 
     s_dur ToValue() const noexcept {
         s_dur v(m_hours);
-        v.set_null(is_null());
-        v.SetBlank(IsBlank());
-        v.SetFactorsFromCalendar(FactorsFromCalendar());
+        PutMarks(v);
         v.SetStyleNumber(m_style);
         return v;
     }
     operator s_dur() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
     std::wstring to_string() const { return ToValue().to_string(); }
     bool Holds(const s_dur& v) const noexcept {
-        return SameBits(v.Hours(), m_hours) && v.StyleNumber() == m_style && MarksOf(v) == m_marks;
+        return SameBits(v.Hours(), m_hours) && v.StyleNumber() == m_style && SameMarks(v);
     }
 
 private:
-    static constexpr uint8_t kNull = 1;
-    static constexpr uint8_t kBlank = 2;
-    static constexpr uint8_t kFromCalendar = 4;
-    static uint8_t MarksOf(const s_dur& v) noexcept {
-        return uint8_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
-                       (v.FactorsFromCalendar() ? kFromCalendar : 0));
-    }
-    void SetMark(uint8_t mark, bool on) noexcept {
-        m_marks = uint8_t(on ? m_marks | mark : m_marks & ~mark);
-    }
-
     double m_hours;
     uint32_t m_style;
-    uint8_t m_marks;
 };
 
 /// An enumerated code (the classes of s_codes.h): the number as given and the null mark. Five
