@@ -5,12 +5,16 @@
 //   ExpectDumpUnchanged(doc, "two_projects_v23.12.xer");
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "model/document_dump.h"
 #include "test_files.h"
+#include "values/app_settings.h"
 #include "values/clock.h"
+#include "values/label_table.h"
+#include "values/number_format.h"
 
 namespace kestrel::test {
 
@@ -38,6 +42,24 @@ inline void ExpectDumpUnchanged(document::Document& doc, const std::string& fixt
         a.remove_prefix(an + 1);
         e.remove_prefix(en + 1);
     }
+}
+
+/// Loads each fixture into a fresh `Doc` under the settings xer_dump used (default settings and
+/// number formats, English labels) and expects its dump unchanged; puts the settings back after.
+template <class Doc>
+void ExpectFixtureDumpsUnchanged(std::initializer_list<const char*> fixtures) {
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        ResetSettings();
+        ResetNumberFormats();
+        Doc doc;
+        ASSERT_TRUE(doc.LoadFromFile(Fixture(name)));
+        ExpectDumpUnchanged(doc, name);
+    }
+    ResetSettings();
+    ResetNumberFormats();
+    LabelTable::Instance().ResetForTests();
 }
 
 }  // namespace kestrel::test

@@ -4,26 +4,13 @@
 
 #include "dump_compare.h"
 #include "loading/xls/xls_document.h"
-#include "values/app_settings.h"
-#include "values/label_table.h"
-#include "values/number_format.h"
 
 namespace kestrel::document {
 namespace {
 
 TEST(DumpUnchanged, EveryWorkbookFixtureShowsWhatItShowedBefore) {
-    LabelTable::Instance().SetUpLanguage(L"ENU");  // as xer_dump, which made the dumps
-    for (const char* name : {"schedule_export.xls", "minimal_export.xls", "far_dates_export.xls"}) {
-        SCOPED_TRACE(name);
-        ResetSettings();
-        ResetNumberFormats();
-        Document_xls doc;
-        ASSERT_TRUE(doc.LoadFromFile(test::Fixture(name)));
-        test::ExpectDumpUnchanged(doc, name);
-    }
-    ResetSettings();
-    ResetNumberFormats();
-    LabelTable::Instance().ResetForTests();
+    test::ExpectFixtureDumpsUnchanged<Document_xls>(
+        {"schedule_export.xls", "minimal_export.xls", "far_dates_export.xls"});
 }
 
 }  // namespace
