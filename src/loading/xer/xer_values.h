@@ -185,47 +185,42 @@ inline void SetHour(s_hour& member, std::string_view bytes) noexcept {
 template <class Cell>
 concept ValueCell = requires { typename Cell::ValueType; } && !std::is_base_of_v<s_val, Cell>;
 
+/// The cell's value object is read, converted by `set`, and kept again.
+template <ValueCell Cell, class Set>
+inline void ThroughValue(Cell& member, Set set) noexcept {
+    typename Cell::ValueType v = member;
+    set(v);
+    member = v;
+}
+
 template <ValueCell Cell>
 inline void SetFlag(Cell& member, std::string_view bytes) noexcept {
-    typename Cell::ValueType v = member;
-    SetFlag(v, bytes);
-    member = v;
+    ThroughValue(member, [&](typename Cell::ValueType& v) { SetFlag(v, bytes); });
 }
 template <ValueCell Cell>
 inline void SetInt(Cell& member, std::string_view bytes) noexcept {
-    typename Cell::ValueType v = member;
-    SetInt(v, bytes);
-    member = v;
+    ThroughValue(member, [&](typename Cell::ValueType& v) { SetInt(v, bytes); });
 }
 template <ValueCell Cell>
 inline void SetIntOrBlank(Cell& member, std::string_view bytes) noexcept {
-    typename Cell::ValueType v = member;
-    SetIntOrBlank(v, bytes);
-    member = v;
+    ThroughValue(member, [&](typename Cell::ValueType& v) { SetIntOrBlank(v, bytes); });
 }
 template <ValueCell Cell>
 inline void SetNumber(Cell& member, std::string_view bytes) noexcept {
-    typename Cell::ValueType v = member;
-    SetNumber(v, bytes);
-    member = v;
+    ThroughValue(member, [&](typename Cell::ValueType& v) { SetNumber(v, bytes); });
 }
 template <ValueCell Cell>
 inline void SetNumberOrMissing(Cell& member, std::string_view bytes) noexcept {
-    typename Cell::ValueType v = member;
-    SetNumberOrMissing(v, bytes);
-    member = v;
+    ThroughValue(member, [&](typename Cell::ValueType& v) { SetNumberOrMissing(v, bytes); });
 }
 template <ValueCell Cell>
 inline void SetQuantity(Cell& member, std::string_view bytes, int kind) noexcept {
-    typename Cell::ValueType v = member;
-    SetQuantity(v, bytes, kind);
-    member = v;
+    ThroughValue(member, [&](typename Cell::ValueType& v) { SetQuantity(v, bytes, kind); });
 }
 template <ValueCell Cell>
 inline void SetQuantityOrMissing(Cell& member, std::string_view bytes, int kind) noexcept {
-    typename Cell::ValueType v = member;
-    SetQuantityOrMissing(v, bytes, kind);
-    member = v;
+    ThroughValue(member,
+                 [&](typename Cell::ValueType& v) { SetQuantityOrMissing(v, bytes, kind); });
 }
 template <class V>
 inline void SetCode(CodeCell<V>& member, std::string_view bytes) {
