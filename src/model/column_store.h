@@ -102,6 +102,13 @@ private:
     std::map<std::pair<const void*, uint32_t>, std::unique_ptr<s_val>> m_loose;
 };
 
+/// What `Finish` reads of a record besides the member, asked for ahead with it while a column is
+/// made: records whose Finish follows a link specialise this.
+template <class R>
+inline const void* FinishReads(const R& record) noexcept {
+    return &record;
+}
+
 /// The value object of a compact member of record `r`, which stands at `row` of `list` in the
 /// document whose store is `store` (both null for a record outside a document).
 /// `Finish`, when given, completes each value object from the record's links (an activity's
@@ -124,7 +131,11 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
             // One cache miss per record: ask for records a few rows ahead while making this one.
             constexpr size_t kAhead = 16;
             for (size_t k = 0; k < rows; ++k) {
-                if (k + kAhead < rows) __builtin_prefetch(&((*(*list)[k + kAhead]).*Member));
+                if (k + kAhead < rows) {
+                    const R& ahead = *(*list)[k + kAhead];
+                    __builtin_prefetch(&(ahead.*Member));
+                    if constexpr (Finish != nullptr) __builtin_prefetch(FinishReads(ahead));
+                }
                 out.push_back(made(*(*list)[k]));
             }
         });

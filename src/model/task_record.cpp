@@ -65,6 +65,16 @@ void AddBaselineIds(FieldDispatch<TaskRecord>& d, std::integer_sequence<int, Ind
     (d.Set(uint32_t(First + Index), &BaselineValue<Slot, Index>), ...);
 }
 
+}  // namespace
+
+// The calendar hours come through the activity's calendar link.
+template <>
+inline const void* FinishReads(const TaskRecord& r) noexcept {
+    return &r.calendar;
+}
+
+namespace {
+
 /// Durations and units shown in days or weeks convert with the activity's calendar hours.
 template <class V>
 void WithCalendarFactors(const TaskRecord& r, V& value) {
