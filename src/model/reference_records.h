@@ -483,9 +483,12 @@ s_string FeedbackCleanText(const FeedbackRecord& record);
 /// One row of TASKNOTE: an activity's notes.
 class TaskNoteRecord {
 public:
-    s_unsigned_long task_id;
-    s_unsigned_long proj_id;
+    IdCell task_id;
+    IdCell proj_id;
     s_string task_notes;
+
+    /// The text has no block of its own: closing the document may skip the destructor.
+    bool OwnsNothing() const noexcept { return TextOwnsNothing(task_notes); }
 };
 
 // The tables that run to hundreds of thousands of rows stay small; the code assignments hold
