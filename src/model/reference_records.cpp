@@ -100,8 +100,8 @@ s_val* UdfValueRecord::GetValue(Shown member, ColumnStore* store,
             return CompactColumnValue<U, NumberCell<s_double>, &U::udf_number>(*this, store, list,
                                                                                index);
         case Shown::Decimal:
-            return CompactColumnValue<U, NumberCell<s_double>, &U::udf_decimal>(*this, store,
-                                                                                list, index);
+            return CompactColumnValue<U, NumberCell<s_double>, &U::udf_decimal>(*this, store, list,
+                                                                                index);
         case Shown::Cost:
             return CompactColumnValue<U, NumberCell<s_cost>, &U::udf_cost>(*this, store, list,
                                                                            index);

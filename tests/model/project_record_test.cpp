@@ -229,10 +229,10 @@ TEST(ProjectRecord, ColumnValuesOfUserFieldsAndCodes) {
         s_val* expected;
     };
     const Case cases[] = {
-        {100001, udf(0, Shown::Date)},    {100002, udf(1, Shown::Date)},
-        {100003, udf(2, Shown::Text)},    {100004, udf(3, Shown::Decimal)},
-        {100005, udf(4, Shown::Cost)},    {100006, udf(5, Shown::Integer)},
-        {100007, udf(6, Shown::Text)},    {600003, &code->proj_catg_short_name},
+        {100001, udf(0, Shown::Date)}, {100002, udf(1, Shown::Date)},
+        {100003, udf(2, Shown::Text)}, {100004, udf(3, Shown::Decimal)},
+        {100005, udf(4, Shown::Cost)}, {100006, udf(5, Shown::Integer)},
+        {100007, udf(6, Shown::Text)}, {600003, &code->proj_catg_short_name},
         {370, &p->proj_short_name},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include "loading/xer/xer_document.h"
 #include "model/calendar_record.h"
-#include "model/task_record.h"
 #include "model/document_dump.h"
+#include "model/task_record.h"
 #include "test_files.h"
 
 namespace kestrel::document {
