@@ -115,6 +115,7 @@ void Document::BuildIndexes() {
     wbs_by_id.Build(wbs, [](const WbsRecord& w) { return w.wbs_id.value(); });
     activity_code_by_id.Build(activity_codes,
                               [](const ActivityCodeRecord& c) { return c.actv_code_id.value(); });
+    for (size_t i = 0; i < udf_values.size(); ++i) udf_values[i]->index = uint32_t(i);
     udf_values_by_owner.Build(udf_values, [](const UdfValueRecord& u) { return u.fk_id.value(); });
     code_assignments_by_activity.Build(
         activity_code_assignments,
@@ -184,17 +185,19 @@ s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId,
     if (fieldId <= 100000 || fieldId >= 500000) return nullptr;
     UdfValueRecord* udf = FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - 100000)));
     if (!udf || !udf->udf_type) return nullptr;
+    using Shown = UdfValueRecord::Shown;
+    const auto shown = [&](Shown member) {
+        return udf->GetValue(member, &const_cast<Document*>(this)->m_columns, &udf_values);
+    };
     switch (udf->udf_type->logical_data_type.value()) {
         case 0:
-        case 1: return &udf->udf_date;
-        case 2: return &udf->udf_text;
-        case 3: return owner == UserFieldOwner::Other ? &udf->udf_decimal : &udf->udf_number;
-        case 4: return &udf->udf_cost;
-        case 5: return &udf->udf_integer;
+        case 1: return shown(Shown::Date);
+        case 2: return shown(Shown::Text);
+        case 3: return shown(owner == UserFieldOwner::Other ? Shown::Decimal : Shown::Number);
+        case 4: return shown(Shown::Cost);
+        case 5: return shown(Shown::Integer);
         // Activities show an indicator as its icon, the other tables as its text.
-        case 6:
-            return owner == UserFieldOwner::Activity ? static_cast<s_val*>(&udf->udf_indicator)
-                                                     : &udf->udf_text;
+        case 6: return shown(owner == UserFieldOwner::Activity ? Shown::Indicator : Shown::Text);
         default: return nullptr;
     }
 }

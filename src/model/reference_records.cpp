@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/column_store.h"
 #include "model/field_dispatch.h"
 #include "model/task_record.h"
 
@@ -86,6 +87,31 @@ s_val* RelationshipRecord::GetValue(int fieldId) {
     TaskRecord* task = successorSide ? successor : predecessor;
     if (activityField == 0 || !task) return &s_val::null_value();
     return OrMissing(task->GetValue(activityField));
+}
+
+s_val* UdfValueRecord::GetValue(Shown member, ColumnStore* store,
+                                const std::vector<RecordPtr<UdfValueRecord>>* list) {
+    using U = UdfValueRecord;
+    switch (member) {
+        case Shown::Date:
+            return CompactColumnValue<U, DateCell, &U::udf_date>(*this, store, list, index);
+        case Shown::Text: return &udf_text;
+        case Shown::Number:
+            return CompactColumnValue<U, NumberCell<s_double>, &U::udf_number>(*this, store, list,
+                                                                               index);
+        case Shown::Decimal:
+            return CompactColumnValue<U, NumberCell<s_double>, &U::udf_decimal>(*this, store, list,
+                                                                                index);
+        case Shown::Cost:
+            return CompactColumnValue<U, NumberCell<s_cost>, &U::udf_cost>(*this, store, list,
+                                                                           index);
+        case Shown::Integer:
+            return CompactColumnValue<U, IntCell, &U::udf_integer>(*this, store, list, index);
+        case Shown::Indicator:
+            return CompactColumnValue<U, CodeCell<s_custom_indicator>, &U::udf_indicator>(
+                *this, store, list, index);
+    }
+    return &s_val::null_value();
 }
 
 s_unit* ResourceRateRecord::Price(int number) noexcept {

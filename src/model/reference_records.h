@@ -5,10 +5,13 @@
 // links are borrowed and stay null until the document links its records.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "model/compact_cells.h"
 #include "model/link_list.h"
+#include "model/owns_nothing.h"
+#include "model/record_arena.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -20,6 +23,7 @@
 
 namespace kestrel::document {
 
+class ColumnStore;
 class TaskRecord;
 class ProjectRecord;
 class ResourceRecord;
@@ -80,13 +84,14 @@ public:
     s_string column_key;
 };
 
-/// One row of TASKACTV: an activity's value of one activity code.
+/// One row of TASKACTV: an activity's value of one activity code. Files carry several per
+/// activity, so the ids are cells; the record owns nothing and needs no destructor.
 class ActivityCodeAssignmentRecord {
 public:
-    s_unsigned_long task_id;
-    s_unsigned_long actv_code_type_id;
-    s_unsigned_long actv_code_id;
-    s_unsigned_long proj_id;
+    IdCell task_id;
+    IdCell actv_code_type_id;
+    IdCell actv_code_id;
+    IdCell proj_id;
 
     TaskRecord* task = nullptr;
     ProjectRecord* project = nullptr;
@@ -94,23 +99,29 @@ public:
     ActivityCodeTypeRecord* code_type = nullptr;
 };
 
-/// One row of TASKPROC: a step of an activity.
+/// One row of TASKPROC: a step of an activity. Numbers and ids are cells: activities may have
+/// many steps each.
 class ActivityStepRecord {
 public:
-    s_unsigned_long proc_id;
-    s_unsigned_long task_id;
-    s_int seq_num;
-    s_unsigned_long proj_id;
-    s_bool complete_flag;
-    s_string proc_name;
-    s_double proc_wt;
-    s_percent complete_pct;
-    s_string proc_descr;
+    IdCell proc_id;
+    IdCell task_id;
+    IdCell proj_id;
+    IntCell seq_num;
+    FlagCell complete_flag;
+    NumberCell<s_double> proc_wt;
+    NumberCell<s_percent> complete_pct;
     /// Share of the activity's total step weight, in percent; set when the activity derives.
-    s_percent weight_pct;
+    NumberCell<s_percent> weight_pct;
+    s_string proc_name;
+    s_string proc_descr;
 
     TaskRecord* activity = nullptr;
     ProjectRecord* project = nullptr;
+
+    /// Neither text has a block of its own: closing the document may skip the destructor.
+    bool OwnsNothing() const noexcept {
+        return TextOwnsNothing(proc_name) && TextOwnsNothing(proc_descr);
+    }
 };
 
 /// One row of OBS: a node of the responsibility tree.
@@ -175,12 +186,12 @@ public:
     s_string column_key;
 };
 
-/// One row of RSRCRCAT: a resource's value of one resource code.
+/// One row of RSRCRCAT: a resource's value of one resource code; owns nothing.
 class ResourceCodeAssignmentRecord {
 public:
-    s_unsigned_long rsrc_id;
-    s_unsigned_long rsrc_catg_type_id;
-    s_unsigned_long rsrc_catg_id;
+    IdCell rsrc_id;
+    IdCell rsrc_catg_type_id;
+    IdCell rsrc_catg_id;
 
     ResourceRecord* resource = nullptr;
     ResourceCodeRecord* code = nullptr;
@@ -323,12 +334,12 @@ public:
     s_string column_key;
 };
 
-/// One row of PROJPCAT: a project's value of one project code.
+/// One row of PROJPCAT: a project's value of one project code; owns nothing.
 class ProjectCodeAssignmentRecord {
 public:
-    s_unsigned_long proj_id;
-    s_unsigned_long proj_catg_type_id;
-    s_unsigned_long proj_catg_id;
+    IdCell proj_id;
+    IdCell proj_catg_type_id;
+    IdCell proj_catg_id;
 
     ProjectRecord* project = nullptr;
     ProjectCodeRecord* code = nullptr;
@@ -348,23 +359,37 @@ public:
     s_string summary_indicator_expression;
 };
 
-/// One row of UDFVALUE: the value of a user-defined field for one record (fk_id).
+/// One row of UDFVALUE: the value of a user-defined field for one record (fk_id). Files carry
+/// one per record and field, so all but the text are cells; GetValue gives their value objects.
 class UdfValueRecord {
 public:
-    s_unsigned_long udf_type_id;
-    s_unsigned_long fk_id;
-    s_unsigned_long proj_id;
-    s_date udf_date;
-    s_string udf_text;
-    s_double udf_number;
-    s_unsigned_long udf_code_id;
+    /// The members a user-defined column may show.
+    enum class Shown : uint8_t { Date, Text, Number, Decimal, Cost, Integer, Indicator };
+
+    IdCell udf_type_id;
+    IdCell fk_id;
+    IdCell proj_id;
+    IdCell udf_code_id;
+    NumberCell<s_double> udf_number;
     // Typed readings of the stored value, made when linked to the type.
-    s_cost udf_cost;
-    s_int udf_integer;
-    s_double udf_decimal;
-    s_custom_indicator udf_indicator{0, true};
+    NumberCell<s_cost> udf_cost;
+    NumberCell<s_double> udf_decimal;
+    IntCell udf_integer;
+    CodeCell<s_custom_indicator> udf_indicator{0, true};
+    /// Position in the document's list of values, set when the document builds its indexes.
+    uint32_t index = 0;
+    DateCell udf_date;
+    s_string udf_text;
 
     UdfTypeRecord* udf_type = nullptr;
+
+    /// The value object of one member: borrowed, valid while `store` lives, never null. `store`
+    /// and `list` are the column store and value list of the record's document (both null for a
+    /// record outside a document).
+    s_val* GetValue(Shown member, ColumnStore* store,
+                    const std::vector<RecordPtr<UdfValueRecord>>* list);
+    /// The text has no block of its own: closing the document may skip the destructor.
+    bool OwnsNothing() const noexcept { return TextOwnsNothing(udf_text); }
 };
 
 /// One row of MEMOTYPE: a notebook topic.
@@ -384,10 +409,10 @@ public:
 /// memo_type_id.
 class MemoRecord {
 public:
-    s_unsigned_long id;
-    s_unsigned_long second_id;
-    s_unsigned_long third_id;
-    s_unsigned_long fourth_id;
+    IdCell id;
+    IdCell second_id;
+    IdCell third_id;
+    IdCell fourth_id;
     /// HTML, as in the file.
     s_string memo;
 
@@ -396,6 +421,9 @@ public:
     WbsRecord* wbs = nullptr;
     ProjectRecord* project = nullptr;
     MemoTypeRecord* memo_type = nullptr;
+
+    /// The text has no block of its own: closing the document may skip the destructor.
+    bool OwnsNothing() const noexcept { return TextOwnsNothing(memo); }
 };
 
 /// One row of RSRCCURVDATA: a resource curve as 21 percentages from start to finish.
@@ -455,9 +483,20 @@ s_string FeedbackCleanText(const FeedbackRecord& record);
 /// One row of TASKNOTE: an activity's notes.
 class TaskNoteRecord {
 public:
-    s_unsigned_long task_id;
-    s_unsigned_long proj_id;
+    IdCell task_id;
+    IdCell proj_id;
     s_string task_notes;
+
+    /// The text has no block of its own: closing the document may skip the destructor.
+    bool OwnsNothing() const noexcept { return TextOwnsNothing(task_notes); }
 };
+
+// The tables that run to hundreds of thousands of rows stay small; the code assignments hold
+// nothing to destroy.
+static_assert(sizeof(ActivityCodeAssignmentRecord) <= 56 && sizeof(UdfValueRecord) <= 104,
+              "files carry these by the hundred thousand");
+static_assert(std::is_trivially_destructible_v<ActivityCodeAssignmentRecord> &&
+              std::is_trivially_destructible_v<ResourceCodeAssignmentRecord> &&
+              std::is_trivially_destructible_v<ProjectCodeAssignmentRecord>);
 
 }  // namespace kestrel::document

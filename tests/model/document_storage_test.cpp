@@ -105,6 +105,19 @@ TEST(DocumentClose, RecordsThatHoldMemoryAreStillDestroyed) {
     EXPECT_FALSE(linked->OwnsNothing());
     EXPECT_TRUE(a->OwnsNothing());
     EXPECT_FALSE(pending->OwnsNothing());
+    // Reference rows with a text of their own, beside ones without.
+    UdfValueRecord* udf = doc->Append(doc->udf_values);
+    udf->udf_text = L"A user field text longer than the string's own buffer";
+    MemoRecord* memo = doc->Append(doc->activity_memos);
+    memo->memo = L"<p>A notebook entry longer than the string's own buffer</p>";
+    ActivityStepRecord* step = doc->Append(doc->activity_steps);
+    step->proc_descr = L"A step description longer than the string's own buffer";
+    TaskNoteRecord* note = doc->AddTaskNote();
+    EXPECT_FALSE(udf->OwnsNothing());
+    EXPECT_FALSE(memo->OwnsNothing());
+    EXPECT_FALSE(step->OwnsNothing());
+    EXPECT_TRUE(note->OwnsNothing());
+    EXPECT_TRUE(doc->Append(doc->udf_values)->OwnsNothing());
     doc.reset();
 }
 

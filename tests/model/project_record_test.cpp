@@ -220,16 +220,19 @@ TEST(ProjectRecord, ColumnValuesOfUserFieldsAndCodes) {
     assigned->code = code;
     doc.BuildIndexes();
 
-    auto udf = [&](size_t i) -> UdfValueRecord& { return *doc.udf_values[i]; };
+    using Shown = UdfValueRecord::Shown;
+    auto udf = [&](size_t i, Shown member) {
+        return doc.udf_values[i]->GetValue(member, &doc.Columns(), &doc.udf_values);
+    };
     struct Case {
         int id;
         s_val* expected;
     };
     const Case cases[] = {
-        {100001, &udf(0).udf_date}, {100002, &udf(1).udf_date},
-        {100003, &udf(2).udf_text}, {100004, &udf(3).udf_decimal},
-        {100005, &udf(4).udf_cost}, {100006, &udf(5).udf_integer},
-        {100007, &udf(6).udf_text}, {600003, &code->proj_catg_short_name},
+        {100001, udf(0, Shown::Date)}, {100002, udf(1, Shown::Date)},
+        {100003, udf(2, Shown::Text)}, {100004, udf(3, Shown::Decimal)},
+        {100005, udf(4, Shown::Cost)}, {100006, udf(5, Shown::Integer)},
+        {100007, udf(6, Shown::Text)}, {600003, &code->proj_catg_short_name},
         {370, &p->proj_short_name},
     };
     for (const Case& c : cases) {

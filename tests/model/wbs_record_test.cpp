@@ -618,13 +618,16 @@ TEST(WbsRecord, ColumnValuesOfUserFields) {
         value->udf_type = type;
     }
     s.doc.BuildIndexes();
-    UdfValueRecord& v = *s.doc.udf_values.front();
-    EXPECT_EQ(node->GetColumnValue(100001), &v.udf_date);
-    EXPECT_EQ(node->GetColumnValue(100002), &s.doc.udf_values[1]->udf_text);
-    EXPECT_EQ(node->GetColumnValue(100003), &s.doc.udf_values[2]->udf_number);
-    EXPECT_EQ(node->GetColumnValue(100004), &s.doc.udf_values[3]->udf_cost);
-    EXPECT_EQ(node->GetColumnValue(100005), &s.doc.udf_values[4]->udf_integer);
-    EXPECT_EQ(node->GetColumnValue(100006), &s.doc.udf_values[5]->udf_text);
+    using Shown = UdfValueRecord::Shown;
+    auto udf = [&](size_t i, Shown member) {
+        return s.doc.udf_values[i]->GetValue(member, &s.doc.Columns(), &s.doc.udf_values);
+    };
+    EXPECT_EQ(node->GetColumnValue(100001), udf(0, Shown::Date));
+    EXPECT_EQ(node->GetColumnValue(100002), udf(1, Shown::Text));
+    EXPECT_EQ(node->GetColumnValue(100003), udf(2, Shown::Number));
+    EXPECT_EQ(node->GetColumnValue(100004), udf(3, Shown::Cost));
+    EXPECT_EQ(node->GetColumnValue(100005), udf(4, Shown::Integer));
+    EXPECT_EQ(node->GetColumnValue(100006), udf(5, Shown::Text));
     for (int id : {100007, 500001, 600001}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsMissing(*node->GetColumnValue(id)));

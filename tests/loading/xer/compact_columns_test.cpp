@@ -5,6 +5,7 @@
 #include "loading/xer/xer_document.h"
 #include "model/calendar_record.h"
 #include "model/document_dump.h"
+#include "model/task_record.h"
 #include "test_files.h"
 
 namespace kestrel::document {
@@ -88,6 +89,34 @@ TEST(CompactColumns, AssignmentNumbersAfterDerivationReadFromColumns) {
         EXPECT_TRUE(Shows(a->rollup_dates_flag, a->GetValue(687)));
         EXPECT_EQ(a->GetValue(719), a->GetValue(719));
     }
+    EXPECT_EQ(doc.Columns().LooseCount(), 0u);
+}
+
+TEST(CompactColumns, UserFieldValuesReadTheirTypesMemberFromColumns) {
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromFile(test::Fixture("generated_300.xer")));
+    size_t checked[7] = {};
+    for (const auto& u : doc.udf_values) {
+        if (!u->udf_type || u->udf_type->table_name.view() != L"TASK") continue;
+        TaskRecord* task = doc.FindTask(u->fk_id);
+        ASSERT_NE(task, nullptr);
+        const s_val* v = task->GetColumnValue(100000 + int(u->udf_type_id.value()));
+        const int32_t type = u->udf_type->logical_data_type.value();
+        SCOPED_TRACE(type);
+        switch (type) {
+            case 0:
+            case 1: EXPECT_TRUE(Shows(u->udf_date, v)); break;
+            case 2: EXPECT_EQ(v, &u->udf_text); break;
+            case 3: EXPECT_TRUE(Shows(u->udf_number, v)); break;
+            case 4: EXPECT_TRUE(Shows(u->udf_cost, v)); break;
+            case 5: EXPECT_TRUE(Shows(u->udf_integer, v)); break;
+            case 6: EXPECT_TRUE(Shows(u->udf_indicator, v)); break;
+            default: ADD_FAILURE(); continue;
+        }
+        ++checked[type];
+        EXPECT_EQ(task->GetColumnValue(100000 + int(u->udf_type_id.value())), v);
+    }
+    for (int type = 0; type < 7; ++type) EXPECT_GT(checked[type], 0u) << type;
     EXPECT_EQ(doc.Columns().LooseCount(), 0u);
 }
 
