@@ -114,6 +114,17 @@ s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
     return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
 }
 
+/// Asks for the cache line at `p`. The compiler may drop a loop that only calls the builtin, as it
+/// changes nothing it can see; the asm keeps it.
+inline void PrefetchLine(const void* p) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+    asm volatile("" : : "r"(p));
+#endif
+}
+
 /// Joins into the narrow bytes of a column's pool; a wide piece gives up (false), and the row is
 /// joined wide instead.
 struct NarrowJoin {
@@ -166,7 +177,8 @@ struct TaskTexts {
         if constexpr (K == TaskText::Predecessors || K == TaskText::Successors) {
             constexpr bool pred = K == TaskText::Predecessors;
             for (const RelationshipRecord* rel : pred ? r.predecessors : r.successors) {
-                const TaskRecord* other = rel ? (pred ? rel->predecessor : rel->successor) : nullptr;
+                const TaskRecord* other =
+                    rel ? (pred ? rel->predecessor : rel->successor) : nullptr;
                 if (!other) continue;  // the other end lies outside the file
                 if (!out.Empty()) out.Add(", ");
                 if (!out.Add(other->task_code.view())) return false;
@@ -243,6 +255,44 @@ struct TaskTexts {
         }
     }
 
+    /// Asks for step `depth` of the chain from `r` to the texts K joins: the record's links, the
+    /// linked records, their texts, the texts' bytes.
+    template <TaskText K>
+    static void Prefetch(const TaskRecord& r, int depth) {
+        if constexpr (K == TaskText::Predecessors || K == TaskText::Successors) {
+            constexpr bool pred = K == TaskText::Predecessors;
+            const LinkList<RelationshipRecord>& links = pred ? r.predecessors : r.successors;
+            if (depth == 0) {
+                PrefetchLine(&links);
+                return;
+            }
+            for (const RelationshipRecord* rel : links) {
+                if (!rel) continue;
+                if (depth == 1) {
+                    PrefetchLine(pred ? &rel->predecessor : &rel->successor);
+                    continue;
+                }
+                const TaskRecord* other = pred ? rel->predecessor : rel->successor;
+                if (!other) continue;
+                if (depth == 2)
+                    PrefetchLine(&other->task_code);
+                else
+                    PrefetchLine(other->task_code.view().data());
+            }
+        } else if constexpr (K == TaskText::Feedback) {
+            if (depth == 0) PrefetchLine(&r.feedback);
+            if (depth == 2 && r.feedback) PrefetchLine(&r.feedback->task_fdbk);
+        } else if constexpr (K == TaskText::PrimaryResource) {
+            if (depth == 0) PrefetchLine(&r.resource);
+        } else {
+            // Resources and roles are few and stay in cache; the assignments are many.
+            if (depth == 0) PrefetchLine(&r.assignments);
+            if (depth != 1) return;
+            for (const AssignmentRecord* a : r.assignments)
+                if (a) PrefetchLine(&a->resource);
+        }
+    }
+
     /// A column of text K: the narrow texts borrow from one pool, wide ones own their text.
     struct Column {
         std::string pool;
@@ -256,22 +306,15 @@ struct TaskTexts {
             // value borrows from it.
             std::vector<uint64_t> ends;
             ends.reserve(rows);
-            pool.reserve(rows * 16);
-            constexpr size_t kAhead = 16;
+            // Room a page is never touched in costs nothing: ask for plenty.
+            pool.reserve(rows * 32);
+            // Each step of the chain from a record to the bytes it joins is a cache miss: ask for
+            // each one some rows ahead of its use, the nearer steps nearer.
             for (size_t k = 0; k < rows; ++k) {
-                if (k + kAhead < rows) {
-                    const TaskRecord& ahead = *list[k + kAhead];
-                    if constexpr (K == TaskText::Predecessors)
-                        __builtin_prefetch(&ahead.predecessors);
-                    else if constexpr (K == TaskText::Successors)
-                        __builtin_prefetch(&ahead.successors);
-                    else if constexpr (K == TaskText::Feedback)
-                        __builtin_prefetch(&ahead.feedback);
-                    else if constexpr (K == TaskText::PrimaryResource)
-                        __builtin_prefetch(&ahead.resource);
-                    else
-                        __builtin_prefetch(&ahead.assignments);
-                }
+                if (k + 24 < rows) Prefetch<K>(*list[k + 24], 0);
+                if (k + 16 < rows) Prefetch<K>(*list[k + 16], 1);
+                if (k + 8 < rows) Prefetch<K>(*list[k + 8], 2);
+                if (k + 4 < rows) Prefetch<K>(*list[k + 4], 3);
                 const TaskRecord& r = *list[k];
                 const size_t start = pool.size();
                 bool narrow;
@@ -294,11 +337,10 @@ struct TaskTexts {
             for (size_t k = 0; k < rows; ++k) {
                 const size_t end = size_t(ends[k] & ~(kWide | kNull));
                 s_string& value = values[k];
-                if (ends[k] & kWide) {
-                    value = TaskTexts::Make<K>(*list[k]);
-                    continue;
-                }
-                if (end > start) value.borrow_bytes(std::string_view(pool.data() + start, end - start));
+                if (ends[k] & kWide)
+                    value = TaskTexts::Make<K>(*list[k]);  // rare: its bytes are not in the pool
+                else if (end > start)
+                    value.borrow_bytes(std::string_view(pool.data() + start, end - start));
                 if (ends[k] & kNull) value.set_null(true);
                 start = end;
             }
@@ -316,8 +358,8 @@ struct TaskTexts {
             const auto& list = doc->activities;
             const size_t row = size_t(uint32_t(r.index.value()));
             if (row < list.size() && list[row].get() == &r) {
-                std::vector<Column>* made = store->Column<Column>(
-                    column, [&list](std::vector<Column>& out) {
+                std::vector<Column>* made =
+                    store->Column<Column>(column, [&list](std::vector<Column>& out) {
                         // One value, made in place: its texts borrow from its own pool.
                         out.reserve(1);
                         out.emplace_back().template Make<K>(list);

@@ -156,6 +156,14 @@ public:
     ResourceRecord* resource = nullptr;
     FeedbackRecord* feedback = nullptr;
     TaskNoteRecord* note = nullptr;
+
+private:
+    /// Set by DeriveAfterXerLoad: the texts joined from assignments, the primary resource and
+    /// feedback are shown for activities of exchange files only. Kept beside the links the joins
+    /// read, on the same cache line as a rule.
+    bool m_xerDerived = false;
+
+public:
     LinkList<AssignmentRecord> assignments;
     /// Relationships whose successor is this activity.
     LinkList<RelationshipRecord> predecessors;
@@ -171,9 +179,6 @@ private:
     static const FieldDispatch<TaskRecord>& Dispatch();
     friend struct TaskTexts;
 
-    /// Set by DeriveAfterXerLoad: the texts joined from assignments, the primary resource and
-    /// feedback are shown for activities of exchange files only.
-    bool m_xerDerived = false;
     std::array<std::unique_ptr<TaskBaselineSlot>, 2> m_slots;
     std::array<std::unique_ptr<TaskBaselineDates>, 2> m_dateSlots;
     std::unique_ptr<TaskWorkbookValues> m_workbook;

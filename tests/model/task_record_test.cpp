@@ -146,7 +146,9 @@ TEST(TaskRecordValues, DurationsAndUnitsTakeTheCalendarHoursOnce) {
 
 /// A document the test links by hand, then completes as a load does.
 struct LinkedDocument : TestDocument {
-    void Complete() { ASSERT_TRUE(RunLoad([] { return true; })); }
+    void Complete() {
+        ASSERT_TRUE(RunLoad([] { return true; }));
+    }
 
     TaskRecord* Activity(const wchar_t* code) {
         TaskRecord* t = AddActivity();
