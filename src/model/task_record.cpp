@@ -1,7 +1,9 @@
 #include "model/task_record.h"
 
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
@@ -122,6 +124,269 @@ s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
     return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
 }
 
+/// Asks for the cache line at `p`. The compiler may drop a loop that only calls the builtin, as it
+/// changes nothing it can see; the asm keeps it.
+inline void PrefetchLine(const void* p) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+    asm volatile("" : : "r"(p));
+#endif
+}
+
+/// Joins into the narrow bytes of a column's pool; a wide piece gives up (false), and the row is
+/// joined wide instead.
+struct NarrowJoin {
+    std::string& bytes;
+    size_t start;
+    bool Add(TextRef text) {
+        if (text.is_wide()) return false;
+        bytes.append(text.narrow());
+        return true;
+    }
+    bool Add(std::string_view separator) {
+        bytes.append(separator);
+        return true;
+    }
+    bool Empty() const noexcept { return bytes.size() == start; }
+};
+
+struct WideJoin {
+    std::wstring text;
+    bool Add(TextRef piece) {
+        piece.append_to(text);
+        return true;
+    }
+    bool Add(std::string_view separator) {
+        text.append(separator.begin(), separator.end());
+        return true;
+    }
+    bool Empty() const noexcept { return text.empty(); }
+};
+
+}  // namespace
+
+/// The texts an activity joins from its links; kept nowhere, made by GetValue on read.
+enum class TaskText : uint8_t {
+    Resources,
+    RoleCodes,
+    Roles,
+    Field562,
+    PrimaryResource,
+    Predecessors,
+    Successors,
+    Feedback,
+};
+
+struct TaskTexts {
+    /// Joins text K of `r` into `out`, from stored texts, which are already undoubled: taken as
+    /// they are. False when `out` cannot take a piece.
+    template <TaskText K, class Join>
+    static bool JoinText(const TaskRecord& r, Join& out) {
+        if constexpr (K == TaskText::Predecessors || K == TaskText::Successors) {
+            constexpr bool pred = K == TaskText::Predecessors;
+            for (const RelationshipRecord* rel : pred ? r.predecessors : r.successors) {
+                const TaskRecord* other =
+                    rel ? (pred ? rel->predecessor : rel->successor) : nullptr;
+                if (!other) continue;  // the other end lies outside the file
+                if (!out.Empty()) out.Add(", ");
+                if (!out.Add(other->task_code.view())) return false;
+            }
+            return true;
+        }
+        // The rest are shown for activities of exchange files only.
+        if (!r.m_xerDerived) return true;
+        if constexpr (K == TaskText::PrimaryResource) {
+            const ResourceRecord* resource = r.resource;
+            return !resource || (out.Add(resource->rsrc_short_name.view()) && out.Add(".") &&
+                                 out.Add(resource->rsrc_name.view()));
+        }
+        const size_t count = r.assignments.size();
+        for (size_t i = 0; i < count; ++i) {
+            const AssignmentRecord* a = r.assignments[i];
+            if (!a) continue;
+            if constexpr (K == TaskText::Resources) {
+                // Each name but the last assignment's is followed by the separator.
+                if (!a->resource) continue;
+                if (!out.Add(a->resource->rsrc_name.view())) return false;
+                if (i + 1 < count) out.Add(", ");
+            } else if constexpr (K == TaskText::Field562) {
+                if (!a->resource) continue;
+                const TextRef text = a->resource->email_addr.view();  // its field 562
+                if (text.empty()) continue;
+                if (!out.Empty()) out.Add(", ");
+                if (!out.Add(text)) return false;
+            } else if constexpr (K == TaskText::Roles || K == TaskText::RoleCodes) {
+                // Joined by "," alone; a missing role is a blank after the first place.
+                if (!out.Empty()) out.Add(",");
+                if (a->role) {
+                    const s_string& text =
+                        K == TaskText::Roles ? a->role->role_name : a->role->role_short_name;
+                    if (!out.Add(text.view())) return false;
+                } else if (i != 0) {
+                    out.Add(" ");
+                }
+            }
+        }
+        return true;
+    }
+
+    /// The activity's feedback with each entry separator (0x7F) shown as a blank, in narrow bytes;
+    /// false for wide text.
+    static bool FeedbackNarrow(const TaskRecord& r, std::string& bytes) {
+        if (!r.m_xerDerived || !r.feedback) return true;
+        const TextRef text = r.feedback->task_fdbk.view();
+        if (text.is_wide()) return false;
+        const size_t at = bytes.size();
+        bytes.append(text.narrow());
+        for (size_t i = at; i < bytes.size(); ++i)
+            if (bytes[i] == '\x7F') bytes[i] = ' ';
+        return true;
+    }
+
+    static bool IsNull(TaskText kind, const TaskRecord& r) noexcept {
+        return kind == TaskText::Feedback && r.m_xerDerived && r.feedback &&
+               r.feedback->task_fdbk.is_null();
+    }
+
+    /// Text K of one activity, owned.
+    template <TaskText K>
+    static s_string Make(const TaskRecord& r) {
+        if constexpr (K == TaskText::Feedback) {
+            // The cell shows the entry separators as blanks, not as control characters.
+            return r.m_xerDerived && r.feedback ? FeedbackCleanText(*r.feedback) : s_string();
+        } else {
+            WideJoin join;
+            JoinText<K>(r, join);
+            s_string text;
+            text.set_text(join.text);
+            return text;
+        }
+    }
+
+    /// Asks for step `depth` of the chain from `r` to the texts K joins: the record's links, the
+    /// linked records, their texts, the texts' bytes.
+    template <TaskText K>
+    static void Prefetch(const TaskRecord& r, int depth) {
+        if constexpr (K == TaskText::Predecessors || K == TaskText::Successors) {
+            constexpr bool pred = K == TaskText::Predecessors;
+            const LinkList<RelationshipRecord>& links = pred ? r.predecessors : r.successors;
+            if (depth == 0) {
+                PrefetchLine(&links);
+                return;
+            }
+            for (const RelationshipRecord* rel : links) {
+                if (!rel) continue;
+                if (depth == 1) {
+                    PrefetchLine(pred ? &rel->predecessor : &rel->successor);
+                    continue;
+                }
+                const TaskRecord* other = pred ? rel->predecessor : rel->successor;
+                if (!other) continue;
+                if (depth == 2)
+                    PrefetchLine(&other->task_code);
+                else
+                    PrefetchLine(other->task_code.view().data());
+            }
+        } else if constexpr (K == TaskText::Feedback) {
+            if (depth == 0) PrefetchLine(&r.feedback);
+            if (depth == 2 && r.feedback) PrefetchLine(&r.feedback->task_fdbk);
+        } else if constexpr (K == TaskText::PrimaryResource) {
+            if (depth == 0) PrefetchLine(&r.resource);
+        } else {
+            // Resources and roles are few and stay in cache; the assignments are many.
+            if (depth == 0) PrefetchLine(&r.assignments);
+            if (depth != 1) return;
+            for (const AssignmentRecord* a : r.assignments)
+                if (a) PrefetchLine(&a->resource);
+        }
+    }
+
+    /// A column of text K: the narrow texts borrow from one pool, wide ones own their text.
+    struct Column {
+        std::string pool;
+        std::vector<s_string> values;
+
+        template <TaskText K>
+        void Make(const std::vector<RecordPtr<TaskRecord>>& list) {
+            const size_t rows = list.size();
+            constexpr uint64_t kWide = uint64_t(1) << 63, kNull = uint64_t(1) << 62;
+            // Where each row's bytes end, with its marks; the pool must be complete before any
+            // value borrows from it.
+            std::vector<uint64_t> ends;
+            ends.reserve(rows);
+            // Room a page is never touched in costs nothing: ask for plenty.
+            pool.reserve(rows * 32);
+            // Each step of the chain from a record to the bytes it joins is a cache miss: ask for
+            // each one some rows ahead of its use, the nearer steps nearer.
+            for (size_t k = 0; k < rows; ++k) {
+                if (k + 24 < rows) Prefetch<K>(*list[k + 24], 0);
+                if (k + 16 < rows) Prefetch<K>(*list[k + 16], 1);
+                if (k + 8 < rows) Prefetch<K>(*list[k + 8], 2);
+                if (k + 4 < rows) Prefetch<K>(*list[k + 4], 3);
+                const TaskRecord& r = *list[k];
+                const size_t start = pool.size();
+                bool narrow;
+                if constexpr (K == TaskText::Feedback) {
+                    narrow = FeedbackNarrow(r, pool);
+                } else {
+                    NarrowJoin join{pool, start};
+                    narrow = JoinText<K>(r, join);
+                }
+                uint64_t marks = 0;
+                if (!narrow) {
+                    pool.resize(start);
+                    marks |= kWide;
+                }
+                if (IsNull(K, r)) marks |= kNull;
+                ends.push_back(uint64_t(pool.size()) | marks);
+            }
+            values.resize(rows);
+            size_t start = 0;
+            for (size_t k = 0; k < rows; ++k) {
+                const size_t end = size_t(ends[k] & ~(kWide | kNull));
+                s_string& value = values[k];
+                if (ends[k] & kWide)
+                    value = TaskTexts::Make<K>(*list[k]);  // rare: its bytes are not in the pool
+                else if (end > start)
+                    value.borrow_bytes(std::string_view(pool.data() + start, end - start));
+                if (ends[k] & kNull) value.set_null(true);
+                start = end;
+            }
+        }
+    };
+
+    /// GetValue of text K: from the column once the document is complete, else made again on each
+    /// read, so that a record changed before then shows its new text.
+    template <TaskText K>
+    static s_val* Value(TaskRecord& r) {
+        static const uint32_t column = ColumnStore::NewColumnNumber();
+        Document* doc = r.document;
+        ColumnStore* store = doc ? &doc->Columns() : nullptr;
+        if (store && store->Sealed()) {
+            const auto& list = doc->activities;
+            const size_t row = size_t(uint32_t(r.index.value()));
+            if (row < list.size() && list[row].get() == &r) {
+                std::vector<Column>* made =
+                    store->Column<Column>(column, [&list](std::vector<Column>& out) {
+                        // One value, made in place: its texts borrow from its own pool.
+                        out.reserve(1);
+                        out.emplace_back().template Make<K>(list);
+                    });
+                if (made && !made->empty() && row < made->front().values.size())
+                    return &made->front().values[row];
+            }
+        }
+        return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, Make<K>(r));
+    }
+};
+
+namespace {
+
+#define KESTREL_TASK_TEXT(key, kind) \
+    ::kestrel::document::KeyedField<TaskRecord> { L## #key, &TaskTexts::Value<TaskText::kind> }
+
 }  // namespace
 
 const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
@@ -222,7 +487,7 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_BLOCK_FIELD(WorkbookValues, sched_work_qty),
                 KESTREL_BLOCK_FIELD(WorkbookValues, sv),
                 KESTREL_BLOCK_FIELD(WorkbookValues, vac),
-                KESTREL_FIELD(TaskRecord, task_fdbk),
+                KESTREL_TASK_TEXT(task_fdbk, Feedback),
                 KESTREL_TASK_COLUMN(rev_fdbk_flag),
                 KESTREL_FIELD(TaskRecord, task_code),
                 KESTREL_TASK_COLUMN(priority_type),
@@ -240,9 +505,9 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_TASK_COLUMN(driving_path_flag),
                 KESTREL_TASK_COLUMN(cstr_type),
                 KESTREL_TASK_COLUMN(cstr_type2),
-                KESTREL_FIELD(TaskRecord, resource_list),
-                KESTREL_FIELD(TaskRecord, role_code_list),
-                KESTREL_FIELD(TaskRecord, role_list),
+                KESTREL_TASK_TEXT(resource_list, Resources),
+                KESTREL_TASK_TEXT(role_code_list, RoleCodes),
+                KESTREL_TASK_TEXT(role_list, Roles),
                 KESTREL_TASK_COLUMN(float_path),
                 KESTREL_TASK_COLUMN(float_path_order),
                 KESTREL_TASK_COLUMN(row_count),
@@ -290,10 +555,10 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 {475, &TaskColumn<&TaskRecord::restart_date>},
                 {476, &TaskColumn<&TaskRecord::start_date>},
                 {554, &TaskColumn<&TaskRecord::act_progress_date>},
-                {562, [](TaskRecord& r) -> s_val* { return &r.resource_field562_list; }},
+                {562, &TaskTexts::Value<TaskText::Field562>},
                 // Physical % Complete: its key names no member; the stored physical percent is it.
                 {175, &TaskColumn<&TaskRecord::phys_complete_pct>},
-                {137, [](TaskRecord& r) -> s_val* { return &r.primary_resource_text; }},
+                {137, &TaskTexts::Value<TaskText::PrimaryResource>},
                 {119,
                  [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},
                 {128,
@@ -314,17 +579,8 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 {142, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 416); }},
                 {144, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
                 {145, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 517); }},
-                // Predecessors and Successors: joined on their first read.
-                {148,
-                 [](TaskRecord& r) -> s_val* {
-                     if (!r.m_relationListsJoined) r.JoinRelationshipLists();
-                     return &r.pred_list;
-                 }},
-                {153,
-                 [](TaskRecord& r) -> s_val* {
-                     if (!r.m_relationListsJoined) r.JoinRelationshipLists();
-                     return &r.succ_list;
-                 }},
+                {148, &TaskTexts::Value<TaskText::Predecessors>},
+                {153, &TaskTexts::Value<TaskText::Successors>},
             });
         AddBaselineIds<0, 194>(d, std::make_integer_sequence<int, 23>{});
         AddBaselineIds<1, 217>(d, std::make_integer_sequence<int, 23>{});
@@ -365,9 +621,7 @@ bool TaskRecord::OwnsNothing() const noexcept {
         !successors.OwnsNothing() || !steps.OwnsNothing() || !memos.OwnsNothing())
         return false;
     for (const s_string* text :
-         {&task_code, &task_name, &guid, &tmpl_guid, &update_user, &create_user, &resource_list,
-          &role_code_list, &role_list, &pred_list, &succ_list, &resource_field562_list,
-          &primary_resource_text, &task_fdbk})
+         {&task_code, &task_name, &guid, &tmpl_guid, &update_user, &create_user})
         if (!TextOwnsNothing(*text)) return false;
     return true;
 }
@@ -395,24 +649,6 @@ TaskBaselineDates& TaskRecord::EditBaselineDates(int slot) {
 TaskWorkbookValues& TaskRecord::WorkbookValues() {
     if (!m_workbook) m_workbook = std::make_unique<TaskWorkbookValues>();
     return *m_workbook;
-}
-
-void TaskRecord::JoinRelationshipLists() {
-    auto joinCodes = [](const LinkList<RelationshipRecord>& links, bool predecessorSide) {
-        std::wstring text;
-        for (const RelationshipRecord* rel : links) {
-            const TaskRecord* other =
-                rel ? (predecessorSide ? rel->predecessor : rel->successor) : nullptr;
-            if (!other) continue;  // the other end lies outside the file
-            if (!text.empty()) text += L", ";
-            other->task_code.view().append_to(text);
-        }
-        return text;
-    };
-    // Joined from stored codes, which are already undoubled: taken as they are.
-    pred_list.set_text(joinCodes(predecessors, true));
-    succ_list.set_text(joinCodes(successors, false));
-    m_relationListsJoined = true;
 }
 
 s_val* TaskRecord::GetValue(int fieldId) {
@@ -549,39 +785,9 @@ void TaskRecord::DeriveAfterXerLoad() {
         critical_flag = s_bool(true);
     }
 
-    std::wstring resources, field562, roles, roleCodes;
-    for (size_t i = 0; i < assignments.size(); ++i) {
-        const AssignmentRecord* a = assignments[i];
-        if (!a) continue;
-        if (a->resource) {
-            a->resource->rsrc_name.view().append_to(resources);
-            if (i + 1 < assignments.size()) resources += L", ";
-            const TextRef text = a->resource->email_addr.view();  // its field 562
-            if (!text.empty()) {
-                if (!field562.empty()) field562 += L", ";
-                text.append_to(field562);
-            }
-        }
-        if (!roles.empty()) roles += L",";
-        if (!roleCodes.empty()) roleCodes += L",";
-        if (a->role) {
-            a->role->role_name.view().append_to(roles);
-            a->role->role_short_name.view().append_to(roleCodes);
-        } else if (i != 0) {
-            roles += L" ";
-            roleCodes += L" ";
-        }
-    }
-    // Joined from stored texts, which are already undoubled: taken as they are.
-    resource_list.set_text(std::move(resources));
-    resource_field562_list.set_text(std::move(field562));
-    role_list.set_text(std::move(roles));
-    role_code_list.set_text(std::move(roleCodes));
-
-    if (resource) {
-        primary_resource_text.set_text(resource->rsrc_short_name.text() + L"." +
-                                       resource->rsrc_name.text());
-    }
+    // The texts joined from the assignments, the primary resource and the feedback are made
+    // when read (TaskTexts).
+    m_xerDerived = true;
 
     double totalWeight = 0.0;
     for (const ActivityStepRecord* step : steps) totalWeight += step->proc_wt.value();
@@ -603,9 +809,6 @@ void TaskRecord::DeriveAfterXerLoad() {
 
     total_work_qty = s_unit(act_work_qty.Value() + remain_work_qty.Value(), s_unit::kWork);
     total_equip_qty = s_unit(act_equip_qty.Value() + remain_equip_qty.Value(), s_unit::kWork);
-
-    // The cell shows the entry separators (0x7F) as blanks, not as control characters.
-    if (feedback) task_fdbk = FeedbackCleanText(*feedback);
 
     double percent = 0.0;
     const bool milestone = type == 3 || type == 4;

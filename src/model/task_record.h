@@ -134,20 +134,16 @@ public:
     CodeCell<s_leveling_priority> priority_type{2, true};
     IntCell float_path, float_path_order;
 
-    // Derived once after loading.
+    // Derived once after loading. The joined texts (resources, roles, role codes, field-562
+    // texts, primary resource, predecessors, successors, clean feedback) are kept nowhere: GetValue
+    // makes them on first read (a whole column at a time once the document is complete), as few
+    // are ever shown and each reaches other records.
     DateCell start_date, end_date, act_progress_date;
     DurCell act_drtn_hr_cnt, total_drtn_hr_cnt, remain_float_hr_cnt;
     UnitCell total_work_qty, total_equip_qty;
     FlagCell critical_flag;
     IntCell row_count, taskrsrc_cnt, complete_cnt, active_cnt, notstarted_cnt;
     IntCell step_cnt, step_complete_cnt, step_active_cnt, step_notstarted_cnt;
-    s_string resource_list, role_code_list, role_list;
-    /// Codes of the predecessors and successors, joined when first read (GetValue 148 and 153):
-    /// few activities are ever shown with them, and joining reaches every neighbour's record.
-    s_string pred_list, succ_list;
-    /// The resources' field-562 texts joined, and "short name.name" of the primary resource.
-    s_string resource_field562_list, primary_resource_text;
-    s_string task_fdbk;
     NumberCell<s_percent> complete_pct;
     /// Position in the document's activity list, from 0.
     IntCell index;
@@ -160,6 +156,14 @@ public:
     ResourceRecord* resource = nullptr;
     FeedbackRecord* feedback = nullptr;
     TaskNoteRecord* note = nullptr;
+
+private:
+    /// Set by DeriveAfterXerLoad: the texts joined from assignments, the primary resource and
+    /// feedback are shown for activities of exchange files only. Kept beside the links the joins
+    /// read, on the same cache line as a rule.
+    bool m_xerDerived = false;
+
+public:
     LinkList<AssignmentRecord> assignments;
     /// Relationships whose successor is this activity.
     LinkList<RelationshipRecord> predecessors;
@@ -173,9 +177,8 @@ public:
 
 private:
     static const FieldDispatch<TaskRecord>& Dispatch();
-    void JoinRelationshipLists();
+    friend struct TaskTexts;
 
-    bool m_relationListsJoined = false;
     std::array<std::unique_ptr<TaskBaselineSlot>, 2> m_slots;
     std::array<std::unique_ptr<TaskBaselineDates>, 2> m_dateSlots;
     std::unique_ptr<TaskWorkbookValues> m_workbook;

@@ -1,12 +1,22 @@
-// The activity record's field-id dispatch: members answered, shared members, linked values and the
-// calendar factors taken on first read.
+// The activity record's field-id dispatch: members answered, shared members, linked values, the
+// calendar factors taken on first read, and the texts joined from linked records when read.
 #include "model/task_record.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/project_record.h"
+#include "model/reference_records.h"
+#include "model/resource_record.h"
 #include "model/wbs_record.h"
+#include "model_test_support.h"
 
 namespace kestrel::document {
 namespace {
@@ -20,10 +30,6 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
     const Case cases[] = {
         {120, &task.task_code},
         {122, &task.task_name},
-        {148, &task.pred_list},
-        {153, &task.succ_list},
-        {137, &task.primary_resource_text},
-        {562, &task.resource_field562_list},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -136,6 +142,159 @@ TEST(TaskRecordValues, DurationsAndUnitsTakeTheCalendarHoursOnce) {
     EXPECT_DOUBLE_EQ(static_cast<s_unit*>(task.GetValue(178))->Factors().perDay, 10.0);
     // Other durations are left alone.
     EXPECT_DOUBLE_EQ(static_cast<s_dur*>(task.GetValue(81))->Factors().perDay, 8.0);
+}
+
+/// A document the test links by hand, then completes as a load does.
+struct LinkedDocument : TestDocument {
+    void Complete() {
+        ASSERT_TRUE(RunLoad([] { return true; }));
+    }
+
+    TaskRecord* Activity(const wchar_t* code) {
+        TaskRecord* t = AddActivity();
+        t->task_code = std::wstring(code);
+        return t;
+    }
+    void Link(TaskRecord* from, TaskRecord* to) {
+        RelationshipRecord& rel = links.emplace_back();
+        rel.predecessor = from;
+        rel.successor = to;
+        to->predecessors.push_back(&rel);
+        from->successors.push_back(&rel);
+    }
+    void Assign(TaskRecord* t, ResourceRecord* resource, RoleRecord* role) {
+        AssignmentRecord* a = AddAssignment();
+        a->activity = t;
+        a->resource = resource;
+        a->role = role;
+        t->assignments.push_back(a);
+    }
+
+    std::deque<RelationshipRecord> links;
+};
+
+/// The joined texts: Feedback, Primary Resource, Predecessors, Resources, Role IDs, Roles,
+/// Successors, field 562.
+constexpr int kJoinedIds[] = {117, 137, 148, 150, 151, 152, 153, 562};
+
+struct Shown {
+    std::wstring text;
+    bool null;
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<Shown> ShowAll(Document& doc) {
+    std::vector<Shown> shown;
+    for (auto& t : doc.activities) {
+        for (int id : kJoinedIds) {
+            const s_val* v = t->GetValue(id);
+            EXPECT_TRUE(v->is_string()) << id;
+            shown.push_back({v->to_string(), v->is_null()});
+        }
+    }
+    return shown;
+}
+
+TEST(TaskRecordTexts, JoinedWhenReadFromTheLinksAsTheyAreThen) {
+    LinkedDocument doc;
+    TaskRecord* a = doc.Activity(L"A1");
+    TaskRecord* b = doc.Activity(L"B\x3A9");  // a code beyond one byte
+    TaskRecord* c = doc.Activity(L"C3");
+    ResourceRecord* alice = doc.AddResource();
+    alice->rsrc_short_name = std::wstring(L"AL");
+    alice->rsrc_name = std::wstring(L"Alice");
+    alice->email_addr = std::wstring(L"al@x.org");
+    ResourceRecord* omega = doc.AddResource();
+    omega->rsrc_short_name = std::wstring(L"OM");
+    omega->rsrc_name = std::wstring(L"\x3A9mega");
+    RoleRecord* lead = doc.AddRole();
+    lead->role_short_name = std::wstring(L"LD");
+    lead->role_name = std::wstring(L"Lead");
+    FeedbackRecord said;
+    said.task_fdbk = std::wstring(L"x\x7Fy");
+    said.task_fdbk.set_null(true);  // kept as the feedback row has it
+    FeedbackRecord wide;
+    wide.task_fdbk = std::wstring(L"\x3A9\x7F!");
+
+    doc.Link(a, c);
+    doc.Link(b, c);
+    doc.Assign(c, alice, nullptr);
+    doc.Assign(c, omega, lead);
+    doc.Assign(a, alice, lead);
+    c->resource = alice;
+    c->feedback = &said;
+    a->feedback = &wide;
+
+    // Until derived after an exchange-file load, only the relationship lists show.
+    EXPECT_EQ(c->GetValue(148)->to_string(), L"A1, B\x3A9");
+    EXPECT_EQ(c->GetValue(150)->to_string(), L"");
+    EXPECT_EQ(c->GetValue(117)->to_string(), L"");
+    const s_val* resources = c->GetValue(150);
+    for (auto& t : doc.activities) t->DeriveAfterXerLoad();
+    EXPECT_EQ(c->GetValue(150), resources);  // the same object, now showing the new text
+    EXPECT_EQ(resources->to_string(), L"Alice, \x3A9mega");
+
+    // A link added before the document is complete shows on the next read.
+    TaskRecord* d = doc.Activity(L"D4");
+    doc.Link(d, c);
+    d->DeriveAfterXerLoad();
+    EXPECT_EQ(c->GetValue(148)->to_string(), L"A1, B\x3A9, D4");
+
+    struct Case {
+        TaskRecord* task;
+        int id;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {c, 150, L"Alice, \x3A9mega"},
+        {c, 151, L"LD"},  // a first assignment without role adds nothing
+        {c, 152, L"Lead"},
+        {c, 562, L"al@x.org"},
+        {c, 137, L"AL.Alice"},
+        {c, 117, L"x y"},
+        {a, 117, L"\x3A9 !"},
+        {a, 153, L"C3"},
+        {a, 151, L"LD"},
+        {b, 137, L""},
+        {d, 153, L"C3"},
+    };
+    const std::vector<Shown> before = ShowAll(doc);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.id);
+        EXPECT_EQ(k.task->GetValue(k.id)->to_string(), k.text);
+    }
+    EXPECT_TRUE(c->GetValue(117)->is_null());
+
+    // Once complete, each text comes from its column, the same as read before, narrow or wide.
+    doc.Complete();
+    EXPECT_EQ(ShowAll(doc), before);
+    const s_val* last = d->GetValue(148);
+    EXPECT_EQ(static_cast<const s_string*>(last),
+              static_cast<const s_string*>(a->GetValue(148)) + 3);
+    EXPECT_EQ(d->GetValue(148), last);
+}
+
+TEST(TaskRecordTexts, TwoThreadsReadingATextColumnAtOnceSeeOneColumn) {
+    LinkedDocument doc;
+    std::vector<TaskRecord*> tasks;
+    for (int k = 0; k < 5000; ++k) tasks.push_back(doc.Activity(std::to_wstring(k).c_str()));
+    for (size_t k = 1; k < tasks.size(); ++k) doc.Link(tasks[k - 1], tasks[k]);
+    doc.Complete();
+    std::atomic<int> ready{0};
+    std::vector<const s_val*> seen[2];
+    auto read = [&](int which) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (auto& t : doc.activities) seen[which].push_back(t->GetValue(148));
+    };
+    std::thread other(read, 1);
+    read(0);
+    other.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    ASSERT_EQ(seen[0].size(), tasks.size());
+    EXPECT_EQ(seen[0][0]->to_string(), L"");
+    EXPECT_EQ(seen[0][4999]->to_string(), L"4998");
 }
 
 }  // namespace

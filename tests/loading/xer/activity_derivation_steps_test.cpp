@@ -77,12 +77,14 @@ TEST(ActivityDerivation, AssignmentListsAndPrimaryResource) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->taskrsrc_cnt.value(), c.assignments);
         EXPECT_FALSE(t->taskrsrc_cnt.is_null());
-        EXPECT_EQ(t->resource_list.text(), c.resources);
-        EXPECT_EQ(t->role_list.text(), c.roles);
-        EXPECT_EQ(t->role_code_list.text(), c.roleCodes);
-        EXPECT_EQ(t->resource_field562_list.text(), c.field562);
-        EXPECT_EQ(t->primary_resource_text.text(), c.primary);
+        EXPECT_EQ(t->GetValue(150)->to_string(), c.resources);
+        EXPECT_EQ(t->GetValue(152)->to_string(), c.roles);
+        EXPECT_EQ(t->GetValue(151)->to_string(), c.roleCodes);
+        EXPECT_EQ(t->GetValue(562)->to_string(), c.field562);
+        EXPECT_EQ(t->GetValue(137)->to_string(), c.primary);
         EXPECT_EQ(t->row_count.value(), 1);
+        // The texts are made on read and kept by the document: the activity holds none of them.
+        EXPECT_TRUE(t->OwnsNothing());
     }
 }
 

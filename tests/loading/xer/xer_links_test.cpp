@@ -128,7 +128,7 @@ TEST(XerLinks, SmallTablesLinkAndDerive) {
     {
         SCOPED_TRACE("feedback and notes: the later row wins; separators show as blanks");
         EXPECT_EQ(task.feedback, doc.activity_feedback[1].get());
-        EXPECT_EQ(task.task_fdbk.text(), L"x y");
+        EXPECT_EQ(task.GetValue(117)->to_string(), L"x y");
         EXPECT_EQ(task.feedback->task_fdbk.text(), L"x\x7Fy");
         ASSERT_NE(task.note, nullptr);
         EXPECT_EQ(task.note->task_notes.text(), L"later");
