@@ -408,6 +408,12 @@ TEST(WbsRecord, SubtreeRollUps) {
     EXPECT_DOUBLE_EQ(root->SumOfField(552), 0.0);
     EXPECT_TRUE(IsMissing(*s.doc.wbs.back()->MinOfField(476)));
     EXPECT_TRUE(root->SumOfDuration(478).is_null());  // no calendar
+    // A date handed out stays where it was whatever is rolled up after it.
+    s_val* start = root->MinOfField(476);
+    EXPECT_EQ(root->MaxOfField(476), root->MaxOfField(476));
+    EXPECT_EQ(root->MinOfField(476), start);
+    // The activities' cells are read as they are: no value object is made for any of them.
+    EXPECT_EQ(s.doc.Columns().LooseCount(), 0u);
 }
 
 TEST(WbsRecord, SubtreeDatesAgreeWhetherOwnRollUpsWereReadFirstOrNot) {
