@@ -24,6 +24,8 @@ struct WbsRecord::Subtree {
     std::unique_ptr<DateCell[]> dates;
     std::unique_ptr<double[]> sums;
     uint64_t latestKnown = 0, earliestKnown = 0, sumsKnown = 0;
+    /// Every common roll-up (see RollUpCommon) is known.
+    bool commonKnown = false;
     /// The dates handed out by MaxOfField and MinOfField, by slot and way, made on the first ask:
     /// a list, so they never move.
     std::forward_list<std::pair<uint32_t, s_date>> shown;
@@ -156,6 +158,8 @@ struct RollupSlots {
     std::vector<uint8_t> kinds = std::vector<uint8_t>(600, 0);
     std::vector<int16_t> slots = std::vector<int16_t>(600, -1);
     size_t dates = 0, sums = 0;
+    /// The sum fields other than baseline ones: what a project or a grouped row asks of a node.
+    std::vector<int> commonSums;
 };
 
 const RollupSlots& Slots() {
@@ -172,6 +176,7 @@ const RollupSlots& Slots() {
             if (count && *count == kMaxSlots) continue;
             t.kinds[id] = uint8_t(kind);
             if (count) t.slots[id] = int16_t((*count)++);
+            if (count == &t.sums && !def.IsWbsBaselineField()) t.commonSums.push_back(int(id));
         }
         return t;
     }();
@@ -186,6 +191,13 @@ uint32_t WbsValueKind(int fieldId) {
 
 /// Slot of a roll-up field; only asked for ids whose kind has one.
 size_t SlotOf(int fieldId) { return size_t(Slots().slots[size_t(fieldId)]); }
+
+/// A sum field that RollUpCommon rolls up.
+bool IsCommonSum(int fieldId) {
+    for (int id : Slots().commonSums)
+        if (id == fieldId) return true;
+    return false;
+}
 
 /// The array's entry, making the array on first use.
 template <class T>
@@ -362,7 +374,20 @@ void WbsRecord::OwnRollups() {
     DateCell dates[kOwnDateCount];
     double units[kOwnUnitCount] = {};
     int32_t complete = 0, active = 0, notStarted = 0;
-    for (const TaskRecord* t : activities) {
+    // The cells lie on several cache lines of records spread over the arena: ask for the records
+    // a few places ahead while folding this one.
+    constexpr size_t kAhead = 4;
+    auto prefetch = [](const TaskRecord* t) {
+        if (!t) return;
+        __builtin_prefetch(&t->status_code);
+        for (const OwnDateField& f : kOwnDates) __builtin_prefetch(&(t->*f.cell));
+        for (UnitCell TaskRecord::*cell : kOwnUnitCells) __builtin_prefetch(&(t->*cell));
+    };
+    const size_t count = activities.size();
+    for (size_t k = 0; k < count && k < kAhead; ++k) prefetch(activities[k]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetch(activities[i + kAhead]);
+        const TaskRecord* t = activities[i];
         if (!t) continue;
         for (size_t k = 0; k < kOwnDateCount; ++k)
             FoldDate(dates[k], t->*kOwnDates[k].cell, kOwnDates[k].latest);
@@ -453,6 +478,53 @@ WbsRecord::Subtree& WbsRecord::SubtreeCache() {
     return *m_subtree;
 }
 
+void WbsRecord::RollUpCommon() {
+    const RollupSlots& table = Slots();
+    const size_t dates = table.dates;
+    auto common = [](const WbsRecord& n) { return n.m_subtree && n.m_subtree->commonKnown; };
+    // Each node's value of a slot is taken as it is where a walk of that one field left it.
+    WbsTreeWalk::PostOrder(*this, common, [&](WbsRecord& n) {
+        Subtree& cache = n.SubtreeCache();
+        Entry(cache.dates, 0, 2 * dates);
+        Entry(cache.sums, 0, table.sums);
+        for (const OwnDateField& f : kOwnDates) {
+            const size_t slot = SlotOf(f.fieldId);
+            const size_t index = f.latest ? slot : dates + slot;
+            const uint64_t bit = uint64_t(1) << slot;
+            uint64_t& known = f.latest ? cache.latestKnown : cache.earliestKnown;
+            if (known & bit) continue;
+            DateCell result;
+            if (!n.activities.empty()) {
+                n.OwnDate(n.*f.member, f.bit);
+                FoldDate(result, DateCell(n.*f.member), f.latest);
+            }
+            for (const WbsRecord* child : n.children) {
+                if (!child || !child->m_subtree) continue;
+                const Subtree& below = *child->m_subtree;
+                if ((f.latest ? below.latestKnown : below.earliestKnown) & bit)
+                    FoldDate(result, below.dates[index], f.latest);
+            }
+            cache.dates[index] = result;
+            known |= bit;
+        }
+        for (int id : table.commonSums) {
+            const size_t slot = SlotOf(id);
+            const uint64_t bit = uint64_t(1) << slot;
+            if (cache.sumsKnown & bit) continue;
+            const s_val* own = n.GetValue(id);
+            double sum = WbsValueKind(id) == kIntegerKind ? double(own->as_long()) : own->as_double();
+            for (const WbsRecord* child : n.children) {
+                if (!child || !child->m_subtree) continue;
+                const Subtree& below = *child->m_subtree;
+                if (below.sumsKnown & bit) sum += below.sums[slot];
+            }
+            cache.sums[slot] = sum;
+            cache.sumsKnown |= bit;
+        }
+        cache.commonKnown = true;
+    });
+}
+
 const DateCell& WbsRecord::SubtreeDate(int fieldId, bool latest) {
     const size_t slot = SlotOf(fieldId);
     const size_t dates = Slots().dates;
@@ -472,6 +544,7 @@ const DateCell& WbsRecord::SubtreeDate(int fieldId, bool latest) {
         knownBits(cache) |= bit;
     };
     const OwnDateField* own = FindOwnDate(fieldId);
+    if (own && own->latest == latest && !known(*this)) RollUpCommon();
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         DateCell result;
         if (own && own->latest == latest) {
@@ -538,6 +611,7 @@ double WbsRecord::SumOfField(int fieldId) {
         Entry(cache.sums, slot, slots) = sum;
         cache.sumsKnown |= bit;
     };
+    if (!known(*this) && IsCommonSum(fieldId)) RollUpCommon();
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         const s_val* own = n.GetValue(fieldId);
         double sum = kind == kIntegerKind ? double(own->as_long()) : own->as_double();

@@ -175,6 +175,10 @@ private:
     bool CalendarFieldAvailable() const;
     void ChooseCalendars();
     Subtree& SubtreeCache();
+    /// The roll-ups a project or a grouped row asks for (each own date the way it folds and the
+    /// sums other than baseline ones) for this node and every node below it that lacks them, in
+    /// one walk.
+    void RollUpCommon();
     /// Subtree date roll-up of one field for every node below this one that lacks it.
     const DateCell& SubtreeDate(int fieldId, bool latest);
     /// The subtree date as a value kept for the node; the missing value when null.
