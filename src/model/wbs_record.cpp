@@ -170,9 +170,11 @@ const RollupSlots& Slots() {
             const uint32_t id = def.FieldId();
             if (id >= t.kinds.size()) continue;
             const uint32_t kind = def.ValueKind();
-            size_t* count = kind == kDateKind ? &t.dates
-                            : kind == kIntegerKind || kind == kUnitKind ? &t.sums
-                                                                        : nullptr;
+            size_t* count = nullptr;
+            if (kind == kDateKind)
+                count = &t.dates;
+            else if (kind == kIntegerKind || kind == kUnitKind)
+                count = &t.sums;
             if (count && *count == kMaxSlots) continue;
             t.kinds[id] = uint8_t(kind);
             if (count) t.slots[id] = int16_t((*count)++);
@@ -512,7 +514,8 @@ void WbsRecord::RollUpCommon() {
             const uint64_t bit = uint64_t(1) << slot;
             if (cache.sumsKnown & bit) continue;
             const s_val* own = n.GetValue(id);
-            double sum = WbsValueKind(id) == kIntegerKind ? double(own->as_long()) : own->as_double();
+            double sum =
+                WbsValueKind(id) == kIntegerKind ? double(own->as_long()) : own->as_double();
             for (const WbsRecord* child : n.children) {
                 if (!child || !child->m_subtree) continue;
                 const Subtree& below = *child->m_subtree;

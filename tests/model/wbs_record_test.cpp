@@ -433,7 +433,7 @@ TEST(WbsRecord, SubtreeRollUpsEndOnALoopOfChildren) {
     EXPECT_DOUBLE_EQ(a->SumOfField(540), 3.0);  // the walk of every common roll-up
     EXPECT_EQ(a->MaxOfField(471)->as_int64(), At(5).seconds());
     EXPECT_EQ(a->MinOfField(471)->as_int64(), At(3).seconds());  // a walk of its own
-    EXPECT_DOUBLE_EQ(a->SumOfField(546), 0.0);                    // no baseline
+    EXPECT_DOUBLE_EQ(a->SumOfField(546), 0.0);                   // no baseline
     EXPECT_DOUBLE_EQ(b->SumOfField(540), 2.0);
     EXPECT_EQ(b->MinOfField(476)->as_int64(), At(4).seconds());
 }
