@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <forward_list>
 #include <iterator>
 #include <string>
 
@@ -16,19 +17,18 @@
 namespace kestrel::document {
 
 /// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
-/// below has the date. Each group is made whole on its first use and never moves, so the values
-/// handed out stay put.
-namespace {
-template <class T>
-struct SubtreeGroup {
-    std::unique_ptr<T[]> values;
-    std::unique_ptr<bool[]> known;
-};
-}  // namespace
-
+/// below has the date. Every node of a walked tree keeps one, so they are kept compact: cells and
+/// numbers, each array made whole on its first use, and bits for the slots known.
 struct WbsRecord::Subtree {
-    SubtreeGroup<s_date> latest, earliest;
-    SubtreeGroup<double> sums;
+    /// The latest date of every date slot, then the earliest.
+    std::unique_ptr<DateCell[]> dates;
+    std::unique_ptr<double[]> sums;
+    uint64_t latestKnown = 0, earliestKnown = 0, sumsKnown = 0;
+    /// Every common roll-up (see RollUpCommon) is known.
+    bool commonKnown = false;
+    /// The dates handed out by MaxOfField and MinOfField, by slot and way, made on the first ask:
+    /// a list, so they never move.
+    std::forward_list<std::pair<uint32_t, s_date>> shown;
 };
 
 /// Walks over WBS trees without recursion: a malformed file can nest nodes thousands deep.
@@ -108,43 +108,58 @@ enum : uint32_t {
     kUnits = 1u << 11,
 };
 
-// The date roll-ups over the node's own activities: the activity field folded, which way, and
-// where the result is kept.
+// The date roll-ups over the node's own activities: the activity field folded (its id and the
+// cell it reads, the same one the activity's value is made from), which way, and where the
+// result is kept.
 struct OwnDateField {
     int fieldId;
     bool latest;
     uint32_t bit;
     s_date WbsRecord::*member;
+    DateCell TaskRecord::*cell;
 };
 constexpr OwnDateField kOwnDates[] = {
-    {459, true, kActEnd, &WbsRecord::act_end_date},
-    {460, false, kActStart, &WbsRecord::act_start_date},
-    {471, true, kEnd, &WbsRecord::end_date},
-    {474, true, kReend, &WbsRecord::reend_date},
-    {475, false, kRestart, &WbsRecord::restart_date},
-    {476, false, kStart, &WbsRecord::start_date},
-    {554, true, kProgress, &WbsRecord::act_progress_date},
+    {459, true, kActEnd, &WbsRecord::act_end_date, &TaskRecord::act_end_date},
+    {460, false, kActStart, &WbsRecord::act_start_date, &TaskRecord::act_start_date},
+    {471, true, kEnd, &WbsRecord::end_date, &TaskRecord::end_date},
+    {474, true, kReend, &WbsRecord::reend_date, &TaskRecord::reend_date},
+    {475, false, kRestart, &WbsRecord::restart_date, &TaskRecord::restart_date},
+    {476, false, kStart, &WbsRecord::start_date, &TaskRecord::start_date},
+    {554, true, kProgress, &WbsRecord::act_progress_date, &TaskRecord::act_progress_date},
 };
 constexpr size_t kOwnDateCount = std::size(kOwnDates);
 
-/// The own roll-up that folds the field the same way, or null.
-const OwnDateField* FindOwnDate(int fieldId, bool latest) {
+/// The own roll-up of the field, whichever way it folds, or null.
+const OwnDateField* FindOwnDate(int fieldId) {
     for (const OwnDateField& f : kOwnDates) {
-        if (f.fieldId == fieldId && f.latest == latest) return &f;
+        if (f.fieldId == fieldId) return &f;
     }
     return nullptr;
 }
+
+// Activity units summed into a node's own units (fields 178-181, 186 and 187), in the order of
+// the sums in OwnRollups. Only the numbers count: the sums take the node's calendar, not theirs.
+constexpr UnitCell TaskRecord::*kOwnUnitCells[] = {
+    &TaskRecord::act_work_qty,          &TaskRecord::act_equip_qty,
+    &TaskRecord::act_this_per_work_qty, &TaskRecord::act_this_per_equip_qty,
+    &TaskRecord::remain_work_qty,       &TaskRecord::remain_equip_qty,
+};
+constexpr size_t kOwnUnitCount = std::size(kOwnUnitCells);
 
 constexpr int kDateKind = 6;
 constexpr int kIntegerKind = 1;
 constexpr int kUnitKind = 5;
 
 /// Value kinds of the built-in WBS field ids, and each roll-up field's slot in a node's subtree
-/// groups: date fields in the date groups, integer and unit fields in the sums.
+/// roll-ups: date fields among the dates, integer and unit fields among the sums. A slot is a bit
+/// of a 64-bit mask; a field beyond that many is no roll-up field (the table has far fewer).
+constexpr size_t kMaxSlots = 64;
 struct RollupSlots {
     std::vector<uint8_t> kinds = std::vector<uint8_t>(600, 0);
     std::vector<int16_t> slots = std::vector<int16_t>(600, -1);
     size_t dates = 0, sums = 0;
+    /// The sum fields other than baseline ones: what a project or a grouped row asks of a node.
+    std::vector<int> commonSums;
 };
 
 const RollupSlots& Slots() {
@@ -154,11 +169,16 @@ const RollupSlots& Slots() {
         for (const FieldDef& def : catalog.Fields(FieldTable::Wbs)) {
             const uint32_t id = def.FieldId();
             if (id >= t.kinds.size()) continue;
-            t.kinds[id] = uint8_t(def.ValueKind());
-            if (def.ValueKind() == kDateKind)
-                t.slots[id] = int16_t(t.dates++);
-            else if (def.ValueKind() == kIntegerKind || def.ValueKind() == kUnitKind)
-                t.slots[id] = int16_t(t.sums++);
+            const uint32_t kind = def.ValueKind();
+            size_t* count = nullptr;
+            if (kind == kDateKind)
+                count = &t.dates;
+            else if (kind == kIntegerKind || kind == kUnitKind)
+                count = &t.sums;
+            if (count && *count == kMaxSlots) continue;
+            t.kinds[id] = uint8_t(kind);
+            if (count) t.slots[id] = int16_t((*count)++);
+            if (count == &t.sums && !def.IsWbsBaselineField()) t.commonSums.push_back(int(id));
         }
         return t;
     }();
@@ -174,14 +194,18 @@ uint32_t WbsValueKind(int fieldId) {
 /// Slot of a roll-up field; only asked for ids whose kind has one.
 size_t SlotOf(int fieldId) { return size_t(Slots().slots[size_t(fieldId)]); }
 
-/// The group's entry of a slot, making the group on first use.
+/// A sum field that RollUpCommon rolls up.
+bool IsCommonSum(int fieldId) {
+    for (int id : Slots().commonSums)
+        if (id == fieldId) return true;
+    return false;
+}
+
+/// The array's entry, making the array on first use.
 template <class T>
-T& Entry(SubtreeGroup<T>& group, size_t slot, size_t slots) {
-    if (!group.values) {
-        group.values = std::make_unique<T[]>(slots);
-        group.known = std::make_unique<bool[]>(slots);  // all false
-    }
-    return group.values[slot];
+T& Entry(std::unique_ptr<T[]>& values, size_t index, size_t size) {
+    if (!values) values = std::make_unique<T[]>(size);
+    return values[index];
 }
 
 /// The date a value holds, or null when it holds none.
@@ -192,7 +216,9 @@ const s_date* PresentDate(const s_val* value) {
 
 /// A later finish: a date still to come beats an actual finish (suffix kind 2) whatever the
 /// instants, so one unfinished activity keeps its node unfinished; then the later instant wins.
-bool IsLater(const s_date& candidate, const s_date& best) {
+/// Dates are value objects or cells (DateCell), alike in seconds and suffix kind.
+template <class A, class B>
+bool IsLater(const A& candidate, const B& best) {
     const bool candidateActual = candidate.suffix_kind() == 2;
     const bool bestActual = best.suffix_kind() == 2;
     if (candidateActual != bestActual) return bestActual;
@@ -200,17 +226,23 @@ bool IsLater(const s_date& candidate, const s_date& best) {
 }
 
 /// An earlier start: the earlier instant; at the same instant an actual start (kind 1) wins.
-bool IsEarlier(const s_date& candidate, const s_date& best) {
+template <class A, class B>
+bool IsEarlier(const A& candidate, const B& best) {
     if (candidate.seconds() != best.seconds()) return candidate.seconds() < best.seconds();
     return candidate.suffix_kind() == 1 && best.suffix_kind() != 1;
 }
 
-/// Folds a candidate into a running result, which stays null until some candidate has a date.
-void Fold(s_date& result, const s_val* candidate, bool latest) {
-    const s_date* date = PresentDate(candidate);
-    if (!date) return;
-    if (result.is_null() || (latest ? IsLater(*date, result) : IsEarlier(*date, result)))
-        result = *date;
+/// Folds a candidate date into a running result, which stays null until some candidate has one.
+template <class D>
+void FoldDate(D& result, const D& date, bool latest) {
+    if (date.is_null()) return;
+    if (result.is_null() || (latest ? IsLater(date, result) : IsEarlier(date, result)))
+        result = date;
+}
+
+/// The same for a value, which may hold no date at all.
+void Fold(DateCell& result, const s_val* candidate, bool latest) {
+    if (const s_date* date = PresentDate(candidate)) FoldDate(result, DateCell(*date), latest);
 }
 
 /// The instant of a date value, unmarked; a null date when the value holds none.
@@ -339,15 +371,29 @@ s_val* WbsRecord::OwnStart() {
 }
 
 void WbsRecord::OwnRollups() {
-    // One pass over the activities for the dates and counts together: each record is fetched
-    // once rather than once per field. Units keep their own pass: reading them gives the
-    // activities' values their calendar's hours, which only a read of units should do.
-    s_date dates[kOwnDateCount];
+    // One pass over the activities for the dates, counts and units together, reading their cells:
+    // asking their values would make whole activity columns only to fold or sum them here.
+    DateCell dates[kOwnDateCount];
+    double units[kOwnUnitCount] = {};
     int32_t complete = 0, active = 0, notStarted = 0;
-    for (TaskRecord* t : activities) {
+    // The cells lie on several cache lines of records spread over the arena: ask for the records
+    // a few places ahead while folding this one.
+    constexpr size_t kAhead = 4;
+    auto prefetch = [](const TaskRecord* t) {
+        if (!t) return;
+        __builtin_prefetch(&t->status_code);
+        for (const OwnDateField& f : kOwnDates) __builtin_prefetch(&(t->*f.cell));
+        for (UnitCell TaskRecord::*cell : kOwnUnitCells) __builtin_prefetch(&(t->*cell));
+    };
+    const size_t count = activities.size();
+    for (size_t k = 0; k < count && k < kAhead; ++k) prefetch(activities[k]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetch(activities[i + kAhead]);
+        const TaskRecord* t = activities[i];
         if (!t) continue;
         for (size_t k = 0; k < kOwnDateCount; ++k)
-            Fold(dates[k], t->GetValue(kOwnDates[k].fieldId), kOwnDates[k].latest);
+            FoldDate(dates[k], t->*kOwnDates[k].cell, kOwnDates[k].latest);
+        for (size_t k = 0; k < kOwnUnitCount; ++k) units[k] += (t->*kOwnUnitCells[k]).Value();
         switch (t->status_code.value()) {
             case 1: ++complete; break;
             case 2: ++active; break;
@@ -359,7 +405,7 @@ void WbsRecord::OwnRollups() {
         const OwnDateField& f = kOwnDates[k];
         if (m_computed & f.bit) continue;
         m_computed |= f.bit;
-        this->*f.member = dates[k];
+        this->*f.member = dates[k].ToValue();
         // A project's top node with nothing of its own starts when the project is planned to.
         if (f.bit == kStart && activities.empty() && !parent && project)
             start_date = InstantOf(&project->plan_start_date);
@@ -370,6 +416,19 @@ void WbsRecord::OwnRollups() {
         complete_cnt = s_int(complete);
         active_cnt = s_int(active);
         notstarted_cnt = s_int(notStarted);
+    }
+    if (!(m_computed & kUnits)) {
+        m_computed |= kUnits;
+        if (!activities.empty()) {
+            act_work_qty = s_unit(units[0], s_unit::kWork);
+            act_equip_qty = s_unit(units[1], s_unit::kWork);
+            act_this_per_work_qty = s_unit(units[2], s_unit::kWork);
+            act_this_per_equip_qty = s_unit(units[3], s_unit::kWork);
+            remain_work_qty = s_unit(units[4], s_unit::kWork);
+            remain_equip_qty = s_unit(units[5], s_unit::kWork);
+            total_work_qty = s_unit(units[0] + units[4], s_unit::kWork);
+            total_equip_qty = s_unit(units[1] + units[5], s_unit::kWork);
+        }
     }
 }
 
@@ -387,26 +446,7 @@ s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
 }
 
 s_val* WbsRecord::OwnUnits(s_unit& member) {
-    if (!(m_computed & kUnits)) {
-        m_computed |= kUnits;
-        if (!activities.empty()) {
-            // Activity fields 178-181, 186 and 187, in the order of the members below.
-            double sums[6] = {};
-            const int taskIds[6] = {178, 179, 180, 181, 186, 187};
-            for (TaskRecord* t : activities) {
-                if (!t) continue;
-                for (size_t i = 0; i < 6; ++i) sums[i] += t->GetValue(taskIds[i])->as_double();
-            }
-            act_work_qty = s_unit(sums[0], s_unit::kWork);
-            act_equip_qty = s_unit(sums[1], s_unit::kWork);
-            act_this_per_work_qty = s_unit(sums[2], s_unit::kWork);
-            act_this_per_equip_qty = s_unit(sums[3], s_unit::kWork);
-            remain_work_qty = s_unit(sums[4], s_unit::kWork);
-            remain_equip_qty = s_unit(sums[5], s_unit::kWork);
-            total_work_qty = s_unit(sums[0] + sums[4], s_unit::kWork);
-            total_equip_qty = s_unit(sums[1] + sums[5], s_unit::kWork);
-        }
-    }
+    if (!(m_computed & kUnits)) OwnRollups();
     if (calendar) TakeCalendarFactors(member, *calendar);
     return &member;
 }
@@ -440,25 +480,86 @@ WbsRecord::Subtree& WbsRecord::SubtreeCache() {
     return *m_subtree;
 }
 
-const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
-    const size_t slot = SlotOf(fieldId);
-    const size_t slots = Slots().dates;
-    auto group = [latest](WbsRecord& n) -> SubtreeGroup<s_date>& {
+void WbsRecord::RollUpCommon() {
+    const RollupSlots& table = Slots();
+    const size_t dates = table.dates;
+    auto common = [](const WbsRecord& n) { return n.m_subtree && n.m_subtree->commonKnown; };
+    // Each node's value of a slot is taken as it is where a walk of that one field left it.
+    WbsTreeWalk::PostOrder(*this, common, [&](WbsRecord& n) {
         Subtree& cache = n.SubtreeCache();
-        return latest ? cache.latest : cache.earliest;
+        Entry(cache.dates, 0, 2 * dates);
+        Entry(cache.sums, 0, table.sums);
+        for (const OwnDateField& f : kOwnDates) {
+            const size_t slot = SlotOf(f.fieldId);
+            const size_t index = f.latest ? slot : dates + slot;
+            const uint64_t bit = uint64_t(1) << slot;
+            uint64_t& known = f.latest ? cache.latestKnown : cache.earliestKnown;
+            if (known & bit) continue;
+            DateCell result;
+            if (!n.activities.empty()) {
+                n.OwnDate(n.*f.member, f.bit);
+                FoldDate(result, DateCell(n.*f.member), f.latest);
+            }
+            for (const WbsRecord* child : n.children) {
+                if (!child || !child->m_subtree) continue;
+                const Subtree& below = *child->m_subtree;
+                if ((f.latest ? below.latestKnown : below.earliestKnown) & bit)
+                    FoldDate(result, below.dates[index], f.latest);
+            }
+            cache.dates[index] = result;
+            known |= bit;
+        }
+        for (int id : table.commonSums) {
+            const size_t slot = SlotOf(id);
+            const uint64_t bit = uint64_t(1) << slot;
+            if (cache.sumsKnown & bit) continue;
+            const s_val* own = n.GetValue(id);
+            double sum =
+                WbsValueKind(id) == kIntegerKind ? double(own->as_long()) : own->as_double();
+            for (const WbsRecord* child : n.children) {
+                if (!child || !child->m_subtree) continue;
+                const Subtree& below = *child->m_subtree;
+                if (below.sumsKnown & bit) sum += below.sums[slot];
+            }
+            cache.sums[slot] = sum;
+            cache.sumsKnown |= bit;
+        }
+        cache.commonKnown = true;
+    });
+}
+
+const DateCell& WbsRecord::SubtreeDate(int fieldId, bool latest) {
+    const size_t slot = SlotOf(fieldId);
+    const size_t dates = Slots().dates;
+    const size_t index = latest ? slot : dates + slot;
+    const uint64_t bit = uint64_t(1) << slot;
+    auto knownBits = [latest](Subtree& cache) -> uint64_t& {
+        return latest ? cache.latestKnown : cache.earliestKnown;
     };
-    auto known = [&](const WbsRecord& n) -> const s_date* {
+    auto known = [&](const WbsRecord& n) -> const DateCell* {
         if (!n.m_subtree) return nullptr;
-        const SubtreeGroup<s_date>& g = latest ? n.m_subtree->latest : n.m_subtree->earliest;
-        return g.known && g.known[slot] ? &g.values[slot] : nullptr;
+        const Subtree& c = *n.m_subtree;
+        return ((latest ? c.latestKnown : c.earliestKnown) & bit) ? &c.dates[index] : nullptr;
     };
-    // A node's own roll-up of the field is the fold of its activities: the walk folds that one
-    // value instead of going over every activity again.
-    const OwnDateField* own = FindOwnDate(fieldId, latest);
+    auto keep = [&](WbsRecord& n, const DateCell& result) {
+        Subtree& cache = n.SubtreeCache();
+        Entry(cache.dates, index, 2 * dates) = result;
+        knownBits(cache) |= bit;
+    };
+    const OwnDateField* own = FindOwnDate(fieldId);
+    if (own && own->latest == latest && !known(*this)) RollUpCommon();
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
-        s_date result;
-        if (own) {
-            if (!n.activities.empty()) Fold(result, n.OwnDate(n.*own->member, own->bit), latest);
+        DateCell result;
+        if (own && own->latest == latest) {
+            // The node's own roll-up is the fold of its activities: one value instead of them all.
+            if (!n.activities.empty()) {
+                n.OwnDate(n.*own->member, own->bit);
+                FoldDate(result, DateCell(n.*own->member), latest);
+            }
+        } else if (own) {
+            for (const TaskRecord* t : n.activities) {
+                if (t) FoldDate(result, t->*own->cell, latest);
+            }
         } else {
             for (TaskRecord* t : n.activities) {
                 if (t) Fold(result, t->GetValue(fieldId), latest);
@@ -466,33 +567,36 @@ const s_date& WbsRecord::SubtreeDate(int fieldId, bool latest) {
         }
         for (WbsRecord* child : n.children) {
             if (!child) continue;
-            if (const s_date* below = known(*child)) Fold(result, below, latest);
+            if (const DateCell* below = known(*child)) FoldDate(result, *below, latest);
         }
-        SubtreeGroup<s_date>& g = group(n);
-        Entry(g, slot, slots) = result;
-        g.known[slot] = true;
+        keep(n, result);
     });
-    SubtreeGroup<s_date>& g = group(*this);
-    if (!g.known || !g.known[slot]) {
-        // Held by a walk further up a looped tree: nothing below it was rolled up.
-        Entry(g, slot, slots) = s_date();
-        g.known[slot] = true;
+    // Held by a walk further up a looped tree: nothing below it was rolled up.
+    if (!known(*this)) keep(*this, DateCell());
+    return m_subtree->dates[index];
+}
+
+s_val* WbsRecord::ShownDate(int fieldId, bool latest) {
+    const DateCell& date = SubtreeDate(fieldId, latest);
+    if (date.is_null()) return &s_val::null_value();
+    const uint32_t key = uint32_t(SlotOf(fieldId) * 2 + (latest ? 1 : 0));
+    auto& shown = m_subtree->shown;
+    for (auto& entry : shown) {
+        if (entry.first == key) return &entry.second;
     }
-    return g.values[slot];
+    return &shown.emplace_front(key, date.ToValue()).second;
 }
 
 s_val* WbsRecord::MaxOfField(int fieldId) {
     if (WbsValueKind(fieldId) != kDateKind || (activities.empty() && children.empty()))
         return &s_val::null_value();
-    const s_date& latest = SubtreeDate(fieldId, true);
-    return latest.is_null() ? &s_val::null_value() : const_cast<s_date*>(&latest);
+    return ShownDate(fieldId, true);
 }
 
 s_val* WbsRecord::MinOfField(int fieldId) {
     if (WbsValueKind(fieldId) != kDateKind || (activities.empty() && children.empty()))
         return &s_val::null_value();
-    const s_date& earliest = SubtreeDate(fieldId, false);
-    return earliest.is_null() ? &s_val::null_value() : const_cast<s_date*>(&earliest);
+    return ShownDate(fieldId, false);
 }
 
 double WbsRecord::SumOfField(int fieldId) {
@@ -500,11 +604,17 @@ double WbsRecord::SumOfField(int fieldId) {
     if (kind != kIntegerKind && kind != kUnitKind) return 0.0;
     const size_t slot = SlotOf(fieldId);
     const size_t slots = Slots().sums;
-    auto known = [slot](const WbsRecord& n) -> const double* {
-        if (!n.m_subtree) return nullptr;
-        const SubtreeGroup<double>& g = n.m_subtree->sums;
-        return g.known && g.known[slot] ? &g.values[slot] : nullptr;
+    const uint64_t bit = uint64_t(1) << slot;
+    auto known = [&](const WbsRecord& n) -> const double* {
+        if (!n.m_subtree || !(n.m_subtree->sumsKnown & bit)) return nullptr;
+        return &n.m_subtree->sums[slot];
     };
+    auto keep = [&](WbsRecord& n, double sum) {
+        Subtree& cache = n.SubtreeCache();
+        Entry(cache.sums, slot, slots) = sum;
+        cache.sumsKnown |= bit;
+    };
+    if (!known(*this) && IsCommonSum(fieldId)) RollUpCommon();
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         const s_val* own = n.GetValue(fieldId);
         double sum = kind == kIntegerKind ? double(own->as_long()) : own->as_double();
@@ -512,16 +622,10 @@ double WbsRecord::SumOfField(int fieldId) {
             if (!child) continue;
             if (const double* below = known(*child)) sum += *below;
         }
-        SubtreeGroup<double>& g = n.SubtreeCache().sums;
-        Entry(g, slot, slots) = sum;
-        g.known[slot] = true;
+        keep(n, sum);
     });
-    SubtreeGroup<double>& g = SubtreeCache().sums;
-    if (!g.known || !g.known[slot]) {
-        Entry(g, slot, slots) = 0.0;
-        g.known[slot] = true;
-    }
-    return g.values[slot];
+    if (!known(*this)) keep(*this, 0.0);
+    return m_subtree->sums[slot];
 }
 
 s_dur WbsRecord::SumOfDuration(int fieldId) {

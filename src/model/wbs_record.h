@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/compact_cells.h"
 #include "model/link_list.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
@@ -174,8 +175,14 @@ private:
     bool CalendarFieldAvailable() const;
     void ChooseCalendars();
     Subtree& SubtreeCache();
+    /// The roll-ups a project or a grouped row asks for (each own date the way it folds and the
+    /// sums other than baseline ones) for this node and every node below it that lacks them, in
+    /// one walk.
+    void RollUpCommon();
     /// Subtree date roll-up of one field for every node below this one that lacks it.
-    const s_date& SubtreeDate(int fieldId, bool latest);
+    const DateCell& SubtreeDate(int fieldId, bool latest);
+    /// The subtree date as a value kept for the node; the missing value when null.
+    s_val* ShownDate(int fieldId, bool latest);
 
     /// Bits of the roll-ups computed so far (a computed roll-up may be null).
     uint32_t m_computed = 0;

@@ -408,6 +408,34 @@ TEST(WbsRecord, SubtreeRollUps) {
     EXPECT_DOUBLE_EQ(root->SumOfField(552), 0.0);
     EXPECT_TRUE(IsMissing(*s.doc.wbs.back()->MinOfField(476)));
     EXPECT_TRUE(root->SumOfDuration(478).is_null());  // no calendar
+    // A date handed out stays where it was whatever is rolled up after it.
+    s_val* start = root->MinOfField(476);
+    EXPECT_EQ(root->MaxOfField(476), root->MaxOfField(476));
+    EXPECT_EQ(root->MinOfField(476), start);
+    // The activities' cells are read as they are: no value object is made for any of them.
+    EXPECT_EQ(s.doc.Columns().LooseCount(), 0u);
+}
+
+TEST(WbsRecord, SubtreeRollUpsEndOnALoopOfChildren) {
+    // Linking cuts cycles; a looped tree must still roll up, each node once.
+    Schedule s;
+    WbsRecord* a = s.Node(L"A");
+    WbsRecord* b = s.Node(L"B", a);
+    b->children.push_back(a);
+    auto task = [&](WbsRecord* n, int start, int finish, double work) {
+        TaskRecord* t = s.Task(n);
+        t->start_date = At(start);
+        t->end_date = At(finish);
+        t->act_work_qty = s_unit(work, s_unit::kWork);
+    };
+    task(a, 2, 3, 1);
+    task(b, 4, 5, 2);
+    EXPECT_DOUBLE_EQ(a->SumOfField(540), 3.0);  // the walk of every common roll-up
+    EXPECT_EQ(a->MaxOfField(471)->as_int64(), At(5).seconds());
+    EXPECT_EQ(a->MinOfField(471)->as_int64(), At(3).seconds());  // a walk of its own
+    EXPECT_DOUBLE_EQ(a->SumOfField(546), 0.0);                   // no baseline
+    EXPECT_DOUBLE_EQ(b->SumOfField(540), 2.0);
+    EXPECT_EQ(b->MinOfField(476)->as_int64(), At(4).seconds());
 }
 
 TEST(WbsRecord, SubtreeDatesAgreeWhetherOwnRollUpsWereReadFirstOrNot) {
