@@ -119,110 +119,57 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
     return key;
 }
 
+/// One table's setter with the record passed untyped, as the reader hands it on.
+template <class R, void (*Set)(R&, std::string_view, int)>
+void SetAs(void* record, int code, std::string_view bytes) {
+    Set(*static_cast<R*>(record), bytes, code);
+}
+
+/// The setter of an XER table's values; null for an unknown table.
+XerSetter SetterOf(int tableId) {
+    switch (tableId) {
+        case xer::kActvCode: return &SetAs<ActivityCodeRecord, xer::SetActvcodeField>;
+        case xer::kActvType: return &SetAs<ActivityCodeTypeRecord, xer::SetActvtypeField>;
+        case xer::kTaskActv: return &SetAs<ActivityCodeAssignmentRecord, xer::SetTaskactvField>;
+        case xer::kTaskProc: return &SetAs<ActivityStepRecord, xer::SetTaskprocField>;
+        case xer::kObs: return &SetAs<ObsRecord, xer::SetObsField>;
+        case xer::kProjWbs: return &SetAs<WbsRecord, xer::SetProjwbsField>;
+        case xer::kTask: return &SetAs<TaskRecord, xer::SetTaskField>;
+        case xer::kProject: return &SetAs<ProjectRecord, xer::SetProjectField>;
+        case xer::kRsrc: return &SetAs<ResourceRecord, xer::SetRsrcField>;
+        case xer::kRsrcRate: return &SetAs<ResourceRateRecord, xer::SetRsrcrateField>;
+        case xer::kRcatVal: return &SetAs<ResourceCodeRecord, xer::SetRcatvalField>;
+        case xer::kRcatType: return &SetAs<ResourceCodeTypeRecord, xer::SetRcattypeField>;
+        case xer::kRsrcRcat: return &SetAs<ResourceCodeAssignmentRecord, xer::SetRsrcrcatField>;
+        case xer::kRsrcRole: return &SetAs<ResourceRoleRecord, xer::SetRsrcroleField>;
+        case xer::kTaskRsrc: return &SetAs<AssignmentRecord, xer::SetTaskrsrcField>;
+        case xer::kShift: return &SetAs<ShiftRecord, xer::SetShiftField>;
+        case xer::kShiftPer: return &SetAs<ShiftPeriodRecord, xer::SetShiftperField>;
+        case xer::kCalendar: return &SetAs<CalendarRecord, xer::SetCalendarField>;
+        case xer::kRoles: return &SetAs<RoleRecord, xer::SetRolesField>;
+        case xer::kRoleRate: return &SetAs<RoleRateRecord, xer::SetRolerateField>;
+        case xer::kRoleLimit: return &SetAs<RoleLimitRecord, xer::SetRolelimitField>;
+        case xer::kCurrType: return &SetAs<CurrencyRecord, xer::SetCurrtypeField>;
+        case xer::kTaskPred: return &SetAs<RelationshipRecord, xer::SetTaskpredField>;
+        case xer::kPcatVal: return &SetAs<ProjectCodeRecord, xer::SetPcatvalField>;
+        case xer::kPcatType: return &SetAs<ProjectCodeTypeRecord, xer::SetPcattypeField>;
+        case xer::kProjPcat: return &SetAs<ProjectCodeAssignmentRecord, xer::SetProjpcatField>;
+        case xer::kUdfType: return &SetAs<UdfTypeRecord, xer::SetUdftypeField>;
+        case xer::kUdfValue: return &SetAs<UdfValueRecord, xer::SetUdfvalueField>;
+        case xer::kMemoType: return &SetAs<MemoTypeRecord, xer::SetMemotypeField>;
+        case xer::kTaskMemo: return &SetAs<MemoRecord, xer::SetTaskmemoField>;
+        case xer::kWbsMemo: return &SetAs<MemoRecord, xer::SetWbsmemoField>;
+        case xer::kRsrcCurvData: return &SetAs<ResourceCurveRecord, xer::SetRsrccurvdataField>;
+        case xer::kUmeasure: return &SetAs<UnitOfMeasureRecord, xer::SetUmeasureField>;
+        case xer::kTaskFdbk: return &SetAs<FeedbackRecord, xer::SetTaskfdbkField>;
+        case xer::kTaskNote: return &SetAs<TaskNoteRecord, xer::SetTasknoteField>;
+        default: return nullptr;
+    }
+}
+
 /// Sets one value of a record of one table from the file's bytes.
 void SetXerValue(int tableId, void* record, int code, std::string_view bytes) {
-    switch (tableId) {
-        case xer::kActvCode:
-            xer::SetActvcodeField(*static_cast<ActivityCodeRecord*>(record), bytes, code);
-            break;
-        case xer::kActvType:
-            xer::SetActvtypeField(*static_cast<ActivityCodeTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskActv:
-            xer::SetTaskactvField(*static_cast<ActivityCodeAssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskProc:
-            xer::SetTaskprocField(*static_cast<ActivityStepRecord*>(record), bytes, code);
-            break;
-        case xer::kObs: xer::SetObsField(*static_cast<ObsRecord*>(record), bytes, code); break;
-        case xer::kProjWbs:
-            xer::SetProjwbsField(*static_cast<WbsRecord*>(record), bytes, code);
-            break;
-        case xer::kTask: xer::SetTaskField(*static_cast<TaskRecord*>(record), bytes, code); break;
-        case xer::kProject:
-            xer::SetProjectField(*static_cast<ProjectRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrc:
-            xer::SetRsrcField(*static_cast<ResourceRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcRate:
-            xer::SetRsrcrateField(*static_cast<ResourceRateRecord*>(record), bytes, code);
-            break;
-        case xer::kRcatVal:
-            xer::SetRcatvalField(*static_cast<ResourceCodeRecord*>(record), bytes, code);
-            break;
-        case xer::kRcatType:
-            xer::SetRcattypeField(*static_cast<ResourceCodeTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcRcat:
-            xer::SetRsrcrcatField(*static_cast<ResourceCodeAssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcRole:
-            xer::SetRsrcroleField(*static_cast<ResourceRoleRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskRsrc:
-            xer::SetTaskrsrcField(*static_cast<AssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kShift:
-            xer::SetShiftField(*static_cast<ShiftRecord*>(record), bytes, code);
-            break;
-        case xer::kShiftPer:
-            xer::SetShiftperField(*static_cast<ShiftPeriodRecord*>(record), bytes, code);
-            break;
-        case xer::kCalendar:
-            xer::SetCalendarField(*static_cast<CalendarRecord*>(record), bytes, code);
-            break;
-        case xer::kRoles: xer::SetRolesField(*static_cast<RoleRecord*>(record), bytes, code); break;
-        case xer::kRoleRate:
-            xer::SetRolerateField(*static_cast<RoleRateRecord*>(record), bytes, code);
-            break;
-        case xer::kRoleLimit:
-            xer::SetRolelimitField(*static_cast<RoleLimitRecord*>(record), bytes, code);
-            break;
-        case xer::kCurrType:
-            xer::SetCurrtypeField(*static_cast<CurrencyRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskPred:
-            xer::SetTaskpredField(*static_cast<RelationshipRecord*>(record), bytes, code);
-            break;
-        case xer::kPcatVal:
-            xer::SetPcatvalField(*static_cast<ProjectCodeRecord*>(record), bytes, code);
-            break;
-        case xer::kPcatType:
-            xer::SetPcattypeField(*static_cast<ProjectCodeTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kProjPcat:
-            xer::SetProjpcatField(*static_cast<ProjectCodeAssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kUdfType:
-            xer::SetUdftypeField(*static_cast<UdfTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kUdfValue:
-            xer::SetUdfvalueField(*static_cast<UdfValueRecord*>(record), bytes, code);
-            break;
-        case xer::kMemoType:
-            xer::SetMemotypeField(*static_cast<MemoTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskMemo:
-            xer::SetTaskmemoField(*static_cast<MemoRecord*>(record), bytes, code);
-            break;
-        case xer::kWbsMemo:
-            xer::SetWbsmemoField(*static_cast<MemoRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcCurvData:
-            xer::SetRsrccurvdataField(*static_cast<ResourceCurveRecord*>(record), bytes, code);
-            break;
-        case xer::kUmeasure:
-            xer::SetUmeasureField(*static_cast<UnitOfMeasureRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskFdbk:
-            xer::SetTaskfdbkField(*static_cast<FeedbackRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskNote:
-            xer::SetTasknoteField(*static_cast<TaskNoteRecord*>(record), bytes, code);
-            break;
-        default: break;
-    }
+    if (const XerSetter set = SetterOf(tableId)) set(record, code, bytes);
 }
 
 /// Calls `f` with the record list of an XER table; false for an unknown table.
@@ -298,6 +245,7 @@ public:
     void OnValue(int tableId, void* record, int code, std::string_view bytes) override {
         SetXerValue(tableId, record, code, bytes);
     }
+    XerSetter SetterFor(int tableId) override { return SetterOf(tableId); }
 
     int Table() const noexcept { return m_table; }
     RecordArena& Arena() noexcept { return m_arena; }
@@ -510,6 +458,8 @@ void* Document_xer::OnRow(int tableId) {
 void Document_xer::OnValue(int tableId, void* record, int code, std::string_view bytes) {
     SetXerValue(tableId, record, code, bytes);
 }
+
+XerSetter Document_xer::SetterFor(int tableId) { return SetterOf(tableId); }
 
 void Document_xer::FinishLoad() {
     auto start = Clock::now();

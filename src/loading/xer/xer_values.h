@@ -22,6 +22,7 @@
 #include "values/s_string.h"
 #include "values/s_unit.h"
 #include "values/text_convert.h"
+#include "values/day_arith.h"
 
 namespace kestrel::document::xer {
 
@@ -41,6 +42,65 @@ inline int32_t ParseLong(std::string_view bytes) noexcept {
     if (value > INT32_MAX) value = INT32_MAX;
     if (value < INT32_MIN) value = INT32_MIN;
     return int32_t(value);
+}
+
+/// A number as ParseDouble reads it. The plain "-123.45" of nearly every numeric cell, up to 15
+/// digits, is one exact division here; anything else is left to ParseDouble, whose result for
+/// such text is the same correctly rounded value.
+inline double ParseNumber(std::string_view bytes) noexcept {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, once there is one
+    for (; p != end; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (d < 10) {
+            mantissa = mantissa * 10 + d;
+            ++digits;
+            if (fraction >= 0) ++fraction;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return ParseDouble(bytes);
+        }
+    }
+    if (digits > 15) return ParseDouble(bytes);
+    const double value = fraction > 0 ? double(mantissa) / kPowers[fraction] : double(mantissa);
+    return negative ? -value : value;
+}
+
+/// A date as ParseXerDate reads it. The "yyyy-mm-dd hh:mm" of every date a file holds, with each
+/// field in its range, is read here at fixed places; anything else is left to ParseXerDate.
+inline std::optional<int64_t> ReadDate(std::string_view bytes) noexcept {
+    const auto digit = [&](size_t i) {
+        return unsigned(static_cast<unsigned char>(bytes[i])) - '0';
+    };
+    const auto two = [&](size_t i) { return digit(i) * 10 + digit(i + 1); };
+    if (bytes.size() == 16 && bytes[4] == '-' && bytes[7] == '-' && bytes[10] == ' ' &&
+        bytes[13] == ':') {
+        bool digits = true;
+        for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) digits = digits && digit(i) < 10;
+        if (digits) {
+            const int64_t year = int64_t(two(0) * 100 + two(2));
+            const int64_t month = two(5), day = two(8), hour = two(11), minute = two(14);
+            if (year >= 1970 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+                hour <= 23 && minute <= 59) {
+                // Day 31 of a shorter month runs on into the next, as the general reader does.
+                static constexpr int32_t kDaysBefore[12] = {0,   31,  59,  90,  120, 151,
+                                                            181, 212, 243, 273, 304, 334};
+                const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+                const int64_t days = DaysFromCivil(year, 1, 1) + kDaysBefore[month - 1] +
+                                     (leap && month > 2 ? 1 : 0) + day - 1;
+                return days * kSecondsPerDay + hour * 3600 + minute * 60;
+            }
+        }
+    }
+    return ParseXerDate(bytes);
 }
 
 /// Widens short ASCII-like texts (codes, times) into a stack buffer; longer texts are cut, which
@@ -85,17 +145,17 @@ inline void SetFlag(s_bool& member, std::string_view bytes) noexcept {
 }
 
 inline void SetNumber(s_double& member, std::string_view bytes) noexcept {
-    member = s_double(ParseDouble(bytes));
+    member = s_double(ParseNumber(bytes));
 }
 inline void SetNumber(s_percent& member, std::string_view bytes) noexcept {
-    member = s_percent(ParseDouble(bytes));
+    member = s_percent(ParseNumber(bytes));
 }
 inline void SetNumber(s_cost& member, std::string_view bytes) noexcept {
-    member = s_cost(ParseDouble(bytes));
+    member = s_cost(ParseNumber(bytes));
 }
 /// Durations keep their hours-per-unit factors; only the hours and flags change.
 inline void SetNumber(s_dur& member, std::string_view bytes) noexcept {
-    member.SetHours(ParseDouble(bytes));
+    member.SetHours(ParseNumber(bytes));
     member.set_null(false);
     member.SetBlank(false);
 }
@@ -120,7 +180,7 @@ inline void SetNumberOrMissing(s_dur& member, std::string_view bytes) noexcept {
 
 /// Quantities and rates: a fresh unit value of the given display kind with default factors.
 inline void SetQuantity(s_unit& member, std::string_view bytes, int kind) noexcept {
-    member = s_unit(ParseDouble(bytes), kind);
+    member = s_unit(ParseNumber(bytes), kind);
 }
 /// Rates whose empty text means no value.
 inline void SetQuantityOrMissing(s_unit& member, std::string_view bytes, int kind) noexcept {
@@ -138,7 +198,7 @@ inline void SetDate(s_date& member, std::string_view bytes) noexcept {
         member = s_date(ShortWide(bytes).View(), 0);
         return;
     }
-    const std::optional<int64_t> seconds = ParseXerDate(bytes);
+    const std::optional<int64_t> seconds = ReadDate(bytes);
     member = seconds ? s_date(*seconds) : s_date();
 }
 
@@ -148,7 +208,7 @@ inline void SetDate(DateCell& member, std::string_view bytes) noexcept {
         member = s_date(ShortWide(bytes).View(), 0);
         return;
     }
-    const std::optional<int64_t> seconds = ParseXerDate(bytes);
+    const std::optional<int64_t> seconds = ReadDate(bytes);
     member = seconds ? s_date(*seconds) : s_date();
 }
 
