@@ -7,6 +7,7 @@
 #include <string>
 
 #include "loading/xer/xer_values.h"
+#include "values/s_codes.h"
 #include "values/date_parse.h"
 #include "values/text_convert.h"
 
@@ -42,7 +43,9 @@ TEST(XerValues, DatesReadAsTheGeneralReaderReadsThem) {
         "2024-00-10 08:00", "2024-13-10 08:00", "2024-01-00 08:00", "2024-01-32 08:00",
         "2024-01-10 24:00", "2024-01-10 23:60", "2024-1-10 08:00", "2024-01-10 8:00",
         " 024-01-10 08:00", "2024-01-10T08:00", "2024-01-10 08:00:30", "2024-01-10 08-00",
-        "2024-01-10  8:00", "-024-01-10 08:00", "2024-01-10", "2024-0a-10 08:00"};
+        "2024-01-10  8:00", "-024-01-10 08:00", "2024-01-10", "2024-0a-10 08:00",
+        "20:4-01-10 08:00", "2024-01-10 08:0/", "2024-01-1\xFF 08:00", "\xFF\xFF" "24-01-10 08:00",
+        "2024+01-10 08:00", "2024-01-10 08;00", "2250-06-15 12:30", "3000-02-29 00:00"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReadDate(text), ParseXerDate(std::string_view(text)));
@@ -58,6 +61,27 @@ TEST(XerValues, DatesReadAsTheGeneralReaderReadsThem) {
                 SCOPED_TRACE(text);
                 ASSERT_EQ(ReadDate(text), ParseXerDate(std::string_view(text)));
             }
+        }
+    }
+}
+
+TEST(XerValues, CodeWordsReadTheSameWhenSeenBefore) {
+    // More words than the reader keeps, repeated in changing order, and words of two classes.
+    const char* const words[] = {"TT_Task", "TT_Rsrc", "TT_LOE", "TT_Mile", "TT_FinMile",
+                                 "TT_WBS",  "",        "TT_X",   "tt_task", "TK_Active",
+                                 "Task Dependent", "TT_Task ", "TK_NotStart", "TK_Complete"};
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(words); ++i) {
+            const char* word = words[(i * (round + 3)) % std::size(words)];
+            SCOPED_TRACE(word);
+            CodeCell<s_activity_type> type{0};
+            CodeCell<s_activity_status> status{0};
+            SetCode(type, word);
+            SetCode(status, word);
+            const s_activity_type expectedType(ShortWide(word).View());
+            const s_activity_status expectedStatus(ShortWide(word).View());
+            EXPECT_TRUE(type.Holds(expectedType));
+            EXPECT_TRUE(status.Holds(expectedStatus));
         }
     }
 }
