@@ -21,6 +21,7 @@ public:
     /// Empties the table and makes room for `keys` keys.
     void Reset(size_t keys) {
         m_count = 0;
+        m_last = SIZE_MAX;
         size_t slots = 16;
         while (slots < keys * 2) slots *= 2;  // at most half full: short probe runs
         m_shift = 64;
@@ -29,7 +30,13 @@ public:
     }
     /// The value of `id`, made (value-initialised) when the id is new; `added` tells which.
     V& Insert(uint32_t id, bool& added) {
-        Slot* s = &m_slots[Probe(id)];
+        // Rows of one owner tend to come together: the last slot is tried before the probe.
+        if (m_last < m_slots.size() && m_slots[m_last].used && m_slots[m_last].id == id) {
+            added = false;
+            return m_slots[m_last].value;
+        }
+        m_last = Probe(id);
+        Slot* s = &m_slots[m_last];
         added = !s->used;
         if (added) {
             s->used = true;
@@ -69,6 +76,7 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
+    size_t m_last = SIZE_MAX;  // the slot the last Insert answered
     unsigned m_shift = 64;
 };
 
