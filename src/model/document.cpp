@@ -121,8 +121,7 @@ void Document::BuildIndexes(unsigned threads) {
     // Each index is built from its own table into its own member: they can be built at once.
     const std::function<void()> builds[] = {
         [&] {
-            activity_by_id.Build(activities,
-                                 [](const TaskRecord& t) { return t.task_id.value(); });
+            activity_by_id.Build(activities, [](const TaskRecord& t) { return t.task_id.value(); });
         },
         [&] {
             code_assignments_by_activity.Build(

@@ -171,8 +171,8 @@ public:
         for (uint32_t o : ownerOf)
             if (o != kNoOwner) ++start[o + 1];
         for (size_t k = 0; k < owners.size(); ++k) start[k + 1] += start[k];
-        using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(list(
-            *owners.front()))>::value_type>;
+        using T = std::remove_pointer_t<
+            typename std::remove_reference_t<decltype(list(*owners.front()))>::value_type>;
         T** const at = Take<T>(start.back());
         std::vector<uint32_t> next(start.begin(), start.end() - 1);
         for (size_t i = 0; i < ownerOf.size(); ++i)

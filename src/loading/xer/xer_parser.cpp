@@ -68,8 +68,8 @@ const char* FindTabOrCr(const char* p, const char* const end) noexcept {
     const __m128i cr = _mm_set1_epi8('\r');
     while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int hits = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, cr)));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, cr)));
         if (hits != 0) return p + __builtin_ctz(unsigned(hits));
         p += 16;
     }

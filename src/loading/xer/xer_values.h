@@ -17,6 +17,7 @@
 #include "model/compact_cells.h"
 #include "model/record_arena.h"
 #include "values/date_parse.h"
+#include "values/day_arith.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
 #include "values/s_dur.h"
@@ -25,7 +26,6 @@
 #include "values/s_string.h"
 #include "values/s_unit.h"
 #include "values/text_convert.h"
-#include "values/day_arith.h"
 
 namespace kestrel::document::xer {
 
@@ -320,8 +320,8 @@ inline void SetCode(CodeCell<V>& member, std::string_view bytes) {
         bool null;
     };
     constexpr size_t kWords = 4;
-    thread_local Word words[kWords] = {{{}, 0xFF, 0, false}, {{}, 0xFF, 0, false},
-                                       {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}};
+    thread_local Word words[kWords] = {
+        {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}};
     thread_local size_t oldest = 0;
     for (const Word& w : words) {
         if (w.size == bytes.size() &&
