@@ -1,8 +1,15 @@
 #include "model/document.h"
 
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "values/app_settings.h"
 #include "values/number_format.h"
@@ -110,22 +117,64 @@ Document::~Document() {
     ReleaseRecords(assignments);
 }
 
-void Document::BuildIndexes() {
-    activity_by_id.Build(activities, [](const TaskRecord& t) { return t.task_id.value(); });
-    wbs_by_id.Build(wbs, [](const WbsRecord& w) { return w.wbs_id.value(); });
-    activity_code_by_id.Build(activity_codes,
-                              [](const ActivityCodeRecord& c) { return c.actv_code_id.value(); });
-    for (size_t i = 0; i < udf_values.size(); ++i) udf_values[i]->index = uint32_t(i);
-    udf_values_by_owner.Build(udf_values, [](const UdfValueRecord& u) { return u.fk_id.value(); });
-    code_assignments_by_activity.Build(
-        activity_code_assignments,
-        [](const ActivityCodeAssignmentRecord& a) { return a.task_id.value(); });
-    code_assignments_by_project.Build(
-        project_code_assignments,
-        [](const ProjectCodeAssignmentRecord& a) { return a.proj_id.value(); });
-    code_assignments_by_resource.Build(
-        resource_code_assignments,
-        [](const ResourceCodeAssignmentRecord& a) { return a.rsrc_id.value(); });
+void Document::BuildIndexes(unsigned threads) {
+    // Each index is built from its own table into its own member: they can be built at once.
+    const std::function<void()> builds[] = {
+        [&] {
+            activity_by_id.Build(activities, [](const TaskRecord& t) { return t.task_id.value(); });
+        },
+        [&] {
+            code_assignments_by_activity.Build(
+                activity_code_assignments,
+                [](const ActivityCodeAssignmentRecord& a) { return a.task_id.value(); });
+        },
+        [&] {
+            for (size_t i = 0; i < udf_values.size(); ++i) udf_values[i]->index = uint32_t(i);
+            udf_values_by_owner.Build(udf_values,
+                                      [](const UdfValueRecord& u) { return u.fk_id.value(); });
+        },
+        [&] {
+            wbs_by_id.Build(wbs, [](const WbsRecord& w) { return w.wbs_id.value(); });
+            activity_code_by_id.Build(
+                activity_codes, [](const ActivityCodeRecord& c) { return c.actv_code_id.value(); });
+            code_assignments_by_project.Build(
+                project_code_assignments,
+                [](const ProjectCodeAssignmentRecord& a) { return a.proj_id.value(); });
+            code_assignments_by_resource.Build(
+                resource_code_assignments,
+                [](const ResourceCodeAssignmentRecord& a) { return a.rsrc_id.value(); });
+        },
+    };
+    constexpr size_t kBuilds = std::size(builds);
+    // Small tables are not worth a thread.
+    const size_t records = activities.size() + activity_code_assignments.size() + udf_values.size();
+    if (threads <= 1 || records < 50000) {
+        for (const auto& build : builds) build();
+        return;
+    }
+    std::atomic<size_t> next{0};
+    std::vector<std::exception_ptr> failures(kBuilds);
+    const auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < kBuilds;) {
+            try {
+                builds[k]();
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(kBuilds - 1);
+        try {
+            for (size_t w = 1; w < std::min<size_t>(threads, kBuilds); ++w) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads: the ones started and this one build every index.
+        }
+        work();
+    }  // joined here
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }
 
 ProjectRecord* Document::FindProject(const s_unsigned_long& id) const {

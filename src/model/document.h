@@ -92,8 +92,9 @@ public:
     virtual bool HasStartFinishFields() const { return false; }
     virtual bool CanDrawScheduleBars() const { return false; }
 
-    /// Builds the five id indexes; the first record of an id in file order wins.
-    void BuildIndexes();
+    /// Builds the five id indexes; the first record of an id in file order wins. A large file's
+    /// are built on up to `threads` threads.
+    void BuildIndexes(unsigned threads = 1);
 
     // Finders: the first record in file order that matches, or null.
     ProjectRecord* FindProject(const s_unsigned_long& projId) const;

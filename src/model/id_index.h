@@ -21,6 +21,7 @@ public:
     /// Empties the table and makes room for `keys` keys.
     void Reset(size_t keys) {
         m_count = 0;
+        m_last = SIZE_MAX;
         size_t slots = 16;
         while (slots < keys * 2) slots *= 2;  // at most half full: short probe runs
         m_shift = 64;
@@ -29,7 +30,13 @@ public:
     }
     /// The value of `id`, made (value-initialised) when the id is new; `added` tells which.
     V& Insert(uint32_t id, bool& added) {
-        Slot* s = &m_slots[Probe(id)];
+        // Rows of one owner tend to come together: the last slot is tried before the probe.
+        if (m_last < m_slots.size() && m_slots[m_last].used && m_slots[m_last].id == id) {
+            added = false;
+            return m_slots[m_last].value;
+        }
+        m_last = Probe(id);
+        Slot* s = &m_slots[m_last];
         added = !s->used;
         if (added) {
             s->used = true;
@@ -69,32 +76,75 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
+    size_t m_last = SIZE_MAX;  // the slot the last Insert answered
     unsigned m_shift = 64;
 };
 
-/// Records by id; the first record of an id in file order wins.
+/// Records by id; the first record of an id in file order wins. Each id also answers its record's
+/// position in the list the index was built from, so that linking can count in dense arrays.
 template <class R>
 class IdIndex {
 public:
+    /// A record found, and its position in the list the index was built from.
+    struct Hit {
+        R* record = nullptr;
+        uint32_t position = 0;
+    };
+
     template <class Records, class Id>
     void Build(const Records& records, Id id) {
-        m_map.Reset(records.size());
+        m_count = 0;
+        size_t slots = 16;
+        while (slots < records.size() * 2) slots *= 2;  // at most half full: short probe runs
+        m_shift = 64;
+        for (size_t s = slots; s > 1; s >>= 1) --m_shift;
+        m_slots.assign(slots, Slot{});
+        uint32_t position = 0;
         for (const auto& r : records) {
-            bool added = false;
-            R*& slot = m_map.Insert(uint32_t(id(*r)), added);
-            if (added) slot = &*r;
+            const uint32_t key = uint32_t(id(*r));
+            Slot& s = m_slots[Probe(key)];
+            if (!s.record) {
+                s = Slot{key, position, &*r};
+                ++m_count;
+            }
+            ++position;
         }
     }
     /// The record of `id`, or null.
-    R* Find(uint32_t id) const {
-        R* const* r = m_map.Find(id);
-        return r ? *r : nullptr;
+    R* Find(uint32_t id) const { return Lookup(id).record; }
+    /// The record of `id` and its position; a null record when there is none.
+    Hit Lookup(uint32_t id) const {
+        if (m_slots.empty()) return {};
+        const Slot& s = m_slots[Probe(id)];
+        return {s.record, s.position};
     }
-    bool empty() const noexcept { return m_map.empty(); }
-    size_t size() const noexcept { return m_map.size(); }
+    /// Starts bringing the slot of `id` into the cache: lookups of ids read ahead of time hide the
+    /// table's memory latency.
+    void Prefetch(uint32_t id) const noexcept {
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[Home(id)]);
+    }
+    bool empty() const noexcept { return m_count == 0; }
+    size_t size() const noexcept { return m_count; }
 
 private:
-    FlatIdMap<R*> m_map;
+    struct Slot {
+        uint32_t id = 0;
+        uint32_t position = 0;
+        R* record = nullptr;  // null: a free slot (records are never null)
+    };
+    size_t Home(uint32_t id) const noexcept {
+        return size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    size_t Probe(uint32_t id) const noexcept {
+        size_t i = Home(id);
+        const size_t mask = m_slots.size() - 1;
+        while (m_slots[i].record && m_slots[i].id != id) i = (i + 1) & mask;
+        return i;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    unsigned m_shift = 64;
 };
 
 }  // namespace kestrel::document

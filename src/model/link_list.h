@@ -108,6 +108,13 @@ public:
         return at;
     }
     void Fill(T* item) noexcept { m_data[m_size++] = item; }
+    /// Points the list at `count` links already written at `at`: what Reserve, Place and Fill
+    /// make when the counting was done elsewhere.
+    void PlaceFilled(T** at, size_t count) noexcept {
+        Free();
+        m_data = at;
+        m_size = uint32_t(count);
+    }
 
 private:
     void Free() noexcept {
@@ -149,6 +156,29 @@ public:
             *owners.front()))>::value_type>;
         T** at = Take<T>(total);
         for (const auto& o : owners) at = list(*o).Place(at);
+    }
+
+    /// An owner position of no owner, for PlaceByPosition.
+    static constexpr uint32_t kNoOwner = UINT32_MAX;
+
+    /// Gives each of `owners` the items whose owner, by position in `owners`, `ownerOf` names
+    /// (kNoOwner: none), in item order. Counting in dense arrays touches each owner once instead of
+    /// twice for every item. `item(i)` is the i-th item.
+    template <class Owners, class List, class Item>
+    void PlaceByPosition(const Owners& owners, List list, const std::vector<uint32_t>& ownerOf,
+                         Item item) {
+        std::vector<uint32_t> start(owners.size() + 1, 0);
+        for (uint32_t o : ownerOf)
+            if (o != kNoOwner) ++start[o + 1];
+        for (size_t k = 0; k < owners.size(); ++k) start[k + 1] += start[k];
+        using T = std::remove_pointer_t<
+            typename std::remove_reference_t<decltype(list(*owners.front()))>::value_type>;
+        T** const at = Take<T>(start.back());
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < ownerOf.size(); ++i)
+            if (ownerOf[i] != kNoOwner) at[next[ownerOf[i]]++] = item(i);
+        for (size_t k = 0; k < owners.size(); ++k)
+            list(*owners[k]).PlaceFilled(at + start[k], start[k + 1] - start[k]);
     }
 
 private:

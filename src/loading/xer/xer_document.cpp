@@ -45,6 +45,50 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
     return index.Find(id.value());
 }
 
+/// Runs f(begin, end) over [0, count) in one chunk per thread, up to `threads` threads when the
+/// work is large enough to pay for them; chunks must write disjoint data. A thread that cannot be
+/// started leaves its chunk to this one.
+template <class F>
+void ForChunks(unsigned threads, size_t count, F f) {
+    constexpr size_t kMinChunk = 16384;
+    const size_t parts = std::min<size_t>(threads, count / kMinChunk);
+    if (parts <= 1) {
+        f(size_t(0), count);
+        return;
+    }
+    const auto begin = [&](size_t k) { return count * k / parts; };
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<uint8_t> started(parts);
+    const auto run = [&](size_t k) {
+        try {
+            f(begin(k), begin(k + 1));
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(parts - 1);
+        for (size_t k = 1; k < parts; ++k) {
+            try {
+                pool.emplace_back(run, k);
+                started[k] = 1;
+            } catch (const std::system_error&) {
+                break;  // no more threads: the rest run here
+            }
+        }
+        run(0);
+        for (size_t k = 1; k < parts; ++k)
+            if (!started[k]) run(k);
+    }  // joined here
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
+constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
+// How far ahead of its use a lookup's slot is asked for.
+constexpr size_t kPrefetchAhead = 16;
+
 /// Cuts every parent cycle of a tree: the node whose parent link closes a cycle becomes a root.
 /// Linear in the number of nodes, whatever the depth.
 template <class R>
@@ -119,110 +163,57 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
     return key;
 }
 
+/// One table's setter with the record passed untyped, as the reader hands it on.
+template <class R, void (*Set)(R&, std::string_view, int)>
+void SetAs(void* record, int code, std::string_view bytes) {
+    Set(*static_cast<R*>(record), bytes, code);
+}
+
+/// The setter of an XER table's values; null for an unknown table.
+XerSetter SetterOf(int tableId) {
+    switch (tableId) {
+        case xer::kActvCode: return &SetAs<ActivityCodeRecord, xer::SetActvcodeField>;
+        case xer::kActvType: return &SetAs<ActivityCodeTypeRecord, xer::SetActvtypeField>;
+        case xer::kTaskActv: return &SetAs<ActivityCodeAssignmentRecord, xer::SetTaskactvField>;
+        case xer::kTaskProc: return &SetAs<ActivityStepRecord, xer::SetTaskprocField>;
+        case xer::kObs: return &SetAs<ObsRecord, xer::SetObsField>;
+        case xer::kProjWbs: return &SetAs<WbsRecord, xer::SetProjwbsField>;
+        case xer::kTask: return &SetAs<TaskRecord, xer::SetTaskField>;
+        case xer::kProject: return &SetAs<ProjectRecord, xer::SetProjectField>;
+        case xer::kRsrc: return &SetAs<ResourceRecord, xer::SetRsrcField>;
+        case xer::kRsrcRate: return &SetAs<ResourceRateRecord, xer::SetRsrcrateField>;
+        case xer::kRcatVal: return &SetAs<ResourceCodeRecord, xer::SetRcatvalField>;
+        case xer::kRcatType: return &SetAs<ResourceCodeTypeRecord, xer::SetRcattypeField>;
+        case xer::kRsrcRcat: return &SetAs<ResourceCodeAssignmentRecord, xer::SetRsrcrcatField>;
+        case xer::kRsrcRole: return &SetAs<ResourceRoleRecord, xer::SetRsrcroleField>;
+        case xer::kTaskRsrc: return &SetAs<AssignmentRecord, xer::SetTaskrsrcField>;
+        case xer::kShift: return &SetAs<ShiftRecord, xer::SetShiftField>;
+        case xer::kShiftPer: return &SetAs<ShiftPeriodRecord, xer::SetShiftperField>;
+        case xer::kCalendar: return &SetAs<CalendarRecord, xer::SetCalendarField>;
+        case xer::kRoles: return &SetAs<RoleRecord, xer::SetRolesField>;
+        case xer::kRoleRate: return &SetAs<RoleRateRecord, xer::SetRolerateField>;
+        case xer::kRoleLimit: return &SetAs<RoleLimitRecord, xer::SetRolelimitField>;
+        case xer::kCurrType: return &SetAs<CurrencyRecord, xer::SetCurrtypeField>;
+        case xer::kTaskPred: return &SetAs<RelationshipRecord, xer::SetTaskpredField>;
+        case xer::kPcatVal: return &SetAs<ProjectCodeRecord, xer::SetPcatvalField>;
+        case xer::kPcatType: return &SetAs<ProjectCodeTypeRecord, xer::SetPcattypeField>;
+        case xer::kProjPcat: return &SetAs<ProjectCodeAssignmentRecord, xer::SetProjpcatField>;
+        case xer::kUdfType: return &SetAs<UdfTypeRecord, xer::SetUdftypeField>;
+        case xer::kUdfValue: return &SetAs<UdfValueRecord, xer::SetUdfvalueField>;
+        case xer::kMemoType: return &SetAs<MemoTypeRecord, xer::SetMemotypeField>;
+        case xer::kTaskMemo: return &SetAs<MemoRecord, xer::SetTaskmemoField>;
+        case xer::kWbsMemo: return &SetAs<MemoRecord, xer::SetWbsmemoField>;
+        case xer::kRsrcCurvData: return &SetAs<ResourceCurveRecord, xer::SetRsrccurvdataField>;
+        case xer::kUmeasure: return &SetAs<UnitOfMeasureRecord, xer::SetUmeasureField>;
+        case xer::kTaskFdbk: return &SetAs<FeedbackRecord, xer::SetTaskfdbkField>;
+        case xer::kTaskNote: return &SetAs<TaskNoteRecord, xer::SetTasknoteField>;
+        default: return nullptr;
+    }
+}
+
 /// Sets one value of a record of one table from the file's bytes.
 void SetXerValue(int tableId, void* record, int code, std::string_view bytes) {
-    switch (tableId) {
-        case xer::kActvCode:
-            xer::SetActvcodeField(*static_cast<ActivityCodeRecord*>(record), bytes, code);
-            break;
-        case xer::kActvType:
-            xer::SetActvtypeField(*static_cast<ActivityCodeTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskActv:
-            xer::SetTaskactvField(*static_cast<ActivityCodeAssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskProc:
-            xer::SetTaskprocField(*static_cast<ActivityStepRecord*>(record), bytes, code);
-            break;
-        case xer::kObs: xer::SetObsField(*static_cast<ObsRecord*>(record), bytes, code); break;
-        case xer::kProjWbs:
-            xer::SetProjwbsField(*static_cast<WbsRecord*>(record), bytes, code);
-            break;
-        case xer::kTask: xer::SetTaskField(*static_cast<TaskRecord*>(record), bytes, code); break;
-        case xer::kProject:
-            xer::SetProjectField(*static_cast<ProjectRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrc:
-            xer::SetRsrcField(*static_cast<ResourceRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcRate:
-            xer::SetRsrcrateField(*static_cast<ResourceRateRecord*>(record), bytes, code);
-            break;
-        case xer::kRcatVal:
-            xer::SetRcatvalField(*static_cast<ResourceCodeRecord*>(record), bytes, code);
-            break;
-        case xer::kRcatType:
-            xer::SetRcattypeField(*static_cast<ResourceCodeTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcRcat:
-            xer::SetRsrcrcatField(*static_cast<ResourceCodeAssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcRole:
-            xer::SetRsrcroleField(*static_cast<ResourceRoleRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskRsrc:
-            xer::SetTaskrsrcField(*static_cast<AssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kShift:
-            xer::SetShiftField(*static_cast<ShiftRecord*>(record), bytes, code);
-            break;
-        case xer::kShiftPer:
-            xer::SetShiftperField(*static_cast<ShiftPeriodRecord*>(record), bytes, code);
-            break;
-        case xer::kCalendar:
-            xer::SetCalendarField(*static_cast<CalendarRecord*>(record), bytes, code);
-            break;
-        case xer::kRoles: xer::SetRolesField(*static_cast<RoleRecord*>(record), bytes, code); break;
-        case xer::kRoleRate:
-            xer::SetRolerateField(*static_cast<RoleRateRecord*>(record), bytes, code);
-            break;
-        case xer::kRoleLimit:
-            xer::SetRolelimitField(*static_cast<RoleLimitRecord*>(record), bytes, code);
-            break;
-        case xer::kCurrType:
-            xer::SetCurrtypeField(*static_cast<CurrencyRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskPred:
-            xer::SetTaskpredField(*static_cast<RelationshipRecord*>(record), bytes, code);
-            break;
-        case xer::kPcatVal:
-            xer::SetPcatvalField(*static_cast<ProjectCodeRecord*>(record), bytes, code);
-            break;
-        case xer::kPcatType:
-            xer::SetPcattypeField(*static_cast<ProjectCodeTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kProjPcat:
-            xer::SetProjpcatField(*static_cast<ProjectCodeAssignmentRecord*>(record), bytes, code);
-            break;
-        case xer::kUdfType:
-            xer::SetUdftypeField(*static_cast<UdfTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kUdfValue:
-            xer::SetUdfvalueField(*static_cast<UdfValueRecord*>(record), bytes, code);
-            break;
-        case xer::kMemoType:
-            xer::SetMemotypeField(*static_cast<MemoTypeRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskMemo:
-            xer::SetTaskmemoField(*static_cast<MemoRecord*>(record), bytes, code);
-            break;
-        case xer::kWbsMemo:
-            xer::SetWbsmemoField(*static_cast<MemoRecord*>(record), bytes, code);
-            break;
-        case xer::kRsrcCurvData:
-            xer::SetRsrccurvdataField(*static_cast<ResourceCurveRecord*>(record), bytes, code);
-            break;
-        case xer::kUmeasure:
-            xer::SetUmeasureField(*static_cast<UnitOfMeasureRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskFdbk:
-            xer::SetTaskfdbkField(*static_cast<FeedbackRecord*>(record), bytes, code);
-            break;
-        case xer::kTaskNote:
-            xer::SetTasknoteField(*static_cast<TaskNoteRecord*>(record), bytes, code);
-            break;
-        default: break;
-    }
+    if (const XerSetter set = SetterOf(tableId)) set(record, code, bytes);
 }
 
 /// Calls `f` with the record list of an XER table; false for an unknown table.
@@ -298,6 +289,7 @@ public:
     void OnValue(int tableId, void* record, int code, std::string_view bytes) override {
         SetXerValue(tableId, record, code, bytes);
     }
+    XerSetter SetterFor(int tableId) override { return SetterOf(tableId); }
 
     int Table() const noexcept { return m_table; }
     RecordArena& Arena() noexcept { return m_arena; }
@@ -511,9 +503,11 @@ void Document_xer::OnValue(int tableId, void* record, int code, std::string_view
     SetXerValue(tableId, record, code, bytes);
 }
 
+XerSetter Document_xer::SetterFor(int tableId) { return SetterOf(tableId); }
+
 void Document_xer::FinishLoad() {
     auto start = Clock::now();
-    BuildIndexes();
+    BuildIndexes(m_threadsUsed);
     LinkRecords();
     SetWorkTableSpans(*this);
     m_times.link = SecondsSince(start);
@@ -572,8 +566,18 @@ void Document_xer::LinkRecords() {
         if (o->parent) o->parent->children.Fill(o.get());
     CutParentCycles(obs);
 
-    // Activities to projects, WBS nodes, calendars and primary resources.
-    for (auto& t : activities) {
+    // Activities to projects, WBS nodes, calendars and primary resources. What assignments read
+    // of their activity is kept by position, so that linking them does not visit every activity
+    // again.
+    struct ActivityLinks {
+        uint32_t projId = 0;
+        bool resourceDependent = false;
+        ProjectRecord* project = nullptr;
+        CalendarRecord* calendar = nullptr;
+    };
+    std::vector<ActivityLinks> activityLinks(activities.size());
+    for (size_t k = 0; k < activities.size(); ++k) {
+        TaskRecord* t = activities[k].get();
         if (ProjectRecord* p = Lookup(projectById, t->proj_id)) {
             p->activities.Reserve();
             t->project = p;
@@ -584,6 +588,7 @@ void Document_xer::LinkRecords() {
         }
         t->calendar = Lookup(calendarById, t->clndr_id);
         t->resource = Lookup(resourceById, t->rsrc_id);
+        activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project, t->calendar};
     }
     links.Place(projects, [](ProjectRecord& p) -> auto& { return p.activities; });
     links.Place(wbs, [](WbsRecord& w) -> auto& { return w.activities; });
@@ -655,51 +660,82 @@ void Document_xer::LinkRecords() {
         if (UnitOfMeasureRecord* u = Lookup(unitById, r->unit_id)) r->unit = u;
     }
 
-    // Assignments: resource first, then the activity of the same project, curve and role.
-    for (auto& a : assignments) {
-        ResourceRecord* resource = Lookup(resourceById, a->rsrc_id);
-        if (resource) {
-            resource->assignments.Reserve();
-            a->resource = resource;
-            a->calendar = resource->calendar;
-        }
-        TaskRecord* task = Lookup(activity_by_id, a->task_id);
-        if (task && task->proj_id.value() == a->proj_id.value()) {
-            task->assignments.Reserve();
-            a->activity = task;
-            a->project = task->project;
-            // Resource-dependent activities work on their resources' calendars.
-            if (!(task->task_type.value() == 1 && resource)) a->calendar = task->calendar;
-        }
-        if (ResourceCurveRecord* curve = Lookup(curveById, a->curv_id))
-            a->curve = curve;
-        else if (a->curv_id.value() == 9)
-            a->manual_curve = true;
-        if (RoleRecord* role = Lookup(roleById, a->role_id)) a->role = role;
+    // Assignments: resource first, then the activity of the same project, curve and role. The
+    // lookups write each assignment alone and run in chunks; the lists are counted by position.
+    const unsigned threads = std::max(1u, m_threadsUsed);
+    {
+        std::vector<uint32_t> resourceOf(assignments.size(), kNoOwner);
+        std::vector<uint32_t> activityOf(assignments.size(), kNoOwner);
+        ForChunks(threads, assignments.size(), [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                if (i + kPrefetchAhead < end)
+                    activity_by_id.Prefetch(assignments[i + kPrefetchAhead]->task_id.value());
+                AssignmentRecord* a = assignments[i].get();
+                const auto resource = resourceById.Lookup(a->rsrc_id.value());
+                if (resource.record) {
+                    resourceOf[i] = resource.position;
+                    a->resource = resource.record;
+                    a->calendar = resource.record->calendar;
+                }
+                const auto task = activity_by_id.Lookup(a->task_id.value());
+                if (task.record) {
+                    const ActivityLinks& t = activityLinks[task.position];
+                    if (t.projId == a->proj_id.value()) {
+                        activityOf[i] = task.position;
+                        a->activity = task.record;
+                        a->project = t.project;
+                        // Resource-dependent activities work on their resources' calendars.
+                        if (!(t.resourceDependent && resource.record)) a->calendar = t.calendar;
+                    }
+                }
+                if (ResourceCurveRecord* curve = Lookup(curveById, a->curv_id))
+                    a->curve = curve;
+                else if (a->curv_id.value() == 9)
+                    a->manual_curve = true;
+                if (RoleRecord* role = Lookup(roleById, a->role_id)) a->role = role;
+            }
+        });
+        const auto assignment = [&](size_t i) { return assignments[i].get(); };
+        links.PlaceByPosition(
+            resources, [](ResourceRecord& r) -> auto& { return r.assignments; }, resourceOf,
+            assignment);
+        links.PlaceByPosition(
+            activities, [](TaskRecord& t) -> auto& { return t.assignments; }, activityOf,
+            assignment);
     }
-    links.Place(resources, [](ResourceRecord& r) -> auto& { return r.assignments; });
-    links.Place(activities, [](TaskRecord& t) -> auto& { return t.assignments; });
-    for (auto& a : assignments) {
-        if (a->resource) a->resource->assignments.Fill(a.get());
-        if (a->activity) a->activity->assignments.Fill(a.get());
-    }
+    std::vector<ActivityLinks>().swap(activityLinks);
 
     // Relationships; an end outside the file stays unlinked.
-    for (auto& rel : relationships) {
-        if (TaskRecord* successor = Lookup(activity_by_id, rel->task_id)) {
-            rel->successor = successor;
-            successor->predecessors.Reserve();
-        }
-        if (TaskRecord* predecessor = Lookup(activity_by_id, rel->pred_task_id)) {
-            rel->predecessor = predecessor;
-            predecessor->successors.Reserve();
-        }
-    }
-    links.Place(activities, [](TaskRecord& t) -> auto& { return t.predecessors; });
-    links.Place(activities, [](TaskRecord& t) -> auto& { return t.successors; });
-    for (auto& rel : relationships) {
-        if (rel->successor) rel->successor->predecessors.Fill(rel.get());
-        if (rel->predecessor) rel->predecessor->successors.Fill(rel.get());
+    {
+        std::vector<uint32_t> successorOf(relationships.size(), kNoOwner);
+        std::vector<uint32_t> predecessorOf(relationships.size(), kNoOwner);
+        ForChunks(threads, relationships.size(), [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                if (i + kPrefetchAhead < end) {
+                    const RelationshipRecord& ahead = *relationships[i + kPrefetchAhead];
+                    activity_by_id.Prefetch(ahead.task_id.value());
+                    activity_by_id.Prefetch(ahead.pred_task_id.value());
+                }
+                RelationshipRecord* rel = relationships[i].get();
+                if (const auto successor = activity_by_id.Lookup(rel->task_id.value());
+                    successor.record) {
+                    rel->successor = successor.record;
+                    successorOf[i] = successor.position;
+                }
+                if (const auto predecessor = activity_by_id.Lookup(rel->pred_task_id.value());
+                    predecessor.record) {
+                    rel->predecessor = predecessor.record;
+                    predecessorOf[i] = predecessor.position;
+                }
+            }
+        });
+        const auto relationship = [&](size_t i) { return relationships[i].get(); };
+        links.PlaceByPosition(
+            activities, [](TaskRecord& t) -> auto& { return t.predecessors; }, successorOf,
+            relationship);
+        links.PlaceByPosition(
+            activities, [](TaskRecord& t) -> auto& { return t.successors; }, predecessorOf,
+            relationship);
     }
 
     for (auto& p : projects) p->calendar = Lookup(calendarById, p->clndr_id);
@@ -931,12 +967,20 @@ void Document_xer::AddActivityCodeColumns() {
                      [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
     const auto projectById = IndexBy(
         projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
-    for (auto& a : activity_code_assignments) {
-        a->task = Lookup(activity_by_id, a->task_id);
-        a->project = Lookup(projectById, a->proj_id);
-        a->code = Lookup(activity_code_by_id, a->actv_code_id);
-        a->code_type = Lookup(typeById, a->actv_code_type_id);
-    }
+    // Each assignment is written alone: the lookups run in chunks.
+    ForChunks(std::max(1u, m_threadsUsed), activity_code_assignments.size(),
+              [&](size_t begin, size_t end) {
+                  for (size_t i = begin; i < end; ++i) {
+                      if (i + kPrefetchAhead < end)
+                          activity_by_id.Prefetch(
+                              activity_code_assignments[i + kPrefetchAhead]->task_id.value());
+                      ActivityCodeAssignmentRecord* a = activity_code_assignments[i].get();
+                      a->task = Lookup(activity_by_id, a->task_id);
+                      a->project = Lookup(projectById, a->proj_id);
+                      a->code = Lookup(activity_code_by_id, a->actv_code_id);
+                      a->code_type = Lookup(typeById, a->actv_code_type_id);
+                  }
+              });
 }
 
 void Document_xer::AddProjectCodeColumns() {

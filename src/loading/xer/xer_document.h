@@ -75,6 +75,7 @@ private:
     void OnHeaderField(int position, std::string_view bytes) override;
     void* OnRow(int tableId) override;
     void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) override;
+    XerSetter SetterFor(int tableId) override;
 
     std::vector<std::string> m_skippedTables;
     XerLoadTimes m_times;

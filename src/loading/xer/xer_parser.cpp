@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
@@ -57,6 +60,24 @@ std::string_view WithoutCr(std::string_view field, std::string& scratch) {
     return scratch;
 }
 
+// The first tab or CR in [p, end), or end. Fields are short: one call per field, sixteen bytes
+// a step, costs less than a library search for each of the two.
+const char* FindTabOrCr(const char* p, const char* const end) noexcept {
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, cr)));
+        if (hits != 0) return p + __builtin_ctz(unsigned(hits));
+        p += 16;
+    }
+#endif
+    while (p != end && *p != '\t' && *p != '\r') ++p;
+    return p;
+}
+
 // Calls visit(index, field) for each tab-separated field of fields, CRs removed, until visit
 // returns false.
 template <typename Visit>
@@ -64,11 +85,16 @@ void ForEachField(std::string_view fields, std::string& scratch, Visit&& visit) 
     const char* p = fields.data();
     const char* const end = p + fields.size();
     for (size_t i = 0;; ++i) {
-        const char* tab = Find(p, end, '\t');
-        const char* fieldEnd = tab ? tab : end;
-        if (!visit(i, WithoutCr(std::string_view(p, size_t(fieldEnd - p)), scratch))) return;
-        if (!tab) return;
-        p = tab + 1;
+        const char* fieldEnd = FindTabOrCr(p, end);
+        std::string_view field(p, size_t(fieldEnd - p));
+        if (fieldEnd != end && *fieldEnd == '\r') {  // rare: a CR inside the field
+            const char* tab = Find(fieldEnd, end, '\t');
+            fieldEnd = tab ? tab : end;
+            field = WithoutCr(std::string_view(p, size_t(fieldEnd - p)), scratch);
+        }
+        if (!visit(i, field)) return;
+        if (fieldEnd == end) return;
+        p = fieldEnd + 1;
     }
 }
 
@@ -120,6 +146,13 @@ void ReadRowLine(std::string_view fields, bool hasFields, int table, const std::
     if (!hasFields || IsEmptyRow(fields)) return;
     void* record = sink.OnRow(table);
     if (!record || usedColumns == 0) return;
+    if (const XerSetter set = sink.SetterFor(table)) {
+        ForEachField(fields, scratch, [&](size_t i, std::string_view value) {
+            if (int code = codes[i]) set(record, code, value);
+            return i + 1 < usedColumns;
+        });
+        return;
+    }
     ForEachField(fields, scratch, [&](size_t i, std::string_view value) {
         if (int code = codes[i]) sink.OnValue(table, record, code, value);
         return i + 1 < usedColumns;

@@ -7,6 +7,9 @@
 
 namespace kestrel::document {
 
+/// Stores one value of a row into the row's record: what OnValue does for one table.
+using XerSetter = void (*)(void* record, int fieldCode, std::string_view bytes);
+
 class XerSink {
 public:
     virtual ~XerSink() = default;
@@ -17,6 +20,9 @@ public:
     virtual void* OnRow(int tableId) = 0;
     /// One value of the row: bytes as in the file (carriage returns removed), code never 0.
     virtual void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) = 0;
+    /// A function that stores every value of a table as OnValue would, called without a virtual
+    /// call per value; null (the default) sends each value to OnValue.
+    virtual XerSetter SetterFor(int /*tableId*/) { return nullptr; }
 };
 
 }  // namespace kestrel::document

@@ -5,8 +5,11 @@
 //
 //   case TaskCol::task_id: xer::SetId(r.task_id, bytes); break;
 //   case TaskCol::act_work_qty: xer::SetQuantity(r.act_work_qty, bytes, s_unit::kWork); break;
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +17,7 @@
 #include "model/compact_cells.h"
 #include "model/record_arena.h"
 #include "values/date_parse.h"
+#include "values/day_arith.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
 #include "values/s_dur.h"
@@ -41,6 +45,89 @@ inline int32_t ParseLong(std::string_view bytes) noexcept {
     if (value > INT32_MAX) value = INT32_MAX;
     if (value < INT32_MIN) value = INT32_MIN;
     return int32_t(value);
+}
+
+/// A number as ParseDouble reads it. The plain "-123.45" of nearly every numeric cell, up to 15
+/// digits, is one exact division here; anything else is left to ParseDouble, whose result for
+/// such text is the same correctly rounded value.
+inline double ParseNumber(std::string_view bytes) noexcept {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, once there is one
+    for (; p != end; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (d < 10) {
+            mantissa = mantissa * 10 + d;
+            ++digits;
+            if (fraction >= 0) ++fraction;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return ParseDouble(bytes);
+        }
+    }
+    if (digits > 15) return ParseDouble(bytes);
+    const double value = fraction > 0 ? double(mantissa) / kPowers[fraction] : double(mantissa);
+    return negative ? -value : value;
+}
+
+/// Days from 1970-01-01 to the first of January of each year a schedule is likely to name.
+inline constexpr int kFirstTabledYear = 1970;
+inline constexpr auto kYearStartDays = [] {
+    std::array<int32_t, 230> days{};
+    for (size_t i = 0; i < days.size(); ++i)
+        days[i] = int32_t(DaysFromCivil(kFirstTabledYear + int64_t(i), 1, 1));
+    return days;
+}();
+
+/// A date as ParseXerDate reads it. The "yyyy-mm-dd hh:mm" of every date a file holds, with each
+/// field in its range, is read here at fixed places; anything else is left to ParseXerDate.
+inline std::optional<int64_t> ReadDate(std::string_view bytes) noexcept {
+    if (bytes.size() == 16) {
+        uint64_t head, tail;  // "yyyy-mm-" and "dd hh:mm"
+        std::memcpy(&head, bytes.data(), 8);
+        std::memcpy(&tail, bytes.data() + 8, 8);
+        // Digits are 0x30-0x39: high nibble 3, and still 3 once 6 is added. Byte i of the text is
+        // byte i of the word (little-endian).
+        constexpr uint64_t kHeadDigits = 0x00FFFF00FFFFFFFFull;
+        constexpr uint64_t kTailDigits = 0xFFFF00FFFF00FFFFull;
+        constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+        constexpr uint64_t kSixes = 0x0606060606060606ull;
+        const auto digits = [&](uint64_t word, uint64_t lanes) {
+            return (word & kHigh & lanes) == (kThrees & lanes) &&
+                   ((word + kSixes) & kHigh & lanes) == (kThrees & lanes);
+        };
+        if (std::endian::native == std::endian::little && digits(head, kHeadDigits) &&
+            digits(tail, kTailDigits) && bytes[4] == '-' && bytes[7] == '-' && bytes[10] == ' ' &&
+            bytes[13] == ':') {
+            const auto two = [&](size_t i) {
+                return int64_t(bytes[i] - '0') * 10 + int64_t(bytes[i + 1] - '0');
+            };
+            const int64_t year = two(0) * 100 + two(2);
+            const int64_t month = two(5), day = two(8), hour = two(11), minute = two(14);
+            if (year >= kFirstTabledYear && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+                hour <= 23 && minute <= 59) {
+                // Day 31 of a shorter month runs on into the next, as the general reader does.
+                static constexpr int32_t kDaysBefore[12] = {0,   31,  59,  90,  120, 151,
+                                                            181, 212, 243, 273, 304, 334};
+                const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+                const size_t tabled = size_t(year - kFirstTabledYear);
+                const int64_t yearStart = tabled < kYearStartDays.size()
+                                              ? kYearStartDays[tabled]
+                                              : DaysFromCivil(year, 1, 1);
+                const int64_t days =
+                    yearStart + kDaysBefore[month - 1] + (leap && month > 2 ? 1 : 0) + day - 1;
+                return days * kSecondsPerDay + hour * 3600 + minute * 60;
+            }
+        }
+    }
+    return ParseXerDate(bytes);
 }
 
 /// Widens short ASCII-like texts (codes, times) into a stack buffer; longer texts are cut, which
@@ -85,17 +172,17 @@ inline void SetFlag(s_bool& member, std::string_view bytes) noexcept {
 }
 
 inline void SetNumber(s_double& member, std::string_view bytes) noexcept {
-    member = s_double(ParseDouble(bytes));
+    member = s_double(ParseNumber(bytes));
 }
 inline void SetNumber(s_percent& member, std::string_view bytes) noexcept {
-    member = s_percent(ParseDouble(bytes));
+    member = s_percent(ParseNumber(bytes));
 }
 inline void SetNumber(s_cost& member, std::string_view bytes) noexcept {
-    member = s_cost(ParseDouble(bytes));
+    member = s_cost(ParseNumber(bytes));
 }
 /// Durations keep their hours-per-unit factors; only the hours and flags change.
 inline void SetNumber(s_dur& member, std::string_view bytes) noexcept {
-    member.SetHours(ParseDouble(bytes));
+    member.SetHours(ParseNumber(bytes));
     member.set_null(false);
     member.SetBlank(false);
 }
@@ -120,7 +207,7 @@ inline void SetNumberOrMissing(s_dur& member, std::string_view bytes) noexcept {
 
 /// Quantities and rates: a fresh unit value of the given display kind with default factors.
 inline void SetQuantity(s_unit& member, std::string_view bytes, int kind) noexcept {
-    member = s_unit(ParseDouble(bytes), kind);
+    member = s_unit(ParseNumber(bytes), kind);
 }
 /// Rates whose empty text means no value.
 inline void SetQuantityOrMissing(s_unit& member, std::string_view bytes, int kind) noexcept {
@@ -138,7 +225,7 @@ inline void SetDate(s_date& member, std::string_view bytes) noexcept {
         member = s_date(ShortWide(bytes).View(), 0);
         return;
     }
-    const std::optional<int64_t> seconds = ParseXerDate(bytes);
+    const std::optional<int64_t> seconds = ReadDate(bytes);
     member = seconds ? s_date(*seconds) : s_date();
 }
 
@@ -148,7 +235,7 @@ inline void SetDate(DateCell& member, std::string_view bytes) noexcept {
         member = s_date(ShortWide(bytes).View(), 0);
         return;
     }
-    const std::optional<int64_t> seconds = ParseXerDate(bytes);
+    const std::optional<int64_t> seconds = ReadDate(bytes);
     member = seconds ? s_date(*seconds) : s_date();
 }
 
@@ -222,9 +309,37 @@ inline void SetQuantityOrMissing(Cell& member, std::string_view bytes, int kind)
     ThroughValue(member,
                  [&](typename Cell::ValueType& v) { SetQuantityOrMissing(v, bytes, kind); });
 }
+/// A code column repeats a few words row after row: each thread keeps the last words it read of
+/// each class with what they gave (reading a word depends on nothing else).
 template <class V>
 inline void SetCode(CodeCell<V>& member, std::string_view bytes) {
-    member = V(ShortWide(bytes).View());
+    struct Word {
+        char text[23];
+        uint8_t size;  // 0xFF: no word yet
+        int32_t value;
+        bool null;
+    };
+    constexpr size_t kWords = 4;
+    thread_local Word words[kWords] = {
+        {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}, {{}, 0xFF, 0, false}};
+    thread_local size_t oldest = 0;
+    for (const Word& w : words) {
+        if (w.size == bytes.size() &&
+            (bytes.empty() || std::memcmp(w.text, bytes.data(), bytes.size()) == 0)) {
+            member = CodeCell<V>(w.value, w.null);
+            return;
+        }
+    }
+    const V value(ShortWide(bytes).View());
+    member = value;
+    if (bytes.size() <= sizeof(Word::text)) {
+        Word& w = words[oldest];
+        oldest = (oldest + 1) % kWords;
+        if (!bytes.empty()) std::memcpy(w.text, bytes.data(), bytes.size());
+        w.size = uint8_t(bytes.size());
+        w.value = member.value();
+        w.null = member.is_null();
+    }
 }
 
 }  // namespace kestrel::document::xer

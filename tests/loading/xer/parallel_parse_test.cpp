@@ -151,6 +151,79 @@ TEST_F(ParallelParse, MarkersBetweenRowsReadAsOnOneThread) {
     EXPECT_EQ(cut.LastLoadFailure(), Document::LoadFailure::Unreadable);
 }
 
+TEST_F(ParallelParse, LinkingOnSeveralThreadsLinksAsOneThread) {
+    // Tables large enough for linking to share its lookups among threads: relationships and
+    // assignments to activities of the file, of other projects and of no record, an activity id
+    // twice (the first one wins), resources missing and present.
+    std::string text = "ERMHDR\t8.2\t2020-03-17\tP\tu\tU\tdb\tPM\tUSD\n";
+    text += "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n%R\t2\tP2\n";
+    text += "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\n";
+    for (int r = 1; r <= 40; ++r)
+        text += "%R\t" + std::to_string(r) + "\tR" + std::to_string(r) + "\n";
+    text += "%T\tTASK\n%F\ttask_id\tproj_id\ttask_code\ttask_type\n";
+    constexpr int kActivities = 700;
+    for (int t = 1; t <= kActivities; ++t)
+        text += "%R\t" + std::to_string(t) + "\t" + std::to_string(1 + t % 2) + "\tA" +
+                std::to_string(t) + (t % 5 ? "\tTT_Task\n" : "\tTT_Rsrc\n");
+    text += "%R\t7\t1\tDUPLICATE\tTT_Task\n";
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    text += "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\n";
+    for (int i = 1; i <= 40000; ++i)
+        text += "%R\t" + std::to_string(i) + "\t" + std::to_string(next(kActivities + 20) + 1) +
+                "\t" + std::to_string(next(kActivities + 20) + 1) + "\n";
+    text += "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\n";
+    for (int i = 1; i <= 40000; ++i)
+        text += "%R\t" + std::to_string(i) + "\t" + std::to_string(next(kActivities + 20) + 1) +
+                "\t" + std::to_string(next(2) + 1) + "\t" + std::to_string(next(45) + 1) + "\n";
+    text += "%T\tTASKACTV\n%F\ttask_id\tactv_code_type_id\tactv_code_id\tproj_id\n";
+    for (int i = 1; i <= 50000; ++i)
+        text += "%R\t" + std::to_string(next(kActivities + 20) + 1) + "\t1\t1\t1\n";
+    text += "%E\n";
+
+    // Each list as positions in its table, so that two documents compare.
+    const auto lists = [](const Document_xer& doc) {
+        std::string all;
+        const auto position = [](const auto* r) {
+            return r ? std::to_string(r->index.value()) + " " : std::string("none ");
+        };
+        for (const auto& t : doc.activities) {
+            all += "|";
+            for (const RelationshipRecord* r : t->predecessors)
+                all += std::to_string(r->task_pred_id.value()) + ",";
+            all += "/";
+            for (const RelationshipRecord* r : t->successors)
+                all += std::to_string(r->task_pred_id.value()) + ",";
+            all += "/";
+            for (const AssignmentRecord* a : t->assignments) all += std::to_string(a->index) + ",";
+        }
+        for (const auto& r : doc.resources) {
+            all += "|";
+            for (const AssignmentRecord* a : r->assignments) all += std::to_string(a->index) + ",";
+        }
+        for (const auto& a : doc.assignments)
+            all += position(a->activity) + position(a->resource) + position(a->project) +
+                   (a->calendar ? "c" : "-");
+        for (const auto& a : doc.activity_code_assignments) all += position(a->task);
+        return all;
+    };
+    Document_xer one;
+    one.SetParseThreads(1);
+    ASSERT_TRUE(one.LoadFromText(text));
+    const std::string expected = lists(one);
+    EXPECT_FALSE(one.activities[10]->predecessors.empty());
+    Reset();
+    Document_xer several;
+    several.SetParseThreads(4, 1 << 14);
+    ASSERT_TRUE(several.LoadFromText(text));
+    EXPECT_GT(several.ParseThreadsUsed(), 1u);
+    EXPECT_TRUE(lists(several) == expected) << "not what one thread links";
+    EXPECT_TRUE(Outcome(several) == Outcome(one)) << "not what one thread loads";
+}
+
 TEST(MappedFile, PagesGivenBackAreReadAgainFromTheFile) {
     const std::filesystem::path path = test::Fixture("generated_300.xer");
     MappedFile file;

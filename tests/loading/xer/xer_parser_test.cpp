@@ -228,6 +228,13 @@ TEST(XerParser, RowsAndColumns) {
          "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tNi\rght\r\r\n%E\n",
          true,
          {"SHIFT 1=1 2=Night"}},
+        {"long values split at every tab, carriage returns removed anywhere in them",
+         "%T\tSHIFT\n%F\tshift_id\tshift_name\n"
+         "%R\t12345678901234567890\tThe night shift of the north yard\t\t\n"
+         "%R\t1\tThe night shift of the\r north \ryard, and more\r\r\t\n%E\n",
+         true,
+         {"SHIFT 1=12345678901234567890 2=The night shift of the north yard",
+          "SHIFT 1=1 2=The night shift of the north yard, and more"}},
         {"rows before any table create nothing", "%R\t1\t2\n%T\tSHIFT\n%E\n", true, {}},
         {"a table without a field line still makes its rows",
          "%T\tSHIFT\n%R\t1\tDay\n%E\n",
