@@ -66,6 +66,18 @@ public:
         std::vector<CurveSegment> remain;
         std::vector<CurveSegment> actual;
     };
+    /// Derived values as a workbook gives them; every one starts as its default.
+    struct GivenTotals {
+        NumberCell<s_cost> act_cost{s_cost(0.0)};
+        NumberCell<s_cost> total_cost{s_cost(0.0)};
+        UnitCell act_qty{0.0, s_unit::kWork};
+        UnitCell total_qty{0.0, s_unit::kWork};
+        DurCell act_drtn_hr_cnt{0.0};
+        DurCell total_drtn_hr_cnt{0.0};
+        DurCell target_drtn_hr_cnt{0.0};
+        DurCell remain_drtn_hr_cnt{0.0};
+        NumberCell<s_percent> effort_complete_pct{s_percent(0.0)};
+    };
 
     AssignmentRecord();
     ~AssignmentRecord();
@@ -116,7 +128,9 @@ public:
     /// Manual curve texts for writing, created on first use.
     CurveTexts& EditCurveTexts();
     /// Workbook values, or null when the workbook import set none.
-    WorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
+    WorkbookValues* WorkbookValuesIfAny() noexcept {
+        return m_extras ? m_extras->workbook.get() : nullptr;
+    }
     /// Workbook values for writing, created on first use.
     WorkbookValues& EditWorkbookValues();
     /// Manual curve segments; all empty unless the assignment has a manual curve.
@@ -126,6 +140,27 @@ public:
     ProjectRecord* OwningProject() const noexcept;
     /// True when the record holds no memory of its own, so closing may skip its destructor.
     bool OwnsNothing() const noexcept;
+
+    // Values derived from the columns and links, worked out when read: after an XER load from
+    // the record, after a workbook import as the workbook gave them, else their defaults.
+    NumberCell<s_cost> ActCost() const noexcept;
+    NumberCell<s_cost> TotalCost() const noexcept;
+    UnitCell ActQty() const noexcept;
+    UnitCell TotalQty() const noexcept;
+    DurCell ActDuration() const noexcept;
+    DurCell TotalDuration() const noexcept;
+    DurCell TargetDuration() const noexcept;
+    DurCell RemainDuration() const noexcept;
+    /// Missing when the assignment has no units at all.
+    NumberCell<s_percent> EffortCompletePct() const noexcept;
+    /// "short name.name" of the resource, into `out` (a fresh value): shared with the resource
+    /// after an XER load, so `out` must not outlive the document.
+    void MakeResourceIdName(s_string& out) const;
+    /// The curve's name, or "Manual", into `out` (a fresh value), shared as MakeResourceIdName.
+    void MakeCurveName(s_string& out) const;
+    /// The derived values a workbook gives, for writing; made on first use with the defaults.
+    /// The record shows these instead of working them out.
+    GivenTotals& EditGivenTotals();
 
     // Columns of the file. Numbers, codes and flags sit in compact cells of one-byte alignment;
     // their value objects come from the document's column store on first read.
@@ -171,22 +206,9 @@ public:
     DateCell create_date;
     s_string create_user;
 
-    // Derived after loading (or imported from a workbook).
-    NumberCell<s_cost> act_cost{s_cost(0.0)};
-    NumberCell<s_cost> total_cost{s_cost(0.0)};
-    UnitCell act_qty{0.0, s_unit::kWork};
-    UnitCell total_qty{0.0, s_unit::kWork};
+    // Derived after loading, kept where working them out again on read would be slow.
     DateCell start_date{int64_t(0)};
     DateCell end_date{int64_t(0)};
-    DurCell act_drtn_hr_cnt{0.0};
-    DurCell total_drtn_hr_cnt{0.0};
-    DurCell target_drtn_hr_cnt{0.0};
-    DurCell remain_drtn_hr_cnt{0.0};
-    /// Missing when the assignment has no units at all.
-    NumberCell<s_percent> effort_complete_pct{s_percent(0.0)};
-    /// "short name.name" of the resource.
-    s_string resource_id_name;
-    s_string curve_name;
     /// The data date of the activity's project; missing when there is none.
     DateCell data_date;
     /// The late remaining start advanced by the remaining duration on the calendar.
@@ -213,12 +235,37 @@ private:
         std::array<s_unit, 14> quantities;
     };
 
-    std::unique_ptr<Pending> m_pending;
+    /// The blocks few assignments have, in one: pending values, curve texts, workbook values and
+    /// manual curves. Made while loading only, so the worker reads it without a lock.
+    struct Extras {
+        std::unique_ptr<Pending> pending;
+        std::unique_ptr<CurveTexts> curveTexts;
+        std::unique_ptr<WorkbookValues> workbook;
+        std::unique_ptr<ManualCurves> manualCurves;
+    };
+    Extras& EditExtras();
+
+    /// How the derived values are worked out on read (bits).
+    enum DerivedFrom : uint8_t {
+        kFromXer = 1,         // DeriveAfterXerLoad ran
+        kXlsIdName = 2,       // the workbook carried the resource's short name and name
+        kXlsCurveName = 4,    // the workbook carried the curve's name
+        kGivenOwned = 8,      // m_given is this record's own block (no document to hold it)
+    };
+
+    std::unique_ptr<Extras> m_extras;
+    /// The workbook's derived values; in the document's arena, or owned (kGivenOwned).
+    GivenTotals* m_given = nullptr;
+    /// Working minutes of the planned, remaining and actual durations, from DeriveAfterXerLoad.
+    uint32_t m_targetMinutes = 0;
+    uint32_t m_remainMinutes = 0;
+    uint32_t m_actMinutes = 0;
+    /// Display style and kind of the actual and total quantities, from DeriveAfterXerLoad.
+    uint32_t m_qtyStyle = 0;
+    int8_t m_qtyKind = 0;
+    uint8_t m_derivedFrom = 0;
     /// Pending numbers read as 0 while there was no block, one bit each in column order.
     uint8_t m_pendingZeros = 0;
-    std::unique_ptr<CurveTexts> m_curveTexts;
-    std::unique_ptr<WorkbookValues> m_workbook;
-    std::unique_ptr<ManualCurves> m_manualCurves;
     /// The last usage values computed; made by the first cell asked for.
     std::unique_ptr<UsageResults> m_usage;
     /// Written once by the worker thread (release), read by the user-interface thread (acquire).

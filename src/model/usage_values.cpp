@@ -41,12 +41,12 @@ struct DailyColumn {
     double (*pricedUnits)(const A&);
 };
 
-double ActCost(const A& a) { return a.act_cost.amount(); }
+double ActCost(const A& a) { return a.ActCost().amount(); }
 double ActOtCost(const A& a) { return a.act_ot_cost.amount(); }
 double ActRegCost(const A& a) { return a.act_reg_cost.amount(); }
 double TargetCost(const A& a) { return a.target_cost.amount(); }
 double RemainCost(const A& a) { return a.remain_cost.amount(); }
-double ActQty(const A& a) { return a.act_qty.Value(); }
+double ActQty(const A& a) { return a.ActQty().Value(); }
 double ActOtQty(const A& a) { return a.act_ot_qty.Value(); }
 double ActRegQty(const A& a) { return a.act_reg_qty.Value(); }
 double TargetQty(const A& a) { return a.target_qty.Value(); }

@@ -79,9 +79,9 @@ TEST(CompactColumns, AssignmentNumbersAfterDerivationReadFromColumns) {
         // A file column, derived ones (totals, durations from the calendar, percentage), a
         // price whose kind derivation sets, a code and a flag.
         EXPECT_TRUE(Shows(a->remain_qty, a->GetValue(719)));
-        EXPECT_TRUE(Shows(a->act_cost, a->GetValue(650)));
-        EXPECT_TRUE(Shows(a->remain_drtn_hr_cnt, a->GetValue(675)));
-        EXPECT_TRUE(Shows(a->effort_complete_pct, a->GetValue(711)));
+        EXPECT_TRUE(Shows(a->ActCost(), a->GetValue(650)));
+        EXPECT_TRUE(Shows(a->RemainDuration(), a->GetValue(675)));
+        EXPECT_TRUE(Shows(a->EffortCompletePct(), a->GetValue(711)));
         EXPECT_TRUE(Shows(a->cost_per_qty, a->GetValue(695)));
         EXPECT_TRUE(Shows(a->ot_factor, a->GetValue(694)));
         EXPECT_TRUE(Shows(a->rsrc_type, a->GetValue(704)));
