@@ -1,6 +1,8 @@
 #include "model/assignment_record.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -29,6 +31,8 @@ constexpr int32_t kComplete = 1;
 constexpr int32_t kActive = 2;
 constexpr int32_t kMaterial = ResourceRecord::kMaterial;
 constexpr int kDataDateField = 312;
+/// The display kinds derivation gives the actual and total quantities.
+constexpr int kQuantityKinds[] = {s_unit::kWork, s_unit::kQuantity, s_unit::kNoNumber};
 
 double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
 
@@ -156,8 +160,8 @@ const FieldDispatch<A>& Dispatch() {
             // Derived.
             KESTREL_ASSIGNMENT_DERIVED(act_cost, ActCost),
             KESTREL_ASSIGNMENT_DERIVED(total_cost, TotalCost),
-            KESTREL_ASSIGNMENT_COLUMN(DateCell, end_date),
-            KESTREL_ASSIGNMENT_COLUMN(DateCell, start_date),
+            KESTREL_ASSIGNMENT_DERIVED(end_date, EndDate),
+            KESTREL_ASSIGNMENT_DERIVED(start_date, StartDate),
             KESTREL_ASSIGNMENT_DERIVED(act_drtn_hr_cnt, ActDuration),
             KESTREL_ASSIGNMENT_DERIVED(total_drtn_hr_cnt, TotalDuration),
             KESTREL_ASSIGNMENT_DERIVED(target_drtn_hr_cnt, TargetDuration),
@@ -234,7 +238,7 @@ const FieldDispatch<A>& Dispatch() {
 AssignmentRecord::AssignmentRecord() = default;
 
 AssignmentRecord::~AssignmentRecord() {
-    if (m_derivedFrom & kGivenOwned) delete m_given;
+    if (m_derivedFrom & kGivenOwned) delete m_derived.given;
 }
 
 bool AssignmentRecord::OwnsNothing() const noexcept {
@@ -277,6 +281,9 @@ ProjectRecord* AssignmentRecord::OwningProject() const noexcept {
 void AssignmentRecord::DeriveAfterXerLoad() {
     const int32_t status = activity ? activity->status_code.value() : 0;
     const s_date dataDate = DataDateOf(OwningProject());
+    // Values a workbook gave stay; the rest is worked out from what is set here.
+    const bool given = m_derivedFrom & kGiven;
+    XerDerived derived{};
     m_derivedFrom = uint8_t(m_derivedFrom | kFromXer);
 
     // Working minutes on the assignment's calendar.
@@ -284,8 +291,9 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         return calendar->WorkingMinutesBetweenCached(from, to);
     };
     if (calendar) {
-        m_targetMinutes = minutes(target_start_date, target_end_date);
-        m_remainMinutes = status == kComplete ? 0 : minutes(restart_date, reend_date);
+        derived.targetMinutes = minutes(target_start_date, target_end_date);
+        derived.remainMinutes = status == kComplete ? 0 : minutes(restart_date, reend_date);
+        if (!given) m_derived.xer = derived;
         const s_date& lateStart =
             rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
         if (!lateStart.is_null())
@@ -294,17 +302,14 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     if (late_remain_finish.is_null())
         late_remain_finish = rem_late_end_date.is_null() ? reend_date : rem_late_end_date;
 
-    start_date = target_start_date;
-    end_date = target_end_date;
+    m_dateShape = kPlanned;
     if (status == kComplete) {
-        start_date = act_start_date;
-        end_date = act_end_date;
-        if (calendar) m_actMinutes = minutes(act_start_date, act_end_date);
+        m_dateShape = kFinished;
+        if (calendar) derived.actMinutes = minutes(act_start_date, act_end_date);
     } else if (status == kActive) {
-        start_date = act_start_date;
-        end_date = reend_date;
+        m_dateShape = kInProgress;
         // Without a data date the actual duration stays unset rather than measured to 1970.
-        if (calendar && !dataDate.is_null()) m_actMinutes = minutes(act_start_date, dataDate);
+        if (calendar && !dataDate.is_null()) derived.actMinutes = minutes(act_start_date, dataDate);
     }
 
     if (resource && resource->calendar && activity) {
@@ -358,8 +363,12 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
     if (role && rsrc_type.value() == kMaterial)
         forEachUnit([](auto& u) { u.SetKind(s_unit::kNoNumber); });
-    m_qtyKind = int8_t(derivedQty.Kind());
-    m_qtyStyle = derivedQty.ToValue().StyleNumber();
+    const auto kind = std::find(std::begin(kQuantityKinds), std::end(kQuantityKinds),
+                                derivedQty.Kind());
+    assert(kind != std::end(kQuantityKinds));
+    m_qtyKind = uint8_t(kind - std::begin(kQuantityKinds)) & 3;
+    derived.qtyStyle = derivedQty.ToValue().StyleNumber();
+    if (!given) m_derived.xer = derived;
 
     if (!dataDate.is_null()) data_date = dataDate;
 }
@@ -379,14 +388,32 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
     if (!dataDate.is_null()) data_date = dataDate;
 }
 
+// Derived dates are assigned, not copied: the blank mark stays the zero date's (clear).
+DateCell AssignmentRecord::StartDate() const noexcept {
+    if (const GivenTotals* given = Given()) return given->start_date;
+    DateCell date(int64_t(0));
+    if (m_dateShape == kPlanned) date = target_start_date;
+    if (m_dateShape == kFinished || m_dateShape == kInProgress) date = act_start_date;
+    return date;
+}
+
+DateCell AssignmentRecord::EndDate() const noexcept {
+    if (const GivenTotals* given = Given()) return given->end_date;
+    DateCell date(int64_t(0));
+    if (m_dateShape == kPlanned) date = target_end_date;
+    if (m_dateShape == kFinished) date = act_end_date;
+    if (m_dateShape == kInProgress) date = reend_date;
+    return date;
+}
+
 NumberCell<s_cost> AssignmentRecord::ActCost() const noexcept {
-    if (m_given) return m_given->act_cost;
+    if (const GivenTotals* given = Given()) return given->act_cost;
     if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
     return s_cost(act_ot_cost.amount() + act_reg_cost.amount());
 }
 
 NumberCell<s_cost> AssignmentRecord::TotalCost() const noexcept {
-    if (m_given) return m_given->total_cost;
+    if (const GivenTotals* given = Given()) return given->total_cost;
     if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
     return s_cost(remain_cost.amount() + ActCost().amount());
 }
@@ -394,9 +421,9 @@ NumberCell<s_cost> AssignmentRecord::TotalCost() const noexcept {
 namespace {
 
 /// A quantity worked out after an XER load, with the kind and style its derivation gave.
-UnitCell DerivedQuantity(double value, int8_t kind, uint32_t style) {
+UnitCell DerivedQuantity(double value, uint8_t kind, uint32_t style) {
     s_unit v(value, s_unit::kWork);
-    v.SetKind(kind);
+    v.SetKind(kQuantityKinds[kind & 3]);
     v.SetStyleNumber(style);
     return v;
 }
@@ -404,36 +431,41 @@ UnitCell DerivedQuantity(double value, int8_t kind, uint32_t style) {
 }  // namespace
 
 UnitCell AssignmentRecord::ActQty() const noexcept {
-    if (m_given) return m_given->act_qty;
+    if (const GivenTotals* given = Given()) return given->act_qty;
     if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
-    return DerivedQuantity(act_reg_qty.Value() + act_ot_qty.Value(), m_qtyKind, m_qtyStyle);
+    return DerivedQuantity(act_reg_qty.Value() + act_ot_qty.Value(), m_qtyKind,
+                           m_derived.xer.qtyStyle);
 }
 
 UnitCell AssignmentRecord::TotalQty() const noexcept {
-    if (m_given) return m_given->total_qty;
+    if (const GivenTotals* given = Given()) return given->total_qty;
     if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
-    return DerivedQuantity(remain_qty.Value() + ActQty().Value(), m_qtyKind, m_qtyStyle);
+    return DerivedQuantity(remain_qty.Value() + ActQty().Value(), m_qtyKind,
+                           m_derived.xer.qtyStyle);
 }
 
 DurCell AssignmentRecord::ActDuration() const noexcept {
-    return m_given ? m_given->act_drtn_hr_cnt : DurCell(Hours(m_actMinutes));
+    if (const GivenTotals* given = Given()) return given->act_drtn_hr_cnt;
+    return DurCell(Hours(m_derived.xer.actMinutes));
 }
 
 DurCell AssignmentRecord::TargetDuration() const noexcept {
-    return m_given ? m_given->target_drtn_hr_cnt : DurCell(Hours(m_targetMinutes));
+    if (const GivenTotals* given = Given()) return given->target_drtn_hr_cnt;
+    return DurCell(Hours(m_derived.xer.targetMinutes));
 }
 
 DurCell AssignmentRecord::RemainDuration() const noexcept {
-    return m_given ? m_given->remain_drtn_hr_cnt : DurCell(Hours(m_remainMinutes));
+    if (const GivenTotals* given = Given()) return given->remain_drtn_hr_cnt;
+    return DurCell(Hours(m_derived.xer.remainMinutes));
 }
 
 DurCell AssignmentRecord::TotalDuration() const noexcept {
-    if (m_given) return m_given->total_drtn_hr_cnt;
+    if (const GivenTotals* given = Given()) return given->total_drtn_hr_cnt;
     return DurCell(RemainDuration().as_double() + ActDuration().as_double());
 }
 
 NumberCell<s_percent> AssignmentRecord::EffortCompletePct() const noexcept {
-    if (m_given) return m_given->effort_complete_pct;
+    if (const GivenTotals* given = Given()) return given->effort_complete_pct;
     NumberCell<s_percent> pct{s_percent(0.0)};
     if (!(m_derivedFrom & kFromXer)) return pct;
     // No units at all: no percentage, rather than 0/0.
@@ -467,16 +499,17 @@ void AssignmentRecord::MakeCurveName(s_string& out) const {
 }
 
 AssignmentRecord::GivenTotals& AssignmentRecord::EditGivenTotals() {
-    if (!m_given) {
+    if (!(m_derivedFrom & kGiven)) {
         if (document) {
             // In the document's arena: the block needs no destructor, and closing skips the record.
-            m_given = document->arena.NewArray<GivenTotals>(1);
+            m_derived.given = document->arena.NewArray<GivenTotals>(1);
         } else {
-            m_given = new GivenTotals();
+            m_derived.given = new GivenTotals();
             m_derivedFrom = uint8_t(m_derivedFrom | kGivenOwned);
         }
+        m_derivedFrom = uint8_t(m_derivedFrom | kGiven);
     }
-    return *m_given;
+    return *m_derived.given;
 }
 
 void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve) {

@@ -68,6 +68,8 @@ public:
     };
     /// Derived values as a workbook gives them; every one starts as its default.
     struct GivenTotals {
+        DateCell start_date{int64_t(0)};
+        DateCell end_date{int64_t(0)};
         NumberCell<s_cost> act_cost{s_cost(0.0)};
         NumberCell<s_cost> total_cost{s_cost(0.0)};
         UnitCell act_qty{0.0, s_unit::kWork};
@@ -143,6 +145,11 @@ public:
 
     // Values derived from the columns and links, worked out when read: after an XER load from
     // the record, after a workbook import as the workbook gave them, else their defaults.
+    /// The actual start once work began, else the planned start.
+    DateCell StartDate() const noexcept;
+    /// The actual finish once complete, the remaining finish while in progress, else the planned
+    /// finish.
+    DateCell EndDate() const noexcept;
     NumberCell<s_cost> ActCost() const noexcept;
     NumberCell<s_cost> TotalCost() const noexcept;
     UnitCell ActQty() const noexcept;
@@ -162,7 +169,79 @@ public:
     /// The record shows these instead of working them out.
     GivenTotals& EditGivenTotals();
 
-    // Columns of the file. Numbers, codes and flags sit in compact cells of one-byte alignment;
+    // Members are laid out by alignment, eight-byte ones first, so that nothing pads between them.
+
+    // Columns of the file: texts and dates.
+    s_string guid;
+    s_string create_user;
+    DateCell act_start_date;
+    DateCell act_end_date;
+    DateCell restart_date;
+    DateCell reend_date;
+    DateCell target_start_date;
+    DateCell target_end_date;
+    DateCell rem_late_start_date;
+    DateCell rem_late_end_date;
+    DateCell create_date;
+
+    // Derived after loading, kept where working them out again on read would be slow.
+    /// The data date of the activity's project; missing when there is none.
+    DateCell data_date;
+    /// The late remaining start advanced by the remaining duration on the calendar.
+    DateCell late_remain_finish;
+
+    // Links, borrowed; set by the creator and by linking. Any may stay null.
+    Document* document = nullptr;
+    TaskRecord* activity = nullptr;
+    ResourceRecord* resource = nullptr;
+    RoleRecord* role = nullptr;
+    CalendarRecord* calendar = nullptr;
+    ResourceCurveRecord* curve = nullptr;
+    /// The activity's project.
+    ProjectRecord* project = nullptr;
+
+private:
+    /// Last usage values: costs of 722-728 and 748-754, quantities of 737-743 and 763-769.
+    struct UsageResults {
+        std::array<s_cost, 14> costs;
+        std::array<s_unit, 14> quantities;
+    };
+    /// The blocks few assignments have, in one: pending values, curve texts, workbook values and
+    /// manual curves. Made while loading only, so the worker reads it without a lock.
+    struct Extras {
+        std::unique_ptr<Pending> pending;
+        std::unique_ptr<CurveTexts> curveTexts;
+        std::unique_ptr<WorkbookValues> workbook;
+        std::unique_ptr<ManualCurves> manualCurves;
+    };
+    /// What an XER load's derived values are worked out from besides the columns: working
+    /// minutes of the planned, remaining and actual durations, and the style of the actual and
+    /// total quantities.
+    struct XerDerived {
+        uint32_t targetMinutes;
+        uint32_t remainMinutes;
+        uint32_t actMinutes;
+        uint32_t qtyStyle;
+    };
+    /// A workbook's given values (kGiven) replace what an XER load works out: one or the other.
+    union Derived {
+        XerDerived xer;
+        /// In the document's arena, or owned by the record (kGivenOwned).
+        GivenTotals* given;
+    };
+
+    std::unique_ptr<Extras> m_extras;
+    Derived m_derived{};
+    /// The last usage values computed; made by the first cell asked for.
+    std::unique_ptr<UsageResults> m_usage;
+    /// Written once by the worker thread (release), read by the user-interface thread (acquire).
+    std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
+
+public:
+    /// Position in the document's assignment list, from 0.
+    uint32_t index = 0;
+
+    // Columns of the file: numbers, codes and flags in compact cells of one-byte alignment;
     // their value objects come from the document's column store on first read.
     IdCell taskrsrc_id;
     IdCell task_id;
@@ -189,87 +268,43 @@ public:
     NumberCell<s_cost> act_reg_cost;
     NumberCell<s_cost> act_ot_cost;
     NumberCell<s_cost> remain_cost;
-    DateCell act_start_date;
-    DateCell act_end_date;
-    DateCell restart_date;
-    DateCell reend_date;
-    DateCell target_start_date;
-    DateCell target_end_date;
-    DateCell rem_late_start_date;
-    DateCell rem_late_end_date;
-    s_string guid;
     CodeCell<s_rate_type> rate_type{0};
     NumberCell<s_cost> act_this_per_cost;
     UnitCell act_this_per_qty;
     FlagCell rollup_dates_flag{true};
     CodeCell<s_rate_source> cost_per_qty_source_type{1};
-    DateCell create_date;
-    s_string create_user;
 
-    // Derived after loading, kept where working them out again on read would be slow.
-    DateCell start_date{int64_t(0)};
-    DateCell end_date{int64_t(0)};
-    /// The data date of the activity's project; missing when there is none.
-    DateCell data_date;
-    /// The late remaining start advanced by the remaining duration on the calendar.
-    DateCell late_remain_finish;
-
-    // Links, borrowed; set by the creator and by linking. Any may stay null.
-    Document* document = nullptr;
-    TaskRecord* activity = nullptr;
-    ResourceRecord* resource = nullptr;
-    RoleRecord* role = nullptr;
-    CalendarRecord* calendar = nullptr;
-    ResourceCurveRecord* curve = nullptr;
-    /// The activity's project.
-    ProjectRecord* project = nullptr;
     /// The curve id names the manual curve, which has no curve record.
     bool manual_curve = false;
-    /// Position in the document's assignment list, from 0.
-    uint32_t index = 0;
 
 private:
-    /// Last usage values: costs of 722-728 and 748-754, quantities of 737-743 and 763-769.
-    struct UsageResults {
-        std::array<s_cost, 14> costs;
-        std::array<s_unit, 14> quantities;
-    };
-
-    /// The blocks few assignments have, in one: pending values, curve texts, workbook values and
-    /// manual curves. Made while loading only, so the worker reads it without a lock.
-    struct Extras {
-        std::unique_ptr<Pending> pending;
-        std::unique_ptr<CurveTexts> curveTexts;
-        std::unique_ptr<WorkbookValues> workbook;
-        std::unique_ptr<ManualCurves> manualCurves;
-    };
-    Extras& EditExtras();
-
     /// How the derived values are worked out on read (bits).
     enum DerivedFrom : uint8_t {
-        kFromXer = 1,         // DeriveAfterXerLoad ran
-        kXlsIdName = 2,       // the workbook carried the resource's short name and name
-        kXlsCurveName = 4,    // the workbook carried the curve's name
-        kGivenOwned = 8,      // m_given is this record's own block (no document to hold it)
+        kFromXer = 1,       // DeriveAfterXerLoad ran
+        kXlsIdName = 2,     // the workbook carried the resource's short name and name
+        kXlsCurveName = 4,  // the workbook carried the curve's name
+        kGiven = 8,         // m_derived holds the workbook's values
+        kGivenOwned = 16,   // ... in a block of the record's own (no document to hold it)
+    };
+    /// Which of the record's dates StartDate and EndDate show.
+    enum DateShape : uint8_t {
+        kNoDates,      // the zero date
+        kPlanned,      // planned start and finish
+        kFinished,     // actual start and finish
+        kInProgress,   // actual start, remaining finish
     };
 
-    std::unique_ptr<Extras> m_extras;
-    /// The workbook's derived values; in the document's arena, or owned (kGivenOwned).
-    GivenTotals* m_given = nullptr;
-    /// Working minutes of the planned, remaining and actual durations, from DeriveAfterXerLoad.
-    uint32_t m_targetMinutes = 0;
-    uint32_t m_remainMinutes = 0;
-    uint32_t m_actMinutes = 0;
-    /// Display style and kind of the actual and total quantities, from DeriveAfterXerLoad.
-    uint32_t m_qtyStyle = 0;
-    int8_t m_qtyKind = 0;
-    uint8_t m_derivedFrom = 0;
+    Extras& EditExtras();
+    const GivenTotals* Given() const noexcept {
+        return (m_derivedFrom & kGiven) ? m_derived.given : nullptr;
+    }
+
+    uint8_t m_derivedFrom : 5 = 0;
+    uint8_t m_dateShape : 2 = kNoDates;
     /// Pending numbers read as 0 while there was no block, one bit each in column order.
-    uint8_t m_pendingZeros = 0;
-    /// The last usage values computed; made by the first cell asked for.
-    std::unique_ptr<UsageResults> m_usage;
-    /// Written once by the worker thread (release), read by the user-interface thread (acquire).
-    std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
+    uint8_t m_pendingZeros : 5 = 0;
+    /// Kind of the actual and total quantities, as an index of kQuantityKinds.
+    uint8_t m_qtyKind : 2 = 0;
 };
 
 }  // namespace kestrel::document

@@ -21,6 +21,7 @@ enum class AssignmentOp : uint8_t {
     ResourceText,
     CreateUser,
     Date,
+    GivenDate,
     Units,
     GivenUnits,
     ResourceDefaultUnits,
@@ -49,6 +50,7 @@ struct AssignmentColumn {
     s_bool ResourceRecord::*resourceFlag = nullptr;
     s_string ResourceRecord::*resourceText = nullptr;
     DateCell A::*date = nullptr;
+    DateCell AG::*givenDate = nullptr;
     UnitCell A::*units = nullptr;
     UnitCell AG::*givenUnits = nullptr;
     s_unit AW::*workbookUnits = nullptr;
@@ -72,8 +74,12 @@ constexpr Named<DateCell A::*> kDates[] = {
     {"restart_date", &A::restart_date},
     {"rem_late_end_date", &A::rem_late_end_date},
     {"rem_late_start_date", &A::rem_late_start_date},
-    {"start_date", &A::start_date},
-    {"end_date", &A::end_date},
+};
+
+/// Dates the workbook gives that an XER load works out.
+constexpr Named<DateCell AG::*> kGivenDates[] = {
+    {"start_date", &AG::start_date},
+    {"end_date", &AG::end_date},
 };
 
 constexpr Named<UnitCell A::*> kUnits[] = {
@@ -190,7 +196,10 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
             }
             break;
         case 6:
-            if ((col.date = Find(kDates, name))) col.op = AssignmentOp::Date;
+            if ((col.date = Find(kDates, name)))
+                col.op = AssignmentOp::Date;
+            else if ((col.givenDate = Find(kGivenDates, name)))
+                col.op = AssignmentOp::GivenDate;
             break;
         case 7:
             if ((col.duration = Find(kDurations, name)))
@@ -310,6 +319,9 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                     break;
                 case AssignmentOp::CreateUser: a->create_user = TextValue(cell); break;
                 case AssignmentOp::Date: SetCellDate(a->*col.date, cell); break;
+                case AssignmentOp::GivenDate:
+                    SetCellDate(a->EditGivenTotals().*col.givenDate, cell);
+                    break;
                 case AssignmentOp::Units:
                     xer::SetQuantityOrMissing(a->*col.units, cell, col.unitKind);
                     break;

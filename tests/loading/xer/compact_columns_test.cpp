@@ -31,7 +31,7 @@ TEST(CompactColumns, AfterALoadEveryDateReadsItsFieldFromAColumn) {
     for (const auto& a : doc.assignments) {
         const s_val* v = a->GetValue(660);
         ASSERT_TRUE(v->is_date());
-        EXPECT_TRUE(a->start_date.Holds(*static_cast<const s_date*>(v)));
+        EXPECT_TRUE(a->StartDate().Holds(*static_cast<const s_date*>(v)));
         EXPECT_EQ(a->GetValue(646), a->GetValue(646));
     }
     // Every field of every table read once more: all from columns, none made one by one.
