@@ -238,11 +238,12 @@ const FieldDispatch<A>& Dispatch() {
 AssignmentRecord::AssignmentRecord() = default;
 
 AssignmentRecord::~AssignmentRecord() {
+    delete m_extras.load(std::memory_order_acquire);
     if (m_derivedFrom & kGivenOwned) delete m_derived.given;
 }
 
 bool AssignmentRecord::OwnsNothing() const noexcept {
-    if (m_extras || m_usage || (m_derivedFrom & kGivenOwned)) return false;
+    if (ExtrasIfAny() || (m_derivedFrom & kGivenOwned)) return false;
     for (const s_string* text : {&guid, &create_user})
         if (!TextOwnsNothing(*text)) return false;
     return true;
@@ -547,7 +548,8 @@ constexpr size_t kPendingNumberCount = std::size(kPendingNumbers);
 }  // namespace
 
 const AssignmentRecord::Pending& AssignmentRecord::GetPending() const noexcept {
-    if (m_extras && m_extras->pending) return *m_extras->pending;
+    const Extras* extras = ExtrasIfAny();
+    if (extras && extras->pending) return *extras->pending;
     // One shared block for each combination of numbers read as 0.
     static const auto kShared = [] {
         std::array<Pending, size_t(1) << kPendingNumberCount> blocks;
@@ -570,7 +572,8 @@ AssignmentRecord::Pending& AssignmentRecord::EditPending() {
 }
 
 void AssignmentRecord::SetPendingNumber(s_double Pending::*member, double value) {
-    if (!(m_extras && m_extras->pending) && value == 0.0 && !std::signbit(value)) {
+    const Extras* extras = ExtrasIfAny();
+    if (!(extras && extras->pending) && value == 0.0 && !std::signbit(value)) {
         for (size_t i = 0; i < kPendingNumberCount; ++i) {
             if (kPendingNumbers[i] != member) continue;
             m_pendingZeros = uint8_t(m_pendingZeros | (1u << i));
@@ -582,7 +585,8 @@ void AssignmentRecord::SetPendingNumber(s_double Pending::*member, double value)
 
 const AssignmentRecord::CurveTexts& AssignmentRecord::GetCurveTexts() const noexcept {
     static const CurveTexts kNone;
-    return m_extras && m_extras->curveTexts ? *m_extras->curveTexts : kNone;
+    const Extras* extras = ExtrasIfAny();
+    return extras && extras->curveTexts ? *extras->curveTexts : kNone;
 }
 
 AssignmentRecord::CurveTexts& AssignmentRecord::EditCurveTexts() {
@@ -599,12 +603,18 @@ AssignmentRecord::WorkbookValues& AssignmentRecord::EditWorkbookValues() {
 
 const AssignmentRecord::ManualCurves& AssignmentRecord::GetManualCurves() const noexcept {
     static const ManualCurves kNone;
-    return m_extras && m_extras->manualCurves ? *m_extras->manualCurves : kNone;
+    const Extras* extras = ExtrasIfAny();
+    return extras && extras->manualCurves ? *extras->manualCurves : kNone;
 }
 
 AssignmentRecord::Extras& AssignmentRecord::EditExtras() {
-    if (!m_extras) m_extras = std::make_unique<Extras>();
-    return *m_extras;
+    if (Extras* extras = m_extras.load(std::memory_order_acquire)) return *extras;
+    auto made = std::make_unique<Extras>();
+    Extras* expected = nullptr;
+    if (m_extras.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel,
+                                         std::memory_order_acquire))
+        return *made.release();
+    return *expected;
 }
 
 }  // namespace kestrel::document

@@ -131,7 +131,8 @@ public:
     CurveTexts& EditCurveTexts();
     /// Workbook values, or null when the workbook import set none.
     WorkbookValues* WorkbookValuesIfAny() noexcept {
-        return m_extras ? m_extras->workbook.get() : nullptr;
+        const Extras* extras = ExtrasIfAny();
+        return extras ? extras->workbook.get() : nullptr;
     }
     /// Workbook values for writing, created on first use.
     WorkbookValues& EditWorkbookValues();
@@ -207,12 +208,14 @@ private:
         std::array<s_unit, 14> quantities;
     };
     /// The blocks few assignments have, in one: pending values, curve texts, workbook values and
-    /// manual curves. Made while loading only, so the worker reads it without a lock.
+    /// manual curves, made while loading, and the usage values, made by the user-interface
+    /// thread while the worker may read the manual curves.
     struct Extras {
         std::unique_ptr<Pending> pending;
         std::unique_ptr<CurveTexts> curveTexts;
         std::unique_ptr<WorkbookValues> workbook;
         std::unique_ptr<ManualCurves> manualCurves;
+        std::unique_ptr<UsageResults> usage;
     };
     /// What an XER load's derived values are worked out from besides the columns: working
     /// minutes of the planned, remaining and actual durations, and the style of the actual and
@@ -230,10 +233,9 @@ private:
         GivenTotals* given;
     };
 
-    std::unique_ptr<Extras> m_extras;
+    /// Owned; published once (release), read from any thread (acquire).
+    std::atomic<Extras*> m_extras{nullptr};
     Derived m_derived{};
-    /// The last usage values computed; made by the first cell asked for.
-    std::unique_ptr<UsageResults> m_usage;
     /// Written once by the worker thread (release), read by the user-interface thread (acquire).
     std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
 
@@ -294,7 +296,9 @@ private:
         kInProgress,   // actual start, remaining finish
     };
 
+    /// The extras block, made on first use from any thread.
     Extras& EditExtras();
+    const Extras* ExtrasIfAny() const noexcept { return m_extras.load(std::memory_order_acquire); }
     const GivenTotals* Given() const noexcept {
         return (m_derivedFrom & kGiven) ? m_derived.given : nullptr;
     }

@@ -224,14 +224,16 @@ s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int un
     const int slot = ResultSlot(fieldId);
     if (slot < 0) return &s_val::null_value();
     const double value = TimePhasedAmount(fieldId, cellDate, unit);
-    if (!m_usage) m_usage = std::make_unique<UsageResults>();
+    Extras& extras = EditExtras();
+    if (!extras.usage) extras.usage = std::make_unique<UsageResults>();
+    UsageResults& usage = *extras.usage;
     // Zero is stored blank, so that such cells draw empty.
     if (slot < 14) {
-        s_cost& cost = m_usage->costs[size_t(slot)];
+        s_cost& cost = usage.costs[size_t(slot)];
         cost = value != 0.0 ? s_cost(value) : s_cost();
         return &cost;
     }
-    s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
+    s_unit& quantity = usage.quantities[size_t(slot - 14)];
     quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
     if (value == 0.0) return &quantity;
     // Material quantities show in their unit of measure; a material role has no number.
