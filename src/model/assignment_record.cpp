@@ -31,8 +31,6 @@ constexpr int32_t kComplete = 1;
 constexpr int32_t kActive = 2;
 constexpr int32_t kMaterial = ResourceRecord::kMaterial;
 constexpr int kDataDateField = 312;
-/// The display kinds derivation gives the actual and total quantities.
-constexpr int kQuantityKinds[] = {s_unit::kWork, s_unit::kQuantity, s_unit::kNoNumber};
 
 double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
 
@@ -161,7 +159,7 @@ const FieldDispatch<A>& Dispatch() {
             KESTREL_ASSIGNMENT_DERIVED(act_cost, ActCost),
             KESTREL_ASSIGNMENT_DERIVED(total_cost, TotalCost),
             KESTREL_ASSIGNMENT_DERIVED(end_date, EndDate),
-            KESTREL_ASSIGNMENT_DERIVED(start_date, StartDate),
+            KESTREL_ASSIGNMENT_COLUMN(DateCell, start_date),
             KESTREL_ASSIGNMENT_DERIVED(act_drtn_hr_cnt, ActDuration),
             KESTREL_ASSIGNMENT_DERIVED(total_drtn_hr_cnt, TotalDuration),
             KESTREL_ASSIGNMENT_DERIVED(target_drtn_hr_cnt, TargetDuration),
@@ -238,12 +236,11 @@ const FieldDispatch<A>& Dispatch() {
 AssignmentRecord::AssignmentRecord() = default;
 
 AssignmentRecord::~AssignmentRecord() {
-    delete m_extras.load(std::memory_order_acquire);
     if (m_derivedFrom & kGivenOwned) delete m_derived.given;
 }
 
 bool AssignmentRecord::OwnsNothing() const noexcept {
-    if (ExtrasIfAny() || (m_derivedFrom & kGivenOwned)) return false;
+    if (m_extras || m_usage || (m_derivedFrom & kGivenOwned)) return false;
     for (const s_string* text : {&guid, &create_user})
         if (!TextOwnsNothing(*text)) return false;
     return true;
@@ -303,11 +300,14 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     if (late_remain_finish.is_null())
         late_remain_finish = rem_late_end_date.is_null() ? reend_date : rem_late_end_date;
 
+    start_date = target_start_date;
     m_dateShape = kPlanned;
     if (status == kComplete) {
+        start_date = act_start_date;
         m_dateShape = kFinished;
         if (calendar) derived.actMinutes = minutes(act_start_date, act_end_date);
     } else if (status == kActive) {
+        start_date = act_start_date;
         m_dateShape = kInProgress;
         // Without a data date the actual duration stays unset rather than measured to 1970.
         if (calendar && !dataDate.is_null()) derived.actMinutes = minutes(act_start_date, dataDate);
@@ -389,60 +389,16 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
     if (!dataDate.is_null()) data_date = dataDate;
 }
 
-// Derived dates are assigned, not copied: the blank mark stays the zero date's (clear).
-DateCell AssignmentRecord::StartDate() const noexcept {
-    if (const GivenTotals* given = Given()) return given->start_date;
-    DateCell date(int64_t(0));
-    if (m_dateShape == kPlanned) date = target_start_date;
-    if (m_dateShape == kFinished || m_dateShape == kInProgress) date = act_start_date;
-    return date;
-}
-
-DateCell AssignmentRecord::EndDate() const noexcept {
-    if (const GivenTotals* given = Given()) return given->end_date;
-    DateCell date(int64_t(0));
-    if (m_dateShape == kPlanned) date = target_end_date;
-    if (m_dateShape == kFinished) date = act_end_date;
-    if (m_dateShape == kInProgress) date = reend_date;
-    return date;
-}
-
-NumberCell<s_cost> AssignmentRecord::ActCost() const noexcept {
-    if (const GivenTotals* given = Given()) return given->act_cost;
-    if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
-    return s_cost(act_ot_cost.amount() + act_reg_cost.amount());
-}
-
 NumberCell<s_cost> AssignmentRecord::TotalCost() const noexcept {
     if (const GivenTotals* given = Given()) return given->total_cost;
     if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
     return s_cost(remain_cost.amount() + ActCost().amount());
 }
 
-namespace {
-
-/// A quantity worked out after an XER load, with the kind and style its derivation gave.
-UnitCell DerivedQuantity(double value, uint8_t kind, uint32_t style) {
-    s_unit v(value, s_unit::kWork);
-    v.SetKind(kQuantityKinds[kind & 3]);
-    v.SetStyleNumber(style);
-    return v;
-}
-
-}  // namespace
-
-UnitCell AssignmentRecord::ActQty() const noexcept {
-    if (const GivenTotals* given = Given()) return given->act_qty;
-    if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
-    return DerivedQuantity(act_reg_qty.Value() + act_ot_qty.Value(), m_qtyKind,
-                           m_derived.xer.qtyStyle);
-}
-
 UnitCell AssignmentRecord::TotalQty() const noexcept {
     if (const GivenTotals* given = Given()) return given->total_qty;
     if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
-    return DerivedQuantity(remain_qty.Value() + ActQty().Value(), m_qtyKind,
-                           m_derived.xer.qtyStyle);
+    return DerivedQuantity(remain_qty.Value() + ActQty().Value());
 }
 
 DurCell AssignmentRecord::ActDuration() const noexcept {
@@ -608,13 +564,8 @@ const AssignmentRecord::ManualCurves& AssignmentRecord::GetManualCurves() const 
 }
 
 AssignmentRecord::Extras& AssignmentRecord::EditExtras() {
-    if (Extras* extras = m_extras.load(std::memory_order_acquire)) return *extras;
-    auto made = std::make_unique<Extras>();
-    Extras* expected = nullptr;
-    if (m_extras.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel,
-                                         std::memory_order_acquire))
-        return *made.release();
-    return *expected;
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
 }
 
 }  // namespace kestrel::document

@@ -68,7 +68,6 @@ public:
     };
     /// Derived values as a workbook gives them; every one starts as its default.
     struct GivenTotals {
-        DateCell start_date{int64_t(0)};
         DateCell end_date{int64_t(0)};
         NumberCell<s_cost> act_cost{s_cost(0.0)};
         NumberCell<s_cost> total_cost{s_cost(0.0)};
@@ -147,7 +146,7 @@ public:
     // Values derived from the columns and links, worked out when read: after an XER load from
     // the record, after a workbook import as the workbook gave them, else their defaults.
     /// The actual start once work began, else the planned start.
-    DateCell StartDate() const noexcept;
+    DateCell StartDate() const noexcept { return start_date; }
     /// The actual finish once complete, the remaining finish while in progress, else the planned
     /// finish.
     DateCell EndDate() const noexcept;
@@ -190,6 +189,9 @@ public:
     DateCell data_date;
     /// The late remaining start advanced by the remaining duration on the calendar.
     DateCell late_remain_finish;
+    /// The actual start once work began, else the planned start (kept: the usage cells read it
+    /// several times each).
+    DateCell start_date{int64_t(0)};
 
     // Links, borrowed; set by the creator and by linking. Any may stay null.
     Document* document = nullptr;
@@ -208,14 +210,12 @@ private:
         std::array<s_unit, 14> quantities;
     };
     /// The blocks few assignments have, in one: pending values, curve texts, workbook values and
-    /// manual curves, made while loading, and the usage values, made by the user-interface
-    /// thread while the worker may read the manual curves.
+    /// manual curves. Made while loading only, so the worker reads it without a lock.
     struct Extras {
         std::unique_ptr<Pending> pending;
         std::unique_ptr<CurveTexts> curveTexts;
         std::unique_ptr<WorkbookValues> workbook;
         std::unique_ptr<ManualCurves> manualCurves;
-        std::unique_ptr<UsageResults> usage;
     };
     /// What an XER load's derived values are worked out from besides the columns: working
     /// minutes of the planned, remaining and actual durations, and the style of the actual and
@@ -233,9 +233,11 @@ private:
         GivenTotals* given;
     };
 
-    /// Owned; published once (release), read from any thread (acquire).
-    std::atomic<Extras*> m_extras{nullptr};
+    std::unique_ptr<Extras> m_extras;
     Derived m_derived{};
+    /// The last usage values computed; made by the first cell asked for. Kept apart from the
+    /// extras: the screen reaches it for every cell.
+    std::unique_ptr<UsageResults> m_usage;
     /// Written once by the worker thread (release), read by the user-interface thread (acquire).
     std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
 
@@ -288,7 +290,7 @@ private:
         kGiven = 8,         // m_derived holds the workbook's values
         kGivenOwned = 16,   // ... in a block of the record's own (no document to hold it)
     };
-    /// Which of the record's dates StartDate and EndDate show.
+    /// Which of the record's dates EndDate shows.
     enum DateShape : uint8_t {
         kNoDates,      // the zero date
         kPlanned,      // planned start and finish
@@ -296,12 +298,21 @@ private:
         kInProgress,   // actual start, remaining finish
     };
 
-    /// The extras block, made on first use from any thread.
     Extras& EditExtras();
-    const Extras* ExtrasIfAny() const noexcept { return m_extras.load(std::memory_order_acquire); }
+    const Extras* ExtrasIfAny() const noexcept { return m_extras.get(); }
     const GivenTotals* Given() const noexcept {
         return (m_derivedFrom & kGiven) ? m_derived.given : nullptr;
     }
+    /// A quantity worked out after an XER load, with the kind and style its derivation gave.
+    UnitCell DerivedQuantity(double value) const noexcept {
+        s_unit v(value, s_unit::kWork);
+        v.SetKind(kQuantityKinds[m_qtyKind]);
+        v.SetStyleNumber(m_derived.xer.qtyStyle);
+        return v;
+    }
+    /// The display kinds derivation gives the actual and total quantities.
+    static constexpr int kQuantityKinds[4] = {s_unit::kWork, s_unit::kQuantity, s_unit::kNoNumber,
+                                              s_unit::kWork};
 
     uint8_t m_derivedFrom : 5 = 0;
     uint8_t m_dateShape : 2 = kNoDates;
@@ -310,5 +321,29 @@ private:
     /// Kind of the actual and total quantities, as an index of kQuantityKinds.
     uint8_t m_qtyKind : 2 = 0;
 };
+
+// The derived values the precompute and the usage cells read often, inline.
+
+// The derived finish is assigned, not copied: the blank mark stays the zero date's (clear).
+inline DateCell AssignmentRecord::EndDate() const noexcept {
+    if (const GivenTotals* given = Given()) return given->end_date;
+    DateCell date(int64_t(0));
+    if (m_dateShape == kPlanned) date = target_end_date;
+    if (m_dateShape == kFinished) date = act_end_date;
+    if (m_dateShape == kInProgress) date = reend_date;
+    return date;
+}
+
+inline NumberCell<s_cost> AssignmentRecord::ActCost() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_cost;
+    if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
+    return s_cost(act_ot_cost.amount() + act_reg_cost.amount());
+}
+
+inline UnitCell AssignmentRecord::ActQty() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_qty;
+    if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
+    return DerivedQuantity(act_reg_qty.Value() + act_ot_qty.Value());
+}
 
 }  // namespace kestrel::document

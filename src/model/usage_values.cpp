@@ -224,9 +224,8 @@ s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int un
     const int slot = ResultSlot(fieldId);
     if (slot < 0) return &s_val::null_value();
     const double value = TimePhasedAmount(fieldId, cellDate, unit);
-    Extras& extras = EditExtras();
-    if (!extras.usage) extras.usage = std::make_unique<UsageResults>();
-    UsageResults& usage = *extras.usage;
+    if (!m_usage) m_usage = std::make_unique<UsageResults>();
+    UsageResults& usage = *m_usage;
     // Zero is stored blank, so that such cells draw empty.
     if (slot < 14) {
         s_cost& cost = usage.costs[size_t(slot)];

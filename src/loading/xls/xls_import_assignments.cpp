@@ -74,11 +74,11 @@ constexpr Named<DateCell A::*> kDates[] = {
     {"restart_date", &A::restart_date},
     {"rem_late_end_date", &A::rem_late_end_date},
     {"rem_late_start_date", &A::rem_late_start_date},
+    {"start_date", &A::start_date},
 };
 
 /// Dates the workbook gives that an XER load works out.
 constexpr Named<DateCell AG::*> kGivenDates[] = {
-    {"start_date", &AG::start_date},
     {"end_date", &AG::end_date},
 };
 
