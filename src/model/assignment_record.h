@@ -153,6 +153,9 @@ public:
     NumberCell<s_cost> ActCost() const noexcept;
     NumberCell<s_cost> TotalCost() const noexcept;
     UnitCell ActQty() const noexcept;
+    /// The numbers of ActCost and ActQty alone, for the usage cells that read them per cell.
+    double ActCostAmount() const noexcept;
+    double ActQtyValue() const noexcept;
     UnitCell TotalQty() const noexcept;
     DurCell ActDuration() const noexcept;
     DurCell TotalDuration() const noexcept;
@@ -334,16 +337,27 @@ inline DateCell AssignmentRecord::EndDate() const noexcept {
     return date;
 }
 
+inline double AssignmentRecord::ActCostAmount() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_cost.amount();
+    if (!(m_derivedFrom & kFromXer)) return 0.0;
+    return act_ot_cost.amount() + act_reg_cost.amount();
+}
+
+inline double AssignmentRecord::ActQtyValue() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_qty.Value();
+    if (!(m_derivedFrom & kFromXer)) return 0.0;
+    return act_reg_qty.Value() + act_ot_qty.Value();
+}
+
 inline NumberCell<s_cost> AssignmentRecord::ActCost() const noexcept {
     if (const GivenTotals* given = Given()) return given->act_cost;
-    if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
-    return s_cost(act_ot_cost.amount() + act_reg_cost.amount());
+    return s_cost(ActCostAmount());
 }
 
 inline UnitCell AssignmentRecord::ActQty() const noexcept {
     if (const GivenTotals* given = Given()) return given->act_qty;
     if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
-    return DerivedQuantity(act_reg_qty.Value() + act_ot_qty.Value());
+    return DerivedQuantity(ActQtyValue());
 }
 
 }  // namespace kestrel::document

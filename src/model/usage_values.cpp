@@ -41,12 +41,12 @@ struct DailyColumn {
     double (*pricedUnits)(const A&);
 };
 
-double ActCost(const A& a) { return a.ActCost().amount(); }
+double ActCost(const A& a) { return a.ActCostAmount(); }
 double ActOtCost(const A& a) { return a.act_ot_cost.amount(); }
 double ActRegCost(const A& a) { return a.act_reg_cost.amount(); }
 double TargetCost(const A& a) { return a.target_cost.amount(); }
 double RemainCost(const A& a) { return a.remain_cost.amount(); }
-double ActQty(const A& a) { return a.ActQty().Value(); }
+double ActQty(const A& a) { return a.ActQtyValue(); }
 double ActOtQty(const A& a) { return a.act_ot_qty.Value(); }
 double ActRegQty(const A& a) { return a.act_reg_qty.Value(); }
 double TargetQty(const A& a) { return a.target_qty.Value(); }
