@@ -149,8 +149,8 @@ void PrintScreen(const char* name, const std::vector<AssignmentRecord*>& all) {
     for (size_t k = 0; k < 50 && count > 0; ++k) rows.push_back(all[k * count / 50]);
     int64_t first = 0;
     for (const AssignmentRecord* a : all) {
-        if (!a->start_date.is_null() && (first == 0 || a->start_date.seconds() < first))
-            first = a->start_date.seconds();
+        const DateCell start = a->StartDate();
+        if (!start.is_null() && (first == 0 || start.seconds() < first)) first = start.seconds();
     }
     const int64_t firstSunday = CellStart(DayStart(first), 4);
     std::printf(", \"%s\": {", name);

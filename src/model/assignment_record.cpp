@@ -1,11 +1,16 @@
 #include "model/assignment_record.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "model/calendar_record.h"
+#include "model/column_store.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
 #include "model/owns_nothing.h"
@@ -61,6 +66,52 @@ s_val* AssignmentColumn(A& r) {
 #define KESTREL_ASSIGNMENT_COLUMN(Cell, member) \
     ::kestrel::document::KeyedField<A> { L## #member, &AssignmentColumn<Cell, &A::member> }
 
+/// The document's column of values made by `make(record, value)`, made on first read once the
+/// document is sealed; before that, and outside a document, made again on every read.
+template <class V, class Make>
+s_val* MadeColumn(A& r, uint32_t column, Make make) {
+    Document* doc = r.document;
+    if (doc && doc->Columns().Sealed() && r.index < doc->assignments.size() &&
+        doc->assignments[r.index].get() == &r) {
+        const std::vector<RecordPtr<A>>* list = &doc->assignments;
+        std::vector<V>* values = doc->Columns().Column<V>(column, [list, &make](std::vector<V>& out) {
+            // Filled in place: a text shared with another record must not be copied.
+            out.resize(list->size());
+            for (size_t k = 0; k < list->size(); ++k)
+                if (const A* record = (*list)[k].get()) make(*record, out[k]);
+        });
+        if (values && r.index < values->size()) return &(*values)[r.index];
+    }
+    V value;
+    make(r, value);
+    return (doc ? doc->Columns() : ColumnStore::Orphans()).Loose(&r, column, value);
+}
+
+/// A derived value the record works out (a compact cell from `Get`).
+template <class Cell, Cell (A::*Get)() const noexcept>
+s_val* DerivedColumn(A& r) {
+    using V = typename Cell::ValueType;
+    static const uint32_t column = ColumnStore::NewColumnNumber();
+    // Made whole rather than assigned: a date's assignment would keep the target's blank mark.
+    return MadeColumn<V>(r, column, [](const A& record, V& out) {
+        std::destroy_at(&out);
+        std::construct_at(&out, (record.*Get)().ToValue());
+    });
+}
+
+/// A derived text the record writes into a fresh value.
+template <void (A::*Make)(s_string&) const>
+s_val* TextColumn(A& r) {
+    static const uint32_t column = ColumnStore::NewColumnNumber();
+    return MadeColumn<s_string>(r, column,
+                                [](const A& record, s_string& out) { (record.*Make)(out); });
+}
+
+#define KESTREL_ASSIGNMENT_DERIVED(key, Get)                                          \
+    ::kestrel::document::KeyedField<A> {                                               \
+        L## #key, &DerivedColumn<decltype(std::declval<const A&>().Get()), &A::Get> \
+    }
+
 /// A value of the activity's WBS node.
 s_val* WbsValue(A& r, int fieldId) {
     return r.activity && r.activity->wbs ? r.activity->wbs->GetValue(fieldId) : nullptr;
@@ -105,22 +156,22 @@ const FieldDispatch<A>& Dispatch() {
             KESTREL_ASSIGNMENT_COLUMN(UnitCell, target_qty),
             KESTREL_ASSIGNMENT_COLUMN(UnitCell, remain_qty),
             // Derived.
-            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, act_cost),
-            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, total_cost),
-            KESTREL_ASSIGNMENT_COLUMN(DateCell, end_date),
+            KESTREL_ASSIGNMENT_DERIVED(act_cost, ActCost),
+            KESTREL_ASSIGNMENT_DERIVED(total_cost, TotalCost),
+            KESTREL_ASSIGNMENT_DERIVED(end_date, EndDate),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, start_date),
-            KESTREL_ASSIGNMENT_COLUMN(DurCell, act_drtn_hr_cnt),
-            KESTREL_ASSIGNMENT_COLUMN(DurCell, total_drtn_hr_cnt),
-            KESTREL_ASSIGNMENT_COLUMN(DurCell, target_drtn_hr_cnt),
-            KESTREL_ASSIGNMENT_COLUMN(DurCell, remain_drtn_hr_cnt),
-            KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_percent>, effort_complete_pct),
-            KESTREL_ASSIGNMENT_COLUMN(UnitCell, act_qty),
-            KESTREL_ASSIGNMENT_COLUMN(UnitCell, total_qty),
+            KESTREL_ASSIGNMENT_DERIVED(act_drtn_hr_cnt, ActDuration),
+            KESTREL_ASSIGNMENT_DERIVED(total_drtn_hr_cnt, TotalDuration),
+            KESTREL_ASSIGNMENT_DERIVED(target_drtn_hr_cnt, TargetDuration),
+            KESTREL_ASSIGNMENT_DERIVED(remain_drtn_hr_cnt, RemainDuration),
+            KESTREL_ASSIGNMENT_DERIVED(effort_complete_pct, EffortCompletePct),
+            KESTREL_ASSIGNMENT_DERIVED(act_qty, ActQty),
+            KESTREL_ASSIGNMENT_DERIVED(total_qty, TotalQty),
         },
         {
             {676, &AssignmentColumn<DurCell, &A::relag_drtn_hr_cnt>},
-            {644, [](A& r) -> s_val* { return &r.resource_id_name; }},
-            {647, [](A& r) -> s_val* { return &r.curve_name; }},
+            {644, &TextColumn<&A::MakeResourceIdName>},
+            {647, &TextColumn<&A::MakeCurveName>},
             {657,
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_cost); }},
             {658,
@@ -183,11 +234,14 @@ const FieldDispatch<A>& Dispatch() {
 }  // namespace
 
 AssignmentRecord::AssignmentRecord() = default;
-AssignmentRecord::~AssignmentRecord() = default;
+
+AssignmentRecord::~AssignmentRecord() {
+    if (m_derivedFrom & kGivenOwned) delete m_derived.given;
+}
 
 bool AssignmentRecord::OwnsNothing() const noexcept {
-    if (m_pending || m_curveTexts || m_workbook || m_manualCurves || m_usage) return false;
-    for (const s_string* text : {&guid, &create_user, &resource_id_name, &curve_name})
+    if (m_extras || m_usage || (m_derivedFrom & kGivenOwned)) return false;
+    for (const s_string* text : {&guid, &create_user})
         if (!TextOwnsNothing(*text)) return false;
     return true;
 }
@@ -225,86 +279,73 @@ ProjectRecord* AssignmentRecord::OwningProject() const noexcept {
 void AssignmentRecord::DeriveAfterXerLoad() {
     const int32_t status = activity ? activity->status_code.value() : 0;
     const s_date dataDate = DataDateOf(OwningProject());
+    // Values a workbook gave stay; the rest is worked out from what is set here.
+    const bool given = m_derivedFrom & kGiven;
+    XerDerived derived{};
+    m_derivedFrom = uint8_t(m_derivedFrom | kFromXer);
 
-    // Working hours on the assignment's calendar.
-    const auto hours = [this](const s_date& from, const s_date& to) {
-        return s_dur(Hours(calendar->WorkingMinutesBetweenCached(from, to)));
+    // Working minutes on the assignment's calendar.
+    const auto minutes = [this](const s_date& from, const s_date& to) {
+        return calendar->WorkingMinutesBetweenCached(from, to);
     };
     if (calendar) {
-        target_drtn_hr_cnt = hours(target_start_date, target_end_date);
-        remain_drtn_hr_cnt = status == kComplete ? s_dur(0.0) : hours(restart_date, reend_date);
+        derived.targetMinutes = minutes(target_start_date, target_end_date);
+        derived.remainMinutes = status == kComplete ? 0 : minutes(restart_date, reend_date);
+        if (!given) m_derived.xer = derived;
         const s_date& lateStart =
             rem_late_start_date.is_null() ? restart_date : rem_late_start_date;
         if (!lateStart.is_null())
-            late_remain_finish = calendar->AddWorkingHours(lateStart, remain_drtn_hr_cnt);
+            late_remain_finish = calendar->AddWorkingHours(lateStart, RemainDuration());
     }
     if (late_remain_finish.is_null())
         late_remain_finish = rem_late_end_date.is_null() ? reend_date : rem_late_end_date;
 
     start_date = target_start_date;
-    end_date = target_end_date;
+    m_dateShape = kPlanned;
     if (status == kComplete) {
         start_date = act_start_date;
-        end_date = act_end_date;
-        if (calendar) act_drtn_hr_cnt = hours(act_start_date, act_end_date);
+        m_dateShape = kFinished;
+        if (calendar) derived.actMinutes = minutes(act_start_date, act_end_date);
     } else if (status == kActive) {
         start_date = act_start_date;
-        end_date = reend_date;
+        m_dateShape = kInProgress;
         // Without a data date the actual duration stays unset rather than measured to 1970.
-        if (calendar && !dataDate.is_null()) act_drtn_hr_cnt = hours(act_start_date, dataDate);
-    }
-    total_drtn_hr_cnt = s_dur(remain_drtn_hr_cnt.as_double() + act_drtn_hr_cnt.as_double());
-
-    act_cost = s_cost(act_ot_cost.amount() + act_reg_cost.amount());
-    total_cost = s_cost(remain_cost.amount() + act_cost.amount());
-    act_qty = s_unit(act_reg_qty.Value() + act_ot_qty.Value(), s_unit::kWork);
-    total_qty = s_unit(remain_qty.Value() + act_qty.Value(), s_unit::kWork);
-
-    // No units at all: no percentage, rather than 0/0.
-    effort_complete_pct = s_percent(0.0);
-    effort_complete_pct.set_null(true);
-    if (total_qty.Value() != 0.0) {
-        const double pct = act_qty.Value() / total_qty.Value() * 100.0;
-        if (std::isfinite(pct)) effort_complete_pct = s_percent(pct);
+        if (calendar && !dataDate.is_null()) derived.actMinutes = minutes(act_start_date, dataDate);
     }
 
     if (resource && resource->calendar && activity) {
         relag_drtn_hr_cnt = s_dur(Hours(
             resource->calendar->WorkingMinutesBetweenCached(activity->restart_date, restart_date)));
     }
-    // Shared with the resource and the curve: most assignments repeat a few texts.
-    if (resource) {
-        resource_id_name = s_string();
-        resource_id_name.share(resource->IdName());
-    }
-    if (curve) {
-        curve_name.share(curve->curv_name);
-        curve_name.set_null(curve->curv_name.is_null());
-    }
+    // Made here, on one thread, so that reading the shared name later changes nothing.
+    if (resource) resource->IdName();
     if (manual_curve) {
-        curve_name.set_text(L"Manual");
         const CurveTexts& texts = GetCurveTexts();
-        m_manualCurves = std::make_unique<ManualCurves>();
-        ParseManualCurve(texts.target_crv, m_manualCurves->target);
-        ParseManualCurve(texts.actual_crv, m_manualCurves->actual);
-        ParseManualCurve(texts.remain_crv, m_manualCurves->remain);
+        auto curves = std::make_unique<ManualCurves>();
+        ParseManualCurve(texts.target_crv, curves->target);
+        ParseManualCurve(texts.actual_crv, curves->actual);
+        ParseManualCurve(texts.remain_crv, curves->remain);
+        EditExtras().manualCurves = std::move(curves);
     }
 
-    // Display kinds: units per time and prices, then material quantities with their unit.
-    UnitCell* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &act_qty,
-                                    &total_qty,  &target_qty,  &remain_qty};
+    // Display kinds: units per time and prices, then material quantities with their unit. The
+    // actual and total quantities take theirs from a stand-in that goes through the same steps.
+    UnitCell derivedQty(0.0, s_unit::kWork);
+    UnitCell* const quantities[] = {&act_ot_qty, &act_reg_qty, &act_this_per_qty, &derivedQty,
+                                    &target_qty, &remain_qty};
     target_qty_per_hr.SetKind(s_unit::kWorkPerTime);
     remain_qty_per_hr.SetKind(s_unit::kWorkPerTime);
     cost_per_qty.SetKind(s_unit::kPricePerHour);
+    WorkbookValues* const workbook = WorkbookValuesIfAny();
     // Applied to compact cells and to the workbook block's value objects alike.
     const auto forEachUnit = [&](auto&& apply) {
         apply(target_qty_per_hr);
         apply(remain_qty_per_hr);
         apply(cost_per_qty);
         for (UnitCell* q : quantities) apply(*q);
-        if (m_workbook) {
-            apply(m_workbook->staffed_remain_qty);
-            apply(m_workbook->unstaffed_remain_qty);
+        if (workbook) {
+            apply(workbook->staffed_remain_qty);
+            apply(workbook->unstaffed_remain_qty);
         }
     };
     if (resource && resource->rsrc_type.value() == kMaterial) {
@@ -312,9 +353,9 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         remain_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
         cost_per_qty.SetKind(s_unit::kPricePerUnit);
         for (UnitCell* q : quantities) q->SetKind(s_unit::kQuantity);
-        if (m_workbook) {
-            m_workbook->staffed_remain_qty.SetKind(s_unit::kQuantity);
-            m_workbook->unstaffed_remain_qty.SetKind(s_unit::kQuantity);
+        if (workbook) {
+            workbook->staffed_remain_qty.SetKind(s_unit::kQuantity);
+            workbook->unstaffed_remain_qty.SetKind(s_unit::kQuantity);
         }
         if (resource->unit) {
             const std::wstring suffix = resource->unit->unit_abbrev.to_string();
@@ -323,6 +364,12 @@ void AssignmentRecord::DeriveAfterXerLoad() {
     }
     if (role && rsrc_type.value() == kMaterial)
         forEachUnit([](auto& u) { u.SetKind(s_unit::kNoNumber); });
+    const auto kind = std::find(std::begin(kQuantityKinds), std::end(kQuantityKinds),
+                                derivedQty.Kind());
+    assert(kind != std::end(kQuantityKinds));
+    m_qtyKind = uint8_t(kind - std::begin(kQuantityKinds)) & 3;
+    derived.qtyStyle = derivedQty.ToValue().StyleNumber();
+    if (!given) m_derived.xer = derived;
 
     if (!dataDate.is_null()) data_date = dataDate;
 }
@@ -334,12 +381,92 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
         return def && def->IsAvailable();
     };
     if (resource && available(645) && available(703)) {
-        AppendResourceIdName(resource_id_name, *resource);
+        m_derivedFrom = uint8_t(m_derivedFrom | kXlsIdName);
         if (FieldDef* def = fields->FindAssignmentField(644)) def->SetAvailable(true);
     }
-    if (curve && available(647)) curve_name = curve->curv_name;
+    if (curve && available(647)) m_derivedFrom = uint8_t(m_derivedFrom | kXlsCurveName);
     const s_date dataDate = DataDateOf(OwningProject());
     if (!dataDate.is_null()) data_date = dataDate;
+}
+
+NumberCell<s_cost> AssignmentRecord::TotalCost() const noexcept {
+    if (const GivenTotals* given = Given()) return given->total_cost;
+    if (!(m_derivedFrom & kFromXer)) return s_cost(0.0);
+    return s_cost(remain_cost.amount() + ActCost().amount());
+}
+
+UnitCell AssignmentRecord::TotalQty() const noexcept {
+    if (const GivenTotals* given = Given()) return given->total_qty;
+    if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
+    return DerivedQuantity(remain_qty.Value() + ActQty().Value());
+}
+
+DurCell AssignmentRecord::ActDuration() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_drtn_hr_cnt;
+    return DurCell(Hours(m_derived.xer.actMinutes));
+}
+
+DurCell AssignmentRecord::TargetDuration() const noexcept {
+    if (const GivenTotals* given = Given()) return given->target_drtn_hr_cnt;
+    return DurCell(Hours(m_derived.xer.targetMinutes));
+}
+
+DurCell AssignmentRecord::RemainDuration() const noexcept {
+    if (const GivenTotals* given = Given()) return given->remain_drtn_hr_cnt;
+    return DurCell(Hours(m_derived.xer.remainMinutes));
+}
+
+DurCell AssignmentRecord::TotalDuration() const noexcept {
+    if (const GivenTotals* given = Given()) return given->total_drtn_hr_cnt;
+    return DurCell(RemainDuration().as_double() + ActDuration().as_double());
+}
+
+NumberCell<s_percent> AssignmentRecord::EffortCompletePct() const noexcept {
+    if (const GivenTotals* given = Given()) return given->effort_complete_pct;
+    NumberCell<s_percent> pct{s_percent(0.0)};
+    if (!(m_derivedFrom & kFromXer)) return pct;
+    // No units at all: no percentage, rather than 0/0.
+    pct.set_null(true);
+    const double total = TotalQty().Value();
+    if (total != 0.0) {
+        const double value = ActQty().Value() / total * 100.0;
+        if (std::isfinite(value)) pct = s_percent(value);
+    }
+    return pct;
+}
+
+void AssignmentRecord::MakeResourceIdName(s_string& out) const {
+    // Shared with the resource: most assignments repeat a few texts.
+    if ((m_derivedFrom & kFromXer) && resource) {
+        out = s_string();
+        out.share(resource->IdName());
+    }
+    if ((m_derivedFrom & kXlsIdName) && resource) AppendResourceIdName(out, *resource);
+}
+
+void AssignmentRecord::MakeCurveName(s_string& out) const {
+    if (m_derivedFrom & kFromXer) {
+        if (curve) {
+            out.share(curve->curv_name);
+            out.set_null(curve->curv_name.is_null());
+        }
+        if (manual_curve) out.set_text(L"Manual");
+    }
+    if ((m_derivedFrom & kXlsCurveName) && curve) out = curve->curv_name;
+}
+
+AssignmentRecord::GivenTotals& AssignmentRecord::EditGivenTotals() {
+    if (!(m_derivedFrom & kGiven)) {
+        if (document) {
+            // In the document's arena: the block needs no destructor, and closing skips the record.
+            m_derived.given = document->arena.NewArray<GivenTotals>(1);
+        } else {
+            m_derived.given = new GivenTotals();
+            m_derivedFrom = uint8_t(m_derivedFrom | kGivenOwned);
+        }
+        m_derivedFrom = uint8_t(m_derivedFrom | kGiven);
+    }
+    return *m_derived.given;
 }
 
 void AssignmentRecord::ParseManualCurve(const s_string& text, std::vector<CurveSegment>& curve) {
@@ -377,7 +504,8 @@ constexpr size_t kPendingNumberCount = std::size(kPendingNumbers);
 }  // namespace
 
 const AssignmentRecord::Pending& AssignmentRecord::GetPending() const noexcept {
-    if (m_pending) return *m_pending;
+    const Extras* extras = ExtrasIfAny();
+    if (extras && extras->pending) return *extras->pending;
     // One shared block for each combination of numbers read as 0.
     static const auto kShared = [] {
         std::array<Pending, size_t(1) << kPendingNumberCount> blocks;
@@ -391,15 +519,17 @@ const AssignmentRecord::Pending& AssignmentRecord::GetPending() const noexcept {
 }
 
 AssignmentRecord::Pending& AssignmentRecord::EditPending() {
-    if (!m_pending) {
-        m_pending = std::make_unique<Pending>(GetPending());  // keeps the zeros read so far
+    Extras& extras = EditExtras();
+    if (!extras.pending) {
+        extras.pending = std::make_unique<Pending>(GetPending());  // keeps the zeros read so far
         m_pendingZeros = 0;
     }
-    return *m_pending;
+    return *extras.pending;
 }
 
 void AssignmentRecord::SetPendingNumber(s_double Pending::*member, double value) {
-    if (!m_pending && value == 0.0 && !std::signbit(value)) {
+    const Extras* extras = ExtrasIfAny();
+    if (!(extras && extras->pending) && value == 0.0 && !std::signbit(value)) {
         for (size_t i = 0; i < kPendingNumberCount; ++i) {
             if (kPendingNumbers[i] != member) continue;
             m_pendingZeros = uint8_t(m_pendingZeros | (1u << i));
@@ -411,22 +541,31 @@ void AssignmentRecord::SetPendingNumber(s_double Pending::*member, double value)
 
 const AssignmentRecord::CurveTexts& AssignmentRecord::GetCurveTexts() const noexcept {
     static const CurveTexts kNone;
-    return m_curveTexts ? *m_curveTexts : kNone;
+    const Extras* extras = ExtrasIfAny();
+    return extras && extras->curveTexts ? *extras->curveTexts : kNone;
 }
 
 AssignmentRecord::CurveTexts& AssignmentRecord::EditCurveTexts() {
-    if (!m_curveTexts) m_curveTexts = std::make_unique<CurveTexts>();
-    return *m_curveTexts;
+    Extras& extras = EditExtras();
+    if (!extras.curveTexts) extras.curveTexts = std::make_unique<CurveTexts>();
+    return *extras.curveTexts;
 }
 
 AssignmentRecord::WorkbookValues& AssignmentRecord::EditWorkbookValues() {
-    if (!m_workbook) m_workbook = std::make_unique<WorkbookValues>();
-    return *m_workbook;
+    Extras& extras = EditExtras();
+    if (!extras.workbook) extras.workbook = std::make_unique<WorkbookValues>();
+    return *extras.workbook;
 }
 
 const AssignmentRecord::ManualCurves& AssignmentRecord::GetManualCurves() const noexcept {
     static const ManualCurves kNone;
-    return m_manualCurves ? *m_manualCurves : kNone;
+    const Extras* extras = ExtrasIfAny();
+    return extras && extras->manualCurves ? *extras->manualCurves : kNone;
+}
+
+AssignmentRecord::Extras& AssignmentRecord::EditExtras() {
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
 }
 
 }  // namespace kestrel::document

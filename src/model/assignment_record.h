@@ -66,6 +66,19 @@ public:
         std::vector<CurveSegment> remain;
         std::vector<CurveSegment> actual;
     };
+    /// Derived values as a workbook gives them; every one starts as its default.
+    struct GivenTotals {
+        DateCell end_date{int64_t(0)};
+        NumberCell<s_cost> act_cost{s_cost(0.0)};
+        NumberCell<s_cost> total_cost{s_cost(0.0)};
+        UnitCell act_qty{0.0, s_unit::kWork};
+        UnitCell total_qty{0.0, s_unit::kWork};
+        DurCell act_drtn_hr_cnt{0.0};
+        DurCell total_drtn_hr_cnt{0.0};
+        DurCell target_drtn_hr_cnt{0.0};
+        DurCell remain_drtn_hr_cnt{0.0};
+        NumberCell<s_percent> effort_complete_pct{s_percent(0.0)};
+    };
 
     AssignmentRecord();
     ~AssignmentRecord();
@@ -116,7 +129,10 @@ public:
     /// Manual curve texts for writing, created on first use.
     CurveTexts& EditCurveTexts();
     /// Workbook values, or null when the workbook import set none.
-    WorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
+    WorkbookValues* WorkbookValuesIfAny() noexcept {
+        const Extras* extras = ExtrasIfAny();
+        return extras ? extras->workbook.get() : nullptr;
+    }
     /// Workbook values for writing, created on first use.
     WorkbookValues& EditWorkbookValues();
     /// Manual curve segments; all empty unless the assignment has a manual curve.
@@ -127,7 +143,112 @@ public:
     /// True when the record holds no memory of its own, so closing may skip its destructor.
     bool OwnsNothing() const noexcept;
 
-    // Columns of the file. Numbers, codes and flags sit in compact cells of one-byte alignment;
+    // Values derived from the columns and links, worked out when read: after an XER load from
+    // the record, after a workbook import as the workbook gave them, else their defaults.
+    /// The actual start once work began, else the planned start.
+    DateCell StartDate() const noexcept { return start_date; }
+    /// The actual finish once complete, the remaining finish while in progress, else the planned
+    /// finish.
+    DateCell EndDate() const noexcept;
+    NumberCell<s_cost> ActCost() const noexcept;
+    NumberCell<s_cost> TotalCost() const noexcept;
+    UnitCell ActQty() const noexcept;
+    /// The numbers of ActCost and ActQty alone, for the usage cells that read them per cell.
+    double ActCostAmount() const noexcept;
+    double ActQtyValue() const noexcept;
+    UnitCell TotalQty() const noexcept;
+    DurCell ActDuration() const noexcept;
+    DurCell TotalDuration() const noexcept;
+    DurCell TargetDuration() const noexcept;
+    DurCell RemainDuration() const noexcept;
+    /// Missing when the assignment has no units at all.
+    NumberCell<s_percent> EffortCompletePct() const noexcept;
+    /// "short name.name" of the resource, into `out` (a fresh value): shared with the resource
+    /// after an XER load, so `out` must not outlive the document.
+    void MakeResourceIdName(s_string& out) const;
+    /// The curve's name, or "Manual", into `out` (a fresh value), shared as MakeResourceIdName.
+    void MakeCurveName(s_string& out) const;
+    /// The derived values a workbook gives, for writing; made on first use with the defaults.
+    /// The record shows these instead of working them out.
+    GivenTotals& EditGivenTotals();
+
+    // Members are laid out by alignment, eight-byte ones first, so that nothing pads between them.
+
+    // Columns of the file: texts and dates.
+    s_string guid;
+    s_string create_user;
+    DateCell act_start_date;
+    DateCell act_end_date;
+    DateCell restart_date;
+    DateCell reend_date;
+    DateCell target_start_date;
+    DateCell target_end_date;
+    DateCell rem_late_start_date;
+    DateCell rem_late_end_date;
+    DateCell create_date;
+
+    // Derived after loading, kept where working them out again on read would be slow.
+    /// The data date of the activity's project; missing when there is none.
+    DateCell data_date;
+    /// The late remaining start advanced by the remaining duration on the calendar.
+    DateCell late_remain_finish;
+    /// The actual start once work began, else the planned start (kept: the usage cells read it
+    /// several times each).
+    DateCell start_date{int64_t(0)};
+
+    // Links, borrowed; set by the creator and by linking. Any may stay null.
+    Document* document = nullptr;
+    TaskRecord* activity = nullptr;
+    ResourceRecord* resource = nullptr;
+    RoleRecord* role = nullptr;
+    CalendarRecord* calendar = nullptr;
+    ResourceCurveRecord* curve = nullptr;
+    /// The activity's project.
+    ProjectRecord* project = nullptr;
+
+private:
+    /// Last usage values: costs of 722-728 and 748-754, quantities of 737-743 and 763-769.
+    struct UsageResults {
+        std::array<s_cost, 14> costs;
+        std::array<s_unit, 14> quantities;
+    };
+    /// The blocks few assignments have, in one: pending values, curve texts, workbook values and
+    /// manual curves. Made while loading only, so the worker reads it without a lock.
+    struct Extras {
+        std::unique_ptr<Pending> pending;
+        std::unique_ptr<CurveTexts> curveTexts;
+        std::unique_ptr<WorkbookValues> workbook;
+        std::unique_ptr<ManualCurves> manualCurves;
+    };
+    /// What an XER load's derived values are worked out from besides the columns: working
+    /// minutes of the planned, remaining and actual durations, and the style of the actual and
+    /// total quantities.
+    struct XerDerived {
+        uint32_t targetMinutes;
+        uint32_t remainMinutes;
+        uint32_t actMinutes;
+        uint32_t qtyStyle;
+    };
+    /// A workbook's given values (kGiven) replace what an XER load works out: one or the other.
+    union Derived {
+        XerDerived xer;
+        /// In the document's arena, or owned by the record (kGivenOwned).
+        GivenTotals* given;
+    };
+
+    std::unique_ptr<Extras> m_extras;
+    Derived m_derived{};
+    /// The last usage values computed; made by the first cell asked for. Kept apart from the
+    /// extras: the screen reaches it for every cell.
+    std::unique_ptr<UsageResults> m_usage;
+    /// Written once by the worker thread (release), read by the user-interface thread (acquire).
+    std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
+
+public:
+    /// Position in the document's assignment list, from 0.
+    uint32_t index = 0;
+
+    // Columns of the file: numbers, codes and flags in compact cells of one-byte alignment;
     // their value objects come from the document's column store on first read.
     IdCell taskrsrc_id;
     IdCell task_id;
@@ -154,75 +275,89 @@ public:
     NumberCell<s_cost> act_reg_cost;
     NumberCell<s_cost> act_ot_cost;
     NumberCell<s_cost> remain_cost;
-    DateCell act_start_date;
-    DateCell act_end_date;
-    DateCell restart_date;
-    DateCell reend_date;
-    DateCell target_start_date;
-    DateCell target_end_date;
-    DateCell rem_late_start_date;
-    DateCell rem_late_end_date;
-    s_string guid;
     CodeCell<s_rate_type> rate_type{0};
     NumberCell<s_cost> act_this_per_cost;
     UnitCell act_this_per_qty;
     FlagCell rollup_dates_flag{true};
     CodeCell<s_rate_source> cost_per_qty_source_type{1};
-    DateCell create_date;
-    s_string create_user;
 
-    // Derived after loading (or imported from a workbook).
-    NumberCell<s_cost> act_cost{s_cost(0.0)};
-    NumberCell<s_cost> total_cost{s_cost(0.0)};
-    UnitCell act_qty{0.0, s_unit::kWork};
-    UnitCell total_qty{0.0, s_unit::kWork};
-    DateCell start_date{int64_t(0)};
-    DateCell end_date{int64_t(0)};
-    DurCell act_drtn_hr_cnt{0.0};
-    DurCell total_drtn_hr_cnt{0.0};
-    DurCell target_drtn_hr_cnt{0.0};
-    DurCell remain_drtn_hr_cnt{0.0};
-    /// Missing when the assignment has no units at all.
-    NumberCell<s_percent> effort_complete_pct{s_percent(0.0)};
-    /// "short name.name" of the resource.
-    s_string resource_id_name;
-    s_string curve_name;
-    /// The data date of the activity's project; missing when there is none.
-    DateCell data_date;
-    /// The late remaining start advanced by the remaining duration on the calendar.
-    DateCell late_remain_finish;
-
-    // Links, borrowed; set by the creator and by linking. Any may stay null.
-    Document* document = nullptr;
-    TaskRecord* activity = nullptr;
-    ResourceRecord* resource = nullptr;
-    RoleRecord* role = nullptr;
-    CalendarRecord* calendar = nullptr;
-    ResourceCurveRecord* curve = nullptr;
-    /// The activity's project.
-    ProjectRecord* project = nullptr;
     /// The curve id names the manual curve, which has no curve record.
     bool manual_curve = false;
-    /// Position in the document's assignment list, from 0.
-    uint32_t index = 0;
 
 private:
-    /// Last usage values: costs of 722-728 and 748-754, quantities of 737-743 and 763-769.
-    struct UsageResults {
-        std::array<s_cost, 14> costs;
-        std::array<s_unit, 14> quantities;
+    /// How the derived values are worked out on read (bits).
+    enum DerivedFrom : uint8_t {
+        kFromXer = 1,       // DeriveAfterXerLoad ran
+        kXlsIdName = 2,     // the workbook carried the resource's short name and name
+        kXlsCurveName = 4,  // the workbook carried the curve's name
+        kGiven = 8,         // m_derived holds the workbook's values
+        kGivenOwned = 16,   // ... in a block of the record's own (no document to hold it)
+    };
+    /// Which of the record's dates EndDate shows.
+    enum DateShape : uint8_t {
+        kNoDates,      // the zero date
+        kPlanned,      // planned start and finish
+        kFinished,     // actual start and finish
+        kInProgress,   // actual start, remaining finish
     };
 
-    std::unique_ptr<Pending> m_pending;
+    Extras& EditExtras();
+    const Extras* ExtrasIfAny() const noexcept { return m_extras.get(); }
+    const GivenTotals* Given() const noexcept {
+        return (m_derivedFrom & kGiven) ? m_derived.given : nullptr;
+    }
+    /// A quantity worked out after an XER load, with the kind and style its derivation gave.
+    UnitCell DerivedQuantity(double value) const noexcept {
+        s_unit v(value, s_unit::kWork);
+        v.SetKind(kQuantityKinds[m_qtyKind]);
+        v.SetStyleNumber(m_derived.xer.qtyStyle);
+        return v;
+    }
+    /// The display kinds derivation gives the actual and total quantities.
+    static constexpr int kQuantityKinds[4] = {s_unit::kWork, s_unit::kQuantity, s_unit::kNoNumber,
+                                              s_unit::kWork};
+
+    uint8_t m_derivedFrom : 5 = 0;
+    uint8_t m_dateShape : 2 = kNoDates;
     /// Pending numbers read as 0 while there was no block, one bit each in column order.
-    uint8_t m_pendingZeros = 0;
-    std::unique_ptr<CurveTexts> m_curveTexts;
-    std::unique_ptr<WorkbookValues> m_workbook;
-    std::unique_ptr<ManualCurves> m_manualCurves;
-    /// The last usage values computed; made by the first cell asked for.
-    std::unique_ptr<UsageResults> m_usage;
-    /// Written once by the worker thread (release), read by the user-interface thread (acquire).
-    std::atomic<const AssignmentSpreads*> m_spreads{nullptr};
+    uint8_t m_pendingZeros : 5 = 0;
+    /// Kind of the actual and total quantities, as an index of kQuantityKinds.
+    uint8_t m_qtyKind : 2 = 0;
 };
+
+// The derived values the precompute and the usage cells read often, inline.
+
+// The derived finish is assigned, not copied: the blank mark stays the zero date's (clear).
+inline DateCell AssignmentRecord::EndDate() const noexcept {
+    if (const GivenTotals* given = Given()) return given->end_date;
+    DateCell date(int64_t(0));
+    if (m_dateShape == kPlanned) date = target_end_date;
+    if (m_dateShape == kFinished) date = act_end_date;
+    if (m_dateShape == kInProgress) date = reend_date;
+    return date;
+}
+
+inline double AssignmentRecord::ActCostAmount() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_cost.amount();
+    if (!(m_derivedFrom & kFromXer)) return 0.0;
+    return act_ot_cost.amount() + act_reg_cost.amount();
+}
+
+inline double AssignmentRecord::ActQtyValue() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_qty.Value();
+    if (!(m_derivedFrom & kFromXer)) return 0.0;
+    return act_reg_qty.Value() + act_ot_qty.Value();
+}
+
+inline NumberCell<s_cost> AssignmentRecord::ActCost() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_cost;
+    return s_cost(ActCostAmount());
+}
+
+inline UnitCell AssignmentRecord::ActQty() const noexcept {
+    if (const GivenTotals* given = Given()) return given->act_qty;
+    if (!(m_derivedFrom & kFromXer)) return UnitCell(0.0, s_unit::kWork);
+    return DerivedQuantity(ActQtyValue());
+}
 
 }  // namespace kestrel::document

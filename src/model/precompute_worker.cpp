@@ -22,9 +22,10 @@ bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<b
     bool first = true;
     for (const auto& a : doc.assignments) {
         if (!a) continue;
-        if (first || a->start_date.less(from)) from = a->start_date;
-        if (first || (!a->end_date.is_null() && (to.is_null() || a->end_date.greater(to))))
-            to = a->end_date;
+        const DateCell start = a->StartDate();
+        const DateCell end = a->EndDate();
+        if (first || start.less(from)) from = start;
+        if (first || (!end.is_null() && (to.is_null() || end.greater(to)))) to = end;
         first = false;
     }
 

@@ -29,10 +29,10 @@ uint32_t Between(const CalendarRecord& calendar, int64_t from, int64_t to) {
 bool KindWindow(const AssignmentRecord& a, int kind, int64_t& s, int64_t& e) {
     const DateBounds dates = KindDates(a, kind);
     // A missing date would stretch the window back to 1970: the kind stays empty instead.
-    if (dates.start->is_null() || dates.end->is_null()) return false;
-    s = dates.start->seconds();
+    if (dates.start.is_null() || dates.end.is_null()) return false;
+    s = dates.start.seconds();
     // Work in progress, which ends at the data date, is actual up to the end of the day before.
-    e = dates.end == &a.data_date ? DayStart(a.data_date.seconds()) - 1 : dates.end->seconds();
+    e = dates.endsAtDataDate ? DayStart(a.data_date.seconds()) - 1 : dates.end.seconds();
     return true;
 }
 
@@ -72,7 +72,7 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
     }
     // Finished work recorded past the data date shows on the data date's day.
     const bool foldAfterDataDate = kind == kActualSpread && !a.data_date.is_null() &&
-                                   a.end_date.seconds() > a.data_date.seconds() &&
+                                   a.EndDate().seconds() > a.data_date.seconds() &&
                                    DayStart(a.data_date.seconds()) >= firstDay;
     const int64_t dataDay = foldAfterDataDate ? DayStart(a.data_date.seconds()) : 0;
 
@@ -162,18 +162,18 @@ void BuildCurveDays(const AssignmentRecord& a, int curve, const CalendarRecord& 
     out.weights = 0.0;
     const AssignmentRecord::ManualCurves& curves = a.GetManualCurves();
     const std::vector<CurveSegment>* segments = &curves.target;
-    const DateCell* start = &a.target_start_date;
-    const DateCell* end = &a.target_end_date;
+    DateCell start = a.target_start_date;
+    DateCell end = a.target_end_date;
     if (curve == kRemainingCurve)
-        segments = &curves.remain, start = &a.restart_date, end = &a.reend_date;
-    if (curve == kActualCurve) segments = &curves.actual, start = &a.start_date, end = &a.data_date;
+        segments = &curves.remain, start = a.restart_date, end = a.reend_date;
+    if (curve == kActualCurve) segments = &curves.actual, start = a.StartDate(), end = a.data_date;
     for (const CurveSegment& segment : *segments) out.weights += segment.weight;
-    if (start->is_null() || end->is_null() || segments->empty()) return;
+    if (start.is_null() || end.is_null() || segments->empty()) return;
     const auto clamp = [](int64_t t) {
         return std::clamp(t, -CalendarRecord::kInstantLimit, CalendarRecord::kInstantLimit);
     };
-    const int64_t s = clamp(start->seconds());
-    const int64_t e = clamp(end->seconds());
+    const int64_t s = clamp(start.seconds());
+    const int64_t e = clamp(end.seconds());
     // The actual work stops just before the data date.
     const int64_t clipEnd = curve == kActualCurve ? e - 1 : e;
     const int64_t firstDay = DayStart(s);
@@ -258,15 +258,16 @@ void CurveShares(const ResourceCurveRecord& curve, double perDay, const KindDays
 
 DateBounds KindDates(const AssignmentRecord& a, int kind) {
     switch (kind) {
-        case kRemainingSpread: return {&a.restart_date, &a.reend_date};
-        case kPlannedSpread: return {&a.target_start_date, &a.target_end_date};
+        case kRemainingSpread: return {a.restart_date, a.reend_date};
+        case kPlannedSpread: return {a.target_start_date, a.target_end_date};
         case kActualSpread: {
             const bool complete = a.activity && a.activity->status_code.value() == kComplete;
-            return {&a.start_date, complete ? &a.end_date : &a.data_date};
+            if (complete) return {a.StartDate(), a.EndDate()};
+            return {a.StartDate(), a.data_date, true};
         }
         default:
-            return {a.rem_late_start_date.is_null() ? &a.restart_date : &a.rem_late_start_date,
-                    &a.late_remain_finish};
+            return {a.rem_late_start_date.is_null() ? a.restart_date : a.rem_late_start_date,
+                    a.late_remain_finish};
     }
 }
 

@@ -31,10 +31,12 @@ constexpr int kActualSpread = 2;
 constexpr int kRemainingLateSpread = 3;
 constexpr int kSpreadKinds = 4;
 
-/// The dates that bound a kind's work, members of the assignment.
+/// The dates that bound a kind's work.
 struct DateBounds {
-    const DateCell* start;
-    const DateCell* end;
+    DateCell start;
+    DateCell end;
+    /// The end is the data date (work in progress).
+    bool endsAtDataDate = false;
 };
 /// The start and end of a kind: remaining, planned, actual (ending at the data date unless the
 /// activity is complete), and any other kind remaining late (its late start, else the remaining

@@ -41,12 +41,12 @@ struct DailyColumn {
     double (*pricedUnits)(const A&);
 };
 
-double ActCost(const A& a) { return a.act_cost.amount(); }
+double ActCost(const A& a) { return a.ActCostAmount(); }
 double ActOtCost(const A& a) { return a.act_ot_cost.amount(); }
 double ActRegCost(const A& a) { return a.act_reg_cost.amount(); }
 double TargetCost(const A& a) { return a.target_cost.amount(); }
 double RemainCost(const A& a) { return a.remain_cost.amount(); }
-double ActQty(const A& a) { return a.act_qty.Value(); }
+double ActQty(const A& a) { return a.ActQtyValue(); }
 double ActOtQty(const A& a) { return a.act_ot_qty.Value(); }
 double ActRegQty(const A& a) { return a.act_reg_qty.Value(); }
 double TargetQty(const A& a) { return a.target_qty.Value(); }
@@ -106,7 +106,7 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
         return day >= from && day < to ? amount : 0.0;
     };
     // Actual work that starts on or after the data date is all shown on the data date.
-    if (c.kind == kActualSpread && !a.data_date.is_null() && !a.start_date.less(a.data_date))
+    if (c.kind == kActualSpread && !a.data_date.is_null() && !a.StartDate().less(a.data_date))
         return onDay(a.data_date.seconds());
     if (a.manual_curve) return ManualCurveSum(a, c, from, to);
     // The remaining dates decide for the late columns too. A missing restart is never before the
@@ -152,18 +152,18 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
     const double total = c->amount(a);
     // Actual work that starts after the data date counts whole once the data date's day is over,
     // whatever the bounds (a finished activity may lack its finish).
-    if (c->kind == kActualSpread && !a.data_date.is_null() && a.start_date.greater(a.data_date))
+    if (c->kind == kActualSpread && !a.data_date.is_null() && a.StartDate().greater(a.data_date))
         return periodEnd <= DayStart(a.data_date.seconds()) ? 0.0 : total;
 
     // Bounds of the accumulation. A missing finish leaves no window (nothing accumulates),
     // rather than one that ends in 1970.
     const DateBounds dates = KindDates(a, c->kind);
-    if (dates.end->is_null()) return 0.0;
+    if (dates.end.is_null()) return 0.0;
     const bool remaining = c->kind == kRemainingSpread || c->kind == kRemainingLateSpread;
-    const int64_t last = DayStart(dates.end->seconds()) + (remaining ? kDay : kDay - 1);
+    const int64_t last = DayStart(dates.end.seconds()) + (remaining ? kDay : kDay - 1);
     // Without a start the remaining work all counts at its finish.
-    const bool startless = remaining && dates.start->is_null();
-    const int64_t first = startless ? last : DayStart(dates.start->seconds());
+    const bool startless = remaining && dates.start.is_null();
+    const int64_t first = startless ? last : DayStart(dates.start.seconds());
 
     if (periodEnd < first) return 0.0;
     if (p >= last) return total;
@@ -225,13 +225,14 @@ s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int un
     if (slot < 0) return &s_val::null_value();
     const double value = TimePhasedAmount(fieldId, cellDate, unit);
     if (!m_usage) m_usage = std::make_unique<UsageResults>();
+    UsageResults& usage = *m_usage;
     // Zero is stored blank, so that such cells draw empty.
     if (slot < 14) {
-        s_cost& cost = m_usage->costs[size_t(slot)];
+        s_cost& cost = usage.costs[size_t(slot)];
         cost = value != 0.0 ? s_cost(value) : s_cost();
         return &cost;
     }
-    s_unit& quantity = m_usage->quantities[size_t(slot - 14)];
+    s_unit& quantity = usage.quantities[size_t(slot - 14)];
     quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
     if (value == 0.0) return &quantity;
     // Material quantities show in their unit of measure; a material role has no number.

@@ -595,24 +595,24 @@ int KindsOf(int fieldId, int (&kinds)[2]) {
 /// when it gives none. Mirrors the windows the daily values are cut from.
 bool KindDays(const document::AssignmentRecord& a, int kind, int64_t& first, int64_t& last) {
     if (kind == document::kActualSpread && !a.data_date.is_null() &&
-        !a.start_date.less(a.data_date)) {
+        !a.StartDate().less(a.data_date)) {
         first = last = DayStart(a.data_date.seconds());
         return true;
     }
     if (a.manual_curve) {
         // The curve's window: the days whose midnight lies before its end.
-        const document::DateCell* start = &a.target_start_date;
-        const document::DateCell* end = &a.target_end_date;
-        if (kind == document::kActualSpread) start = &a.start_date, end = &a.data_date;
+        document::DateCell start = a.target_start_date;
+        document::DateCell end = a.target_end_date;
+        if (kind == document::kActualSpread) start = a.StartDate(), end = a.data_date;
         if (kind == document::kRemainingSpread || kind == document::kRemainingLateSpread)
-            start = &a.restart_date, end = &a.reend_date;
-        if (start->is_null() || end->is_null()) return false;
+            start = a.restart_date, end = a.reend_date;
+        if (start.is_null() || end.is_null()) return false;
         const auto clamp = [](int64_t t) {
             return std::clamp(t, -document::CalendarRecord::kInstantLimit,
                               document::CalendarRecord::kInstantLimit);
         };
-        first = DayStart(clamp(start->seconds()));
-        const int64_t e = clamp(end->seconds());
+        first = DayStart(clamp(start.seconds()));
+        const int64_t e = clamp(end.seconds());
         if (e <= first) return false;
         last = DayStart(e - 1);
         return true;
@@ -650,18 +650,18 @@ bool RunningWindow(const document::AssignmentRecord& a, int kind, int64_t& zeroB
     // No period is longer than a quarter: one that starts this long before a day ends before it.
     constexpr int64_t kLongestPeriod = 93 * kDay;
     if (kind == document::kActualSpread && !a.data_date.is_null() &&
-        a.start_date.greater(a.data_date)) {
+        a.StartDate().greater(a.data_date)) {
         constantFrom = DayStart(a.data_date.seconds());
         zeroBefore = constantFrom - kLongestPeriod;
         return true;
     }
     const document::DateBounds dates = document::KindDates(a, kind);
-    if (dates.end->is_null()) return false;
+    if (dates.end.is_null()) return false;
     const bool remaining =
         kind == document::kRemainingSpread || kind == document::kRemainingLateSpread;
-    constantFrom = DayStart(dates.end->seconds()) + (remaining ? kDay : kDay - 1);
-    const int64_t first = remaining && dates.start->is_null() ? constantFrom
-                                                              : DayStart(dates.start->seconds());
+    constantFrom = DayStart(dates.end.seconds()) + (remaining ? kDay : kDay - 1);
+    const int64_t first = remaining && dates.start.is_null() ? constantFrom
+                                                             : DayStart(dates.start.seconds());
     zeroBefore = first - kLongestPeriod;
     return true;
 }

@@ -41,10 +41,10 @@ TEST(AssignmentRecord, UnlinkedRecordDerivesAndAnswersWithoutLinks) {
     a.DeriveAfterXerLoad();
     a.DeriveAfterXlsLoad();
     EXPECT_EQ(a.GetManualCurves().target.size(), 2u);
-    EXPECT_EQ(a.curve_name.text(), L"Manual");
-    EXPECT_TRUE(a.effort_complete_pct.is_null());
+    EXPECT_EQ(a.GetValue(647)->to_string(), L"Manual");
+    EXPECT_TRUE(a.GetValue(711)->is_null());
     EXPECT_TRUE(a.data_date.is_null());
-    EXPECT_TRUE(a.resource_id_name.text().empty());
+    EXPECT_TRUE(a.GetValue(644)->to_string().empty());
     for (int id = 600; id <= 800; ++id) {
         SCOPED_TRACE(id);
         s_val* v = a.GetColumnValue(id);

@@ -217,8 +217,9 @@ using PeriodSumsTest = testing::AssignmentTableTest;
 TEST_F(PeriodSumsTest, OnePassSumsMatchPeriodByPeriodSums) {
     // Actual work (done before the data date) and costs, so that every kind gives values.
     for (const auto& a : document->assignments) {
+        // The actual units follow: regular plus overtime.
         a->act_reg_qty = s_unit(3.25, s_unit::kWork);
-        a->act_qty = s_unit(3.25, s_unit::kWork);
+        a->act_ot_qty = s_unit(0.0, s_unit::kWork);
         a->remain_cost = s_cost(1000.0 / 3.0);
         a->target_cost = s_cost(0.1 * a->target_qty.Value());
     }

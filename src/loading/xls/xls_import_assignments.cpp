@@ -21,13 +21,17 @@ enum class AssignmentOp : uint8_t {
     ResourceText,
     CreateUser,
     Date,
+    GivenDate,
     Units,
+    GivenUnits,
     ResourceDefaultUnits,
     ResourceMaxUnits,
     WorkbookUnits,
     Cost,
+    GivenCost,
     WorkbookCost,
     Duration,
+    GivenDuration,
     Percent,
     SkillLevel,
     RateSource,
@@ -37,6 +41,7 @@ enum class AssignmentOp : uint8_t {
 
 using A = AssignmentRecord;
 using AW = AssignmentRecord::WorkbookValues;
+using AG = AssignmentRecord::GivenTotals;
 
 /// What one TASKRSRC column fills, resolved once before the rows are read.
 struct AssignmentColumn {
@@ -45,12 +50,16 @@ struct AssignmentColumn {
     s_bool ResourceRecord::*resourceFlag = nullptr;
     s_string ResourceRecord::*resourceText = nullptr;
     DateCell A::*date = nullptr;
+    DateCell AG::*givenDate = nullptr;
     UnitCell A::*units = nullptr;
+    UnitCell AG::*givenUnits = nullptr;
     s_unit AW::*workbookUnits = nullptr;
     int unitKind = s_unit::kWork;
     NumberCell<s_cost> A::*cost = nullptr;
+    NumberCell<s_cost> AG::*givenCost = nullptr;
     s_cost AW::*workbookCost = nullptr;
     DurCell A::*duration = nullptr;
+    DurCell AG::*givenDuration = nullptr;
     bool calendar = false;  // rsrc__clndr_id
     bool curve = false;     // curv_id
 };
@@ -66,7 +75,11 @@ constexpr Named<DateCell A::*> kDates[] = {
     {"rem_late_end_date", &A::rem_late_end_date},
     {"rem_late_start_date", &A::rem_late_start_date},
     {"start_date", &A::start_date},
-    {"end_date", &A::end_date},
+};
+
+/// Dates the workbook gives that an XER load works out.
+constexpr Named<DateCell AG::*> kGivenDates[] = {
+    {"end_date", &AG::end_date},
 };
 
 constexpr Named<UnitCell A::*> kUnits[] = {
@@ -76,26 +89,39 @@ constexpr Named<UnitCell A::*> kUnits[] = {
     {"act_ot_qty", &A::act_ot_qty},
     {"act_reg_qty", &A::act_reg_qty},
     {"act_this_per_qty", &A::act_this_per_qty},
-    {"act_qty", &A::act_qty},
-    {"total_qty", &A::total_qty},
     {"target_qty", &A::target_qty},
     {"remain_qty", &A::remain_qty},
 };
 
+/// Quantities the workbook gives that an XER load works out.
+constexpr Named<UnitCell AG::*> kGivenUnits[] = {
+    {"act_qty", &AG::act_qty},
+    {"total_qty", &AG::total_qty},
+};
+
 constexpr Named<NumberCell<s_cost> A::*> kCosts[] = {
-    {"act_cost", &A::act_cost},         {"act_ot_cost", &A::act_ot_cost},
-    {"act_reg_cost", &A::act_reg_cost}, {"act_this_per_cost", &A::act_this_per_cost},
-    {"total_cost", &A::total_cost},     {"target_cost", &A::target_cost},
+    {"act_ot_cost", &A::act_ot_cost},
+    {"act_reg_cost", &A::act_reg_cost},
+    {"act_this_per_cost", &A::act_this_per_cost},
+    {"target_cost", &A::target_cost},
     {"remain_cost", &A::remain_cost},
 };
 
+constexpr Named<NumberCell<s_cost> AG::*> kGivenCosts[] = {
+    {"act_cost", &AG::act_cost},
+    {"total_cost", &AG::total_cost},
+};
+
 constexpr Named<DurCell A::*> kDurations[] = {
-    {"act_drtn_hr_cnt", &A::act_drtn_hr_cnt},
-    {"total_drtn_hr_cnt", &A::total_drtn_hr_cnt},
-    {"target_drtn_hr_cnt", &A::target_drtn_hr_cnt},
     {"target_lag_drtn_hr_cnt", &A::target_lag_drtn_hr_cnt},
-    {"remain_drtn_hr_cnt", &A::remain_drtn_hr_cnt},
     {"remain_lag_drtn_hr_cnt", &A::relag_drtn_hr_cnt},
+};
+
+constexpr Named<DurCell AG::*> kGivenDurations[] = {
+    {"act_drtn_hr_cnt", &AG::act_drtn_hr_cnt},
+    {"total_drtn_hr_cnt", &AG::total_drtn_hr_cnt},
+    {"target_drtn_hr_cnt", &AG::target_drtn_hr_cnt},
+    {"remain_drtn_hr_cnt", &AG::remain_drtn_hr_cnt},
 };
 
 constexpr Named<s_string ResourceRecord::*> kResourceTexts[] = {
@@ -142,6 +168,8 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
         case 4:
             if ((col.cost = Find(kCosts, name)))
                 col.op = AssignmentOp::Cost;
+            else if ((col.givenCost = Find(kGivenCosts, name)))
+                col.op = AssignmentOp::GivenCost;
             else if (name == "staffed_remain_cost" || name == "unstaffed_remain_cost") {
                 col.op = AssignmentOp::WorkbookCost;
                 col.workbookCost = name == "staffed_remain_cost" ? &AW::staffed_remain_cost
@@ -159,6 +187,8 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
                                : name == "target_qty_per_hr" || name == "remain_qty_per_hr"
                                    ? s_unit::kWorkPerTime
                                    : s_unit::kWork;
+            } else if ((col.givenUnits = Find(kGivenUnits, name))) {
+                col.op = AssignmentOp::GivenUnits;
             } else if (name == "staffed_remain_qty" || name == "unstaffed_remain_qty") {
                 col.op = AssignmentOp::WorkbookUnits;
                 col.workbookUnits = name == "staffed_remain_qty" ? &AW::staffed_remain_qty
@@ -166,10 +196,16 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
             }
             break;
         case 6:
-            if ((col.date = Find(kDates, name))) col.op = AssignmentOp::Date;
+            if ((col.date = Find(kDates, name)))
+                col.op = AssignmentOp::Date;
+            else if ((col.givenDate = Find(kGivenDates, name)))
+                col.op = AssignmentOp::GivenDate;
             break;
         case 7:
-            if ((col.duration = Find(kDurations, name))) col.op = AssignmentOp::Duration;
+            if ((col.duration = Find(kDurations, name)))
+                col.op = AssignmentOp::Duration;
+            else if ((col.givenDuration = Find(kGivenDurations, name)))
+                col.op = AssignmentOp::GivenDuration;
             break;
         case 8:
             if (name == "effort_complete_pct") col.op = AssignmentOp::Percent;
@@ -283,8 +319,15 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                     break;
                 case AssignmentOp::CreateUser: a->create_user = TextValue(cell); break;
                 case AssignmentOp::Date: SetCellDate(a->*col.date, cell); break;
+                case AssignmentOp::GivenDate:
+                    SetCellDate(a->EditGivenTotals().*col.givenDate, cell);
+                    break;
                 case AssignmentOp::Units:
                     xer::SetQuantityOrMissing(a->*col.units, cell, col.unitKind);
+                    break;
+                case AssignmentOp::GivenUnits:
+                    xer::SetQuantityOrMissing(a->EditGivenTotals().*col.givenUnits, cell,
+                                              s_unit::kWork);
                     break;
                 case AssignmentOp::ResourceDefaultUnits:
                     xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
@@ -300,11 +343,19 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
                                               s_unit::kWork);
                     break;
                 case AssignmentOp::Cost: xer::SetNumber(a->*col.cost, cell); break;
+                case AssignmentOp::GivenCost:
+                    xer::SetNumber(a->EditGivenTotals().*col.givenCost, cell);
+                    break;
                 case AssignmentOp::WorkbookCost:
                     xer::SetNumber(a->EditWorkbookValues().*col.workbookCost, cell);
                     break;
                 case AssignmentOp::Duration: xer::SetNumberOrMissing(a->*col.duration, cell); break;
-                case AssignmentOp::Percent: xer::SetNumber(a->effort_complete_pct, cell); break;
+                case AssignmentOp::GivenDuration:
+                    xer::SetNumberOrMissing(a->EditGivenTotals().*col.givenDuration, cell);
+                    break;
+                case AssignmentOp::Percent:
+                    xer::SetNumber(a->EditGivenTotals().effort_complete_pct, cell);
+                    break;
                 case AssignmentOp::SkillLevel:
                     // The level's number only: the member keeps its own null flag.
                     a->skill_level = s_proficiency_level(

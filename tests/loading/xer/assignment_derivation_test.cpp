@@ -311,10 +311,9 @@ TEST(AssignmentDerivation, WorkbookDerivationNamesOnlyWhatTheWorkbookCarried) {
         a.resource = loaded.resource;
         a.curve = loaded.curve;
         a.DeriveAfterXlsLoad();
-        EXPECT_EQ(a.resource_id_name.text(), c.resourceIdName);
         EXPECT_EQ(Text(a.GetValue(644)), c.resourceIdName);
         EXPECT_EQ(fields.FindAssignmentField(644)->IsAvailable(), *c.resourceIdName != L'\0');
-        EXPECT_EQ(a.curve_name.text(), c.curveName);
+        EXPECT_EQ(Text(a.GetValue(647)), c.curveName);
         EXPECT_EQ(a.data_date.seconds(), At(2024, 3, 6, 8));
         EXPECT_FALSE(a.data_date.is_null());
     }
@@ -340,12 +339,12 @@ TEST(AssignmentDerivation, MissingActivityOrProjectAnswersMissing) {
         }
         EXPECT_TRUE(a->data_date.is_null());
         EXPECT_TRUE(a->GetValue(660)->equals(a->target_start_date));
-        EXPECT_DOUBLE_EQ(a->act_drtn_hr_cnt.Hours(), 0.0);
+        EXPECT_DOUBLE_EQ(a->ActDuration().Hours(), 0.0);
     }
     // Without an activity the resource's calendar still measures the assignment's own dates.
-    EXPECT_DOUBLE_EQ(doc->assignments[0]->target_drtn_hr_cnt.Hours(), 24.0);
-    EXPECT_DOUBLE_EQ(doc->assignments[0]->remain_drtn_hr_cnt.Hours(), 8.0);
-    EXPECT_DOUBLE_EQ(doc->assignments[0]->effort_complete_pct.value(), 50.0);
+    EXPECT_DOUBLE_EQ(doc->assignments[0]->TargetDuration().Hours(), 24.0);
+    EXPECT_DOUBLE_EQ(doc->assignments[0]->RemainDuration().Hours(), 8.0);
+    EXPECT_DOUBLE_EQ(doc->assignments[0]->EffortCompletePct().value(), 50.0);
     EXPECT_TRUE(IsMissing(*doc->assignments[2]->GetValue(645)));
     EXPECT_TRUE(IsMissing(*doc->assignments[2]->GetColumnValue(500040)));
 }
@@ -357,8 +356,9 @@ TEST(AssignmentDerivation, MaterialQuantitiesShowTheirUnit) {
     materialRole.rsrc = "", materialRole.role = "5", materialRole.type = "RT_Mat";
     auto doc = Load({sand, materialRole});
     const AssignmentRecord& a = *doc->assignments[0];
-    for (const UnitCell* q : {&a.act_qty, &a.total_qty, &a.act_reg_qty, &a.act_ot_qty, &a.target_qty,
-                            &a.remain_qty, &a.act_this_per_qty}) {
+    const UnitCell actual = a.ActQty(), total = a.TotalQty();
+    for (const UnitCell* q : {&actual, &total, &a.act_reg_qty, &a.act_ot_qty, &a.target_qty,
+                              &a.remain_qty, &a.act_this_per_qty}) {
         EXPECT_EQ(q->Kind(), s_unit::kQuantity);
         EXPECT_EQ(q->Suffix(), L"t");
     }
@@ -368,13 +368,14 @@ TEST(AssignmentDerivation, MaterialQuantitiesShowTheirUnit) {
     EXPECT_EQ(a.cost_per_qty.Suffix(), L"t");
 
     const AssignmentRecord& role = *doc->assignments[1];
+    const UnitCell roleActual = role.ActQty();
     for (const UnitCell* q :
-         {&role.act_qty, &role.cost_per_qty, &role.target_qty_per_hr, &role.remain_qty}) {
+         {&roleActual, &role.cost_per_qty, &role.target_qty_per_hr, &role.remain_qty}) {
         EXPECT_EQ(q->Kind(), s_unit::kNoNumber);
     }
     auto laborDoc = Load({Row{}});
     const AssignmentRecord& labor = *laborDoc->assignments[0];
-    EXPECT_EQ(labor.act_qty.Kind(), s_unit::kWork);
+    EXPECT_EQ(labor.ActQty().Kind(), s_unit::kWork);
     EXPECT_EQ(labor.target_qty_per_hr.Kind(), s_unit::kWorkPerTime);
     EXPECT_EQ(labor.cost_per_qty.Kind(), s_unit::kPricePerHour);
 }

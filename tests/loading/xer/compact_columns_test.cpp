@@ -32,7 +32,7 @@ TEST(CompactColumns, AfterALoadEveryDateReadsItsFieldFromAColumn) {
     for (const auto& a : doc.assignments) {
         const s_val* v = a->GetValue(660);
         ASSERT_TRUE(v->is_date());
-        EXPECT_TRUE(a->start_date.Holds(*static_cast<const s_date*>(v)));
+        EXPECT_TRUE(a->StartDate().Holds(*static_cast<const s_date*>(v)));
         EXPECT_EQ(a->GetValue(646), a->GetValue(646));
     }
     // Every field of every table read once more: all from columns, none made one by one.
@@ -80,9 +80,9 @@ TEST(CompactColumns, AssignmentNumbersAfterDerivationReadFromColumns) {
         // A file column, derived ones (totals, durations from the calendar, percentage), a
         // price whose kind derivation sets, a code and a flag.
         EXPECT_TRUE(Shows(a->remain_qty, a->GetValue(719)));
-        EXPECT_TRUE(Shows(a->act_cost, a->GetValue(650)));
-        EXPECT_TRUE(Shows(a->remain_drtn_hr_cnt, a->GetValue(675)));
-        EXPECT_TRUE(Shows(a->effort_complete_pct, a->GetValue(711)));
+        EXPECT_TRUE(Shows(a->ActCost(), a->GetValue(650)));
+        EXPECT_TRUE(Shows(a->RemainDuration(), a->GetValue(675)));
+        EXPECT_TRUE(Shows(a->EffortCompletePct(), a->GetValue(711)));
         EXPECT_TRUE(Shows(a->cost_per_qty, a->GetValue(695)));
         EXPECT_TRUE(Shows(a->ot_factor, a->GetValue(694)));
         EXPECT_TRUE(Shows(a->rsrc_type, a->GetValue(704)));

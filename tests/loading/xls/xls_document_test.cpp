@@ -263,8 +263,8 @@ TEST_F(XlsDocumentTest, RelationshipsResourcesAndAssignments) {
                   a.activity->assignments.end());
         EXPECT_NE(std::find(a.resource->assignments.begin(), a.resource->assignments.end(), &a),
                   a.resource->assignments.end());
-        EXPECT_FALSE(a.act_cost.is_null());
-        EXPECT_DOUBLE_EQ(a.act_cost.amount(), expected[i].actualCost);
+        EXPECT_FALSE(a.ActCost().is_null());
+        EXPECT_DOUBLE_EQ(a.ActCost().amount(), expected[i].actualCost);
         ASSERT_NE(a.curve, nullptr);
     }
     EXPECT_EQ(doc->assignments[0]->act_start_date.seconds(), s_date(2024, 3, 4, 8, 0).seconds());
