@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/column_store.h"
+#include "model/document.h"
 #include "model/field_dispatch.h"
 #include "model/task_record.h"
 
@@ -81,8 +82,18 @@ s_val* RelationshipRecord::GetValue(int fieldId) {
     const int offset = fieldId - kFirstPredecessorField;
     const bool successorSide = offset >= kFieldsPerSide;
     const int sideOffset = successorSide ? offset - kFieldsPerSide : offset;
-    if (sideOffset == kLagOffset) return &lag_hr_cnt;
-    if (sideOffset == kTypeOffset) return &pred_type;
+    if (sideOffset == kLagOffset || sideOffset == kTypeOffset) {
+        // The columns live in the document of either end; a link with neither is read alone.
+        const TaskRecord* end = successor ? successor : predecessor;
+        Document* doc = end ? end->document : nullptr;
+        ColumnStore* store = doc ? &doc->Columns() : nullptr;
+        const auto* list = doc ? &doc->relationships : nullptr;
+        using R = RelationshipRecord;
+        if (sideOffset == kLagOffset)
+            return CompactColumnValue<R, DurCell, &R::lag_hr_cnt>(*this, store, list, index);
+        return CompactColumnValue<R, CodeCell<s_relationship_type>, &R::pred_type>(*this, store,
+                                                                                  list, index);
+    }
     const int activityField = kActivityFieldBySide[sideOffset];
     TaskRecord* task = successorSide ? successor : predecessor;
     if (activityField == 0 || !task) return &s_val::null_value();

@@ -42,8 +42,10 @@ public:
     IdCell pred_task_id;
     IdCell proj_id;
     IdCell pred_proj_id;
-    s_relationship_type pred_type{0, true};
-    s_dur lag_hr_cnt;
+    CodeCell<s_relationship_type> pred_type{0, true};
+    DurCell lag_hr_cnt;
+    /// The record's row in its document's list, where its type and lag columns are kept.
+    uint32_t index = 0;
 
     TaskRecord* successor = nullptr;
     TaskRecord* predecessor = nullptr;

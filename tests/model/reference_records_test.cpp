@@ -11,14 +11,12 @@ TEST(RelationshipRecord, OwnFieldsAnswerWithoutActivitiesAndTheRestIsMissing) {
     RelationshipRecord link;
     link.lag_hr_cnt = s_dur(8.0);
     link.pred_type = s_relationship_type(std::wstring_view(L"PR_SS"));
-    for (int id : {593, 621}) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(link.GetValue(id), &link.lag_hr_cnt);
-    }
-    for (int id : {603, 631}) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(link.GetValue(id), &link.pred_type);
-    }
+    // Both sides answer the one value object of the link's own field.
+    EXPECT_EQ(link.GetValue(593), link.GetValue(621));
+    EXPECT_EQ(link.GetValue(593)->as_double(), 8.0);
+    EXPECT_EQ(link.GetValue(603), link.GetValue(631));
+    EXPECT_EQ(static_cast<s_relationship_type*>(link.GetValue(603))->value(),
+              s_relationship_type(std::wstring_view(L"PR_SS")).value());
     // Unlinked activities (outside the file) and ids nothing answers.
     for (int id : {586, 596, 599, 600, 604, 605, 612, 613, 614, 627, 641, 585, 642, 0, INT32_MIN}) {
         SCOPED_TRACE(id);

@@ -717,6 +717,7 @@ void Document_xer::LinkRecords() {
                     activity_by_id.Prefetch(ahead.pred_task_id.value());
                 }
                 RelationshipRecord* rel = relationships[i].get();
+                rel->index = uint32_t(i);
                 if (const auto successor = activity_by_id.Lookup(rel->task_id.value());
                     successor.record) {
                     rel->successor = successor.record;

@@ -68,6 +68,7 @@ void XlsImport::ImportRelationships(const XlsSheet& sheet) {
         // A row naming an activity the workbook lacks is left out alone; the rows after it count.
         if (!predecessor || !successor) continue;
         RelationshipRecord* rel = m_doc.Append(m_doc.relationships);
+        rel->index = uint32_t(m_doc.relationships.size() - 1);
         rel->task_pred_id = s_unsigned_long(uint32_t(m_doc.relationships.size()));
         rel->task_id = successor->task_id;
         rel->pred_task_id = predecessor->task_id;

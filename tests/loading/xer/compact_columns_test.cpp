@@ -5,6 +5,7 @@
 #include "loading/xer/xer_document.h"
 #include "model/calendar_record.h"
 #include "model/document_dump.h"
+#include "model/reference_records.h"
 #include "model/task_record.h"
 #include "test_files.h"
 
@@ -69,6 +70,18 @@ TEST(CompactColumns, ActivityDurationsAndUnitsShowTheirCalendarsHours) {
         EXPECT_EQ(t->GetValue(79), duration);  // the column's value, taken once
     }
     EXPECT_GT(withCalendar, 0u);
+    EXPECT_EQ(doc.Columns().LooseCount(), 0u);
+}
+
+TEST(CompactColumns, RelationshipTypesAndLagsReadFromColumns) {
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromFile(test::Fixture("generated_300.xer")));
+    ASSERT_FALSE(doc.relationships.empty());
+    for (const auto& r : doc.relationships) {
+        EXPECT_TRUE(Shows(r->lag_hr_cnt, r->GetValue(593)));
+        EXPECT_TRUE(Shows(r->pred_type, r->GetValue(631)));
+        EXPECT_EQ(r->GetValue(603), r->GetValue(631));  // both sides, one value
+    }
     EXPECT_EQ(doc.Columns().LooseCount(), 0u);
 }
 
