@@ -39,9 +39,17 @@ class GroupedIndex {
 public:
     template <class Key>
     void Build(const std::vector<RecordPtr<R>>& records, Key ownerId) {
-        m_groups.Reset(records.size());
+        // Owners never outnumber the runs of one owner, and rows of one owner mostly come
+        // together: the table is sized for the runs, often half the rows.
+        std::vector<uint32_t> owners(records.size());
+        size_t runs = 0;
+        for (size_t k = 0; k < records.size(); ++k) {
+            owners[k] = uint32_t(ownerId(*records[k]));
+            if (k == 0 || owners[k] != owners[k - 1]) ++runs;
+        }
+        m_groups.Reset(runs);
         bool added = false;
-        for (const auto& r : records) ++m_groups.Insert(ownerId(*r), added).second;
+        for (const uint32_t owner : owners) ++m_groups.Insert(owner, added).second;
         uint32_t start = 0;
         m_groups.ForEach([&](std::pair<uint32_t, uint32_t>& group) {
             group.first = start;
@@ -49,9 +57,9 @@ public:
             group.second = 0;
         });
         m_items.assign(records.size(), nullptr);
-        for (const auto& r : records) {
-            auto& group = m_groups.Insert(ownerId(*r), added);
-            m_items[group.first + group.second++] = r.get();
+        for (size_t k = 0; k < records.size(); ++k) {
+            auto& group = m_groups.Insert(owners[k], added);
+            m_items[group.first + group.second++] = records[k].get();
         }
     }
     /// The records of one owner in file order; empty when it has none.
