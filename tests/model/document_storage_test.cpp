@@ -53,7 +53,8 @@ TEST(IdIndex, FindsEveryIdAndKeepsTheFirstOfADuplicate) {
                 break;
             }
         }
-        EXPECT_EQ(index.Find(c.first + 1 == c.first + c.step ? c.first - 1 : c.first + 1), nullptr);
+        EXPECT_EQ(index.Find(c.first + 1 == c.first + c.step ? c.first - 1 : c.first + 1),
+                  nullptr);
     }
     IdIndex<Keyed> empty;
     EXPECT_TRUE(empty.empty());
@@ -69,8 +70,7 @@ TEST(LinkList, PlacedListsGrowAndShrinkLikeVectors) {
     // Counted: two, none, three.
     owners[0]->Reserve(2);
     owners[2]->Reserve(3);
-    store.Place(
-        owners, [](LinkList<int> & l) -> auto& { return l; });
+    store.Place(owners, [](LinkList<int>& l) -> auto& { return l; });
     owners[0]->Fill(&items[0]);
     owners[0]->Fill(&items[1]);
     for (int i = 2; i < 5; ++i) owners[2]->Fill(&items[i]);
