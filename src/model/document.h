@@ -184,8 +184,8 @@ public:
     /// Makes the records' link lists at linking, in the arena.
     LinkStore links{arena};
 
-    // Every list is also named in kDocumentLists below, by which a closing document hands its
-    // records over to be destroyed in the background.
+    // Every list is also named in kDocumentLists below: a large document hands its records over
+    // through it when it closes, and a list left out would outlive its records' storage.
     Records<ActivityCodeRecord> activity_codes;
     Records<ActivityCodeTypeRecord> activity_code_types;
     Records<ActivityCodeAssignmentRecord> activity_code_assignments;

@@ -171,7 +171,8 @@ void* RecordArena::Allocate(size_t size, size_t align) {
         // the same limits.
         m_blocks.reserve(m_blocks.size() + 1);  // no failure once the block is had
         void* base = ::operator new(size);
-        m_blocks.insert(m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1, {base, size, true});
+        m_blocks.insert(m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1,
+                        {base, size, true});
         return base;
     }
     uintptr_t at = (reinterpret_cast<uintptr_t>(m_next) + align - 1) & ~uintptr_t(align - 1);
