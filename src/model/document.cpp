@@ -47,8 +47,8 @@ void ReleaseRecords(Records<R>& records) noexcept {
     records.clear();
 }
 
-// From this size on, a closing document's records are destroyed on the background thread: the
-// user would wait milliseconds for them. A smaller one goes at once, as any other object would.
+// From this many bytes of records on, a closing document's are destroyed on the background thread:
+// the user would wait milliseconds for them. Fewer go at once, as any other object would.
 constexpr size_t kCloseInBackground = size_t(8) << 20;
 
 template <class M>
@@ -150,7 +150,7 @@ Document::~Document() {
     // The worker reads the records: it must be gone before any of them is.
     StopPrecompute();
     std::unique_ptr<ClosedDocument> closed;
-    if (arena.BlockBytes() >= kCloseInBackground) {
+    if (arena.MappedBytes() >= kCloseInBackground) {
         try {
             closed = std::make_unique<ClosedDocument>(std::move(arena));
         } catch (const std::bad_alloc&) {

@@ -151,9 +151,10 @@ RecordArena::~RecordArena() {
         if (!b.heap) ::munmap(b.base, b.size);
 }
 
-size_t RecordArena::BlockBytes() const noexcept {
+size_t RecordArena::MappedBytes() const noexcept {
     size_t total = 0;
-    for (const Block& b : m_blocks) total += b.size;
+    for (const Block& b : m_blocks)
+        if (!b.heap) total += b.size;
     return total;
 }
 

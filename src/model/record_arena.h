@@ -66,8 +66,8 @@ public:
     /// Takes over the blocks of another arena: what was made there now lives as long as this one.
     void Adopt(RecordArena&& other);
 
-    /// Bytes of the blocks had so far, mapped and heap.
-    size_t BlockBytes() const noexcept;
+    /// Bytes of the mapped blocks had so far, where the records are (large texts aside).
+    size_t MappedBytes() const noexcept;
 
 private:
     void* Allocate(size_t size, size_t align);

@@ -194,7 +194,7 @@ std::unique_ptr<FilledDocument> LargeDocument(bool complete) {
         EXPECT_FALSE(doc->Finish(false));
     }
     // Well past the size from which a close goes to the background.
-    EXPECT_GE(doc->arena.BlockBytes(), size_t(16) << 20);
+    EXPECT_GE(doc->arena.MappedBytes(), size_t(16) << 20);
     return doc;
 }
 
