@@ -4,6 +4,15 @@ namespace kestrel::document {
 
 ColumnStore::~ColumnStore() = default;
 
+void ColumnStore::TakeContents(Contents& out) noexcept {
+    for (uint32_t i = 0; i < kMaxColumns; ++i) {
+        m_slots[i].column.store(nullptr, std::memory_order_relaxed);
+        out.columns[i] = std::move(m_slots[i].owned);
+    }
+    std::lock_guard lock(m_looseMutex);
+    out.loose.swap(m_loose);
+}
+
 uint32_t ColumnStore::NewColumnNumber() noexcept {
     static std::atomic<uint32_t> next{0};
     const uint32_t number = next.fetch_add(1, std::memory_order_relaxed);

@@ -7,6 +7,7 @@
 //
 //   s_val* v = CompactColumnValue<TaskRecord, DateCell, &TaskRecord::start_date>(
 //       task, &doc.Columns(), &doc.activities, task.index.value());
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
@@ -86,6 +87,18 @@ private:
     struct ColumnBase {
         virtual ~ColumnBase() = default;
     };
+
+public:
+    /// Every value object of a store, taken out of it to be destroyed elsewhere.
+    struct Contents {
+        std::array<std::unique_ptr<ColumnBase>, kMaxColumns> columns;
+        std::map<std::pair<const void*, uint32_t>, std::unique_ptr<s_val>> loose;
+    };
+    /// Moves every value object into `out`; for a closing document, whose values nobody reads any
+    /// more.
+    void TakeContents(Contents& out) noexcept;
+
+private:
     template <class V>
     struct ColumnOf final : ColumnBase {
         std::vector<V> values;

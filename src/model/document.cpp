@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "values/app_settings.h"
@@ -42,12 +45,53 @@ s_date BestProjectDate(const Records<ProjectRecord>& projects, int fieldId, Bett
 /// storage with every other; the others are destroyed as usual.
 template <class R>
 void ReleaseRecords(Records<R>& records) noexcept {
-    if constexpr (requires(const R& r) { r.OwnsNothing(); }) {
+    if constexpr (std::is_trivially_destructible_v<R>) {
+        for (auto& r : records) (void)r.release();
+    } else if constexpr (requires(const R& r) { r.OwnsNothing(); }) {
         for (auto& r : records)
             if (r->OwnsNothing()) (void)r.release();
     }
     records.clear();
 }
+
+// From this many bytes of records on, a closing document's are destroyed on the background thread:
+// the user would wait milliseconds for them. Fewer go at once, as any other object would.
+constexpr size_t kCloseInBackground = size_t(8) << 20;
+
+template <class M>
+struct MemberType;
+template <class C, class T>
+struct MemberType<T C::*> {
+    using type = T;
+};
+template <class Members>
+struct ListsOf;
+template <class... M>
+struct ListsOf<std::tuple<M...>> {
+    using type = std::tuple<typename MemberType<M>::type...>;
+};
+using AllLists = ListsOf<std::remove_const_t<decltype(kDocumentLists)>>::type;
+
+/// What a large document leaves when it closes: its records with the arena that holds them, the
+/// indexes over them and the value objects made from them. Nothing here refers to the rest of
+/// the document, so it may go on the background thread.
+struct ClosedDocument final : Leftovers {
+    explicit ClosedDocument(RecordArena&& records) noexcept : arena(std::move(records)) {}
+    ~ClosedDocument() override {
+        std::apply([](auto&... list) { (ReleaseRecords(list), ...); }, lists);
+    }
+
+    RecordArena arena;  // first: it outlives everything made in it
+    AllLists lists;
+    ColumnStore::Contents columns;
+    decltype(Document::activity_by_id) activity_by_id;
+    decltype(Document::wbs_by_id) wbs_by_id;
+    decltype(Document::activity_code_by_id) activity_code_by_id;
+    decltype(Document::udf_values_by_owner) udf_values_by_owner;
+    decltype(Document::code_assignments_by_activity) code_assignments_by_activity;
+    decltype(Document::code_assignments_by_project) code_assignments_by_project;
+    decltype(Document::code_assignments_by_resource) code_assignments_by_resource;
+};
 
 bool IsEarlier(const s_val& candidate, const s_val& best) {
     if (IsMissing(candidate)) return false;
@@ -112,9 +156,29 @@ Document::Document()
 Document::~Document() {
     // The worker reads the records: it must be gone before any of them is.
     StopPrecompute();
-    // The largest tables go wholesale with the arena, but for records that hold memory.
-    ReleaseRecords(activities);
-    ReleaseRecords(assignments);
+    std::unique_ptr<ClosedDocument> closed;
+    if (arena.MappedBytes() >= kCloseInBackground) {
+        try {
+            closed = std::make_unique<ClosedDocument>(std::move(arena));
+        } catch (const std::bad_alloc&) {
+            // No room for the hand-over: everything goes here.
+        }
+    }
+    if (!closed) {
+        std::apply([this](auto... list) { (ReleaseRecords(this->*list), ...); }, kDocumentLists);
+        return;
+    }
+    closed->lists = std::apply([this](auto... list) { return AllLists(std::move(this->*list)...); },
+                               kDocumentLists);
+    closed->activity_by_id = std::move(activity_by_id);
+    closed->wbs_by_id = std::move(wbs_by_id);
+    closed->activity_code_by_id = std::move(activity_code_by_id);
+    closed->udf_values_by_owner = std::move(udf_values_by_owner);
+    closed->code_assignments_by_activity = std::move(code_assignments_by_activity);
+    closed->code_assignments_by_project = std::move(code_assignments_by_project);
+    closed->code_assignments_by_resource = std::move(code_assignments_by_resource);
+    m_columns.TakeContents(closed->columns);
+    ReleaseLater(std::move(closed));
 }
 
 void Document::BuildIndexes(unsigned threads) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
@@ -192,6 +193,8 @@ public:
     /// Makes the records' link lists at linking, in the arena.
     LinkStore links{arena};
 
+    // Every list is also named in kDocumentLists below: a large document hands its records over
+    // through it when it closes, and a list left out would outlive its records' storage.
     Records<ActivityCodeRecord> activity_codes;
     Records<ActivityCodeTypeRecord> activity_code_types;
     Records<ActivityCodeAssignmentRecord> activity_code_assignments;
@@ -263,5 +266,19 @@ private:
     PrecomputeWorker m_precompute;
     LoadFailure m_loadFailure = LoadFailure::None;
 };
+
+/// Every list of records of a document.
+inline constexpr auto kDocumentLists = std::make_tuple(
+    &Document::activity_codes, &Document::activity_code_types, &Document::activity_code_assignments,
+    &Document::activity_steps, &Document::obs, &Document::wbs, &Document::activities,
+    &Document::projects, &Document::relationships, &Document::resources, &Document::resource_rates,
+    &Document::resource_codes, &Document::resource_code_types, &Document::resource_code_assignments,
+    &Document::resource_roles, &Document::assignments, &Document::shifts, &Document::shift_periods,
+    &Document::calendars, &Document::roles, &Document::role_rates, &Document::role_limits,
+    &Document::currencies, &Document::project_codes, &Document::project_code_types,
+    &Document::project_code_assignments, &Document::udf_types, &Document::udf_values,
+    &Document::memo_types, &Document::activity_memos, &Document::wbs_memos,
+    &Document::resource_curves, &Document::units_of_measure, &Document::activity_feedback,
+    &Document::activity_notes);
 
 }  // namespace kestrel::document

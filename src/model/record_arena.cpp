@@ -10,6 +10,15 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTREL_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_LEAK_CHECK 1
+#endif
+#endif
 
 namespace kestrel::document {
 namespace {
@@ -19,53 +28,103 @@ constexpr size_t kLargestBlock = size_t(64) << 20;
 // Below this an arena is unmapped at once: the hand-over would cost more than it saves.
 constexpr size_t kReleaseInBackground = size_t(32) << 20;
 
-/// Unmaps blocks on a thread of its own. Returning hundreds of megabytes of pages to the kernel
-/// takes tens of milliseconds, which the user would wait for when the next file replaces a
-/// large one. Made on first use and never destroyed, so that an arena freed during exit still
-/// finds it; blocks not yet unmapped at exit go with the process.
-class BackgroundUnmap {
+/// Runs ReleaseLater's work on a thread of its own. Destroying the records of a large document and
+/// returning hundreds of megabytes of pages to the kernel take tens of milliseconds, which the user
+/// would wait for when the next file replaces a large one. Made on first use and never destroyed,
+/// so that something freed during exit still finds it.
+class BackgroundRelease {
 public:
-    static BackgroundUnmap* Get() {
-        static BackgroundUnmap* const instance = Start();
+    static BackgroundRelease* Get() noexcept {
+        static BackgroundRelease* const instance = Start();
         return instance;
     }
-    void Add(std::vector<std::pair<void*, size_t>>&& blocks) {
-        {
+    static bool OnThisThread() noexcept { return t_onThread; }
+
+    /// False when `leftovers` could not be handed over; it is then still the caller's.
+    bool Add(std::unique_ptr<Leftovers>& leftovers) noexcept {
+        try {
             std::lock_guard lock(m_mutex);
-            m_pending.insert(m_pending.end(), blocks.begin(), blocks.end());
+            if (m_stopped) return false;
+            // Strong guarantee (the move cannot throw): a failed push leaves `leftovers` whole.
+            m_pending.push_back(std::move(leftovers));
+        } catch (...) {
+            return false;
         }
         m_wake.notify_one();
+        return true;
     }
 
 private:
-    static BackgroundUnmap* Start() noexcept {
+    static BackgroundRelease* Start() noexcept {
         try {
-            auto* self = new BackgroundUnmap;
-            std::thread([self] { self->Run(); }).detach();
-            return self;
+            auto self = std::make_unique<BackgroundRelease>();
+            std::thread([self = self.get()] { self->Run(); }).detach();
+#ifdef KESTREL_LEAK_CHECK
+            // The leak check at exit sees blocks held by records inside mapped blocks as lost:
+            // whatever is still waiting then is released first, and anything later in place.
+            std::atexit([] {
+                if (BackgroundRelease* release = Get()) release->StopAndWait();
+            });
+#endif
+            return self.release();
         } catch (...) {
-            return nullptr;  // no thread to be had: arenas unmap their blocks themselves
+            return nullptr;  // no thread to be had: everything is released in place
         }
     }
+    [[maybe_unused]] void StopAndWait() {
+        std::unique_lock lock(m_mutex);
+        m_stopped = true;
+        m_idle.wait(lock, [&] { return m_pending.empty() && !m_working; });
+    }
     [[noreturn]] void Run() {
-        std::vector<std::pair<void*, size_t>> blocks;
+        t_onThread = true;
+        std::vector<std::unique_ptr<Leftovers>> batch;
         for (;;) {
             {
                 std::unique_lock lock(m_mutex);
+                m_working = false;
+                if (m_pending.empty()) m_idle.notify_all();
                 m_wake.wait(lock, [&] { return !m_pending.empty(); });
-                blocks.swap(m_pending);
+                batch.swap(m_pending);
+                m_working = true;
             }
-            for (const auto& [base, size] : blocks) ::munmap(base, size);
-            blocks.clear();
+            // In the order they were handed over.
+            for (auto& leftovers : batch) leftovers.reset();
+            batch.clear();
         }
     }
 
+    static thread_local bool t_onThread;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::vector<std::pair<void*, size_t>> m_pending;
+    std::condition_variable m_wake, m_idle;
+    std::vector<std::unique_ptr<Leftovers>> m_pending;
+    bool m_working = false;
+    bool m_stopped = false;
+};
+
+thread_local bool BackgroundRelease::t_onThread = false;
+
+/// Mapped blocks of an arena, unmapped when destroyed.
+struct MappedBlocks final : Leftovers {
+    std::vector<std::pair<void*, size_t>> blocks;
+    ~MappedBlocks() override {
+        for (const auto& [base, size] : blocks) ::munmap(base, size);
+    }
 };
 
 }  // namespace
+
+void ReleaseLater(std::unique_ptr<Leftovers> leftovers) noexcept {
+    if (BackgroundRelease* release = BackgroundRelease::Get()) release->Add(leftovers);
+    leftovers.reset();  // not handed over: released here
+}
+
+RecordArena::RecordArena(RecordArena&& other) noexcept
+    : m_blocks(std::move(other.m_blocks)),
+      m_next(std::exchange(other.m_next, nullptr)),
+      m_end(std::exchange(other.m_end, nullptr)) {
+    other.m_blocks.clear();
+}
 
 RecordArena::~RecordArena() {
     // Large texts came from the heap and go back to it here; only mapped blocks are handed over.
@@ -76,22 +135,27 @@ RecordArena::~RecordArena() {
         else
             total += b.size;
     }
-    if (total >= kReleaseInBackground) {
+    if (total >= kReleaseInBackground && !BackgroundRelease::OnThisThread()) {
         try {
-            if (BackgroundUnmap* unmap = BackgroundUnmap::Get()) {
-                std::vector<std::pair<void*, size_t>> blocks;
-                blocks.reserve(m_blocks.size());
-                for (const Block& b : m_blocks)
-                    if (!b.heap) blocks.emplace_back(b.base, b.size);
-                unmap->Add(std::move(blocks));
-                return;
-            }
-        } catch (...) {
-            // Out of memory for the hand-over: unmapped here instead.
+            auto blocks = std::make_unique<MappedBlocks>();
+            blocks->blocks.reserve(m_blocks.size());
+            for (const Block& b : m_blocks)
+                if (!b.heap) blocks->blocks.emplace_back(b.base, b.size);
+            ReleaseLater(std::move(blocks));
+            return;
+        } catch (const std::bad_alloc&) {
+            // No room for the hand-over: unmapped here instead.
         }
     }
     for (const Block& b : m_blocks)
         if (!b.heap) ::munmap(b.base, b.size);
+}
+
+size_t RecordArena::MappedBytes() const noexcept {
+    size_t total = 0;
+    for (const Block& b : m_blocks)
+        if (!b.heap) total += b.size;
+    return total;
 }
 
 void RecordArena::Adopt(RecordArena&& other) {

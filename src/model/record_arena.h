@@ -25,10 +25,24 @@ struct ArenaDelete {
 template <class R>
 using RecordPtr = std::unique_ptr<R, ArenaDelete>;
 
+/// What is left of something closed, to be destroyed off the user's path (ReleaseLater).
+class Leftovers {
+public:
+    virtual ~Leftovers() = default;
+};
+
+/// Destroys `leftovers` on the background thread that also returns arenas' pages to the system,
+/// after everything handed to it before; here and now when no thread can be had. What it owns must
+/// not refer to anything that may go meanwhile. Leftovers still waiting at exit go with the
+/// process, except under the leak checker, where exit waits for them.
+void ReleaseLater(std::unique_ptr<Leftovers> leftovers) noexcept;
+
 class RecordArena {
 public:
     RecordArena() = default;
     ~RecordArena();
+    /// Takes every block of `other`, which is left empty.
+    RecordArena(RecordArena&& other) noexcept;
     RecordArena(const RecordArena&) = delete;
     RecordArena& operator=(const RecordArena&) = delete;
 
@@ -51,6 +65,9 @@ public:
 
     /// Takes over the blocks of another arena: what was made there now lives as long as this one.
     void Adopt(RecordArena&& other);
+
+    /// Bytes of the mapped blocks had so far, where the records are (large texts aside).
+    size_t MappedBytes() const noexcept;
 
 private:
     void* Allocate(size_t size, size_t align);
