@@ -23,7 +23,7 @@ public:
         m_count = 0;
         m_last = SIZE_MAX;
         size_t slots = 16;
-        while (slots < keys * 2) slots *= 2;  // at most half full: short probe runs
+        while (slots * 3 < keys * 4) slots *= 2;  // at most three quarters full: short probe runs
         m_shift = 64;
         for (size_t s = slots; s > 1; s >>= 1) --m_shift;
         m_slots.assign(slots, Slot{});
@@ -95,7 +95,7 @@ public:
     void Build(const Records& records, Id id) {
         m_count = 0;
         size_t slots = 16;
-        while (slots < records.size() * 2) slots *= 2;  // at most half full: short probe runs
+        while (slots * 3 < records.size() * 4) slots *= 2;  // at most three quarters full
         m_shift = 64;
         for (size_t s = slots; s > 1; s >>= 1) --m_shift;
         m_slots.assign(slots, Slot{});

@@ -609,15 +609,26 @@ bool TakesCalendarFactors(int fieldId) {
 
 }  // namespace
 
+struct TaskRecord::Extras {
+    std::array<std::unique_ptr<TaskBaselineSlot>, 2> slots;
+    std::array<std::unique_ptr<TaskBaselineDates>, 2> dateSlots;
+    std::unique_ptr<TaskWorkbookValues> workbook;
+};
+
 TaskRecord::TaskRecord() = default;
 TaskRecord::~TaskRecord() = default;
 
+TaskRecord::Extras& TaskRecord::EditExtras() {
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+TaskWorkbookValues* TaskRecord::WorkbookValuesIfAny() noexcept {
+    return m_extras ? m_extras->workbook.get() : nullptr;
+}
+
 bool TaskRecord::OwnsNothing() const noexcept {
-    for (const auto& slot : m_slots)
-        if (slot) return false;
-    for (const auto& slot : m_dateSlots)
-        if (slot) return false;
-    if (m_workbook || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
+    if (m_extras || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
         !successors.OwnsNothing() || !steps.OwnsNothing() || !memos.OwnsNothing())
         return false;
     for (const s_string* text :
@@ -627,28 +638,31 @@ bool TaskRecord::OwnsNothing() const noexcept {
 }
 
 TaskBaselineSlot* TaskRecord::BaselineSlot(int slot) noexcept {
-    return slot == 1 || slot == 2 ? m_slots[size_t(slot - 1)].get() : nullptr;
+    if (!m_extras || (slot != 1 && slot != 2)) return nullptr;
+    return m_extras->slots[size_t(slot - 1)].get();
 }
 
 TaskBaselineDates* TaskRecord::BaselineDates(int slot) noexcept {
-    return slot == 3 || slot == 4 ? m_dateSlots[size_t(slot - 3)].get() : nullptr;
+    if (!m_extras || (slot != 3 && slot != 4)) return nullptr;
+    return m_extras->dateSlots[size_t(slot - 3)].get();
 }
 
 TaskBaselineSlot& TaskRecord::EditBaselineSlot(int slot) {
-    auto& block = m_slots[slot == 2 ? 1 : 0];
+    auto& block = EditExtras().slots[slot == 2 ? 1 : 0];
     if (!block) block = std::make_unique<TaskBaselineSlot>();
     return *block;
 }
 
 TaskBaselineDates& TaskRecord::EditBaselineDates(int slot) {
-    auto& block = m_dateSlots[slot == 4 ? 1 : 0];
+    auto& block = EditExtras().dateSlots[slot == 4 ? 1 : 0];
     if (!block) block = std::make_unique<TaskBaselineDates>();
     return *block;
 }
 
 TaskWorkbookValues& TaskRecord::WorkbookValues() {
-    if (!m_workbook) m_workbook = std::make_unique<TaskWorkbookValues>();
-    return *m_workbook;
+    auto& block = EditExtras().workbook;
+    if (!block) block = std::make_unique<TaskWorkbookValues>();
+    return *block;
 }
 
 s_val* TaskRecord::GetValue(int fieldId) {
@@ -933,10 +947,11 @@ void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
 }
 
 void TaskRecord::ClearBaseline(int slot) {
+    if (!m_extras) return;
     if (slot == 1 || slot == 2)
-        m_slots[size_t(slot - 1)].reset();
+        m_extras->slots[size_t(slot - 1)].reset();
     else if (slot == 3 || slot == 4)
-        m_dateSlots[size_t(slot - 3)].reset();
+        m_extras->dateSlots[size_t(slot - 3)].reset();
 }
 
 }  // namespace kestrel::document

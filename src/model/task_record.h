@@ -107,7 +107,7 @@ public:
     TaskBaselineDates& EditBaselineDates(int slot);
     /// The workbook block, made on first use.
     TaskWorkbookValues& WorkbookValues();
-    TaskWorkbookValues* WorkbookValuesIfAny() noexcept { return m_workbook.get(); }
+    TaskWorkbookValues* WorkbookValuesIfAny() noexcept;
 
     // Columns of the file. Ids, dates, numbers, codes and flags sit in compact cells; their value
     // objects come from the document's column store on first read.
@@ -179,9 +179,10 @@ private:
     static const FieldDispatch<TaskRecord>& Dispatch();
     friend struct TaskTexts;
 
-    std::array<std::unique_ptr<TaskBaselineSlot>, 2> m_slots;
-    std::array<std::unique_ptr<TaskBaselineDates>, 2> m_dateSlots;
-    std::unique_ptr<TaskWorkbookValues> m_workbook;
+    // Baselines and workbook values, which most activities lack: one pointer for all of them.
+    struct Extras;
+    Extras& EditExtras();
+    std::unique_ptr<Extras> m_extras;
 };
 
 }  // namespace kestrel::document
