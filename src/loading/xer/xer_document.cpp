@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cwctype>
+#include <malloc.h>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -349,8 +350,12 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     XerParseResult read;
     if (!inParts)
         read = xer_parser::parse(bytes, *this);
-    else
+    else {
         read = ParseInParts(bytes, threads, file);
+        // The parts' scratch lists were freed on the threads that made them, whose heaps keep
+        // the pages: they go back before linking and deriving raise the peak.
+        malloc_trim(0);
+    }
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
     return read.ok;
