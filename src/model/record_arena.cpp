@@ -12,13 +12,7 @@
 #include <thread>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTREL_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTREL_LEAK_CHECK 1
-#endif
-#endif
+#include "platform/leak_check.h"
 
 namespace kestrel::document {
 namespace {

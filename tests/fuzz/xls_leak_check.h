@@ -6,13 +6,7 @@
 
 #include "loading/xls/detail/xls_in_process.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTREL_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTREL_LEAK_CHECK 1
-#endif
-#endif
+#include "platform/leak_check.h"
 #ifdef KESTREL_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif
