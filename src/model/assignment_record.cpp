@@ -71,20 +71,20 @@ s_val* AssignmentColumn(A& r) {
 template <class V, class Make>
 s_val* MadeColumn(A& r, uint32_t column, Make make) {
     Document* doc = r.document;
-    if (doc && doc->Columns().Sealed() && r.index < doc->assignments.size() &&
-        doc->assignments[r.index].get() == &r) {
-        const std::vector<RecordPtr<A>>* list = &doc->assignments;
-        std::vector<V>* values = doc->Columns().Column<V>(column, [list, &make](std::vector<V>& out) {
+    const std::vector<RecordPtr<A>>* list = doc ? &doc->assignments : nullptr;
+    return ColumnOrLooseValue<V>(
+        r, doc ? &doc->Columns() : nullptr, list, r.index, column,
+        [list, &make](std::vector<V>& out) {
             // Filled in place: a text shared with another record must not be copied.
             out.resize(list->size());
             for (size_t k = 0; k < list->size(); ++k)
                 if (const A* record = (*list)[k].get()) make(*record, out[k]);
+        },
+        [&] {
+            V value;
+            make(r, value);
+            return value;
         });
-        if (values && r.index < values->size()) return &(*values)[r.index];
-    }
-    V value;
-    make(r, value);
-    return (doc ? doc->Columns() : ColumnStore::Orphans()).Loose(&r, column, value);
 }
 
 /// A derived value the record works out (a compact cell from `Get`).

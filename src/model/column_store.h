@@ -122,6 +122,20 @@ inline const void* FinishReads(const R& record) noexcept {
     return &record;
 }
 
+/// The value of record `r`, which stands at `row` of `list`, in column `column` of `store` (both
+/// null for a record outside a document): once the store is sealed, from the column, made whole by
+/// `fill(values)` on its first read; before that, made by `one()` again on every read and kept
+/// under the record's address.
+template <class V, class R, class Fill, class One>
+V* ColumnOrLooseValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list, size_t row,
+                      uint32_t column, Fill&& fill, One&& one) {
+    if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
+        std::vector<V>* values = store->template Column<V>(column, fill);
+        if (values && row < values->size()) return &(*values)[row];
+    }
+    return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, one());
+}
+
 /// The value object of a compact member of record `r`, which stands at `row` of `list` in the
 /// document whose store is `store` (both null for a record outside a document).
 /// `Finish`, when given, completes each value object from the record's links (an activity's
@@ -137,8 +151,9 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
         return v;
     };
     static const uint32_t column = ColumnStore::NewColumnNumber();
-    if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
-        std::vector<V>* values = store->template Column<V>(column, [list, &made](std::vector<V>& out) {
+    V* value = ColumnOrLooseValue<V>(
+        r, store, list, row, column,
+        [list, &made](std::vector<V>& out) {
             const size_t rows = list->size();
             out.reserve(rows);
             // One cache miss per record: ask for records a few rows ahead while making this one.
@@ -151,22 +166,18 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
                 }
                 out.push_back(made(*(*list)[k]));
             }
-        });
-        if (values && row < values->size()) {
-            V& value = (*values)[row];
-            // A field written after the load would show its old value here.
-            if constexpr (Finish == nullptr) {
-                assert((r.*Member).Holds(value));
-            } else {
-                // What Finish added was taken once, from the links the record had then; the
-                // number and null mark are still the field's.
-                assert(SameBits(value.as_double(), (r.*Member).as_double()) &&
-                       value.is_null() == (r.*Member).is_null());
-            }
-            return &value;
-        }
+        },
+        [&] { return made(r); });
+    // A field written after the load would show its old value from a column.
+    if constexpr (Finish == nullptr) {
+        assert((r.*Member).Holds(*value));
+    } else {
+        // What Finish added was taken once, from the links the record had then; the number and
+        // null mark are still the field's.
+        assert(SameBits(value->as_double(), (r.*Member).as_double()) &&
+               value->is_null() == (r.*Member).is_null());
     }
-    return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, made(r));
+    return value;
 }
 
 }  // namespace kestrel::document
