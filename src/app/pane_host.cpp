@@ -24,8 +24,8 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK})
         Bind(type, &PaneHost::OnMouse, this);
     Bind(wxEVT_KEY_DOWN, &PaneHost::OnKey, this);
-    SetScrollbar(wxHORIZONTAL, 0, 0, 0);
-    SetScrollbar(wxVERTICAL, 0, 0, 0);
+    SetBar(wxHORIZONTAL, 0, 0);
+    SetBar(wxVERTICAL, 0, 0);
 }
 
 PaneHost::~PaneHost() = default;
@@ -50,27 +50,41 @@ void PaneHost::UpdateScrollRanges() {
         }
         m_scrollX = ClampPosition(m_scrollX, m_rangeX);
         m_scrollY = ClampPosition(m_scrollY, m_rangeY);
-        // wx bars run to range + thumb; a thumb of one pixel keeps positions equal to ours.
-        SetScrollbar(wxHORIZONTAL, m_scrollX, m_rangeX > 0 ? 1 : 0, m_rangeX > 0 ? m_rangeX + 1 : 0);
-        SetScrollbar(wxVERTICAL, m_scrollY, m_rangeY > 0 ? 1 : 0, m_rangeY > 0 ? m_rangeY + 1 : 0);
+        SetBar(wxHORIZONTAL, m_scrollX, m_rangeX);
+        SetBar(wxVERTICAL, m_scrollY, m_rangeY);
         if (GetClientSize() == client) break;
     }
 }
 
+void PaneHost::SetBar(int orientation, int position, int range) {
+    Bar& bar = m_bars[orientation == wxVERTICAL ? 1 : 0];
+    if (bar.position == position && bar.range == range) return;
+    bar = {position, range};
+    // wx bars run to range + thumb; a thumb of one pixel keeps positions equal to ours.
+    SetScrollbar(orientation, position, range > 0 ? 1 : 0, range > 0 ? range + 1 : 0);
+}
+
+void PaneHost::SetBarPosition(int orientation, int position) {
+    Bar& bar = m_bars[orientation == wxVERTICAL ? 1 : 0];
+    if (bar.position == position) return;
+    bar.position = position;
+    SetScrollPos(orientation, position);
+}
+
 void PaneHost::ScrollTo(int x, int y) {
     m_scrollX = ClampPosition(x, m_rangeX);
-    SetScrollPos(wxHORIZONTAL, m_scrollX);
+    SetBarPosition(wxHORIZONTAL, m_scrollX);
     SetVerticalFromSelf(y);
     Refresh(false);
 }
 
 void PaneHost::SetVerticalFromSelf(int y) {
     m_scrollY = ClampPosition(y, m_rangeY);
-    SetScrollPos(wxVERTICAL, m_scrollY);
+    SetBarPosition(wxVERTICAL, m_scrollY);
     if (m_partner && m_partner->m_scrollY != m_scrollY) {
         m_partner->UpdateScrollRanges();
         m_partner->m_scrollY = ClampPosition(m_scrollY, m_partner->m_rangeY);
-        m_partner->SetScrollPos(wxVERTICAL, m_partner->m_scrollY);
+        m_partner->SetBarPosition(wxVERTICAL, m_partner->m_scrollY);
         m_partner->Refresh(false);
     }
 }
@@ -123,7 +137,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
     else pos = event.GetPosition();
     if (horizontal) {
         m_scrollX = ClampPosition(pos, m_rangeX);
-        SetScrollPos(wxHORIZONTAL, m_scrollX);
+        SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
         SetVerticalFromSelf(pos);
     }
@@ -134,7 +148,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
 void PaneHost::OnWheel(wxMouseEvent& event) {
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
         m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), m_rangeX);
-        SetScrollPos(wxHORIZONTAL, m_scrollX);
+        SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
         SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(), m_rangeY));
         if (m_afterInput) m_afterInput();
@@ -173,7 +187,7 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
         const int x = ColumnStep(*m_view, key, m_scrollX);
         if (x != m_scrollX) {
             m_scrollX = ClampPosition(x, m_rangeX);
-            SetScrollPos(wxHORIZONTAL, m_scrollX);
+            SetBarPosition(wxHORIZONTAL, m_scrollX);
         }
     }
     const int selected = SelectedIndex(*m_view);

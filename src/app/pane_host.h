@@ -66,6 +66,10 @@ private:
     void OnKey(wxKeyEvent& event);
     void SetVerticalFromSelf(int y);
     void RepaintLinked();
+    /// Sets a bar only when it changes: setting it queues a new layout and paint of the window,
+    /// and ranges are settled on every paint.
+    void SetBar(int orientation, int position, int range);
+    void SetBarPosition(int orientation, int position);
 
     view::View* m_view = nullptr;
     PaneHost* m_partner = nullptr;
@@ -75,6 +79,10 @@ private:
     int m_rangeX = 0;
     int m_rangeY = 0;
     wxSize m_lastClient;
+    struct Bar {
+        int position = -1, range = -1;
+    };
+    Bar m_bars[2];  // as last set: horizontal, vertical
     std::function<void()> m_afterInput;
     std::wstring m_placeholder;
 };

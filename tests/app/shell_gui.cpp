@@ -428,6 +428,24 @@ TEST_F(PaneHostTest, ScrollsInStepAndClampsToTheContent) {
     EXPECT_GT(table.draws, 0);
 }
 
+TEST_F(PaneHostTest, AnIdlePaneStopsPainting) {
+    // Setting the bars on every paint queued another layout and paint: the idle window painted
+    // without end. The toolkit's own animations (a bar fading) end within a second or so.
+    FixedView table(3000, 20000, L"");
+    PaneHost* pane = frame->GetTablePane();
+    pane->SetView(&table);
+    pane->Refresh();
+    int quietRounds = 0;
+    for (int round = 0; round < 100 && quietRounds < 10; ++round) {
+        const int before = table.draws;
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        quietRounds = table.draws == before ? quietRounds + 1 : 0;
+    }
+    EXPECT_GT(table.draws, 0);
+    EXPECT_EQ(quietRounds, 10) << "still painting after " << table.draws << " paints";
+}
+
 TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
     FixedView table(100, 100, L"Activity ID\tName\nA1000\tStart \u00E9t\u00E9");
     FixedView empty(100, 100, L"");
