@@ -74,11 +74,12 @@ s_val* MadeColumn(A& r, uint32_t column, Make make) {
     const std::vector<RecordPtr<A>>* list = doc ? &doc->assignments : nullptr;
     return ColumnOrLooseValue<V>(
         r, doc ? &doc->Columns() : nullptr, list, r.index, column,
-        [list, &make](std::vector<V>& out) {
+        [list, &make](ColumnValues<V>& out) {
             // Filled in place: a text shared with another record must not be copied.
-            out.resize(list->size());
-            for (size_t k = 0; k < list->size(); ++k)
-                if (const A* record = (*list)[k].get()) make(*record, out[k]);
+            out.MakeChunks(list->size(), [&](size_t begin, size_t end, size_t) {
+                for (size_t k = begin; k < end; ++k)
+                    if (const A* record = (*list)[k].get()) make(*record, out[k]);
+            });
         },
         [&] {
             V value;

@@ -7,6 +7,7 @@
 //
 //   s_val* v = CompactColumnValue<TaskRecord, DateCell, &TaskRecord::start_date>(
 //       task, &doc.Columns(), &doc.activities, task.index.value());
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -14,14 +15,98 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "model/compact_cells.h"
+#include "model/for_chunks.h"
 #include "model/record_arena.h"
 #include "values/s_val.h"
 
 namespace kestrel::document {
+
+/// The value objects of one column, made in place in chunks of rows, one thread each: the fresh
+/// pages of a large column are then taken on all threads at once, and each row's making overlaps.
+template <class V>
+class ColumnValues {
+public:
+    static constexpr size_t kMinChunk = 8192;
+
+    ColumnValues() = default;
+    ~ColumnValues() { Free(); }
+    ColumnValues(const ColumnValues&) = delete;
+    ColumnValues& operator=(const ColumnValues&) = delete;
+
+    size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    V& operator[](size_t row) noexcept { return m_data[row]; }
+    const V& operator[](size_t row) const noexcept { return m_data[row]; }
+
+    /// How many chunks MakeChunks cuts `rows` into.
+    static size_t Chunks(size_t rows) noexcept {
+        return ChunkCount(MachineThreads(), rows, kMinChunk);
+    }
+
+    /// Makes `rows` values, value k as make(k), on several threads.
+    template <class MakeOne>
+    void Make(size_t rows, MakeOne make) {
+        Build(rows, [&](size_t begin, size_t end, size_t, size_t& built) {
+            for (size_t k = begin; k < end; ++k, ++built)
+                ::new (static_cast<void*>(m_data + k)) V(make(k));
+        });
+    }
+
+    /// Makes `rows` blank values, then runs fillChunk(begin, end, chunk) over each chunk of them,
+    /// in Chunks(rows) chunks, which must write disjoint data.
+    template <class FillChunk>
+    void MakeChunks(size_t rows, FillChunk fillChunk) {
+        Build(rows, [&](size_t begin, size_t end, size_t chunk, size_t& built) {
+            std::uninitialized_value_construct(m_data + begin, m_data + end);
+            built = end - begin;
+            fillChunk(begin, end, chunk);
+        });
+    }
+
+private:
+    /// Runs chunk(begin, end, chunk, built) over Chunks(rows) chunks, one thread each; `built`
+    /// counts the values made from `begin`. Once only; when any chunk fails, the column is left
+    /// empty and the failure passed on.
+    template <class Chunk>
+    void Build(size_t rows, Chunk chunk) {
+        assert(!m_data);
+        m_data = static_cast<V*>(::operator new(sizeof(V) * std::max<size_t>(rows, 1),
+                                                std::align_val_t(alignof(V))));
+        m_size = rows;
+        std::vector<std::pair<size_t, size_t>> built(Chunks(rows));  // first row, count made
+        try {
+            ForChunks(
+                MachineThreads(), rows,
+                [&](size_t begin, size_t end, size_t k) {
+                    built[k].first = begin;
+                    chunk(begin, end, k, built[k].second);
+                },
+                kMinChunk);
+        } catch (...) {
+            for (const auto& [begin, count] : built) std::destroy_n(m_data + begin, count);
+            m_size = 0;
+            Free();
+            throw;
+        }
+    }
+
+    void Free() noexcept {
+        if (!m_data) return;
+        std::destroy_n(m_data, m_size);
+        ::operator delete(m_data, std::align_val_t(alignof(V)));
+        m_data = nullptr;
+        m_size = 0;
+    }
+
+    V* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 class ColumnStore {
 public:
@@ -45,7 +130,7 @@ public:
     /// The values of a column, made by `make(values)` on the first call only, from any thread;
     /// null when `column` is out of range.
     template <class V, class Make>
-    std::vector<V>* Column(uint32_t column, Make&& make) {
+    ColumnValues<V>* Column(uint32_t column, Make&& make) {
         if (column >= kMaxColumns) return nullptr;
         Slot& slot = m_slots[column];
         if (ColumnBase* made = slot.column.load(std::memory_order_acquire))
@@ -101,7 +186,7 @@ public:
 private:
     template <class V>
     struct ColumnOf final : ColumnBase {
-        std::vector<V> values;
+        ColumnValues<V> values;
     };
     struct Slot {
         std::once_flag once;
@@ -130,7 +215,7 @@ template <class V, class R, class Fill, class One>
 V* ColumnOrLooseValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list, size_t row,
                       uint32_t column, Fill&& fill, One&& one) {
     if (store && list && row < list->size() && (*list)[row].get() == &r && store->Sealed()) {
-        std::vector<V>* values = store->template Column<V>(column, fill);
+        ColumnValues<V>* values = store->template Column<V>(column, fill);
         if (values && row < values->size()) return &(*values)[row];
     }
     return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, one());
@@ -153,19 +238,19 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
     static const uint32_t column = ColumnStore::NewColumnNumber();
     V* value = ColumnOrLooseValue<V>(
         r, store, list, row, column,
-        [list, &made](std::vector<V>& out) {
+        [list, &made](ColumnValues<V>& out) {
             const size_t rows = list->size();
-            out.reserve(rows);
-            // One cache miss per record: ask for records a few rows ahead while making this one.
-            constexpr size_t kAhead = 16;
-            for (size_t k = 0; k < rows; ++k) {
+            out.Make(rows, [&](size_t k) {
+                // One cache miss per record: ask for records a few rows ahead while making this
+                // one.
+                constexpr size_t kAhead = 16;
                 if (k + kAhead < rows) {
                     const R& ahead = *(*list)[k + kAhead];
                     __builtin_prefetch(&(ahead.*Member));
                     if constexpr (Finish != nullptr) __builtin_prefetch(FinishReads(ahead));
                 }
-                out.push_back(made(*(*list)[k]));
-            }
+                return made(*(*list)[k]);
+            });
         },
         [&] { return made(r); });
     // A field written after the load would show its old value from a column.

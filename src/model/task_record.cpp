@@ -1,5 +1,6 @@
 #include "model/task_record.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
+#include "model/for_chunks.h"
 #include "model/owns_nothing.h"
 #include "model/project_record.h"
 #include "model/reference_records.h"
@@ -303,28 +305,38 @@ struct TaskTexts {
         }
     }
 
-    /// A column of text K: the narrow texts borrow from one pool, wide ones own their text.
+    /// A column of text K: the narrow texts borrow from the pools, wide ones own their text.
     struct Column {
-        std::string pool;
-        std::vector<s_string> values;
+        std::vector<std::string> pools;  // one per chunk of rows
+        ColumnValues<s_string> values;
 
         template <TaskText K>
         void Make(const std::vector<RecordPtr<TaskRecord>>& list) {
-            const size_t rows = list.size();
+            // Each row chases pointers through links and linked records: a large file's column
+            // is joined in chunks on several threads, each into its own pool.
+            pools.resize(ColumnValues<s_string>::Chunks(list.size()));
+            values.MakeChunks(list.size(), [&](size_t begin, size_t end, size_t chunk) {
+                MakeRows<K>(list, begin, end, pools[chunk]);
+            });
+        }
+
+        template <TaskText K>
+        void MakeRows(const std::vector<RecordPtr<TaskRecord>>& list, size_t begin, size_t end,
+                      std::string& pool) {
             constexpr uint64_t kWide = uint64_t(1) << 63, kNull = uint64_t(1) << 62;
             // Where each row's bytes end, with its marks; the pool must be complete before any
             // value borrows from it.
             std::vector<uint64_t> ends;
-            ends.reserve(rows);
+            ends.reserve(end - begin);
             // Room a page is never touched in costs nothing: ask for plenty.
-            pool.reserve(rows * 32);
+            pool.reserve((end - begin) * 32);
             // Each step of the chain from a record to the bytes it joins is a cache miss: ask for
             // each one some rows ahead of its use, the nearer steps nearer.
-            for (size_t k = 0; k < rows; ++k) {
-                if (k + 24 < rows) Prefetch<K>(*list[k + 24], 0);
-                if (k + 16 < rows) Prefetch<K>(*list[k + 16], 1);
-                if (k + 8 < rows) Prefetch<K>(*list[k + 8], 2);
-                if (k + 4 < rows) Prefetch<K>(*list[k + 4], 3);
+            for (size_t k = begin; k < end; ++k) {
+                if (k + 24 < end) Prefetch<K>(*list[k + 24], 0);
+                if (k + 16 < end) Prefetch<K>(*list[k + 16], 1);
+                if (k + 8 < end) Prefetch<K>(*list[k + 8], 2);
+                if (k + 4 < end) Prefetch<K>(*list[k + 4], 3);
                 const TaskRecord& r = *list[k];
                 const size_t start = pool.size();
                 bool narrow;
@@ -342,17 +354,17 @@ struct TaskTexts {
                 if (IsNull(K, r)) marks |= kNull;
                 ends.push_back(uint64_t(pool.size()) | marks);
             }
-            values.resize(rows);
             size_t start = 0;
-            for (size_t k = 0; k < rows; ++k) {
-                const size_t end = size_t(ends[k] & ~(kWide | kNull));
+            for (size_t k = begin; k < end; ++k) {
+                const uint64_t marked = ends[k - begin];
+                const size_t stop = size_t(marked & ~(kWide | kNull));
                 s_string& value = values[k];
-                if (ends[k] & kWide)
+                if (marked & kWide)
                     value = TaskTexts::Make<K>(*list[k]);  // rare: its bytes are not in the pool
-                else if (end > start)
-                    value.borrow_bytes(std::string_view(pool.data() + start, end - start));
-                if (ends[k] & kNull) value.set_null(true);
-                start = end;
+                else if (stop > start)
+                    value.borrow_bytes(std::string_view(pool.data() + start, stop - start));
+                if (marked & kNull) value.set_null(true);
+                start = stop;
             }
         }
     };
@@ -368,14 +380,15 @@ struct TaskTexts {
             const auto& list = doc->activities;
             const size_t row = size_t(uint32_t(r.index.value()));
             if (row < list.size() && list[row].get() == &r) {
-                std::vector<Column>* made =
-                    store->Column<Column>(column, [&list](std::vector<Column>& out) {
+                ColumnValues<Column>* made =
+                    store->Column<Column>(column, [&list](ColumnValues<Column>& out) {
                         // One value, made in place: its texts borrow from its own pool.
-                        out.reserve(1);
-                        out.emplace_back().template Make<K>(list);
+                        out.MakeChunks(1, [&](size_t, size_t, size_t) {
+                            out[0].template Make<K>(list);
+                        });
                     });
-                if (made && !made->empty() && row < made->front().values.size())
-                    return &made->front().values[row];
+                if (made && !made->empty() && row < (*made)[0].values.size())
+                    return &(*made)[0].values[row];
             }
         }
         return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, Make<K>(r));

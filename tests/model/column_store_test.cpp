@@ -208,14 +208,60 @@ TEST(ColumnStore, AColumnIsMadeOnceAndKeepsItsAddresses) {
     ColumnStore store;
     store.Seal();
     int made = 0;
-    const auto make = [&](std::vector<s_date>& out) {
+    const auto make = [&](ColumnValues<s_date>& out) {
         ++made;
-        out.assign(3, s_date(7));
+        out.Make(3, [](size_t) { return s_date(7); });
     };
-    std::vector<s_date>* column = store.Column<s_date>(0, make);
+    ColumnValues<s_date>* column = store.Column<s_date>(0, make);
     EXPECT_EQ(store.Column<s_date>(0, make), column);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(store.Column<s_date>(ColumnStore::kMaxColumns, make), nullptr);
+}
+
+TEST(ColumnStore, ALargeColumnIsMadeInChunksAndAFailedOneLeavesNothing) {
+    // Counts the values alive, so that a value made twice or never destroyed shows.
+    static std::atomic<int> alive{0};
+    struct Counted {
+        explicit Counted(size_t k) : row(k) { alive.fetch_add(1); }
+        Counted(const Counted& other) : row(other.row) { alive.fetch_add(1); }
+        ~Counted() { alive.fetch_sub(1); }
+        size_t row;
+    };
+    constexpr size_t kRows = 100000;  // several chunks on any machine with threads
+    {
+        ColumnValues<Counted> column;
+        column.Make(kRows, [](size_t k) { return Counted(k); });
+        ASSERT_EQ(column.size(), kRows);
+        for (size_t k : {size_t(0), kRows / 2, kRows - 1}) EXPECT_EQ(column[k].row, k);
+        EXPECT_EQ(alive.load(), int(kRows));
+    }
+    EXPECT_EQ(alive.load(), 0);
+    for (size_t failing : {size_t(0), kRows / 3, kRows - 1}) {
+        SCOPED_TRACE(failing);
+        ColumnValues<Counted> column;
+        EXPECT_THROW(column.Make(kRows,
+                                 [&](size_t k) {
+                                     if (k == failing) throw std::bad_alloc();
+                                     return Counted(k);
+                                 }),
+                     std::bad_alloc);
+        EXPECT_TRUE(column.empty());
+        EXPECT_EQ(alive.load(), 0);
+    }
+    // A store whose first making failed makes the column on the next read.
+    ColumnStore store;
+    bool fail = true;
+    const auto make = [&](ColumnValues<s_date>& out) {
+        out.Make(kRows, [&](size_t k) {
+            if (fail && k == kRows / 2) throw std::bad_alloc();
+            return s_date(int64_t(k));
+        });
+    };
+    EXPECT_THROW(store.Column<s_date>(1, make), std::bad_alloc);
+    fail = false;
+    ColumnValues<s_date>* column = store.Column<s_date>(1, make);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ((*column)[kRows - 1].as_int64(), int64_t(kRows - 1));
 }
 
 TEST(ColumnStore, ReadsShowTheFieldAsWritten) {

@@ -20,6 +20,7 @@
 #include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_setters.h"
 #include "loading/xer/xer_values.h"
+#include "model/for_chunks.h"
 #include "values/number_format.h"
 #include "values/s_number.h"
 #include "values/text_convert.h"
@@ -44,46 +45,6 @@ IdIndex<R> IndexBy(const Records<R>& records, Id id) {
 template <class R>
 R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
     return index.Find(id.value());
-}
-
-/// Runs f(begin, end) over [0, count) in one chunk per thread, up to `threads` threads when the
-/// work is large enough to pay for them; chunks must write disjoint data. A thread that cannot be
-/// started leaves its chunk to this one.
-template <class F>
-void ForChunks(unsigned threads, size_t count, F f) {
-    constexpr size_t kMinChunk = 16384;
-    const size_t parts = std::min<size_t>(threads, count / kMinChunk);
-    if (parts <= 1) {
-        f(size_t(0), count);
-        return;
-    }
-    const auto begin = [&](size_t k) { return count * k / parts; };
-    std::vector<std::exception_ptr> failures(parts);
-    std::vector<uint8_t> started(parts);
-    const auto run = [&](size_t k) {
-        try {
-            f(begin(k), begin(k + 1));
-        } catch (...) {
-            failures[k] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        pool.reserve(parts - 1);
-        for (size_t k = 1; k < parts; ++k) {
-            try {
-                pool.emplace_back(run, k);
-                started[k] = 1;
-            } catch (const std::system_error&) {
-                break;  // no more threads: the rest run here
-            }
-        }
-        run(0);
-        for (size_t k = 1; k < parts; ++k)
-            if (!started[k]) run(k);
-    }  // joined here
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
 }
 
 constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
@@ -341,7 +302,7 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
 bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     const auto start = Clock::now();
     unsigned threads = m_parseThreads;
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 0) threads = MachineThreads();
     // A large mapped file is read in parts on one thread too, so that its pages can go as the
     // parts are done.
     const bool inParts = (threads > 1 || file) && bytes.size() >= 2 * m_minPartBytes;
