@@ -135,13 +135,16 @@ public:
         Slot& slot = m_slots[column];
         if (ColumnBase* made = slot.column.load(std::memory_order_acquire))
             return &static_cast<ColumnOf<V>*>(made)->values;
-        std::call_once(slot.once, [&] {
+        // A lock rather than a once flag: a making that fails must leave the column to the next
+        // read, and an exception through a once flag is not dependable everywhere.
+        std::lock_guard lock(slot.making);
+        if (!slot.owned) {
             auto made = std::make_unique<ColumnOf<V>>();
             make(made->values);
             slot.owned = std::move(made);
             slot.column.store(slot.owned.get(), std::memory_order_release);
-        });
-        return &static_cast<ColumnOf<V>*>(slot.column.load(std::memory_order_acquire))->values;
+        }
+        return &static_cast<ColumnOf<V>*>(slot.owned.get())->values;
     }
 
     /// How many value objects Loose holds: none for a document read only once it is complete.
@@ -189,7 +192,7 @@ private:
         ColumnValues<V> values;
     };
     struct Slot {
-        std::once_flag once;
+        std::mutex making;
         std::atomic<ColumnBase*> column{nullptr};
         std::unique_ptr<ColumnBase> owned;
     };
