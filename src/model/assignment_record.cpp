@@ -76,10 +76,14 @@ s_val* MadeColumn(A& r, uint32_t column, Make make) {
         r, doc ? &doc->Columns() : nullptr, list, r.index, column,
         [list, &make](ColumnValues<V>& out) {
             // Filled in place: a text shared with another record must not be copied.
-            out.MakeChunks(list->size(), [&](size_t begin, size_t end, size_t) {
-                for (size_t k = begin; k < end; ++k)
-                    if (const A* record = (*list)[k].get()) make(*record, out[k]);
-            });
+            // Derived values read the record's links: made on several threads.
+            out.MakeChunks(
+                list->size(),
+                [&](size_t begin, size_t end, size_t) {
+                    for (size_t k = begin; k < end; ++k)
+                        if (const A* record = (*list)[k].get()) make(*record, out[k]);
+                },
+                MachineThreads());
         },
         [&] {
             V value;

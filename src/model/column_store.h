@@ -27,8 +27,11 @@
 
 namespace kestrel::document {
 
-/// The value objects of one column, made in place in chunks of rows, one thread each: the fresh
-/// pages of a large column are then taken on all threads at once, and each row's making overlaps.
+/// The value objects of one column, made in place. A column whose rows are costly to make (each
+/// reaching other records) is made in chunks of rows, one thread each: each chunk then takes its
+/// own fresh pages and its rows' cache misses overlap. Cheap columns stay on the calling thread:
+/// while the machine is busy (a closed document being freed) threads can be held up for longer
+/// than such a column takes.
 template <class V>
 class ColumnValues {
 public:
@@ -44,45 +47,52 @@ public:
     V& operator[](size_t row) noexcept { return m_data[row]; }
     const V& operator[](size_t row) const noexcept { return m_data[row]; }
 
-    /// How many chunks MakeChunks cuts `rows` into.
-    static size_t Chunks(size_t rows) noexcept {
-        return ChunkCount(MachineThreads(), rows, kMinChunk);
+    /// How many chunks MakeChunks cuts `rows` into on up to `threads` threads.
+    static size_t Chunks(size_t rows, unsigned threads) noexcept {
+        return ChunkCount(threads, rows, kMinChunk);
     }
 
-    /// Makes `rows` values, value k as make(k), on several threads.
+    /// Makes `rows` values, value k as make(k), on up to `threads` threads.
     template <class MakeOne>
-    void Make(size_t rows, MakeOne make) {
-        Build(rows, [&](size_t begin, size_t end, size_t, size_t& built) {
-            for (size_t k = begin; k < end; ++k, ++built)
-                ::new (static_cast<void*>(m_data + k)) V(make(k));
-        });
+    void Make(size_t rows, MakeOne make, unsigned threads = 1) {
+        Build(
+            rows,
+            [&](size_t begin, size_t end, size_t, size_t& built) {
+                for (size_t k = begin; k < end; ++k, ++built)
+                    ::new (static_cast<void*>(m_data + k)) V(make(k));
+            },
+            threads);
     }
 
     /// Makes `rows` blank values, then runs fillChunk(begin, end, chunk) over each chunk of them,
-    /// in Chunks(rows) chunks, which must write disjoint data.
+    /// in Chunks(rows, threads) chunks, which must write disjoint data.
     template <class FillChunk>
-    void MakeChunks(size_t rows, FillChunk fillChunk) {
-        Build(rows, [&](size_t begin, size_t end, size_t chunk, size_t& built) {
-            std::uninitialized_value_construct(m_data + begin, m_data + end);
-            built = end - begin;
-            fillChunk(begin, end, chunk);
-        });
+    void MakeChunks(size_t rows, FillChunk fillChunk, unsigned threads = 1) {
+        Build(
+            rows,
+            [&](size_t begin, size_t end, size_t chunk, size_t& built) {
+                std::uninitialized_value_construct(m_data + begin, m_data + end);
+                built = end - begin;
+                fillChunk(begin, end, chunk);
+            },
+            threads);
     }
 
 private:
-    /// Runs chunk(begin, end, chunk, built) over Chunks(rows) chunks, one thread each; `built`
-    /// counts the values made from `begin`. Once only; when any chunk fails, the column is left
-    /// empty and the failure passed on.
+    /// Runs chunk(begin, end, chunk, built) over Chunks(rows, threads) chunks, one thread each;
+    /// `built` counts the values made from `begin`. Once only; when any chunk fails, the column
+    /// is left empty and the failure passed on.
     template <class Chunk>
-    void Build(size_t rows, Chunk chunk) {
+    void Build(size_t rows, Chunk chunk, unsigned threads) {
         assert(!m_data);
         m_data = static_cast<V*>(::operator new(sizeof(V) * std::max<size_t>(rows, 1),
                                                 std::align_val_t(alignof(V))));
         m_size = rows;
-        std::vector<std::pair<size_t, size_t>> built(Chunks(rows));  // first row, count made
+        // First row and count made of each chunk.
+        std::vector<std::pair<size_t, size_t>> built(Chunks(rows, threads));
         try {
             ForChunks(
-                MachineThreads(), rows,
+                threads, rows,
                 [&](size_t begin, size_t end, size_t k) {
                     built[k].first = begin;
                     chunk(begin, end, k, built[k].second);
@@ -243,17 +253,23 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
         r, store, list, row, column,
         [list, &made](ColumnValues<V>& out) {
             const size_t rows = list->size();
-            out.Make(rows, [&](size_t k) {
-                // One cache miss per record: ask for records a few rows ahead while making this
-                // one.
-                constexpr size_t kAhead = 16;
-                if (k + kAhead < rows) {
-                    const R& ahead = *(*list)[k + kAhead];
-                    __builtin_prefetch(&(ahead.*Member));
-                    if constexpr (Finish != nullptr) __builtin_prefetch(FinishReads(ahead));
-                }
-                return made(*(*list)[k]);
-            });
+            // A value that Finish completes reads a second line of its record, and more: those
+            // columns are made on several threads.
+            constexpr bool kCostly = Finish != nullptr;
+            out.Make(
+                rows,
+                [&](size_t k) {
+                    // One cache miss per record: ask for records a few rows ahead while making
+                    // this one.
+                    constexpr size_t kAhead = 16;
+                    if (k + kAhead < rows) {
+                        const R& ahead = *(*list)[k + kAhead];
+                        __builtin_prefetch(&(ahead.*Member));
+                        if constexpr (kCostly) __builtin_prefetch(FinishReads(ahead));
+                    }
+                    return made(*(*list)[k]);
+                },
+                kCostly ? MachineThreads() : 1);
         },
         [&] { return made(r); });
     // A field written after the load would show its old value from a column.

@@ -314,10 +314,14 @@ struct TaskTexts {
         void Make(const std::vector<RecordPtr<TaskRecord>>& list) {
             // Each row chases pointers through links and linked records: a large file's column
             // is joined in chunks on several threads, each into its own pool.
-            pools.resize(ColumnValues<s_string>::Chunks(list.size()));
-            values.MakeChunks(list.size(), [&](size_t begin, size_t end, size_t chunk) {
-                MakeRows<K>(list, begin, end, pools[chunk]);
-            });
+            const unsigned threads = MachineThreads();
+            pools.resize(ColumnValues<s_string>::Chunks(list.size(), threads));
+            values.MakeChunks(
+                list.size(),
+                [&](size_t begin, size_t end, size_t chunk) {
+                    MakeRows<K>(list, begin, end, pools[chunk]);
+                },
+                threads);
         }
 
         template <TaskText K>

@@ -227,10 +227,10 @@ TEST(ColumnStore, ALargeColumnIsMadeInChunksAndAFailedOneLeavesNothing) {
         ~Counted() { alive.fetch_sub(1); }
         size_t row;
     };
-    constexpr size_t kRows = 100000;  // several chunks on any machine with threads
+    constexpr size_t kRows = 100000;  // several chunks
     {
         ColumnValues<Counted> column;
-        column.Make(kRows, [](size_t k) { return Counted(k); });
+        column.Make(kRows, [](size_t k) { return Counted(k); }, 4);
         ASSERT_EQ(column.size(), kRows);
         for (size_t k : {size_t(0), kRows / 2, kRows - 1}) EXPECT_EQ(column[k].row, k);
         EXPECT_EQ(alive.load(), int(kRows));
@@ -239,11 +239,13 @@ TEST(ColumnStore, ALargeColumnIsMadeInChunksAndAFailedOneLeavesNothing) {
     for (size_t failing : {size_t(0), kRows / 3, kRows - 1}) {
         SCOPED_TRACE(failing);
         ColumnValues<Counted> column;
-        EXPECT_THROW(column.Make(kRows,
-                                 [&](size_t k) {
-                                     if (k == failing) throw std::bad_alloc();
-                                     return Counted(k);
-                                 }),
+        EXPECT_THROW(column.Make(
+                         kRows,
+                         [&](size_t k) {
+                             if (k == failing) throw std::bad_alloc();
+                             return Counted(k);
+                         },
+                         4),
                      std::bad_alloc);
         EXPECT_TRUE(column.empty());
         EXPECT_EQ(alive.load(), 0);
