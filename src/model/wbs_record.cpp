@@ -16,21 +16,6 @@
 
 namespace kestrel::document {
 
-/// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
-/// below has the date. Every node of a walked tree keeps one, so they are kept compact: cells and
-/// numbers, each array made whole on its first use, and bits for the slots known.
-struct WbsRecord::Subtree {
-    /// The latest date of every date slot, then the earliest.
-    std::unique_ptr<DateCell[]> dates;
-    std::unique_ptr<double[]> sums;
-    uint64_t latestKnown = 0, earliestKnown = 0, sumsKnown = 0;
-    /// Every common roll-up (see RollUpCommon) is known.
-    bool commonKnown = false;
-    /// The dates handed out by MaxOfField and MinOfField, by slot and way, made on the first ask:
-    /// a list, so they never move.
-    std::forward_list<std::pair<uint32_t, s_date>> shown;
-};
-
 /// Walks over WBS trees without recursion: a malformed file can nest nodes thousands deep.
 struct WbsTreeWalk {
     /// Visits the nodes of the subtree below `top` children first, skipping every node (and its
@@ -160,6 +145,9 @@ struct RollupSlots {
     size_t dates = 0, sums = 0;
     /// The sum fields other than baseline ones: what a project or a grouped row asks of a node.
     std::vector<int> commonSums;
+    /// By date index (latest: the slot; earliest: dates + slot), the own date kept in a node's
+    /// subtree roll-ups itself (see Subtree), or -1.
+    std::array<int8_t, 2 * kMaxSlots> ownAt;
 };
 
 const RollupSlots& Slots() {
@@ -179,6 +167,12 @@ const RollupSlots& Slots() {
             t.kinds[id] = uint8_t(kind);
             if (count) t.slots[id] = int16_t((*count)++);
             if (count == &t.sums && !def.IsWbsBaselineField()) t.commonSums.push_back(int(id));
+        }
+        t.ownAt.fill(-1);
+        for (size_t k = 0; k < kOwnDateCount; ++k) {
+            const int16_t slot = t.slots[size_t(kOwnDates[k].fieldId)];
+            if (slot >= 0)
+                t.ownAt[kOwnDates[k].latest ? size_t(slot) : t.dates + size_t(slot)] = int8_t(k);
         }
         return t;
     }();
@@ -207,6 +201,37 @@ T& Entry(std::unique_ptr<T[]>& values, size_t index, size_t size) {
     if (!values) values = std::make_unique<T[]>(size);
     return values[index];
 }
+
+}  // namespace
+
+/// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
+/// below has the date. Every node of a walked tree keeps one, so they are kept compact: cells and
+/// numbers, each array made whole on its first use, and bits for the slots known. The own dates
+/// the way each folds, which every common roll-up (see RollUpCommon) has, sit here themselves.
+struct WbsRecord::Subtree {
+    std::array<DateCell, kOwnDateCount> own;
+    /// The latest date of every date slot, then the earliest (own dates excepted).
+    std::unique_ptr<DateCell[]> dates;
+    std::unique_ptr<double[]> sums;
+    uint64_t latestKnown = 0, earliestKnown = 0, sumsKnown = 0;
+    /// Every common roll-up (see RollUpCommon) is known.
+    bool commonKnown = false;
+    /// The dates handed out by MaxOfField and MinOfField, by slot and way, made on the first ask:
+    /// a list, so they never move.
+    std::forward_list<std::pair<uint32_t, s_date>> shown;
+
+    /// The date at `index` (see RollupSlots::ownAt); only for one known.
+    const DateCell& Date(size_t index) const {
+        const int own = Slots().ownAt[index];
+        return own >= 0 ? this->own[size_t(own)] : dates[index];
+    }
+    DateCell& EditDate(size_t index) {
+        const int own = Slots().ownAt[index];
+        return own >= 0 ? this->own[size_t(own)] : Entry(dates, index, 2 * Slots().dates);
+    }
+};
+
+namespace {
 
 /// The date a value holds, or null when it holds none.
 const s_date* PresentDate(const s_val* value) {
@@ -487,7 +512,6 @@ void WbsRecord::RollUpCommon() {
     // Each node's value of a slot is taken as it is where a walk of that one field left it.
     WbsTreeWalk::PostOrder(*this, common, [&](WbsRecord& n) {
         Subtree& cache = n.SubtreeCache();
-        Entry(cache.dates, 0, 2 * dates);
         Entry(cache.sums, 0, table.sums);
         for (const OwnDateField& f : kOwnDates) {
             const size_t slot = SlotOf(f.fieldId);
@@ -504,9 +528,9 @@ void WbsRecord::RollUpCommon() {
                 if (!child || !child->m_subtree) continue;
                 const Subtree& below = *child->m_subtree;
                 if ((f.latest ? below.latestKnown : below.earliestKnown) & bit)
-                    FoldDate(result, below.dates[index], f.latest);
+                    FoldDate(result, below.Date(index), f.latest);
             }
-            cache.dates[index] = result;
+            cache.EditDate(index) = result;
             known |= bit;
         }
         for (int id : table.commonSums) {
@@ -539,11 +563,11 @@ const DateCell& WbsRecord::SubtreeDate(int fieldId, bool latest) {
     auto known = [&](const WbsRecord& n) -> const DateCell* {
         if (!n.m_subtree) return nullptr;
         const Subtree& c = *n.m_subtree;
-        return ((latest ? c.latestKnown : c.earliestKnown) & bit) ? &c.dates[index] : nullptr;
+        return ((latest ? c.latestKnown : c.earliestKnown) & bit) ? &c.Date(index) : nullptr;
     };
     auto keep = [&](WbsRecord& n, const DateCell& result) {
         Subtree& cache = n.SubtreeCache();
-        Entry(cache.dates, index, 2 * dates) = result;
+        cache.EditDate(index) = result;
         knownBits(cache) |= bit;
     };
     const OwnDateField* own = FindOwnDate(fieldId);
@@ -573,7 +597,7 @@ const DateCell& WbsRecord::SubtreeDate(int fieldId, bool latest) {
     });
     // Held by a walk further up a looped tree: nothing below it was rolled up.
     if (!known(*this)) keep(*this, DateCell());
-    return m_subtree->dates[index];
+    return m_subtree->Date(index);
 }
 
 s_val* WbsRecord::ShownDate(int fieldId, bool latest) {
