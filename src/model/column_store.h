@@ -85,11 +85,10 @@ private:
     template <class Chunk>
     void Build(size_t rows, Chunk chunk, unsigned threads) {
         assert(!m_data);
-        m_data = static_cast<V*>(::operator new(sizeof(V) * std::max<size_t>(rows, 1),
-                                                std::align_val_t(alignof(V))));
-        m_size = rows;
         // First row and count made of each chunk.
         std::vector<std::pair<size_t, size_t>> built(Chunks(rows, threads));
+        m_data = static_cast<V*>(::operator new(sizeof(V) * std::max<size_t>(rows, 1),
+                                                std::align_val_t(alignof(V))));
         try {
             ForChunks(
                 threads, rows,
@@ -100,10 +99,10 @@ private:
                 kMinChunk);
         } catch (...) {
             for (const auto& [begin, count] : built) std::destroy_n(m_data + begin, count);
-            m_size = 0;
-            Free();
+            Free();  // nothing counted as made: frees the block only
             throw;
         }
+        m_size = rows;
     }
 
     void Free() noexcept {
