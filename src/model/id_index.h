@@ -14,6 +14,24 @@
 
 namespace kestrel::document {
 
+/// The size of an open-addressing table of ids: at most three quarters full (short probe runs),
+/// a power of two, and the shift that takes a hash onto its slots.
+struct IdTableSize {
+    size_t slots = 16;
+    unsigned shift = 64;
+
+    explicit IdTableSize(size_t keys) noexcept {
+        while (slots * 3 < keys * 4) slots *= 2;
+        for (size_t s = slots; s > 1; s >>= 1) --shift;
+    }
+};
+
+/// The first slot to try for `id` in a table of 2^(64 - `shift`) slots. Fibonacci hashing spreads
+/// the runs of consecutive ids files are full of.
+inline size_t IdHome(uint32_t id, unsigned shift) noexcept {
+    return size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
 /// An open-addressing table from id to value, for at most the number of keys it was sized for.
 template <class V>
 class FlatIdMap {
@@ -22,11 +40,9 @@ public:
     void Reset(size_t keys) {
         m_count = 0;
         m_last = SIZE_MAX;
-        size_t slots = 16;
-        while (slots * 3 < keys * 4) slots *= 2;  // at most three quarters full: short probe runs
-        m_shift = 64;
-        for (size_t s = slots; s > 1; s >>= 1) --m_shift;
-        m_slots.assign(slots, Slot{});
+        const IdTableSize size(keys);
+        m_shift = size.shift;
+        m_slots.assign(size.slots, Slot{});
     }
     /// The value of `id`, made (value-initialised) when the id is new; `added` tells which.
     V& Insert(uint32_t id, bool& added) {
@@ -67,8 +83,7 @@ private:
     };
     /// The slot of `id`, or the free slot where it would go.
     size_t Probe(uint32_t id) const {
-        // Fibonacci hashing spreads the runs of consecutive ids files are full of.
-        size_t i = size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
+        size_t i = IdHome(id, m_shift);
         const size_t mask = m_slots.size() - 1;
         while (m_slots[i].used && m_slots[i].id != id) i = (i + 1) & mask;
         return i;
@@ -94,11 +109,9 @@ public:
     template <class Records, class Id>
     void Build(const Records& records, Id id) {
         m_count = 0;
-        size_t slots = 16;
-        while (slots * 3 < records.size() * 4) slots *= 2;  // at most three quarters full
-        m_shift = 64;
-        for (size_t s = slots; s > 1; s >>= 1) --m_shift;
-        m_slots.assign(slots, Slot{});
+        const IdTableSize size(records.size());
+        m_shift = size.shift;
+        m_slots.assign(size.slots, Slot{});
         uint32_t position = 0;
         for (const auto& r : records) {
             const uint32_t key = uint32_t(id(*r));
@@ -132,9 +145,7 @@ private:
         uint32_t position = 0;
         R* record = nullptr;  // null: a free slot (records are never null)
     };
-    size_t Home(uint32_t id) const noexcept {
-        return size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
-    }
+    size_t Home(uint32_t id) const noexcept { return IdHome(id, m_shift); }
     size_t Probe(uint32_t id) const noexcept {
         size_t i = Home(id);
         const size_t mask = m_slots.size() - 1;
