@@ -1,19 +1,16 @@
 #include "model/document.h"
 
-#include <atomic>
-#include <exception>
 #include <functional>
 #include <iterator>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "model/for_chunks.h"
 #include "values/app_settings.h"
 #include "values/number_format.h"
 
@@ -212,33 +209,13 @@ void Document::BuildIndexes(unsigned threads) {
     constexpr size_t kBuilds = std::size(builds);
     // Small tables are not worth a thread.
     const size_t records = activities.size() + activity_code_assignments.size() + udf_values.size();
-    if (threads <= 1 || records < 50000) {
-        for (const auto& build : builds) build();
-        return;
-    }
-    std::atomic<size_t> next{0};
-    std::vector<std::exception_ptr> failures(kBuilds);
-    const auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < kBuilds;) {
-            try {
-                builds[k]();
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        pool.reserve(kBuilds - 1);
-        try {
-            for (size_t w = 1; w < std::min<size_t>(threads, kBuilds); ++w) pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads: the ones started and this one build every index.
-        }
-        work();
-    }  // joined here
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    if (records < 50000) threads = 1;
+    ForChunks(
+        threads, kBuilds,
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) builds[k]();
+        },
+        1);
 }
 
 ProjectRecord* Document::FindProject(const s_unsigned_long& id) const {
