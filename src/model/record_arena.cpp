@@ -122,14 +122,9 @@ RecordArena::RecordArena(RecordArena&& other) noexcept
 
 RecordArena::~RecordArena() {
     // Large texts came from the heap and go back to it here; only mapped blocks are handed over.
-    size_t total = 0;
-    for (const Block& b : m_blocks) {
-        if (b.heap)
-            ::operator delete(b.base);
-        else
-            total += b.size;
-    }
-    if (total >= kReleaseInBackground && !BackgroundRelease::OnThisThread()) {
+    for (const Block& b : m_blocks)
+        if (b.heap) ::operator delete(b.base);
+    if (MappedBytes() >= kReleaseInBackground && !BackgroundRelease::OnThisThread()) {
         try {
             auto blocks = std::make_unique<MappedBlocks>();
             blocks->blocks.reserve(m_blocks.size());
