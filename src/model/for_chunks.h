@@ -27,8 +27,9 @@ inline size_t ChunkCount(unsigned threads, size_t count, size_t minChunk) noexce
 /// Runs f(begin, end) or f(begin, end, chunk) over [0, count) in ChunkCount chunks, one thread each,
 /// in chunk order of their ranges; chunks must write disjoint data. A thread that cannot be started
 /// leaves its chunk to this one. The first failure of any chunk is rethrown once all have ended.
+/// Answers how many threads ran the chunks, this one included.
 template <class F>
-void ForChunks(unsigned threads, size_t count, F f, size_t minChunk = 16384) {
+size_t ForChunks(unsigned threads, size_t count, F f, size_t minChunk = 16384) {
     const size_t parts = ChunkCount(threads, count, minChunk);
     const auto begin = [&](size_t k) { return count * k / parts; };
     const auto call = [&](size_t k) {
@@ -39,10 +40,11 @@ void ForChunks(unsigned threads, size_t count, F f, size_t minChunk = 16384) {
     };
     if (parts == 1) {
         call(0);
-        return;
+        return 1;
     }
     std::vector<std::exception_ptr> failures(parts);
     std::vector<uint8_t> started(parts);
+    size_t running = 1;
     const auto run = [&](size_t k) {
         try {
             call(k);
@@ -57,6 +59,7 @@ void ForChunks(unsigned threads, size_t count, F f, size_t minChunk = 16384) {
             try {
                 pool.emplace_back(run, k);
                 started[k] = 1;
+                ++running;
             } catch (const std::system_error&) {
                 break;  // no more threads: the rest run here
             }
@@ -67,6 +70,7 @@ void ForChunks(unsigned threads, size_t count, F f, size_t minChunk = 16384) {
     }  // joined here
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
+    return running;
 }
 
 }  // namespace kestrel::document

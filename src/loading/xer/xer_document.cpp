@@ -1,19 +1,16 @@
 #include "loading/xer/xer_document.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cwctype>
-#include <malloc.h>
-#include <exception>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
@@ -336,7 +333,6 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
 
     threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, split.parts.size())));
     std::atomic<size_t> next{0};
-    std::vector<std::exception_ptr> failures(threads);
     // The file's pages before the first part not yet read are released: the records hold copies.
     std::mutex doneMutex;
     std::vector<uint8_t> done(split.parts.size());
@@ -349,7 +345,9 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
         file->ReleaseBefore(firstUnread < done.size() ? split.parts[firstUnread].rows.data()
                                                       : bytes.data() + bytes.size());
     };
-    const auto work = [&](unsigned worker) {
+    // Each thread takes the next part not yet taken, so that one large table does not hold up
+    // the others; threads that cannot be started leave the parts to those that were.
+    const auto work = [&](size_t, size_t) {
         try {
             for (size_t k; (k = next.fetch_add(1)) < split.parts.size();) {
                 const xer::TextPoolScope texts(sinks[k]->Arena());
@@ -357,23 +355,12 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
                 partDone(k);
             }
         } catch (...) {
-            failures[worker] = std::current_exception();
             next.store(split.parts.size());  // the others stop after their part
+            throw;
         }
     };
-    {
-        std::vector<std::jthread> pool;
-        pool.reserve(threads);
-        try {
-            for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, w);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started and this one read every part.
-        }
-        work(0);
-        m_threadsUsed = unsigned(pool.size()) + 1;
-    }  // joined here: no thread outlives the load
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    // Joined before returning: no thread outlives the load.
+    m_threadsUsed = unsigned(ForChunks(threads, threads, work, 1));
 
     // Joined in file order: the lists are what one thread would have made.
     std::array<size_t, xer::kTableCount + 1> counts{};
