@@ -141,12 +141,14 @@ bool IsEmptyRow(std::string_view fields) {
     return fields.find_first_not_of("\t\r") == std::string_view::npos;
 }
 
+// `set` is the sink's setter of the table (SetterFor), asked once per table; null sends each
+// value to OnValue.
 void ReadRowLine(std::string_view fields, bool hasFields, int table, const std::vector<int>& codes,
-                 size_t usedColumns, std::string& scratch, XerSink& sink) {
+                 size_t usedColumns, XerSetter set, std::string& scratch, XerSink& sink) {
     if (!hasFields || IsEmptyRow(fields)) return;
     void* record = sink.OnRow(table);
     if (!record || usedColumns == 0) return;
-    if (const XerSetter set = sink.SetterFor(table)) {
+    if (set) {
         ForEachField(fields, scratch, [&](size_t i, std::string_view value) {
             if (int code = codes[i]) set(record, code, value);
             return i + 1 < usedColumns;
@@ -202,18 +204,22 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
     });
 
     Block block;
+    XerSetter set = nullptr;
     while (p < end) {
         bool hasFields = false;
         std::string_view fields;
         switch (Marker(NextLine(p, end), hasFields, fields)) {
-            case 'T': ReadTableLine(fields, hasFields, block, scratch, result); break;
+            case 'T':
+                ReadTableLine(fields, hasFields, block, scratch, result);
+                set = block.table > 0 ? sink.SetterFor(block.table) : nullptr;
+                break;
             case 'F':
                 if (block.table > 0 && hasFields) ReadFieldLine(fields, block, scratch);
                 break;
             case 'R':
                 if (block.table > 0)
                     ReadRowLine(fields, hasFields, block.table, block.codes, block.usedColumns,
-                                scratch, sink);
+                                set, scratch, sink);
                 break;
             case 'E': result.ok = true; return result;
             default: break;
@@ -290,12 +296,14 @@ void xer_parser::read_rows(const XerSplit& split, const XerRowPart& part, XerSin
     const XerColumns& columns = split.columns[part.layout];
     const char* p = part.rows.data();
     const char* const end = p + part.rows.size();
+    const XerSetter set = sink.SetterFor(part.table);
     std::string scratch;
     while (p < end) {
         bool hasFields = false;
         std::string_view fields;
         if (Marker(NextLine(p, end), hasFields, fields) == 'R')
-            ReadRowLine(fields, hasFields, part.table, columns.codes, columns.used, scratch, sink);
+            ReadRowLine(fields, hasFields, part.table, columns.codes, columns.used, set, scratch,
+                        sink);
     }
 }
 

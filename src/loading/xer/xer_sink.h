@@ -20,8 +20,9 @@ public:
     virtual void* OnRow(int tableId) = 0;
     /// One value of the row: bytes as in the file (carriage returns removed), code never 0.
     virtual void OnValue(int tableId, void* record, int fieldCode, std::string_view bytes) = 0;
-    /// A function that stores every value of a table as OnValue would, called without a virtual
-    /// call per value; null (the default) sends each value to OnValue.
+    /// A function that stores every value of a table as OnValue would, asked once for each run of
+    /// the table's rows and called without a virtual call per value; null (the default) sends each
+    /// value to OnValue.
     virtual XerSetter SetterFor(int /*tableId*/) { return nullptr; }
 };
 
