@@ -56,7 +56,6 @@ std::string ExtensionOf(const fs::path& path) {
     return tail;
 }
 
-constexpr const char* kHelpPage = "https://kestrel.example/help/windows-en/kestrel-help.htm";
 
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
@@ -78,6 +77,10 @@ wxBitmap FadedArt(const wxBitmap& art) {
 }
 
 }  // namespace
+
+wxString HelpPageAddress() { return "https://kestrel.example/help/windows-en/kestrel-help.htm"; }
+
+wxString SiteAddress() { return "https://kestrel.example/"; }
 
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
@@ -112,6 +115,7 @@ MainFrame::MainFrame()
     BuildRibbon();
     BuildClient();
     BindCommands();
+    BindCustomizeRequest();
     ShowContextPage(kPageActivities);
     m_ribbon->SetActivePage(size_t(kPageActivities));
     UpdateTitle();
@@ -203,7 +207,7 @@ void MainFrame::BuildRibbon() {
     m_ribbon->Realize();
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &MainFrame::OnPageChanging, this);
     // The help button of the tab row opens the help page in the user's browser.
-    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [](wxRibbonBarEvent&) { wxLaunchDefaultBrowser(kHelpPage); });
+    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [](wxRibbonBarEvent&) { wxLaunchDefaultBrowser(HelpPageAddress()); });
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& event) {
         const int page = m_ribbon->GetActivePage();
         const int category = CategoryOfPage(page);
@@ -302,6 +306,7 @@ void MainFrame::BuildClient() {
                                     OpenPath(fs::path(path.ToStdWstring()));
                                 },
                                 [this] { ShowBackstage(false); });
+    BuildBackstagePages();
     m_backstage->Hide();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -343,7 +348,12 @@ void MainFrame::ShowRightPane(bool show) {
 
 void MainFrame::ShowBackstage(bool show) {
     if (show == m_backstage->IsShown()) return;
-    if (show) m_backstage->SetRecentFiles(RecentFiles());
+    if (show) {
+        TakeScreenshot();
+        m_backstage->SetRecentFiles(RecentFiles());
+        RefreshBackstagePages();
+        m_backstage->ShowPage(HasDocument() ? ID_BACKSTAGE_INFO : ID_FILE_RECENT);
+    }
     m_ribbon->Show(!show);
     m_outer->Show(!show);
     m_backstage->Show(show);
