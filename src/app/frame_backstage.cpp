@@ -17,7 +17,7 @@ namespace kestrel::app {
 
 void MainFrame::BuildBackstagePages() {
     wxWindow* parent = m_backstage->GetPageParent();
-    m_infoPage = new dialogs::InfoPage(parent, {HelpPageAddress(), SiteAddress()},
+    m_infoPage = new dialogs::InfoPage(parent, {[this] { ShowHelp(); }, SiteAddress()},
                                        [this] { ShowBackstage(false); });
     m_backstage->AddPage(ID_BACKSTAGE_INFO, m_infoPage);
     dialogs::BaselinesPageHost baselines;

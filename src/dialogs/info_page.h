@@ -17,7 +17,9 @@ class wxStaticText;
 namespace kestrel::dialogs {
 
 struct InfoLinks {
-    wxString help;
+    /// Shows the help page (it is installed with the program).
+    std::function<void()> help;
+    /// The program's web site.
     wxString site;
 };
 
