@@ -3,6 +3,7 @@
 // table pane, the Gantt or spreadsheet pane and the detail pane, and the owner of everything that
 // belongs to the open file (the view set and the model views). The frame asks and the model does
 // the work: a failed open changes nothing on screen.
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/ribbon_def.h"
+#include "dialogs/option_controls.h"
 
 class wxRibbonBar;
 class wxRibbonBarEvent;
@@ -30,7 +32,15 @@ class View;
 class Layout;
 }  // namespace kestrel::view
 
+namespace kestrel::dialogs {
+class BaselinesPage;
+class InfoPage;
+}  // namespace kestrel::dialogs
+
 namespace kestrel::app {
+
+/// The program's web site, named on the File page.
+wxString SiteAddress();
 
 class Backstage;
 class PaneHost;
@@ -43,13 +53,21 @@ public:
 
     /// The open road of every entry (File page, recent list, command line, drop): checks the
     /// file, loads it aside, and only once it has loaded replaces the open document and its views.
-    /// False after message 213 naming the path; the previous document stays on screen.
+    /// False after message 213 naming the path and the reason when it is known; the previous
+    /// document stays on screen. A file cut short opens with a message that says so.
     bool OpenPath(const std::filesystem::path& path);
 
     /// How messages reach the user; tests replace the message box by a recorder.
     using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
-    void ShowMessage(int messageId, const std::wstring& argument = {});
+    /// The message with its argument, and the text of `reasonId` on a line of its own when given.
+    void ShowMessage(int messageId, const std::wstring& argument = {}, int reasonId = 0);
+
+    /// Opens the help page installed with the program in the desktop's browser; a message when
+    /// it is missing or no browser starts. Tests replace the browser by a recorder.
+    void ShowHelp();
+    using BrowserLauncher = std::function<bool(const wxString& url)>;
+    void SetBrowserLauncher(BrowserLauncher launcher) { m_browser = std::move(launcher); }
 
     /// Selects a ribbon page as a click on its tab does (0 opens the backstage).
     void SelectPage(int page);
@@ -95,6 +113,23 @@ public:
 
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();
+
+    // Options and the File page's pages.
+    /// Runs the options sheet on `page` (a dialogs::OptionsPageIndex); after OK stores the
+    /// settings file, gives the chosen code page to the open file and shows every change at once.
+    void ShowOptionsDialog(int page);
+    /// The ribbon's request to customise it: the options, on the date format when `param` is 0.
+    void OnRibbonCustomize(int param);
+    /// Stands in for the system's file dialog of the options and the File page's pages (tests).
+    void SetFileChooser(dialogs::FileChooser chooser);
+    /// A layout file copied into the user's layouts: its layout joins the lists and combos.
+    void AddImportedLayout(const std::string& path);
+    /// A custom layout file deleted: the layout read from exactly that path leaves them.
+    void RemoveLayout(const std::string& path);
+    /// Remembered layout changes forgotten: every layout back as its files have it.
+    void ResetLayouts();
+    dialogs::InfoPage* GetInfoPage() const noexcept { return m_infoPage; }
+    dialogs::BaselinesPage* GetBaselinesPage() const noexcept { return m_baselinesPage; }
 
     /// The recent-file list the File page shows and every successful open extends (borrowed).
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
@@ -148,6 +183,14 @@ private:
     void OnCopy();
     void ResyncDetail();
 
+    void BindCustomizeRequest();
+    void ShowChangedSettings();
+    dialogs::MessageSink PageMessages();
+    void BuildBackstagePages();
+    void RefreshBackstagePages();
+    void TakeScreenshot();
+    void OnBaselineChanged(int slot);
+
     void OnPageChanging(wxRibbonBarEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -166,6 +209,10 @@ private:
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     Backstage* m_backstage = nullptr;
+    dialogs::InfoPage* m_infoPage = nullptr;
+    dialogs::BaselinesPage* m_baselinesPage = nullptr;
+    wxBitmap m_screenshot;  // the window when the File page last opened
+    dialogs::FileChooser m_fileChooser;
     std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
     int m_buttonBarCount = 0;
 
@@ -179,6 +226,7 @@ private:
     unsigned m_generation = 0;  // counts opens, so a late report of an old worker is ignored
     bool m_workerDone = true;
     MessageSink m_messageSink;
+    BrowserLauncher m_browser;
     wxFileHistory* m_history = nullptr;
 };
 
