@@ -221,29 +221,40 @@ bool WithList(Document& d, int tableId, F&& f) {
 template <class List>
 using RecordOf = typename List::value_type::element_type;
 
-/// The records of one row part, made in an arena of its own on a parsing thread. Records not yet
-/// handed to the document are destroyed with it.
+/// The records of one row part, made in an arena of its own on a parsing thread, side by side in
+/// one run sized from the part's row lines. Records not yet handed to the document are destroyed
+/// with it.
 class PartSink : public XerSink {
 public:
-    PartSink(Document& doc, int tableId) : m_table(tableId) {
-        WithList(doc, tableId, [&](auto& list) {
+    PartSink(Document& doc, const XerRowPart& part) : m_table(part.table), m_room(part.rowLines) {
+        WithList(doc, m_table, [&](auto& list) {
             using R = RecordOf<std::remove_reference_t<decltype(list)>>;
-            m_make = [](RecordArena& arena) -> void* { return arena.New<R>().release(); };
-            m_destroy = [](void* record) { static_cast<R*>(record)->~R(); };
+            m_newRun = [](RecordArena& arena, size_t count) -> void* {
+                return arena.NewRun<R>(count);
+            };
+            m_make = [](void* run, size_t k) -> void* { return ::new (static_cast<R*>(run) + k) R(); };
+            m_destroy = [](void* run, size_t count) { std::destroy_n(static_cast<R*>(run), count); };
         });
     }
     ~PartSink() override {
-        for (void* r : m_records)
-            if (r) m_destroy(r);
+        for (const Run& run : m_runs) m_destroy(run.base, run.made);
     }
     PartSink(const PartSink&) = delete;
     PartSink& operator=(const PartSink&) = delete;
 
     void OnHeaderField(int, std::string_view) override {}
     void* OnRow(int) override {
-        m_records.push_back(nullptr);  // room first: a record made always has its owner
-        m_records.back() = m_make(m_arena);
-        return m_records.back();
+        if (m_runs.empty() || m_runs.back().made == m_room) {
+            // The part's row lines bound its records: a second run is never needed, but costs
+            // nothing to allow.
+            m_runs.reserve(m_runs.size() + 1);
+            m_runs.push_back({m_newRun(m_arena, std::max<size_t>(m_room, 1)), 0});
+            m_room = std::max<size_t>(m_room, 1);
+        }
+        Run& run = m_runs.back();
+        void* record = m_make(run.base, run.made);
+        ++run.made;
+        return record;
     }
     void OnValue(int tableId, void* record, int code, std::string_view bytes) override {
         SetXerValue(tableId, record, code, bytes);
@@ -252,23 +263,34 @@ public:
 
     int Table() const noexcept { return m_table; }
     RecordArena& Arena() noexcept { return m_arena; }
-    size_t Count() const noexcept { return m_records.size(); }
+    size_t Count() const noexcept {
+        size_t count = 0;
+        for (const Run& run : m_runs) count += run.made;
+        return count;
+    }
     /// Gives the document the arena, then appends the records to its list, which has room for
     /// them: a failure leaves every record with one owner.
     template <class List>
     void MoveInto(List& list, RecordArena& arena) {
         using R = RecordOf<List>;
         arena.Adopt(std::move(m_arena));
-        for (void* r : m_records) list.emplace_back(static_cast<R*>(r));
-        m_records.clear();
+        for (const Run& run : m_runs)
+            for (size_t k = 0; k < run.made; ++k) list.emplace_back(static_cast<R*>(run.base) + k);
+        m_runs.clear();
     }
 
 private:
+    struct Run {
+        void* base;
+        size_t made;
+    };
     RecordArena m_arena;  // first: it outlives the records' destructors
-    std::vector<void*> m_records;
+    std::vector<Run> m_runs;
     int m_table;
-    void* (*m_make)(RecordArena&) = nullptr;
-    void (*m_destroy)(void*) = nullptr;
+    size_t m_room;
+    void* (*m_newRun)(RecordArena&, size_t) = nullptr;
+    void* (*m_make)(void* run, size_t k) = nullptr;
+    void (*m_destroy)(void* run, size_t count) = nullptr;
 };
 
 }  // namespace
@@ -329,7 +351,7 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     std::vector<std::unique_ptr<PartSink>> sinks;
     sinks.reserve(split.parts.size());
     for (const XerRowPart& part : split.parts)
-        sinks.push_back(std::make_unique<PartSink>(*this, part.table));
+        sinks.push_back(std::make_unique<PartSink>(*this, part));
 
     threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, split.parts.size())));
     std::atomic<size_t> next{0};
