@@ -45,6 +45,8 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
 }
 
 constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
+// The largest part a parse cuts a file into.
+constexpr size_t kMaxPartBytes = size_t(8) << 20;
 // How far ahead of its use a lookup's slot is asked for.
 constexpr size_t kPrefetchAhead = 16;
 
@@ -327,6 +329,7 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     const bool inParts = (threads > 1 || file) && bytes.size() >= 2 * m_minPartBytes;
     m_threadsUsed = 1;
     const xer::TextPoolScope texts(arena);  // header and one-thread rows; each part has its own
+    ReportProgress({LoadProgress::Phase::Parsing, 0, bytes.size()});
     XerParseResult read;
     if (!inParts)
         read = xer_parser::parse(bytes, *this);
@@ -339,13 +342,16 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
     m_endsEarly = read.endsEarly;
+    if (read.ok) ReportProgress({LoadProgress::Phase::Parsing, bytes.size(), bytes.size()});
     return read.ok;
 }
 
 XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads,
                                           MappedFile* file) {
-    // Several parts per thread, so that one large table does not leave the others idle.
-    const size_t partBytes = std::max(m_minPartBytes, bytes.size() / (size_t(threads) * 4));
+    // Several parts per thread, so that one large table does not leave the others idle, and none
+    // so large that progress and a cancel wait long for it.
+    const size_t partBytes =
+        std::max(m_minPartBytes, std::min(bytes.size() / (size_t(threads) * 4), kMaxPartBytes));
     XerSplit split = xer_parser::split(bytes, *this, partBytes);
     if (!split.result.ok) return std::move(split.result);  // the document is discarded
 
@@ -360,19 +366,25 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     std::mutex doneMutex;
     std::vector<uint8_t> done(split.parts.size());
     size_t firstUnread = 0;
+    uint64_t bytesDone = 0;
     const auto partDone = [&](size_t k) {
-        if (!file) return;
-        std::lock_guard lock(doneMutex);
-        done[k] = 1;
-        while (firstUnread < done.size() && done[firstUnread]) ++firstUnread;
-        file->ReleaseBefore(firstUnread < done.size() ? split.parts[firstUnread].rows.data()
-                                                      : bytes.data() + bytes.size());
+        {
+            std::lock_guard lock(doneMutex);
+            bytesDone += split.parts[k].rows.size();
+            done[k] = 1;
+            while (firstUnread < done.size() && done[firstUnread]) ++firstUnread;
+            if (file)
+                file->ReleaseBefore(firstUnread < done.size()
+                                        ? split.parts[firstUnread].rows.data()
+                                        : bytes.data() + bytes.size());
+        }
+        ReportProgress({LoadProgress::Phase::Parsing, bytesDone, bytes.size()});
     };
     // Each thread takes the next part not yet taken, so that one large table does not hold up
     // the others; threads that cannot be started leave the parts to those that were.
     const auto work = [&](size_t, size_t) {
         try {
-            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();) {
+            for (size_t k; (k = next.fetch_add(1)) < split.parts.size() && !LoadCancelled();) {
                 const xer::TextPoolScope texts(sinks[k]->Arena());
                 xer_parser::read_rows(split, split.parts[k], *sinks[k]);
                 partDone(k);
@@ -384,6 +396,7 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     };
     // Joined before returning: no thread outlives the load.
     m_threadsUsed = unsigned(ForChunks(threads, threads, work, 1));
+    if (LoadCancelled()) throw LoadCancelledSignal();
 
     // Joined in file order: the lists are what one thread would have made.
     std::array<size_t, xer::kTableCount + 1> counts{};
@@ -482,18 +495,27 @@ void Document_xer::OnValue(int tableId, void* record, int code, std::string_view
 XerSetter Document_xer::SetterFor(int tableId) { return SetterOf(tableId); }
 
 void Document_xer::FinishLoad() {
+    // Told as steps: indexes, links and the five derivations.
+    constexpr uint64_t kSteps = 7;
+    uint64_t stepsDone = 0;
+    const auto stepDone = [&] {
+        ReportProgress({LoadProgress::Phase::Linking, ++stepsDone, kSteps});
+    };
+    ReportProgress({LoadProgress::Phase::Linking, 0, kSteps});
     auto start = Clock::now();
     BuildIndexes(m_threadsUsed);
+    stepDone();
     LinkRecords();
     SetWorkTableSpans(*this);
     m_times.link = SecondsSince(start);
+    stepDone();
 
     // One clock reading between steps: five in all, whatever the size of the file.
     const auto deriveStart = Clock::now();
-    auto step = [last = deriveStart](double& seconds) mutable {
-        const auto now = Clock::now();
-        seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
+    auto step = [last = deriveStart, &stepDone](double& seconds) mutable {
+        seconds = std::chrono::duration<double>(Clock::now() - last).count();
+        stepDone();
+        last = Clock::now();
     };
     for (auto& t : activities) t->DeriveAfterXerLoad();
     step(m_times.deriveActivities);
