@@ -57,11 +57,8 @@ platform::LanguageStore ConfigLanguageStore() {
         return code.ToStdWstring();
     };
     store.write = [](const std::wstring& code) {
-        wxConfigBase* config = wxConfigBase::Get(false);
-        if (!config) return false;
-        // The failure is told by the page in the user's language, not by the toolkit's own box.
-        wxLogNull quiet;
-        return config->Write("/Language", wxString(code)) && config->Flush();
+        auto* app = dynamic_cast<KestrelApp*>(wxTheApp);
+        return app && app->StoreLanguage(wxString(code));
     };
     return store;
 }
@@ -112,6 +109,19 @@ void KestrelApp::SaveConfiguration() {
     const fs::path file = ConfigurationFile();
     if (!m_configWritable || file.empty()) return;
     if (!WriteConfig(*config, file) && m_frame) m_frame->ShowMessage(kConfigNotSaved, file.wstring());
+}
+
+bool KestrelApp::StoreLanguage(const wxString& code) {
+    auto* config = dynamic_cast<wxFileConfig*>(wxConfigBase::Get(false));
+    const fs::path file = ConfigurationFile();
+    if (!config || !m_configWritable || file.empty()) return false;
+    wxString previous;
+    const bool had = config->Read("/Language", &previous);
+    if (config->Write("/Language", code) && WriteConfig(*config, file)) return true;
+    // Not kept: the close must not write it later either.
+    if (had) config->Write("/Language", previous);
+    else config->DeleteEntry("/Language");
+    return false;
 }
 
 bool KestrelApp::Start(const wxString& file) {

@@ -39,6 +39,9 @@ public:
     void SaveConfiguration();
     /// The path of kestrel.conf; empty without a configuration folder.
     std::filesystem::path ConfigurationFile() const;
+    /// Sets the interface language and writes kestrel.conf at once; false, and the language as
+    /// it was, when the file could not be written (or was not read, so writing would lose it).
+    bool StoreLanguage(const wxString& code);
 
 private:
     wxDocManager* m_docManager = nullptr;
