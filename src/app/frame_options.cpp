@@ -21,7 +21,6 @@
 namespace kestrel::app {
 namespace {
 
-constexpr int kSettingsNotSavedMessage = 3196;
 constexpr int kCustomizeText = 3193;
 
 // The data category that shows a layout type's tables.
