@@ -128,12 +128,9 @@ bool KestrelApp::Start(const wxString& file) {
         pane->SetDropTarget(new FileDrop(*this));
     SetTopWindow(m_frame);
     m_frame->Show();
-    // Said once the window shows, in the language the configuration named when it could say.
-    if (configProblem != 0) {
-        MainFrame* frame = m_frame;
-        const std::wstring path = ConfigurationFile().wstring();
-        frame->CallAfter([frame, configProblem, path] { frame->ShowMessage(configProblem, path); });
-    }
+    // Said once the window shows and before a file is opened, in the language the configuration
+    // named when it could say.
+    if (configProblem != 0) m_frame->ShowMessage(configProblem, ConfigurationFile().wstring());
     // Written as the window closes, while its messages can still show.
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         SaveConfiguration();
