@@ -269,6 +269,7 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
     Block block;
     bool columnsChanged = true;
     const char* partStart = nullptr;
+    size_t rowLines = 0;
     const auto closePart = [&](const char* at) {
         if (!partStart) return;
         if (columnsChanged) {
@@ -276,8 +277,9 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
             columnsChanged = false;
         }
         split.parts.push_back({block.table, split.columns.size() - 1,
-                               std::string_view(partStart, size_t(at - partStart))});
+                               std::string_view(partStart, size_t(at - partStart)), rowLines});
         partStart = nullptr;
+        rowLines = 0;
     };
     const char* const rowsEnd = WithoutCutLine(p, end);
     while (p < rowsEnd) {
@@ -304,6 +306,7 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
                 break;
             case 'R':
                 if (block.table > 0 && !partStart) partStart = lineStart;
+                if (partStart) ++rowLines;
                 if (partStart && size_t(p - partStart) >= partBytes) closePart(p);
                 break;
             case 'E': return split;
