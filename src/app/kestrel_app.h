@@ -48,7 +48,6 @@ private:
     KestrelDoc* m_document = nullptr;
     MainFrame* m_frame = nullptr;
     wxString m_fileToOpen;
-    bool m_configWritable = false;
 };
 
 /// The interface language: the configuration's "Language" value, "ENU" when absent.
