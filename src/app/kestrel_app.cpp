@@ -56,8 +56,15 @@ platform::LanguageStore ConfigLanguageStore() {
         return code.ToStdWstring();
     };
     store.write = [](const std::wstring& code) {
-        auto* app = dynamic_cast<KestrelApp*>(wxTheApp);
-        return app && app->StoreLanguage(wxString(code));
+        auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false));
+        if (!config || !config->Writable()) return false;
+        wxString previous;
+        const bool had = config->Read("/Language", &previous);
+        if (config->Write("/Language", wxString(code)) && config->Flush()) return true;
+        // Not kept: the close must not write it later either.
+        if (had) config->Write("/Language", previous);
+        else config->DeleteEntry("/Language");
+        return false;
     };
     return store;
 }
@@ -100,19 +107,6 @@ void KestrelApp::SaveConfiguration() {
     }
     if (config->Writable() && !config->Flush() && m_frame)
         m_frame->ShowMessage(kConfigNotSaved, config->File().wstring());
-}
-
-bool KestrelApp::StoreLanguage(const wxString& code) {
-    auto* config = dynamic_cast<wxFileConfig*>(wxConfigBase::Get(false));
-    const fs::path file = ConfigurationFile();
-    if (!config || !m_configWritable || file.empty()) return false;
-    wxString previous;
-    const bool had = config->Read("/Language", &previous);
-    if (config->Write("/Language", code) && WriteConfig(*config, file)) return true;
-    // Not kept: the close must not write it later either.
-    if (had) config->Write("/Language", previous);
-    else config->DeleteEntry("/Language");
-    return false;
 }
 
 bool KestrelApp::Start(const wxString& file) {

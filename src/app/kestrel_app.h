@@ -39,9 +39,6 @@ public:
     void SaveConfiguration();
     /// The path of kestrel.conf; empty without a configuration folder.
     std::filesystem::path ConfigurationFile() const;
-    /// Sets the interface language and writes kestrel.conf at once; false, and the language as
-    /// it was, when the file could not be written (or was not read, so writing would lose it).
-    bool StoreLanguage(const wxString& code);
 
 private:
     wxDocManager* m_docManager = nullptr;
@@ -52,8 +49,9 @@ private:
 
 /// The interface language: the configuration's "Language" value, "ENU" when absent.
 wxString ReadLanguageCode();
-/// The configuration's "Language" value as the language page reads and writes it; a write is on
-/// disk when it reports success.
+/// The configuration's "Language" value as the language page reads and writes it. A write is on
+/// disk when it reports success; one that is not leaves the value as it was (and writes nothing
+/// over a file that could not be read).
 platform::LanguageStore ConfigLanguageStore();
 
 }  // namespace kestrel::app

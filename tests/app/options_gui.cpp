@@ -573,18 +573,20 @@ TEST_F(OptionsTest, TheRibbonsCustomiseRequestOpensTheDateFormatPage) {
 }
 
 TEST_F(OptionsTest, ALanguageThatCannotBeSavedIsSaidSo) {
-    // The configuration folder's place is taken by a file: nothing can be written there.
-    const test::TempFolder folder("language_blocked");
-    test::WriteFile(folder.path() / "blocker", "");
-    const std::string own = getenv("XDG_CONFIG_HOME");
-    setenv("XDG_CONFIG_HOME", (folder.path() / "blocker").c_str(), 1);
+    // A folder stands where the configuration file goes: nothing can replace it.
+    const fs::path file = g_shell->home / "config" / "kestrel" / "kestrel.conf";
+    const fs::path aside = g_shell->home / "kestrel.conf.aside";
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    fs::create_directories(file);
     ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLanguagePage);
         auto* page = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
         Choose(page->Language(), "French");
         Press(sheet.FindWindow(wxID_OK));
     }));
-    setenv("XDG_CONFIG_HOME", own.c_str(), 1);
+    fs::remove_all(file);
+    if (fs::exists(aside)) fs::rename(aside, file);
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 3197);  // and not 281: the language did not change
     EXPECT_FALSE(ConfigLanguageStore().read());   // nor will the close write it
