@@ -113,15 +113,16 @@ int main(int argc, char** argv) {
     std::map<const ProjectUpdate*, size_t> editsByProject;
     for (int i = 2; i < argc; ++i) {
         const std::string edit = argv[i];
-        const size_t colon = edit.find(':'), equals = edit.find('=', colon == std::string::npos ? 0 : colon);
+        const size_t colon = edit.find(':'),
+                     equals = edit.find('=', colon == std::string::npos ? 0 : colon);
         if (colon == std::string::npos || equals == std::string::npos) {
             refused.push_back({edit, "not ACTIVITY_ID:XER_COLUMN=TEXT"});
             continue;
         }
         const auto found = byCode.find(platform::DecodeUtf8(edit.substr(0, colon)));
         TaskRecord* task = found == byCode.end() ? nullptr : found->second;
-        const FieldDef* field = doc.fields->FindByXerName(FieldTable::Activity,
-                                                          edit.substr(colon + 1, equals - colon - 1));
+        const FieldDef* field = doc.fields->FindByXerName(
+            FieldTable::Activity, edit.substr(colon + 1, equals - colon - 1));
         std::string why;
         if (!task) {
             why = "no activity of that id";
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
     watch.Restart();
     std::vector<Error> reimportErrors;
     for (const auto& project : updates.Projects())
-        if (!project->ImportWorkbook()) reimportErrors.push_back({kMessageImportFailed, project->GetProjectName()});
+        if (!project->ImportWorkbook())
+            reimportErrors.push_back({kMessageImportFailed, project->GetProjectName()});
     const double reimportSeconds = watch.Seconds();
 
     std::printf("{\n  \"file\": %s,\n  \"mode_on\": %s,\n", Json(Path(file)).c_str(),
@@ -165,10 +167,12 @@ int main(int argc, char** argv) {
         for (const auto& a : p.ActivityUpdates()) values += a->workbook.Size();
         for (const auto& a : p.AssignmentUpdates()) values += a->workbook.Size();
         const auto edits = editsByProject.find(&p);
-        std::printf("    {\"name\": %s, \"workbook\": %s, \"edits_saved\": %zu, \"workbook_values\": %zu}%s\n",
-                    Json(p.GetProjectName()).c_str(), Json(Path(p.GetWorkbookPath())).c_str(),
-                    edits == editsByProject.end() ? size_t(0) : edits->second, values,
-                    i + 1 < updates.Projects().size() ? "," : "");
+        std::printf(
+            "    {\"name\": %s, \"workbook\": %s, \"edits_saved\": %zu, \"workbook_values\": "
+            "%zu}%s\n",
+            Json(p.GetProjectName()).c_str(), Json(Path(p.GetWorkbookPath())).c_str(),
+            edits == editsByProject.end() ? size_t(0) : edits->second, values,
+            i + 1 < updates.Projects().size() ? "," : "");
     }
     std::printf("  ],\n  \"refused_edits\": [");
     for (size_t i = 0; i < refused.size(); ++i)
@@ -181,10 +185,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < failures.size(); ++i)
         std::printf("%s{\"message\": %d, \"project\": %s}", i ? ", " : "", failures[i].messageId,
                     Json(failures[i].detail).c_str());
-    std::printf("],\n  \"seconds\": {\"load\": %.4f, \"enter_mode\": %.4f, \"edits\": %.4f, "
-                "\"save\": %.4f, \"reimport\": %.4f, \"update_total\": %.4f},\n",
-                loadSeconds, enterSeconds, editSeconds, saveSeconds, reimportSeconds,
-                enterSeconds + editSeconds + saveSeconds + reimportSeconds);
+    std::printf(
+        "],\n  \"seconds\": {\"load\": %.4f, \"enter_mode\": %.4f, \"edits\": %.4f, "
+        "\"save\": %.4f, \"reimport\": %.4f, \"update_total\": %.4f},\n",
+        loadSeconds, enterSeconds, editSeconds, saveSeconds, reimportSeconds,
+        enterSeconds + editSeconds + saveSeconds + reimportSeconds);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return refused.empty() && failures.empty() ? 0 : 2;
 }

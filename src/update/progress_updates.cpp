@@ -1,7 +1,11 @@
 #include "update/progress_updates.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 
 #include "model/document.h"
 #include "update/update_workbook.h"
@@ -34,19 +38,24 @@ bool CarriedByWorkbook(const FieldCatalog& catalog, FieldTable table, const Fiel
     const bool status = table == FieldTable::Activity && id == 123 && kind == 9;
     if (!status && kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 8) return false;
     // The import finds a column's field by its name: the first entry of that name must be this.
-    return !entry.XerNameView().empty() && catalog.FindByXerName(table, entry.XerNameView()) == &entry;
+    return !entry.XerNameView().empty() &&
+           catalog.FindByXerName(table, entry.XerNameView()) == &entry;
 }
 
-/// Reads a whole file; false when it cannot be opened (a file that opens but cannot be read
-/// gives what was read).
+/// Reads a whole file; false when it cannot be opened. Something that opens but is no regular
+/// file (a folder, a pipe that would block) reads as empty.
 bool ReadLayoutBytes(const fs::path& file, std::string& out) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && out.size() < kMaxLayoutFileBytes)
-        out.append(buffer, n);
-    std::fclose(f);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[65536];
+        ssize_t n = 0;
+        while (out.size() < kMaxLayoutFileBytes &&
+               ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0) out.append(buffer, size_t(n));
+    }
+    ::close(fd);
     return true;
 }
 
@@ -57,7 +66,9 @@ s_string TextValue(const std::wstring& text) {
 }
 
 /// A value's text, empty for a missing id (whose number would show as 0).
-std::wstring ShownText(const s_val& value) { return value.is_null() ? std::wstring() : value.to_string(); }
+std::wstring ShownText(const s_val& value) {
+    return value.is_null() ? std::wstring() : value.to_string();
+}
 
 s_activity_status StatusOf(const s_val& value) {
     return s_activity_status(value.as_long(), value.is_null());
@@ -122,9 +133,8 @@ AssignmentUpdate::AssignmentUpdate(s_string activityId, s_string resourceId, s_s
       m_costAccountId(std::move(costAccountId)),
       m_status(status) {}
 
-std::unique_ptr<AssignmentUpdate> AssignmentUpdate::Create(s_string activityId,
-                                                           s_string resourceId, s_string roleId,
-                                                           s_string costAccountId,
+std::unique_ptr<AssignmentUpdate> AssignmentUpdate::Create(s_string activityId, s_string resourceId,
+                                                           s_string roleId, s_string costAccountId,
                                                            s_activity_status status) {
     return std::make_unique<AssignmentUpdate>(std::move(activityId), std::move(resourceId),
                                               std::move(roleId), std::move(costAccountId), status);
@@ -190,10 +200,10 @@ ActivityUpdate& ProjectUpdate::AddActivity(std::unique_ptr<ActivityUpdate> recor
 AssignmentUpdate& ProjectUpdate::AddAssignment(std::unique_ptr<AssignmentUpdate> record) {
     m_assignments.push_back(std::move(record));
     AssignmentUpdate& added = *m_assignments.back();
-    m_assignmentIndex.emplace(detail::AssignmentKey{added.GetActivityId().text(),
-                                                    added.GetResourceId().text(),
-                                                    added.GetRoleId().text()},
-                              m_assignments.size() - 1);
+    m_assignmentIndex.emplace(
+        detail::AssignmentKey{added.GetActivityId().text(), added.GetResourceId().text(),
+                              added.GetRoleId().text()},
+        m_assignments.size() - 1);
     return added;
 }
 
@@ -258,7 +268,8 @@ ProgressUpdates::ProgressUpdates(Document& owner) : m_owner(owner) {}
 ProgressUpdates::~ProgressUpdates() = default;
 
 ProgressUpdates& ProgressUpdates::Of(Document& document) {
-    if (!document.progress_updates) document.progress_updates = std::make_unique<ProgressUpdates>(document);
+    if (!document.progress_updates)
+        document.progress_updates = std::make_unique<ProgressUpdates>(document);
     return static_cast<ProgressUpdates&>(*document.progress_updates);
 }
 
@@ -297,9 +308,9 @@ void ProgressUpdates::LoadEditableColumns(FieldTable table) {
     loaded = false;
     columns.clear();
     if (m_documentPath.empty() || !m_owner.fields) return;
-    const fs::path file = m_documentPath.parent_path() /
-                          (m_documentPath.stem().native() +
-                           (activity ? "_activity.plf" : "_assignment.plf"));
+    const fs::path file =
+        m_documentPath.parent_path() /
+        (m_documentPath.stem().native() + (activity ? "_activity.plf" : "_assignment.plf"));
     std::string bytes;
     if (!ReadLayoutBytes(file, bytes)) return;  // no file: every progress field is editable
     loaded = true;
@@ -325,9 +336,8 @@ void ProgressUpdates::LoadEditableColumns(FieldTable table) {
 
 bool ProgressUpdates::IsActivityColumnOffered(uint32_t fieldId) const {
     if (!IsActivityCandidate(fieldId)) return false;
-    return !m_activityColumnsLoaded ||
-           std::find(m_activityColumns.begin(), m_activityColumns.end(), fieldId) !=
-               m_activityColumns.end();
+    return !m_activityColumnsLoaded || std::find(m_activityColumns.begin(), m_activityColumns.end(),
+                                                 fieldId) != m_activityColumns.end();
 }
 
 bool ProgressUpdates::IsAssignmentColumnOffered(uint32_t fieldId) const {
@@ -343,7 +353,8 @@ void ProgressUpdates::CollectEditableFields() {
     if (!m_owner.fields) return;
     const FieldCatalog& catalog = *m_owner.fields;
     for (const FieldDef& f : catalog.Fields(FieldTable::Activity))
-        if (IsActivityColumnOffered(f.FieldId()) && CarriedByWorkbook(catalog, FieldTable::Activity, f))
+        if (IsActivityColumnOffered(f.FieldId()) &&
+            CarriedByWorkbook(catalog, FieldTable::Activity, f))
             m_editableActivity.insert(f.FieldId());
     for (const FieldDef& f : catalog.Fields(FieldTable::Assignment))
         if (IsAssignmentColumnOffered(f.FieldId()) &&

@@ -139,12 +139,16 @@ inline TextRef KeyText(const std::wstring& text) noexcept { return std::wstring_
 struct TextKeyHash {
     using is_transparent = void;
     template <class T>
-    size_t operator()(const T& text) const noexcept { return TextRefHash()(KeyText(text)); }
+    size_t operator()(const T& text) const noexcept {
+        return TextRefHash()(KeyText(text));
+    }
 };
 struct TextKeyEqual {
     using is_transparent = void;
     template <class A, class B>
-    bool operator()(const A& a, const B& b) const noexcept { return KeyText(a) == KeyText(b); }
+    bool operator()(const A& a, const B& b) const noexcept {
+        return KeyText(a) == KeyText(b);
+    }
 };
 struct AssignmentKey {
     std::wstring activity, resource, role;

@@ -25,7 +25,8 @@ bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& poli
     return RunWithRetries(policy, [&] {
         // No O_CREAT: an empty file made here would pass for a workbook that cannot be read.
         const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TryOutcome::Failed : TryOutcome::Busy;
+        if (fd < 0)
+            return errno == ENOENT || errno == ENOTDIR ? TryOutcome::Failed : TryOutcome::Busy;
         // Another instance holding the workbook keeps its advisory lock for as long as it has it.
         const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         ::close(fd);

@@ -30,7 +30,8 @@ WorkbookState Probe(const fs::path& path) {
 fs::path SetAside(const fs::path& file) {
     std::error_code ec;
     for (int n = 1; n < 100; ++n) {
-        const std::string mark = n == 1 ? " (unreadable)" : " (unreadable " + std::to_string(n) + ")";
+        const std::string mark =
+            n == 1 ? " (unreadable)" : " (unreadable " + std::to_string(n) + ")";
         const fs::path aside = file.parent_path() / (file.stem().native() + mark + ".xls");
         if (fs::exists(aside, ec)) continue;
         fs::rename(file, aside, ec);
@@ -77,7 +78,8 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
             entry.exported.push_back(path);
         }
         reachedImport = true;
-        if (!project->ImportWorkbook()) entry.errors.push_back(ProjectError(kMessageImportFailed, *project));
+        if (!project->ImportWorkbook())
+            entry.errors.push_back(ProjectError(kMessageImportFailed, *project));
     }
     if (!reachedImport) updates.SetModeOn(false);
     return entry;
@@ -105,7 +107,8 @@ std::vector<Error> DiscardAllProgressUpdates(ProgressUpdates& updates) {
     std::vector<Error> errors;
     for (const auto& project : updates.Projects()) project->ClearRecords();
     for (const auto& project : updates.Projects())
-        if (!project->ImportWorkbook()) errors.push_back(ProjectError(kMessageImportFailed, *project));
+        if (!project->ImportWorkbook())
+            errors.push_back(ProjectError(kMessageImportFailed, *project));
     return errors;
 }
 

@@ -16,12 +16,12 @@ namespace kestrel::document {
 
 class ProgressUpdates;
 
-inline constexpr int kMessageSaveFailed = 361;       ///< names the project
+inline constexpr int kMessageSaveFailed = 361;  ///< names the project
 inline constexpr int kMessageUpdatesSaved = 362;
 inline constexpr int kMessageConfirmDiscardAll = 363;
 inline constexpr int kMessageFolderFailed = 364;
-inline constexpr int kMessageExportFailed = 365;     ///< names the project
-inline constexpr int kMessageImportFailed = 366;     ///< names the project
+inline constexpr int kMessageExportFailed = 365;  ///< names the project
+inline constexpr int kMessageImportFailed = 366;  ///< names the project
 
 struct ModeEntry {
     /// Workbooks written anew: missing ones, and unreadable ones (kept aside first).

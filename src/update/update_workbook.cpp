@@ -36,9 +36,12 @@ bool IsPercentFormat(std::wstring_view format) {
     bool quoted = false;
     for (size_t i = 0; i < format.size(); ++i) {
         const wchar_t c = format[i];
-        if (c == L'"') quoted = !quoted;
-        else if (c == L'\\') ++i;  // the next character stands for itself
-        else if (c == L'%' && !quoted) return true;
+        if (c == L'"')
+            quoted = !quoted;
+        else if (c == L'\\')
+            ++i;  // the next character stands for itself
+        else if (c == L'%' && !quoted)
+            return true;
     }
     return false;
 }
@@ -110,7 +113,8 @@ bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::
     return RunWithRetries(policy, [&] {
         if (book.OpenFromFile(path)) return TryOutcome::Done;
         const XlsKit::CompoundFile::Failure why = book.LastStorageFailure();
-        return why == XlsKit::CompoundFile::Failure::Busy || why == XlsKit::CompoundFile::Failure::Io
+        return why == XlsKit::CompoundFile::Failure::Busy ||
+                       why == XlsKit::CompoundFile::Failure::Io
                    ? TryOutcome::Busy
                    : TryOutcome::Failed;
     });
@@ -119,7 +123,8 @@ bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::
 void SetCellText(XlsKit::Cell& cell, std::wstring_view text) {
     if (FitsEightBits(text)) {
         std::string narrow(text.size(), '\0');
-        for (size_t i = 0; i < text.size(); ++i) narrow[i] = char(static_cast<unsigned char>(text[i]));
+        for (size_t i = 0; i < text.size(); ++i)
+            narrow[i] = char(static_cast<unsigned char>(text[i]));
         cell.SetNarrowText(narrow);
     } else {
         cell.SetWideText(std::wstring(text).c_str());
@@ -169,8 +174,8 @@ HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catal
         if (!entry) continue;  // "delete_record_flag" and columns of other tools
         const XlsKit::Cell* title = sheet.GetCell(1, c);
         const std::wstring titleText = title ? title->GetWideText() : std::wstring();
-        const bool value = !titleText.empty() && titleText.rfind(L"(*)", 0) != 0 &&
-                           IsValueField(entry->FieldId());
+        const bool value =
+            !titleText.empty() && titleText.rfind(L"(*)", 0) != 0 && IsValueField(entry->FieldId());
         auto [at, added] = map.try_emplace(entry->FieldId(), Column{c, value});
         if (!added && value && !at->second.value) at->second = Column{c, true};
     }

@@ -31,8 +31,9 @@ void WriteSheetHeader(XlsKit::Sheet& sheet, const HeaderColumns& columns, uint32
 }
 
 HeaderColumns TaskColumns(const ProgressUpdates& updates, const FieldCatalog& catalog) {
-    HeaderColumns columns = {
-        {L"task_code", L"Activity ID"}, {L"status_code", L"Activity Status"}, {L"wbs_id", L"WBS Code"}};
+    HeaderColumns columns = {{L"task_code", L"Activity ID"},
+                             {L"status_code", L"Activity Status"},
+                             {L"wbs_id", L"WBS Code"}};
     for (const FieldDef& f : catalog.Fields(FieldTable::Activity)) {
         const uint32_t id = f.FieldId();
         if (id >= 600000 || !updates.IsActivityColumnOffered(id)) continue;

@@ -39,9 +39,12 @@ ValuePtr CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
     const bool text = in.type == CellInput::Type::Text;
     if (in.type == CellInput::Type::None) return nullptr;
     switch (kind) {
-        case 1: return ValuePtr(new s_int(text ? LeadingInteger(in.text) : TruncateToInt32(in.number)));
+        case 1:
+            return ValuePtr(new s_int(text ? LeadingInteger(in.text) : TruncateToInt32(in.number)));
         case 2: return ValuePtr(new s_double(text ? ParseDouble(in.text) : in.number));
-        case 3: return ValuePtr(new s_string(TextValue(text ? in.text : update_sheet::NumberText(in.number))));
+        case 3:
+            return ValuePtr(
+                new s_string(TextValue(text ? in.text : update_sheet::NumberText(in.number))));
         case 6: {
             std::optional<int64_t> seconds;
             if (text)
@@ -62,7 +65,8 @@ ValuePtr CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
             return status.value() != 0 ? ValuePtr(new s_activity_status(status)) : nullptr;
         }
         case 26:
-            return text ? ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text)))) : nullptr;
+            return text ? ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text))))
+                        : nullptr;
         default: return nullptr;
     }
 }
@@ -103,7 +107,8 @@ public:
             }
             read.insert(record);
             for (const auto& [fieldId, column] : header)
-                if (column.value) ReadActivityCell(*record, sheet.GetCell(r, column.index), fieldId);
+                if (column.value)
+                    ReadActivityCell(*record, sheet.GetCell(r, column.index), fieldId);
         }
         return true;
     }
@@ -121,12 +126,14 @@ public:
             if (activity.empty()) continue;
             const std::wstring resource = text(r, 645);
             const std::wstring role = m_roles.Resolve(activity, resource, text(r, 648));
-            AssignmentUpdate* record = m_project.FindAssignment(
-                {std::wstring_view(activity), std::wstring_view(resource), std::wstring_view(role)});
+            AssignmentUpdate* record =
+                m_project.FindAssignment({std::wstring_view(activity), std::wstring_view(resource),
+                                          std::wstring_view(role)});
             if (record && read.count(record)) continue;
             if (!record) {
                 record = &m_project.AddAssignment(AssignmentUpdate::Create(
-                    TextValue(activity), TextValue(resource), TextValue(role), TextValue(text(r, 646)),
+                    TextValue(activity), TextValue(resource), TextValue(role),
+                    TextValue(text(r, 646)),
                     StatusCell(m_cells.Read(sheet.GetCell(r, header.at(643).index)))));
             }
             read.insert(record);
@@ -161,7 +168,8 @@ private:
         if (!m_activitiesIndexed) {
             m_activitiesIndexed = true;
             for (auto& task : m_project.GetDocument().activities)
-                if (task->project && task->project->proj_id.value() == m_project.GetProjectId().value())
+                if (task->project &&
+                    task->project->proj_id.value() == m_project.GetProjectId().value())
                     m_activities.emplace(task->task_code.view(), task.get());
         }
         const auto it = m_activities.find(code);

@@ -75,7 +75,8 @@ public:
             rows;
         auto text = [&](int32_t r, uint32_t field) {
             const auto it = header.find(field);
-            return it == header.end() ? std::wstring() : m_cells.KeyText(sheet.GetCell(r, it->second.index));
+            return it == header.end() ? std::wstring()
+                                      : m_cells.KeyText(sheet.GetCell(r, it->second.index));
         };
         if (header.count(642) && header.count(645)) {
             for (int32_t r = 2; r < sheet.RowCount(); ++r) {
@@ -86,8 +87,8 @@ public:
         }
         int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
         for (const auto& record : m_project.AssignmentUpdates()) {
-            const AssignmentKeyRef key{record->GetActivityId().view(), record->GetResourceId().view(),
-                                       record->GetRoleId().view()};
+            const AssignmentKeyRef key{record->GetActivityId().view(),
+                                       record->GetResourceId().view(), record->GetRoleId().view()};
             const auto found = rows.find(key);
             int32_t row = 0;
             if (found != rows.end()) {
@@ -103,11 +104,14 @@ public:
                     {648, record->GetRoleId().text()},
                     {646, record->GetCostAccountId().text()}};
                 for (const auto& [field, value] : keys)
-                    if (!value.empty() && !Put(sheet, row, header.at(field).index, value)) return false;
-                rows.emplace(detail::AssignmentKey{key.activity.str(), key.resource.str(), key.role.str()},
-                             row);
+                    if (!value.empty() && !Put(sheet, row, header.at(field).index, value))
+                        return false;
+                rows.emplace(
+                    detail::AssignmentKey{key.activity.str(), key.resource.str(), key.role.str()},
+                    row);
             }
-            if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Assignment)) return false;
+            if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Assignment))
+                return false;
         }
         return true;
     }
@@ -126,15 +130,17 @@ private:
         return true;
     }
 
-    bool WriteEdits(XlsKit::Sheet& sheet, HeaderMap& header, int32_t row, const FieldValueMap& edits,
-                    FieldTable table) {
+    bool WriteEdits(XlsKit::Sheet& sheet, HeaderMap& header, int32_t row,
+                    const FieldValueMap& edits, FieldTable table) {
         for (const auto& [fieldId, value] : edits) {
-            const FieldDef* entry = table == FieldTable::Activity ? m_catalog.FindActivityField(fieldId)
-                                                                  : m_catalog.FindAssignmentField(fieldId);
+            const FieldDef* entry = table == FieldTable::Activity
+                                        ? m_catalog.FindActivityField(fieldId)
+                                        : m_catalog.FindAssignmentField(fieldId);
             const int32_t column = ValueColumn(sheet, header, fieldId, entry);
             if (column < 0) return false;
             const uint32_t kind = entry ? entry->ValueKind() : 3;
-            if (!Put(sheet, row, column, FormatUpdateCellText(value ? *value : s_val::null_value(), kind)))
+            if (!Put(sheet, row, column,
+                     FormatUpdateCellText(value ? *value : s_val::null_value(), kind)))
                 return false;
         }
         return true;
@@ -143,7 +149,8 @@ private:
     /// The value column of the field, added after the last column when the sheet has none (a
     /// user field of assignments, or a field made editable after the workbook was written);
     /// -1 when the field cannot have one.
-    int32_t ValueColumn(XlsKit::Sheet& sheet, HeaderMap& header, uint32_t fieldId, const FieldDef* entry) {
+    int32_t ValueColumn(XlsKit::Sheet& sheet, HeaderMap& header, uint32_t fieldId,
+                        const FieldDef* entry) {
         const auto it = header.find(fieldId);
         if (it != header.end() && it->second.value) return it->second.index;
         if (!update_sheet::IsValueField(fieldId) || !entry || entry->XerNameView().empty()) {
@@ -158,7 +165,8 @@ private:
                 Fail("the sheet has no room for another column");
                 return -1;
             }
-            SetCellText(*cell, r == 0 ? ToWide(entry->XerNameView()) : update_sheet::ColumnTitle(*entry));
+            SetCellText(*cell,
+                        r == 0 ? ToWide(entry->XerNameView()) : update_sheet::ColumnTitle(*entry));
             cell->xf = *m_headerXf;
         }
         header[fieldId] = update_sheet::Column{column, true};

@@ -22,13 +22,15 @@ Document_xer& Schedule() {
         auto* d = new Document_xer();
         d->LoadFromText(
             "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t10\tP1\n"
-            "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+            "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_"
+            "name\n"
             "%R\t100\t10\t\tY\tP1\tTower\n"
             "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\n%R\t1\tENG1\n"
             "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\tstatus_code\n"
             "%R\t1000\t10\t100\tA1000\tTK_NotStart\n%R\t1010\t10\t100\tA1010\tTK_Active\n"
             "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\n%R\t5001\t1000\t10\t1\n"
-            "%T\tUDFTYPE\n%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\tlogical_data_type\n"
+            "%T\tUDFTYPE\n%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\tlogical_data_"
+            "type\n"
             "%R\t902\tTASKRSRC\trsrc_note\tCrew note\tFT_TEXT\n%E\n");
         ProgressUpdates::Of(*d).Setup(*d, "/nonexistent/plan.xer");
         return d;
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!book.LoadWorkbookStream(data, size)) return 0;
     // Far grids read slowly and are the workbook library's own target.
     for (size_t i = 0; i < book.SheetCount(); ++i)
-        if (int64_t(book.GetSheet(i)->RowCount()) * book.GetSheet(i)->ColumnCount() > (1 << 20)) return 0;
+        if (int64_t(book.GetSheet(i)->RowCount()) * book.GetSheet(i)->ColumnCount() > (1 << 20))
+            return 0;
     const bool imported = project.ReadWorkbookRows(book);
     TaskRecord* task = doc.activities[1].get();
     updates.SetActivityValue(task, 162, s_percent(45));

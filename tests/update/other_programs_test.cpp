@@ -39,13 +39,14 @@ for sheet in book.sheets():
 
 bool HaveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
-/// Converts a workbook with LibreOffice (headless, a profile of its own) into `format` ("xls" or
-/// "csv") in `out`; true when it wrote the file.
-bool ConvertWithLibreOffice(const std::filesystem::path& in, const std::filesystem::path& out,
-                            const std::string& format) {
+/// Converts a workbook with LibreOffice (headless, with its profile in `work`) into `format`
+/// ("xls" or "csv") in `out`; true when it wrote the file.
+bool ConvertWithLibreOffice(const std::filesystem::path& work, const std::filesystem::path& in,
+                            const std::filesystem::path& out, const std::string& format) {
     const std::string command = "timeout 180 soffice -env:UserInstallation=file://" +
-                                (out / "profile").string() + " --headless --convert-to " + format +
-                                " --outdir '" + out.string() + "' '" + in.string() + "' >/dev/null 2>&1";
+                                (work / "profile").string() + " --headless --convert-to " + format +
+                                " --outdir '" + out.string() + "' '" + in.string() +
+                                "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0 &&
            std::filesystem::exists(out / (in.stem().string() + "." + format));
 }
@@ -171,7 +172,8 @@ void ExpectForeignValues(Scene& scene, bool formulas) {
     EXPECT_EQ(value(u.FindActivityValue(*scene.Task(L"A1010"), 54)).as_int64(),
               s_date(2024, 3, 5, 8, 0).seconds());
     EXPECT_EQ(value(u.FindActivityValue(*scene.Task(L"A1010"), 123)).as_long(), 1);
-    EXPECT_EQ(text("A1010", 100900), L"\u0412\u044b\u043f\u043e\u043b\u043d\u0435\u043d\u043e \u20ac");
+    EXPECT_EQ(text("A1010", 100900),
+              L"\u0412\u044b\u043f\u043e\u043b\u043d\u0435\u043d\u043e \u20ac");
     EXPECT_EQ(text("A1010", 100903), L"3.25");
     EXPECT_EQ(text("A1000", 162), L"12%");
     EXPECT_EQ(value(u.FindActivityValue(*scene.Task(L"A1000"), 123)).as_long(), 2);
@@ -197,7 +199,8 @@ void ExpectWriteBackKeepsTheRest(Scene& scene, const std::filesystem::path& path
     const std::string oldRow = "'A1000'|'In Progress'|''|'12'|''|''|''\n";
     const size_t at = expected.find(oldRow);
     ASSERT_NE(at, std::string::npos) << before;
-    expected.replace(at, oldRow.size(), "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
+    expected.replace(at, oldRow.size(),
+                     "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
     EXPECT_EQ(RunPython(folder, kReaderScript, path), expected);
     const ProgressValue start = scene.Updates().FindActivityValue(*scene.Task(L"A1000"), 54);
     ASSERT_NE(start.value, nullptr);
@@ -229,7 +232,7 @@ TEST(OtherPrograms, WorkbookSavedByLibreOfficeImportsAndKeepsItsStreams) {
     RunPython(work, kXlwtScript, work.path() / "Tower.xls");
     const auto converted = work.path() / "out";
     std::filesystem::create_directories(converted);
-    ASSERT_TRUE(ConvertWithLibreOffice(work.path() / "Tower.xls", converted, "xls"));
+    ASSERT_TRUE(ConvertWithLibreOffice(work.path(), work.path() / "Tower.xls", converted, "xls"));
     const auto path = scene.Workbook("Tower.xls");
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::copy_file(converted / "Tower.xls", path);
@@ -242,8 +245,9 @@ TEST(OtherPrograms, WorkbookSavedByLibreOfficeImportsAndKeepsItsStreams) {
     // And LibreOffice opens what the program wrote.
     const auto csv = work.path() / "csv";
     std::filesystem::create_directories(csv);
-    ASSERT_TRUE(ConvertWithLibreOffice(scene.Workbook("Bridge.xls"), csv, "csv"));
-    EXPECT_EQ(ReadFile(csv / "Bridge.csv").rfind("task_code,status_code,wbs_id,act_start_date,", 0), 0u);
+    ASSERT_TRUE(ConvertWithLibreOffice(work.path(), scene.Workbook("Bridge.xls"), csv, "csv"));
+    EXPECT_EQ(ReadFile(csv / "Bridge.csv").rfind("task_code,status_code,wbs_id,act_start_date,", 0),
+              0u);
 }
 
 }  // namespace

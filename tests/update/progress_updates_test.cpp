@@ -48,7 +48,8 @@ TEST(ProgressStore, CollidingOrEmptyProjectNamesGetTheirOwnWorkbooks) {
     const Case cases[] = {
         {"A/B", "A:B", L"A_B.xls", L"A_B (20).xls"},
         {"Tower", "Tower", L"Tower.xls", L"Tower (20).xls"},
-        {"Tower", "TOWER", L"Tower.xls", L"TOWER (20).xls"},  // one file on a folder that folds case
+        {"Tower", "TOWER", L"Tower.xls",
+         L"TOWER (20).xls"},  // one file on a folder that folds case
         {"", "Bridge", L"Project 10.xls", L"Bridge.xls"},
         {"A/B: C?D<E>", "x|y;z*\"", L"A_B_ C_D_E_.xls", L"x_y_z__.xls"},
     };
@@ -74,13 +75,13 @@ TEST(ProgressStore, ProgressFieldsOfKindsTheWorkbookCarriesAreEditable) {
         bool activity, assignment;
     };
     const Case cases[] = {
-        {123, true, false},     {162, true, false},     {54, true, false},
-        {53, true, false},      {120, false, false},    {142, false, false},
-        {100900, true, false},  // activity text user field
-        {100903, true, false},  // activity number user field
-        {100901, false, false}, // a cost has no text the workbook reads back
-        {500000, false, false}, {711, false, true},     {664, false, true},
-        {663, false, true},     {100902, false, true},  // assignment user field: a column is added
+        {123, true, false},     {162, true, false},  {54, true, false},     {53, true, false},
+        {120, false, false},    {142, false, false}, {100900, true, false},  // activity text user
+                                                                             // field
+        {100903, true, false},   // activity number user field
+        {100901, false, false},  // a cost has no text the workbook reads back
+        {500000, false, false}, {711, false, true},  {664, false, true},    {663, false, true},
+        {100902, false, true},  // assignment user field: a column is added
         {645, false, false},
     };
     for (const Case& c : cases) {
@@ -158,10 +159,14 @@ TEST(ProgressStore, AssignmentsAreKeyedByActivityResourceAndRole) {
         EXPECT_EQ(key.resource.str(), a->GetValue(645)->to_string());
         EXPECT_EQ(key.role.str(), a->GetValue(648)->to_string());
     }
-    AssignmentUpdate* engineer = updates.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(10));
-    AssignmentUpdate* inspector = updates.SetAssignmentValue(scene.Assignment(5002), 711, s_percent(20));
-    AssignmentUpdate* roleOnly = updates.SetAssignmentValue(scene.Assignment(5003), 711, s_percent(30));
-    AssignmentUpdate* crane = updates.SetAssignmentValue(scene.Assignment(5004), 711, s_percent(40));
+    AssignmentUpdate* engineer =
+        updates.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(10));
+    AssignmentUpdate* inspector =
+        updates.SetAssignmentValue(scene.Assignment(5002), 711, s_percent(20));
+    AssignmentUpdate* roleOnly =
+        updates.SetAssignmentValue(scene.Assignment(5003), 711, s_percent(30));
+    AssignmentUpdate* crane =
+        updates.SetAssignmentValue(scene.Assignment(5004), 711, s_percent(40));
     ASSERT_TRUE(engineer && inspector && roleOnly && crane);
     EXPECT_NE(engineer, inspector);  // one resource in two roles: two records
     EXPECT_EQ(scene.Project(0).AssignmentUpdates().size(), 4u);
@@ -180,7 +185,9 @@ TEST(ProgressStore, CellsShowTheEditThenTheWorkbookValueThenTheSchedule) {
     Scene scene("shown");
     ProgressUpdates& updates = scene.Updates();
     TaskRecord* task = scene.Task(L"A1010");
-    const auto source = [&](uint32_t field) { return updates.FindActivityValue(*task, field).source; };
+    const auto source = [&](uint32_t field) {
+        return updates.FindActivityValue(*task, field).source;
+    };
     ActivityUpdate* record = updates.SetActivityValue(task, 162, s_percent(45));
     record->workbook.Set(162, s_percent(30));
     record->workbook.Set(54, s_date(2024, 3, 5, 8, 0));

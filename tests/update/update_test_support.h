@@ -23,16 +23,19 @@ namespace kestrel::document {
 
 /// Two projects (ids 10 and 20, named by their root WBS nodes); A1000 exists in both. A1000 of
 /// project 10 has ENG1 twice, as "Engineer" and as "Inspector"; A1010 has the role "Engineer"
-/// without a resource and CRANE without a role; A1020 has ENG1 as "Engineer" alone. User fields: activity text 100900, activity
-/// cost 100901, activity number 100903 and assignment text 100902.
+/// without a resource and CRANE without a role; A1020 has ENG1 as "Engineer" alone. User fields:
+/// activity text 100900, activity cost 100901, activity number 100903 and assignment text 100902.
 inline std::string SmallScheduleXer(const std::string& firstName = "Tower",
                                     const std::string& secondName = "Bridge") {
-    return "ERMHDR\t19.12\t2024-03-01\tProject\tadmin\tAdmin\tdb\tProject Management\tUSD\n"
-           "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t10\tP1\n%R\t20\tP2\n"
-           "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
-           "%R\t100\t10\t\tY\tP1\t" + firstName + "\n"
-           "%R\t101\t10\t100\tN\tW1\tWork\n"
-           "%R\t200\t20\t\tY\tP2\t" + secondName + "\n"
+    const std::string projects =
+        "ERMHDR\t19.12\t2024-03-01\tProject\tadmin\tAdmin\tdb\tProject Management\tUSD\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t10\tP1\n%R\t20\tP2\n"
+        "%T\tPROJWBS\n"
+        "%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n";
+    const std::string wbs = "%R\t100\t10\t\tY\tP1\t" + firstName +
+                            "\n%R\t101\t10\t100\tN\tW1\tWork\n%R\t200\t20\t\tY\tP2\t" +
+                            secondName + "\n";
+    return projects + wbs +
            "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\n%R\t1\tENG1\tEngineer One\n"
            "%R\t2\tCRANE\tCrane\n"
            "%T\tROLES\n%F\trole_id\trole_short_name\trole_name\n%R\t7\tR1\tEngineer\n"

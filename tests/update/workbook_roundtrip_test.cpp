@@ -7,9 +7,9 @@
 
 #include <csignal>
 
-#include "update_test_support.h"
 #include "update/update_workbook.h"
 #include "update/workbook/format_manager.h"
+#include "update_test_support.h"
 #include "values/s_date.h"
 
 namespace kestrel::document {
@@ -27,7 +27,9 @@ std::vector<std::wstring> Row(const XlsKit::WorkbookFile& book, size_t sheet, in
 
 /// Opens a workbook for reading in the test (released at the end of the scope).
 struct OpenedBook {
-    explicit OpenedBook(const std::filesystem::path& path) { EXPECT_TRUE(book.OpenFromFile(path)) << path; }
+    explicit OpenedBook(const std::filesystem::path& path) {
+        EXPECT_TRUE(book.OpenFromFile(path)) << path;
+    }
     XlsKit::WorkbookFile book;
 };
 
@@ -39,7 +41,8 @@ void MakeEdits(Scene& scene) {
     u.SetActivityValue(pour, 162, s_percent(45));
     u.SetActivityValue(pour, 54, s_date(2024, 3, 5, 8, 0));
     u.SetActivityValue(pour, 123, s_activity_status(1));
-    u.SetActivityValue(pour, 100900, s_string(L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430"));
+    u.SetActivityValue(pour, 100900,
+                       s_string(L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430"));
     u.SetActivityValue(scene.Task(L"A1000"), 123, s_activity_status(2));
     u.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(25));
     u.SetAssignmentValue(scene.Assignment(5002), 711, s_percent(75));
@@ -65,23 +68,23 @@ TEST(UpdateWorkbooks, FreshExportHoldsTheHeaderRowsAndNoData) {
     EXPECT_EQ(book.GetSheet(0)->GetName(), "TASK");
     EXPECT_EQ(book.GetSheet(1)->GetName(), "TASKRSRC");
     EXPECT_EQ(book.GetSheet(2)->GetName(), "USERDATA");
-    EXPECT_EQ(Row(book, 0, 0), (std::vector<std::wstring>{
-                                   L"task_code", L"status_code", L"wbs_id", L"act_start_date",
-                                   L"act_end_date", L"complete_pct", L"user_text", L"user_cost",
-                                   L"user_num", L"delete_record_flag"}));
+    EXPECT_EQ(Row(book, 0, 0),
+              (std::vector<std::wstring>{L"task_code", L"status_code", L"wbs_id", L"act_start_date",
+                                         L"act_end_date", L"complete_pct", L"user_text",
+                                         L"user_cost", L"user_num", L"delete_record_flag"}));
     EXPECT_EQ(Row(book, 0, 1), (std::vector<std::wstring>{
                                    L"Activity ID", L"Activity Status", L"WBS Code", L"Actual Start",
                                    L"Actual Finish", L"Activity % Complete(%)", L"Notes",
                                    L"Allowance", L"Rating", L"Delete This Row"}));
     // Assignment user fields get no column until an edit needs one.
-    EXPECT_EQ(Row(book, 1, 0), (std::vector<std::wstring>{L"task_id", L"TASK__status_code", L"rsrc_id",
-                                                          L"role_id", L"acct_id", L"act_end_date",
-                                                          L"act_start_date", L"effort_complete_pct",
-                                                          L"delete_record_flag"}));
+    EXPECT_EQ(Row(book, 1, 0),
+              (std::vector<std::wstring>{L"task_id", L"TASK__status_code", L"rsrc_id", L"role_id",
+                                         L"acct_id", L"act_end_date", L"act_start_date",
+                                         L"effort_complete_pct", L"delete_record_flag"}));
     EXPECT_EQ(Row(book, 1, 1), (std::vector<std::wstring>{
-                                   L"Activity ID", L"(*)Activity Status", L"Resource ID", L"Role ID",
-                                   L"Cost Account ID", L"Actual Finish", L"Actual Start",
-                                   L"Units % Complete", L"Delete This Row"}));
+                                   L"Activity ID", L"(*)Activity Status", L"Resource ID",
+                                   L"Role ID", L"Cost Account ID", L"Actual Finish",
+                                   L"Actual Start", L"Units % Complete", L"Delete This Row"}));
     EXPECT_EQ(book.GetSheet(0)->RowCount(), 2);
     EXPECT_EQ(book.GetSheet(1)->RowCount(), 2);
     EXPECT_EQ(book.GetSheet(2)->RowCount(), 3);
@@ -123,22 +126,22 @@ TEST(UpdateWorkbooks, SavedEditsComeBackAndASecondSaveChangesNoByte) {
         OpenedBook opened(scene.Workbook("Tower.xls"));
         const XlsKit::WorkbookFile& book = opened.book;
         // New rows in record order: A1010 first, then A1000; its other cells stay empty.
-        EXPECT_EQ(Row(book, 0, 2), (std::vector<std::wstring>{
-                                       L"A1010", L"Completed", L"P1.W1", L"3/5/2024 8:00:00 AM", L"",
-                                       L"45", L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430",
-                                       L"", L"", L""}));
+        EXPECT_EQ(Row(book, 0, 2),
+                  (std::vector<std::wstring>{
+                      L"A1010", L"Completed", L"P1.W1", L"3/5/2024 8:00:00 AM", L"", L"45",
+                      L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430", L"", L"", L""}));
         EXPECT_EQ(Row(book, 0, 3)[1], L"In Progress");
         // Each role its own row; the role alone keeps its empty resource; the assignment user
         // field has a column of its own now.
         EXPECT_EQ(Row(book, 1, 0).back(), L"rsrc_note");
         EXPECT_EQ(Row(book, 1, 1).back(), L"Crew note");
-        EXPECT_EQ(Row(book, 1, 2), (std::vector<std::wstring>{L"A1000", L"Not Started", L"ENG1",
-                                                              L"Engineer", L"", L"", L"", L"25",
-                                                              L"", L""}));
+        EXPECT_EQ(Row(book, 1, 2),
+                  (std::vector<std::wstring>{L"A1000", L"Not Started", L"ENG1", L"Engineer", L"",
+                                             L"", L"", L"25", L"", L""}));
         EXPECT_EQ(Row(book, 1, 3)[3], L"Inspector");
-        EXPECT_EQ(Row(book, 1, 4), (std::vector<std::wstring>{L"A1010", L"In Progress", L"",
-                                                              L"Engineer", L"", L"",
-                                                              L"3/6/2024 0:30:00 AM", L"", L"", L""}));
+        EXPECT_EQ(Row(book, 1, 4),
+                  (std::vector<std::wstring>{L"A1010", L"In Progress", L"", L"Engineer", L"", L"",
+                                             L"3/6/2024 0:30:00 AM", L"", L"", L""}));
         EXPECT_EQ(Row(book, 1, 5)[9], L"rig");
         EXPECT_EQ(book.GetSheet(1)->RowCount(), 6);
     }
@@ -149,7 +152,8 @@ TEST(UpdateWorkbooks, SavedEditsComeBackAndASecondSaveChangesNoByte) {
     const ProgressValue percent = updates.FindActivityValue(*pour, 162);
     EXPECT_EQ(percent.source, ProgressSource::Workbook);
     EXPECT_EQ(percent.value->to_string(), L"45%");
-    EXPECT_EQ(updates.FindActivityValue(*pour, 54).value->as_int64(), s_date(2024, 3, 5, 8, 0).seconds());
+    EXPECT_EQ(updates.FindActivityValue(*pour, 54).value->as_int64(),
+              s_date(2024, 3, 5, 8, 0).seconds());
     EXPECT_EQ(updates.FindActivityValue(*pour, 123).value->as_long(), 1);
     EXPECT_EQ(updates.FindActivityValue(*pour, 100900).value->to_string(),
               L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430");
@@ -157,7 +161,8 @@ TEST(UpdateWorkbooks, SavedEditsComeBackAndASecondSaveChangesNoByte) {
     EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5002), 711).value->to_string(), L"75%");
     EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5003), 664).value->as_int64(),
               s_date(2024, 3, 6, 0, 30).seconds());
-    EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5004), 100902).value->to_string(), L"rig");
+    EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5004), 100902).value->to_string(),
+              L"rig");
     EXPECT_EQ(scene.Project(0).AssignmentUpdates().size(), 4u);
 
     // The same edits again, in this session and in the next: not a byte changes, no row is
@@ -195,8 +200,9 @@ TEST(UpdateWorkbooks, AnEditThatClearsAFieldEmptiesItsCell) {
 
 TEST(UpdateWorkbooks, AFieldMadeEditableAfterTheExportGetsItsColumn) {
     Scene scene("later");
-    WriteFile(scene.Folder() / "plan_activity.plf",
-              "(0||Layout(view_type|VP_ACT)((0||TaskView()((0||Columns()((0||complete_pct()())))))))");
+    WriteFile(
+        scene.Folder() / "plan_activity.plf",
+        "(0||Layout(view_type|VP_ACT)((0||TaskView()((0||Columns()((0||complete_pct()())))))))");
     scene.Updates().Setup(scene.Doc(), scene.File());
     ASSERT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
     std::filesystem::remove(scene.Folder() / "plan_activity.plf");
@@ -207,9 +213,10 @@ TEST(UpdateWorkbooks, AFieldMadeEditableAfterTheExportGetsItsColumn) {
     ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
     {
         OpenedBook opened(scene.Workbook("Tower.xls"));
-        EXPECT_EQ(Row(opened.book, 0, 0), (std::vector<std::wstring>{L"task_code", L"status_code", L"wbs_id",
-                                                                   L"complete_pct", L"delete_record_flag",
-                                                                   L"act_start_date"}));
+        EXPECT_EQ(
+            Row(opened.book, 0, 0),
+            (std::vector<std::wstring>{L"task_code", L"status_code", L"wbs_id", L"complete_pct",
+                                       L"delete_record_flag", L"act_start_date"}));
         EXPECT_EQ(Row(opened.book, 0, 1).back(), L"Actual Start");
     }
     EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1010"), 54).value->as_int64(),
@@ -231,7 +238,8 @@ TEST(UpdateWorkbooks, AStatusIsAnUpdateWhereItDiffersFromItsOwnProjectsActivity)
         ASSERT_TRUE(book.WriteToStorage());
     }
     ASSERT_TRUE(DiscardAllProgressUpdates(updates).empty());
-    EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1000", 0), 123).source, ProgressSource::Schedule);
+    EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1000", 0), 123).source,
+              ProgressSource::Schedule);
     const ProgressValue bridge = updates.FindActivityValue(*scene.Task(L"A1000", 1), 123);
     EXPECT_EQ(bridge.source, ProgressSource::Workbook);
     EXPECT_EQ(bridge.value->as_long(), 3);
@@ -255,10 +263,12 @@ TEST(UpdateWorkbooks, AFailedSaveKeepsTheEditsAndTheFile) {
         EXPECT_EQ(outcome.errors[0].detail, L"Tower");
         EXPECT_EQ(ReadFile(path), before);
         EXPECT_TRUE(updates.HasUnsavedEdits());
-        EXPECT_EQ(updates.FindActivityUpdate(scene.Task(L"A1010"))->GetEditedValue(162).to_string(), L"60%");
+        EXPECT_EQ(updates.FindActivityUpdate(scene.Task(L"A1010"))->GetEditedValue(162).to_string(),
+                  L"60%");
         // The other temporary files of the save are gone too.
         size_t files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(path.parent_path())) files += e.is_regular_file();
+        for (const auto& e : std::filesystem::directory_iterator(path.parent_path()))
+            files += e.is_regular_file();
         EXPECT_EQ(files, 2u);
     };
 
@@ -339,7 +349,8 @@ TEST(UpdateWorkbooks, MissingOrUnreadableWorkbooksAreWrittenAnewAtTheNextEntry) 
     const ModeEntry entry = EnterProgressMode(updates);
     EXPECT_TRUE(entry.errors.empty());
     EXPECT_EQ(entry.exported, (std::vector<std::filesystem::path>{tower, bridge}));
-    EXPECT_EQ(entry.setAside, std::vector<std::filesystem::path>{scene.Workbook("Bridge (unreadable).xls")});
+    EXPECT_EQ(entry.setAside,
+              std::vector<std::filesystem::path>{scene.Workbook("Bridge (unreadable).xls")});
     EXPECT_TRUE(std::filesystem::exists(scene.Workbook("Bridge (unreadable).xls")));
     // The pending edit survived and saves now.
     EXPECT_TRUE(SaveProgressUpdates(updates).errors.empty());

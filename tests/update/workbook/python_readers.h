@@ -22,8 +22,8 @@ inline std::string RunPython(const TempFolder& folder, const std::string& script
                              const std::filesystem::path& file) {
     WriteFile(folder.path() / "reader.py", script);
     const auto out = folder.path() / "reader.out";
-    const std::string command = "/usr/bin/python3 " + (folder.path() / "reader.py").string() + " '" +
-                                file.string() + "' > " + out.string() + " 2>&1";
+    const std::string command = "/usr/bin/python3 " + (folder.path() / "reader.py").string() +
+                                " '" + file.string() + "' > " + out.string() + " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
     return ReadFile(out);

@@ -15,7 +15,8 @@ namespace kestrel::test {
 inline void ExpectPositionsLandOnRecords(const Bytes& stream, size_t& sheets, size_t& blocks) {
     std::map<size_t, WalkedRecord> at;
     for (const WalkedRecord& r : WalkRecords(stream)) at[r.offset] = r;
-    const std::set<uint16_t> cellCodes = {0x0201, 0x0203, 0x0205, 0x027E, 0x00FD, 0x00BD, 0x00BE, 0x0006};
+    const std::set<uint16_t> cellCodes = {0x0201, 0x0203, 0x0205, 0x027E,
+                                          0x00FD, 0x00BD, 0x00BE, 0x0006};
     for (const auto& [offset, r] : at) {
         if (r.code == 0x0085) {
             const uint32_t position = U32At(stream, offset + 4);
