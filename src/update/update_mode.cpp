@@ -13,8 +13,8 @@ namespace {
 
 enum class WorkbookState { Missing, Readable, Busy, Unreadable };
 
-WorkbookState Probe(const fs::path& path) {
-    XlsKit::WorkbookFile book;
+/// Opens the workbook once to see what it is; a readable one stays open in `book`.
+WorkbookState Probe(XlsKit::WorkbookFile& book, const fs::path& path) {
     if (book.OpenFromFile(path)) return WorkbookState::Readable;
     switch (book.LastStorageFailure()) {
         case XlsKit::CompoundFile::Failure::Missing: return WorkbookState::Missing;
@@ -59,7 +59,8 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
     bool reachedImport = false;
     for (const auto& project : updates.Projects()) {
         const fs::path& path = project->GetWorkbookPath();
-        WorkbookState state = Probe(path);
+        XlsKit::WorkbookFile book;
+        WorkbookState state = Probe(book, path);
         if (state == WorkbookState::Unreadable) {
             // An empty or damaged file would otherwise fail every import and every save.
             const fs::path aside = SetAside(path);
@@ -78,8 +79,9 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
             entry.exported.push_back(path);
         }
         reachedImport = true;
-        if (!project->ImportWorkbook())
-            entry.errors.push_back(ProjectError(kMessageImportFailed, *project));
+        const bool read = state == WorkbookState::Readable ? project->ReadWorkbookRows(book)
+                                                           : project->ImportWorkbook();
+        if (!read) entry.errors.push_back(ProjectError(kMessageImportFailed, *project));
     }
     if (!reachedImport) updates.SetModeOn(false);
     return entry;

@@ -60,10 +60,12 @@ HeaderColumns TaskRsrcColumns(const ProgressUpdates& updates, const FieldCatalog
 }
 
 bool WriteUserDataSheet(XlsKit::Sheet& sheet, uint32_t xf) {
-    static constexpr const wchar_t* kCells[] = {
-        L"user_data", L"UserSettings Do Not Edit",
+    // Five settings lines, with no line feed after the last.
+    static constexpr const wchar_t* kSettings =
         L"DurationQtyType=QT_Hour\nShowAsPercentage=0\nSmallScaleQtyType=QT_Hour\n"
-        L"DateFormat=yy'.'mmm'.'dd\nCurrencyFormat=EURO1"};
+        L"DateFormat=yy'.'mmm'.'dd\nCurrencyFormat=EURO1";
+    static constexpr const wchar_t* kCells[] = {L"user_data", L"UserSettings Do Not Edit",
+                                                kSettings};
     for (int32_t row = 0; row < 3; ++row) {
         XlsKit::Cell* cell = sheet.GetOrCreateCell(row, 0);
         if (!cell) return false;
