@@ -9,6 +9,7 @@
 
 #include "model/document.h"
 #include "update/update_workbook.h"
+#include "update/workbook/workbook_file.h"
 #include "values/data_parser.h"
 
 namespace kestrel::document {
@@ -208,19 +209,11 @@ AssignmentUpdate& ProjectUpdate::AddAssignment(std::unique_ptr<AssignmentUpdate>
 }
 
 bool ProjectUpdate::HasEdits() const {
-    for (const auto& a : m_activities)
-        if (!a->edited.Empty()) return true;
-    for (const auto& a : m_assignments)
-        if (!a->edited.Empty()) return true;
-    return false;
+    return AnyRecord([](const auto& record) -> const FieldValueMap& { return record.edited; });
 }
 
 bool ProjectUpdate::HasWorkbookValues() const {
-    for (const auto& a : m_activities)
-        if (!a->workbook.Empty()) return true;
-    for (const auto& a : m_assignments)
-        if (!a->workbook.Empty()) return true;
-    return false;
+    return AnyRecord([](const auto& record) -> const FieldValueMap& { return record.workbook; });
 }
 
 void ProjectUpdate::ClearRecords() {
@@ -251,6 +244,11 @@ void ProjectUpdate::Reindex() {
 bool ProjectUpdate::Fail(std::string why) {
     m_error = std::move(why);
     return false;
+}
+
+bool ProjectUpdate::OpenWorkbook(XlsKit::WorkbookFile& book) {
+    if (OpenWorkbookWithRetries(book, m_workbookPath, m_owner.GetRetryPolicy())) return true;
+    return Fail("the workbook cannot be opened: " + book.LastError());
 }
 
 bool ProjectUpdate::SaveEdits() {

@@ -235,6 +235,18 @@ public:
 private:
     void Reindex();
     bool Fail(std::string why);
+    /// Opens the workbook, waiting while it is busy; false (with the reason kept) when it never
+    /// opened.
+    bool OpenWorkbook(XlsKit::WorkbookFile& book);
+    /// Whether a record's map that `pick` gives is not empty.
+    template <class Pick>
+    bool AnyRecord(Pick pick) const {
+        for (const auto& a : m_activities)
+            if (!pick(*a).Empty()) return true;
+        for (const auto& a : m_assignments)
+            if (!pick(*a).Empty()) return true;
+        return false;
+    }
 
     s_unsigned_long m_projectId;
     Document& m_document;

@@ -192,8 +192,7 @@ bool ProjectUpdate::ImportWorkbook() {
     m_error.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
-    if (!OpenWorkbookWithRetries(book, m_workbookPath, m_owner.GetRetryPolicy()))
-        return Fail("the workbook cannot be opened: " + book.LastError());
+    if (!OpenWorkbook(book)) return false;
     return ReadWorkbookRows(book);
 }
 

@@ -75,14 +75,14 @@ TEST(ProgressStore, ProgressFieldsOfKindsTheWorkbookCarriesAreEditable) {
         bool activity, assignment;
     };
     const Case cases[] = {
-        {123, true, false},     {162, true, false},  {54, true, false},     {53, true, false},
-        {120, false, false},    {142, false, false}, {100900, true, false},  // activity text user
-                                                                             // field
+        {123, true, false},     {162, true, false},     {54, true, false},
+        {53, true, false},      {120, false, false},    {142, false, false},
+        {500000, false, false}, {645, false, false},    {711, false, true},
+        {664, false, true},     {663, false, true},
+        {100900, true, false},   // activity text user field
         {100903, true, false},   // activity number user field
         {100901, false, false},  // a cost has no text the workbook reads back
-        {500000, false, false}, {711, false, true},  {664, false, true},    {663, false, true},
-        {100902, false, true},  // assignment user field: a column is added
-        {645, false, false},
+        {100902, false, true},   // assignment user field: write-back adds its column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

@@ -1,9 +1,6 @@
 // The command-line tool: the mode entered on a schedule, edits saved and read back, and the
 // edits it refuses. (Busy workbooks wait for real here, so they are tested on the library.)
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "test_files.h"
 #include "update_test_support.h"
@@ -12,20 +9,13 @@ namespace kestrel::document {
 namespace {
 
 using test::ReadFile;
+using test::RunTool;
 using test::TempFolder;
+using test::ToolRun;
 
 #ifdef KESTREL_UPDATE_TOOL
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
 ToolRun Tool(const TempFolder& folder, const std::string& arguments) {
-    const auto out = folder.path() / "tool.out", err = folder.path() / "tool.err";
-    const std::string command = std::string(KESTREL_UPDATE_TOOL) + " " + arguments + " > " +
-                                out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    return RunTool(folder, KESTREL_UPDATE_TOOL, arguments);
 }
 
 TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
