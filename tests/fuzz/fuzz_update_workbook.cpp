@@ -17,25 +17,28 @@ namespace {
 using namespace kestrel;
 using namespace kestrel::document;
 
+/// The schedule every input is imported into: one project, two activities, one assignment and
+/// an assignment user field.
 Document_xer& Schedule() {
-    static Document_xer* doc = [] {
-        auto* d = new Document_xer();
-        d->LoadFromText(
+    static Document_xer doc;
+    static const bool loaded = [] {
+        const bool read = doc.LoadFromText(
             "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t10\tP1\n"
-            "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_"
-            "name\n"
+            "%T\tPROJWBS\n"
+            "%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
             "%R\t100\t10\t\tY\tP1\tTower\n"
             "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\n%R\t1\tENG1\n"
             "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\tstatus_code\n"
             "%R\t1000\t10\t100\tA1000\tTK_NotStart\n%R\t1010\t10\t100\tA1010\tTK_Active\n"
             "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\n%R\t5001\t1000\t10\t1\n"
-            "%T\tUDFTYPE\n%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\tlogical_data_"
-            "type\n"
+            "%T\tUDFTYPE\n"
+            "%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\tlogical_data_type\n"
             "%R\t902\tTASKRSRC\trsrc_note\tCrew note\tFT_TEXT\n%E\n");
-        ProgressUpdates::Of(*d).Setup(*d, "/nonexistent/plan.xer");
-        return d;
+        ProgressUpdates::Of(doc).Setup(doc, "/nonexistent/plan.xer");
+        return read;
     }();
-    return *doc;
+    if (!loaded) std::abort();
+    return doc;
 }
 
 }  // namespace
