@@ -15,6 +15,7 @@
 #include "app/pane_host.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
+#include "dialogs/options_sheet.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
 #include "layouts/layout.h"
@@ -22,6 +23,7 @@
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
+#include "views/draw/code_page.h"
 
 namespace kestrel::app {
 void MainFrame::BindCommands() {
@@ -89,8 +91,13 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     const Route route = RouteOf(id);
     const bool document = HasDocument();
     switch (route.family) {
-    case Family::Open: case Family::Recent: case Family::Exit:
+    case Family::Open: case Family::Recent: case Family::Info: case Family::Options:
+    case Family::Exit:
         event.Enable(true);
+        break;
+    case Family::Baselines:
+        // A baseline is an XER file applied to the open XER file.
+        event.Enable(document && m_viewSet->GetDocument()->IsXer());
         break;
     case Family::Details:
         event.Enable(document);
@@ -133,7 +140,15 @@ void MainFrame::OnCommand(int id) {
     const Route route = RouteOf(id);
     switch (route.family) {
     case Family::Open: m_backstage->ChooseAndOpen(); break;
-    case Family::Recent: ShowBackstage(true); break;
+    case Family::Recent: case Family::Info: case Family::Baselines: {
+        const int page = route.family == Family::Recent   ? ID_FILE_RECENT
+                         : route.family == Family::Info ? ID_BACKSTAGE_INFO
+                                                        : ID_BACKSTAGE_BASELINES;
+        ShowBackstage(true);
+        m_backstage->ShowPage(page);
+        break;
+    }
+    case Family::Options: ShowOptionsDialog(dialogs::kUnitsPage); break;
     case Family::Exit: Close(); break;
     case Family::Layout: OnLayoutChosen(route.category); break;
     case Family::Details: OnToggleDetails(); break;
@@ -341,7 +356,11 @@ void MainFrame::FillCollapseToCombo(int category) {
         if (size_t(level) > grouping->GroupBys().size()) break;
         const uint32_t field = grouping->GroupBys()[size_t(level - 1)]->fieldId;
         const document::FieldDef* def = catalogue ? catalogue->FindById(field) : nullptr;
-        const wxString title = def ? wxString(def->GetTitle()) : wxString();
+        // Captions of the file's own fields and codes are the file's text, in its code page.
+        const int codePage =
+            def && field > 100000 ? int(m_viewSet->GetDocument()->text_code_page) : 0;
+        const wxString title = def ? wxString(view::DecodeCodePage(def->GetTitle(), codePage))
+                                   : wxString();
         if (field != 0 && field == ids.expandingField) {
             // A nesting field (WBS, resource) spans the remaining levels one by one.
             for (int j = 1; j <= deepest - level + 1; ++j)

@@ -83,6 +83,8 @@ wxBitmap FadedArt(const wxBitmap& art) {
 
 }  // namespace
 
+wxString SiteAddress() { return "https://kestrel.example/"; }
+
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
                                                                       : platform::Text(906)),
@@ -116,6 +118,7 @@ MainFrame::MainFrame()
     BuildRibbon();
     BuildClient();
     BindCommands();
+    BindCustomizeRequest();
     ShowContextPage(kPageActivities);
     m_ribbon->SetActivePage(size_t(kPageActivities));
     UpdateTitle();
@@ -322,6 +325,7 @@ void MainFrame::BuildClient() {
                                     OpenPath(fs::path(path.ToStdWstring()));
                                 },
                                 [this] { ShowBackstage(false); });
+    BuildBackstagePages();
     m_backstage->Hide();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -363,7 +367,12 @@ void MainFrame::ShowRightPane(bool show) {
 
 void MainFrame::ShowBackstage(bool show) {
     if (show == m_backstage->IsShown()) return;
-    if (show) m_backstage->SetRecentFiles(RecentFiles());
+    if (show) {
+        TakeScreenshot();
+        m_backstage->SetRecentFiles(RecentFiles());
+        RefreshBackstagePages();
+        m_backstage->ShowPage(HasDocument() ? ID_BACKSTAGE_INFO : ID_FILE_RECENT);
+    }
     m_ribbon->Show(!show);
     m_outer->Show(!show);
     m_backstage->Show(show);

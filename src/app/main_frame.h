@@ -3,6 +3,7 @@
 // table pane, the Gantt or spreadsheet pane and the detail pane, and the owner of everything that
 // belongs to the open file (the view set and the model views). The frame asks and the model does
 // the work: a failed open changes nothing on screen.
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/ribbon_def.h"
+#include "dialogs/option_controls.h"
 
 class wxRibbonBar;
 class wxRibbonBarEvent;
@@ -30,7 +32,15 @@ class View;
 class Layout;
 }  // namespace kestrel::view
 
+namespace kestrel::dialogs {
+class BaselinesPage;
+class InfoPage;
+}  // namespace kestrel::dialogs
+
 namespace kestrel::app {
+
+/// The program's web site, named on the File page.
+wxString SiteAddress();
 
 class Backstage;
 class PaneHost;
@@ -104,6 +114,23 @@ public:
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();
 
+    // Options and the File page's pages.
+    /// Runs the options sheet on `page` (a dialogs::OptionsPageIndex); after OK stores the
+    /// settings file, gives the chosen code page to the open file and shows every change at once.
+    void ShowOptionsDialog(int page);
+    /// The ribbon's request to customise it: the options, on the date format when `param` is 0.
+    void OnRibbonCustomize(int param);
+    /// Stands in for the system's file dialog of the options and the File page's pages (tests).
+    void SetFileChooser(dialogs::FileChooser chooser);
+    /// A layout file copied into the user's layouts: its layout joins the lists and combos.
+    void AddImportedLayout(const std::string& path);
+    /// A custom layout file deleted: the layout read from exactly that path leaves them.
+    void RemoveLayout(const std::string& path);
+    /// Remembered layout changes forgotten: every layout back as its files have it.
+    void ResetLayouts();
+    dialogs::InfoPage* GetInfoPage() const noexcept { return m_infoPage; }
+    dialogs::BaselinesPage* GetBaselinesPage() const noexcept { return m_baselinesPage; }
+
     /// The recent-file list the File page shows and every successful open extends (borrowed).
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
     std::vector<std::wstring> RecentFiles() const;
@@ -156,6 +183,14 @@ private:
     void OnCopy();
     void ResyncDetail();
 
+    void BindCustomizeRequest();
+    void ShowChangedSettings();
+    dialogs::MessageSink PageMessages();
+    void BuildBackstagePages();
+    void RefreshBackstagePages();
+    void TakeScreenshot();
+    void OnBaselineChanged(int slot);
+
     void OnPageChanging(wxRibbonBarEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -174,6 +209,10 @@ private:
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     Backstage* m_backstage = nullptr;
+    dialogs::InfoPage* m_infoPage = nullptr;
+    dialogs::BaselinesPage* m_baselinesPage = nullptr;
+    wxBitmap m_screenshot;  // the window when the File page last opened
+    dialogs::FileChooser m_fileChooser;
     std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
     int m_buttonBarCount = 0;
 
