@@ -125,6 +125,10 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     case Family::Timescale: case Family::Slider: case Family::Copy:
         event.Enable(document);
         break;
+    case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
+    case Family::Calendar: case Family::Shifts:
+        event.Enable(IsDialogEnabled(id));
+        break;
     case Family::NotBuilt:
         // Its dialog arrives with a later change: shown, never enabled.
         event.Enable(false);
@@ -162,6 +166,10 @@ void MainFrame::OnCommand(int id) {
     case Family::Timescale: OnTimescale(route.category); break;
     case Family::Slider: OnTimescaleSlider(route.category); break;
     case Family::Copy: OnCopy(); break;
+    case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
+    case Family::Calendar: case Family::Shifts:
+        RunDialog(id);
+        break;
     default: break;
     }
 }

@@ -80,6 +80,23 @@ Route RouteOf(int id) {
     case ID_COPY_WBS: return {Family::Copy, 2};
     case ID_COPY_PROJ: return {Family::Copy, 3};
     case ID_COPY_RES: return {Family::Copy, 4};
+    case IDC_BUTTON_ACT_TABLE: return {Family::Columns, 1};
+    case IDC_BUTTON_WBS_TABLE: return {Family::Columns, 2};
+    case IDC_BUTTON_PROJ_TABLE: return {Family::Columns, 3};
+    case IDC_BUTTON_RES_TABLE: return {Family::Columns, 4};
+    case IDC_BUTTON_ASSGN_TABLE: return {Family::Columns, 5};
+    case IDC_BUTTON_ACT_RSRC_TABLE: return {Family::LinkColumns, 1};
+    case IDC_BUTTON_ACT_PRED_TABLE: return {Family::LinkColumns, 1};
+    case IDC_BUTTON_ACT_SUCC_TABLE: return {Family::LinkColumns, 1};
+    case IDC_BUTTON_ASSGN_TABLE_SPREADSHEET: return {Family::SpreadsheetFields, 5};
+    case IDC_BUTTON_ACT_CALENDAR: return {Family::Calendar, 1};
+    case IDC_BUTTON_WBS_CALENDAR: return {Family::Calendar, 2};
+    case IDC_BUTTON_PROJ_CALENDAR: return {Family::Calendar, 3};
+    case IDC_BUTTON_RES_CALENDAR: return {Family::Calendar, 4};
+    case IDC_BUTTON_ASSGN_CALENDAR: return {Family::Calendar, 5};
+    case IDC_BUTTON_OBS_CALENDAR: return {Family::Calendar, 6};
+    case IDC_BUTTON_ROL_CALENDAR: return {Family::Calendar, 7};
+    case IDC_BUTTON_RES_RES_SHIFTS: return {Family::Shifts, 4};
     default: break;
     }
     const RibbonItem* item = FindRibbonItem(id);

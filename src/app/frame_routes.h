@@ -7,7 +7,9 @@ namespace kestrel::app {
 
 enum class Family {
     None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
-    RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, NotBuilt
+    RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, NotBuilt,
+    // Commands that open a dialog on the open file.
+    Columns, LinkColumns, SpreadsheetFields, Calendar, Shifts
 };
 
 struct Route {

@@ -183,6 +183,15 @@ private:
     void OnCopy();
     void ResyncDetail();
 
+    // Dialogs on the open file (column choice, calendars, shifts).
+    bool IsDialogEnabled(int id);
+    void RunDialog(int id);
+    /// The activity detail form shows, on its tab of that label.
+    bool IsDetailTabShowing(int label) const;
+    /// Shows the columns of a layout a dialog changed: the tables of the layout list their rows
+    /// again when its main columns changed; the detail tabs and the spreadsheet in any case.
+    void ShowChangedColumns(view::Layout* layout, bool mainColumns);
+
     void BindCustomizeRequest();
     void ShowChangedSettings();
     dialogs::MessageSink PageMessages();
