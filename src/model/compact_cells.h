@@ -58,39 +58,41 @@ private:
     uint8_t m_null = 1;
 };
 
-/// A date as seconds, with the null, blank and suffix marks of s_date, in 64 bits: the marks take
-/// the low byte and the seconds the rest. Seconds beyond about a billion years saturate there.
-class DateCell {
+/// A date as seconds, with the null, blank and suffix marks of s_date, in six bytes: the marks take
+/// the low byte and the seconds the other forty bits. Seconds beyond about 17,000 years either side
+/// of 1970 (far past any date a schedule can hold) saturate there.
+class __attribute__((packed)) DateCell {
 public:
     using ValueType = s_date;
 
     /// The null date (seconds 0), as s_date() is.
     constexpr DateCell() noexcept = default;
-    constexpr explicit DateCell(int64_t seconds) noexcept : m_bits(Pack(seconds, 0)) {}
-    DateCell(const s_date& value) noexcept  // NOLINT: takes value objects in place
-        : m_bits(Pack(value.seconds(), Marks(value, value.is_blank()))) {}
+    constexpr explicit DateCell(int64_t seconds) noexcept { Store(Pack(seconds, 0)); }
+    DateCell(const s_date& value) noexcept {  // NOLINT: takes value objects in place
+        Store(Pack(value.seconds(), Marks(value, value.is_blank())));
+    }
     DateCell(const DateCell&) noexcept = default;
     /// Copies everything but the blank mark, which belongs to the target (as s_date does).
     DateCell& operator=(const DateCell& other) noexcept {
-        m_bits = (other.m_bits & ~int64_t(kBlank)) | (m_bits & kBlank);
+        Store((other.Bits() & ~int64_t(kBlank)) | (Bits() & kBlank));
         return *this;
     }
     DateCell& operator=(const s_date& value) noexcept {
-        m_bits = Pack(value.seconds(), Marks(value, is_blank()));
+        Store(Pack(value.seconds(), Marks(value, is_blank())));
         return *this;
     }
 
-    int64_t seconds() const noexcept { return m_bits >> 8; }
+    int64_t seconds() const noexcept { return Bits() >> 8; }
     int64_t as_int64() const noexcept { return seconds(); }
-    bool is_null() const noexcept { return (m_bits & kNull) != 0; }
+    bool is_null() const noexcept { return (m_bytes[0] & kNull) != 0; }
     void set_null(bool on) noexcept { SetMark(kNull, on); }
-    bool is_blank() const noexcept { return (m_bits & kBlank) != 0; }
+    bool is_blank() const noexcept { return (m_bytes[0] & kBlank) != 0; }
     void set_blank(bool on) noexcept { SetMark(kBlank, on); }
     /// 1 or 2 show " A", 3 or 4 show "*", anything else nothing.
-    uint32_t suffix_kind() const noexcept { return uint32_t(m_bits & 0xFF) >> 2; }
+    uint32_t suffix_kind() const noexcept { return uint32_t(m_bytes[0]) >> 2; }
     /// Kinds above 63 are kept as 63: they show nothing, as every unused kind does.
     void set_suffix_kind(uint32_t kind) noexcept {
-        m_bits = (m_bits & ~int64_t(0xFC)) | int64_t((kind > kMaxSuffix ? kMaxSuffix : kind) << 2);
+        m_bytes[0] = uint8_t((m_bytes[0] & 0x03) | ((kind > kMaxSuffix ? kMaxSuffix : kind) << 2));
     }
 
     /// The value object of this date, with every mark.
@@ -137,7 +139,8 @@ private:
     static constexpr int64_t kNull = 1;
     static constexpr int64_t kBlank = 2;
     static constexpr uint32_t kMaxSuffix = 63;
-    static constexpr int64_t kMaxSeconds = (int64_t(1) << 55) - 1;
+    static constexpr int64_t kMaxSeconds = (int64_t(1) << 39) - 1;
+    static constexpr size_t kBytes = 6;
 
     static constexpr int64_t Pack(int64_t seconds, int64_t marks) noexcept {
         if (seconds > kMaxSeconds) seconds = kMaxSeconds;
@@ -148,14 +151,23 @@ private:
         const uint32_t kind = v.suffix_kind() > kMaxSuffix ? kMaxSuffix : v.suffix_kind();
         return (v.is_null() ? kNull : 0) | (blank ? kBlank : 0) | int64_t(kind << 2);
     }
+    /// The 48 bits held, sign-extended.
+    constexpr int64_t Bits() const noexcept {
+        uint64_t bits = 0;
+        for (size_t k = 0; k < kBytes; ++k) bits |= uint64_t(m_bytes[k]) << (8 * k);
+        return int64_t(bits << 16) >> 16;
+    }
+    constexpr void Store(int64_t bits) noexcept {
+        for (size_t k = 0; k < kBytes; ++k) m_bytes[k] = uint8_t(uint64_t(bits) >> (8 * k));
+    }
     void SetMark(int64_t mark, bool on) noexcept {
-        m_bits = on ? (m_bits | mark) : (m_bits & ~mark);
+        m_bytes[0] = uint8_t(on ? (m_bytes[0] | mark) : (m_bytes[0] & ~mark));
     }
 
-    int64_t m_bits = kNull;
+    uint8_t m_bytes[kBytes] = {kNull, 0, 0, 0, 0, 0};
 };
 
-static_assert(sizeof(IdCell) == 5 && sizeof(DateCell) == 8, "records hold many of these");
+static_assert(sizeof(IdCell) == 5 && sizeof(DateCell) == 6, "records hold many of these");
 
 /// The bits of two numbers are the same (NaN equal to itself, -0 apart from 0).
 inline bool SameBits(double a, double b) noexcept {

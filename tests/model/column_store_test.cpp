@@ -54,12 +54,16 @@ TEST(DateCell, KeepsEveryMarkOfTheValueObject) {
         EXPECT_EQ(back.suffix_kind(), c.kind);
         EXPECT_EQ(back.to_string(), value.to_string());
     }
-    // Seconds no calendar reaches saturate instead of wrapping into the marks.
+    // Seconds no calendar reaches saturate, far past year 9999 either way, instead of wrapping
+    // into the marks or round to the other sign.
+    constexpr int64_t kTenThousandYears = int64_t(10'000) * 366 * 86'400;
     const DateCell far(std::numeric_limits<int64_t>::max());
-    EXPECT_GT(far.seconds(), int64_t(1) << 54);
+    EXPECT_GT(far.seconds(), kTenThousandYears);
     EXPECT_FALSE(far.is_null());
+    EXPECT_EQ(DateCell(far.seconds() + 1).seconds(), far.seconds());
     const DateCell before(std::numeric_limits<int64_t>::min());
-    EXPECT_LT(before.seconds(), -(int64_t(1) << 54));
+    EXPECT_LT(before.seconds(), -kTenThousandYears);
+    EXPECT_EQ(DateCell(before.seconds() - 1).seconds(), before.seconds());
 }
 
 TEST(DateCell, AssignmentKeepsTheTargetsBlankMarkAsValueObjectsDo) {
