@@ -155,6 +155,20 @@ TEST(NumberCells, KeepEveryMarkOfTheirValueObjects) {
     EXPECT_EQ(durCell.ToValue().to_string(), dur.to_string());
     EXPECT_TRUE(DurCell().IsBlank());
     EXPECT_TRUE(DurCell().ToValue().is_null());
+
+    // Marks and factors share their bytes: changing either keeps the other.
+    DurCell marked(dur);
+    marked.set_null(true);
+    marked.SetFactors(6.0, 30.0, 120.0, 1440.0);
+    EXPECT_TRUE(marked.is_null());
+    EXPECT_TRUE(marked.FactorsFromCalendar());
+    marked.SetBlank(true);
+    EXPECT_EQ(marked.Factors().perDay, 6.0);
+    EXPECT_TRUE(marked.is_null());
+    // A number no interning gave shows the default factors rather than another pair's.
+    s_dur stray(1.0);
+    stray.SetStyleNumber(kUnitStyleLimit + 3);
+    EXPECT_EQ(DurCell(stray).ToValue().StyleNumber(), kDefaultUnitStyle);
 }
 
 TEST(CodeAndFlagCells, KeepTheNumberAsGivenAndTheNullMark) {
