@@ -506,4 +506,12 @@ void WxSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize source)
     }
 }
 
+void WxSurface::SetClip(const Rect& rect) {
+    m_dc.DestroyClippingRegion();
+    m_dc.SetClippingRegion(wxRect(rect.left, rect.top, std::max(rect.right - rect.left, 0),
+                                  std::max(rect.bottom - rect.top, 0)));
+}
+
+void WxSurface::ResetClip() { m_dc.DestroyClippingRegion(); }
+
 }  // namespace kestrel::view

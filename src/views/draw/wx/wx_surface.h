@@ -47,6 +47,8 @@ public:
     void Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
               const Rect* clip) override;
     void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override;
+    void SetClip(const Rect& rect) override;
+    void ResetClip() override;
 
     struct RealisedFont;  // opaque: the cache entry of one font description
 
