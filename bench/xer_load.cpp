@@ -21,10 +21,8 @@
 //                                                timescale unit 1-8, dates YYYY-MM-DD)
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -40,6 +38,7 @@
 #include "model/project_record.h"
 #include "model/time_phased.h"
 #include "model/wbs_record.h"
+#include "platform/file_state.h"
 #include "values/day_arith.h"
 #include "values/text_convert.h"
 
@@ -59,17 +58,19 @@ std::wstring IsoDate(const s_date& date) {
     return text;
 }
 
-/// 0 when the file can be read (an empty one can), else the errno of the failed open or read:
-/// a missing file, a folder, no permission.
-int ReadError(const std::filesystem::path& path) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return errno ? errno : EIO;
-    char byte = 0;
-    int error = 0;
-    if (std::fread(&byte, 1, 1, f) != 1 && std::ferror(f)) error = errno ? errno : EIO;
-    std::fclose(f);
-    return error;
+/// Why the file cannot be read, or null when it can. Checked without blocking: a FIFO or a device
+/// is refused rather than waited on.
+const char* ReadProblem(const std::filesystem::path& path) {
+    switch (kestrel::platform::ProbeFile(path)) {
+        case kestrel::platform::FileState::Readable:
+        case kestrel::platform::FileState::Empty: return nullptr;  // the loader tells what it is
+        case kestrel::platform::FileState::Missing: return "no such file";
+        case kestrel::platform::FileState::Folder: return "a folder";
+        case kestrel::platform::FileState::NoPermission: return "permission denied";
+        case kestrel::platform::FileState::NotRegular: return "not a regular file";
+        case kestrel::platform::FileState::Unreadable: break;
+    }
+    return "cannot be read";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,9 +290,8 @@ int main(int argc, char** argv) {
                      "[--usage-cells ID UNIT FROM TO]\n");
         return 2;
     }
-    if (const int error = ReadError(path)) {
-        std::fprintf(stderr, "xer_load: %s cannot be opened (%s)\n", path.c_str(),
-                     std::strerror(error));
+    if (const char* problem = ReadProblem(path)) {
+        std::fprintf(stderr, "xer_load: %s cannot be opened (%s)\n", path.c_str(), problem);
         return 1;
     }
     const bool workbook = IsOleFile(path);
@@ -312,9 +312,12 @@ int main(int argc, char** argv) {
     if (!doc.LoadFromFile(path)) {
         std::fprintf(stderr, "xer_load: %s could not be read as %s\n", path.c_str(),
                      workbook ? "a workbook export (damaged, protected or without USERDATA)"
-                              : "an XER file (unreadable or cut short)");
+                              : "an XER file");
         return 1;
     }
+    if (xer && xer->EndsEarly())
+        std::fprintf(stderr, "xer_load: %s ends early (no %%E line): what it holds was loaded\n",
+                     path.c_str());
     static const std::vector<std::string> kNoTables;
     const double seconds = total.Seconds();
     // Nodes first: the project aggregates then roll up over subtrees whose own values are known.

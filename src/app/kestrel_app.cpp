@@ -7,6 +7,7 @@
 #include <wx/filehistory.h>
 #include <wx/sstream.h>
 
+#include "app/config_file.h"
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
@@ -62,19 +63,42 @@ bool KestrelApp::OnInit() {
     return Start(m_fileToOpen);
 }
 
+fs::path KestrelApp::ConfigurationFile() const {
+    const fs::path folder = platform::ConfigFolder();
+    return folder.empty() ? fs::path() : folder / "kestrel.conf";
+}
+
+int KestrelApp::LoadConfiguration() {
+    // Configuration in the XDG folder; without one the program still runs, remembering nothing.
+    const fs::path file = ConfigurationFile();
+    ConfigRead read = file.empty() ? ConfigRead{} : ReadConfig(file);
+    if (!read.config) {
+        wxStringInputStream empty{wxString()};
+        read.config = std::make_unique<wxFileConfig>(empty);
+        read.writable = false;
+    }
+    m_configWritable = read.writable;
+    delete wxConfigBase::Set(read.config.release());
+    return read.problem;
+}
+
+void KestrelApp::SaveConfiguration() {
+    auto* config = dynamic_cast<wxFileConfig*>(wxConfigBase::Get(false));
+    if (!config) return;
+    if (m_docManager) {
+        config->SetPath(kHistoryPath);
+        m_docManager->FileHistorySave(*config);
+        config->SetPath("/");
+    }
+    const fs::path file = ConfigurationFile();
+    if (!m_configWritable || file.empty()) return;
+    if (!WriteConfig(*config, file) && m_frame) m_frame->ShowMessage(kConfigNotSaved, file.wstring());
+}
+
 bool KestrelApp::Start(const wxString& file) {
     SetAppName("kestrel");
-    // Configuration in the XDG folder; without one the program still runs, remembering nothing.
-    const fs::path folder = platform::ConfigFolder();
-    wxFileConfig* config = nullptr;
-    if (!folder.empty() && platform::EnsureFolder(folder)) {
-        config = new wxFileConfig("kestrel", wxString(), wxString((folder / "kestrel.conf").wstring()),
-                                  wxString(), wxCONFIG_USE_LOCAL_FILE);
-    } else {
-        wxStringInputStream empty(wxString{});
-        config = new wxFileConfig(empty);
-    }
-    delete wxConfigBase::Set(config);
+    const int configProblem = LoadConfiguration();
+    wxConfigBase* config = wxConfigBase::Get(false);
 
     // Interface language first: every text below comes from its table, English beneath it.
     const wxString language = ReadLanguageCode();
@@ -104,6 +128,17 @@ bool KestrelApp::Start(const wxString& file) {
         pane->SetDropTarget(new FileDrop(*this));
     SetTopWindow(m_frame);
     m_frame->Show();
+    // Said once the window shows, in the language the configuration named when it could say.
+    if (configProblem != 0) {
+        MainFrame* frame = m_frame;
+        const std::wstring path = ConfigurationFile().wstring();
+        frame->CallAfter([frame, configProblem, path] { frame->ShowMessage(configProblem, path); });
+    }
+    // Written as the window closes, while its messages can still show.
+    m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        SaveConfiguration();
+        event.Skip();
+    });
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_frame) {
             if (m_document) m_document->SetFrame(nullptr);
@@ -121,14 +156,6 @@ bool KestrelApp::OpenFile(const wxString& path) {
 }
 
 int KestrelApp::OnExit() {
-    if (wxConfigBase* config = wxConfigBase::Get(false)) {
-        if (m_docManager) {
-            config->SetPath(kHistoryPath);
-            m_docManager->FileHistorySave(*config);
-            config->SetPath("/");
-        }
-        config->Flush();
-    }
     delete m_docManager;  // and with it the document
     m_docManager = nullptr;
     m_document = nullptr;

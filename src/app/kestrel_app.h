@@ -3,6 +3,7 @@
 // line, the recent-file list in the configuration file, and the order of shut-down.
 #include <wx/app.h>
 
+#include <filesystem>
 #include <memory>
 
 class wxCmdLineParser;
@@ -28,11 +29,21 @@ public:
     /// Every open goes through the document; false after a message.
     bool OpenFile(const wxString& path);
 
+    /// Reads kestrel.conf from the configuration folder and makes it the process's configuration;
+    /// returns the number of the message that tells of a problem with the file (0 when none).
+    int LoadConfiguration();
+    /// Writes the recent files and the configuration back to kestrel.conf (as the window closes);
+    /// a failure is told through the frame. Nothing is written over a file that could not be read.
+    void SaveConfiguration();
+    /// The path of kestrel.conf; empty without a configuration folder.
+    std::filesystem::path ConfigurationFile() const;
+
 private:
     wxDocManager* m_docManager = nullptr;
     KestrelDoc* m_document = nullptr;
     MainFrame* m_frame = nullptr;
     wxString m_fileToOpen;
+    bool m_configWritable = false;
 };
 
 /// The interface language: the configuration's "Language" value, "ENU" when absent.

@@ -4,6 +4,8 @@
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -28,6 +30,7 @@
 #include "app/ribbon_art.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
+#include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
@@ -56,7 +59,8 @@ std::string ExtensionOf(const fs::path& path) {
     return tail;
 }
 
-constexpr const char* kHelpPage = "https://kestrel.example/help/windows-en/kestrel-help.htm";
+constexpr int kHelpMissingMessage = 953;
+constexpr int kNoBrowserMessage = 954;
 
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
@@ -203,7 +207,7 @@ void MainFrame::BuildRibbon() {
     m_ribbon->Realize();
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &MainFrame::OnPageChanging, this);
     // The help button of the tab row opens the help page in the user's browser.
-    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [](wxRibbonBarEvent&) { wxLaunchDefaultBrowser(kHelpPage); });
+    m_ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { ShowHelp(); });
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& event) {
         const int page = m_ribbon->GetActivePage();
         const int category = CategoryOfPage(page);
@@ -265,6 +269,22 @@ wxComboBox* MainFrame::FindCombo(int id) const {
 
 wxSlider* MainFrame::FindSlider(int id) const {
     return dynamic_cast<wxSlider*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
+}
+
+void MainFrame::ShowHelp() {
+    const fs::path page = platform::HelpPage();
+    if (page.empty()) {
+        ShowMessage(kHelpMissingMessage,
+                    (platform::ProgramFolder() / "resources" / "help" / "kestrel-help.html").wstring());
+        return;
+    }
+    const wxString url = wxFileName::FileNameToURL(wxFileName(wxString(page.wstring())));
+    bool shown = false;
+    {
+        wxLogNull quiet;  // a browser that fails to start is told below, in the user's language
+        shown = m_browser ? m_browser(url) : wxLaunchDefaultBrowser(url);
+    }
+    if (!shown) ShowMessage(kNoBrowserMessage, page.wstring());
 }
 
 // Client area ---------------------------------------------------------------------------------
@@ -355,8 +375,11 @@ bool MainFrame::IsBackstageShown() const { return m_backstage->IsShown(); }
 
 // Opening a file ------------------------------------------------------------------------------
 
-void MainFrame::ShowMessage(int messageId, const std::wstring& argument) {
-    const std::wstring text = platform::MessageTexts::Instance().Format(messageId, argument);
+void MainFrame::ShowMessage(int messageId, const std::wstring& argument, int reasonId) {
+    std::wstring text = platform::MessageTexts::Instance().Format(messageId, argument);
+    if (const std::wstring reason = reasonId ? platform::Text(reasonId) : std::wstring();
+        !reason.empty())
+        text += L"\n" + reason;
     if (m_messageSink) {
         m_messageSink(messageId, text);
         return;
@@ -368,6 +391,7 @@ bool MainFrame::OpenPath(const fs::path& path) {
     ShowBackstage(false);
     std::unique_ptr<document::Document> document;
     bool outOfMemory = false;
+    int reason = 0;
     {
         wxBusyCursor busy;
         const std::string ext = ExtensionOf(path);
@@ -378,15 +402,18 @@ bool MainFrame::OpenPath(const fs::path& path) {
             document = std::make_unique<document::Document_xls>();
 #endif
         // Loaded aside: a file that passes the checks but cannot be read replaces nothing.
-        if (document && !document->LoadFromFile(path)) {
+        if (!document) {
+            reason = view::RefusalReason(path);
+        } else if (!document->LoadFromFile(path)) {
             outOfMemory = document->LastLoadFailure() == document::Document::LoadFailure::OutOfMemory;
+            if (!outOfMemory) reason = view::RefusalReason(path, document.get());
             document.reset();
         }
     }
     if (!document) {
         ShowMessage(outOfMemory ? view::ViewSet::kOutOfMemoryMessage
                                 : view::ViewSet::kOpenFailedMessage,
-                    path.wstring());
+                    path.wstring(), reason);
         return false;
     }
 
@@ -420,6 +447,9 @@ bool MainFrame::OpenPath(const fs::path& path) {
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();
+    // Said once the schedule shows, so that the user sees what did load.
+    if (opened->IsXer() && static_cast<const document::Document_xer*>(opened)->EndsEarly())
+        ShowMessage(view::kEndsEarlyMessage, path.wstring());
     return true;
 }
 
@@ -479,8 +509,9 @@ void MainFrame::SaveStateOnClose() {
     if (!m_viewSet) return;
     auto saved = m_viewSet->SaveColumnConfigs(SavedSettings().layout_rememberChanges);
     if (!saved) ShowMessage(saved.GetError().messageId, saved.GetError().detail);
-    const fs::path userData = platform::UserDataFolder();
-    if (!userData.empty()) SaveSettings(userData / "Settings.cfg");
+    const fs::path settings = platform::UserDataFolder() / "Settings.cfg";
+    if (settings.has_parent_path() && !SaveSettings(settings))
+        ShowMessage(kSettingsNotSavedMessage, settings.wstring());
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {

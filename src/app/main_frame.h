@@ -43,13 +43,21 @@ public:
 
     /// The open road of every entry (File page, recent list, command line, drop): checks the
     /// file, loads it aside, and only once it has loaded replaces the open document and its views.
-    /// False after message 213 naming the path; the previous document stays on screen.
+    /// False after message 213 naming the path and the reason when it is known; the previous
+    /// document stays on screen. A file cut short opens with a message that says so.
     bool OpenPath(const std::filesystem::path& path);
 
     /// How messages reach the user; tests replace the message box by a recorder.
     using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
-    void ShowMessage(int messageId, const std::wstring& argument = {});
+    /// The message with its argument, and the text of `reasonId` on a line of its own when given.
+    void ShowMessage(int messageId, const std::wstring& argument = {}, int reasonId = 0);
+
+    /// Opens the help page installed with the program in the desktop's browser; a message when
+    /// it is missing or no browser starts. Tests replace the browser by a recorder.
+    void ShowHelp();
+    using BrowserLauncher = std::function<bool(const wxString& url)>;
+    void SetBrowserLauncher(BrowserLauncher launcher) { m_browser = std::move(launcher); }
 
     /// Selects a ribbon page as a click on its tab does (0 opens the backstage).
     void SelectPage(int page);
@@ -179,6 +187,7 @@ private:
     unsigned m_generation = 0;  // counts opens, so a late report of an old worker is ignored
     bool m_workerDone = true;
     MessageSink m_messageSink;
+    BrowserLauncher m_browser;
     wxFileHistory* m_history = nullptr;
 };
 

@@ -89,14 +89,12 @@ struct FieldCatalog::ExtraIndex {
 };
 
 const FieldCatalog::Prototype& FieldCatalog::CurrentPrototype() {
-    // The label maps are only ever empty or filled from the one built-in list, so the language and
-    // the size of its map tell the title sets apart without fetching any text.
+    // The label maps are only ever empty or filled from the one built-in list, so whether French
+    // is shown and the sizes of the maps tell the title sets apart without fetching any text.
     const LabelTable& labels = LabelTable::Instance();
-    const int32_t language = labels.m_language;
-    const size_t filled = language == 0   ? labels.English().size()
-                          : language == 2 ? labels.French().size()
-                                          : 0;
-    const int64_t state = filled == 0 ? -1 : (int64_t{language} << 32) | int64_t(filled);
+    const bool french = labels.m_language == 2;
+    const size_t filled = labels.English().size() + (french ? labels.French().size() : 0);
+    const int64_t state = filled == 0 ? -1 : (int64_t{french} << 32) | int64_t(filled);
 
     static std::mutex mutex;
     static std::vector<std::pair<int64_t, std::unique_ptr<const Prototype>>>

@@ -7,6 +7,7 @@
 #include "views/html_text.h"
 #include "model/document.h"
 #include "values/label_table.h"
+#include "values/text_convert.h"
 #include "views/draw/code_page.h"
 
 namespace kestrel::view {
@@ -414,7 +415,7 @@ void AssignmentDetailView::Draw(const RectF& area) {
 std::wstring ObsDescriptionText(const std::wstring& description) {
     std::wstring text;
     if (LooksLikeHtml(description)) return HtmlToText(text, description, false);
-    text = description;
+    text = SkipByteOrderMark(description);
     for (wchar_t& c : text) {
         if (c == L'\r' || c == L'\n' || c == L'\t' || c == wchar_t(0x7F)) c = L' ';
     }

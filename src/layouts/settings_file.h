@@ -65,5 +65,7 @@ void ApplyWorkingSettings(const StoredSettings& settings);
 bool LoadSettings(const std::filesystem::path& file);
 /// Writes the stored settings, atomically; false when the file could not be written.
 bool SaveSettings(const std::filesystem::path& file);
+/// Shown, naming the file, when SaveSettings failed as the program closed.
+inline constexpr int kSettingsNotSavedMessage = 948;
 
 }  // namespace kestrel

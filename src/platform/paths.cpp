@@ -39,6 +39,14 @@ fs::path ProgramFolder() {
     return exe.parent_path();
 }
 
+fs::path HelpPage() {
+    const fs::path folder = ProgramFolder();
+    if (folder.empty()) return {};
+    const fs::path page = folder / "resources" / "help" / "kestrel-help.html";
+    std::error_code ec;
+    return fs::is_regular_file(page, ec) ? page : fs::path();
+}
+
 bool EnsureFolder(const fs::path& folder) {
     if (folder.empty()) return false;
     std::error_code ec;

@@ -18,6 +18,10 @@ std::filesystem::path ConfigFolder();
 /// The folder of the running executable; empty when the system cannot tell.
 std::filesystem::path ProgramFolder();
 
+/// The help page installed with the program ("resources/help/kestrel-help.html" beside it);
+/// empty when it is not there.
+std::filesystem::path HelpPage();
+
 /// Creates the folder and its missing parents; true when it exists afterwards.
 bool EnsureFolder(const std::filesystem::path& folder);
 

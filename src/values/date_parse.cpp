@@ -110,16 +110,15 @@ private:
 };
 
 // The last instant a schedule date may hold: 9999-12-31 23:59:59.
-constexpr int64_t kLastYear = 9999;
 constexpr int64_t kLastSecond = 253402300799;
 
-// Past year 9999 the text is not a date we can show; it must never wrap round to one that looks
-// right.
+// Outside 1900-9999 the text is not a date we can show: it must never wrap round to one that
+// looks right, nor land in 1970 (a text with no year at all is year 0).
 std::optional<int64_t> Checked(int64_t year, int64_t month, int64_t day, int64_t hour,
                                int64_t minute) noexcept {
-    if (year > kLastYear) return std::nullopt;
+    if (year < kFirstDateYear || year > kLastDateYear) return std::nullopt;
     const int64_t seconds = CalendarSeconds(year, month, day, hour, minute);
-    if (seconds > kLastSecond) return std::nullopt;
+    if (seconds < kFirstDateSecond || seconds > kLastSecond) return std::nullopt;
     return seconds;
 }
 

@@ -8,10 +8,12 @@ LabelTable& LabelTable::Instance() {
 }
 
 std::wstring LabelTable::GetLabel(int32_t id) const {
-    const Map* map = m_language == 0 ? &m_english : m_language == 2 ? &m_french : nullptr;
-    if (!map) return {};
-    auto it = map->find(id);
-    return it == map->end() ? std::wstring() : it->second;
+    // French has its own texts; every language falls back to English, as the messages do.
+    if (m_language == 2) {
+        if (auto it = m_french.find(id); it != m_french.end()) return it->second;
+    }
+    auto it = m_english.find(id);
+    return it == m_english.end() ? std::wstring() : it->second;
 }
 
 void LabelTable::SetUpLanguage(std::wstring_view code) {
@@ -20,7 +22,7 @@ void LabelTable::SetUpLanguage(std::wstring_view code) {
     for (int32_t index = 0; index < 8; ++index) {
         if (code != kCodes[index]) continue;
         m_language = index;
-        if (index == 0) FillEnglishLabels(m_english);
+        FillEnglishLabels(m_english);
         if (index == 2) FillFrenchLabels(m_french);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Captions of fields and the words of enumerated values, in English and French, by label id.
+// Captions of fields and the words of enumerated values, in English and French, by label id;
+// the interface languages without texts of their own show the English ones.
 #include <cstdint>
 #include <map>
 #include <span>
@@ -26,15 +27,16 @@ public:
     /// The one table of this process.
     static LabelTable& Instance();
 
-    /// Text of the id in the current language; empty for an unknown id or a language without texts.
+    /// Text of the id in the current language, else in English; empty for an unknown id or
+    /// before any language was set up.
     std::wstring GetLabel(int32_t id) const;
 
     /// Selects the language by its three-letter code ("ENU", "FRA", "DEU", ...) and fills its
-    /// texts. An unknown code changes nothing.
+    /// texts and the English ones beneath them. An unknown code changes nothing.
     void SetUpLanguage(std::wstring_view code);
 
     /// Language index: 0 English, 1 German, 2 French, 3 Spanish, 4 Italian, 5 Chinese, 6 Japanese,
-    /// 7 Russian. Only 0 and 2 have texts.
+    /// 7 Russian. Only 0 and 2 have texts of their own; the others show English.
     int32_t m_language = 0;
 
     const Map& English() const noexcept { return m_english; }

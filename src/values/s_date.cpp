@@ -63,7 +63,7 @@ int32_t MonthLength(int64_t year, int64_t month) noexcept {
 }
 
 int64_t YearStartSeconds(int64_t year) noexcept {
-    if (year < 1970 || year > 9999) return 0;
+    if (year < kFirstDateYear || year > kLastDateYear) return 0;
     return DaysFromCivil(year, 1, 1) * kDay;
 }
 

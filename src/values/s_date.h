@@ -93,7 +93,14 @@ struct DateFields {
 };
 DateFields BreakDownUtc(int64_t seconds) noexcept;
 
-/// Seconds from 1970 to 1 January of the year, for 1970-9999; 0 for every other year.
+/// The first and last years whose dates are read, computed and shown.
+inline constexpr int64_t kFirstDateYear = 1900;
+inline constexpr int64_t kLastDateYear = 9999;
+/// 1900-01-01 00:00: earlier instants show no date.
+inline constexpr int64_t kFirstDateSecond = -2208988800;
+
+/// Seconds from 1970 to 1 January of the year (negative before 1970), for 1900-9999; 0 for every
+/// other year.
 int64_t YearStartSeconds(int64_t year) noexcept;
 /// 30 for April, June, September, November; February by leap year; 31 for every other number.
 int32_t DaysInMonth(int64_t year, int64_t month) noexcept;

@@ -106,6 +106,14 @@ void TextRef::append_to(std::wstring& out) const {
     for (size_t i = 0; i < m_size; ++i) out[at + i] = wchar_t(bytes[i]);
 }
 
+std::wstring s_string::text() const {
+    std::wstring out = view().str();
+    // Exports that write UTF-8 leave its mark at the start of some fields; it is never content.
+    const size_t mark = out.size() - SkipByteOrderMark(out).size();
+    if (mark != 0) out.erase(0, mark);
+    return out;
+}
+
 bool operator==(TextRef a, TextRef b) noexcept {
     if (a.size() != b.size()) return false;
     if (a.is_wide() == b.is_wide())

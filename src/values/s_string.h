@@ -110,8 +110,9 @@ public:
     void replace_all(std::wstring_view search, std::wstring_view replacement);
 
     std::wstring to_string() const override { return text(); }
-    /// The text, widened into a new string (display and rare uses).
-    std::wstring text() const { return view().str(); }
+    /// The text, widened into a new string (display, copies, conversions and rare uses), without
+    /// a leading byte-order mark that an export left in the field.
+    std::wstring text() const;
     /// The text without a copy (hashing, comparisons and lookups).
     TextRef view() const noexcept {
         if (m_flags & kWide) return std::wstring_view(static_cast<const wchar_t*>(m_data), Size());

@@ -136,6 +136,12 @@ double ParseDoubleImpl(std::basic_string_view<Char> text) noexcept {
 double ParseDouble(std::wstring_view text) noexcept { return ParseDoubleImpl(text); }
 double ParseDouble(std::string_view text) noexcept { return ParseDoubleImpl(text); }
 
+std::wstring_view SkipByteOrderMark(std::wstring_view text) noexcept {
+    if (text.substr(0, 3) == L"\u00EF\u00BB\u00BF") return text.substr(3);
+    if (!text.empty() && text.front() == L'\uFEFF') return text.substr(1);
+    return text;
+}
+
 void ReplaceAll(std::wstring& target, std::wstring_view search, std::wstring_view replacement) {
     if (search.empty()) return;
     size_t found = target.find(search);

@@ -18,6 +18,10 @@ std::string ToNarrow(std::wstring_view text);
 double ParseDouble(std::wstring_view text) noexcept;
 double ParseDouble(std::string_view text) noexcept;
 
+/// The text after a leading byte-order mark, which is no content: the UTF-8 mark as file bytes
+/// widened (U+00EF U+00BB U+00BF) or the decoded mark U+FEFF.
+std::wstring_view SkipByteOrderMark(std::wstring_view text) noexcept;
+
 /// Replaces every occurrence of search in target by replacement (nothing when search is empty).
 void ReplaceAll(std::wstring& target, std::wstring_view search, std::wstring_view replacement);
 

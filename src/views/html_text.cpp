@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "values/text_convert.h"
+
 namespace kestrel::view {
 namespace {
 
@@ -243,7 +245,7 @@ bool HtmlTextConverter::IsSkippedElement(const std::wstring& name) const {
 
 std::wstring& HtmlTextConverter::Convert(std::wstring& out, std::wstring_view html,
                                          bool keepLineBreaks) const {
-    Scanner in(html);
+    Scanner in(SkipByteOrderMark(html));
     TextBuilder text;
     while (!in.AtEnd()) {
         wchar_t c = in.Peek();
@@ -291,6 +293,7 @@ std::wstring& HtmlToText(std::wstring& out, std::wstring_view html, bool keepLin
 }
 
 bool LooksLikeHtml(std::wstring_view text) noexcept {
+    text = SkipByteOrderMark(text);
     size_t start = 0;
     while (start < text.size() && IsSpace(text[start])) ++start;
     constexpr std::wstring_view kOpen = L"<html";

@@ -39,8 +39,9 @@ private:
 /// HtmlTextConverter::Instance().Convert(out, html, keepLineBreaks).
 std::wstring& HtmlToText(std::wstring& out, std::wstring_view html, bool keepLineBreaks);
 
-/// True when the text starts with "<html>" in any letter case: such a description is HTML, any
-/// other is plain text.
+/// The one rule for every note, memo and description shown: HTML when, after a byte-order mark and
+/// blanks, it starts with an "<html" tag in any letter case (with or without attributes); any
+/// other text is plain.
 bool LooksLikeHtml(std::wstring_view text) noexcept;
 
 }  // namespace kestrel::view

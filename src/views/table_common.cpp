@@ -45,16 +45,7 @@ std::wstring ConvertNoteText(std::wstring_view html) {
     return HtmlToText(text, html, false);
 }
 
-bool IsHtmlNote(std::wstring_view text) noexcept {
-    static constexpr std::wstring_view kTag = L"<html>";
-    if (text.size() < kTag.size()) return false;
-    for (size_t i = 0; i < kTag.size(); ++i) {
-        wchar_t c = text[i];
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-        if (c != kTag[i]) return false;
-    }
-    return true;
-}
+bool IsHtmlNote(std::wstring_view text) noexcept { return LooksLikeHtml(text); }
 
 std::wstring ClipboardCell(std::wstring text) {
     for (wchar_t& c : text) {

@@ -40,7 +40,7 @@ void DrawEditableCell(Canvas& canvas, bool edited, bool imported, bool framed, f
                       float w, float h);
 /// An HTML note as one line of plain text.
 std::wstring ConvertNoteText(std::wstring_view html);
-/// True for a note that is stored as HTML: it begins with "<html>", in any case.
+/// True for a note that is stored as HTML, by the rule the detail pane follows (LooksLikeHtml).
 bool IsHtmlNote(std::wstring_view text) noexcept;
 /// A cell's text as one clipboard cell: TAB, CR and LF become spaces so columns stay aligned.
 std::wstring ClipboardCell(std::wstring text);

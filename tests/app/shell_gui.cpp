@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/filehistory.h>
+#include <wx/log.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/apptrait.h>
@@ -26,14 +27,18 @@
 #include <vector>
 
 #include "app/backstage.h"
+#include "app/config_file.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
 #include "values/label_table.h"
+#include "layouts/file_check.h"
 #include "layouts/layout.h"
+#include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "platform/message_texts.h"
 #include "views/draw/display_scale.h"
 #include "model/document.h"
 #include "test_files.h"
@@ -176,21 +181,67 @@ TEST_F(ShellTest, AFailedOpenKeepsThePreviousDocument) {
     test::WriteFile(folder.path() / "CUT.XER", "");
     test::WriteFile(folder.path() / "plan.xer.bak", "ERMHDR\t8.0\n");
     test::WriteFile(folder.path() / "fake.xls", "ERMHDR\t8.0\n");
+    fs::create_directories(folder.path() / "folder.xer");
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     const document::Document* before = frame->GetViewSet()->GetDocument();
     const wxString title = frame->GetTitle();
-    for (const char* name : {"damaged.xer", "CUT.XER", "plan.xer.bak", "fake.xls", "missing.xer"}) {
-        SCOPED_TRACE(name);
+    // Message 213 names the file, and the line below it says why when the system can tell.
+    struct Case {
+        fs::path path;
+        int reason;
+    };
+    const Case cases[] = {
+        {folder.path() / "damaged.xer", view::kReasonNotAnExport},
+        {folder.path() / "CUT.XER", view::kReasonEmpty},
+        {folder.path() / "plan.xer.bak", view::kReasonNotAnExport},
+        {folder.path() / "fake.xls", view::kReasonNotAnExport},
+        {folder.path() / "missing.xer", view::kReasonMissing},
+        {folder.path() / "folder.xer", view::kReasonFolder},
+        {test::Fixture("password_protected.xls"), view::kReasonPassword},
+        {test::Fixture("password_protected_late.xls"), view::kReasonPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
         g_shell->messages.clear();
-        const fs::path path = folder.path() / name;
-        EXPECT_FALSE(Open(path));
+        EXPECT_FALSE(Open(c.path));
         ASSERT_EQ(g_shell->messages.size(), 1u);
         EXPECT_EQ(g_shell->messages[0].first, 213);
-        EXPECT_NE(g_shell->messages[0].second.find(path.wstring()), std::wstring::npos);
+        const std::wstring& text = g_shell->messages[0].second;
+        EXPECT_NE(text.find(c.path.wstring()), std::wstring::npos);
+        const std::wstring reason = platform::Text(c.reason);
+        ASSERT_FALSE(reason.empty());
+        EXPECT_NE(text.find(L"\n" + reason), std::wstring::npos) << wxString(text);
         EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
         EXPECT_EQ(frame->GetTitle(), title);
         EXPECT_EQ(frame->GetOpenPath().filename(), "two_projects_v23.12.xer");
     }
+}
+
+// An export cut short opens with what it holds, and the user is told that it ends early.
+TEST_F(ShellTest, AFileCutShortOpensAndSaysSo) {
+    std::string text = test::ReadFile(test::Fixture("two_projects_v23.12.xer"));
+    const size_t end = text.rfind("%E");
+    ASSERT_NE(end, std::string::npos);
+    text.resize(end);
+    text.resize(text.size() - 40);  // inside the last row
+    const test::TempFolder folder("cut_short");
+    const fs::path cut = folder.path() / "cut_short.xer";
+    test::WriteFile(cut, text);
+    ASSERT_TRUE(Open(cut));
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, view::kEndsEarlyMessage);
+    EXPECT_NE(g_shell->messages[0].second.find(cut.wstring()), std::wstring::npos);
+    EXPECT_FALSE(frame->GetViewSet()->GetDocument()->activities.empty());
+    EXPECT_TRUE(frame->GetTitle().Contains("cut_short.xer"));
+    EXPECT_EQ(fs::path(frame->RecentFiles().front()), cut);
+
+    // The same file whole, its end line followed by blanks, opens without a word.
+    g_shell->messages.clear();
+    std::string whole = test::ReadFile(test::Fixture("two_projects_v23.12.xer"));
+    whole.resize(whole.rfind("%E") + 2);
+    test::WriteFile(cut, whole + "  \t \r\n");
+    ASSERT_TRUE(Open(cut));
+    EXPECT_TRUE(g_shell->messages.empty());
 }
 
 TEST_F(ShellTest, EveryCategoryShowsItsPanesAndContextPage) {
@@ -342,6 +393,109 @@ TEST_F(ShellTest, ReopeningAtOnceStopsTheOldWorkerFirst) {
     EXPECT_EQ(frame->GetCategory(), kPageAssignments);
     frame->SelectPage(kPageActivities);
     Pump();
+}
+
+// The help button of the tab row opens the page installed with the program, as a file URL.
+TEST_F(ShellTest, TheHelpButtonOpensTheInstalledPage) {
+    wxRibbonBar* ribbon = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxRibbonBar*>(child)) ribbon = bar;
+    ASSERT_NE(ribbon, nullptr);
+    std::vector<wxString> urls;
+    frame->SetBrowserLauncher([&urls](const wxString& url) {
+        urls.push_back(url);
+        return true;
+    });
+    // The button sits at the right end of the tab row: the pointer moves along it until the
+    // ribbon says it is over the button, then clicks. The whole window is on the screen meanwhile.
+    const wxRect before = frame->GetRect();
+    frame->SetSize(0, 0, 1200, 800);
+    wxUIActionSimulator sim;
+    frame->Raise();
+    Pump();
+    const int width = ribbon->GetClientSize().x;
+    bool over = false;
+    for (int x = width - 2; x > width - 80 && !over; x -= 3) {
+        for (int y = 2; y < 30 && !over; y += 4) {
+            sim.MouseMove(ribbon->ClientToScreen(wxPoint(x, y)));
+            Pump();
+            over = ribbon->IsHelpButtonHovered();
+        }
+    }
+    if (over) sim.MouseClick();
+    for (int i = 0; i < 10 && urls.empty(); ++i) Pump();
+    frame->SetBrowserLauncher({});
+    frame->SetSize(before);
+    Pump();
+    ASSERT_TRUE(over) << "no help button found on the tab row";
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0].StartsWith("file://")) << urls[0];
+    EXPECT_TRUE(urls[0].EndsWith("/resources/help/kestrel-help.html")) << urls[0];
+    EXPECT_TRUE(g_shell->messages.empty());
+
+    // Without a browser the user is told, in the program's words.
+    frame->SetBrowserLauncher([](const wxString&) { return false; });
+    frame->ShowHelp();
+    frame->SetBrowserLauncher({});
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 954);
+}
+
+// Display settings that cannot be written at close are reported as the layout files are.
+TEST_F(ShellTest, ASettingsFileThatCannotBeSavedIsReported) {
+    ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
+    const fs::path settings = g_shell->home / "data" / "kestrel" / "Settings.cfg";
+    fs::remove_all(settings);
+    fs::create_directories(settings);  // a folder where the file goes: the save must fail
+    frame->SaveStateOnClose();
+    fs::remove_all(settings);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, kSettingsNotSavedMessage);
+    EXPECT_NE(g_shell->messages[0].second.find(settings.wstring()), std::wstring::npos);
+
+    g_shell->messages.clear();
+    frame->SaveStateOnClose();
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(settings));
+}
+
+// Problems with kestrel.conf come as the program's numbered messages, never through the
+// toolkit's log; the program goes on with what it could read, else with defaults.
+TEST_F(ShellTest, ConfigurationFileProblemsAreOurMessages) {
+    const fs::path conf = g_shell->home / "config" / "kestrel" / "kestrel.conf";
+    struct Recorder : wxLog {
+        void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override {
+            logged += text + "\n";
+        }
+        wxString logged;
+    } recorder;
+    wxLog* previous = wxLog::SetActiveTarget(&recorder);
+
+    fs::remove_all(conf);
+    test::WriteFile(conf, "Language=ENU\n[RecentFiles\nnot a setting at all\n");
+    EXPECT_EQ(g_shell->app->LoadConfiguration(), kConfigDamaged);
+    fs::remove_all(conf);
+    fs::create_directories(conf);
+    EXPECT_EQ(g_shell->app->LoadConfiguration(), kConfigIsFolder);
+    g_shell->app->SaveConfiguration();  // a file that could not be read is never written over
+    EXPECT_TRUE(fs::is_directory(conf));
+    EXPECT_TRUE(g_shell->messages.empty());
+
+    // A save that fails at close is told through the frame.
+    fs::remove_all(conf);
+    EXPECT_EQ(g_shell->app->LoadConfiguration(), 0);
+    fs::create_directories(conf);
+    g_shell->app->SaveConfiguration();
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, kConfigNotSaved);
+    EXPECT_NE(g_shell->messages[0].second.find(conf.wstring()), std::wstring::npos);
+
+    fs::remove_all(conf);
+    EXPECT_EQ(g_shell->app->LoadConfiguration(), 0);
+    g_shell->app->SaveConfiguration();
+    EXPECT_TRUE(fs::is_regular_file(conf));
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(recorder.logged, wxString());
 }
 
 // A view of fixed size and text, to drive the pane host on its own.

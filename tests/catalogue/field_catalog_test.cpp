@@ -297,19 +297,29 @@ TEST_F(CatalogTest, EntriesCopiedOutOutliveTheirCatalogue) {
     EXPECT_EQ(builtIn.ColumnGroup(), 0u);
 }
 
-TEST_F(CatalogTest, TitlesAreEmptyWithoutLabelTextsAndKeepTheLanguageOfConstruction) {
+TEST_F(CatalogTest, TitlesFallBackToEnglishAndKeepTheLanguageOfConstruction) {
     const FieldCatalog unset;  // before any language set-up
-    LabelTable::Instance().SetUpLanguage(L"DEU");
-    const FieldCatalog german;
-    for (const FieldCatalog* catalog : {&unset, &german}) {
-        for (FieldTable table : kTables) {
-            for (const FieldDef& entry : catalog->Fields(table)) {
-                SCOPED_TRACE(entry.FieldId());
-                EXPECT_TRUE(entry.GetTitle().empty());
-            }
+    for (FieldTable table : kTables) {
+        for (const FieldDef& entry : unset.Fields(table)) {
+            SCOPED_TRACE(entry.FieldId());
+            EXPECT_TRUE(entry.GetTitle().empty());
         }
     }
+    // A language without label texts of its own has the English captions, never empty ones.
     LabelTable::Instance().SetUpLanguage(L"ENU");
+    const FieldCatalog english;
+    LabelTable::Instance().SetUpLanguage(L"DEU");
+    const FieldCatalog german;
+    for (FieldTable table : kTables) {
+        const auto& ours = german.Fields(table);
+        const auto& theirs = english.Fields(table);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            SCOPED_TRACE(ours[i].FieldId());
+            EXPECT_FALSE(ours[i].GetTitle().empty());
+            EXPECT_EQ(ours[i].GetTitle(), theirs[i].GetTitle());
+        }
+    }
     EXPECT_TRUE(unset.FindById(120)->GetTitle().empty());
 }
 

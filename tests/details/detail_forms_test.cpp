@@ -239,6 +239,10 @@ TEST_F(DetailsTest, ObsDescriptionShowsHtmlAndPlainTextOnOneLine) {
     EXPECT_EQ(ObsDescriptionText(L"<html><p>lower</p></html>"), L"lower ");
     EXPECT_EQ(ObsDescriptionText(L"plain\r\nwords"), L"plain  words");
     EXPECT_EQ(ObsDescriptionText(L"a < b"), L"a < b");
+    // A description exported as a byte-order mark alone, or before its text, shows only text.
+    EXPECT_EQ(ObsDescriptionText(L"\u00EF\u00BB\u00BF"), L"");
+    EXPECT_EQ(ObsDescriptionText(L"\u00EF\u00BB\u00BFYard crew"), L"Yard crew");
+    EXPECT_EQ(ObsDescriptionText(L"\u00EF\u00BB\u00BF<HTML><p>a</p></HTML>"), L"a ");
 
     Loaded s;
     StubMaster master;
@@ -256,6 +260,15 @@ TEST_F(DetailsTest, ObsDescriptionShowsHtmlAndPlainTextOnOneLine) {
     // The header pair stays over the responsibility tab.
     form->SetSelectedTab(L"Responsibility");
     EXPECT_TRUE(Contains(Strings(Paint(*form)), "Office"));
+
+    // Exported as a byte-order mark alone, a description paints nothing, and a name only itself.
+    form->SetSelectedTab(L"General");
+    s.doc->obs.at(0)->obs_descr.assign_bytes("\xEF\xBB\xBF");
+    s.doc->obs.at(0)->obs_name.assign_bytes("\xEF\xBB\xBFSite team");
+    master.selected = &plain;
+    strings = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(strings, "Site team"));
+    for (const std::string& text : strings) EXPECT_EQ(text.find("\xC3\xAF"), std::string::npos) << text;
 }
 
 TEST_F(DetailsTest, RoleFormNamesTheRole) {

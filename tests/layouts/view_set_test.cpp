@@ -166,9 +166,9 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
     document::Document* open = views.GetDocument();
     const size_t layouts = views.Layouts(ViewType::Activity).size();
     TempFolder folder("failed_open");
-    WriteFile(folder.path() / "cut.xer", "ERMHDR\t8.0\n%T\tTASK\n");
+    WriteFile(folder.path() / "damaged.xer", "not an export\n%T\tTASK\n");
     for (const fs::path& bad :
-         {folder.path() / "cut.xer", folder.path() / "missing.xls", fs::path("notes.txt"),
+         {folder.path() / "damaged.xer", folder.path() / "missing.xls", fs::path("notes.txt"),
           Fixture("password_protected.xls"), Fixture("password_protected_late.xls"),
           Fixture("not_compound.xls")}) {
         SCOPED_TRACE(bad.string());

@@ -67,8 +67,10 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
         {kMar5, L"05-Mar-24", 1, 2, true, false, true, true, L"-", 5},
         {kMar5, L"05-Mar-24", 1, 2, true, false, true, true, L"-", 258},
         {kMar5, L"", 1, 2, true, false, true, true, L"-", 2, true},  // blank flag
-        {0, L"", 1, 1},
-        {-86400, L"", 1, 1},
+        {0, L"", 1, 1},                                          // the date never set
+        {-86400, L"31-Dec-69 00:00", 1, 1},                       // dates before 1970 show
+        {-2208988800, L"01-Jan-1900", 1, 2, true, true},
+        {-2208988801, L"", 1, 1},                                // before 1900: no date
         {std::numeric_limits<int64_t>::min(), L"", 1, 1},
     };
     for (const Case& c : cases) {
@@ -108,10 +110,10 @@ TEST_F(DateFormat, NamesComeFromTheLabelLanguage) {
         {L"FRA", WeekdayInitial, 2, L"L"},     {L"FRA", WeekdayShortName, 7, L"Sam"},
         {L"FRA", QuarterShortName, 1, L"Q1"},  {L"FRA", QuarterLongName, 9, L"Trim. 3"},
         {L"ENU", MonthShortName, 0, L""},      {L"ENU", MonthLongName, 13, L""},
-        {L"DEU", QuarterLongName, 3, L""},     {L"ENU", WeekdayInitial, 0, L""},
+        {L"DEU", QuarterLongName, 3, L"Qtr 1"}, {L"ENU", WeekdayInitial, 0, L""},
         {L"ENU", WeekdayShortName, 8, L""},    {L"ENU", QuarterShortName, 13, L""},
-        {L"ENU", QuarterLongName, -1, L""},    {L"DEU", MonthShortName, 3, L""},
-        {L"DEU", QuarterShortName, 3, L""},
+        {L"ENU", QuarterLongName, -1, L""},    {L"DEU", MonthShortName, 3, L"Mar"},
+        {L"DEU", QuarterShortName, 3, L"Q1"},  // no texts of its own: English
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -121,8 +123,8 @@ TEST_F(DateFormat, NamesComeFromTheLabelLanguage) {
     }
     Use(L"FRA");
     EXPECT_EQ(s_date(kMar5).to_string(), L"05-mar-24");
-    Use(L"DEU");
-    EXPECT_EQ(s_date(kMar5).to_string(), L"05--24");
+    Use(L"RUS");
+    EXPECT_EQ(s_date(kMar5).to_string(), L"05-Mar-24");
 }
 
 TEST_F(DateFormat, StyledTextsIgnoreSettingsAndMarks) {

@@ -11,7 +11,7 @@
 namespace kestrel {
 namespace {
 
-constexpr std::optional<int64_t> kNoDate;  // past year 9999: unreadable
+constexpr std::optional<int64_t> kNoDate;  // before 1900 or past year 9999: unreadable
 constexpr int64_t kMar5 = 1709596800;   // 2024-03-05 00:00
 constexpr int64_t kMar5At1430 = 1709649000;
 constexpr int64_t kDay = 86400;
@@ -41,12 +41,16 @@ TEST_F(DateParse, XerDateReadsItsPatternAndStopsAtTheFirstMismatch) {
         {"9999-12-31 23:59", 253402300740},
         {"9999-12-31 24:00", kNoDate},
         {"10000-01-01 00:00", kNoDate},
-        {"", -kDay},
-        {"cd", -kDay},
-        {"-", -kDay},
+        {"", kNoDate},   // no year at all: not a date, rather than one in 1969
+        {"cd", kNoDate},
+        {"-", kNoDate},
+        {"1965-03-01 06:30", -152645400},  // before 1970, as after it
+        {"1900-01-01 00:00", -2208988800},
+        {"1899-12-31 23:59", kNoDate},
+        {"1900-01-00 00:00", kNoDate},     // day 0 runs back into 1899
         {"+2024-03-05", kMar5},
         {"99999999999-01-01", kNoDate},
-        {"-99999999999-01-01", 0},
+        {"-99999999999-01-01", kNoDate},
         {"2024-03-99999999999", kNoDate},  // runs on past 9999
         {std::string_view("2024-03\0-05", 11), 1709164800},     // stops at the NUL
         {std::string_view("2024-03-05 14:30", 7), 1709164800},  // never reads past the view
@@ -71,13 +75,13 @@ TEST_F(DateParse, TextConstructorsChooseTheFormByMode) {
         {"2024-03-05 14:30", true, 0, false, kMar5At1430},
         {"", true, 0, true, 0},
         {"   ", true, 0, true, 0},
-        {"\t", true, 0, false, -kDay},  // only U+0020 counts as blank
-        {"cd", true, 0, false, -kDay},
+        {"\t", true, 0, true, 0},  // only U+0020 counts as blank, and a tab is no date
+        {"cd", true, 0, true, 0},
         {"CD", true, 0, false, today},
         {"CD", true, 2, false, today},
         {"CD", false, 1, false, today},
         {"CD", false, 9, false, today},
-        {" CD", true, 0, false, -kDay},
+        {" CD", true, 0, true, 0},
         {"05-Mar-24", true, 2, false, kMar5},
         {"2024-03-05", true, 1, false, 0},
         {"2024-03-05", true, 7, false, 0},

@@ -34,13 +34,14 @@ TEST_F(LabelTableTest, LanguageCodeSelectsIndexAndFillsOnlyItsMap) {
     const Case cases[] = {
         {{}, 0, 0, 0, L""},  // index 0 before set-up, yet nothing to show
         {{L"ENU"}, 0, kLabelCount, 0, L"Yes"},
-        {{L"FRA"}, 2, 0, kLabelCount, L"Oui"},
-        {{L"DEU"}, 1, 0, 0, L""},
-        {{L"ESP"}, 3, 0, 0, L""},
-        {{L"ITA"}, 4, 0, 0, L""},
-        {{L"CHS"}, 5, 0, 0, L""},
-        {{L"JPN"}, 6, 0, 0, L""},
-        {{L"RUS"}, 7, 0, 0, L""},
+        {{L"FRA"}, 2, kLabelCount, kLabelCount, L"Oui"},
+        // Languages without texts of their own show the English ones.
+        {{L"DEU"}, 1, kLabelCount, 0, L"Yes"},
+        {{L"ESP"}, 3, kLabelCount, 0, L"Yes"},
+        {{L"ITA"}, 4, kLabelCount, 0, L"Yes"},
+        {{L"CHS"}, 5, kLabelCount, 0, L"Yes"},
+        {{L"JPN"}, 6, kLabelCount, 0, L"Yes"},
+        {{L"RUS"}, 7, kLabelCount, 0, L"Yes"},
         {{L"enu"}, 0, 0, 0, L""},  // codes match case-sensitively
         {{L"Fra"}, 0, 0, 0, L""},
         {{L""}, 0, 0, 0, L""},
@@ -48,10 +49,11 @@ TEST_F(LabelTableTest, LanguageCodeSelectsIndexAndFillsOnlyItsMap) {
         {{L"ENU "}, 0, 0, 0, L""},
         {{L"FRANCE"}, 0, 0, 0, L""},
         {{L"XYZ"}, 0, 0, 0, L""},
-        {{L"FRA", L"FRA"}, 2, 0, kLabelCount, L"Oui"},  // a second set-up never duplicates
+        {{L"FRA", L"FRA"}, 2, kLabelCount, kLabelCount, L"Oui"},  // never duplicates
         {{L"ENU", L"ENU"}, 0, kLabelCount, 0, L"Yes"},
-        {{L"DEU", L"fra"}, 1, 0, 0, L""},  // an unknown code keeps the earlier choice
-        {{L"FRA", L"XYZ"}, 2, 0, kLabelCount, L"Oui"},
+        {{L"DEU", L"fra"}, 1, kLabelCount, 0, L"Yes"},  // an unknown code keeps the earlier choice
+        {{L"FRA", L"XYZ"}, 2, kLabelCount, kLabelCount, L"Oui"},
+        {{L"FRA", L"RUS"}, 7, kLabelCount, kLabelCount, L"Yes"},
     };
     for (const Case& c : cases) {
         std::string trace;

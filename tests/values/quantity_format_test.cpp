@@ -27,7 +27,7 @@ TEST(UnitOfTimeLabel, FollowsTheInterfaceLanguage) {
     const Case cases[] = {
         {L"ENU", 0, L"h"}, {L"ENU", 1, L"d"}, {L"ENU", 2, L"w"}, {L"ENU", 3, L"m"},
         {L"ENU", 4, L"y"}, {L"ENU", 5, L""},  {L"ENU", -1, L""}, {L"FRA", 0, L"h"},
-        {L"FRA", 1, L"j"}, {L"FRA", 2, L"s"}, {L"FRA", 4, L"a"}, {L"DEU", 1, L""},
+        {L"FRA", 1, L"j"}, {L"FRA", 2, L"s"}, {L"FRA", 4, L"a"}, {L"DEU", 1, L"d"},  // English
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " unit " << c.unit);

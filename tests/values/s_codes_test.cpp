@@ -26,7 +26,6 @@ struct Display {
     int32_t value;
     const wchar_t* english;
     const wchar_t* french;
-    const wchar_t* other;  // in a language without label texts
 };
 
 // One code class, erased so that every class runs through the same checks.
@@ -74,10 +73,10 @@ std::vector<CodeClass> AllClasses() {
 
     add(Describe<s_calendar_type>("calendar type"),
         {{L"CA_Base", 0}, {L"CA_Rsrc", 1}, {L"CA_Project", 2}}, 0, 0, {-1, 0, 1, 2},
-        {{0, L"Global", L"Global", L""},
-         {1, L"Resource", L"Ressource", L""},
-         {2, L"Project", L"Projet", L""},
-         {3, L"", L"", L""}})
+        {{0, L"Global", L"Global"},
+         {1, L"Resource", L"Ressource"},
+         {2, L"Project", L"Projet"},
+         {3, L"", L""}})
         ->fullOrder = true;
 
     add(Describe<s_activity_status>("activity status"),
@@ -91,10 +90,10 @@ std::vector<CodeClass> AllClasses() {
          {L"Not Started", 3},
          {L"Non débutée", 3}},
         0, 0, {0, 1, 2, 3},
-        {{0, L"", L"", L""},
-         {1, L"Completed", L"Terminé", L""},
-         {2, L"In Progress", L"En cours", L""},
-         {3, L"Not Started", L"Non débutée", L""}})
+        {{0, L"", L""},
+         {1, L"Completed", L"Terminé"},
+         {2, L"In Progress", L"En cours"},
+         {3, L"Not Started", L"Non débutée"}})
         ->asLongIsValue = true;
 
     add(Describe<s_activity_type>("activity type"),
@@ -111,13 +110,13 @@ std::vector<CodeClass> AllClasses() {
          {L"TT_WBS", 5},
          {L"WBS Summary", 5}},
         0, 0, {4, 2, 1, 3, 0, 5},
-        {{0, L"Task Dependent", L"Standard", L""},
-         {1, L"Resource Dependent", L"Dépendante des ressources", L""},
-         {2, L"Level of Effort", L"Tâche enveloppe", L""},
-         {3, L"Start Milestone", L"Jalon de début", L""},
-         {4, L"Finish Milestone", L"Jalon de fin", L""},
-         {5, L"WBS Summary", L"Niveau WBS du résumé", L""},
-         {6, L"", L"", L""}})
+        {{0, L"Task Dependent", L"Standard"},
+         {1, L"Resource Dependent", L"Dépendante des ressources"},
+         {2, L"Level of Effort", L"Tâche enveloppe"},
+         {3, L"Start Milestone", L"Jalon de début"},
+         {4, L"Finish Milestone", L"Jalon de fin"},
+         {5, L"WBS Summary", L"Niveau WBS du résumé"},
+         {6, L"", L""}})
         ->fullOrder = true;
 
     add(Describe<s_leveling_priority>("leveling priority"),
@@ -132,12 +131,12 @@ std::vector<CodeClass> AllClasses() {
          {L"PT_Lowest", 4},
          {L"5 - Lowest", 4}},
         2, 2, {0, 1, 2, 3, 4},
-        {{0, L"1 - Top", L"1 - Maximum", L""},
-         {1, L"2 - High", L"2 - Haut", L""},
-         {2, L"3 - Normal", L"3 - Normal", L""},
-         {3, L"4 - Low", L"4 - Faible", L""},
-         {4, L"5 - Lowest", L"5 - Minimum", L""},
-         {5, L"", L"", L""}});
+        {{0, L"1 - Top", L"1 - Maximum"},
+         {1, L"2 - High", L"2 - Haut"},
+         {2, L"3 - Normal", L"3 - Normal"},
+         {3, L"4 - Low", L"4 - Faible"},
+         {4, L"5 - Lowest", L"5 - Minimum"},
+         {5, L"", L""}});
 
     add(Describe<s_duration_type>("duration type"),
         {{L"DT_FixedRate", 0},
@@ -149,10 +148,10 @@ std::vector<CodeClass> AllClasses() {
          {L"DT_FixedDUR2", 3},
          {L"Fixed Duration & Units", 3}},
         3, 3, {3, 1, 2, 0},
-        {{0, L"Fixed Units/Time", L"Unités/période fixes", L""},
-         {1, L"Fixed Duration and Units/Time", L"Durée et unités/période fixes", L""},
-         {2, L"Fixed Units", L"Unités fixes", L""},
-         {3, L"Fixed Duration & Units", L"Durée et unités fixes", L""}});
+        {{0, L"Fixed Units/Time", L"Unités/période fixes"},
+         {1, L"Fixed Duration and Units/Time", L"Durée et unités/période fixes"},
+         {2, L"Fixed Units", L"Unités fixes"},
+         {3, L"Fixed Duration & Units", L"Durée et unités fixes"}});
 
     add(Describe<s_constraint_type>("constraint type"),
         {{L"CS_ALAP", 1},
@@ -174,16 +173,16 @@ std::vector<CodeClass> AllClasses() {
          {L"CS_MANDFIN", 9},
          {L"Mandatory Finish", 9}},
         0, 0, {1, 6, 8, 7, 9, 5, 2, 4, 3, 0},
-        {{0, L"", L"", L""},
-         {1, L"As Late As Possible", L"Le plus tard possible", L""},
-         {2, L"Start On", L"Début le", L""},
-         {3, L"Start On or Before", L"Début au plus tard le", L""},
-         {4, L"Start On or After", L"Début au plus tôt le", L""},
-         {5, L"Mandatory Start", L"Début impératif", L""},
-         {6, L"Finish On", L"Fin le", L""},
-         {7, L"Finish On or Before", L"Fin au plus tard le", L""},
-         {8, L"Finish On or After", L"Fin au plus tôt le", L""},
-         {9, L"Mandatory Finish", L"Fin impérative", L""}});
+        {{0, L"", L""},
+         {1, L"As Late As Possible", L"Le plus tard possible"},
+         {2, L"Start On", L"Début le"},
+         {3, L"Start On or Before", L"Début au plus tard le"},
+         {4, L"Start On or After", L"Début au plus tôt le"},
+         {5, L"Mandatory Start", L"Début impératif"},
+         {6, L"Finish On", L"Fin le"},
+         {7, L"Finish On or Before", L"Fin au plus tard le"},
+         {8, L"Finish On or After", L"Fin au plus tôt le"},
+         {9, L"Mandatory Finish", L"Fin impérative"}});
 
     add(Describe<s_percent_comlete_type>("percent complete type"),
         {{L"CP_Phys", 1},
@@ -193,10 +192,10 @@ std::vector<CodeClass> AllClasses() {
          {L"CP_Units", 3},
          {L"Units", 3}},
         0, 0, {0, 2, 1, 3},
-        {{0, L"", L"", L""},
-         {1, L"Physical", L"Physique", L""},
-         {2, L"Duration", L"Durée", L""},
-         {3, L"Units", L"Unités", L""}});
+        {{0, L"", L""},
+         {1, L"Physical", L"Physique"},
+         {2, L"Duration", L"Durée"},
+         {3, L"Units", L"Unités"}});
 
     add(Describe<s_project_status>("project status"),
         {{L"WS_Open", 0},
@@ -208,12 +207,12 @@ std::vector<CodeClass> AllClasses() {
          {L"WS_Whatif", 4},
          {L"What-if", 4}},
         5, 5, {0, 1, 2, 3, 4, 5},
-        {{0, L"Active", L"Actif", L""},
-         {1, L"Inactive", L"Inactif", L""},
-         {2, L"Planned", L"Planifié", L""},
-         {3, L"", L"", L""},
-         {4, L"What-if", L"Simulation", L""},
-         {5, L"", L"", L""}});
+        {{0, L"Active", L"Actif"},
+         {1, L"Inactive", L"Inactif"},
+         {2, L"Planned", L"Planifié"},
+         {3, L"", L""},
+         {4, L"What-if", L"Simulation"},
+         {5, L"", L""}});
 
     add(Describe<s_resource_type>("resource type"),
         {{L"RT_Labor", 0},
@@ -223,9 +222,9 @@ std::vector<CodeClass> AllClasses() {
          {L"RT_Mat", 2},
          {L"Material", 2}},
         0, 0, {0, 1, 2},
-        {{0, L"Labor", L"Main-d'oeuvre", L""},
-         {1, L"Nonlabor", L"Ressources hors main-d'oeuvre", L""},
-         {2, L"Material", L"Matières", L""}});
+        {{0, L"Labor", L"Main-d'oeuvre"},
+         {1, L"Nonlabor", L"Ressources hors main-d'oeuvre"},
+         {2, L"Material", L"Matières"}});
 
     add(Describe<s_rate_type>("rate type"),
         {{L"COST_PER_QTY", 0},
@@ -242,12 +241,12 @@ std::vector<CodeClass> AllClasses() {
          {L"COST_PER_QTY5", 4},
          {L"Price / Unit5", 4}},
         0, 5, {0, 1, 2, 3, 4, 5},
-        {{0, L"Standard Rate", L"Taux standard", L""},
-         {1, L"Internal Rate", L"Taux interne", L""},
-         {2, L"External Rate", L"Taux externe", L""},
-         {3, L"Price / Unit4", L"Prix/unité4", L"4"},
-         {4, L"Price / Unit5", L"Prix/unité5", L"5"},
-         {5, L"", L"", L""}});
+        {{0, L"Standard Rate", L"Taux standard"},
+         {1, L"Internal Rate", L"Taux interne"},
+         {2, L"External Rate", L"Taux externe"},
+         {3, L"Price / Unit4", L"Prix/unité4"},
+         {4, L"Price / Unit5", L"Prix/unité5"},
+         {5, L"", L""}});
 
     add(Describe<s_relationship_type>("relationship type"),
         {{L"PR_FF", 0},
@@ -259,10 +258,10 @@ std::vector<CodeClass> AllClasses() {
          {L"PR_SS", 3},
          {L"SS", 3}},
         1, 1, {-1, 0, 1, 2, 3},
-        {{0, L"FF", L"FF", L""},
-         {1, L"FS", L"FD", L""},
-         {2, L"SF", L"DF", L""},
-         {3, L"SS", L"DD", L""}});
+        {{0, L"FF", L"FF"},
+         {1, L"FS", L"FD"},
+         {2, L"SF", L"DF"},
+         {3, L"SS", L"DD"}});
 
     add(Describe<s_custom_indicator>("custom indicator"),
         {{L"UDF_G3", 1},
@@ -274,15 +273,15 @@ std::vector<CodeClass> AllClasses() {
          {L"UDF_G4", 4},
          {L"Blue", 4}},
         0, 0, {4, 1, 2, 3, 0},
-        {{0, L"", L"", L""},
-         {1, L"UDF_G3", L"UDF_G3", L"UDF_G3"},
-         {2, L"UDF_G1", L"UDF_G1", L"UDF_G1"},
-         {3, L"UDF_G2", L"UDF_G2", L"UDF_G2"},
-         {4, L"UDF_G4", L"UDF_G4", L"UDF_G4"}})
+        {{0, L"", L""},
+         {1, L"UDF_G3", L"UDF_G3"},
+         {2, L"UDF_G1", L"UDF_G1"},
+         {3, L"UDF_G2", L"UDF_G2"},
+         {4, L"UDF_G4", L"UDF_G4"}})
         ->textSetsNull = true;
 
     add(Describe<s_node_type>("node type"), {}, 0, 0, {0, 1, 2},
-        {{0, L"WBS", L"WBS", L""}, {1, L"Project", L"Projet", L""}, {2, L"", L"", L""}})
+        {{0, L"WBS", L"WBS"}, {1, L"Project", L"Projet"}, {2, L"", L""}})
         ->fullOrder = true;
 
     add(Describe<s_logical_data_type>("logical data type"),
@@ -294,17 +293,17 @@ std::vector<CodeClass> AllClasses() {
          {L"FT_INT", 5},
          {L"FT_STATICTYPE", 6}},
         2, 2, {0, 1, 2, 3, 4, 5, 6},
-        {{0, L"Start Date", L"Date de début", L""},
-         {1, L"End Date", L"Date de fin", L""},
-         {2, L"Text", L"Textes", L""},
-         {3, L"Float 2 Decimals", L"Flotter 2 décimales", L""},
-         {4, L"Money", L"Monétaire", L""},
-         {5, L"Integer", L"Nombre entier", L""},
-         {6, L"Static Type", L"Type statique", L""}});
+        {{0, L"Start Date", L"Date de début"},
+         {1, L"End Date", L"Date de fin"},
+         {2, L"Text", L"Textes"},
+         {3, L"Float 2 Decimals", L"Flotter 2 décimales"},
+         {4, L"Money", L"Monétaire"},
+         {5, L"Integer", L"Nombre entier"},
+         {6, L"Static Type", L"Type statique"}});
 
     add(Describe<s_activity_code_type_scope>("activity code scope"),
         {{L"AS_Global", 0}, {L"AS_EPS", 1}, {L"AS_Project", 2}}, 0, 0, {0, 1, 2},
-        {{0, L"Global", L"Global", L""}, {1, L"EPS", L"EPS", L""}, {2, L"Project", L"Projet", L""}})
+        {{0, L"Global", L"Global"}, {1, L"EPS", L"EPS"}, {2, L"Project", L"Projet"}})
         ->fullOrder = true;
 
     add(Describe<s_proficiency_level>("proficiency level"),
@@ -319,12 +318,12 @@ std::vector<CodeClass> AllClasses() {
          {L"5", 5},
          {L"5 - Inexperienced", 5}},
         0, 0, {0, 1, 2, 3, 4, 5},
-        {{0, L"", L"", L""},
-         {1, L"1 - Master", L"1 - Maître", L""},
-         {2, L"2 - Expert", L"2 - Expert", L""},
-         {3, L"3 - Skilled", L"3 - Qualifié", L""},
-         {4, L"4 - Proficient", L"4 - Compétent", L""},
-         {5, L"5 - Inexperienced", L"5 - Inexpérimenté", L""}})
+        {{0, L"", L""},
+         {1, L"1 - Master", L"1 - Maître"},
+         {2, L"2 - Expert", L"2 - Expert"},
+         {3, L"3 - Skilled", L"3 - Qualifié"},
+         {4, L"4 - Proficient", L"4 - Compétent"},
+         {5, L"5 - Inexperienced", L"5 - Inexpérimenté"}})
         ->textSetsNull = true;
 
     add(Describe<s_rate_source>("rate source"),
@@ -335,13 +334,13 @@ std::vector<CodeClass> AllClasses() {
          {L"ST_Role", 2},
          {L"Role", 2}},
         3, 3, {0, 1, 2, 3},
-        {{0, L"Override", L"Override", L"Override"},
-         {1, L"Resource", L"Resource", L"Resource"},
-         {2, L"Role", L"Role", L"Role"},
-         {3, L"", L"", L""}});
+        {{0, L"Override", L"Override"},
+         {1, L"Resource", L"Resource"},
+         {2, L"Role", L"Role"},
+         {3, L"", L""}});
 
     add(Describe<s_review_status>("review status"), {}, 0, 0, {0, 1, 2},
-        {{0, L"", L"", L""}, {1, L"", L"", L""}});
+        {{0, L"", L""}, {1, L"", L""}});
     return all;
 }
 
@@ -425,7 +424,7 @@ TEST_F(CodeValueTest, DisplaysTheWordOfTheLabelLanguage) {
         const wchar_t* Display::*text;
     };
     for (Language lang : {Language{L"ENU", &Display::english}, Language{L"FRA", &Display::french},
-                          Language{L"DEU", &Display::other}}) {
+                          Language{L"DEU", &Display::english}, Language{L"JPN", &Display::english}}) {
         SetLanguage(lang.code);
         for (const CodeClass& c : all) {
             for (const Display& d : c.displays) {

@@ -26,11 +26,11 @@ TEST(CalendarFunctions, AnswerTheirTables) {
         bool leap;
     };
     const YearCase years[] = {
-        {1969, 0, false},         {1970, 0, false},         {2000, 946684800, true},
+        {1969, -31536000, false}, {1970, 0, false},         {2000, 946684800, true},
         {2024, 1704067200, true}, {2036, 2082758400, true}, {2100, 4102444800, false},
         {2101, 4133980800, false}, {9999, 253370764800, false}, {10000, 0, true},
-        {1900, 0, false},         {kMax64, 0, false},
-        {kMin64, 0, true},
+        {1900, -2208988800, false}, {1956, -441849600, true}, {1899, 0, false},
+        {kMax64, 0, false},       {kMin64, 0, true},
     };
     for (const YearCase& c : years) {
         SCOPED_TRACE(c.year);
@@ -67,6 +67,8 @@ TEST(CalendarSeconds, RunsUnvalidatedFieldsOnAndSaturates) {
         {2024, 3, 4, 24, 0, 1709596800},                  // hour 24 is the next midnight
         {2024, 14, 1, 0, 0, 1704067200 + 397 * 86400LL},  // month 13 counts 31 days
         {0, 0, 0, 0, 0, -86400},
+        {1965, 3, 1, 6, 30, -152645400},                  // before 1970, as after it
+        {1900, 1, 1, 0, 0, -2208988800},
         {2024, 3, kI32Max, 0, 0, 185544296265600},
         {kMax64, kMax64, kMax64, kMax64, kMax64, kMax64},
         {kMin64, kMin64, kMin64, kMin64, kMin64, kMin64},
@@ -84,7 +86,7 @@ TEST(CalendarSeconds, AgreesWithUtcLibraryOnValidFields) {
     std::mt19937 rng(7);
     for (int i = 0; i < 20000; ++i) {
         std::tm tm{};
-        tm.tm_year = int(rng() % 8030) + 70;  // 1970-9999
+        tm.tm_year = int(rng() % 8100);  // 1900-9999
         tm.tm_mon = int(rng() % 12);
         tm.tm_mday = int(rng() % 28) + 1;
         tm.tm_hour = int(rng() % 24);

@@ -54,8 +54,8 @@ TEST_F(NumberValue, FlagShowsLabelWordsInTheCurrentLanguage) {
     LabelTable::Instance().SetUpLanguage(L"FRA");
     EXPECT_EQ(yes.to_string(), L"Oui");
     EXPECT_EQ(no.to_string(), L"Non");
-    LabelTable::Instance().SetUpLanguage(L"DEU");
-    EXPECT_EQ(yes.to_string(), L"");
+    LabelTable::Instance().SetUpLanguage(L"DEU");  // no texts of its own: English
+    EXPECT_EQ(yes.to_string(), L"Yes");
 }
 
 TEST_F(NumberValue, BlankFlagAloneEmptiesIntegersAndDecimals) {

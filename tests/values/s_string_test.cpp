@@ -87,6 +87,37 @@ TEST(TextValue, WidensNarrowTextByteByByte) {
     EXPECT_EQ(s_string(none).to_string(), L"");
 }
 
+// A UTF-8 byte-order mark that an export left at the start of a field is no content: it is
+// never shown, copied or converted, while the stored text and its comparisons keep it.
+TEST(TextValue, ShownTextHasNoLeadingByteOrderMark) {
+    struct Case {
+        std::string bytes;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF", L""},
+        {"\xEF\xBB\xBFOffice", L"Office"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", L"\u00EF\u00BB\u00BFx"},  // only the first is a mark
+        {"Office\xEF\xBB\xBF", L"Office\u00EF\u00BB\u00BF"},
+        {"\xEF\xBBx", L"\u00EF\u00BBx"},
+        {"plain", L"plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        s_string borrowed;
+        borrowed.borrow_bytes(c.bytes);  // as the loader stores file text
+        s_string assigned;
+        assigned.assign_bytes(c.bytes);
+        for (const s_string* value : {&borrowed, &assigned}) {
+            EXPECT_EQ(value->to_string(), c.shown);
+            EXPECT_EQ(value->text(), c.shown);
+            EXPECT_EQ(value->size(), c.bytes.size());
+        }
+    }
+    EXPECT_EQ(s_string(L"\uFEFFName").to_string(), L"Name");  // the decoded mark of a workbook
+    EXPECT_FALSE(s_string(std::string("\xEF\xBB\xBF" "A")).equals(s_string(L"A")));
+}
+
 TEST(TextValue, OrdersByCodeUnitWithEmptyTextLast) {
     struct Case {
         const wchar_t* a;

@@ -189,7 +189,7 @@ TEST_F(ActivityTableDrawTest, HtmlNotesAreConvertedTheSameForDrawingAndCopying) 
         bool html;
     };
     const Case cases[] = {{L"<html><body>x", true}, {L"<HTML>", true},   {L"<HtMl>a", true},
-                          {L" <html>", false},      {L"<htm", false},    {L"plain", false}};
+                          {L" <html>", true},       {L"<htm", false},    {L"plain", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::ActivityTableTest::Narrow(c.text));
         EXPECT_EQ(IsHtmlNote(c.text), c.html);

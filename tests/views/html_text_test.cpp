@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "views/table_common.h"
+
 namespace kestrel::view {
 namespace {
 
@@ -123,14 +125,37 @@ TEST(HtmlToText, KeepsNoStateBetweenCalls) {
     EXPECT_EQ(HtmlToText(out, L"  a   b", true), L"a b\n");
 }
 
-TEST(LooksLikeHtml, IgnoresLetterCase) {
-    EXPECT_TRUE(LooksLikeHtml(L"<HTML><body>x</body></HTML>"));
-    EXPECT_TRUE(LooksLikeHtml(L"<html>x"));
-    EXPECT_TRUE(LooksLikeHtml(L"\r\n <Html lang=\"en\">x"));
-    EXPECT_FALSE(LooksLikeHtml(L"plain text"));
-    EXPECT_FALSE(LooksLikeHtml(L"<html"));
-    EXPECT_FALSE(LooksLikeHtml(L"<htmlx>"));
-    EXPECT_FALSE(LooksLikeHtml(L""));
+// The tables and the detail pane decide by one rule what an HTML note is.
+TEST(LooksLikeHtml, OneRuleForTablesAndTheDetailPane) {
+    struct Case {
+        const wchar_t* text;
+        bool html;
+    };
+    const Case cases[] = {
+        {L"<HTML><body>x</body></HTML>", true},
+        {L"<html>x", true},
+        {L"\r\n <Html lang=\"en\">x", true},  // blanks first, attributes
+        {L"\u00EF\u00BB\u00BF<html>x", true},  // a UTF-8 byte-order mark as file bytes
+        {L"\uFEFF <HTML>x", true},
+        {L"plain text", false},
+        {L"see <html> later", false},
+        {L"<html", false},
+        {L"<htmlx>", false},
+        {L"\u00EF\u00BB\u00BF", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(LooksLikeHtml(c.text), c.html);
+        EXPECT_EQ(IsHtmlNote(c.text), c.html);
+    }
+}
+
+TEST(HtmlToText, DropsALeadingByteOrderMark) {
+    std::wstring out;
+    EXPECT_EQ(HtmlToText(out, L"\u00EF\u00BB\u00BF<html><p>Pump</p></html>", false), L"Pump ");
+    EXPECT_EQ(HtmlToText(out, L"\u00EF\u00BB\u00BF", true), L"");
+    EXPECT_EQ(HtmlToText(out, L"\uFEFFa", true), L"a\n");
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     }
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
+    m_endsEarly = read.endsEarly;
     return read.ok;
 }
 

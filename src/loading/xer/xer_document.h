@@ -41,14 +41,18 @@ public:
     /// the symbols that document set.
     explicit Document_xer(bool setsNumberFormats) : m_setsNumberFormats(setsNumberFormats) {}
 
-    /// Reads, links and derives; false when the file cannot be read, is not XER, is cut short or
-    /// needs more memory than there is (LastLoadFailure tells which).
+    /// Reads, links and derives; false when the file cannot be read, is not XER or needs more
+    /// memory than there is (LastLoadFailure tells which). A file cut short loads what it holds
+    /// (EndsEarly tells).
     bool LoadFromFile(const std::filesystem::path& path) override;
     /// As LoadFromFile, from text already in memory.
     bool LoadFromText(std::string_view bytes);
     void LinkRecords() override;
     bool IsXer() const override { return true; }
 
+    /// True when the last load found no "%E" line: the file was cut short, and rows or tables
+    /// after the cut are missing.
+    bool EndsEarly() const noexcept { return m_endsEarly; }
     /// Tables of the file that the reader does not know, once each in file order.
     const std::vector<std::string>& SkippedTables() const noexcept { return m_skippedTables; }
     const XerLoadTimes& LoadTimes() const noexcept { return m_times; }
@@ -80,6 +84,7 @@ private:
     std::vector<std::string> m_skippedTables;
     XerLoadTimes m_times;
     bool m_setsNumberFormats = true;
+    bool m_endsEarly = false;
     unsigned m_threadsUsed = 0;
     unsigned m_parseThreads = 0;
     size_t m_minPartBytes = size_t(1) << 20;

@@ -162,8 +162,12 @@ void ReadRowLine(std::string_view fields, bool hasFields, int table, const std::
 }
 
 // A marker line: "%" and one letter, then a tab or the end. Returns the letter, or 0 for any
-// other line; `fields` takes what follows the tab.
+// other line; `fields` takes what follows the tab. The end line may carry trailing blanks, as
+// some exporters write it.
 char Marker(std::string_view line, bool& hasFields, std::string_view& fields) {
+    if (line.size() > 2 && line[0] == '%' && line[1] == 'E' &&
+        line.find_first_not_of(" \t\r", 2) == std::string_view::npos)
+        return 'E';
     if (line.size() < 2 || line[0] != '%' || (line.size() > 2 && line[2] != '\t')) return 0;
     hasFields = line.size() > 2;
     fields = hasFields ? line.substr(3) : std::string_view();
@@ -203,6 +207,7 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
         return true;
     });
 
+    result.ok = true;
     Block block;
     XerSetter set = nullptr;
     while (p < end) {
@@ -221,11 +226,12 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
                     ReadRowLine(fields, hasFields, block.table, block.codes, block.usedColumns,
                                 set, scratch, sink);
                 break;
-            case 'E': result.ok = true; return result;
+            case 'E': return result;
             default: break;
         }
     }
-    return result;  // no "%E": the file was cut short
+    result.endsEarly = true;  // no "%E": what was read is kept
+    return result;
 }
 
 XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partBytes) {
@@ -245,6 +251,7 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
 
     // The same walk as parse, handing no row on: runs of rows become parts, cut where a marker
     // line changes the table or its columns, or where a part has grown to partBytes.
+    split.result.ok = true;
     Block block;
     bool columnsChanged = true;
     const char* partStart = nullptr;
@@ -284,12 +291,13 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
                 if (block.table > 0 && !partStart) partStart = lineStart;
                 if (partStart && size_t(p - partStart) >= partBytes) closePart(p);
                 break;
-            case 'E': split.result.ok = true; return split;
+            case 'E': return split;
             default: break;
         }
     }
     closePart(p);
-    return split;  // no "%E": the file was cut short
+    split.result.endsEarly = true;  // no "%E": what was read is kept
+    return split;
 }
 
 void xer_parser::read_rows(const XerSplit& split, const XerRowPart& part, XerSink& sink) {

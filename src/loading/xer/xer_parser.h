@@ -4,7 +4,8 @@
 //
 //   if (!xer_parser::is_xer_file(path)) return;
 //   XerParseResult read = xer_parser::parse_file(path, document);
-//   if (!read.ok) ...  // unreadable, not XER, or cut short: the sink may hold a partial load
+//   if (!read.ok) ...  // unreadable or not XER: the sink may hold a partial load
+//   if (read.endsEarly) ...  // no "%E" line: the sink holds every row the text had
 //
 // Lines end at LF; one CR before it is dropped, and any other CR is removed from the field that
 // holds it. Fields are split at every tab, so a line ending in a tab gives an empty last field.
@@ -20,7 +21,9 @@ namespace kestrel::document {
 
 /// What a parse reports besides what it handed to the sink.
 struct XerParseResult {
-    bool ok = false;  ///< a header line, and a "%E" line before the text ends
+    bool ok = false;  ///< a header line was read: everything after it went to the sink
+    /// ok, but the text ended without a "%E" line (an export or a copy cut short)
+    bool endsEarly = false;
     std::vector<std::string> skippedTables;  ///< unrecognised table names, once each, in file order
 };
 

@@ -16,7 +16,7 @@
 namespace kestrel::document {
 namespace {
 
-TEST(XerLoadFaults, DatesKeepTheirYearUpTo9999AndLaterOnesAreNoDate) {
+TEST(XerLoadFaults, DatesKeepTheirYearFrom1900To9999AndOthersAreNoDate) {
     const std::string text =
         "ERMHDR\t8.0\t2040-02-29\n"
         "%T\tTASK\n%F\ttask_id\ttask_code\ttarget_start_date\ttarget_end_date\n"
@@ -24,6 +24,7 @@ TEST(XerLoadFaults, DatesKeepTheirYearUpTo9999AndLaterOnesAreNoDate) {
         "%R\t2\tB\t2100-02-28 00:00\t2101-03-01 17:30\n"
         "%R\t3\tC\t9999-12-31 23:59\t10000-01-01 00:00\n"
         "%R\t4\tD\t2024-01-01 00:00\t99999999999-01-01 00:00\n"
+        "%R\t5\tE\t1965-03-01 06:30\t1899-12-31 00:00\n"
         "%E\n";
     auto doc = LoadXer(text);
     EXPECT_EQ(doc->export_date.seconds(), At(2040, 2, 29));
@@ -37,6 +38,7 @@ TEST(XerLoadFaults, DatesKeepTheirYearUpTo9999AndLaterOnesAreNoDate) {
         {1, At(2100, 2, 28), At(2101, 3, 1, 17, 30)},
         {2, 253402300740, 0},
         {3, At(2024, 1, 1), 0},
+        {4, -152645400, 0},  // from 1900 on, dates before 1970 are read as any other
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -165,9 +167,9 @@ TEST(XerLoadFaults, RunningOutOfMemoryIsAFailedLoad) {
         EXPECT_EQ(inParts.LastLoadFailure(), Document::LoadFailure::OutOfMemory);
     }
     EXPECT_EQ(CurrencySymbol, L"$");  // nothing of the failed file stays set
-    Document_xer cut;
-    EXPECT_FALSE(cut.LoadFromText("ERMHDR\t8.0\n"));
-    EXPECT_EQ(cut.LastLoadFailure(), Document::LoadFailure::Unreadable);
+    Document_xer notXer;
+    EXPECT_FALSE(notXer.LoadFromText("ERMHDRX\t8.0\n%E\n"));
+    EXPECT_EQ(notXer.LastLoadFailure(), Document::LoadFailure::Unreadable);
     Document_xer fits;
     EXPECT_TRUE(fits.LoadFromFile(folder.path() / "huge.xer"));  // with the memory it needs
     EXPECT_EQ(fits.LastLoadFailure(), Document::LoadFailure::None);

@@ -126,6 +126,7 @@ TEST_F(ParallelParse, MarkersBetweenRowsReadAsOnOneThread) {
          "%R\n%E\r\n"},
         {"table with no column line", "%T\tTASK\n%R\t1\tA\n%R\t2\n" + task + "%R\t3\tC\tc\n%E\n"},
         {"end marker as the last line without LF", task + "%R\t1\tA\ta\n%E"},
+        {"cut short inside a row", task + "%R\t1\tA\ta\n%R\t2\tB\tb\n%R\t3\tC\tc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,14 +142,19 @@ TEST_F(ParallelParse, MarkersBetweenRowsReadAsOnOneThread) {
             parts.SetParseThreads(3, partBytes);
             ASSERT_TRUE(parts.LoadFromText(text));
             EXPECT_EQ(Outcome(parts), expected);
+            EXPECT_EQ(parts.EndsEarly(), one.EndsEarly());
         }
         Reset();
     }
-    // Cut short: fails on any number of threads.
+    // Cut short: what the file holds loads on any number of threads, the cut row too.
     Document_xer cut;
     cut.SetParseThreads(3, 1);
-    EXPECT_FALSE(cut.LoadFromText(header + task + "%R\t1\tA\ta\n%R\t2\tB\tb\n"));
-    EXPECT_EQ(cut.LastLoadFailure(), Document::LoadFailure::Unreadable);
+    ASSERT_TRUE(cut.LoadFromText(header + task + "%R\t1\tA\ta\n%R\t2\tB\tb\n%R\t3\tC"));
+    EXPECT_TRUE(cut.EndsEarly());
+    EXPECT_EQ(cut.activities.size(), 3u);
+    Document_xer whole;
+    ASSERT_TRUE(whole.LoadFromText(header + task + "%R\t1\tA\ta\n%E\n"));
+    EXPECT_FALSE(whole.EndsEarly());
 }
 
 TEST_F(ParallelParse, LinkingOnSeveralThreadsLinksAsOneThread) {

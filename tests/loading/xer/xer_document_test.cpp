@@ -196,7 +196,6 @@ TEST(XerDocument, FailedLoadsReportFailure) {
     const Case cases[] = {
         {"empty", ""},
         {"no header", "%T\tTASK\n%F\ttask_id\n%R\t1\n%E\n"},
-        {"cut short", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +204,36 @@ TEST(XerDocument, FailedLoadsReportFailure) {
     }
     Document_xer missing;
     EXPECT_FALSE(missing.LoadFromFile(Fixture("no_such_file.xer")));
+}
+
+// An export or a copy cut short loads what it holds and says that it ends early; so does one
+// whose end line carries blanks only when that line is missing.
+TEST(XerDocument, AFileCutShortLoadsWhatItHolds) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t activities;
+        bool endsEarly;
+    };
+    const Case cases[] = {
+        {"no end line", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n%R\t2\n", 2, true},
+        {"cut inside a row", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_code\n%R\t1\tA1\n%R\t2\tA", 2,
+         true},
+        {"header only", "ERMHDR\t8.0\n", 0, true},
+        {"end line with blanks", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n%E \t \n", 1, false},
+        {"whole", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n%E\n", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document_xer doc;
+        ASSERT_TRUE(doc.LoadFromText(c.text));
+        EXPECT_EQ(doc.activities.size(), c.activities);
+        EXPECT_EQ(doc.EndsEarly(), c.endsEarly);
+    }
+    // A later whole file clears the mark.
+    Document_xer doc;
+    ASSERT_TRUE(doc.LoadFromText(cases[0].text));
+    EXPECT_TRUE(doc.EndsEarly());
 }
 
 TEST(XerDocument, MissingTablesAndDanglingIdsLoad) {

@@ -157,7 +157,7 @@ TEST(XerParser, RecognisesTheHeaderLine) {
         {"LF", "ERMHDR\t8.2\n%E\n", true, true},
         {"CR LF", "ERMHDR\t20.12\r\n%E\r\n", true, true},
         {"marker alone, CR LF", "ERMHDR\r\n%E\r\n", true, true},
-        {"marker alone, no line end", "ERMHDR", true, false},
+        {"marker alone, no line end", "ERMHDR", true, true},
         {"CR inside the first field", "ERMHDR\r\t8.2\n%E\n", false, false},
         {"UTF-8 byte-order mark",
          "\xEF\xBB\xBF"
@@ -170,7 +170,7 @@ TEST(XerParser, RecognisesTheHeaderLine) {
         {"lower case", "ermhdr\t8.2\n%E\n", false, false},
         {"trailing blank", "ERMHDR \t8.2\n%E\n", false, false},
         {"blank line first", "\nERMHDR\t8.2\n%E\n", false, false},
-        {"NUL after the marker", "ERMHDR\0\t8.2\n%E\n"s, true, false},
+        {"NUL after the marker", "ERMHDR\0\t8.2\n%E\n"s, true, true},
         {"NUL inside the marker", "ERM\0HDR\t8.2\n%E\n"s, false, false},
         {"empty", "", false, false},
     };
@@ -201,7 +201,7 @@ TEST(XerParser, RowsAndColumns) {
     struct Case {
         const char* name;
         std::string body;
-        bool ok;
+        bool complete;  // a "%E" line ends the text
         std::vector<std::string> rows;
     } const cases[] = {
         {"values by column position, unknown columns dropped",
@@ -282,12 +282,21 @@ TEST(XerParser, RowsAndColumns) {
          true,
          {"SHIFT 1=1"}},
         {"header only, no end line", "", false, {}},
+        {"an end line with trailing blanks ends reading",
+         "%T\tSHIFT\n%F\tshift_id\n%R\t1\n%E  \t \r\n%R\t2\n",
+         true,
+         {"SHIFT 1=1"}},
+        {"a longer marker is no end line", "%T\tSHIFT\n%F\tshift_id\n%R\t1\n%END\n%R\t2\n", false,
+         {"SHIFT 1=1", "SHIFT 1=2"}},
         {"an empty table", "%T\tSHIFT\n%F\tshift_id\n%E\n", true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSink sink;
-        EXPECT_EQ(xer_parser::parse(header + c.body, sink).ok, c.ok);
+        // A text cut short keeps every row it holds and says so.
+        const XerParseResult read = xer_parser::parse(header + c.body, sink);
+        EXPECT_TRUE(read.ok);
+        EXPECT_EQ(read.endsEarly, !c.complete);
         EXPECT_EQ(sink.Rows(), c.rows);
     }
 }
