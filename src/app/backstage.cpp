@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -16,6 +17,7 @@ namespace {
 
 const wxColour kAccent(182, 35, 39);
 const wxColour kSide(182, 35, 39);
+const wxColour kSideShown(130, 22, 25);  // the entry whose page is in sight
 
 wxString TextOr(int id, const wchar_t* fallback) {
     const std::wstring text = platform::Text(id);
@@ -42,6 +44,7 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
         button->SetBitmapMargins(8, 0);
         button->Bind(wxEVT_BUTTON, [run](wxCommandEvent&) { run(); });
         sideSizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+        return button;
     };
     addEntry(L"\u2190  " + TextOr(903, L"Back"), wxBitmap(), [this] { m_onBack(); });
     sideSizer->AddSpacer(12);
@@ -49,35 +52,88 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
     for (const RibbonItem& item : RibbonItems()) {
         if (item.page != kPageFile) continue;
         const int id = item.id;
-        addEntry(wxString(item.caption), DrawRibbonArt(item.art, 24), [this, id] {
-            if (id == ID_FILE_OPEN) ChooseAndOpen();
-            else if (id != ID_FILE_RECENT) m_onCommand(id);
-        });
+        m_entries[id] = addEntry(wxString(item.caption), DrawRibbonArt(item.art, 24),
+                                 [this, id] { OnEntry(id); });
     }
     side->SetSizer(sideSizer);
 
+    // The recent list is the page's own; the frame adds the others.
+    m_book = new wxSimplebook(this, wxID_ANY);
+    m_book->SetBackgroundColour(*wxWHITE);
+    auto* recent = new wxPanel(m_book, wxID_ANY);
+    recent->SetBackgroundColour(*wxWHITE);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    auto* heading = new wxStaticText(this, wxID_ANY, TextOr(901, L"Recent Files"));
+    auto* heading = new wxStaticText(recent, wxID_ANY, TextOr(901, L"Recent Files"));
     heading->SetFont(heading->GetFont().Scaled(1.6f));
     heading->SetForegroundColour(kAccent);
     content->Add(heading, 0, wxALL, 16);
-    content->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
-    m_list = new wxPanel(this, wxID_ANY);
+    content->Add(new wxStaticLine(recent), 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
+    m_list = new wxPanel(recent, wxID_ANY);
     m_list->SetBackgroundColour(*wxWHITE);
     m_listSizer = new wxBoxSizer(wxVERTICAL);
     m_list->SetSizer(m_listSizer);
     content->Add(m_list, 1, wxEXPAND | wxALL, 12);
+    recent->SetSizer(content);
+    AddPage(ID_FILE_RECENT, recent);
+    ShowPage(ID_FILE_RECENT);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(side, 0, wxEXPAND);
     sizer->SetItemMinSize(side, FromDIP(wxSize(200, -1)));
-    sizer->Add(content, 1, wxEXPAND);
+    sizer->Add(m_book, 1, wxEXPAND);
     SetSizer(sizer);
 
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE) m_onBack();
         else event.Skip();
     });
+}
+
+wxWindow* Backstage::GetPageParent() const { return m_book; }
+
+void Backstage::AddPage(int id, wxWindow* page) {
+    if (!page || m_pages.count(id)) return;
+    m_book->AddPage(page, wxString());
+    m_pages[id] = page;
+}
+
+bool Backstage::ShowPage(int id) {
+    const auto page = m_pages.find(id);
+    const auto entry = m_entries.find(id);
+    if (page == m_pages.end() || (entry != m_entries.end() && !entry->second->IsEnabled()))
+        return false;
+    m_book->ChangeSelection(size_t(m_book->FindPage(page->second)));
+    m_shown = id;
+    MarkShown();
+    return true;
+}
+
+void Backstage::EnableEntry(int id, bool enable) {
+    const auto entry = m_entries.find(id);
+    if (entry == m_entries.end()) return;
+    entry->second->Enable(enable);
+    if (!enable && m_shown == id) ShowPage(ID_FILE_RECENT);
+}
+
+wxButton* Backstage::GetEntry(int id) const {
+    const auto entry = m_entries.find(id);
+    return entry == m_entries.end() ? nullptr : entry->second;
+}
+
+void Backstage::OnEntry(int id) {
+    if (id == ID_FILE_OPEN) {
+        ChooseAndOpen();
+        return;
+    }
+    if (ShowPage(id)) return;
+    m_onCommand(id);
+}
+
+void Backstage::MarkShown() {
+    for (const auto& [id, button] : m_entries) {
+        button->SetBackgroundColour(id == m_shown ? kSideShown : kSide);
+        button->Refresh();
+    }
 }
 
 void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {

@@ -24,6 +24,8 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "app/print_page.h"
+#include "app/printout.h"
 #include "app/frame_routes.h"
 #include "views/draw/display_scale.h"
 #include "app/pane_host.h"
@@ -40,6 +42,7 @@
 #include "platform/message_texts.h"
 #include "platform/paths.h"
 #include "values/label_table.h"
+#include "views/print_settings.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
 #include "loading/xls/xls_workbook.h"
@@ -112,6 +115,9 @@ MainFrame::MainFrame()
     for (const char* sub : {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN", "Layouts/VP_CUST"})
         platform::EnsureFolder(userData / sub);
     if (!userData.empty()) LoadSettings(userData / "Settings.cfg");
+    // Print choices live as long as the frame and start from their defaults on every run.
+    m_printSettings = std::make_unique<view::PrintSettings>();
+    m_printData = std::make_unique<wxPrintData>(DefaultPrintData());
 
     BuildRibbon();
     BuildClient();
@@ -322,6 +328,8 @@ void MainFrame::BuildClient() {
                                     OpenPath(fs::path(path.ToStdWstring()));
                                 },
                                 [this] { ShowBackstage(false); });
+    m_printPage = new PrintPage(m_backstage->GetPageParent(), *this);
+    m_backstage->AddPage(ID_FILE_PRINT_PREVIEW, m_printPage);
     m_backstage->Hide();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -364,11 +372,20 @@ void MainFrame::ShowRightPane(bool show) {
 void MainFrame::ShowBackstage(bool show) {
     if (show == m_backstage->IsShown()) return;
     if (show) m_backstage->SetRecentFiles(RecentFiles());
+    // The preview draws the views at its own scale: it lives only while the File page shows.
+    else if (m_printPage) m_printPage->Clear();
     m_ribbon->Show(!show);
     m_outer->Show(!show);
     m_backstage->Show(show);
     Layout();
     if (show) m_backstage->SetFocus();
+    if (show && m_backstage->GetShownPage() == ID_FILE_PRINT_PREVIEW) m_printPage->Rebuild();
+}
+
+void MainFrame::ShowPrintPage() {
+    ShowBackstage(true);
+    if (m_backstage->GetShownPage() != ID_FILE_PRINT_PREVIEW)
+        m_backstage->ShowPage(ID_FILE_PRINT_PREVIEW);  // the page lays its preview out as it shows
 }
 
 bool MainFrame::IsBackstageShown() const { return m_backstage->IsShown(); }

@@ -23,8 +23,10 @@ class wxSlider;
 class wxUpdateUIEvent;
 class wxButton;
 class wxFileHistory;
+class wxPrintData;
 
 namespace kestrel::view {
+struct PrintSettings;
 class ViewSet;
 class View;
 class Layout;
@@ -34,6 +36,7 @@ namespace kestrel::app {
 
 class Backstage;
 class PaneHost;
+class PrintPage;
 struct ModelViews;
 
 class MainFrame : public wxFrame {
@@ -52,6 +55,9 @@ public:
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
     /// The message with its argument, and the text of `reasonId` on a line of its own when given.
     void ShowMessage(int messageId, const std::wstring& argument = {}, int reasonId = 0);
+    /// A message whose text is already made (several texts in one box), with the error icon
+    /// when `error`.
+    void ShowMessageText(int messageId, const std::wstring& text, bool error = false);
 
     /// Opens the help page installed with the program in the desktop's browser; a message when
     /// it is missing or no browser starts. Tests replace the browser by a recorder.
@@ -104,6 +110,22 @@ public:
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();
 
+    // Printing.
+    /// The print choices of this run of the program; never saved.
+    view::PrintSettings& GetPrintSettings() noexcept { return *m_printSettings; }
+    /// The printer and paper last chosen, for the next print and the preview.
+    wxPrintData& GetPrintData() noexcept { return *m_printData; }
+    /// The print-settings dialog; true when the user applied it.
+    bool ShowPrintSettings();
+    /// Prints the category shown, through the system's print dialog when `prompt`; false when
+    /// nothing was printed (no file, cancelled, or the printer failed).
+    bool Print(bool prompt);
+    /// The File page's print page with its preview, and showing it.
+    PrintPage* GetPrintPage() const noexcept { return m_printPage; }
+    void ShowPrintPage();
+    /// Sizes and paints the panes again (after a print, which drew at its own scale).
+    void RedrawPanes();
+
     /// The recent-file list the File page shows and every successful open extends (borrowed).
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
     std::vector<std::wstring> RecentFiles() const;
@@ -130,7 +152,6 @@ private:
     void SetTimescaleSlider(int category);
     void FillCollapseToCombo(int category);
     void UpdateTitle();
-    void RedrawPanes();
 
     // Panes.
     void ShowRightPane(bool show);
@@ -188,6 +209,9 @@ private:
     bool m_workerDone = true;
     MessageSink m_messageSink;
     BrowserLauncher m_browser;
+    std::unique_ptr<view::PrintSettings> m_printSettings;
+    std::unique_ptr<wxPrintData> m_printData;
+    PrintPage* m_printPage = nullptr;
     wxFileHistory* m_history = nullptr;
 };
 

@@ -31,6 +31,7 @@ constexpr RibbonItem kItems[] = {
     // The File page: the backstage's own entries.
     {ID_FILE_OPEN, kPageFile, L"", K::Button, L"&Open...", A::Open, false, 0, R},
     {ID_FILE_RECENT, kPageFile, L"", K::Button, L"Recent", A::Recent, false, 0, R},
+    {ID_FILE_PRINT_PREVIEW, kPageFile, L"", K::Button, L"&Print", A::Print, false, 0, R},
     {ID_APP_EXIT, kPageFile, L"", K::Button, L"E&xit", A::Exit, false, 0, R},
 
     // Activities

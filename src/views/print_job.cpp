@@ -18,7 +18,7 @@ namespace {
 constexpr int kBandFontSize = 14;
 constexpr uint32_t kBandTextFormat =
     kTextCenter | kTextVCenter | kTextSingleLine | kTextWordEllipsis | kTextNoPrefix;
-constexpr uint32_t kNothingFormat = kTextCenter | kTextVCenter | kTextWordBreak | kTextNoPrefix;
+constexpr uint32_t kNoteFormat = kTextCenter | kTextVCenter | kTextWordBreak | kTextNoPrefix;
 
 // A page's content is drawn with (0, 0) at the top-left of its printable area: this surface
 // shifts everything a view draws (and every clip) by the margins and the header band.
@@ -297,7 +297,7 @@ PrintNotices PrintJob::Begin(const PrintPage& page) {
 
     ApplyToViews(m_scale);
     const bool paginated = Paginate(Measure(m_scale, true), true, m_grid);
-    m_pageCount = PagesToPrint(paginated, paginated ? m_grid.Pages() : 0, notices);
+    m_pageCount = std::max(PagesToPrint(paginated, paginated ? m_grid.Pages() : 0, notices), 1);
     ApplyToViews(saved);
     return notices;
 }
@@ -335,14 +335,15 @@ void PrintJob::DrawPage(int page, DeviceSurface& target, const PageTexts& texts)
     DrawBands(target, page, texts);
     const PageFrame& f = m_frame;
     PageSurface surface(target, f.left, f.top + f.header);
-    if (!m_table && !m_chart) {
+    if ((!m_table && !m_chart) || !m_grid.paginated) {
         Canvas canvas;
         canvas.SetSurface(&surface);
-        canvas.DrawTextColored(*m_bandFont, Color::Black, kNothingFormat, 0, texts.nothingToPrint,
-                               0.0f, 0.0f, float(f.pw), float(f.ph));
+        canvas.DrawTextColored(*m_bandFont, Color::Black, kNoteFormat, 0,
+                               m_grid.paginated ? texts.nothingToPrint : texts.cannotLayOut, 0.0f,
+                               0.0f, float(std::max(f.pw, 0)), float(std::max(f.ph, 0)));
         return;
     }
-    if (!m_grid.paginated || m_grid.rows.empty() || m_grid.across <= 0) return;
+    if (m_grid.rows.empty() || m_grid.across <= 0) return;
     const PageSlot slot = SlotOfPage(page, int(std::min<long long>(m_grid.across, 1 << 30)));
     if (size_t(slot.row) >= m_grid.rows.size()) return;
     const RowPage& rows = m_grid.rows[size_t(slot.row)];

@@ -61,12 +61,13 @@ struct PageGrid {
     long long Pages() const noexcept { return across * down; }
 };
 
-/// The texts a page shows: the document's title in the header, the footer of page k of n, and
-/// the line shown when there is nothing to print.
+/// The texts a page shows: the document's title in the header, the footer of page k of n, the
+/// line shown when there is nothing to print, and the note of a print that could not be laid out.
 struct PageTexts {
     std::wstring title;
     std::function<std::wstring(int page, int pages)> footer;
     std::wstring nothingToPrint;
+    std::wstring cannotLayOut;
 };
 
 class PrintJob {
@@ -91,8 +92,11 @@ public:
     PrintNotices Begin(const PrintPage& page);
 
     float GetScale() const noexcept { return m_scale; }
-    /// Pages to print: at least 1 and at most 1000 once laid out; 0 when no grid could be made.
+    /// Pages to print once begun: at least 1 and at most 1000. A print that could not be laid out
+    /// has one page, which says so rather than staying blank.
     int GetPageCount() const noexcept { return m_pageCount; }
+    /// Whether the grid could be made.
+    bool IsLaidOut() const noexcept { return m_grid.paginated; }
     const PageGrid& GetGrid() const noexcept { return m_grid; }
     const PageFrame& GetFrame() const noexcept { return m_frame; }
 

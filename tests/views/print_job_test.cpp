@@ -36,7 +36,7 @@ PageTexts Texts() {
             [](int page, int pages) {
                 return L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(pages);
             },
-            L"Nothing to print"};
+            L"Nothing to print", L"Cannot lay out"};
 }
 
 class PrintJobTest : public testing::ActivityTableTest {
@@ -181,14 +181,18 @@ TEST_F(PrintJobTest, AColumnWiderThanThePageIsClippedOntoItsOwnPage) {
     job.LeavePrintScale();
 }
 
-TEST_F(PrintJobTest, APageTooShortForOneRowPrintsNothingAndSaysSo) {
+TEST_F(PrintJobTest, APageTooShortForOneRowPrintsAPageThatSaysWhyNeverABlankOne) {
     PrintJob job(settings, table.get(), chart.get());
     const PrintNotices notices = job.Begin({816, 100, 8.5f, 100 / 96.0f});
     EXPECT_TRUE(notices.noGrid);
-    EXPECT_EQ(job.GetPageCount(), 0);
+    EXPECT_FALSE(job.IsLaidOut());
+    EXPECT_EQ(job.GetPageCount(), 1);
     RecordingSurface surface(true);
+    job.EnterPrintScale();
     job.DrawPage(1, surface, Texts());
-    EXPECT_TRUE(surface.Lines().empty());
+    job.LeavePrintScale();
+    EXPECT_EQ(Matching(surface, "\"Cannot lay out\"").size(), 1u);
+    EXPECT_TRUE(Matching(surface, "Survey").empty());
 }
 
 TEST_F(PrintJobTest, WithoutAnyViewThePageSaysThereIsNothingToPrint) {
