@@ -6,7 +6,8 @@
 //   xer_load FILE [--threads N] [--baseline BASELINE]
 //
 // The parse runs on N threads (by default as many as the machine has, up to 8); the number used is
-// printed beside the phase times, with the time to close the document.
+// printed beside the phase times, with the time to close the document. Peak memory is printed as it
+// stood once the load was over and at the end, and resident memory once the load was over.
 // The derive time is also given step by step (activities, WBS nodes, projects, resources,
 // assignments: XER files only), then the time to fill every roll-up that is computed on first
 // read: each WBS field of every node, then each project field of every project, read once.
@@ -320,6 +321,9 @@ int main(int argc, char** argv) {
                      path.c_str());
     static const std::vector<std::string> kNoTables;
     const double seconds = total.Seconds();
+    // The document alone, before the roll-ups below add what they keep.
+    const int64_t loadPeakKb = bench::PeakRssKb();
+    const int64_t loadRssKb = CurrentRssKb();
     // Nodes first: the project aggregates then roll up over subtrees whose own values are known.
     const double wbsRollups = ReadEveryField(doc, FieldTable::Wbs, doc.wbs);
     const double projectRollups = ReadEveryField(doc, FieldTable::Project, doc.projects);
@@ -446,6 +450,8 @@ int main(int argc, char** argv) {
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);
     std::printf(", \"close\": %.4f},\n", close);
+    std::printf("  \"load_peak_rss_kb\": %lld, \"rss_after_load_kb\": %lld,\n",
+                static_cast<long long>(loadPeakKb), static_cast<long long>(loadRssKb));
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
     return 0;
 }

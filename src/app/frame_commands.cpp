@@ -16,6 +16,7 @@
 #include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
+#include "dialogs/options_sheet.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
 #include "layouts/layout.h"
@@ -23,6 +24,7 @@
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
+#include "views/draw/code_page.h"
 
 namespace kestrel::app {
 void MainFrame::BindCommands() {
@@ -49,7 +51,9 @@ void MainFrame::BindCommands() {
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
                                  {wxACCEL_CTRL, int('P'), ID_FILE_PRINT}};
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunCommand(ID_FILE_PRINT); }, ID_FILE_PRINT);
+    // Printing runs once the key is handled, or the held key would repeat while the print lasts.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { RunCommand(ID_FILE_PRINT); }); },
+         ID_FILE_PRINT);
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -92,11 +96,16 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     const Route route = RouteOf(id);
     const bool document = HasDocument();
     switch (route.family) {
-    case Family::Open: case Family::Recent: case Family::Exit: case Family::PrintSetup:
+    case Family::Open: case Family::Recent: case Family::Info: case Family::Options:
+    case Family::Exit: case Family::PrintSetup:
         event.Enable(true);
         break;
     case Family::Print: case Family::PrintPreview:
         event.Enable(document);
+        break;
+    case Family::Baselines:
+        // A baseline is an XER file applied to the open XER file.
+        event.Enable(document && m_viewSet->GetDocument()->IsXer());
         break;
     case Family::Details:
         event.Enable(document);
@@ -139,7 +148,15 @@ void MainFrame::OnCommand(int id) {
     const Route route = RouteOf(id);
     switch (route.family) {
     case Family::Open: m_backstage->ChooseAndOpen(); break;
-    case Family::Recent: ShowBackstage(true); break;
+    case Family::Recent: case Family::Info: case Family::Baselines: {
+        const int page = route.family == Family::Recent   ? ID_FILE_RECENT
+                         : route.family == Family::Info ? ID_BACKSTAGE_INFO
+                                                        : ID_BACKSTAGE_BASELINES;
+        ShowBackstage(true);
+        m_backstage->ShowPage(page);
+        break;
+    }
+    case Family::Options: ShowOptionsDialog(dialogs::kUnitsPage); break;
     case Family::Exit: Close(); break;
     case Family::Print: Print(true); break;
     case Family::PrintPreview: ShowPrintPage(); break;
@@ -352,7 +369,11 @@ void MainFrame::FillCollapseToCombo(int category) {
         if (size_t(level) > grouping->GroupBys().size()) break;
         const uint32_t field = grouping->GroupBys()[size_t(level - 1)]->fieldId;
         const document::FieldDef* def = catalogue ? catalogue->FindById(field) : nullptr;
-        const wxString title = def ? wxString(def->GetTitle()) : wxString();
+        // Captions of the file's own fields and codes are the file's text, in its code page.
+        const int codePage =
+            def && field > 100000 ? int(m_viewSet->GetDocument()->text_code_page) : 0;
+        const wxString title = def ? wxString(view::DecodeCodePage(def->GetTitle(), codePage))
+                                   : wxString();
         if (field != 0 && field == ids.expandingField) {
             // A nesting field (WBS, resource) spans the remaining levels one by one.
             for (int j = 1; j <= deepest - level + 1; ++j)

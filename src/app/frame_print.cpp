@@ -40,10 +40,17 @@ bool MainFrame::ShowPrintSettings() {
 }
 
 bool MainFrame::Print(bool prompt) {
-    if (!HasDocument()) return false;
+    // A print asked for while one runs (a repeated key) is the same print.
+    if (!HasDocument() || m_printing) return false;
+    m_printing = true;
+    struct Done {
+        bool& printing;
+        ~Done() { printing = false; }
+    } done{m_printing};
+    SchedulePrintout printout(*this, true);
+    if (m_printRunner) return m_printRunner(printout, prompt);
     wxPrintDialogData data(*m_printData);
     wxPrinter printer(&data);
-    SchedulePrintout printout(*this, true);
     const bool printed = printer.Print(this, &printout, prompt);
     // The printer and paper chosen stay for the next print and the preview.
     if (printed) *m_printData = printer.GetPrintDialogData().GetPrintData();

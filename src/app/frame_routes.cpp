@@ -24,6 +24,9 @@ Route RouteOf(int id) {
     switch (id) {
     case ID_FILE_OPEN: return {Family::Open, 0};
     case ID_FILE_RECENT: return {Family::Recent, 0};
+    case ID_BACKSTAGE_INFO: return {Family::Info, 0};
+    case ID_TOOLS_OPTIONS: return {Family::Options, 0};
+    case ID_BACKSTAGE_BASELINES: return {Family::Baselines, 0};
     case ID_APP_EXIT: return {Family::Exit, 0};
     case ID_FILE_PRINT: return {Family::Print, 0};
     case ID_FILE_PRINT_PREVIEW: return {Family::PrintPreview, 0};

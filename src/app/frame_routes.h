@@ -6,7 +6,7 @@
 namespace kestrel::app {
 
 enum class Family {
-    None, Open, Recent, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
+    None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
     RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, Print, PrintPreview, PrintSetup,
     NotBuilt
 };

@@ -5,6 +5,7 @@
 #include <wx/docview.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 
 #include "app/config_file.h"
@@ -45,6 +46,24 @@ wxString ReadLanguageCode() {
     wxConfigBase* config = wxConfigBase::Get(false);
     wxString code = config ? config->Read("/Language", "ENU") : wxString("ENU");
     return code.empty() ? wxString("ENU") : code;
+}
+
+platform::LanguageStore ConfigLanguageStore() {
+    platform::LanguageStore store;
+    store.read = []() -> std::optional<std::wstring> {
+        wxConfigBase* config = wxConfigBase::Get(false);
+        wxString code;
+        if (!config || !config->Read("/Language", &code)) return std::nullopt;
+        return code.ToStdWstring();
+    };
+    store.write = [](const std::wstring& code) {
+        wxConfigBase* config = wxConfigBase::Get(false);
+        if (!config) return false;
+        // The failure is told by the page in the user's language, not by the toolkit's own box.
+        wxLogNull quiet;
+        return config->Write("/Language", wxString(code)) && config->Flush();
+    };
+    return store;
 }
 
 void KestrelApp::OnInitCmdLine(wxCmdLineParser& parser) {

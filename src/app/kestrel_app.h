@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/languages.h"
+
 class wxCmdLineParser;
 class wxDocManager;
 
@@ -48,5 +50,8 @@ private:
 
 /// The interface language: the configuration's "Language" value, "ENU" when absent.
 wxString ReadLanguageCode();
+/// The configuration's "Language" value as the language page reads and writes it; a write is on
+/// disk when it reports success.
+platform::LanguageStore ConfigLanguageStore();
 
 }  // namespace kestrel::app

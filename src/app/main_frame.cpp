@@ -86,6 +86,8 @@ wxBitmap FadedArt(const wxBitmap& art) {
 
 }  // namespace
 
+wxString SiteAddress() { return "https://kestrel.example/"; }
+
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
                                                                       : platform::Text(906)),
@@ -122,6 +124,7 @@ MainFrame::MainFrame()
     BuildRibbon();
     BuildClient();
     BindCommands();
+    BindCustomizeRequest();
     ShowContextPage(kPageActivities);
     m_ribbon->SetActivePage(size_t(kPageActivities));
     UpdateTitle();
@@ -328,8 +331,7 @@ void MainFrame::BuildClient() {
                                     OpenPath(fs::path(path.ToStdWstring()));
                                 },
                                 [this] { ShowBackstage(false); });
-    m_printPage = new PrintPage(m_backstage->GetPageParent(), *this);
-    m_backstage->AddPage(ID_FILE_PRINT_PREVIEW, m_printPage);
+    BuildBackstagePages();
     m_backstage->Hide();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -371,15 +373,20 @@ void MainFrame::ShowRightPane(bool show) {
 
 void MainFrame::ShowBackstage(bool show) {
     if (show == m_backstage->IsShown()) return;
-    if (show) m_backstage->SetRecentFiles(RecentFiles());
-    // The preview draws the views at its own scale: it lives only while the File page shows.
-    else if (m_printPage) m_printPage->Clear();
+    if (show) {
+        TakeScreenshot();
+        m_backstage->SetRecentFiles(RecentFiles());
+        RefreshBackstagePages();
+        m_backstage->ShowPage(HasDocument() ? ID_BACKSTAGE_INFO : ID_FILE_RECENT);
+    } else if (m_printPage) {
+        // The preview draws the views at its own scale: it lives only while the File page shows.
+        m_printPage->Clear();
+    }
     m_ribbon->Show(!show);
     m_outer->Show(!show);
     m_backstage->Show(show);
     Layout();
     if (show) m_backstage->SetFocus();
-    if (show && m_backstage->GetShownPage() == ID_FILE_PRINT_PREVIEW) m_printPage->Rebuild();
 }
 
 void MainFrame::ShowPrintPage() {

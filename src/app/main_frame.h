@@ -3,6 +3,7 @@
 // table pane, the Gantt or spreadsheet pane and the detail pane, and the owner of everything that
 // belongs to the open file (the view set and the model views). The frame asks and the model does
 // the work: a failed open changes nothing on screen.
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/ribbon_def.h"
+#include "dialogs/option_controls.h"
 
 class wxRibbonBar;
 class wxRibbonBarEvent;
@@ -32,11 +34,20 @@ class View;
 class Layout;
 }  // namespace kestrel::view
 
+namespace kestrel::dialogs {
+class BaselinesPage;
+class InfoPage;
+}  // namespace kestrel::dialogs
+
 namespace kestrel::app {
+
+/// The program's web site, named on the File page.
+wxString SiteAddress();
 
 class Backstage;
 class PaneHost;
 class PrintPage;
+class SchedulePrintout;
 struct ModelViews;
 
 class MainFrame : public wxFrame {
@@ -110,6 +121,23 @@ public:
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();
 
+    // Options and the File page's pages.
+    /// Runs the options sheet on `page` (a dialogs::OptionsPageIndex); after OK stores the
+    /// settings file, gives the chosen code page to the open file and shows every change at once.
+    void ShowOptionsDialog(int page);
+    /// The ribbon's request to customise it: the options, on the date format when `param` is 0.
+    void OnRibbonCustomize(int param);
+    /// Stands in for the system's file dialog of the options and the File page's pages (tests).
+    void SetFileChooser(dialogs::FileChooser chooser);
+    /// A layout file copied into the user's layouts: its layout joins the lists and combos.
+    void AddImportedLayout(const std::string& path);
+    /// A custom layout file deleted: the layout read from exactly that path leaves them.
+    void RemoveLayout(const std::string& path);
+    /// Remembered layout changes forgotten: every layout back as its files have it.
+    void ResetLayouts();
+    dialogs::InfoPage* GetInfoPage() const noexcept { return m_infoPage; }
+    dialogs::BaselinesPage* GetBaselinesPage() const noexcept { return m_baselinesPage; }
+
     // Printing.
     /// The print choices of this run of the program; never saved.
     view::PrintSettings& GetPrintSettings() noexcept { return *m_printSettings; }
@@ -120,6 +148,9 @@ public:
     /// Prints the category shown, through the system's print dialog when `prompt`; false when
     /// nothing was printed (no file, cancelled, or the printer failed).
     bool Print(bool prompt);
+    /// Where a print goes; tests replace the system's printer (a PDF file in its place).
+    using PrintRunner = std::function<bool(SchedulePrintout& printout, bool prompt)>;
+    void SetPrintRunner(PrintRunner runner) { m_printRunner = std::move(runner); }
     /// The File page's print page with its preview, and showing it.
     PrintPage* GetPrintPage() const noexcept { return m_printPage; }
     void ShowPrintPage();
@@ -177,6 +208,14 @@ private:
     void OnCopy();
     void ResyncDetail();
 
+    void BindCustomizeRequest();
+    void ShowChangedSettings();
+    dialogs::MessageSink PageMessages();
+    void BuildBackstagePages();
+    void RefreshBackstagePages();
+    void TakeScreenshot();
+    void OnBaselineChanged(int slot);
+
     void OnPageChanging(wxRibbonBarEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -195,6 +234,10 @@ private:
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     Backstage* m_backstage = nullptr;
+    dialogs::InfoPage* m_infoPage = nullptr;
+    dialogs::BaselinesPage* m_baselinesPage = nullptr;
+    wxBitmap m_screenshot;  // the window when the File page last opened
+    dialogs::FileChooser m_fileChooser;
     std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
     int m_buttonBarCount = 0;
 
@@ -212,6 +255,8 @@ private:
     std::unique_ptr<view::PrintSettings> m_printSettings;
     std::unique_ptr<wxPrintData> m_printData;
     PrintPage* m_printPage = nullptr;
+    PrintRunner m_printRunner;
+    bool m_printing = false;
     wxFileHistory* m_history = nullptr;
 };
 

@@ -185,6 +185,23 @@ void Draw(Pen& p, Art art) {
         p.Line(6, 8, 14, 8, kAccent, 1.8);
         p.Poly({{11.5, 5}, {15, 8}, {11.5, 11}}, kAccent);
         break;
+    case Art::Info:
+        p.Circle(8, 8, 6, kBlue, kPaper);
+        p.Fill(7.2, 7, 1.6, 5, kBlue);
+        p.Fill(7.2, 4, 1.6, 1.6, kBlue);
+        break;
+    case Art::Options:
+        for (int i = 0; i < 3; ++i) {
+            p.Line(2, 4 + i * 4, 14, 4 + i * 4, kInk, 1);
+            p.Fill(3 + ((i * 5) % 9), 2.8 + i * 4, 3, 2.4, kBlue);
+        }
+        break;
+    case Art::Baselines:
+        p.Fill(2, 3, 9, 2.5, kBlue);
+        p.Fill(4, 5.5, 9, 1.5, wxColour(150, 150, 150));
+        p.Fill(5, 9.5, 9, 2.5, kBlue);
+        p.Fill(3, 12, 9, 1.5, wxColour(150, 150, 150));
+        break;
     }
 }
 

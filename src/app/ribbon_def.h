@@ -15,6 +15,9 @@ enum CommandId : int {
     ID_FILE_PRINT_SETUP = 57606,    // the print settings
     ID_FILE_PRINT = 57607,          // prints through the system's print dialog (Ctrl+P)
     ID_FILE_PRINT_PREVIEW = 57609,  // the backstage's print page with the preview
+    ID_BACKSTAGE_INFO = 32865,  // the backstage's information page
+    ID_TOOLS_OPTIONS = 32856,
+    ID_BACKSTAGE_BASELINES = 32867,
     IDC_BUTTON_ACT_DETAILS = 1116,
     IDC_BUTTON_ACT_TABLE = 1118,
     IDC_BUTTON_ACT_PRED_TABLE = 1119,
@@ -130,7 +133,8 @@ enum class ControlKind : uint8_t { Button, Toggle, Combo, Slider };
 enum class Art : uint8_t {
     None, Layout, Details, Gantt, Table, Columns, ExpandAll, CollapseAll, CollapseTo, GoTo,
     RelationshipLines, EmptyGroups, Calendar, Timescale, Filter, AutoFilter, Find, Shifts,
-    Spreadsheet, UpdateMode, HideUpdates, DiscardRow, DiscardAll, Save, Open, Recent, Print, Exit,
+    Spreadsheet, UpdateMode, HideUpdates, DiscardRow, DiscardAll, Save, Open, Recent, Exit,
+    Info, Options, Baselines, Print,
 };
 
 /// What a command does until its dialog exists: shown, never enabled.

@@ -199,6 +199,18 @@ void SetRowHeight(view::View& view, float, int lines) {
 
 void ApplyScale(view::View& view) { view.ApplyScale(); }
 
+void ClearBaselineTotals(view::View& table, int slot) {
+    if (!table.IsActivityTableView()) return;
+    auto& activities = static_cast<view::ActivityTableView&>(table);
+    switch (slot) {
+    case 1: activities.ClearProjectBaselineGroupTotals(); break;
+    case 2: activities.ClearBaseline1GroupTotals(); break;
+    case 3: activities.ClearBaseline2GroupTotals(); break;
+    case 4: activities.ClearBaseline3GroupTotals(); break;
+    default: break;
+    }
+}
+
 void MakeViews(view::ViewSet& views,
                std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>& out) {
     using namespace view;

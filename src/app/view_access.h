@@ -73,6 +73,8 @@ int64_t SelectedStart(view::View& table, int category);
 int DateToX(view::View& chart, int64_t seconds);
 /// Row height in pixels (already scaled) and lines per row.
 void SetRowHeight(view::View& view, float height, int lines);
+/// Drops the group totals a table summed from a baseline slot (1 to 4); other views keep none.
+void ClearBaselineTotals(view::View& table, int slot);
 void ApplyScale(view::View& view);
 
 }  // namespace kestrel::app

@@ -33,12 +33,16 @@ struct TabTableMetrics {
     float scale = 0.0f;
     float headerHeight = 0.0f;
     float rowHeight = 0.0f;
+    uint32_t rowSetting = 0;  // the row height setting rowHeight was made from
 
-    /// Brings everything in line with the current display scale; cheap when it is unchanged.
+    /// Brings everything in line with the current display scale and row height setting; cheap
+    /// when neither changed.
     void Sync() {
         const float current = GetDisplayScale();
-        if (current == scale && headerFont) return;
+        if (current == scale && headerFont && rowSetting == SavedSettings().DetailTableRowHeight)
+            return;
         scale = current;
+        rowSetting = SavedSettings().DetailTableRowHeight;
         headerFont = MakeFont(current, true);
         cellFont = MakeFont(current, false);
         headerHeight = 18.0f * current;

@@ -1,6 +1,9 @@
 // The four baseline slots of a view set: a second XER file's values copied into the records of
 // the opened document, after which only the file's path is kept.
 #include "layouts/view_set.h"
+
+#include <cctype>
+
 #include "loading/xer/baseline_document.h"
 #include "model/baselines.h"
 #include "model/document.h"
@@ -8,7 +11,22 @@
 namespace kestrel::view {
 namespace {
 bool ValidSlot(int slot) { return slot >= 1 && slot <= 4; }
+
+bool HasXerExtension(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".xer";
+}
 }  // namespace
+
+Result<document::BaselineDocument*> ViewSet::OpenBaseline(int slot,
+                                                         const std::filesystem::path& path) {
+    const Error refused{kBaselineRefusedMessage, path.wstring()};
+    if (path.empty() || !HasXerExtension(path) || !ValidSlot(slot)) return refused;
+    document::BaselineDocument* held = SetBaseline(slot, path);
+    if (!held) return refused;
+    return held;
+}
 
 document::BaselineDocument* ViewSet::Baseline(int slot) const {
     return ValidSlot(slot) ? m_baselines[size_t(slot - 1)].get() : nullptr;

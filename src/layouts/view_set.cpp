@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "layouts/column_config.h"
+#include "layouts/custom_layouts.h"
 #include "layouts/layout_builders.h"
 #include "layouts/layout_reader.h"
 #include "loading/xer/baseline_document.h"
@@ -88,11 +89,16 @@ std::wstring DefaultLayoutName(ViewType type) {
     return {};
 }
 
+const char* ConfigFolderName(ViewType type) {
+    const auto index = size_t(type);
+    return index < std::size(kConfigFolders) ? kConfigFolders[index] : kConfigFolders[0];
+}
+
 std::vector<std::string> EnumerateCustomLayouts(const fs::path& folder) {
     std::vector<std::string> names;
     if (folder.empty()) return names;
     std::error_code ec;
-    for (fs::directory_iterator it(folder / "Layouts" / "VP_CUST", ec), end; !ec && it != end;
+    for (fs::directory_iterator it(CustomLayoutFolder(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         if (it->is_regular_file(ec) && LowerExtension(it->path()) == ".plf")
             names.push_back(it->path().filename().string());
@@ -282,9 +288,33 @@ void ViewSet::LoadCustomLayouts() {
 void ViewSet::LoadCustomLayoutFile(const std::string& name) {
     // Names come from the folder listing; one that could leave the folder is not followed.
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return;
-    if (!m_folders.userData.empty())
-        ReadLayoutFile((m_folders.userData / "Layouts" / "VP_CUST" / name).string());
-    ReadLayoutFile((m_folders.program / "Layouts" / "VP_CUST" / name).string());
+    if (!m_folders.userData.empty()) ReadLayoutFile(CustomLayoutPath(m_folders.userData, name));
+    ReadLayoutFile(CustomLayoutPath(m_folders.program, name));
+}
+
+Layout* ViewSet::AddCustomLayout(const std::string& path) {
+    Layout* layout = ReadLayoutFile(path);
+    if (!layout) return nullptr;
+    const std::string name = fs::path(path).filename().string();
+    if (std::find(m_customLayoutFiles.begin(), m_customLayoutFiles.end(), name) ==
+        m_customLayoutFiles.end())
+        m_customLayoutFiles.push_back(name);
+    // Fitted as at an open: a layout that groups by a field the file lacks goes again.
+    const ViewType type = layout->GetViewType();
+    PruneLayouts(type);
+    for (const auto& kept : Layouts(type))
+        if (kept.get() == layout) return layout;
+    return nullptr;
+}
+
+void ViewSet::ReloadLayouts() {
+    // Layouts hold filters of the lists: both go, and both come back from the files.
+    for (LayoutList& list : m_layouts) list.clear();
+    m_activityFilters.clear();
+    m_wbsFilters.clear();
+    m_projectFilters.clear();
+    BuildDefaultFilters();
+    PrepareLayouts(m_customLayoutFiles);
 }
 
 // Filters

@@ -48,6 +48,10 @@ std::wstring DefaultLayoutName(ViewType type);
 /// The names of the .plf files in "Layouts/VP_CUST/" of a folder, sorted; empty when there is none.
 std::vector<std::string> EnumerateCustomLayouts(const std::filesystem::path& folder);
 
+/// The folder, in the user data folder, of a view type's remembered configurations ("VP_ACT" and
+/// its siblings).
+const char* ConfigFolderName(ViewType type);
+
 class ViewSet {
 public:
     /// An empty view set holding the 20 built-in filters.
@@ -114,6 +118,14 @@ public:
     /// Every name of the custom list: from the user data folder, then from the program folder.
     void LoadCustomLayouts();
     void LoadCustomLayoutFile(const std::string& name);
+    /// A layout file the user has just added to the custom layouts: read, fitted to the open
+    /// file as at an open, and named in the custom list. The layout, or null when the file gives
+    /// none that fits.
+    Layout* AddCustomLayout(const std::string& path);
+    /// Every layout read again from its files, as at an open (the current names, the document
+    /// and the baselines stay): undoes every change made to the layouts in memory. Views that
+    /// point into the old layouts must be gone first.
+    void ReloadLayouts();
     const std::vector<std::string>& CustomLayoutFiles() const noexcept {
         return m_customLayoutFiles;
     }
@@ -161,6 +173,12 @@ public:
     Result<size_t> SaveColumnConfigs(bool rememberChanges) const;
 
     // Baseline slots 1 to 4 -----------------------------------------------------------------------
+    /// Message shown when a file cannot be used as a baseline.
+    static constexpr int kBaselineRefusedMessage = 307;
+    /// The baseline page's load: a file whose extension is not ".xer" (in any case), or that does
+    /// not load as an XER schedule, is refused with kBaselineRefusedMessage naming the path, and
+    /// the slot keeps what it held.
+    Result<document::BaselineDocument*> OpenBaseline(int slot, const std::filesystem::path& path);
     /// Loads the file into the slot and applies it. Choosing the slot's own file again changes
     /// nothing. A file that cannot be loaded returns null and leaves the slot and its values as
     /// they were.

@@ -130,14 +130,17 @@ bool Document::RunLoad(const std::function<bool()>& load) noexcept {
     try {
         before.emplace();
         m_loadFailure = LoadFailure::None;
+        m_cancelled.store(false, std::memory_order_relaxed);
         if (load()) {
             // Loading and deriving are over: nothing writes the compact fields any more.
             m_columns.Seal();
             return true;
         }
-        m_loadFailure = LoadFailure::Unreadable;
+        m_loadFailure = LoadCancelled() ? LoadFailure::Cancelled : LoadFailure::Unreadable;
     } catch (const std::bad_alloc&) {
         m_loadFailure = LoadFailure::OutOfMemory;
+    } catch (const LoadCancelledSignal&) {
+        m_loadFailure = LoadFailure::Cancelled;
     }
     try {
         if (before) before->Restore();
@@ -145,6 +148,17 @@ bool Document::RunLoad(const std::function<bool()>& load) noexcept {
         // Symbols only; the failure is already reported.
     }
     return false;
+}
+
+void Document::ReportProgress(const LoadProgress& progress) {
+    if (LoadCancelled()) throw LoadCancelledSignal();
+    if (!m_progress) return;
+    std::lock_guard lock(m_progressMutex);
+    // Checked again under the lock: another thread may have been told to stop meanwhile.
+    if (LoadCancelled() || !m_progress(progress)) {
+        m_cancelled.store(true, std::memory_order_relaxed);
+        throw LoadCancelledSignal();
+    }
 }
 
 Document::Document()

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -79,6 +80,18 @@ private:
 template <class R>
 using Records = std::vector<RecordPtr<R>>;
 
+/// How far a load has come: bytes of the file parsed, then steps of linking and deriving.
+struct LoadProgress {
+    enum class Phase : uint8_t { Parsing, Linking };
+    Phase phase = Phase::Parsing;
+    uint64_t done = 0;
+    uint64_t total = 0;
+};
+
+/// Told how far a load has come, now and then, on the loading thread or one of the threads it
+/// parses on, never two calls at once; false cancels the load. It must not throw.
+using LoadProgressFn = std::function<bool(const LoadProgress&)>;
+
 class Document {
 public:
     Document();
@@ -90,9 +103,12 @@ public:
     /// document is half built: the caller discards it.
     virtual bool LoadFromFile(const std::filesystem::path& path) = 0;
 
-    /// Why the last load failed.
-    enum class LoadFailure : uint8_t { None, Unreadable, OutOfMemory };
+    /// Why the last load failed; Cancelled when the progress callback asked it to stop.
+    enum class LoadFailure : uint8_t { None, Unreadable, OutOfMemory, Cancelled };
     LoadFailure LastLoadFailure() const noexcept { return m_loadFailure; }
+    /// Called by the loads that follow, which then stop when it answers false: every thread they
+    /// started has ended by the time LoadFromFile returns, and the document is to be discarded.
+    void SetLoadProgress(LoadProgressFn progress) { m_progress = std::move(progress); }
     /// Connects the records that name one another by id.
     virtual void LinkRecords() = 0;
     virtual bool IsXer() const { return false; }
@@ -260,11 +276,22 @@ protected:
     /// fails anywhere in `load` ends it as OutOfMemory instead of ending the program. On failure
     /// the process-wide number formats are as they were before.
     bool RunLoad(const std::function<bool()>& load) noexcept;
+    /// Tells the progress callback, from any thread of the load; when it asks to stop (now or
+    /// before), ends the load by throwing LoadCancelled, which RunLoad catches.
+    void ReportProgress(const LoadProgress& progress);
+    /// True once the progress callback has asked the load to stop: threads of the load finish
+    /// their step early.
+    bool LoadCancelled() const noexcept { return m_cancelled.load(std::memory_order_relaxed); }
+    /// What ReportProgress throws to end a cancelled load.
+    struct LoadCancelledSignal {};
 
 private:
     ColumnStore m_columns;
     PrecomputeWorker m_precompute;
     LoadFailure m_loadFailure = LoadFailure::None;
+    LoadProgressFn m_progress;
+    std::mutex m_progressMutex;
+    std::atomic<bool> m_cancelled{false};
 };
 
 /// Every list of records of a document.

@@ -154,6 +154,17 @@ void RecordArena::Adopt(RecordArena&& other) {
     other.m_next = other.m_end = nullptr;
 }
 
+void* RecordArena::MapRun(size_t bytes) {
+    // Ahead of the block being filled, which keeps its room. Every page will be written, so they
+    // are taken in one call: cheaper than a fault per page.
+    m_blocks.reserve(m_blocks.size() + 1);  // no failure once the block is mapped
+    void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (base == MAP_FAILED) throw std::bad_alloc();
+    m_blocks.insert(m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1, {base, bytes, false});
+    return base;
+}
+
 void* RecordArena::Allocate(size_t size, size_t align) {
     if (size >= kFirstBlock && align <= alignof(std::max_align_t)) {
         // A large text gets a block of its own, ahead of the one being filled, which keeps its

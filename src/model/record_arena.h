@@ -63,6 +63,16 @@ public:
         return values;
     }
 
+    /// Room for `count` records side by side, not yet made, in a block of their own whose pages
+    /// are taken now, on the calling thread: the thread that fills them. Null for no records.
+    template <class R>
+    R* NewRun(size_t count) {
+        if (count == 0) return nullptr;
+        if (count > size_t(-1) / sizeof(R)) throw std::bad_alloc();
+        static_assert(alignof(R) <= 4096, "runs start on a page");
+        return static_cast<R*>(MapRun(sizeof(R) * count));
+    }
+
     /// Takes over the blocks of another arena: what was made there now lives as long as this one.
     void Adopt(RecordArena&& other);
 
@@ -71,6 +81,7 @@ public:
 
 private:
     void* Allocate(size_t size, size_t align);
+    void* MapRun(size_t bytes);
 
     struct Block {
         void* base;

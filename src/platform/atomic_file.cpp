@@ -98,7 +98,11 @@ bool AtomicFile::Write(std::string_view bytes) {
     return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Commit() { return Finish(true); }
+
+bool AtomicFile::CommitNew() { return Finish(false); }
+
+bool AtomicFile::Finish(bool replace) {
     if (m_failed || m_fd < 0 || m_committed) return false;
     struct stat old {};
     // A new file gets the usual mode of user files; a replaced one keeps its own.
@@ -106,10 +110,15 @@ bool AtomicFile::Commit() {
     const bool ok = ::fchmod(m_fd, mode) == 0 && ::fsync(m_fd) == 0;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!ok || !closed || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    // link() refuses an existing name, so a file that appeared meanwhile is never replaced.
+    const bool placed = ok && closed &&
+                        (replace ? ::rename(m_temp.c_str(), m_target.c_str()) == 0
+                                 : ::link(m_temp.c_str(), m_target.c_str()) == 0);
+    if (!placed) {
         m_failed = true;
         return false;
     }
+    if (!replace) ::unlink(m_temp.c_str());
     m_committed = true;
     SyncFolder(m_target.parent_path());
     return true;
@@ -118,6 +127,11 @@ bool AtomicFile::Commit() {
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
     AtomicFile out(target);
     return out.Write(bytes) && out.Commit();
+}
+
+bool CreateNewFile(const std::filesystem::path& target, std::string_view bytes) {
+    AtomicFile out(target);
+    return out.Write(bytes) && out.CommitNew();
 }
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out, size_t maxBytes) {

@@ -30,8 +30,13 @@ public:
     bool Write(std::string_view bytes);
     /// Flushes to disk, closes and renames over the target, keeping an existing target's mode.
     bool Commit();
+    /// As Commit, but only when no file of the target's name exists: one that does is left as
+    /// it is and the call fails.
+    bool CommitNew();
 
 private:
+    bool Finish(bool replace);
+
     std::filesystem::path m_target;
     std::string m_temp;
     int m_fd = -1;
@@ -41,6 +46,10 @@ private:
 
 /// Replaces the target's whole content with the bytes, atomically.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+/// Creates the target with the bytes, atomically; false, and nothing changed, when a file of that
+/// name exists already.
+bool CreateNewFile(const std::filesystem::path& target, std::string_view bytes);
 
 /// Reads a whole file into `out`; false when it cannot be opened or read, or holds more than
 /// `maxBytes` (then `out` is left empty).

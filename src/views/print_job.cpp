@@ -268,6 +268,7 @@ PrintNotices PrintJob::Begin(const PrintPage& page) {
     PrintNotices notices;
     m_grid = PageGrid{};
     m_pageCount = 0;
+    m_page = page;
     StorePageSize(m_settings, page.widthInches, page.heightInches);
     const PrintSettings& s = m_settings;
     const double ppi = page.widthInches > 0.0f ? double(page.width) / page.widthInches : 0.0;
@@ -332,6 +333,9 @@ void PrintJob::DrawBands(DeviceSurface& surface, int page, const PageTexts& text
 
 void PrintJob::DrawPage(int page, DeviceSurface& target, const PageTexts& texts) {
     if (page < 1 || page > m_pageCount) return;
+    // Printing and PDF surfaces keep the area every operation covers as a region: a first fill
+    // over the whole page keeps it one rectangle, or pages of thousands of cells take seconds.
+    target.FillRect(Color::White, {0, 0, m_page.width, m_page.height});
     DrawBands(target, page, texts);
     const PageFrame& f = m_frame;
     PageSurface surface(target, f.left, f.top + f.header);
@@ -429,10 +433,12 @@ void PrintJob::DrawSheet(DeviceSurface& surface, int column, const RowPage& rows
     DrawSlice(sheet, surface, page.x - o, rows.y, m_frame);
     surface.ResetClip();
     sheet.SetPrintShift(0);
-    if (firstColumn) {
+    if (firstColumn && o > 0) {
+        // Between the table and the sheet, as deep as their rows: nothing below them is blanked
+        // as it is beside a chart.
         Canvas canvas;
         canvas.SetSurface(&surface);
-        canvas.DrawLine(kSolid, Color::Grey100, float(o), 0.0f, float(o), float(m_frame.ph), 1.0f);
+        canvas.DrawLine(kSolid, Color::Grey100, float(o), 0.0f, float(o), float(rows.height), 1.0f);
     }
     border = {0, 0, page.width + o, rows.height};
 }

@@ -131,6 +131,7 @@ private:
     float m_screenScale = 1.0f;
     float m_scale = 1.0f;
     int m_pageCount = 0;
+    PrintPage m_page;
     PageFrame m_frame;
     PageGrid m_grid;
     std::unique_ptr<Metrics> m_base;  // at 100 %, for the fit search

@@ -77,10 +77,17 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
         platform::MessageTexts own;
         own.Parse(bytes.str());
         for (int id : {100, 213, 272, 273, 274, 275, 276, 277, 278, 283, 299, 318, 321, 358, 361,
-                       362, 363, 364, 365, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909}) {
+                       362, 363, 364, 365, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909,
+                       203, 206, 211, 212, 224, 235, 236, 248, 249, 250, 251, 252, 253, 260,
+                       281, 282, 284, 285, 305, 307, 311, 312, 313, 314, 315, 316, 320, 330}) {
             SCOPED_TRACE(id);
             EXPECT_FALSE(english.Get(id).empty());
             EXPECT_FALSE(own.Get(id).empty());
+        }
+        // The captions and messages of the option pages and the File page's own pages.
+        for (int id = 3100; id < 3200; ++id) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(english.Get(id).empty(), own.Get(id).empty());
         }
     }
 }

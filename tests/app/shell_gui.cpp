@@ -1,6 +1,6 @@
-// The application shell on a display: the frame is started once as the program starts it, and
-// each test drives it through its command handlers, as the ribbon does. Screenshots of what the
-// tests saw go to "screens/" in the test's working folder.
+// The application shell on a display: the frame is started once as the program starts it (see
+// gui_shell.h), and each test drives it through its command handlers, as the ribbon does, and
+// through real input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui_shell.h"
 #include "app/backstage.h"
 #include "app/config_file.h"
 #include "app/kestrel_app.h"
@@ -48,114 +49,6 @@ namespace kestrel::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Shell {
-    KestrelApp* app = nullptr;
-    MainFrame* frame = nullptr;
-    std::unique_ptr<wxEventLoopBase> loop;
-    std::vector<std::pair<int, std::wstring>> messages;
-    fs::path home;
-};
-
-Shell* g_shell = nullptr;
-
-void Pump() {
-    for (int round = 0; round < 4; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-// Starts the shell as the program does, in a home of its own, once for every test.
-class ShellEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = getenv("DISPLAY");
-        if (!display || !*display) return;
-        auto* shell = new Shell;
-        shell->home = fs::path(::testing::TempDir()) / ("kestrel_shell_" + std::to_string(getpid()));
-        fs::remove_all(shell->home);
-        fs::create_directories(shell->home);
-        setenv("HOME", shell->home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (shell->home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (shell->home / "data").c_str(), 1);
-        shell->app = new KestrelApp;
-        wxApp::SetInstance(shell->app);
-        static int argc = 1;
-        static char name[] = "app_gui_test";
-        static char* argv[] = {name, nullptr};
-        if (!wxEntryStart(argc, argv)) {
-            delete shell;
-            return;
-        }
-        g_shell = shell;
-        shell->loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopBase::SetActive(shell->loop.get());
-        if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
-        shell->frame = shell->app->GetFrame();
-        shell->frame->SetSize(1500, 900);
-        shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
-            shell->messages.emplace_back(id, text);
-        });
-        Pump();
-    }
-    void TearDown() override {
-        if (!g_shell) return;
-        if (g_shell->frame) g_shell->frame->Close(true);
-        Pump();
-        g_shell->app->OnExit();
-        wxEventLoopBase::SetActive(nullptr);
-        g_shell->loop.reset();
-        wxEntryCleanup();
-        fs::remove_all(g_shell->home);
-        delete g_shell;
-        g_shell = nullptr;
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
-
-class ShellTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!g_shell || !g_shell->frame) GTEST_SKIP() << "no display";
-        frame = g_shell->frame;
-        g_shell->messages.clear();
-        frame->SelectPage(kPageActivities);
-        Pump();
-    }
-
-    bool Open(const fs::path& path) {
-        const bool opened = frame->OpenPath(path);
-        Pump();
-        return opened;
-    }
-
-    // The worker's report arrives through the event queue; nothing else waits for it.
-    bool WaitForWorker() {
-        for (int i = 0; i < 1000 && frame->IsWaitingForWorker(); ++i) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return !frame->IsWaitingForWorker();
-    }
-
-    void Screenshot(const std::string& name) {
-        Pump();
-        frame->Update();
-        const wxSize size = frame->GetClientSize();
-        wxBitmap bitmap(size);
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(frame);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        fs::create_directories("screens");
-        bitmap.SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
-    }
-
-    MainFrame* frame = nullptr;
-};
 
 TEST_F(ShellTest, OpensAFileAndNamesItInTheTitle) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
@@ -645,20 +538,6 @@ protected:
         ASSERT_NE(table, nullptr);
         ASSERT_TRUE(table->IsActivityTableView());
         ASSERT_GT(table->GetVisibleRows().Size(), 10u);
-    }
-    // A real click through the toolkit, at a point of the table pane.
-    void Click(wxWindow* window, int x, int y) {
-        wxUIActionSimulator sim;
-        window->Raise();
-        window->SetFocus();
-        Pump();
-        sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
-        Pump();
-        sim.MouseClick();
-        for (int i = 0; i < 20; ++i) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
     }
     view::View* table = nullptr;
 };

@@ -81,6 +81,29 @@ TEST_F(BaselineSlotsTest, AFileThatCannotBeLoadedKeepsThePreviousBaseline) {
     EXPECT_NE(Start(kSlot1Start, L"A6"), before);
 }
 
+TEST_F(BaselineSlotsTest, TheBaselinePageRefusesWhatIsNoXerScheduleAndKeepsTheSlot) {
+    WriteFile(m_folder.path() / "BASE.XER", ReadFile(m_baseline));
+    WriteFile(m_folder.path() / "baseline.xls", ReadFile(m_baseline));
+    WriteFile(m_folder.path() / "baseline", ReadFile(m_baseline));
+    auto upper = m_views->OpenBaseline(3, m_folder.path() / "BASE.XER");  // any letter case
+    ASSERT_TRUE(upper);
+    ASSERT_NE(*upper, nullptr);
+    EXPECT_EQ((*upper)->path, m_folder.path() / "BASE.XER");
+    const int64_t before = Start(241, L"A6");  // BL2 Start, slot 3's
+    for (const fs::path& bad : {m_folder.path() / "baseline.xls", m_folder.path() / "baseline",
+                                m_notXer, m_folder.path() / "missing.xer", fs::path()}) {
+        SCOPED_TRACE(bad.string());
+        auto refused = m_views->OpenBaseline(3, bad);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.GetError().messageId, ViewSet::kBaselineRefusedMessage);
+        EXPECT_EQ(refused.GetError().detail, bad.wstring());
+        ASSERT_NE(m_views->Baseline(3), nullptr);
+        EXPECT_EQ(m_views->Baseline(3)->path, m_folder.path() / "BASE.XER");
+        EXPECT_EQ(Start(241, L"A6"), before);
+    }
+    EXPECT_FALSE(m_views->OpenBaseline(5, m_baseline));
+}
+
 TEST_F(BaselineSlotsTest, RemovalAndSlotNumbers) {
     ASSERT_NE(m_views->SetBaseline(4, m_baseline), nullptr);
     m_views->RemoveBaseline(4);

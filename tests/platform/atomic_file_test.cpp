@@ -110,6 +110,17 @@ TEST_F(AtomicFileTest, AMissingFolderFailsCleanly) {
     EXPECT_FALSE(fs::exists(target));
 }
 
+TEST_F(AtomicFileTest, CreateNewFileNeverReplacesAFile) {
+    const fs::path target = m_dir / "layout.plf";
+    EXPECT_TRUE(CreateNewFile(target, "first"));
+    EXPECT_FALSE(CreateNewFile(target, "second"));
+    EXPECT_EQ(Read(target), "first");
+    EXPECT_FALSE(CreateNewFile(m_dir / "no" / "folder.plf", "x"));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir)) ++files;
+    EXPECT_EQ(files, 1u);  // no temporary file left beside it
+}
+
 TEST_F(AtomicFileTest, ReadWholeFileRefusesWhatItCannotRead) {
     const fs::path file = m_dir / "big";
     ASSERT_TRUE(ReplaceFile(file, std::string(100, 'x')));

@@ -329,7 +329,10 @@ TEST_F(SheetPrintTest, TheSpreadsheetFollowsTheTableWithItsLabelColumnOnEveryPag
     EXPECT_EQ(job.GetGrid().across, (long long)job.GetGrid().periods.size());
     const RecordingSurface first = draw(1);
     EXPECT_EQ(Matching(first, "clip [319,").size(), 1u);
-    EXPECT_EQ(Matching(first, "line pen 100,100,100 w1 (319,47) (319,1008)").size(), 1u);
+    EXPECT_EQ(Matching(first, "line pen 100,100,100 w1 (319,47) (319," +
+                                  std::to_string(47 + job.GetGrid().rows[0].height) + ")")
+                  .size(),
+              1u);
     EXPECT_EQ(sheet->GetPrintShift(), 0);
 
     // Without spreadsheet fields the rows have no height to page by.

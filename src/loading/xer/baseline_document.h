@@ -16,7 +16,9 @@ struct BaselineDocument {
     std::filesystem::path path;
 };
 
-/// The loaded baseline, or null when the file is not XER or cannot be loaded.
-std::unique_ptr<BaselineDocument> LoadBaselineDocument(const std::filesystem::path& path);
+/// The loaded baseline, or null when the file is not XER, cannot be loaded or `progress` cancels
+/// the load.
+std::unique_ptr<BaselineDocument> LoadBaselineDocument(const std::filesystem::path& path,
+                                                       LoadProgressFn progress = {});
 
 }  // namespace kestrel::document

@@ -45,6 +45,8 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
 }
 
 constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
+// The largest part a parse cuts a file into.
+constexpr size_t kMaxPartBytes = size_t(8) << 20;
 // How far ahead of its use a lookup's slot is asked for.
 constexpr size_t kPrefetchAhead = 16;
 
@@ -221,29 +223,40 @@ bool WithList(Document& d, int tableId, F&& f) {
 template <class List>
 using RecordOf = typename List::value_type::element_type;
 
-/// The records of one row part, made in an arena of its own on a parsing thread. Records not yet
-/// handed to the document are destroyed with it.
+/// The records of one row part, made in an arena of its own on a parsing thread, side by side in
+/// one run sized from the part's row lines. Records not yet handed to the document are destroyed
+/// with it.
 class PartSink : public XerSink {
 public:
-    PartSink(Document& doc, int tableId) : m_table(tableId) {
-        WithList(doc, tableId, [&](auto& list) {
+    PartSink(Document& doc, const XerRowPart& part) : m_table(part.table), m_room(part.rowLines) {
+        WithList(doc, m_table, [&](auto& list) {
             using R = RecordOf<std::remove_reference_t<decltype(list)>>;
-            m_make = [](RecordArena& arena) -> void* { return arena.New<R>().release(); };
-            m_destroy = [](void* record) { static_cast<R*>(record)->~R(); };
+            m_newRun = [](RecordArena& arena, size_t count) -> void* {
+                return arena.NewRun<R>(count);
+            };
+            m_make = [](void* run, size_t k) -> void* { return ::new (static_cast<R*>(run) + k) R(); };
+            m_destroy = [](void* run, size_t count) { std::destroy_n(static_cast<R*>(run), count); };
         });
     }
     ~PartSink() override {
-        for (void* r : m_records)
-            if (r) m_destroy(r);
+        for (const Run& run : m_runs) m_destroy(run.base, run.made);
     }
     PartSink(const PartSink&) = delete;
     PartSink& operator=(const PartSink&) = delete;
 
     void OnHeaderField(int, std::string_view) override {}
     void* OnRow(int) override {
-        m_records.push_back(nullptr);  // room first: a record made always has its owner
-        m_records.back() = m_make(m_arena);
-        return m_records.back();
+        if (m_runs.empty() || m_runs.back().made == m_room) {
+            // The part's row lines bound its records: a second run is never needed, but costs
+            // nothing to allow.
+            m_runs.reserve(m_runs.size() + 1);
+            m_runs.push_back({m_newRun(m_arena, std::max<size_t>(m_room, 1)), 0});
+            m_room = std::max<size_t>(m_room, 1);
+        }
+        Run& run = m_runs.back();
+        void* record = m_make(run.base, run.made);
+        ++run.made;
+        return record;
     }
     void OnValue(int tableId, void* record, int code, std::string_view bytes) override {
         SetXerValue(tableId, record, code, bytes);
@@ -252,23 +265,34 @@ public:
 
     int Table() const noexcept { return m_table; }
     RecordArena& Arena() noexcept { return m_arena; }
-    size_t Count() const noexcept { return m_records.size(); }
+    size_t Count() const noexcept {
+        size_t count = 0;
+        for (const Run& run : m_runs) count += run.made;
+        return count;
+    }
     /// Gives the document the arena, then appends the records to its list, which has room for
     /// them: a failure leaves every record with one owner.
     template <class List>
     void MoveInto(List& list, RecordArena& arena) {
         using R = RecordOf<List>;
         arena.Adopt(std::move(m_arena));
-        for (void* r : m_records) list.emplace_back(static_cast<R*>(r));
-        m_records.clear();
+        for (const Run& run : m_runs)
+            for (size_t k = 0; k < run.made; ++k) list.emplace_back(static_cast<R*>(run.base) + k);
+        m_runs.clear();
     }
 
 private:
+    struct Run {
+        void* base;
+        size_t made;
+    };
     RecordArena m_arena;  // first: it outlives the records' destructors
-    std::vector<void*> m_records;
+    std::vector<Run> m_runs;
     int m_table;
-    void* (*m_make)(RecordArena&) = nullptr;
-    void (*m_destroy)(void*) = nullptr;
+    size_t m_room;
+    void* (*m_newRun)(RecordArena&, size_t) = nullptr;
+    void* (*m_make)(void* run, size_t k) = nullptr;
+    void (*m_destroy)(void* run, size_t count) = nullptr;
 };
 
 }  // namespace
@@ -305,6 +329,7 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     const bool inParts = (threads > 1 || file) && bytes.size() >= 2 * m_minPartBytes;
     m_threadsUsed = 1;
     const xer::TextPoolScope texts(arena);  // header and one-thread rows; each part has its own
+    ReportProgress({LoadProgress::Phase::Parsing, 0, bytes.size()});
     XerParseResult read;
     if (!inParts)
         read = xer_parser::parse(bytes, *this);
@@ -317,20 +342,23 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     m_times.parse = SecondsSince(start);
     m_skippedTables = std::move(read.skippedTables);
     m_endsEarly = read.endsEarly;
+    if (read.ok) ReportProgress({LoadProgress::Phase::Parsing, bytes.size(), bytes.size()});
     return read.ok;
 }
 
 XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads,
                                           MappedFile* file) {
-    // Several parts per thread, so that one large table does not leave the others idle.
-    const size_t partBytes = std::max(m_minPartBytes, bytes.size() / (size_t(threads) * 4));
+    // Several parts per thread, so that one large table does not leave the others idle, and none
+    // so large that progress and a cancel wait long for it.
+    const size_t partBytes =
+        std::max(m_minPartBytes, std::min(bytes.size() / (size_t(threads) * 4), kMaxPartBytes));
     XerSplit split = xer_parser::split(bytes, *this, partBytes);
     if (!split.result.ok) return std::move(split.result);  // the document is discarded
 
     std::vector<std::unique_ptr<PartSink>> sinks;
     sinks.reserve(split.parts.size());
     for (const XerRowPart& part : split.parts)
-        sinks.push_back(std::make_unique<PartSink>(*this, part.table));
+        sinks.push_back(std::make_unique<PartSink>(*this, part));
 
     threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, split.parts.size())));
     std::atomic<size_t> next{0};
@@ -338,19 +366,25 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     std::mutex doneMutex;
     std::vector<uint8_t> done(split.parts.size());
     size_t firstUnread = 0;
+    uint64_t bytesDone = 0;
     const auto partDone = [&](size_t k) {
-        if (!file) return;
-        std::lock_guard lock(doneMutex);
-        done[k] = 1;
-        while (firstUnread < done.size() && done[firstUnread]) ++firstUnread;
-        file->ReleaseBefore(firstUnread < done.size() ? split.parts[firstUnread].rows.data()
-                                                      : bytes.data() + bytes.size());
+        {
+            std::lock_guard lock(doneMutex);
+            bytesDone += split.parts[k].rows.size();
+            done[k] = 1;
+            while (firstUnread < done.size() && done[firstUnread]) ++firstUnread;
+            if (file)
+                file->ReleaseBefore(firstUnread < done.size()
+                                        ? split.parts[firstUnread].rows.data()
+                                        : bytes.data() + bytes.size());
+        }
+        ReportProgress({LoadProgress::Phase::Parsing, bytesDone, bytes.size()});
     };
     // Each thread takes the next part not yet taken, so that one large table does not hold up
     // the others; threads that cannot be started leave the parts to those that were.
     const auto work = [&](size_t, size_t) {
         try {
-            for (size_t k; (k = next.fetch_add(1)) < split.parts.size();) {
+            for (size_t k; (k = next.fetch_add(1)) < split.parts.size() && !LoadCancelled();) {
                 const xer::TextPoolScope texts(sinks[k]->Arena());
                 xer_parser::read_rows(split, split.parts[k], *sinks[k]);
                 partDone(k);
@@ -362,6 +396,7 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     };
     // Joined before returning: no thread outlives the load.
     m_threadsUsed = unsigned(ForChunks(threads, threads, work, 1));
+    if (LoadCancelled()) throw LoadCancelledSignal();
 
     // Joined in file order: the lists are what one thread would have made.
     std::array<size_t, xer::kTableCount + 1> counts{};
@@ -460,18 +495,27 @@ void Document_xer::OnValue(int tableId, void* record, int code, std::string_view
 XerSetter Document_xer::SetterFor(int tableId) { return SetterOf(tableId); }
 
 void Document_xer::FinishLoad() {
+    // Told as steps: indexes, links and the five derivations.
+    constexpr uint64_t kSteps = 7;
+    uint64_t stepsDone = 0;
+    const auto stepDone = [&] {
+        ReportProgress({LoadProgress::Phase::Linking, ++stepsDone, kSteps});
+    };
+    ReportProgress({LoadProgress::Phase::Linking, 0, kSteps});
     auto start = Clock::now();
     BuildIndexes(m_threadsUsed);
+    stepDone();
     LinkRecords();
     SetWorkTableSpans(*this);
     m_times.link = SecondsSince(start);
+    stepDone();
 
     // One clock reading between steps: five in all, whatever the size of the file.
     const auto deriveStart = Clock::now();
-    auto step = [last = deriveStart](double& seconds) mutable {
-        const auto now = Clock::now();
-        seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
+    auto step = [last = deriveStart, &stepDone](double& seconds) mutable {
+        seconds = std::chrono::duration<double>(Clock::now() - last).count();
+        stepDone();
+        last = Clock::now();
     };
     for (auto& t : activities) t->DeriveAfterXerLoad();
     step(m_times.deriveActivities);

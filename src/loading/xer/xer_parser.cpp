@@ -255,6 +255,7 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
     Block block;
     bool columnsChanged = true;
     const char* partStart = nullptr;
+    size_t rowLines = 0;
     const auto closePart = [&](const char* at) {
         if (!partStart) return;
         if (columnsChanged) {
@@ -262,8 +263,9 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
             columnsChanged = false;
         }
         split.parts.push_back({block.table, split.columns.size() - 1,
-                               std::string_view(partStart, size_t(at - partStart))});
+                               std::string_view(partStart, size_t(at - partStart)), rowLines});
         partStart = nullptr;
+        rowLines = 0;
     };
     while (p < end) {
         const char* const lineStart = p;
@@ -289,6 +291,7 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
                 break;
             case 'R':
                 if (block.table > 0 && !partStart) partStart = lineStart;
+                if (partStart) ++rowLines;
                 if (partStart && size_t(p - partStart) >= partBytes) closePart(p);
                 break;
             case 'E': return split;

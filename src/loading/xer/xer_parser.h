@@ -33,6 +33,7 @@ struct XerRowPart {
     int table = 0;
     size_t layout = 0;      ///< index into XerSplit::columns
     std::string_view rows;  ///< whole lines, the last one's LF included when it has one
+    size_t rowLines = 0;    ///< "%R" lines among them: at most as many records
 };
 
 /// The column codes of a "%F" line (0 for an unknown column) and how many of them a row needs.

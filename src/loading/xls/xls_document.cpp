@@ -104,10 +104,15 @@ ScopedXlsDisplay::~ScopedXlsDisplay() {
 bool Document_xls::LoadFromFile(const std::filesystem::path& path) {
     return RunLoad([&] {
         const auto start = Clock::now();
+        // The reader takes the workbook whole: its bytes count as parsed once it is read.
+        std::error_code error;
+        const uint64_t bytes = std::filesystem::file_size(path, error);
+        ReportProgress({LoadProgress::Phase::Parsing, 0, error ? 0 : bytes});
         XlsWorkbook workbook;
         m_openResult = workbook.Open(path);
         m_times.read = SecondsSince(start);
         if (m_openResult != XlsOpenResult::Opened) return false;
+        ReportProgress({LoadProgress::Phase::Parsing, error ? 0 : bytes, error ? 0 : bytes});
         return Import(workbook);
     });
 }
@@ -131,10 +136,13 @@ bool Document_xls::Import(const XlsWorkbook& workbook) {
 }
 
 void Document_xls::FinishLoad() {
+    // Told as steps: the sheets imported, linked, derived.
+    ReportProgress({LoadProgress::Phase::Linking, 1, 3});
     auto start = Clock::now();
     BuildIndexes();
     LinkRecords();
     m_times.link = SecondsSince(start);
+    ReportProgress({LoadProgress::Phase::Linking, 2, 3});
 
     start = Clock::now();
     for (auto& t : activities) t->DeriveAfterXlsLoad(m_hasStartFinishFields, m_hasFinishField);
@@ -142,6 +150,7 @@ void Document_xls::FinishLoad() {
     for (auto& r : resources) r->DeriveAfterXlsLoad();
     for (auto& a : assignments) a->DeriveAfterXlsLoad();
     m_times.derive = SecondsSince(start);
+    ReportProgress({LoadProgress::Phase::Linking, 3, 3});
 }
 
 void Document_xls::LinkRecords() {

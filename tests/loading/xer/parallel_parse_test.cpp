@@ -7,6 +7,7 @@
 #include "dump_compare.h"
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_document.h"
+#include "loading/xer/xer_parser.h"
 #include "model/document_dump.h"
 #include "values/app_settings.h"
 #include "values/label_table.h"
@@ -228,6 +229,40 @@ TEST_F(ParallelParse, LinkingOnSeveralThreadsLinksAsOneThread) {
     EXPECT_GT(several.ParseThreadsUsed(), 1u);
     EXPECT_TRUE(lists(several) == expected) << "not what one thread links";
     EXPECT_TRUE(Outcome(several) == Outcome(one)) << "not what one thread loads";
+}
+
+TEST_F(ParallelParse, APartCountsItsRowLinesAndMakesItsRecordsInOneRun) {
+    std::string text = "ERMHDR\t8.2\t2020-03-17\tP\tu\tU\tdb\tPM\tUSD\n";
+    text += "%T\tTASK\n%F\ttask_id\ttask_code\n";
+    for (int t = 1; t <= 400; ++t)
+        text += "%R\t" + std::to_string(t) + "\tA" + std::to_string(t) + "\n" +
+                (t % 50 ? "" : "stray line\n%R\t\t\n");  // neither makes a record
+    text += "%E\n";
+
+    struct NoHeader final : XerSink {
+        void OnHeaderField(int, std::string_view) override {}
+        void* OnRow(int) override { return nullptr; }
+        void OnValue(int, void*, int, std::string_view) override {}
+    } header;
+    constexpr size_t kPartBytes = 1 << 10;
+    const XerSplit split = xer_parser::split(text, header, kPartBytes);
+    ASSERT_GT(split.parts.size(), 2u);
+    for (const XerRowPart& part : split.parts) {
+        size_t rowLines = 0;
+        for (size_t at = 0; (at = part.rows.find("%R", at)) != std::string_view::npos; at += 2)
+            rowLines += at == 0 || part.rows[at - 1] == '\n';
+        EXPECT_EQ(part.rowLines, rowLines);
+    }
+
+    // The records of one part sit side by side: the list breaks only where a part ends.
+    Document_xer doc;
+    doc.SetParseThreads(3, kPartBytes);
+    ASSERT_TRUE(doc.LoadFromText(text));
+    ASSERT_EQ(doc.activities.size(), 400u);
+    size_t breaks = 0;
+    for (size_t k = 1; k < doc.activities.size(); ++k)
+        breaks += doc.activities[k].get() != doc.activities[k - 1].get() + 1;
+    EXPECT_LT(breaks, split.parts.size());
 }
 
 TEST(MappedFile, PagesGivenBackAreReadAgainFromTheFile) {

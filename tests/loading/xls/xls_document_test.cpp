@@ -400,6 +400,31 @@ TEST_F(XlsDocumentTest, RefusedWorkbooksFailTheLoad) {
     }
 }
 
+TEST_F(XlsDocumentTest, ALoadToldToStopAnywhereIsCancelled) {
+    size_t calls = 0;
+    {
+        Document_xls whole;
+        whole.SetLoadProgress([&](const LoadProgress& p) {
+            EXPECT_LE(p.done, p.total);
+            return ++calls > 0;
+        });
+        ASSERT_TRUE(whole.LoadFromFile(Fixture("schedule_export.xls")));
+    }
+    ASSERT_GE(calls, 4u);  // read whole, then linking steps
+    ResetNumberFormats();
+    const std::wstring currency = CurrencySymbol;
+    for (size_t stopAt = 0; stopAt < calls; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        size_t told = 0;
+        Document_xls doc;
+        doc.SetLoadProgress([&](const LoadProgress&) { return told++ != stopAt; });
+        EXPECT_FALSE(doc.LoadFromFile(Fixture("schedule_export.xls")));
+        EXPECT_EQ(doc.LastLoadFailure(), Document::LoadFailure::Cancelled);
+        EXPECT_EQ(told, stopAt + 1);
+        EXPECT_EQ(CurrencySymbol, currency);
+    }
+}
+
 TEST_F(XlsDocumentTest, IdsAreRowOrdinalsWithoutATaskIdColumn) {
     XlsWorkbook book;
     book.AddSheet("USERDATA", {{"user_data"}, {"User Data"}, {""}});

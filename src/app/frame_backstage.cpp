@@ -1,0 +1,70 @@
+// The File page's own pages: the information page, the baselines page and the print page, made
+// once with the frame; the first two are brought up to date whenever the File page opens, the
+// print page lays its preview out whenever it shows.
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include "app/backstage.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/print_page.h"
+#include "app/ribbon_def.h"
+#include "app/view_access.h"
+#include "dialogs/baselines_page.h"
+#include "dialogs/info_page.h"
+#include "layouts/view_set.h"
+#include "views/document_info.h"
+
+namespace kestrel::app {
+
+void MainFrame::BuildBackstagePages() {
+    wxWindow* parent = m_backstage->GetPageParent();
+    m_infoPage = new dialogs::InfoPage(parent, {[this] { ShowHelp(); }, SiteAddress()},
+                                       [this] { ShowBackstage(false); });
+    m_backstage->AddPage(ID_BACKSTAGE_INFO, m_infoPage);
+    dialogs::BaselinesPageHost baselines;
+    baselines.viewSet = [this] { return m_viewSet.get(); };
+    baselines.changed = [this](int slot) { OnBaselineChanged(slot); };
+    baselines.message = PageMessages();
+    baselines.chooseFile = m_fileChooser;
+    m_baselinesPage = new dialogs::BaselinesPage(parent, std::move(baselines));
+    m_backstage->AddPage(ID_BACKSTAGE_BASELINES, m_baselinesPage);
+    m_printPage = new PrintPage(parent, *this);
+    m_backstage->AddPage(ID_FILE_PRINT_PREVIEW, m_printPage);
+}
+
+void MainFrame::RefreshBackstagePages() {
+    if (!m_backstage) return;
+    for (const RibbonItem& item : RibbonItems())
+        if (item.page == kPageFile) m_backstage->EnableEntry(item.id, IsCommandEnabled(item.id));
+    std::error_code ec;
+    const std::filesystem::path shown = m_openPath.empty() ? m_openPath
+                                                           : std::filesystem::absolute(m_openPath, ec);
+    m_infoPage->ShowInfo(view::DescribeDocument(HasDocument() ? m_viewSet->GetDocument() : nullptr,
+                                                m_openPath.filename().wstring(),
+                                                (ec ? m_openPath : shown).wstring()),
+                         m_screenshot);
+    m_baselinesPage->Reload();
+}
+
+void MainFrame::TakeScreenshot() {
+    // The window as the user left it, for the information page's picture of it.
+    const wxSize size = GetClientSize();
+    if (size.x < 1 || size.y < 1) return;
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(this);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    m_screenshot = bitmap;
+}
+
+void MainFrame::OnBaselineChanged(int slot) {
+    // Group totals of the slot were summed from the values it held; row heights show baselines.
+    if (view::View* table = TableViewOf(kPageActivities)) ClearBaselineTotals(*table, slot);
+    UpdateRowHeights();
+    if (view::View* chart = GetActiveGanttView()) Rebuild(*chart);
+    RedrawPanes();
+}
+
+}  // namespace kestrel::app

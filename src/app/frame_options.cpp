@@ -1,0 +1,131 @@
+// The options sheet and what its pages ask of the frame: reading an imported layout, dropping a
+// deleted one, forgetting remembered layout changes, and showing changed settings at once.
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+
+#include "app/frame_routes.h"
+#include "app/kestrel_app.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/view_access.h"
+#include "app/view_factory.h"
+#include "dialogs/baselines_page.h"
+#include "dialogs/options_sheet.h"
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
+
+namespace kestrel::app {
+namespace {
+
+constexpr int kSettingsNotSavedMessage = 3196;
+constexpr int kCustomizeText = 3193;
+
+// The data category that shows a layout type's tables.
+int CategoryOfType(view::ViewType type) { return int(type) + 1; }
+
+}  // namespace
+
+void MainFrame::BindCustomizeRequest() {
+    // The ribbon's own customising asks for the options, opened on the date format.
+    auto offer = [this] {
+        wxMenu menu;
+        menu.Append(ID_TOOLS_OPTIONS, wxString(platform::Text(kCustomizeText)));
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRibbonCustomize(0); }, ID_TOOLS_OPTIONS);
+        PopupMenu(&menu);
+    };
+    m_ribbon->Bind(wxEVT_RIBBONBAR_TAB_RIGHT_UP, [offer](wxRibbonBarEvent&) { offer(); });
+    m_ribbon->Bind(wxEVT_CONTEXT_MENU, [offer](wxContextMenuEvent&) { offer(); });
+}
+
+void MainFrame::OnRibbonCustomize(int param) {
+    ShowOptionsDialog(param == 0 ? dialogs::kDateFormatPage : dialogs::kUnitsPage);
+}
+
+void MainFrame::ShowOptionsDialog(int page) {
+    document::Document* document = HasDocument() ? m_viewSet->GetDocument() : nullptr;
+    dialogs::OptionsHost host;
+    host.xerDocument = document && document->IsXer();
+    host.codePage = document ? document->text_code_page : 0;
+    host.language = ConfigLanguageStore();
+    host.layouts.userData = platform::UserDataFolder();
+    host.layouts.message = PageMessages();
+    host.layouts.chooseFile = m_fileChooser;
+    host.layouts.imported = [this](const std::string& path) { AddImportedLayout(path); };
+    host.layouts.removed = [this](const std::string& path) { RemoveLayout(path); };
+    host.layouts.reset = [this] { ResetLayouts(); };
+
+    dialogs::OptionsSheet sheet(this, std::move(host), page);
+    const bool ok = sheet.ShowModal() == wxID_OK;
+    if (ok) {
+        const std::filesystem::path file = platform::UserDataFolder() / "Settings.cfg";
+        if (!SaveSettings(file)) ShowMessage(kSettingsNotSavedMessage, file.wstring());
+        // The sheet's code page is the open file's own: every text of the file shows in it now.
+        if (HasDocument()) m_viewSet->GetDocument()->text_code_page = sheet.GetCodePage();
+    }
+    // A cancelled sheet has put back the date format it showed meanwhile.
+    ShowChangedSettings();
+}
+
+void MainFrame::ShowChangedSettings() {
+    // Row heights and grid lines are read when the views lay themselves out.
+    for (int category = kPageActivities; category <= kPageRoles; ++category)
+        if (view::View* table = TableViewOf(category)) ApplyScale(*table);
+    UpdateRowHeights();
+    for (int category : {kPageActivities, kPageWbs, kPageProjects})
+        if (view::View* chart = ChartViewOf(category)) Rebuild(*chart);
+    FillCollapseToCombo(m_category);
+    RefreshBackstagePages();
+    RedrawPanes();
+    for (PaneHost* child : m_detailChildren)
+        if (child) child->Refresh(false);
+    Refresh();
+    Update();
+}
+
+void MainFrame::SetFileChooser(dialogs::FileChooser chooser) {
+    m_fileChooser = std::move(chooser);
+    if (m_baselinesPage) m_baselinesPage->SetFileChooser(m_fileChooser);
+}
+
+dialogs::MessageSink MainFrame::PageMessages() {
+    return [this](int id, const std::wstring& argument) { ShowMessage(id, argument); };
+}
+
+// Custom layouts ---------------------------------------------------------------------------------
+
+void MainFrame::AddImportedLayout(const std::string& path) {
+    // Without a file the copy waits in the folder: the next open reads it.
+    if (!HasDocument()) return;
+    if (view::Layout* layout = m_viewSet->AddCustomLayout(path))
+        FillLayoutCombo(CategoryOfType(layout->GetViewType()));
+}
+
+void MainFrame::RemoveLayout(const std::string& path) {
+    if (!HasDocument()) return;
+    view::Layout* layout = m_viewSet->FindLayout(path);
+    if (!layout) return;
+    const view::ViewType type = layout->GetViewType();
+    // Views hold the layouts they show: a layout in use goes only once they have let go of it.
+    const bool inUse = m_viewSet->GetCurrentLayout(type) == layout;
+    if (inUse) {
+        DestroyViews();
+        m_viewSet->CurrentName(type) = view::DefaultLayoutName(type);
+    }
+    m_viewSet->RemoveLayout(layout);
+    if (inUse) RebuildViews();
+    FillLayoutCombo(CategoryOfType(type));
+}
+
+void MainFrame::ResetLayouts() {
+    if (!HasDocument()) return;
+    // Without this the close would write the remembered changes back from memory.
+    DestroyViews();
+    m_viewSet->ReloadLayouts();
+    RebuildViews();
+}
+
+}  // namespace kestrel::app

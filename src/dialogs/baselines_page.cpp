@@ -1,0 +1,111 @@
+#include "dialogs/baselines_page.h"
+
+#include <wx/button.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
+#include "model/document.h"
+#include "platform/message_texts.h"
+
+namespace kestrel::dialogs {
+namespace {
+
+enum : int {
+    kHeadingText = 320,
+    kSlotText = 3180,  // "Baseline %1"
+    kOpenText = 3181,
+    kRemoveText = 3182,
+    kSlotNoteText = 3183,
+};
+
+constexpr int kGap = 8;
+// Only *.xer would hide "PLAN.XER" from the file dialog, which tells letter case apart.
+const wchar_t* const kBaselineFilter = L"Kestrel files (*.xer)|*.xer;*.XER";
+
+}  // namespace
+
+BaselinesPage::BaselinesPage(wxWindow* parent, BaselinesPageHost host)
+    : wxPanel(parent, wxID_ANY), m_host(std::move(host)) {
+    SetBackgroundColour(*wxWHITE);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* heading = new wxStaticText(this, wxID_ANY, Text(kHeadingText), wxDefaultPosition,
+                                     wxDefaultSize, wxST_ELLIPSIZE_END);
+    heading->SetFont(heading->GetFont().Scaled(1.6f));
+    heading->SetForegroundColour(wxColour(182, 35, 39));
+    column->Add(heading, 0, wxEXPAND | wxALL, 16);
+    column->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
+    auto* note = new wxStaticText(this, wxID_ANY, Text(kSlotNoteText));
+    note->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    column->Add(note, 0, wxLEFT | wxRIGHT | wxTOP, 16);
+
+    auto* grid = new wxFlexGridSizer(4, kGap, kGap);
+    grid->AddGrowableCol(1);
+    for (int slot = 1; slot <= 4; ++slot) {
+        const size_t i = size_t(slot - 1);
+        grid->Add(new wxStaticText(this, wxID_ANY,
+                                   wxString(platform::MessageTexts::Instance().Format(
+                                       kSlotText, std::to_wstring(slot)))),
+                  0, wxALIGN_CENTER_VERTICAL);
+        m_paths[i] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                    wxSize(FromDIP(420), -1), wxTE_READONLY);
+        m_paths[i]->SetBackgroundColour(*wxWHITE);
+        grid->Add(m_paths[i], 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+        m_open[i] = new wxButton(this, wxID_ANY, Text(kOpenText));
+        m_remove[i] = new wxButton(this, wxID_ANY, Text(kRemoveText));
+        m_open[i]->Bind(wxEVT_BUTTON, [this, slot](wxCommandEvent&) { OpenSlot(slot); });
+        m_remove[i]->Bind(wxEVT_BUTTON, [this, slot](wxCommandEvent&) { RemoveSlot(slot); });
+        grid->Add(m_open[i], 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(m_remove[i], 0, wxALIGN_CENTER_VERTICAL);
+    }
+    column->Add(grid, 0, wxEXPAND | wxALL, 16);
+    SetSizer(column);
+    Reload();
+}
+
+void BaselinesPage::Reload() {
+    for (int slot = 1; slot <= 4; ++slot) ShowSlot(slot);
+}
+
+void BaselinesPage::ShowSlot(int slot) {
+    const size_t i = size_t(slot - 1);
+    view::ViewSet* views = m_host.viewSet ? m_host.viewSet() : nullptr;
+    const bool open = views && views->GetDocument();
+    const document::BaselineDocument* held = open ? views->Baseline(slot) : nullptr;
+    m_paths[i]->ChangeValue(held ? wxString(held->path.wstring()) : wxString());
+    m_paths[i]->SetInsertionPointEnd();  // the file's name, not its folders, in sight
+    m_open[i]->Enable(open);
+    m_remove[i]->Enable(held != nullptr);
+}
+
+void BaselinesPage::OpenSlot(int slot) {
+    if (slot < 1 || slot > 4) return;
+    const wxString chosen = ChooseFile(this, m_host.chooseFile, kBaselineFilter);
+    if (chosen.empty()) return;  // the file dialog was cancelled
+    view::ViewSet* views = m_host.viewSet ? m_host.viewSet() : nullptr;
+    if (!views || !views->GetDocument()) return;
+    Result<document::BaselineDocument*> opened = Error{};
+    {
+        wxBusyCursor busy;
+        opened = views->OpenBaseline(slot, std::filesystem::path(chosen.ToStdWstring()));
+        if (opened && m_host.changed) m_host.changed(slot);
+    }
+    ShowSlot(slot);
+    if (!opened && m_host.message) m_host.message(opened.GetError().messageId, opened.GetError().detail);
+}
+
+void BaselinesPage::RemoveSlot(int slot) {
+    if (slot < 1 || slot > 4) return;
+    view::ViewSet* views = m_host.viewSet ? m_host.viewSet() : nullptr;
+    if (!views) return;
+    views->RemoveBaseline(slot);
+    if (m_host.changed) m_host.changed(slot);
+    ShowSlot(slot);
+}
+
+}  // namespace kestrel::dialogs

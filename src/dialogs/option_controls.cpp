@@ -1,0 +1,40 @@
+#include "dialogs/option_controls.h"
+
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "platform/message_texts.h"
+
+namespace kestrel::dialogs {
+
+wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString& filter) {
+    if (chooser) return chooser(parent, filter);
+    wxFileDialog dialog(parent, wxString(), wxString(), wxString(), filter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+wxString Text(int id) { return wxString(platform::Text(id)); }
+
+wxChoice* MakeChoice(wxWindow* parent, const std::vector<std::wstring>& lines, int selected) {
+    auto* choice = new wxChoice(parent, wxID_ANY);
+    for (const std::wstring& line : lines) choice->Append(wxString(line));
+    if (selected >= 0 && unsigned(selected) < choice->GetCount()) choice->SetSelection(selected);
+    return choice;
+}
+
+std::wstring ChosenText(const wxChoice& choice) {
+    const int selected = choice.GetSelection();
+    return selected == wxNOT_FOUND ? std::wstring() : choice.GetString(unsigned(selected)).ToStdWstring();
+}
+
+void AddLabelled(wxSizer& grid, wxWindow* parent, const wxString& label, wxWindow* control) {
+    grid.Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+    grid.Add(control, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
+}
+
+OptionPage::OptionPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
+
+}  // namespace kestrel::dialogs

@@ -1,0 +1,72 @@
+#include "layouts/custom_layouts.h"
+
+#include <cctype>
+#include <system_error>
+
+#include "layouts/layout_reader.h"
+#include "layouts/view_set.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+
+namespace kestrel::view {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsLayoutFile(const fs::path& path) {
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".plf";
+}
+
+// A name from the list or a file dialog: one that could leave the folder is never used.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+fs::path CustomLayoutFolder(const fs::path& base) { return base / "Layouts" / "VP_CUST"; }
+
+std::string CustomLayoutPath(const fs::path& base, std::string_view name) {
+    return (CustomLayoutFolder(base) / name).string();
+}
+
+Result<std::string> ImportCustomLayout(const fs::path& userData, const fs::path& source) {
+    if (source.empty() || !IsLayoutFile(source))
+        return Error{kNotALayoutFileMessage, source.wstring()};
+    const std::string name = source.filename().string();
+    const Error notCopied{kLayoutNotCopiedMessage, source.filename().wstring()};
+    std::string bytes;
+    if (userData.empty() || !IsPlainName(name) ||
+        !platform::ReadWholeFile(source, bytes, kMaxLayoutFileBytes))
+        return notCopied;
+    const std::string target = CustomLayoutPath(userData, name);
+    if (!platform::EnsureFolder(CustomLayoutFolder(userData)) ||
+        !platform::CreateNewFile(target, bytes))
+        return notCopied;
+    return target;
+}
+
+bool DeleteCustomLayout(const fs::path& userData, std::string_view name) {
+    if (userData.empty() || !IsPlainName(name)) return false;
+    std::error_code ec;
+    const fs::path file(CustomLayoutPath(userData, name));
+    return !fs::is_directory(file, ec) && fs::remove(file, ec) && !ec;
+}
+
+bool ResetLayoutConfigs(const fs::path& userData) {
+    if (userData.empty()) return false;
+    bool emptied = true;
+    for (int type = 0; type < kViewTypeCount; ++type) {
+        const fs::path folder = userData / ConfigFolderName(ViewType(type));
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        emptied = !ec && emptied;
+        // Made again even when emptying failed: the views write their files here at close.
+        emptied = platform::EnsureFolder(folder) && emptied;
+    }
+    return emptied;
+}
+
+}  // namespace kestrel::view

@@ -1,0 +1,29 @@
+#include "views/document_info.h"
+
+#include "model/document.h"
+#include "platform/message_texts.h"
+#include "platform/version.h"
+#include "views/draw/code_page.h"
+
+namespace kestrel::view {
+
+DocumentInfo DescribeDocument(const document::Document* document, const std::wstring& title,
+                              const std::wstring& path) {
+    DocumentInfo info;
+    info.program = platform::MessageTexts::Instance().Format(211, platform::VersionText());
+    if (!document) {
+        info.title = platform::Text(282);
+        return info;
+    }
+    info.title = title;
+    info.path = path;
+    info.version = document->version.to_string();
+    info.exportDate = document->export_date.to_string();
+    const int codePage = int(document->text_code_page);
+    info.user = DecodeCodePage(document->export_user.to_string(), codePage);
+    info.userName = DecodeCodePage(document->export_user_name.to_string(), codePage);
+    info.currency = DecodeCodePage(document->currency_name.to_string(), codePage);
+    return info;
+}
+
+}  // namespace kestrel::view

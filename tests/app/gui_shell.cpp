@@ -1,0 +1,152 @@
+#include "gui_shell.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/kestrel_app.h"
+#include "app/main_frame.h"
+
+namespace kestrel::app {
+
+namespace fs = std::filesystem;
+
+Shell* g_shell = nullptr;
+
+void Pump() {
+    for (int round = 0; round < 4; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+void PumpFor(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+namespace {
+
+// Starts the shell as the program does, once for every test of the program.
+class ShellEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = getenv("DISPLAY");
+        if (!display || !*display) return;
+        auto* shell = new Shell;
+        if (const char* given = getenv("KESTREL_GUI_HOME"); given && *given) {
+            shell->home = given;
+            shell->ownHome = false;
+        } else {
+            shell->home = fs::path(::testing::TempDir()) / ("kestrel_shell_" + std::to_string(getpid()));
+            fs::remove_all(shell->home);
+            fs::create_directories(shell->home);
+        }
+        setenv("HOME", shell->home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (shell->home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (shell->home / "data").c_str(), 1);
+        shell->app = new KestrelApp;
+        wxApp::SetInstance(shell->app);
+        static int argc = 1;
+        static char name[] = "gui_test";
+        static char* argv[] = {name, nullptr};
+        if (!wxEntryStart(argc, argv)) {
+            delete shell;
+            return;
+        }
+        g_shell = shell;
+        shell->loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        wxEventLoopBase::SetActive(shell->loop.get());
+        if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
+        shell->frame = shell->app->GetFrame();
+        shell->frame->SetSize(1500, 900);
+        shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
+            shell->messages.emplace_back(id, text);
+        });
+        Pump();
+    }
+    void TearDown() override {
+        if (!g_shell) return;
+        if (g_shell->frame) g_shell->frame->Close(true);
+        Pump();
+        g_shell->app->OnExit();
+        wxEventLoopBase::SetActive(nullptr);
+        g_shell->loop.reset();
+        wxEntryCleanup();
+        if (g_shell->ownHome) fs::remove_all(g_shell->home);
+        delete g_shell;
+        g_shell = nullptr;
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+}  // namespace
+
+void ShellTest::SetUp() {
+    if (!g_shell || !g_shell->frame) GTEST_SKIP() << "no display";
+    frame = g_shell->frame;
+    g_shell->messages.clear();
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+bool ShellTest::Open(const fs::path& path) {
+    const bool opened = frame->OpenPath(path);
+    Pump();
+    return opened;
+}
+
+bool ShellTest::WaitForWorker() {
+    for (int i = 0; i < 1000 && frame->IsWaitingForWorker(); ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !frame->IsWaitingForWorker();
+}
+
+void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }
+
+void ScreenshotOf(wxWindow* window, const std::string& name) {
+    Pump();
+    window->Update();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    fs::create_directories("screens");
+    bitmap.SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+void Click(wxWindow* window, int x, int y) {
+    wxUIActionSimulator sim;
+    window->Raise();
+    window->SetFocus();
+    Pump();
+    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    Pump();
+    sim.MouseClick();
+    PumpFor(100);
+}
+
+void ClickMiddle(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    Click(window, size.x / 2, size.y / 2);
+}
+
+}  // namespace kestrel::app

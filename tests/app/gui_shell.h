@@ -1,0 +1,61 @@
+#pragma once
+// What the GUI test programs share: the shell started once per program as the program starts it,
+// in a home of its own, and a fixture that hands each test the frame. Screenshots of what the
+// tests saw go to "screens/" in the test's working folder.
+//
+// A program run again as a child (to read back what a first run stored) passes the first run's
+// home in KESTREL_GUI_HOME: the child then starts in it and leaves it in place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class wxEventLoopBase;
+class wxWindow;
+
+namespace kestrel::app {
+
+class KestrelApp;
+class MainFrame;
+
+struct Shell {
+    KestrelApp* app = nullptr;
+    MainFrame* frame = nullptr;
+    std::unique_ptr<wxEventLoopBase> loop;
+    std::vector<std::pair<int, std::wstring>> messages;
+    std::filesystem::path home;
+    bool ownHome = true;  // made here, and removed at the end
+};
+
+/// The shell of this program; null without a display.
+extern Shell* g_shell;
+
+/// Lets the toolkit deliver what is queued, idle handlers included.
+void Pump();
+/// Pumps for about `ms` milliseconds, for input that the X server delivers late.
+void PumpFor(int ms);
+
+/// Any window as the screen shows it (a dialog), into "screens/<name>.png".
+void ScreenshotOf(wxWindow* window, const std::string& name);
+/// A real click through the toolkit at a point of the window's client area.
+void Click(wxWindow* window, int x, int y);
+/// A real click at the middle of the window.
+void ClickMiddle(wxWindow* window);
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    bool Open(const std::filesystem::path& path);
+    /// The worker's report arrives through the event queue; nothing else waits for it.
+    bool WaitForWorker();
+    /// The frame's client area as the screen shows it, into "screens/<name>.png".
+    void Screenshot(const std::string& name);
+
+    MainFrame* frame = nullptr;
+};
+
+}  // namespace kestrel::app

@@ -1,0 +1,135 @@
+// The user's own layouts and remembered configurations, as the layouts page changes them: import
+// into the folder, delete, reset; and the view set following each change in memory.
+#include "layouts/custom_layouts.h"
+
+#include "layouts/column_config.h"
+#include "layouts_test_support.h"
+
+namespace kestrel::view::testing {
+namespace {
+
+const char kMine[] =
+    "(0||Layout(view_type|VP_ACT|view_name|Mine)((0||TaskView()((0||Columns()((0||task_code(width|"
+    "111)())))))))";
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
+    TempFolder user("import_user");
+    TempFolder elsewhere("import_source");
+    WriteFile(elsewhere.path() / "mine.plf", kMine);
+    WriteFile(elsewhere.path() / "SHOUT.PLF", kMine);
+    WriteFile(elsewhere.path() / "x.txt", kMine);
+    WriteFile(elsewhere.path() / "other/mine.plf", "a different file of the same name");
+
+    auto copied = ImportCustomLayout(user.path(), elsewhere.path() / "mine.plf");
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(*copied, CustomLayoutPath(user.path(), "mine.plf"));
+    EXPECT_EQ(ReadFile(*copied), kMine);
+    ASSERT_TRUE(ImportCustomLayout(user.path(), elsewhere.path() / "SHOUT.PLF"));
+
+    struct Case { fs::path source; int message; };
+    const Case refused[] = {
+        {elsewhere.path() / "other/mine.plf", kLayoutNotCopiedMessage},  // the name is taken
+        {elsewhere.path() / "x.txt", kNotALayoutFileMessage},
+        {fs::path(), kNotALayoutFileMessage},
+        {elsewhere.path() / "missing.plf", kLayoutNotCopiedMessage},
+        {elsewhere.path(), kNotALayoutFileMessage},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.source.string());
+        auto result = ImportCustomLayout(user.path(), c.source);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.GetError().messageId, c.message);
+    }
+    // The taken name kept its own file, and nothing else reached the folder.
+    EXPECT_EQ(ReadFile(CustomLayoutPath(user.path(), "mine.plf")), kMine);
+    EXPECT_EQ(FilesIn(user.path()),
+              (std::vector<std::string>{"Layouts/VP_CUST/SHOUT.PLF", "Layouts/VP_CUST/mine.plf"}));
+    EXPECT_EQ(EnumerateCustomLayouts(user.path()),
+              (std::vector<std::string>{"SHOUT.PLF", "mine.plf"}));
+    EXPECT_FALSE(ImportCustomLayout(fs::path(), elsewhere.path() / "mine.plf"));  // no user folder
+}
+
+TEST(CustomLayouts, AnImportedLayoutJoinsAndADeletedOneLeavesTheLists) {
+    TempFolder user("delete_user");
+    TempFolder elsewhere("delete_source");
+    WriteFile(elsewhere.path() / "mine.plf", kMine);
+    ViewSet views({ProgramFolder(), user.path()});
+    views.SetDocument(LoadXer(SmallSchedule()));
+    views.PrepareLayouts(EnumerateCustomLayouts(user.path()));
+    const size_t builtIn = views.Layouts(ViewType::Activity).size();
+    const std::vector<std::string> before = FilesIn(user.path());
+
+    auto copied = ImportCustomLayout(user.path(), elsewhere.path() / "mine.plf");
+    ASSERT_TRUE(copied);
+    Layout* mine = views.AddCustomLayout(*copied);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->ViewName(), L"Mine");
+    EXPECT_EQ(views.Layouts(ViewType::Activity).size(), builtIn + 1);
+    EXPECT_EQ(views.CustomLayoutFiles(), std::vector<std::string>{"mine.plf"});
+
+    // The page deletes the file and names its path, made the same way as when it was read.
+    ASSERT_TRUE(DeleteCustomLayout(user.path(), "mine.plf"));
+    EXPECT_EQ(views.FindLayout(CustomLayoutPath(user.path(), "mine.plf")), mine);
+    auto removed = views.RemoveLayout(views.FindLayout(CustomLayoutPath(user.path(), "mine.plf")));
+    EXPECT_EQ(removed.get(), mine);
+    EXPECT_EQ(views.Layouts(ViewType::Activity).size(), builtIn);
+    EXPECT_TRUE(views.CustomLayoutFiles().empty());
+    EXPECT_EQ(FilesIn(user.path()), before);
+
+    EXPECT_FALSE(DeleteCustomLayout(user.path(), "mine.plf"));  // gone already
+    EXPECT_FALSE(DeleteCustomLayout(user.path(), "../Settings.cfg"));
+    EXPECT_FALSE(DeleteCustomLayout(user.path(), ""));
+}
+
+TEST(CustomLayouts, ResetForgetsEveryViewsChangesOnDiskAndInMemory) {
+    TempFolder user("reset_user");
+    WriteFile(user.path() / "VP_ACT/Default Activities_columns.cfg", "task_name:300\n");
+    WriteFile(user.path() / "VP_ASSGN/Default Resource Assignments_columns.cfg", "task_code:90\n");
+    WriteFile(user.path() / "Layouts/VP_CUST/mine.plf", kMine);
+    WriteFile(user.path() / "Settings.cfg", "TableRowHeight:20\n");
+    ViewSet pristine({ProgramFolder(), {}});
+    pristine.SetDocument(LoadXer(SmallSchedule()));
+    pristine.PrepareLayouts({});
+    ViewSet views({ProgramFolder(), user.path()});
+    views.SetDocument(LoadXer(SmallSchedule()));
+    views.PrepareLayouts(EnumerateCustomLayouts(user.path()));
+    ASSERT_EQ(views.GetActivityLayout()->GetColumnCount(), 1);  // as remembered
+    const size_t layouts = views.Layouts(ViewType::Activity).size();
+    const size_t filters = views.ActivityFilters().size();
+    views.CurrentName(ViewType::Wbs) = L"WBS List";
+    views.GetWbsLayout()->GetColumns()->clear();  // a change made in this session
+
+    ASSERT_TRUE(ResetLayoutConfigs(user.path()));
+    for (int type = 0; type < kViewTypeCount; ++type) {
+        const fs::path folder = user.path() / ConfigFolderName(ViewType(type));
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+    EXPECT_EQ(FilesIn(user.path()),
+              (std::vector<std::string>{"Layouts/VP_CUST/mine.plf", "Settings.cfg"}));
+
+    // In memory too, or the close would write the changes back.
+    views.ReloadLayouts();
+    EXPECT_EQ(views.GetActivityLayout()->GetColumnCount(),
+              pristine.GetActivityLayout()->GetColumnCount());
+    ASSERT_NE(views.GetWbsLayout(), nullptr);
+    EXPECT_EQ(views.GetWbsLayout()->ViewName(), L"WBS List");
+    EXPECT_GT(views.GetWbsLayout()->GetColumnCount(), 0);
+    EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);  // the custom one read again
+    EXPECT_EQ(views.ActivityFilters().size(), filters);  // "Lookahead..." and the rest, once
+    ASSERT_TRUE(views.SaveColumnConfigs(true));
+    EXPECT_EQ(ReadFile(user.path() / "VP_ACT/Default Activities_columns.cfg").find("task_name:300"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrel::view::testing
