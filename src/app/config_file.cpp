@@ -1,6 +1,5 @@
 #include "app/config_file.h"
 
-#include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
@@ -39,47 +38,51 @@ private:
     size_t m_problems = 0;
 };
 
-std::unique_ptr<wxFileConfig> EmptyConfig() {
-    wxStringInputStream empty{wxString()};
-    return std::make_unique<wxFileConfig>(empty);
+// The configuration made from `text`, counting what the toolkit's parser complains of.
+std::unique_ptr<ConfigFile> Parse(const wxString& text, const fs::path& file, bool writable,
+                                  size_t& problems) {
+    QuietLog quiet;
+    auto config = std::make_unique<ConfigFile>(text, file, writable);
+    problems = quiet.Problems();
+    return config;
+}
+
+ConfigRead Defaults(const fs::path& file, int problem, bool writable) {
+    size_t problems = 0;
+    return {Parse(wxString(), file, writable, problems), problem};
 }
 
 }  // namespace
 
+ConfigFile::ConfigFile(const wxString& text, fs::path file, bool writable)
+    // The stream lives until the base has read it, the end of this initializer.
+    : wxFileConfig(*std::make_unique<wxStringInputStream>(text), wxConvUTF8),
+      m_file(std::move(file)),
+      m_writable(writable) {}
+
+bool ConfigFile::Flush(bool) { return Writable() && WriteConfig(*this, m_file); }
+
 ConfigRead ReadConfig(const fs::path& file) {
-    ConfigRead read;
+    if (file.empty()) return Defaults(file, 0, false);
     switch (platform::ProbeFile(file)) {
         case platform::FileState::Missing:
-        case platform::FileState::Empty: read.config = EmptyConfig(); return read;
-        case platform::FileState::Folder:
-            read.problem = kConfigIsFolder;
-            read.writable = false;
-            read.config = EmptyConfig();
-            return read;
+        case platform::FileState::Empty: return Defaults(file, 0, true);
+        case platform::FileState::Folder: return Defaults(file, kConfigIsFolder, false);
         case platform::FileState::Readable: break;
         case platform::FileState::NoPermission:
         case platform::FileState::NotRegular:
-        case platform::FileState::Unreadable:
-            read.problem = kConfigUnreadable;
-            read.writable = false;
-            read.config = EmptyConfig();
-            return read;
+        case platform::FileState::Unreadable: return Defaults(file, kConfigUnreadable, false);
     }
     std::string bytes;
-    if (!platform::ReadWholeFile(file, bytes, kMaxConfigBytes)) {
-        read.problem = kConfigUnreadable;
-        read.writable = false;
-        read.config = EmptyConfig();
-        return read;
-    }
+    if (!platform::ReadWholeFile(file, bytes, kMaxConfigBytes))
+        return Defaults(file, kConfigUnreadable, false);
     // The file is UTF-8; bytes that are not are damage, and the lines around them still count.
     wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     const bool badText = text.empty();
     if (badText) text = wxString(platform::DecodeUtf8(bytes));
-    QuietLog quiet;
-    wxStringInputStream in(text);
-    read.config = std::make_unique<wxFileConfig>(in, wxConvUTF8);
-    if (badText || quiet.Problems() > 0) read.problem = kConfigDamaged;
+    size_t problems = 0;
+    ConfigRead read{Parse(text, file, true, problems), 0};
+    if (badText || problems > 0) read.problem = kConfigDamaged;
     return read;
 }
 

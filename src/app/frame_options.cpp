@@ -21,7 +21,6 @@
 namespace kestrel::app {
 namespace {
 
-constexpr int kSettingsNotSavedMessage = 3196;
 constexpr int kCustomizeText = 3193;
 
 // The data category that shows a layout type's tables.
@@ -33,8 +32,8 @@ void MainFrame::BindCustomizeRequest() {
     // The ribbon's own customising asks for the options, opened on the date format.
     auto offer = [this] {
         wxMenu menu;
-        menu.Append(ID_TOOLS_OPTIONS, wxString(platform::Text(kCustomizeText)));
-        menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRibbonCustomize(0); }, ID_TOOLS_OPTIONS);
+        const int entry = menu.Append(wxID_ANY, wxString(platform::Text(kCustomizeText)))->GetId();
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRibbonCustomize(0); }, entry);
         PopupMenu(&menu);
     };
     m_ribbon->Bind(wxEVT_RIBBONBAR_TAB_RIGHT_UP, [offer](wxRibbonBarEvent&) { offer(); });

@@ -6,7 +6,6 @@
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/log.h>
-#include <wx/sstream.h>
 
 #include "app/config_file.h"
 #include "app/kestrel_doc.h"
@@ -57,11 +56,15 @@ platform::LanguageStore ConfigLanguageStore() {
         return code.ToStdWstring();
     };
     store.write = [](const std::wstring& code) {
-        wxConfigBase* config = wxConfigBase::Get(false);
-        if (!config) return false;
-        // The failure is told by the page in the user's language, not by the toolkit's own box.
-        wxLogNull quiet;
-        return config->Write("/Language", wxString(code)) && config->Flush();
+        auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false));
+        if (!config || !config->Writable()) return false;
+        wxString previous;
+        const bool had = config->Read("/Language", &previous);
+        if (config->Write("/Language", wxString(code)) && config->Flush()) return true;
+        // Not kept: the close must not write it later either.
+        if (had) config->Write("/Language", previous);
+        else config->DeleteEntry("/Language");
+        return false;
     };
     return store;
 }
@@ -89,29 +92,21 @@ fs::path KestrelApp::ConfigurationFile() const {
 
 int KestrelApp::LoadConfiguration() {
     // Configuration in the XDG folder; without one the program still runs, remembering nothing.
-    const fs::path file = ConfigurationFile();
-    ConfigRead read = file.empty() ? ConfigRead{} : ReadConfig(file);
-    if (!read.config) {
-        wxStringInputStream empty{wxString()};
-        read.config = std::make_unique<wxFileConfig>(empty);
-        read.writable = false;
-    }
-    m_configWritable = read.writable;
+    ConfigRead read = ReadConfig(ConfigurationFile());
     delete wxConfigBase::Set(read.config.release());
     return read.problem;
 }
 
 void KestrelApp::SaveConfiguration() {
-    auto* config = dynamic_cast<wxFileConfig*>(wxConfigBase::Get(false));
+    auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false));
     if (!config) return;
     if (m_docManager) {
         config->SetPath(kHistoryPath);
         m_docManager->FileHistorySave(*config);
         config->SetPath("/");
     }
-    const fs::path file = ConfigurationFile();
-    if (!m_configWritable || file.empty()) return;
-    if (!WriteConfig(*config, file) && m_frame) m_frame->ShowMessage(kConfigNotSaved, file.wstring());
+    if (config->Writable() && !config->Flush() && m_frame)
+        m_frame->ShowMessage(kConfigNotSaved, config->File().wstring());
 }
 
 bool KestrelApp::Start(const wxString& file) {
@@ -147,12 +142,9 @@ bool KestrelApp::Start(const wxString& file) {
         pane->SetDropTarget(new FileDrop(*this));
     SetTopWindow(m_frame);
     m_frame->Show();
-    // Said once the window shows, in the language the configuration named when it could say.
-    if (configProblem != 0) {
-        MainFrame* frame = m_frame;
-        const std::wstring path = ConfigurationFile().wstring();
-        frame->CallAfter([frame, configProblem, path] { frame->ShowMessage(configProblem, path); });
-    }
+    // Said once the window shows and before a file is opened, in the language the configuration
+    // named when it could say.
+    if (configProblem != 0) m_frame->ShowMessage(configProblem, ConfigurationFile().wstring());
     // Written as the window closes, while its messages can still show.
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         SaveConfiguration();

@@ -45,13 +45,13 @@ private:
     KestrelDoc* m_document = nullptr;
     MainFrame* m_frame = nullptr;
     wxString m_fileToOpen;
-    bool m_configWritable = false;
 };
 
 /// The interface language: the configuration's "Language" value, "ENU" when absent.
 wxString ReadLanguageCode();
-/// The configuration's "Language" value as the language page reads and writes it; a write is on
-/// disk when it reports success.
+/// The configuration's "Language" value as the language page reads and writes it. A write is on
+/// disk when it reports success; one that is not leaves the value as it was (and writes nothing
+/// over a file that could not be read).
 platform::LanguageStore ConfigLanguageStore();
 
 }  // namespace kestrel::app

@@ -20,6 +20,9 @@ class TextBuilder {
 public:
     void Append(wchar_t c) {
         if (c == L'\r') return;  // CRLF memos: the LF alone ends the line
+        // 0x7F marks line breaks inside exported text fields: never shown, and never what makes a
+        // line of blanks, or a blank before the text of a line, count.
+        if (c == wchar_t(0x7F)) return;
         if (m_preformatted) {
             m_output.push_back(c);
             return;
@@ -39,8 +42,6 @@ public:
     void Flush() {
         size_t start = m_line.find_first_not_of(L' ');
         std::wstring line = start == std::wstring::npos ? std::wstring() : m_line.substr(start);
-        // 0x7F marks line breaks inside exported text fields; it is never meant to show.
-        line.erase(std::remove(line.begin(), line.end(), wchar_t(0x7F)), line.end());
         if (!line.empty()) {
             m_blankLines = 0;
             m_output += line;
@@ -292,17 +293,32 @@ std::wstring& HtmlToText(std::wstring& out, std::wstring_view html, bool keepLin
     return HtmlTextConverter::Instance().Convert(out, html, keepLineBreaks);
 }
 
+namespace {
+
+// True when text at `at` holds `word` (lower case) in any letter case, then '>' or a blank.
+bool WordAt(std::wstring_view text, size_t at, std::wstring_view word) noexcept {
+    if (text.size() - at <= word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (LowerAscii(text[at + i]) != word[i]) return false;
+    }
+    const wchar_t after = text[at + word.size()];
+    return after == L'>' || IsSpace(after);
+}
+
+size_t SkipSpaces(std::wstring_view text, size_t at) noexcept {
+    while (at < text.size() && IsSpace(text[at])) ++at;
+    return at;
+}
+
+}  // namespace
+
 bool LooksLikeHtml(std::wstring_view text) noexcept {
     text = SkipByteOrderMark(text);
-    size_t start = 0;
-    while (start < text.size() && IsSpace(text[start])) ++start;
-    constexpr std::wstring_view kOpen = L"<html";
-    if (text.size() - start <= kOpen.size()) return false;
-    for (size_t i = 0; i < kOpen.size(); ++i) {
-        if (LowerAscii(text[start + i]) != kOpen[i]) return false;
-    }
-    wchar_t after = text[start + kOpen.size()];
-    return after == L'>' || IsSpace(after);
+    const size_t start = SkipSpaces(text, 0);
+    // Editors write a document type first ("<!DOCTYPE HTML PUBLIC ...><HTML>"); it names HTML.
+    if (WordAt(text, start, L"<!doctype"))
+        return WordAt(text, SkipSpaces(text, start + 9), L"html");
+    return WordAt(text, start, L"<html");
 }
 
 }  // namespace kestrel::view

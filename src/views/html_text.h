@@ -40,8 +40,8 @@ private:
 std::wstring& HtmlToText(std::wstring& out, std::wstring_view html, bool keepLineBreaks);
 
 /// The one rule for every note, memo and description shown: HTML when, after a byte-order mark and
-/// blanks, it starts with an "<html" tag in any letter case (with or without attributes); any
-/// other text is plain.
+/// blanks, it starts with an "<html" tag or an HTML document type ("<!DOCTYPE html"), in any
+/// letter case and with or without attributes; any other text is plain.
 bool LooksLikeHtml(std::wstring_view text) noexcept;
 
 }  // namespace kestrel::view

@@ -79,7 +79,7 @@ TEST(ConfigFile, ProblemsBecomeOurMessagesAndDefaults) {
         const ConfigRead read = ReadConfig(folder.path() / c.name);
         ASSERT_NE(read.config, nullptr);
         EXPECT_EQ(read.problem, c.problem);
-        EXPECT_EQ(read.writable, c.writable);
+        EXPECT_EQ(read.config->Writable(), c.writable);
         EXPECT_EQ(read.config->Read("/Language", wxString()).ToStdWstring(), c.language);
         EXPECT_EQ(log.Text(), L"");
     }
@@ -90,17 +90,23 @@ TEST(ConfigFile, ProblemsBecomeOurMessagesAndDefaults) {
 
 TEST(ConfigFile, WritesWholeOrReportsFailure) {
     const test::TempFolder folder("config_write");
-    ConfigRead read = ReadConfig(folder.path() / "kestrel.conf");
+    // A flush writes the file at once, making its folder when it is missing.
+    const fs::path file = folder.path() / "sub" / "kestrel.conf";
+    ConfigRead read = ReadConfig(file);
     read.config->Write("/Language", "FRA");
     read.config->Write("/RecentFiles/file1", "/tmp/plan.xer");
     LogRecorder log;
-    // The folder is made when it is missing.
-    const fs::path file = folder.path() / "sub" / "kestrel.conf";
-    ASSERT_TRUE(WriteConfig(*read.config, file));
+    ASSERT_TRUE(read.config->Flush());
     const ConfigRead back = ReadConfig(file);
     EXPECT_EQ(back.problem, 0);
     EXPECT_EQ(back.config->Read("/RecentFiles/file1", wxString()), "/tmp/plan.xer");
     EXPECT_EQ(back.config->Read("/Language", wxString()), "FRA");
+    // A file that could not be read is never written over.
+    fs::create_directories(folder.path() / "folder.conf");
+    const ConfigRead folderInPlace = ReadConfig(folder.path() / "folder.conf");
+    folderInPlace.config->Write("/Language", "FRA");
+    EXPECT_FALSE(folderInPlace.config->Flush());
+    EXPECT_FALSE(ReadConfig({}).config->Flush());
 
     test::WriteFile(folder.path() / "plain", "a file, not a folder");
     fs::create_directories(folder.path() / "taken.conf");

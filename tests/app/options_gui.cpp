@@ -3,6 +3,7 @@
 // tables, the detail pane and the information page, baselines whose bars show in the chart, the
 // layouts page, the display pages, and settings read back by a second start of the program.
 #include <stdlib.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -12,18 +13,19 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/fileconf.h>
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/backstage.h"
@@ -44,6 +46,7 @@
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
 #include "model/document.h"
+#include "platform/message_texts.h"
 #include "platform/paths.h"
 #include "test_files.h"
 #include "values/app_settings.h"
@@ -110,7 +113,6 @@ void Choose(wxChoice* choice, const wxString& line) {
 }
 
 // Types into an edit, replacing what it holds.
-[[maybe_unused]]
 void Type(wxTextCtrl* edit, const std::string& text) {
     edit->SetFocus();
     edit->SelectAll();
@@ -145,17 +147,19 @@ std::string Recorded(view::View& view) {
     return surface.Dump();
 }
 
-// How many primitives of the view's whole content start with `what` ("fill 255,255,0").
-int CountDrawn(view::View& view, const std::string& what) {
+// The rectangles filled with a colour ("255,255,0") over the view's whole content.
+std::set<std::string> FilledRects(view::View& view, const std::string& colour) {
     view::RecordingSurface surface;
     view::Canvas& canvas = view.GetCanvas();
     canvas.SetSurface(&surface);
     canvas.SetOrigin(0, 0);
     view.Draw({0, 0, view.GetContentWidth(), view.GetContentHeight()});
     canvas.SetSurface(nullptr);
-    int count = 0;
-    for (const std::string& line : surface.Lines()) count += line.rfind(what, 0) == 0;
-    return count;
+    const std::string fill = "fill " + colour + " ";
+    std::set<std::string> rects;
+    for (const std::string& line : surface.Lines())
+        if (line.rfind(fill, 0) == 0) rects.insert(line.substr(fill.size()));
+    return rects;
 }
 
 class OptionsTest : public ShellTest {
@@ -329,10 +333,10 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
     wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
     layouts->Append("Baseline Bars");
     ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, layouts->FindString("Baseline Bars")));
-    const std::string yellow = "fill 255,255,0 ";
+    const std::string yellow = "255,255,0", green = "0,176,80";
     view::View* chart = frame->GetRightPane()->GetView();
     ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(CountDrawn(*chart, yellow), 0);
+    EXPECT_TRUE(FilledRects(*chart, yellow).empty());
     const float rowHeight = frame->GetTablePane()->GetView()->GetRowHeight();
 
     frame->SelectPage(kPageFile);
@@ -365,10 +369,20 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
 
     GoBack();
     EXPECT_FLOAT_EQ(frame->GetTablePane()->GetView()->GetRowHeight(), rowHeight * 2);
-    EXPECT_GT(CountDrawn(*chart, yellow), 100);
+    const std::set<std::string> baselines = FilledRects(*chart, yellow);
+    EXPECT_GT(baselines.size(), 100u);
+    // In the lower half of each row, not under the schedule's own bars.
+    for (const std::string& rect : FilledRects(*chart, green)) EXPECT_EQ(baselines.count(rect), 0u);
     // Past the milestones at the top, where the bars have a length.
-    frame->GetTablePane()->ScrollTo(0, int(frame->GetTablePane()->GetView()->GetContentHeight() / 3));
+    view::View* table = frame->GetTablePane()->GetView();
+    view::Row* row = table->GetVisibleRows().At(int64_t(table->GetVisibleRows().Size() / 3));
+    ASSERT_NE(row, nullptr);
+    row->SetSelected(true);
+    frame->GetTablePane()->ScrollTo(0, int(table->GetHeaderHeight() + table->GetRowHeight() *
+                                                                          float(row->GetVisibleIndex()) - 200));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
     Screenshot("baseline_bars");
+    row->SetSelected(false);
 
     frame->SelectPage(kPageFile);
     Pump();
@@ -379,8 +393,286 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
     EXPECT_FALSE(page->RemoveButton(1)->IsEnabled());
     frame->ShowBackstage(false);
     Pump();
-    EXPECT_EQ(CountDrawn(*chart, yellow), 0);
+    EXPECT_TRUE(FilledRects(*chart, yellow).empty());
     EXPECT_FLOAT_EQ(frame->GetTablePane()->GetView()->GetRowHeight(), rowHeight);
+}
+
+TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
+    const test::TempFolder folder("layouts_page");
+    test::WriteFile(folder.path() / "x.txt", "not a layout");
+    const fs::path userData = platform::UserDataFolder();
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    view::ViewSet* views = frame->GetViewSet();
+    wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    const unsigned layouts = combo->GetCount();
+    const int defaultColumns = views->GetActivityLayout()->GetColumnCount();
+    test::WriteFile(userData / "VP_WBS" / "Default WBS_columns.cfg", "wbs_name:300\n");
+
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kLayoutsPage);
+        auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+        EXPECT_EQ(page->List()->GetCount(), 0u);
+        chosen = wxString(test::Fixture("layouts/Baseline Bars.plf").wstring());
+        Press(page->ImportButton());
+        EXPECT_TRUE(filters.back().StartsWith("Kestrel layouts (*.plf)|"));
+        ASSERT_EQ(page->List()->GetCount(), 1u);
+        EXPECT_EQ(page->List()->GetString(0), "Baseline Bars.plf");
+        EXPECT_EQ(combo->GetCount(), layouts + 1);
+        EXPECT_NE(combo->FindString("Baseline Bars"), wxNOT_FOUND);
+        ScreenshotOf(&sheet, "options_layouts");
+
+        // The same name again, and a file that is no layout: refused, nothing copied.
+        for (const auto& [file, message] : {std::pair{chosen, 305},
+                                            {wxString((folder.path() / "x.txt").wstring()), 307}}) {
+            g_shell->messages.clear();
+            chosen = file;
+            Press(page->ImportButton());
+            ASSERT_EQ(g_shell->messages.size(), 1u);
+            EXPECT_EQ(g_shell->messages[0].first, message);
+        }
+        EXPECT_EQ(page->List()->GetCount(), 1u);
+        EXPECT_EQ(combo->GetCount(), layouts + 1);
+
+        // Deleting the layout in use: it leaves the lists and the combo, the default shows.
+        g_shell->messages.clear();
+        ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, combo->FindString("Baseline Bars")));
+        EXPECT_EQ(views->GetActivityLayout()->ViewName(), L"Baseline Bars");
+        page->List()->SetFocus();
+        PumpFor(50);
+        wxUIActionSimulator().Select("Baseline Bars.plf");
+        PumpFor(100);
+        Press(page->DeleteButton());
+        EXPECT_EQ(page->List()->GetCount(), 0u);
+        EXPECT_EQ(combo->GetCount(), layouts);
+        EXPECT_EQ(combo->FindString("Baseline Bars"), wxNOT_FOUND);
+        EXPECT_EQ(views->GetActivityLayout()->ViewName(), L"Default Activities");
+        EXPECT_EQ(frame->GetTablePane()->GetView()->GetLayout(), views->GetActivityLayout());
+        EXPECT_TRUE(view::EnumerateCustomLayouts(userData).empty());
+
+        // Reset: the remembered files go, and so do the changes held in memory.
+        views->GetActivityLayout()->GetColumns()->pop_back();
+        Press(page->ResetButton());
+        EXPECT_TRUE(fs::is_empty(userData / "VP_WBS"));
+        EXPECT_EQ(views->GetActivityLayout()->GetColumnCount(), defaultColumns);
+        EXPECT_EQ(frame->GetTablePane()->GetView()->GetLayout(), views->GetActivityLayout());
+        Press(sheet.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_TRUE(g_shell->messages.empty());
+    // The close writes what memory holds: the reset stays.
+    frame->SaveStateOnClose();
+    EXPECT_EQ(test::ReadFile(userData / "VP_WBS" / "Default WBS_columns.cfg").find("wbs_name:300"),
+              std::string::npos);
+}
+
+TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    SavedSettings().TableRowHeight = 13;  // no line offers it
+    frame->UpdateRowHeights();
+    const DateFormatChoice shown = ShownDateFormat();
+    const StoredSettings stored = SavedSettings();
+
+    // Cancel puts back every date option shown meanwhile.
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kDateFormatPage);
+        auto* page = static_cast<dialogs::DateFormatPage*>(sheet.GetOptionPage(dialogs::kDateFormatPage));
+        const wxString sample = page->Sample()->GetValue();
+        Press(page->FourDigitYear());
+        EXPECT_NE(page->Sample()->GetValue(), sample);
+        EXPECT_NE(Settings().dateFormat_FourDigitYear, shown.fourDigitYear);  // every date, now
+        Choose(page->Separator(), "/");
+        Press(page->TimeButton(1));
+        EXPECT_TRUE(page->ShowMinutes()->IsEnabled());
+        Press(page->TimeButton(2));
+        EXPECT_FALSE(page->ShowMinutes()->IsEnabled());
+        ScreenshotOf(&sheet, "options_date_format");
+        Press(sheet.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_EQ(Settings().dateFormat_FourDigitYear, shown.fourDigitYear);
+    EXPECT_EQ(Settings().dateFormat_DateSeparator, shown.separator);
+    EXPECT_EQ(Settings().dateFormat_TimeFormat, shown.timeFormat);
+    EXPECT_EQ(SavedSettings().dateFormat_DateSeparator, stored.dateFormat_DateSeparator);
+
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
+        EXPECT_TRUE(units->DurationDecimals()->IsEnabled());
+        Choose(units->DurationDecimals(), "2");
+        ScreenshotOf(&sheet, "options_units");
+        OpenPage(sheet, dialogs::kGridlinesPage);
+        auto* grid = static_cast<dialogs::GridlinesPage*>(sheet.GetOptionPage(dialogs::kGridlinesPage));
+        Choose(grid->VerticalScale(), "Weeks");
+        Type(grid->HorizontalScale(), "250");
+        Press(grid->Vertical());
+        EXPECT_FALSE(grid->VerticalScale()->IsEnabled());
+        Press(grid->Vertical());
+        ScreenshotOf(&sheet, "options_gridlines");
+        OpenPage(sheet, dialogs::kTableFormatPage);
+        auto* table = static_cast<dialogs::TableFormatPage*>(sheet.GetOptionPage(dialogs::kTableFormatPage));
+        EXPECT_EQ(table->TableRowHeight()->GetSelection(), wxNOT_FOUND);
+        Choose(table->DetailRowHeight(), "24");
+        ScreenshotOf(&sheet, "options_table_format");
+        Press(sheet.FindWindow(wxID_OK));
+    }));
+    EXPECT_EQ(SavedSettings().duration_Decimals, 3);
+    EXPECT_EQ(SavedSettings().gridlines_VerticalScale, 4);
+    EXPECT_EQ(SavedSettings().gridlines_HorizontalScale, 100u);
+    EXPECT_TRUE(SavedSettings().gridlines_VerticalEnabled);
+    EXPECT_EQ(SavedSettings().TableRowHeight, 13u);  // nothing chosen: kept
+    EXPECT_EQ(SavedSettings().DetailTableRowHeight, 24u);
+    EXPECT_EQ(SavedSettings().dateFormat_DateSeparator, stored.dateFormat_DateSeparator);  // unopened
+    const std::string file = test::ReadFile(platform::UserDataFolder() / "Settings.cfg");
+    EXPECT_NE(file.find("duration_Decimals:3\n"), std::string::npos);
+    EXPECT_NE(file.find("gridlines_HorizontalScale:100\n"), std::string::npos);
+    EXPECT_NE(file.find("TableRowHeight:13\n"), std::string::npos);
+    GoBack();
+    Screenshot("display_options_applied");
+
+    // A workbook's durations are its own: the units page shows them but changes nothing.
+    ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
+        EXPECT_FALSE(units->DurationUnit()->IsEnabled());
+        EXPECT_FALSE(units->WorkLabel()->IsEnabled());
+        EXPECT_EQ(units->DurationDecimals()->GetStringSelection(), "2");
+        Press(sheet.FindWindow(wxID_CANCEL));
+    }));
+    SavedSettings() = stored;
+    ApplyWorkingSettings(stored);
+}
+
+TEST_F(OptionsTest, TheRibbonsCustomiseRequestOpensTheDateFormatPage) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxWindow* panel = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* ribbon = dynamic_cast<wxRibbonBar*>(child))
+            panel = ribbon->GetPage(ribbon->GetActivePage())->GetChildren().front();
+    ASSERT_NE(panel, nullptr);
+    int shownPage = -1;
+    Driver sheetDriver([] { return FindSheet() != nullptr; }, [&] {
+        OptionsSheet* sheet = FindSheet();
+        shownPage = sheet->GetBookCtrl()->GetSelection();
+        ScreenshotOf(sheet, "options_from_ribbon");
+        Press(sheet->FindWindow(wxID_CANCEL));
+    });
+    sheetDriver.Start(20);
+    // The menu is up once the right click has come back: its one entry, with the keyboard.
+    Driver menuDriver([] { return true; }, [] {
+        PumpFor(300);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    menuDriver.Start(400, wxTIMER_ONE_SHOT);
+    wxUIActionSimulator sim;
+    sim.MouseMove(panel->ClientToScreen(wxPoint(10, panel->GetClientSize().y / 2)));
+    PumpFor(50);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    PumpFor(1500);
+    sheetDriver.Stop();
+    EXPECT_TRUE(sheetDriver.ran);
+    EXPECT_EQ(shownPage, dialogs::kDateFormatPage);
+}
+
+TEST_F(OptionsTest, ALanguageThatCannotBeSavedIsSaidSo) {
+    // A folder stands where the configuration file goes: nothing can replace it.
+    const fs::path file = g_shell->home / "config" / "kestrel" / "kestrel.conf";
+    const fs::path aside = g_shell->home / "kestrel.conf.aside";
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    fs::create_directories(file);
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kLanguagePage);
+        auto* page = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
+        Choose(page->Language(), "French");
+        Press(sheet.FindWindow(wxID_OK));
+    }));
+    fs::remove_all(file);
+    if (fs::exists(aside)) fs::rename(aside, file);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 3197);  // and not 281: the language did not change
+    EXPECT_FALSE(ConfigLanguageStore().read());   // nor will the close write it
+}
+
+// The restart test's second start: run only by it, in the first start's home.
+class ReadBack : public OptionsTest {};
+
+// What SettingsWrittenByOkAreReadOnTheNextStart chose.
+TEST_F(ReadBack, WhatTheFirstStartStored) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the restart test only";
+    EXPECT_EQ(ReadLanguageCode(), "FRA");
+    EXPECT_EQ(platform::Text(3100), L"Unit\u00E9s");  // the French texts
+    const StoredSettings& s = SavedSettings();
+    EXPECT_EQ(s.unit_Decimals, 3);
+    EXPECT_TRUE(s.unit_ShowDurationLabel);
+    EXPECT_TRUE(s.dateFormat_FourDigitYear);
+    EXPECT_EQ(s.dateFormat_DateFormat, 2);
+    EXPECT_EQ(s.dateFormat_DateSeparator, L"/");
+    EXPECT_FALSE(s.gridlines_VerticalEnabled);
+    EXPECT_EQ(s.gridlines_HorizontalScale, 7u);
+    EXPECT_EQ(s.encoding, 1251);
+    EXPECT_EQ(s.TableRowHeight, 22u);
+    EXPECT_EQ(s.DetailTableRowHeight, 14u);
+    EXPECT_FALSE(s.layout_rememberChanges);
+    EXPECT_TRUE(Settings().dateFormat_FourDigitYear);  // shown as stored
+    // A file opened now is shown in the stored code page, and the pages show what is stored.
+    ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
+    EXPECT_EQ(frame->GetViewSet()->GetDocument()->text_code_page, 1251u);
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        auto* language = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
+        EXPECT_EQ(language->Language()->GetSelection(), 1);
+        EXPECT_EQ(language->CodePage()->GetSelection(), CodePageLineOf(1251));
+        auto* table = static_cast<dialogs::TableFormatPage*>(sheet.GetOptionPage(dialogs::kTableFormatPage));
+        EXPECT_EQ(table->TableRowHeight()->GetStringSelection(), "22");
+        OpenPage(sheet, dialogs::kLanguagePage);
+        ScreenshotOf(&sheet, "options_language_french");
+        Press(sheet.FindWindow(wxID_CANCEL));
+    }));
+}
+
+TEST_F(OptionsTest, SettingsWrittenByOkAreReadOnTheNextStart) {
+    ASSERT_FALSE(ConfigLanguageStore().read());  // a fresh installation
+    ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
+    const StoredSettings before = SavedSettings();
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
+        Choose(units->WorkDecimals(), "2");
+        if (!units->WorkLabel()->GetValue()) Press(units->WorkLabel());
+        OpenPage(sheet, dialogs::kDateFormatPage);
+        auto* date = static_cast<dialogs::DateFormatPage*>(sheet.GetOptionPage(dialogs::kDateFormatPage));
+        if (!date->FourDigitYear()->GetValue()) Press(date->FourDigitYear());
+        Press(date->DateButton(2));
+        Choose(date->Separator(), "/");
+        OpenPage(sheet, dialogs::kLayoutsPage);
+        auto* layouts = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+        if (layouts->Remember()->GetValue()) Press(layouts->Remember());
+        OpenPage(sheet, dialogs::kGridlinesPage);
+        auto* grid = static_cast<dialogs::GridlinesPage*>(sheet.GetOptionPage(dialogs::kGridlinesPage));
+        if (grid->Vertical()->GetValue()) Press(grid->Vertical());
+        Type(grid->HorizontalScale(), "7");
+        OpenPage(sheet, dialogs::kLanguagePage);
+        auto* language = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
+        Choose(language->Language(), "French");
+        Choose(language->CodePage(), "Cyrillic (1251)");
+        OpenPage(sheet, dialogs::kTableFormatPage);
+        auto* table = static_cast<dialogs::TableFormatPage*>(sheet.GetOptionPage(dialogs::kTableFormatPage));
+        Choose(table->TableRowHeight(), "22");
+        Choose(table->DetailRowHeight(), "14");
+        Press(sheet.FindWindow(wxID_OK));
+    }));
+    // A language chosen on a fresh installation is saved, and said to be.
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 281);
+    EXPECT_EQ(ConfigLanguageStore().read().value_or(L""), L"FRA");
+    EXPECT_NE(test::ReadFile(g_shell->home / "config/kestrel/kestrel.conf").find("Language=FRA"),
+              std::string::npos);  // on disk now, not only at the close
+
+    // The program started again in the same home reads all of it back.
+    const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() +
+                                "' /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=ReadBack.* > read_back.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile("read_back.log");
+
+    SavedSettings() = before;
+    ApplyWorkingSettings(before);
 }
 
 }  // namespace

@@ -117,5 +117,18 @@ TEST_F(DetailsTest, EveryTabPaintsForEveryRecordOfARealFile) {
     EXPECT_EQ(memos, doc->activity_memos.size());
 }
 
+// The exporter writes OBS descriptions as HTML behind a document type: the form shows their text.
+TEST_F(DetailsTest, AnObsDescriptionWithADocumentTypeShowsAsText) {
+    auto doc = LoadFixture("two_projects_v23.12.xer");
+    ASSERT_FALSE(doc->obs.empty());
+    StubMaster master;
+    OBSRow row(*doc->obs.at(0));
+    master.selected = &row;
+    auto form = OBSDetailView::Create(&master, doc.get());
+    const auto strings = Strings(Paint(*form));
+    EXPECT_TRUE(Contains(strings, "Base Resource ")) << ::testing::PrintToString(strings);
+    for (const std::string& text : strings) EXPECT_EQ(text.find("DOCTYPE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kestrel::view

@@ -56,6 +56,9 @@ TEST(HtmlToText, LinesBlanksAndBlockTags) {
         {L"a\x7F\x7F"
          L"b",
          L"ab\n", L"ab "},
+        // Exports write line breaks between tags as 0x7F pairs: they leave no leading blank.
+        {L"<HEAD>\x7F\x7F</HEAD><BODY>\x7F\x7F<P>Base Resource</P>\x7F\x7F</BODY>",
+         L"Base Resource\n", L"Base Resource "},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -137,6 +140,10 @@ TEST(LooksLikeHtml, OneRuleForTablesAndTheDetailPane) {
         {L"\r\n <Html lang=\"en\">x", true},  // blanks first, attributes
         {L"\u00EF\u00BB\u00BF<html>x", true},  // a UTF-8 byte-order mark as file bytes
         {L"\uFEFF <HTML>x", true},
+        {L"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><BODY>x", true},
+        {L"<!doctype html><p>x", true},
+        {L"<!DOCTYPE svg><svg>", false},
+        {L"<!DOCTYPEhtml>", false},
         {L"plain text", false},
         {L"see <html> later", false},
         {L"<html", false},

@@ -174,6 +174,19 @@ char Marker(std::string_view line, bool& hasFields, std::string_view& fields) {
     return line[1];
 }
 
+// The end of the text before a last line that no LF ends, unless that line is the end line: the
+// text was cut inside that line, and a value cut short reads as a wrong one ("2024-03-0", "12" of
+// "1234"), so the line goes with the rest of what was cut.
+const char* WithoutCutLine(const char* from, const char* end) {
+    if (from == end || end[-1] == '\n') return end;
+    const char* lineStart = end;
+    while (lineStart != from && lineStart[-1] != '\n') --lineStart;
+    const char* p = lineStart;
+    bool hasFields = false;
+    std::string_view fields;
+    return Marker(NextLine(p, end), hasFields, fields) == 'E' ? end : lineStart;
+}
+
 }  // namespace
 
 bool xer_parser::is_xer_file(const std::filesystem::path& path) {
@@ -208,12 +221,13 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
     });
 
     result.ok = true;
+    const char* const rowsEnd = WithoutCutLine(p, end);
     Block block;
     XerSetter set = nullptr;
-    while (p < end) {
+    while (p < rowsEnd) {
         bool hasFields = false;
         std::string_view fields;
-        switch (Marker(NextLine(p, end), hasFields, fields)) {
+        switch (Marker(NextLine(p, rowsEnd), hasFields, fields)) {
             case 'T':
                 ReadTableLine(fields, hasFields, block, scratch, result);
                 set = block.table > 0 ? sink.SetterFor(block.table) : nullptr;
@@ -230,7 +244,7 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
             default: break;
         }
     }
-    result.endsEarly = true;  // no "%E": what was read is kept
+    result.endsEarly = true;  // no "%E": what was read is kept, but a cut line
     return result;
 }
 
@@ -267,11 +281,12 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
         partStart = nullptr;
         rowLines = 0;
     };
-    while (p < end) {
+    const char* const rowsEnd = WithoutCutLine(p, end);
+    while (p < rowsEnd) {
         const char* const lineStart = p;
         bool hasFields = false;
         std::string_view fields;
-        const char marker = Marker(NextLine(p, end), hasFields, fields);
+        const char marker = Marker(NextLine(p, rowsEnd), hasFields, fields);
         switch (marker) {
             case 'T':
             case 'F':
@@ -299,7 +314,7 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
         }
     }
     closePart(p);
-    split.result.endsEarly = true;  // no "%E": what was read is kept
+    split.result.endsEarly = true;  // no "%E": what was read is kept, but a cut line
     return split;
 }
 

@@ -22,7 +22,8 @@ namespace kestrel::document {
 /// What a parse reports besides what it handed to the sink.
 struct XerParseResult {
     bool ok = false;  ///< a header line was read: everything after it went to the sink
-    /// ok, but the text ended without a "%E" line (an export or a copy cut short)
+    /// ok, but the text ended without a "%E" line (an export or a copy cut short); a last line
+    /// with no line end, which the cut went through, was not read
     bool endsEarly = false;
     std::vector<std::string> skippedTables;  ///< unrecognised table names, once each, in file order
 };

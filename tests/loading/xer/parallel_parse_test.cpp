@@ -147,12 +147,13 @@ TEST_F(ParallelParse, MarkersBetweenRowsReadAsOnOneThread) {
         }
         Reset();
     }
-    // Cut short: what the file holds loads on any number of threads, the cut row too.
+    // Cut short: what the file holds loads on any number of threads, but the row the cut went
+    // through.
     Document_xer cut;
     cut.SetParseThreads(3, 1);
     ASSERT_TRUE(cut.LoadFromText(header + task + "%R\t1\tA\ta\n%R\t2\tB\tb\n%R\t3\tC"));
     EXPECT_TRUE(cut.EndsEarly());
-    EXPECT_EQ(cut.activities.size(), 3u);
+    EXPECT_EQ(cut.activities.size(), 2u);
     Document_xer whole;
     ASSERT_TRUE(whole.LoadFromText(header + task + "%R\t1\tA\ta\n%E\n"));
     EXPECT_FALSE(whole.EndsEarly());

@@ -217,8 +217,10 @@ TEST(XerDocument, AFileCutShortLoadsWhatItHolds) {
     };
     const Case cases[] = {
         {"no end line", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n%R\t2\n", 2, true},
-        {"cut inside a row", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_code\n%R\t1\tA1\n%R\t2\tA", 2,
+        // The row the cut went through goes: its code, or a date or an id, may be cut short.
+        {"cut inside a row", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\ttask_code\n%R\t1\tA1\n%R\t2\tA", 1,
          true},
+        {"header only, no line end", "ERMHDR\t8.0", 0, true},
         {"header only", "ERMHDR\t8.0\n", 0, true},
         {"end line with blanks", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n%E \t \n", 1, false},
         {"whole", "ERMHDR\t8.0\n%T\tTASK\n%F\ttask_id\n%R\t1\n%E\n", 1, false},
