@@ -300,6 +300,28 @@ TEST_F(PrintTest, AFinishPickedBeyondTheChartIsRefusedAndPutBack) {
     EXPECT_EQ(shownFinish.seconds(), storedFinish);
 }
 
+TEST_F(PrintTest, DatesKeepTheirWallClockTimeThroughThePickers) {
+    // The tests run in Auckland, where 2:30 on 29 September 2024 does not exist on the clock:
+    // the dates are wall-clock times of the schedule, never shifted by a time zone.
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageResources);  // no chart: the dates are neither clamped nor checked
+    Pump();
+    ShowPrintPage();
+    const s_date start(2024, 9, 29, 2, 30), finish(2025, 4, 6, 2, 45);
+    frame->GetPrintSettings().printStart = start;
+    frame->GetPrintSettings().printFinish = finish;
+    ASSERT_TRUE(WithDialog([&](PrintSettingsDialog& dialog) {
+        EXPECT_EQ(dialog.PickedStart().seconds(), start.seconds());
+        EXPECT_EQ(dialog.PickedFinish().seconds(), finish.seconds());
+        Press(dialog.FindWindow(wxID_OK));
+    }));
+    EXPECT_EQ(frame->GetPrintSettings().printStart.seconds(), start.seconds());
+    EXPECT_EQ(frame->GetPrintSettings().printFinish.seconds(), finish.seconds());
+    frame->ShowBackstage(false);
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
 class PdfTest : public PrintTest {
 protected:
     void SetUp() override {
