@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "dialogs/canvas_area.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/option_controls.h"
 #include "model/document.h"
 #include "values/s_date.h"
@@ -120,11 +121,7 @@ CalendarDlg::CalendarDlg(wxWindow* parent, const document::Document& document)
     body->Add(left, 0, wxEXPAND | wxRIGHT, 14);
     body->Add(middle, 0, wxRIGHT, 14);
     body->Add(m_dayArea, 0);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(body, 1, wxEXPAND | wxALL, 12);
-    top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    SetSizerAndFit(top);
-    CentreOnParent();
+    LayOutDialog(*this, body, wxOK);
 
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ChooseCalendar(); });
     m_periods->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -215,11 +212,7 @@ CalendarTimePeriodsDlg::CalendarTimePeriodsDlg(wxWindow* parent,
         if (calendar) m_edits[i]->ChangeValue(wxString(HoursText(hours[i])));
         AddLabelled(*grid, this, Text(kHoursPerDay + int(i)), m_edits[i]);
     }
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(grid, 1, wxEXPAND | wxALL, 12);
-    top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    SetSizerAndFit(top);
-    CentreOnParent();
+    LayOutDialog(*this, grid, wxOK);
 }
 
 CalendarWorkweekDlg::CalendarWorkweekDlg(wxWindow* parent, const document::CalendarRecord* calendar)
@@ -236,11 +229,7 @@ CalendarWorkweekDlg::CalendarWorkweekDlg(wxWindow* parent, const document::Calen
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(m_weekdays, 0, wxEXPAND | wxRIGHT, 12);
     body->Add(m_area, 0);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(body, 1, wxEXPAND | wxALL, 12);
-    top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    SetSizerAndFit(top);
-    CentreOnParent();
+    LayOutDialog(*this, body, wxOK);
 }
 
 }  // namespace kestrel::dialogs

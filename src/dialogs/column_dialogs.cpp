@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "catalogue/field_def.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/option_controls.h"
 #include "model/document.h"
 #include "views/draw/code_page.h"
@@ -87,11 +88,7 @@ ColumnChoiceDialog::ColumnChoiceDialog(wxWindow* parent, const wxString& title,
     lists->Add(middle, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     lists->Add(shown, 1, wxEXPAND);
     lists->Add(order, 0, wxEXPAND | wxLEFT, 10);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(lists, 1, wxEXPAND | wxALL, 12);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    SetSizerAndFit(top);
-    CentreOnParent();
+    LayOutDialog(*this, lists, wxOK | wxCANCEL);
 
     m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     m_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });

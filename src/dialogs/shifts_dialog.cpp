@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "dialogs/dialog_layout.h"
 #include "dialogs/option_controls.h"
 
 namespace kestrel::dialogs {
@@ -40,11 +41,7 @@ ResourceShiftsDlg::ResourceShiftsDlg(wxWindow* parent, const document::Document&
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(shifts, 0, wxEXPAND | wxRIGHT, 12);
     body->Add(periods, 1, wxEXPAND);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(body, 1, wxEXPAND | wxALL, 12);
-    top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    SetSizerAndFit(top);
-    CentreOnParent();
+    LayOutDialog(*this, body, wxOK);
     m_shifts->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ChooseShift(); });
 }
 
