@@ -1,7 +1,7 @@
 // print_pdf FILE OUT.pdf [--category NAME] [--fit COLSxROWS]: prints a category of a schedule
 // (Activities by default, with its layout's Gantt chart) to a PDF file through the viewer's own
 // printout, without any dialog, on the locale's paper. Run under xvfb-run. Prints JSON with the
-// page count, the messages the print gave and the seconds taken.
+// page count, the messages the print gave and the seconds taken (wall clock and processor).
 #include <stdlib.h>
 #include <strings.h>
 #include <unistd.h>
@@ -112,16 +112,19 @@ int main(int argc, char** argv) {
         settings.fitPagesTall = fitTall;
     }
     watch.Restart();
+    const double cpuBefore = bench::CpuSeconds();
     app::SchedulePrintout printout(frame, true);
     const app::PdfResult result = app::PrintToPdf(printout, out, app::PaperOf(frame.GetPrintData()));
     const double printed = watch.Seconds();
+    const double printedCpu = bench::CpuSeconds() - cpuBefore;
 
     std::printf("{\n  \"file\": %s,\n  \"out\": %s,\n", bench::Json(file.wstring()).c_str(),
                 bench::Json(out.wstring()).c_str());
     std::printf("  \"ok\": %s,\n  \"pages\": %d,\n  \"scale\": %.4f,\n", result.ok ? "true" : "false",
                 result.pages, printout.GetJob().GetScale());
     std::printf("  \"messages\": [%s],\n", messages.c_str());
-    std::printf("  \"open_s\": %.3f,\n  \"print_s\": %.3f,\n", opened, printed);
+    std::printf("  \"open_s\": %.3f,\n  \"print_s\": %.3f,\n  \"print_cpu_s\": %.3f,\n", opened,
+                printed, printedCpu);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
 
     frame.Close(true);
