@@ -22,6 +22,7 @@
 #include "app/printout.h"
 #include "app/ribbon_def.h"
 #include "bench_util.h"
+#include "shell_open.h"
 #include "views/print_settings.h"
 
 namespace {
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     Pump();
 
     bench::Stopwatch watch;
-    if (!frame.OpenPath(file)) return 1;
+    if (!bench::OpenAndWait(*application, file, Pump)) return 1;
     frame.SelectPage(category);
     while (frame.IsWaitingForWorker() && watch.Seconds() < 300) {
         Pump();

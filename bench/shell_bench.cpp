@@ -20,6 +20,7 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "bench_util.h"
+#include "shell_open.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     Pump();
 
     bench::Stopwatch watch;
-    if (!frame.OpenPath(file)) return 1;
+    if (!bench::OpenAndWait(*application, file, Pump)) return 1;
     PaintPanes(frame);
     const double firstPaint = watch.Seconds();
     Pump();
