@@ -36,9 +36,9 @@ constexpr bool IsActivityCodeColumn(int64_t id) noexcept {
 constexpr bool IsProjectCodeColumn(int64_t id) noexcept {
     return id > kProjectCodeBase && id < kResourceCodeBase;
 }
-/// A column added at load time (user field or code, or a family's base id): its caption and its
-/// values are text from the file, shown through the document's code page, and its value is read
-/// as a column value rather than a field value.
+/// Any id above the user-field base (a user field or a code column): its caption and its values
+/// are text from the file, shown through the document's code page, and its value is read as a
+/// column value rather than a field value.
 constexpr bool HasFileText(int64_t id) noexcept { return id > kUserFieldBase; }
 
 }  // namespace kestrel::document

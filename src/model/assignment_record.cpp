@@ -249,7 +249,7 @@ AssignmentRecord::~AssignmentRecord() {
 // can own memory and is not tested there would leak. The size changes with every member: test a
 // new one in OwnsNothing() if it can own memory, then write the new size here.
 #if defined(__x86_64__)
-static_assert(sizeof(AssignmentRecord) == 496, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(AssignmentRecord) == 456, "a member was added: does OwnsNothing() test it?");
 #endif
 
 bool AssignmentRecord::OwnsNothing() const noexcept {

@@ -724,7 +724,7 @@ TaskWorkbookValues* TaskRecord::WorkbookValuesIfAny() noexcept {
 // can own memory and is not tested there would leak. The size changes with every member: test a
 // new one in OwnsNothing() if it can own memory, then write the new size here.
 #if defined(__x86_64__)
-static_assert(sizeof(TaskRecord) == 896, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(TaskRecord) == 704, "a member was added: does OwnsNothing() test it?");
 #endif
 
 bool TaskRecord::OwnsNothing() const noexcept {

@@ -165,7 +165,7 @@ SpreadsheetView::Pass SpreadsheetView::MakePass(const RectF& client) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     View& table = *m_linkedTable;
-    Pass pass{layout, table.GetVisibleRows()};
+    Pass pass(layout, table.GetVisibleRows());
     pass.client = client;
     pass.w = ColumnWidth();
     pass.L = m_labelColumnWidth;

@@ -82,6 +82,7 @@ private:
 
     /// What every painter of one paint reads: the geometry, the rows and periods in view.
     struct Pass {
+        Pass(Layout& l, const VisibleRowList& rows) : layout(l), list(rows) {}
         Layout& layout;
         const VisibleRowList& list;
         RectF client;

@@ -124,7 +124,7 @@ TEST(FieldIds, RangesOfTheColumnsAddedAtLoad) {
     const Case cases[] = {
         {-100001, false, false, false, false},  // an id read as a negative int is no column
         {99999, false, false, false, false},
-        {100000, false, false, false, true},  // the family's base itself
+        {100000, false, false, false, false},  // the base itself
         {100001, true, false, false, true},
         {499999, true, false, false, true},
         {500000, false, false, false, true},

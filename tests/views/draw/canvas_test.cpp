@@ -170,7 +170,7 @@ TEST_F(CanvasTest, MeasuresText) {
         {0x410, L"\xE0\xE1", 1251, 100, {14, 14}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.format << " " << ToUtf8(c.text));
+        SCOPED_TRACE(::testing::Message() << std::hex << c.format << " " << ToUtf8(c.text));
         EXPECT_EQ(canvas.MeasureTextInRect(c.format, *font, c.text, c.codePage, 0, 0, c.w, 0),
                   c.size);
     }
