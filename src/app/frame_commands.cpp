@@ -47,9 +47,11 @@ void MainFrame::BindCommands() {
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN}};
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
+                                 {wxACCEL_CTRL, int('F'), ID_FIND_KEY}};
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
-    SetAcceleratorTable(wxAcceleratorTable(1, keys));
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    BindFilterCommands();
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         for (int i = 0; i < m_buttonBarCount; ++i) {
@@ -125,6 +127,9 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     case Family::Timescale: case Family::Slider: case Family::Copy:
         event.Enable(document);
         break;
+    case Family::Filter: case Family::AutoFilter: case Family::Find:
+        UpdateFilterCommand(event, route.family);
+        break;
     case Family::NotBuilt:
         // Its dialog arrives with a later change: shown, never enabled.
         event.Enable(false);
@@ -162,6 +167,9 @@ void MainFrame::OnCommand(int id) {
     case Family::Timescale: OnTimescale(route.category); break;
     case Family::Slider: OnTimescaleSlider(route.category); break;
     case Family::Copy: OnCopy(); break;
+    case Family::Filter: OnFilter(); break;
+    case Family::AutoFilter: OnAutoFilter(); break;
+    case Family::Find: OnFind(); break;
     default: break;
     }
 }
@@ -205,6 +213,7 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::DestroyViews() {
+    CloseFindDialog();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
         if (pane) pane->SetView(nullptr);
     for (PaneHost* child : m_detailChildren)

@@ -80,6 +80,9 @@ Route RouteOf(int id) {
     case ID_COPY_WBS: return {Family::Copy, 2};
     case ID_COPY_PROJ: return {Family::Copy, 3};
     case ID_COPY_RES: return {Family::Copy, 4};
+    case IDC_BUTTON_ACT_FILTER: return {Family::Filter, 1};
+    case IDC_BUTTON_ACT_AUTOFILTER: return {Family::AutoFilter, 1};
+    case IDC_BUTTON_FIND: return {Family::Find, 0};
     default: break;
     }
     const RibbonItem* item = FindRibbonItem(id);

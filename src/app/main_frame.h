@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_routes.h"
 #include "app/ribbon_def.h"
 #include "dialogs/option_controls.h"
 
@@ -30,10 +31,12 @@ namespace kestrel::view {
 class ViewSet;
 class View;
 class Layout;
+class FindSettings;
 }  // namespace kestrel::view
 
 namespace kestrel::dialogs {
 class BaselinesPage;
+class FindDialog;
 class InfoPage;
 }  // namespace kestrel::dialogs
 
@@ -135,6 +138,9 @@ public:
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
     std::vector<std::wstring> RecentFiles() const;
 
+    /// The open find box, or null.
+    dialogs::FindDialog* GetFindDialog() const noexcept { return m_findDialog; }
+
 private:
     void BuildRibbon();
     void BuildClient();
@@ -183,6 +189,14 @@ private:
     void OnCopy();
     void ResyncDetail();
 
+    // Filters and find (frame_filters.cpp).
+    void BindFilterCommands();
+    void UpdateFilterCommand(wxUpdateUIEvent& event, Family family);
+    void OnFilter();
+    void OnAutoFilter();
+    void OnFind();
+    void CloseFindDialog();
+
     void BindCustomizeRequest();
     void ShowChangedSettings();
     dialogs::MessageSink PageMessages();
@@ -228,6 +242,8 @@ private:
     MessageSink m_messageSink;
     BrowserLauncher m_browser;
     wxFileHistory* m_history = nullptr;
+    dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
+    std::unique_ptr<view::FindSettings> m_findSettings;
 };
 
 }  // namespace kestrel::app
