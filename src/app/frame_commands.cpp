@@ -19,6 +19,7 @@
 #include "dialogs/options_sheet.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
@@ -385,8 +386,9 @@ void MainFrame::FillCollapseToCombo(int category) {
         const uint32_t field = grouping->GroupBys()[size_t(level - 1)]->fieldId;
         const document::FieldDef* def = catalogue ? catalogue->FindById(field) : nullptr;
         // Captions of the file's own fields and codes are the file's text, in its code page.
-        const int codePage =
-            def && field > 100000 ? int(m_viewSet->GetDocument()->text_code_page) : 0;
+        const int codePage = def && document::HasFileText(field)
+                                 ? int(m_viewSet->GetDocument()->text_code_page)
+                                 : 0;
         const wxString title = def ? wxString(view::DecodeCodePage(def->GetTitle(), codePage))
                                    : wxString();
         if (field != 0 && field == ids.expandingField) {

@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kPrimaryResourceField = 137;
 constexpr uint32_t kPredecessorLagField = 593;
 constexpr uint32_t kSuccessorLagField = 621;
-constexpr uint32_t kActivityCodeBase = 500000;
 
 // Orderings of the number classes read the other operand as their own class: only compare values
 // of one class, so a condition written for another kind of field is false instead of undefined.
@@ -276,7 +275,7 @@ std::unique_ptr<FilterEntry> FilterEntry::Create(uint32_t field, int32_t op) {
 
 std::unique_ptr<FilterEntry> FilterEntry::CreateForUserField(uint32_t id, int32_t op) {
     return std::make_unique<FilterEntry>(
-        id >= kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
+        id >= document::kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
 }
 
 void FilterEntry::ReplaceFirstValue(std::unique_ptr<FilterValue> value) {
@@ -298,10 +297,11 @@ bool FilterEntry::JudgeSource(RowState& state) const {
         case Source::ActivityCode: {
             value = &NoCodeValue();
             const document::TaskRecord* activity = state.Activity();
-            if (activity && activity->document && m_sourceId >= kActivityCodeBase) {
+            if (activity && activity->document && m_sourceId >= document::kActivityCodeBase) {
                 const document::ActivityCodeAssignmentRecord* assignment =
                     activity->document->FindActivityCodeAssignment(
-                        activity->task_id, s_unsigned_long(m_sourceId - kActivityCodeBase));
+                        activity->task_id,
+                        s_unsigned_long(m_sourceId - document::kActivityCodeBase));
                 if (assignment && assignment->code) value = &assignment->code->short_name;
             }
             break;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/field_ids.h"
 #include "model/for_chunks.h"
 #include "values/app_settings.h"
 #include "values/number_format.h"
@@ -306,8 +307,9 @@ UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId,
 }
 s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId,
                                 UserFieldOwner owner) const {
-    if (fieldId <= 100000 || fieldId >= 500000) return nullptr;
-    UdfValueRecord* udf = FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - 100000)));
+    if (!IsUserField(fieldId)) return nullptr;
+    UdfValueRecord* udf =
+        FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - kUserFieldBase)));
     if (!udf || !udf->udf_type) return nullptr;
     using Shown = UdfValueRecord::Shown;
     const auto shown = [&](Shown member) {
