@@ -56,12 +56,14 @@ void MainFrame::BindCommands() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
-                                 {wxACCEL_CTRL, int('P'), ID_FILE_PRINT}};
+                                 {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
+                                 {wxACCEL_CTRL, int('F'), ID_FIND_KEY}};
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
     // Printing runs once the key is handled, or the held key would repeat while the print lasts.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { RunCommand(ID_FILE_PRINT); }); },
          ID_FILE_PRINT);
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    BindFilterCommands();
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         for (int i = 0; i < m_buttonBarCount; ++i) {
@@ -144,6 +146,9 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     case Family::Calendar: case Family::Shifts:
         event.Enable(IsDialogEnabled(id));
         break;
+    case Family::Filter: case Family::AutoFilter: case Family::Find:
+        UpdateFilterCommand(event, route.family);
+        break;
     case Family::NotBuilt:
         // Its dialog arrives with a later change: shown, never enabled.
         event.Enable(false);
@@ -188,6 +193,9 @@ void MainFrame::OnCommand(int id) {
     case Family::Calendar: case Family::Shifts:
         RunDialog(id);
         break;
+    case Family::Filter: OnFilter(); break;
+    case Family::AutoFilter: OnAutoFilter(); break;
+    case Family::Find: OnFind(); break;
     default: break;
     }
 }
@@ -231,6 +239,7 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::DestroyViews() {
+    CloseFindDialog();
     // The preview's printouts point at the views.
     if (m_printPage) m_printPage->Clear();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})

@@ -100,6 +100,9 @@ Route RouteOf(int id) {
     case IDC_BUTTON_OBS_CALENDAR: return {Family::Calendar, 6};
     case IDC_BUTTON_ROL_CALENDAR: return {Family::Calendar, 7};
     case IDC_BUTTON_RES_RES_SHIFTS: return {Family::Shifts, 4};
+    case IDC_BUTTON_ACT_FILTER: return {Family::Filter, 1};
+    case IDC_BUTTON_ACT_AUTOFILTER: return {Family::AutoFilter, 1};
+    case IDC_BUTTON_FIND: return {Family::Find, 0};
     default: break;
     }
     const RibbonItem* item = FindRibbonItem(id);

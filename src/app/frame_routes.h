@@ -8,6 +8,7 @@ namespace kestrel::app {
 enum class Family {
     None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
     RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, Print, PrintPreview, PrintSetup,
+    Filter, AutoFilter, Find,
     NotBuilt,
     // Commands that open a dialog on the open file.
     Columns, LinkColumns, SpreadsheetFields, Calendar, Shifts

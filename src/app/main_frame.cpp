@@ -46,6 +46,7 @@
 #include "platform/message_texts.h"
 #include "platform/paths.h"
 #include "values/label_table.h"
+#include "views/find_search.h"
 #include "views/print_settings.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
@@ -266,6 +267,7 @@ void MainFrame::SelectPage(int page) {
     if (page < 1 || page >= kPageCount) return;
     const int category = CategoryOfPage(page);
     if (category != m_category) {
+        CloseFindDialog();
         ShowContextPage(category);
         m_ribbon->SetActivePage(size_t(page));
         ShowCategoryViews(category, false);
@@ -413,6 +415,7 @@ void MainFrame::ShowRightPane(bool show) {
 void MainFrame::ShowBackstage(bool show) {
     if (show == m_backstage->IsShown()) return;
     if (show) {
+        CloseFindDialog();
         TakeScreenshot();
         m_backstage->SetRecentFiles(RecentFiles());
         RefreshBackstagePages();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_routes.h"
 #include "app/ribbon_def.h"
 #include "dialogs/option_controls.h"
 
@@ -39,10 +40,12 @@ struct PrintSettings;
 class ViewSet;
 class View;
 class Layout;
+class FindSettings;
 }  // namespace kestrel::view
 
 namespace kestrel::dialogs {
 class BaselinesPage;
+class FindDialog;
 class InfoPage;
 }  // namespace kestrel::dialogs
 
@@ -179,6 +182,9 @@ public:
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
     std::vector<std::wstring> RecentFiles() const;
 
+    /// The open find box, or null.
+    dialogs::FindDialog* GetFindDialog() const noexcept { return m_findDialog; }
+
 private:
     void BuildRibbon();
     void BuildClient();
@@ -237,6 +243,13 @@ private:
     /// Shows the columns of a layout a dialog changed: the tables of the layout list their rows
     /// again when its main columns changed; the detail tabs and the spreadsheet in any case.
     void ShowChangedColumns(view::Layout* layout, bool mainColumns);
+    // Filters and find (frame_filters.cpp).
+    void BindFilterCommands();
+    void UpdateFilterCommand(wxUpdateUIEvent& event, Family family);
+    void OnFilter();
+    void OnAutoFilter();
+    void OnFind();
+    void CloseFindDialog();
 
     void BindCustomizeRequest();
     void ShowChangedSettings();
@@ -294,6 +307,8 @@ private:
     PrintRunner m_printRunner;
     bool m_printing = false;
     wxFileHistory* m_history = nullptr;
+    dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
+    std::unique_ptr<view::FindSettings> m_findSettings;
 };
 
 }  // namespace kestrel::app

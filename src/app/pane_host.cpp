@@ -3,6 +3,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
+
+#include "dialogs/auto_filter_popup.h"
 
 #include "app/view_access.h"
 
@@ -28,9 +31,11 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
     SetBar(wxVERTICAL, 0, 0);
 }
 
-PaneHost::~PaneHost() = default;
+PaneHost::~PaneHost() { CloseAutoFilter(); }
 
 void PaneHost::SetView(view::View* view) {
+    // The popup reads the view and its layout: it never outlives them.
+    CloseAutoFilter();
     m_view = view;
     if (!m_view) m_scrollX = m_scrollY = 0;
     UpdateScrollRanges();
@@ -123,6 +128,7 @@ void PaneHost::OnSize(wxSizeEvent& event) {
 }
 
 void PaneHost::OnScroll(wxScrollWinEvent& event) {
+    CloseAutoFilter();
     const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
     const int line = horizontal ? kHorizontalLine : kVerticalLine;
     const int range = horizontal ? m_rangeX : m_rangeY;
@@ -146,6 +152,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
 }
 
 void PaneHost::OnWheel(wxMouseEvent& event) {
+    CloseAutoFilter();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
         m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
@@ -159,7 +166,17 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
 void PaneHost::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!m_view) return;
-    if (event.LeftDown()) SetFocus();
+    if (event.LeftDown() || event.LeftDClick()) CloseAutoFilter();
+    if (event.LeftDown()) {
+        SetFocus();
+        // A column's filter button opens its popup; the click goes no further, so the
+        // selection stays.
+        if (const uint32_t field =
+                AutoFilterButtonAt(*m_view, event.GetX(), event.GetY(), m_scrollX, m_scrollY)) {
+            OpenAutoFilter(field, event.GetX());
+            return;
+        }
+    }
     const bool repaint = ForwardMouse(*m_view, event, m_scrollX, m_scrollY);
     SetCursor(CursorFor(*m_view));
     if (event.Moving() || event.Dragging()) {
@@ -179,6 +196,7 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
 
 bool PaneHost::HandleNavigationKey(NavKey key) {
     if (!m_view) return false;
+    CloseAutoFilter();
     const ViewMetrics m = MetricsOf(*m_view);
     const int rowHeight = int(m.rowHeight);
     const int headerHeight = int(m.headerHeight);
@@ -243,6 +261,35 @@ bool PaneHost::CopySelectionToClipboard() {
     // SetData takes the object whole or not at all; a failure leaves the old contents.
     if (!wxTheClipboard->SetData(new wxTextDataObject(wxString(text)))) return false;
     return true;
+}
+
+void PaneHost::OpenAutoFilter(uint32_t fieldId, int x) {
+    CloseAutoFilter();
+    if (!m_view) return;
+    const unsigned count = ++m_popupCount;
+    // The popup asks to be closed from inside its own handlers: it is destroyed once they are over.
+    m_popup = new dialogs::AutoFilterPopup(this, *m_view, fieldId, [this, count] {
+        CallAfter([this, count] {
+            if (count == m_popupCount) CloseAutoFilter();
+        });
+    });
+    const wxSize size = m_popup->GetSize();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxPoint client = ClientToScreen(wxPoint(0, 0));
+    const int left = PopupLeft(client.x + x, size.x, area.GetRight() + 1);
+    const int top = client.y + int(MetricsOf(*m_view).headerHeight);
+    m_popup->SetPosition(wxPoint(left, top));
+    m_popup->Popup();
+    Refresh(false);
+}
+
+void PaneHost::CloseAutoFilter() {
+    if (!m_popup) return;
+    dialogs::AutoFilterPopup* popup = m_popup;
+    m_popup = nullptr;
+    popup->Destroy();
+    Refresh(false);
 }
 
 }  // namespace kestrel::app

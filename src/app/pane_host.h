@@ -13,6 +13,9 @@
 namespace kestrel::view {
 class View;
 }
+namespace kestrel::dialogs {
+class AutoFilterPopup;
+}
 
 namespace kestrel::app {
 
@@ -46,6 +49,13 @@ public:
     int GetRangeY() const noexcept { return m_rangeY; }
     /// Keeps the visible row `index` two rows clear of the edges.
     void KeepRowVisible(int index);
+
+    /// Opens the auto-filter popup of a column of the activity table under its header, at the
+    /// client x of the click, pushed left at the screen's right edge. Closes any other first.
+    void OpenAutoFilter(uint32_t fieldId, int x);
+    /// Destroys the popup when one is open: every scroll, key, click, move and change of view.
+    void CloseAutoFilter();
+    dialogs::AutoFilterPopup* GetAutoFilterPopup() const noexcept { return m_popup; }
 
     /// Paints into `dc` as a paint would (tests and screenshots read it back).
     void PaintTo(wxDC& dc);
@@ -85,6 +95,8 @@ private:
     Bar m_bars[2];  // as last set: horizontal, vertical
     std::function<void()> m_afterInput;
     std::wstring m_placeholder;
+    dialogs::AutoFilterPopup* m_popup = nullptr;
+    unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one
 };
 
 }  // namespace kestrel::app

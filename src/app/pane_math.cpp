@@ -62,4 +62,9 @@ int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int h
     }
 }
 
+int PopupLeft(int left, int width, int workAreaRight) {
+    const long right = std::min(long(left) + long(width), long(workAreaRight));
+    return int(right - width);
+}
+
 }  // namespace kestrel::app

@@ -33,4 +33,8 @@ int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, 
 /// The vertical position after a navigation key while nothing is selected.
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight);
 
+/// The left edge of a popup of `width` wanted at `left`, pushed left so that it ends at the work
+/// area's right edge (`workAreaRight`, one past its last pixel) when it would pass it.
+int PopupLeft(int left, int width, int workAreaRight);
+
 }  // namespace kestrel::app

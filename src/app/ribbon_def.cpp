@@ -54,9 +54,9 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_ACT_CALENDAR, kPageActivities, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, R},
     {IDC_COMBO_ACT_TIMESCALE, kPageActivities, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_ACT_TIMESCALE, kPageActivities, L"Timescale", K::Slider, L"", A::None, false, 80, R},
-    {IDC_BUTTON_ACT_FILTER, kPageActivities, L"Filter", K::Toggle, L"Filter", A::Filter, true, 0, N},
-    {IDC_BUTTON_ACT_AUTOFILTER, kPageActivities, L"Filter", K::Toggle, L"Auto Filter", A::AutoFilter, true, 0, N},
-    {IDC_BUTTON_FIND, kPageActivities, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
+    {IDC_BUTTON_ACT_FILTER, kPageActivities, L"Filter", K::Toggle, L"Filter", A::Filter, true, 0, R},
+    {IDC_BUTTON_ACT_AUTOFILTER, kPageActivities, L"Filter", K::Toggle, L"Auto Filter", A::AutoFilter, true, 0, R},
+    {IDC_BUTTON_FIND, kPageActivities, L"Find", K::Toggle, L"Find", A::Find, true, 0, R},
 
     // WBS
     {IDC_COMBO_WBS_LAYOUT, kPageWbs, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
@@ -70,7 +70,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_WBS_CALENDAR, kPageWbs, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, R},
     {IDC_COMBO_WBS_TIMESCALE, kPageWbs, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_WBS_TIMESCALE, kPageWbs, L"Timescale", K::Slider, L"", A::None, false, 80, R},
-    {IDC_BUTTON_FIND, kPageWbs, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
+    {IDC_BUTTON_FIND, kPageWbs, L"Find", K::Toggle, L"Find", A::Find, true, 0, R},
 
     // Projects
     {IDC_COMBO_PROJ_LAYOUT, kPageProjects, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
@@ -84,7 +84,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_PROJ_CALENDAR, kPageProjects, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, R},
     {IDC_COMBO_PROJ_TIMESCALE, kPageProjects, L"Timescale", K::Combo, L"Timescale", A::Timescale, false, 180, R},
     {IDC_SLIDER_PROJ_TIMESCALE, kPageProjects, L"Timescale", K::Slider, L"", A::None, false, 80, R},
-    {IDC_BUTTON_FIND, kPageProjects, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
+    {IDC_BUTTON_FIND, kPageProjects, L"Find", K::Toggle, L"Find", A::Find, true, 0, R},
 
     // Resources
     {IDC_COMBO_RES_LAYOUT, kPageResources, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},
@@ -94,7 +94,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_RES_COLL_ALL, kPageResources, L"Expand/Collapse", K::Button, L"Collapse All", A::CollapseAll, false, 0, R},
     {IDC_BUTTON_RES_CALENDAR, kPageResources, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, R},
     {IDC_BUTTON_RES_RES_SHIFTS, kPageResources, L"Calendar", K::Button, L"Resource Shifts", A::Shifts, true, 0, R},
-    {IDC_BUTTON_FIND, kPageResources, L"Find", K::Toggle, L"Find", A::Find, true, 0, N},
+    {IDC_BUTTON_FIND, kPageResources, L"Find", K::Toggle, L"Find", A::Find, true, 0, R},
 
     // Assignments
     {IDC_COMBO_ASSGN_LAYOUT, kPageAssignments, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, R},

@@ -1,6 +1,7 @@
 #include "layouts/filter.h"
 
 #include <typeinfo>
+#include <vector>
 
 #include "catalogue/field_catalog.h"
 #include "layouts/row.h"
@@ -104,11 +105,9 @@ bool EvaluateOther(int32_t op, const s_val& value, bool text, bool comparable,
         case kOpStartsWith:
         case kOpUnder: return value.starts_with(low);
         case kOpEquals:
-            if (text) {
-                if (IsMissing(low) && static_cast<const s_string&>(value).empty())
-                    return true;
-                return value.equals_no_case(low);
-            }
+            // Equal to no value: a row that has none, or shows none.
+            if (IsMissing(low)) return IsMissing(value) || value.to_string().empty();
+            if (text) return value.equals_no_case(low);
             return comparable && value.equals(low);
         case kOpNotEquals:
             if (IsMissing(value)) return true;
@@ -197,7 +196,7 @@ inline bool FilterEntry::JudgeEntry(RowState& state) const {
     if (m_op == kOpEquals && !m_values.empty()) {
         const FilterValue& first = *m_values.front();
         if (*state.type == first.LowType() && first.LowKind() == FilterValue::Kind::Other)
-            return state.value->equals(first.Low());
+            return IsMissing(first.Low()) || state.value->equals(first.Low());
     }
     return JudgeValue(state, *state.value, *state.type);
 }
@@ -381,6 +380,17 @@ void FilterSet::AddOwned(std::unique_ptr<Filter> filter) {
     if (!filter) return;
     m_filters.push_back(filter.get());
     m_owned.push_back(std::move(filter));
+}
+
+std::unique_ptr<Filter> FilterSet::TakeOwned(const Filter* filter) {
+    for (auto it = m_owned.begin(); it != m_owned.end(); ++it) {
+        if (it->get() != filter) continue;
+        std::unique_ptr<Filter> taken = std::move(*it);
+        m_owned.erase(it);
+        std::erase(m_filters, taken.get());
+        return taken;
+    }
+    return nullptr;
 }
 
 bool FilterSet::Evaluate(Row& row) const {

@@ -268,6 +268,8 @@ public:
     void Add(Filter* filter) { m_filters.push_back(filter); }
     /// Adds a filter that lives and dies with the set.
     void AddOwned(std::unique_ptr<Filter> filter);
+    /// Takes an owned filter out of the set and hands it over; null when the set does not own it.
+    std::unique_ptr<Filter> TakeOwned(const Filter* filter);
     /// "Any" with no filters rejects every row; "all" with none accepts every row.
     bool Evaluate(Row& row) const;
 

@@ -86,5 +86,19 @@ TEST(ScrollByKey, MovesARowOrAPage) {
     EXPECT_EQ(ScrollByKey(NavKey::PageDown, 0, 18, 10, 30), 1);  // tiny pane: still moves
 }
 
+TEST(PopupLeft, StaysAtTheClickUnlessTheScreenEndsFirst) {
+    struct Case { int left, width, workRight, expected; };
+    const Case cases[] = {
+        {100, 280, 1600, 100},
+        {1320, 280, 1600, 1320},   // ends exactly at the edge
+        {1500, 280, 1600, 1320},   // pushed left to end at the edge
+        {1599, 280, 1600, 1320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        EXPECT_EQ(PopupLeft(c.left, c.width, c.workRight), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::app

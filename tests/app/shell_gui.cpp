@@ -215,8 +215,7 @@ TEST_F(ShellTest, PaneTogglesAndDisabledDialogs) {
     EXPECT_NEAR(frame->GetTablePane()->GetSize().x, width, 2);
 
     // Dialogs that are not built yet: shown, never enabled, and their commands do nothing.
-    for (int id : {IDC_BUTTON_ACT_FILTER, IDC_BUTTON_ACT_AUTOFILTER, IDC_BUTTON_FIND,
-                   IDC_BUTTON_PROGRESSUPDATE_MODE}) {
+    for (int id : {IDC_BUTTON_PROGRESSUPDATE_MODE}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(frame->IsCommandEnabled(id));
         EXPECT_FALSE(frame->RunCommand(id));
