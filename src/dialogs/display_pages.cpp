@@ -78,7 +78,7 @@ wxFlexGridSizer* AddGroup(wxWindow* page, wxSizer& column, const wxString& capti
 
 // Units ------------------------------------------------------------------------------------------
 
-UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent) {
+UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent), m_editable(editable) {
     const UnitsChoice units = StoredUnits();
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto addUnits = [&](int caption, int32_t unit, int32_t decimals, bool label, wxChoice*& unitOut,
@@ -111,6 +111,8 @@ UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent) {
 }
 
 void UnitsPage::Commit() {
+    // Nothing could change; and a workbook's own units, shown meanwhile, stay in sight.
+    if (!m_editable) return;
     UnitsChoice units = StoredUnits();
     units.durationUnit = UnitOfTimeOfText(ChosenText(*m_durationUnit), units.durationUnit);
     units.durationDecimals = DecimalsOfText(ChosenText(*m_durationDecimals), units.durationDecimals);

@@ -15,6 +15,7 @@
 #include <wx/dcmemory.h>
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
+#include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -235,6 +236,19 @@ TEST_F(OptionsTest, TheFilePageShowsItsPagesAndEntries) {
     Screenshot("file_baselines");
     Press(backstage->GetEntry(ID_BACKSTAGE_INFO));
     EXPECT_EQ(backstage->GetShownPage(), ID_BACKSTAGE_INFO);
+
+    // The help link shows the help page installed with the program, in the user's browser.
+    std::vector<wxString> shown;
+    frame->SetBrowserLauncher([&](const wxString& url) {
+        shown.push_back(url);
+        return true;
+    });
+    ClickMiddle(info->HelpLink());
+    frame->SetBrowserLauncher({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].EndsWith("kestrel-help.html"));
+    EXPECT_EQ(info->HelpLink()->GetURL(), shown[0]);
+    EXPECT_TRUE(frame->IsBackstageShown());
 
     // The picture of the window takes the user back to it.
     Press(info->Thumbnail());
