@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libfmt-dev libfreexl-dev
 packages+=(libwxgtk3.2-dev libpango1.0-dev xvfb xauth fonts-crosextra-carlito)
 # The workbook library's compound files; the Python readers that its tests compare with.
 packages+=(libgsf-1-dev python3-olefile python3-xlrd)
+# Update workbooks filled by other programs, which the update tests import (they skip without).
+packages+=(python3-xlwt libreoffice-calc-nogui)
 # The viewer's menu entry is checked by its tests.
 packages+=(desktop-file-utils)
 missing=()

@@ -9,7 +9,7 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 # One display server for the whole run: tests labelled "gui" need it, the rest ignore it.
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a ctest --preset "$preset" -j "$(nproc)"
+  xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset "$preset" -j "$(nproc)"
 else
   ctest --preset "$preset" -j "$(nproc)"
 fi

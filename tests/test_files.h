@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +86,22 @@ bool ReturnsOnFifo(const std::filesystem::path& fifo, Read read) {
     }
     reader.join();
     return returned;
+}
+
+/// How a command-line program ended and what it printed.
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+/// Runs "program arguments" through the shell, its output kept in files of the folder.
+inline ToolRun RunTool(const TempFolder& folder, const std::string& program,
+                       const std::string& arguments) {
+    const auto out = folder.path() / "tool.out", err = folder.path() / "tool.err";
+    const std::string command =
+        program + " " + arguments + " > " + out.string() + " 2> " + err.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
 
 /// A committed fixture of tests/data.

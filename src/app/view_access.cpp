@@ -124,12 +124,10 @@ int SelectionRowHeight(view::View& view) {
 std::wstring TextOf(view::View& view) { return view.GetText(); }
 
 wxCursor CursorFor(view::View& view) {
-    if (view.IsActivityTableView()) {
-        switch (static_cast<view::ActivityTableView&>(view).GetCursor()) {
-        case view::TableCursor::SizeWestEast: return wxCursor(wxCURSOR_SIZEWE);
-        case view::TableCursor::Move: return wxCursor(wxCURSOR_SIZING);
-        default: break;
-        }
+    switch (view.GetCursor()) {
+    case view::TableCursor::SizeWestEast: return wxCursor(wxCURSOR_SIZEWE);
+    case view::TableCursor::Move: return wxCursor(wxCURSOR_SIZING);
+    case view::TableCursor::Arrow: break;
     }
     return *wxSTANDARD_CURSOR;
 }

@@ -184,7 +184,7 @@ bool ActivityLinkTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
     for (size_t i = 0; i < m_headerRects.size(); ++i) {
         if (RectContains(m_headerRects[i], px, py)) {
             m_dragColumn = m_movedColumn = int(i);
-            m_cursor = CursorHint::SizeAll;
+            m_cursor = TableCursor::Move;
             handled = true;
             break;
         }
@@ -201,10 +201,10 @@ bool ActivityLinkTableView::OnMouseMove(uint32_t flags, float x, float y) {
     bool handled = false;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
-    m_cursor = CursorHint::Arrow;
+    m_cursor = TableCursor::Arrow;
     for (const RectF& grip : m_gripRects) {
         if (RectContains(grip, px, py)) {
-            m_cursor = CursorHint::SizeWE;
+            m_cursor = TableCursor::SizeWestEast;
             handled = true;
             break;
         }
@@ -217,7 +217,7 @@ bool ActivityLinkTableView::OnMouseMove(uint32_t flags, float x, float y) {
             for (size_t i = 0; i < m_headerRects.size(); ++i) {
                 if (RectContains(m_headerRects[i], px, py)) {
                     m_dropColumn = int(i);
-                    m_cursor = CursorHint::SizeAll;
+                    m_cursor = TableCursor::Move;
                     handled = true;
                     break;
                 }
@@ -233,7 +233,7 @@ bool ActivityLinkTableView::OnMouseMove(uint32_t flags, float x, float y) {
     float minimum = scale * 30.0f;
     if (m_resizeColumn == 0) minimum += float(GetVisibleRows().deepestLevel) * scale * 20.0f;
     column->SetWidth(std::max(px - left, minimum) / scale);
-    m_cursor = CursorHint::SizeWE;
+    m_cursor = TableCursor::SizeWestEast;
     return true;
 }
 
@@ -243,7 +243,7 @@ bool ActivityLinkTableView::OnMouseUp(uint32_t /*flags*/, float /*x*/, float /*y
         m_movedColumn = m_dropColumn > m_dragColumn ? m_dropColumn - 1 : m_dropColumn;
     }
     m_resizeColumn = m_dragColumn = m_dropColumn = -1;
-    m_cursor = CursorHint::Arrow;
+    m_cursor = TableCursor::Arrow;
     return true;
 }
 

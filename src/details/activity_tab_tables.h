@@ -18,9 +18,6 @@
 
 namespace kestrel::view {
 
-/// What the host should show as the mouse cursor over a tab table.
-enum class CursorHint { Arrow, SizeWE, SizeAll };
-
 /// Shared mechanics of the three layout-driven tab tables.
 class ActivityLinkTableView : public View {
 public:
@@ -42,8 +39,7 @@ public:
     bool OnMouseUp(uint32_t flags, float x, float y) override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
 
-    /// The cursor the last mouse event asks for.
-    CursorHint GetCursorHint() const noexcept { return m_cursor; }
+    TableCursor GetCursor() const override { return m_cursor; }
     View* GetMasterView() const noexcept { return m_masterView; }
 
 protected:
@@ -73,7 +69,7 @@ private:
     int m_dragColumn = -1;
     int m_dropColumn = -1;
     int m_movedColumn = -1;
-    CursorHint m_cursor = CursorHint::Arrow;
+    TableCursor m_cursor = TableCursor::Arrow;
 };
 
 /// The selected activity's resource assignments.

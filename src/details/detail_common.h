@@ -20,9 +20,9 @@ inline int ScaledFontSize(float scale) noexcept {
     return size < 1 ? 1 : size;
 }
 
-/// A "Calibri" font of the detail views.
+/// A font of the detail views in the view face.
 inline std::unique_ptr<Font> MakeFont(float scale, bool bold, Color color = Color::Black) {
-    return Font::Create(ScaledFontSize(scale), color, L"Calibri", bold);
+    return Font::Create(ScaledFontSize(scale), color, kViewFace, bold);
 }
 
 /// Fonts and heights of the tab tables: bold header and regular cell fonts, an 18-pixel header

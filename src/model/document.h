@@ -23,6 +23,7 @@
 #include "model/id_index.h"
 #include "model/link_list.h"
 #include "model/precompute_worker.h"
+#include "model/progress_store.h"
 #include "model/project_record.h"
 #include "model/record_arena.h"
 #include "model/reference_records.h"
@@ -270,6 +271,9 @@ public:
     /// Code page in which text fields are drawn.
     uint32_t text_code_page = 1252;
     uint8_t activity_auto_filter = 0;
+    /// The progress-update set: made on first use by update/ (ProgressUpdates::Of), which only an
+    /// XER document's open sets up. Holds clones only, so it may go before or after the records.
+    std::unique_ptr<ProgressStore> progress_updates;
 
 protected:
     /// Runs one load. A file too large for the machine is an ordinary failure: an allocation that

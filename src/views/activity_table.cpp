@@ -1,10 +1,7 @@
 #include "views/activity_table.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
 #include <functional>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -21,8 +18,9 @@
 #include "model/wbs_record.h"
 #include "views/activity_table_bands.h"
 #include "views/cell_cursor.h"
-#include "views/draw/font.h"
 #include "views/draw/display_scale.h"
+#include "views/draw/font.h"
+#include "views/row_sort.h"
 
 namespace kestrel::view {
 namespace {
@@ -93,122 +91,6 @@ bool Passes(FilterSet* set, Row& row) {
     return !set || set->Filters().empty() || set->Evaluate(row);
 }
 
-/// The activity rows of one node ordered by the sort keys. Each value is read at most once, and
-/// only when a comparison needs it: records are large, and every first read is a cache miss.
-class LeafSorter {
-public:
-    explicit LeafSorter(GroupSortBy& sorting) {
-        for (const auto& key : sorting.SortBys()) {
-            if (key) m_keys.push_back(key.get());
-        }
-    }
-
-    bool HasKeys() const noexcept { return !m_keys.empty(); }
-
-    /// Orders children [0, count) in place; they are all activity rows.
-    void Sort(RowList& children, size_t count) {
-        const size_t k = m_keys.size();
-        m_values.assign(count * k, nullptr);
-        m_seq.assign(count, kUnread);
-        m_order.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
-                // Every value read first checks the record's links.
-                if (const document::TaskRecord* ahead = children[i + kAhead]->GetActivity())
-                    __builtin_prefetch(&ahead->calendar);
-            }
-            const s_val* first = Read(*children[i], m_keys[0]->fieldId);
-            m_values[i * k] = first;
-            m_order[i] = uint32_t(i);
-            // Fetch every value before the first comparison, so the misses overlap.
-            __builtin_prefetch(first);
-        }
-        for (size_t i = 0; i < count; ++i) {
-            if (typeid(*m_values[i * k]) == typeid(s_string))
-                __builtin_prefetch(static_cast<const s_string*>(m_values[i * k])->view().data());
-        }
-        const auto value = [&](uint32_t row, size_t j) -> const s_val& {
-            const s_val*& slot = m_values[row * k + j];
-            if (!slot) slot = Read(*children[row], m_keys[j]->fieldId);
-            return *slot;
-        };
-        const auto seq = [&](uint32_t row) {
-            if (m_seq[row] == kUnread) {
-                const document::TaskRecord* task = children[row]->GetActivity();
-                m_seq[row] = task ? LoadPosition(*task) : 0;
-            }
-            return m_seq[row];
-        };
-        const bool firstAscending = m_keys.front()->descending == 0;
-        std::stable_sort(m_order.begin(), m_order.end(), [&](uint32_t a, uint32_t b) {
-            for (size_t j = 0; j < k; ++j) {
-                const int r = CompareKey(value(a, j), value(b, j), m_keys[j]->descending == 0);
-                if (r != 0) return r < 0;
-            }
-            return firstAscending ? seq(a) < seq(b) : seq(a) > seq(b);
-        });
-        m_moved.clear();
-        m_moved.reserve(count);
-        for (uint32_t i : m_order) m_moved.push_back(std::move(children[i]));
-        std::move(m_moved.begin(), m_moved.end(), children.begin());
-    }
-
-private:
-    /// A built-in field is read without the column lookup, which would touch the record first.
-    static const s_val* Read(Row& row, uint32_t fieldId) {
-        return fieldId > 100000 ? row.GetColumnValue(int(fieldId)) : row.GetFieldValue(int(fieldId));
-    }
-
-    /// -1 when a goes first, 1 when b goes first, 0 when the key does not order them. A missing
-    /// value goes last when ascending and first when descending.
-    static int CompareKey(const s_val& a, const s_val& b, bool ascending) {
-        const bool aMissing = IsMissing(a);
-        const bool bMissing = IsMissing(b);
-        int r = 0;
-        if (aMissing || bMissing) {
-            if (aMissing == bMissing) return 0;
-            r = aMissing ? 1 : -1;
-            return ascending ? r : -r;
-        }
-        if (a.less(b))
-            r = -1;
-        else if (a.greater(b))
-            r = 1;
-        return ascending ? r : -r;
-    }
-
-    static constexpr int32_t kUnread = INT32_MIN;
-    static constexpr size_t kAhead = 4;
-
-    std::vector<const SortBy*> m_keys;
-    std::vector<const s_val*> m_values;
-    std::vector<int32_t> m_seq;
-    std::vector<uint32_t> m_order;
-    RowList m_moved;
-};
-
-/// Sorts the activity rows below every band in place; bands keep their order. Iterative, so a
-/// deep WBS tree cannot exhaust the stack.
-void SortTreeLeaves(Row& top, GroupSortBy* sorting) {
-    if (!sorting) return;
-    LeafSorter sorter(*sorting);
-    if (!sorter.HasKeys()) return;  // no key orders any pair: the build order stays
-    std::vector<Row*> pending{&top};
-    while (!pending.empty()) {
-        Row* node = pending.back();
-        pending.pop_back();
-        RowList& children = node->Children();
-        // Activity rows go before the bands beside them; only they are compared.
-        const auto isLeaf = [](const auto& c) { return !c->IsGroupRow(); };
-        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
-            std::stable_partition(children.begin(), children.end(), isLeaf);
-        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
-        const size_t leaves = size_t(firstBand - children.begin());
-        if (leaves > 1) sorter.Sort(children, leaves);
-        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -222,7 +104,6 @@ public:
           m_layout(layout),
           m_filters(layout.GetFilterSet()),
           m_autoFilters(layout.GetAutoFilterSet()),
-          m_sorting(layout.GetGroupSortBy()),
           m_prefetch(FilterFields(m_filters, m_autoFilters)) {}
 
     static std::vector<int> FilterFields(const FilterSet* filters, const FilterSet* autoFilters) {
@@ -283,7 +164,7 @@ private:
                 root.AddChild(std::move(row));
             }
         }
-        SortTreeLeaves(root, m_sorting);
+        m_view.SortTree(root);
     }
 
     // Grouped form ---------------------------------------------------------------------------
@@ -305,7 +186,7 @@ private:
         }
         OrderBands(root, first, /*topLevel=*/true);
         for (const auto& band : root.Children()) Subdivide(*band);
-        SortTreeLeaves(root, m_sorting);
+        m_view.SortTree(root);
     }
 
     void Subdivide(Row& band) {
@@ -441,7 +322,7 @@ private:
                 root.AddChild(std::move(row));
             }
         }
-        SortTreeLeaves(root, m_sorting);
+        m_view.SortTree(root);
         OrderWbsTree(root);
     }
 
@@ -524,7 +405,6 @@ private:
     Layout& m_layout;
     FilterSet* m_filters;
     FilterSet* m_autoFilters;
-    GroupSortBy* m_sorting;
     RecordPrefetcher m_prefetch;
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_wbsVisited;
@@ -532,36 +412,25 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+ColumnTableStyle ActivityStyle() {
+    ColumnTableStyle style;
+    style.captionCategory = 0;
+    style.captionFormat = kTextSingleLine | kTextWordEllipsis;
+    style.captionTop = 5.0f;
+    style.bandSeparators = true;
+    return style;
+}
+
+}  // namespace
+
 ActivityTableView::ActivityTableView(document::Document* document)
-    : TableView(document), m_cellCursor(std::make_unique<CellCursor>(this)) {
-    const int size = 15;
-    m_headerFont = Font::Create(size, Color::Black, L"Calibri", true);
-    m_cellFont = Font::Create(size, Color::Black, L"Calibri", false);
-    m_pendingFont = Font::Create(size, Color::Black, L"Calibri", true);
-    m_groupFont = Font::Create(size, Color::Black, L"Calibri", true);
+    : ProgressTableView(document, ActivityStyle(), /*gutterPerCell=*/false) {
     ApplyScale();
 }
 
 ActivityTableView::~ActivityTableView() = default;
-
-void ActivityTableView::ApplyScale() {
-    TableView::ApplyScale();
-    m_scale = GetDisplayScale();
-    const int size = int(15.0f * m_scale);
-    for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_pendingFont.get(), m_groupFont.get()})
-        font->SetSize(size);
-    if (GetLayout()) LayOutRowBounds();
-}
-
-bool ActivityTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
-
-float ActivityTableView::GetRowHeight() {
-    if (IsProgressMode())
-        return ScaledRowHeight(SavedSettings().TableRowHeightInUpdateProgressMode, 1, m_scale);
-    return TableView::GetRowHeight();
-}
-
-uint32_t ActivityTableView::GetBaseRowHeight() const { return SavedSettings().TableRowHeight; }
 
 FlattenRules ActivityTableView::GetFlattenRules() const {
     return {.hideEmptyGroups = SavedSettings().HideEmptyGroup,
@@ -574,15 +443,6 @@ std::unique_ptr<RootRow> ActivityTableView::BuildTree() {
     Layout* layout = GetLayout();
     if (!document || !layout) return RootRow::Create();
     return TreeBuilder(*this, *document, *layout).Build();
-}
-
-void ActivityTableView::Rebuild() {
-    TableView::Rebuild();
-    LayOutRowBounds();
-}
-
-void ActivityTableView::SortLeaves(Row& node) {
-    if (Layout* layout = GetLayout()) SortTreeLeaves(node, layout->GetGroupSortBy());
 }
 
 bool ActivityTableView::IsRevealed(const document::TaskRecord& activity) const {
@@ -619,18 +479,8 @@ void ActivityTableView::ClearBaseline1GroupTotals() { ForEachBand(&GroupItem::Er
 void ActivityTableView::ClearBaseline2GroupTotals() { ForEachBand(&GroupItem::EraseBaseline2Totals); }
 void ActivityTableView::ClearBaseline3GroupTotals() { ForEachBand(&GroupItem::EraseBaseline3Totals); }
 
-CellCursor* ActivityTableView::GetCellCursor() { return m_cellCursor.get(); }
-
-bool ActivityTableView::HasGrouping() {
-    Layout* layout = GetLayout();
-    ColumnSet* columns = layout ? layout->GetColumnSet() : nullptr;
-    if (!columns) return false;
-    const auto& entries = columns->GetGroupSortBy().GroupBys();
-    return !entries.empty() && entries.front() != nullptr;
-}
-
-std::wstring ActivityTableView::BandTitle(Row& row) {
-    return row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
+bool ActivityTableView::BandLineReachesParent(const Row& above, int level) const {
+    return above.IsGroupRow() || above.GetLevel() < level;
 }
 
 }  // namespace kestrel::view

@@ -1,9 +1,8 @@
 #include "views/assignment_table.h"
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <functional>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -19,10 +18,8 @@
 #include "model/task_record.h"
 #include "model/wbs_record.h"
 #include "values/s_string.h"
-#include "views/cell_cursor.h"
-#include "views/draw/display_scale.h"
-#include "views/draw/font.h"
 #include "views/group_item.h"
+#include "views/row_sort.h"
 #include "views/row_tree.h"
 
 namespace kestrel::view {
@@ -44,227 +41,29 @@ AssignmentGroupItem* ItemOf(const Row& row) {
     return item.IsAssignmentGroupItem() ? static_cast<AssignmentGroupItem*>(&item) : nullptr;
 }
 
-/// -1 when a goes first, 1 when b goes first, 0 when the key does not order them. A missing value
-/// goes last when ascending and first when descending.
-int CompareKey(const s_val& a, const s_val& b, bool ascending) {
-    const bool aMissing = IsMissing(a), bMissing = IsMissing(b);
-    int r = 0;
-    if (aMissing || bMissing) {
-        if (aMissing == bMissing) return 0;
-        r = aMissing ? 1 : -1;
-    } else if (a.less(b)) {
-        r = -1;
-    } else if (a.greater(b)) {
-        r = 1;
-    }
-    return ascending ? r : -r;
-}
-
-/// One sort key's values for the rows of one level, read once. Each entry also gets a 64-bit
-/// prefix that orders it as the full value would wherever two prefixes differ (a date's seconds, a
-/// text's first three characters), so that most comparisons of a sort read one local number;
-/// texts are copied into one block for the comparisons the prefix leaves open.
-class KeyColumn {
-public:
-    /// `get(i)` gives the value of entry i, for i below `count`.
-    template <class Get>
-    void Read(size_t count, Get get) {
-        m_values.resize(count);
-        m_prefix.resize(count);
-        m_offsets.resize(count + 1);
-        m_pool.clear();
-        m_missing.clear();
-        bool dates = true, texts = true;
-        // One pass: each value is looked at while its record is in the cache.
-        for (size_t i = 0; i < count; ++i) {
-            const s_val* v = get(i);
-            m_values[i] = v;
-            m_offsets[i] = uint32_t(m_pool.size());
-            if (IsMissing(*v)) {
-                m_missing.push_back(uint32_t(i));
-            } else if (dates && v->is_date()) {
-                texts = false;
-                m_prefix[i] = DatePrefix(*v);
-            } else if (texts && v->is_string()) {
-                dates = false;
-                const TextRef text = static_cast<const s_string&>(*v).view();
-                text.append_to(m_pool);
-                m_prefix[i] = TextPrefix(text);
-            } else {
-                dates = texts = false;
-            }
-        }
-        m_offsets[count] = uint32_t(m_pool.size());
-        m_kind = dates ? Kind::Date : texts ? Kind::Text : Kind::Generic;
-        if (m_kind == Kind::Generic) {
-            std::fill(m_prefix.begin(), m_prefix.end(), 0);
-        } else {
-            // Missing values go after every other value (ascending).
-            const uint64_t last = m_kind == Kind::Date ? UINT64_MAX : kTextMissing;
-            for (uint32_t i : m_missing) m_prefix[i] = last;
-        }
-    }
-    uint64_t Prefix(uint32_t i) const { return m_prefix[i]; }
-    /// -1 when row a goes first, 1 when row b goes first, 0 when the key does not order them.
-    int Compare(uint32_t a, uint32_t b, bool ascending) const {
-        int r = 0;
-        if (m_prefix[a] != m_prefix[b]) {
-            r = m_prefix[a] < m_prefix[b] ? -1 : 1;
-        } else if (m_kind == Kind::Text && m_prefix[a] < kTextEmpty) {
-            const int c = Text(a).compare(Text(b));
-            r = c < 0 ? -1 : c > 0 ? 1 : 0;
-        } else if (m_kind == Kind::Generic) {
-            return CompareKey(*m_values[a], *m_values[b], ascending);
-        }
-        return ascending ? r : -r;
-    }
-
-private:
-    // Non-empty texts first, then empty ones, then missing values (ascending).
-    static constexpr uint64_t kTextEmpty = uint64_t(1) << 63;
-    static constexpr uint64_t kTextMissing = kTextEmpty + 1;
-
-    /// Present dates by their seconds, then null dates (missing values come last).
-    static uint64_t DatePrefix(const s_val& v) {
-        if (v.is_null()) return UINT64_MAX - 1;
-        const int64_t seconds = std::min(v.as_int64(), INT64_MAX - 2);
-        return uint64_t(seconds) ^ kTextEmpty;  // order-preserving for negative seconds too
-    }
-    /// The first three characters, 21 bits each, in the order of a text comparison: a shorter
-    /// text before a longer one it begins, characters by value. A character outside the range
-    /// ends the prefix with a mark for "below" or "above", and equal prefixes compare in full.
-    static uint64_t TextPrefix(TextRef text) {
-        if (text.empty()) return kTextEmpty;
-        constexpr uint64_t kBelow = 1, kAbove = (uint64_t(1) << 21) - 1;
-        uint64_t prefix = 0;
-        bool stopped = false;
-        for (size_t k = 0; k < 3; ++k) {
-            uint64_t part = 0;
-            if (!stopped && k < text.size()) {
-                const int64_t c = int64_t(text[k]);
-                if (c < 0) {
-                    part = kBelow;
-                    stopped = true;
-                } else if (c + 2 >= int64_t(kAbove)) {
-                    part = kAbove;
-                    stopped = true;
-                } else {
-                    part = uint64_t(c) + 2;
-                }
-            } else {
-                stopped = true;
-            }
-            prefix = (prefix << 21) | part;
-        }
-        return prefix;  // below 2^63: before every empty text
-    }
-
-    enum class Kind : uint8_t { Generic, Date, Text };
-    Kind m_kind = Kind::Generic;
-    std::vector<const s_val*> m_values;
-    std::vector<uint64_t> m_prefix;
-    std::vector<uint32_t> m_missing;
-    std::wstring_view Text(uint32_t i) const {
-        return std::wstring_view(m_pool).substr(m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
-    }
-
-    std::wstring m_pool;
-    std::vector<uint32_t> m_offsets;
-};
-
-/// Sorts indexes into `columns` stably by the keys. The first key's prefix is copied beside each
-/// index, so the sort mostly compares neighbouring memory however scattered the indexes are.
-void SortByKeys(std::vector<uint32_t>& order, const std::vector<KeyColumn>& columns,
-                const std::vector<const SortBy*>& keys) {
-    if (keys.empty() || order.size() < 2) return;
-    struct Entry {
-        uint64_t prefix;
-        uint32_t index;
-    };
-    std::vector<Entry> entries(order.size());
-    for (size_t i = 0; i < order.size(); ++i) entries[i] = {columns[0].Prefix(order[i]), order[i]};
-    const bool firstAscending = keys[0]->descending == 0;
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix) return (a.prefix < b.prefix) == firstAscending;
-        for (size_t j = 0; j < keys.size(); ++j) {
-            const int r = columns[j].Compare(a.index, b.index, keys[j]->descending == 0);
-            if (r != 0) return r < 0;
-        }
-        return false;
-    });
-    for (size_t i = 0; i < order.size(); ++i) order[i] = entries[i].index;
-}
-
 /// Orders lists of assignment indexes by the layout's sort keys. The keys of every assignment are
 /// read once, in load order, which is the order of the records in memory.
 class AssignmentOrder {
 public:
-    AssignmentOrder(document::Document& document, GroupSortBy* groupSort) {
-        if (groupSort) {
-            for (const auto& key : groupSort->SortBys()) {
-                if (key) m_keys.push_back(key.get());
-            }
-        }
-        m_columns.resize(m_keys.size());
-        const auto& assignments = document.assignments;
-        const size_t count = assignments.size();
-        for (size_t j = 0; j < m_keys.size(); ++j) {
-            const int field = int(m_keys[j]->fieldId);
-            m_columns[j].Read(count, [&](size_t i) {
+    AssignmentOrder(document::Document& document, GroupSortBy* groupSort) : m_keys(groupSort) {
+        const size_t count = document.assignments.size();
+        // The records lie in load order, and every key of each is read in that order.
+        m_keys.Read(
+            count,
+            [&records = document.assignments, count](size_t i, uint32_t field) {
                 // A value is found through the record's links: ask for the links of a record a
                 // few places ahead, so that its memory arrives while this one is read.
-                if (i + 8 < count) __builtin_prefetch(&assignments[i + 8]->document);
-                return assignments[i]->GetColumnValue(field);
-            });
-        }
+                if (i + 8 < count) __builtin_prefetch(&records[i + 8]->document);
+                return records[i]->GetColumnValue(int(field));
+            },
+            {}, SortKeys::Reading::AllAhead);
     }
     /// Stable: equal assignments keep their order.
-    void Sort(std::vector<uint32_t>& members) const { SortByKeys(members, m_columns, m_keys); }
+    void Sort(std::vector<uint32_t>& members) { m_keys.Sort(members); }
 
 private:
-    std::vector<const SortBy*> m_keys;
-    std::vector<KeyColumn> m_columns;
+    SortKeys m_keys;
 };
-
-/// Sorts the rows that are not bands, below every band of the tree, by the layout's sort keys;
-/// the bands keep their order and stay after those rows. The walk is iterative, so deep WBS trees
-/// and large bands stay cheap.
-void SortLeavesBelow(Row& top, GroupSortBy* groupSort) {
-    if (!groupSort) return;
-    std::vector<const SortBy*> keys;
-    for (const auto& key : groupSort->SortBys()) {
-        if (key) keys.push_back(key.get());
-    }
-    if (keys.empty()) return;  // no key orders any pair: the build order stays
-    std::vector<KeyColumn> columns(keys.size());
-    std::vector<uint32_t> order;
-    RowList moved;
-    std::vector<Row*> pending{&top};
-    while (!pending.empty()) {
-        Row* node = pending.back();
-        pending.pop_back();
-        RowList& children = node->Children();
-        const auto isLeaf = [](const auto& c) { return !c->IsGroupRow(); };
-        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
-            std::stable_partition(children.begin(), children.end(), isLeaf);
-        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
-        const size_t count = size_t(firstBand - children.begin());
-        if (count > 1) {
-            for (size_t j = 0; j < keys.size(); ++j) {
-                const int field = int(keys[j]->fieldId);
-                columns[j].Read(count, [&](size_t i) { return children[i]->GetColumnValue(field); });
-            }
-            order.resize(count);
-            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-            SortByKeys(order, columns, keys);
-            moved.clear();
-            moved.reserve(count);
-            for (uint32_t i : order) moved.push_back(std::move(children[i]));
-            std::move(moved.begin(), moved.end(), children.begin());
-        }
-        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
-    }
-}
 
 /// Reorders `bands` so that the bands a key was found for stand in key order in the places such
 /// bands held; the others keep their places. `less` compares two keys.
@@ -353,7 +152,7 @@ public:
         if (entry->fieldId == kWbsField) {
             BuildWbsTree(*root, *entry);
             SortWbsTree(*root);
-            if (!titleSorted) SortLeavesBelow(*root, m_groupSort);
+            if (!titleSorted) m_view.SortTree(*root);
         } else {
             BuildGroupBands(*root, *entry, /*sortRows=*/!titleSorted);
         }
@@ -434,7 +233,7 @@ private:
             members[number].push_back(i);
         }
         if (sortRows) {
-            const AssignmentOrder order(m_document, m_groupSort);
+            AssignmentOrder order(m_document, m_groupSort);
             for (auto& list : members) order.Sort(list);
         }
         for (size_t b = 0; b < bands.size(); ++b) {
@@ -660,37 +459,27 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+ColumnTableStyle AssignmentStyle() {
+    ColumnTableStyle style;
+    style.captionCategory = 5;
+    style.boldHeader = false;
+    return style;
+}
+
+}  // namespace
+
 AssignmentTableView::AssignmentTableView(document::Document* document)
-    : TableView(document), m_cellCursor(std::make_unique<CellCursor>(this)) {
-    const int size = 15;
-    m_captionFont = Font::Create(size, Color::Black, L"Calibri", false);
-    m_cellFont = Font::Create(size, Color::Black, L"Calibri", false);
-    m_pendingFont = Font::Create(size, Color::Black, L"Calibri", true);
-    m_groupFont = Font::Create(size, Color::Black, L"Calibri", true);
+    : ProgressTableView(document, AssignmentStyle(), /*gutterPerCell=*/true) {
     ApplyScale();
 }
 
-AssignmentTableView::~AssignmentTableView() {
-    // The list points into the tree, which the base destroys after this.
-    GetVisibleRows().Clear();
-}
-
-void AssignmentTableView::ApplyScale() {
-    TableView::ApplyScale();
-    m_scale = GetDisplayScale();
-    const int size = int(15.0f * m_scale);
-    for (Font* font :
-         {m_captionFont.get(), m_cellFont.get(), m_pendingFont.get(), m_groupFont.get()})
-        font->SetSize(size);
-    if (GetLayout()) LayOutRowBounds();
-}
-
-bool AssignmentTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
+AssignmentTableView::~AssignmentTableView() = default;
 
 float AssignmentTableView::GetRowHeight() {
-    const uint32_t base = IsProgressMode() ? SavedSettings().TableRowHeightInUpdateProgressMode
-                                           : SavedSettings().TableRowHeight;
-    return ScaledRowHeight(base, 1, m_scale);
+    if (IsProgressMode()) return ProgressTableView::GetRowHeight();
+    return ScaledRowHeight(SavedSettings().TableRowHeight, 1, Scale());
 }
 
 uint32_t AssignmentTableView::GetLinesPerRowStep() {
@@ -705,7 +494,7 @@ float AssignmentTableView::GetRowStep() { return GetRowHeight() * float(GetLines
 
 float AssignmentTableView::GetContentHeight() {
     if (!GetLayout()) return 0.0f;
-    return GetHeaderHeight() + float(GetVisibleRows().Size()) * GetRowStep();
+    return ProgressTableView::GetContentHeight();
 }
 
 std::unique_ptr<RootRow> AssignmentTableView::BuildTree() {
@@ -713,11 +502,6 @@ std::unique_ptr<RootRow> AssignmentTableView::BuildTree() {
     Layout* layout = GetLayout();
     if (!document || !layout) return RootRow::Create();
     return TreeBuilder(*this, *document, *layout).Build();
-}
-
-void AssignmentTableView::Rebuild() {
-    TableView::Rebuild();
-    if (GetLayout()) LayOutRowBounds();
 }
 
 void AssignmentTableView::CollapseAll() {
@@ -735,13 +519,27 @@ GroupBy* AssignmentTableView::FirstGroupBy() {
     return groupSort->GroupBys().front().get();
 }
 
-bool AssignmentTableView::HasGrouping() { return FirstGroupBy() != nullptr; }
-
-void AssignmentTableView::SortLeaves() {
-    Layout* layout = GetLayout();
-    if (RootRow* root = GetRoot(); root && layout) SortLeavesBelow(*root, layout->GetGroupSortBy());
+const document::FieldDef* AssignmentTableView::CatalogueField(uint32_t fieldId) {
+    document::Document* document = GetDocument();
+    return document && document->fields ? document->fields->FindAssignmentField(fieldId) : nullptr;
 }
 
-CellCursor* AssignmentTableView::GetCellCursor() { return m_cellCursor.get(); }
+RectF AssignmentTableView::ToggleBoxOf(const Row& row, float top) {
+    const float s = Scale();
+    return {20.0f * s * float(row.GetLevel()) - 14.0f * s, top + GetRowStep() / 2.0f - 3.0f * s,
+            9.0f * s, 9.0f * s};
+}
+
+RowRange AssignmentTableView::PaintedRows(size_t count, float, float step, float originY,
+                                          float clientHeight) {
+    const double top = std::floor(double(originY) / step);
+    const double bottom = top + std::floor(double(clientHeight) / step) + 1.0;
+    return {size_t(std::clamp(top, 0.0, double(count))),
+            size_t(std::clamp(bottom, 0.0, double(count)))};
+}
+
+bool AssignmentTableView::BandLineReachesParent(const Row& above, int level) const {
+    return above.GetLevel() < level;
+}
 
 }  // namespace kestrel::view

@@ -64,8 +64,8 @@ const document::CalendarRecord* DefaultCalendar(const document::Document& docume
 
 GanttView::GanttView(document::Document* document)
     : View(document),
-      m_headerFont(Font::Create(FontSize(), Color::Black, L"Calibri", true)),
-      m_labelFont(Font::Create(FontSize(), Color::Black, L"Calibri")) {
+      m_headerFont(Font::Create(FontSize(), Color::Black, kViewFace, true)),
+      m_labelFont(Font::Create(FontSize(), Color::Black, kViewFace)) {
     BuildTimescale();
 }
 

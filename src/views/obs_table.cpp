@@ -22,8 +22,6 @@ constexpr uint32_t kNameFormat = kTextSingleLine | kTextVCenter;
 RecordTreeTableView::RecordTreeTableView(document::Document* document,
                                          std::vector<FixedColumn> columns)
     : TableView(document), m_columns(std::move(columns)) {
-    m_headingFont = Font::Create(15, Color::Black, L"Calibri", true);
-    m_textFont = Font::Create(15, Color::Black, L"Calibri", false);
     ApplyScale();
 }
 
@@ -34,12 +32,9 @@ RecordTreeTableView::~RecordTreeTableView() {
 
 void RecordTreeTableView::ApplyScale() {
     TableView::ApplyScale();
-    m_scale = GetDisplayScale();
+    m_fonts.ApplyScale();
     m_widths.clear();
-    for (const FixedColumn& column : m_columns) m_widths.push_back(column.baseWidth * m_scale);
-    const int size = int(15.0f * m_scale);
-    m_headingFont->SetSize(size);
-    m_textFont->SetSize(size);
+    for (const FixedColumn& column : m_columns) m_widths.push_back(column.baseWidth * Scale());
 }
 
 void RecordTreeTableView::Rebuild() {
@@ -82,7 +77,7 @@ int RecordTreeTableView::RowAt(float clientX, float clientY) {
 }
 
 RectF RecordTreeTableView::ToggleBoxOf(const Row& row, int32_t index) {
-    const float s = m_scale;
+    const float s = Scale();
     const float y = GetHeaderHeight() + float(index) * GetRowHeight();
     return {20.0f * s * float(row.GetLevel()) - 14.0f * s, y + 6.0f * s, 9.0f * s, 9.0f * s};
 }
@@ -96,7 +91,7 @@ void RecordTreeTableView::Draw(const RectF& client) {
 void RecordTreeTableView::DrawRows(const RectF& client) {
     Canvas& canvas = GetCanvas();
     const auto& rows = GetVisibleRows().rows;
-    const float s = m_scale;
+    const float s = Scale();
     const float W = GetContentWidth();
     const float hh = GetHeaderHeight();
     const float rh = GetRowHeight();
@@ -127,7 +122,7 @@ void RecordTreeTableView::DrawRows(const RectF& client) {
                                 2.0f);
             row.SetToggleBox(box);
         }
-        DrawRowTexts(row, y, selected ? Color::White : m_textFont->GetColor());
+        DrawRowTexts(row, y, selected ? Color::White : m_fonts.Cell().GetColor());
         canvas.DrawLine(kSolid, Color::Grey100, W, y, W, y + rh, 1.0f);
         y += rh;
     }
@@ -137,7 +132,7 @@ void RecordTreeTableView::DrawRows(const RectF& client) {
 
 void RecordTreeTableView::DrawHeader() {
     Canvas& canvas = GetCanvas();
-    const float s = m_scale;
+    const float s = Scale();
     const float W = GetContentWidth();
     const float hh = GetHeaderHeight();
     const float top = float(canvas.GetOriginY());
@@ -146,7 +141,7 @@ void RecordTreeTableView::DrawHeader() {
     float x = 0.0f;
     for (size_t k = 0; k < m_columns.size(); ++k) {
         const float w = m_widths[k];
-        canvas.DrawText(*m_headingFont, kHeaderFormat, 0, GetLabel(m_columns[k].labelId),
+        canvas.DrawText(m_fonts.Header(), kHeaderFormat, 0, GetLabel(m_columns[k].labelId),
                         x + 5.0f * s, top, w - 5.0f * s, hh);
         const float edge = x + w;
         if (int(k) == m_draggedColumn)
@@ -164,7 +159,7 @@ bool RecordTreeTableView::OnMouseDown(uint32_t flags, float x, float y) {
     if (y >= 0.0f && y <= GetHeaderHeight()) {
         // The header holds only the column edges; a press there leaves the selection alone.
         const float px = ToContentX(x);
-        const float s = m_scale;
+        const float s = Scale();
         const std::vector<float> edges = Edges();
         for (size_t k = 0; k < edges.size(); ++k) {
             if (px >= edges[k] - 3.0f * s && px <= edges[k] + 3.0f * s) {
@@ -183,7 +178,7 @@ bool RecordTreeTableView::OnMouseDown(uint32_t flags, float x, float y) {
 bool RecordTreeTableView::OnMouseMove(uint32_t flags, float x, float y) {
     (void)flags;
     const float px = ToContentX(x);
-    const float s = m_scale;
+    const float s = Scale();
     const std::vector<float> edges = Edges();
     bool handled = false;
     m_cursor = TableCursor::Arrow;

@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "views/activity_table.h"  // TableCursor
+#include "views/table_fonts.h"
 #include "views/view.h"
 
 namespace kestrel::view {
-
-class Font;
 
 /// A table of one record hierarchy with fixed columns: tree building and sorting, painting of the
 /// listed rows, toggle boxes, selection of one row and column-edge dragging.
@@ -46,7 +44,7 @@ public:
     /// Column widths in content pixels.
     const std::vector<float>& GetColumnWidths() const noexcept { return m_widths; }
     int GetDraggedColumn() const noexcept { return m_draggedColumn; }
-    TableCursor GetCursor() const noexcept { return m_cursor; }
+    TableCursor GetCursor() const override { return m_cursor; }
     /// The listed row under a client point below the header, or -1.
     int RowAt(float clientX, float clientY);
 
@@ -64,8 +62,8 @@ protected:
     /// Paints the record texts of one row.
     virtual void DrawRowTexts(Row& row, float y, Color color) = 0;
 
-    Font& TextFont() noexcept { return *m_textFont; }
-    float Scale() const noexcept { return m_scale; }
+    Font& TextFont() noexcept { return m_fonts.Cell(); }
+    float Scale() const noexcept { return m_fonts.Scale(); }
 
 private:
     void DrawRows(const RectF& client);
@@ -76,9 +74,7 @@ private:
 
     std::vector<FixedColumn> m_columns;
     std::vector<float> m_widths;
-    std::unique_ptr<Font> m_headingFont;
-    std::unique_ptr<Font> m_textFont;
-    float m_scale = 1.0f;
+    TableFonts m_fonts;
     int m_draggedColumn = -1;
     TableCursor m_cursor = TableCursor::Arrow;
 };

@@ -47,25 +47,20 @@ bool ProjectTableView::HasToggle(const Row& row) const {
     return row.IsGroupRow() && row.HasChildren();
 }
 
-void ProjectTableView::SortLeaves() {
-    if (RootRow* root = GetRoot()) SortGroupLeaves(*root, GetLayout()->GetGroupSortBy());
-}
-
 std::unique_ptr<RootRow> ProjectTableView::BuildTree() {
     auto root = RootRow::Create();
-    GroupSortBy* groupSort = GetLayout()->GetGroupSortBy();
     const GroupBy* entry = FirstEntry(*GetLayout());
     if (!entry) {
         for (const auto& project : GetDocument()->projects) {
             if (project) root->AddChild(std::make_unique<ProjectRow>(*project))->SetLevel(1);
         }
-        SortGroupLeaves(*root, groupSort);
+        SortTree(*root);
         return root;
     }
     BuildGroupBands(*root, *entry);
     const document::FieldDef* field = entry->GetField();
     if (!field || field->BaseId() != kProjectObsBase) {
-        SortGroupLeaves(*root, groupSort);
+        SortTree(*root);
         return root;
     }
     // OBS bands by their titles; their projects stay in the file's order.
@@ -132,8 +127,8 @@ void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
     for (size_t i = 0; i < bands.size(); ++i) root.Children()[i] = std::move(bands[i].row);
 }
 
-void ProjectTableView::DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                               ColumnRange columns) {
+void ProjectTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
+                               const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     const float s = Scale();
@@ -160,7 +155,7 @@ void ProjectTableView::DrawRow(Row& row, float y, bool highlighted, const std::v
         if (!column) continue;
         float inset = 5.0f * s;
         if (j == 0) inset = 20.0f * s * float(level) + (grouped ? 20.0f * s : 0.0f);
-        DrawCell(row, column->FieldId(), x, w, y, inset, highlighted);
+        DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
         DrawColumnMark(j, x, w, y);
     }
 }

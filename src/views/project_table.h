@@ -24,11 +24,10 @@ protected:
     std::unique_ptr<RootRow> BuildTree() override;
     FlattenRules GetFlattenRules() const override;
     bool SortsByHeader() override { return true; }
-    void SortLeaves() override;
     bool HasToggle(const Row& row) const override;
     const document::FieldDef* CatalogueField(uint32_t fieldId) override;
-    void DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                 ColumnRange columns) override;
+    void DrawRow(Row& row, int32_t index, float y, bool highlighted,
+                 const std::vector<float>& edges, ColumnRange columns) override;
 
 private:
     void BuildGroupBands(RootRow& root, const GroupBy& entry);

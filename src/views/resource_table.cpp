@@ -98,7 +98,8 @@ void CollectRowValues(std::vector<document::ResourceRecord*>& out, Row& row, boo
     }
 }
 
-ResourceTableView::ResourceTableView(document::Document* document) : RecordTableView(document, 3) {
+ResourceTableView::ResourceTableView(document::Document* document)
+    : RecordTableView(document, 3, /*captionGap=*/5.0f) {
     ApplyScale();
 }
 
@@ -128,7 +129,7 @@ std::wstring ResourceTableView::CellText(Row& row, uint32_t fieldId) {
     return text;
 }
 
-void ResourceTableView::DrawRow(Row& row, float y, bool highlighted,
+void ResourceTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
                                 const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
@@ -142,19 +143,16 @@ void ResourceTableView::DrawRow(Row& row, float y, bool highlighted,
             const float w = edges[size_t(j) + 1] - x;
             if (!column) continue;
             const float inset = j == 0 ? 20.0f * s * float(row.GetLevel()) : 5.0f * s;
-            DrawCell(row, column->FieldId(), x, w, y, inset, highlighted);
-            if (!DrawColumnMark(j, x, w, y))
-                canvas.DrawLine(kSolid, Color::Grey100, x + w, y, x + w, y + height, 1.0f);
+            DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
+            DrawEdgeMark(j, x, w, y);
         }
     }
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, y + height, edges.back(), y + height, 1.0f);
 }
 
 void ResourceTableView::DrawAfterRows(float width, float lastBottom) {
-    Canvas& canvas = GetCanvas();
-    const float header = GetHeaderHeight();
-    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, header, width, header, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, lastBottom, width, lastBottom, 1.0f);
+    // No line down the right end: every row draws its own cell edges.
+    ColumnTableView::DrawAfterRows(width, lastBottom);
 }
 
 }  // namespace kestrel::view

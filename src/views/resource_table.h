@@ -49,11 +49,12 @@ public:
 protected:
     std::unique_ptr<RootRow> BuildTree() override;
     float GetBaseHeaderHeight() const override { return 20.0f; }
-    float CaptionGap() const override { return 5.0f; }
+    /// The tree keeps the resources' own order: a header click only grabs the column.
+    bool SortsByHeader() override { return false; }
     const document::FieldDef* CatalogueField(uint32_t fieldId) override;
     std::wstring CellText(Row& row, uint32_t fieldId) override;
-    void DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                 ColumnRange columns) override;
+    void DrawRow(Row& row, int32_t index, float y, bool highlighted,
+                 const std::vector<float>& edges, ColumnRange columns) override;
     void DrawAfterRows(float width, float lastBottom) override;
 };
 

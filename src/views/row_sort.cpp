@@ -6,6 +6,7 @@
 #include "model/project_record.h"
 #include "model/task_record.h"
 #include "model/wbs_record.h"
+#include "values/s_string.h"
 
 namespace kestrel::view {
 
@@ -20,32 +21,77 @@ int KindRank(const Row& row) {
     return 3;
 }
 
-// Load position of the rows the tie-break orders; -1 for the others.
-int64_t LoadPosition(const Row& row) {
-    if (const document::TaskRecord* t = row.IsActivityRow() ? row.GetActivity() : nullptr)
-        return t->index.as_long();
-    if (const document::WbsRecord* w = row.IsWBSRow() ? row.GetWBS() : nullptr)
-        return w->index.as_long();
-    if (const document::ProjectRecord* p = row.IsProjectRow() ? row.GetProject() : nullptr)
-        return p->index.as_long();
-    return -1;
+/// A built-in field is read without the column lookup, which would touch the record first; both
+/// answer the same value.
+const s_val* KeyValue(Row& row, uint32_t fieldId) {
+    return fieldId > 100000 ? row.GetColumnValue(int(fieldId)) : row.GetFieldValue(int(fieldId));
+}
+
+constexpr int64_t kUnread = INT64_MIN;
+constexpr size_t kRowsAhead = 8;
+
+// Non-empty texts first, then empty ones, then missing values (ascending).
+constexpr uint64_t kTextEmpty = uint64_t(1) << 63;
+constexpr uint64_t kTextMissing = kTextEmpty + 1;
+
+/// Present dates by their seconds, then null dates (missing values come last).
+uint64_t DatePrefix(const s_val& v) {
+    if (v.is_null()) return UINT64_MAX - 1;
+    const int64_t seconds = std::min(v.as_int64(), INT64_MAX - 2);
+    return uint64_t(seconds) ^ kTextEmpty;  // order-preserving for negative seconds too
+}
+
+/// The first three characters, 21 bits each, in the order of a text comparison: a shorter text
+/// before a longer one it begins, characters by value. A character outside the range ends the
+/// prefix with a mark for "below" or "above", and equal prefixes compare in full.
+uint64_t TextPrefix(TextRef text) {
+    if (text.empty()) return kTextEmpty;
+    constexpr uint64_t kBelow = 1, kAbove = (uint64_t(1) << 21) - 1;
+    uint64_t prefix = 0;
+    bool stopped = false;
+    for (size_t k = 0; k < 3; ++k) {
+        uint64_t part = 0;
+        if (!stopped && k < text.size()) {
+            const int64_t c = int64_t(text[k]);
+            if (c < 0) {
+                part = kBelow;
+                stopped = true;
+            } else if (c + 2 >= int64_t(kAbove)) {
+                part = kAbove;
+                stopped = true;
+            } else {
+                part = uint64_t(c) + 2;
+            }
+        } else {
+            stopped = true;
+        }
+        prefix = (prefix << 21) | part;
+    }
+    return prefix;  // below 2^63: before every empty text
 }
 
 }  // namespace
 
+int CompareKey(const s_val& a, const s_val& b, bool ascending) {
+    const bool aMissing = IsMissing(a), bMissing = IsMissing(b);
+    int r = 0;
+    if (aMissing || bMissing) {
+        if (aMissing == bMissing) return 0;
+        r = aMissing ? 1 : -1;
+    } else if (a.less(b)) {
+        r = -1;
+    } else if (a.greater(b)) {
+        r = 1;
+    }
+    return ascending ? r : -r;
+}
+
 int32_t CompareRowsByKey(Row& a, Row& b, const SortBy& key) {
     const bool aBand = a.IsGroupRow(), bBand = b.IsGroupRow();
     if (aBand != bBand) return aBand ? 0 : 2;  // every kind of row goes before the bands
-    const bool ascending = key.descending == 0;
-    const s_val& va = *a.GetColumnValue(int(key.fieldId));
-    const s_val& vb = *b.GetColumnValue(int(key.fieldId));
-    const bool aMissing = IsMissing(va), bMissing = IsMissing(vb);
-    if (aMissing && bMissing) return 1;
-    if (aMissing) return ascending ? 0 : 2;
-    if (bMissing) return ascending ? 2 : 0;
-    if (va.less(vb)) return ascending ? 2 : 0;
-    if (va.greater(vb)) return ascending ? 0 : 2;
-    return 1;
+    const int r = CompareKey(*a.GetColumnValue(int(key.fieldId)),
+                             *b.GetColumnValue(int(key.fieldId)), key.descending == 0);
+    return r < 0 ? 2 : r > 0 ? 0 : 1;
 }
 
 bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& sorting) {
@@ -58,21 +104,224 @@ bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& sorting) {
     if (keys.empty() || !keys.front()) return false;
     const int rankA = KindRank(a), rankB = KindRank(b);
     if (rankA != rankB) return rankA < rankB;
-    const int64_t posA = LoadPosition(a), posB = LoadPosition(b);
+    const int64_t posA = RecordLoadPosition(a), posB = RecordLoadPosition(b);
     if (posA < 0 || posB < 0) return false;
     return keys.front()->descending == 0 ? posA < posB : posA > posB;
 }
 
-void SortRows(RowList& rows, GroupSortBy& sorting) {
-    if (sorting.SortBys().empty()) return;  // nothing orders any pair: the build order stays
-    // Bands and other rows are never compared inside one sort.
-    auto firstBand = std::stable_partition(rows.begin(), rows.end(),
-                                           [](const auto& row) { return !row->IsGroupRow(); });
-    auto less = [&sorting](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-        return CompareRowsBySortKeys(*a, *b, sorting);
+int64_t RecordLoadPosition(const Row& row) {
+    if (const document::TaskRecord* t = row.IsActivityRow() ? row.GetActivity() : nullptr)
+        return t->index.as_long();
+    if (const document::WbsRecord* w = row.IsWBSRow() ? row.GetWBS() : nullptr)
+        return w->index.as_long();
+    if (const document::ProjectRecord* p = row.IsProjectRow() ? row.GetProject() : nullptr)
+        return p->index.as_long();
+    return -1;
+}
+
+// --- KeyColumn
+
+namespace detail {
+
+void KeyColumn::Begin(size_t count) {
+    m_values.resize(count);
+    m_prefix.resize(count);
+    m_missing.clear();
+    m_texts.clear();
+    m_pool.clear();
+}
+
+void KeyColumn::End(bool pooled) {
+    // Kinds first, asking for every text's characters before any prefix reads them.
+    const size_t count = m_values.size();
+    bool dates = true, texts = true;
+    size_t textLength = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const s_val* v = m_values[i];
+        if (IsMissing(*v)) {
+            m_missing.push_back(uint32_t(i));
+        } else if (dates && v->is_date()) {
+            texts = false;
+        } else if (texts && v->is_string()) {
+            dates = false;
+            const TextRef text = static_cast<const s_string*>(v)->view();
+            __builtin_prefetch(text.data());
+            textLength += text.size();
+        } else {
+            dates = texts = false;
+        }
+    }
+    m_kind = dates ? Kind::Date : texts ? Kind::Text : Kind::Generic;
+    if (m_kind == Kind::Generic) {
+        std::fill(m_prefix.begin(), m_prefix.end(), 0);
+        return;
+    }
+    if (m_kind == Kind::Text) {
+        m_texts.assign(count, TextRef());
+        if (pooled) m_pool.reserve(textLength);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const s_val& v = *m_values[i];
+        if (IsMissing(v)) continue;
+        if (m_kind == Kind::Date) {
+            m_prefix[i] = DatePrefix(v);
+            continue;
+        }
+        TextRef text = static_cast<const s_string&>(v).view();
+        if (pooled) {
+            const size_t at = m_pool.size();
+            text.append_to(m_pool);  // reserved: the views already taken stay valid
+            text = std::wstring_view(m_pool).substr(at);
+        }
+        m_texts[i] = text;
+        m_prefix[i] = TextPrefix(text);
+    }
+    // Missing values go after every other value (ascending).
+    const uint64_t last = m_kind == Kind::Date ? UINT64_MAX : kTextMissing;
+    for (uint32_t i : m_missing) m_prefix[i] = last;
+}
+
+int KeyColumn::Compare(uint32_t a, uint32_t b, bool ascending) const {
+    if (m_prefix[a] != m_prefix[b]) {
+        const int r = m_prefix[a] < m_prefix[b] ? -1 : 1;
+        return ascending ? r : -r;
+    }
+    return CompareTied(a, b, ascending);
+}
+
+int KeyColumn::CompareTied(uint32_t a, uint32_t b, bool ascending) const {
+    // Equal date prefixes hold equal seconds; equal text prefixes past the empty text mark
+    // equal (empty or missing) values.
+    if (m_kind == Kind::Generic) return CompareKey(*m_values[a], *m_values[b], ascending);
+    if (m_kind == Kind::Date || m_prefix[a] >= kTextEmpty) return 0;
+    const int c = m_texts[a].compare(m_texts[b]);
+    const int r = c < 0 ? -1 : c > 0 ? 1 : 0;
+    return ascending ? r : -r;
+}
+
+}  // namespace detail
+
+// --- SortKeys
+
+SortKeys::SortKeys(GroupSortBy* sorting) {
+    if (!sorting) return;
+    const auto& keys = sorting->SortBys();
+    for (const auto& key : keys) {
+        if (key) m_keys.push_back({key->fieldId, key->descending == 0});
+    }
+    m_tieBreak = !keys.empty() && keys.front();
+}
+
+void SortKeys::Read(size_t count, ValueOf value, PositionOf position, Reading reading) {
+    m_count = count;
+    m_value = std::move(value);
+    m_position = std::move(position);
+    m_reading = reading;
+    if (m_keys.empty()) return;
+    // Read ahead, the texts are copied together: comparisons of ties then stay in one block.
+    const bool ahead = reading == Reading::AllAhead;
+    m_columns.resize(ahead ? m_keys.size() : 1);
+    for (size_t j = 0; j < m_columns.size(); ++j) {
+        detail::KeyColumn& column = m_columns[j];
+        column.Begin(count);
+        for (size_t i = 0; i < count; ++i) column.Add(i, m_value(i, m_keys[j].fieldId));
+        column.End(/*pooled=*/ahead);
+    }
+    m_later.assign(ahead ? 0 : (m_keys.size() - 1) * count, nullptr);
+    m_positions.assign(m_position && m_tieBreak ? count : 0, kUnread);
+}
+
+int SortKeys::CompareLater(size_t j, uint32_t a, uint32_t b) {
+    if (m_reading == Reading::AllAhead) return m_columns[j].Compare(a, b, m_keys[j].ascending);
+    const auto value = [&](uint32_t entry) -> const s_val& {
+        const s_val*& slot = m_later[(j - 1) * m_count + entry];
+        if (!slot) slot = m_value(entry, m_keys[j].fieldId);
+        return *slot;
     };
-    std::stable_sort(rows.begin(), firstBand, less);
-    std::stable_sort(firstBand, rows.end(), less);
+    return CompareKey(value(a), value(b), m_keys[j].ascending);
+}
+
+int64_t SortKeys::Position(uint32_t entry) {
+    int64_t& slot = m_positions[entry];
+    if (slot == kUnread) slot = m_position(entry);
+    return slot;
+}
+
+void SortKeys::Sort(std::vector<uint32_t>& order) {
+    if (m_keys.empty() || order.size() < 2) return;
+    // The first key's prefix is copied beside each index, so the sort mostly compares
+    // neighbouring memory however scattered the indexes are.
+    struct Entry {
+        uint64_t prefix;
+        uint32_t index;
+    };
+    const detail::KeyColumn& first = m_columns[0];
+    std::vector<Entry> entries(order.size());
+    for (size_t i = 0; i < order.size(); ++i) entries[i] = {first.Prefix(order[i]), order[i]};
+    const bool firstAscending = m_keys[0].ascending;
+    const bool positions = !m_positions.empty();
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix) return (a.prefix < b.prefix) == firstAscending;
+        if (const int r = first.CompareTied(a.index, b.index, firstAscending); r != 0) return r < 0;
+        for (size_t j = 1; j < m_keys.size(); ++j) {
+            if (const int r = CompareLater(j, a.index, b.index); r != 0) return r < 0;
+        }
+        if (!positions) return false;
+        const int64_t pa = Position(a.index), pb = Position(b.index);
+        if (pa < 0 || pb < 0) return false;
+        return firstAscending ? pa < pb : pa > pb;
+    });
+    for (size_t i = 0; i < order.size(); ++i) order[i] = entries[i].index;
+}
+
+// --- SortGroupLeaves
+
+void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
+    SortKeys keys(sorting);
+    if (keys.Empty()) return;  // no key orders any pair: the build order stays
+    GroupSortBy* bandSorting = how.bands ? sorting : nullptr;
+    std::vector<uint32_t> order;
+    RowList moved;
+    std::vector<Row*> pending{&root};
+    while (!pending.empty()) {
+        Row* node = pending.back();
+        pending.pop_back();
+        RowList& children = node->Children();
+        // Record rows first, then the bands beside them; each part is ordered on its own.
+        const auto isLeaf = [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); };
+        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
+            std::stable_partition(children.begin(), children.end(), isLeaf);
+        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
+        const size_t count = size_t(firstBand - children.begin());
+        if (count > 1) {
+            // Rows are read in order: ask for each a few places ahead.
+            for (size_t i = 0; i < count && i < kRowsAhead; ++i)
+                __builtin_prefetch(children[i].get());
+            SortKeys::PositionOf position;
+            if (how.position) position = [&](size_t i) { return how.position(*children[i]); };
+            keys.Read(
+                count,
+                [&](size_t i, uint32_t field) {
+                    if (i + kRowsAhead < count) __builtin_prefetch(children[i + kRowsAhead].get());
+                    return KeyValue(*children[i], field);
+                },
+                position);
+            order.resize(count);
+            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+            keys.Sort(order);
+            moved.clear();
+            moved.reserve(count);
+            for (uint32_t i : order) moved.push_back(std::move(children[i]));
+            std::move(moved.begin(), moved.end(), children.begin());
+        }
+        if (bandSorting && count > 0) {
+            std::stable_sort(firstBand, children.end(),
+                             [bandSorting](const auto& a, const auto& b) {
+                                 return CompareRowsBySortKeys(*a, *b, *bandSorting);
+                             });
+        }
+        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
+    }
 }
 
 }  // namespace kestrel::view

@@ -82,8 +82,6 @@ const document::CalendarRecord* DefaultCalendar(const document::Document& docume
 }  // namespace
 
 SpreadsheetView::SpreadsheetView(document::Document* document) : View(document) {
-    m_headerFont = Font::Create(14, Color::Black, L"Calibri", false);
-    m_valueFont = Font::Create(14, Color::Black, L"Calibri", false);
     ApplyScale();
     BuildPeriods();
 }
@@ -91,11 +89,8 @@ SpreadsheetView::SpreadsheetView(document::Document* document) : View(document) 
 SpreadsheetView::~SpreadsheetView() = default;
 
 void SpreadsheetView::ApplyScale() {
-    m_scale = GetDisplayScale();
-    m_labelColumnWidth = 250.0f * m_scale;
-    const int size = int(15.0f * m_scale);
-    m_headerFont->SetSize(size);
-    m_valueFont->SetSize(size);
+    m_fonts.ApplyScale();
+    m_labelColumnWidth = 250.0f * m_fonts.Scale();
 }
 
 bool SpreadsheetView::IsReady() const {
@@ -256,7 +251,7 @@ void SpreadsheetView::Draw(const RectF& client) {
             Row& row = *list.rows[r];
             const float y = hh + float(r) * rowspan;
             const bool highlighted = row.IsSelected() && !printing;
-            Color textColor = m_valueFont->GetColor();
+            Color textColor = m_fonts.Cell().GetColor();
             if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, W, rowspan);
             if (const GroupLevel* style = styleOf(row)) {
                 textColor = style->GetTextColor();
@@ -278,7 +273,7 @@ void SpreadsheetView::Draw(const RectF& client) {
                     const std::wstring text =
                         row.GetTimephasedValue(int(id), s_date(p), uint32_t(unit))->to_string();
                     if (text.empty()) continue;
-                    canvas.DrawTextColored(*m_valueFont, textColor, kValueFormat, page, text,
+                    canvas.DrawTextColored(m_fonts.Cell(), textColor, kValueFormat, page, text,
                                            x + 5.0f, y + float(k) * line, right(i) - x - 8.0f,
                                            line);
                 }
@@ -294,7 +289,7 @@ void SpreadsheetView::Draw(const RectF& client) {
             const int64_t p = periods[i];
             const float x = X(p);
             canvas.DrawLine(kSolid, Color::Grey100, x, oy + hh / 2.0f, x, oy + hh, 1.0f);
-            canvas.DrawTextColored(*m_headerFont, Color::Black, kCaptionFormat, 0,
+            canvas.DrawTextColored(m_fonts.Header(), Color::Black, kCaptionFormat, 0,
                                    GetTimescaleLabel(s_date(p), unit, true), x, oy + hh / 2.0f,
                                    right(i) - x, hh / 2.0f);
         }
@@ -309,7 +304,7 @@ void SpreadsheetView::Draw(const RectF& client) {
                 const float x2 = X(next);
                 if (x2 == x1 || x1 > W) continue;
                 canvas.DrawLine(kSolid, Color::Grey100, x1, oy, x1, oy + hh / 2.0f, 1.0f);
-                canvas.DrawTextColored(*m_headerFont, Color::Black, kCaptionFormat, 0,
+                canvas.DrawTextColored(m_fonts.Header(), Color::Black, kCaptionFormat, 0,
                                        GetTimescaleLabel(s_date(start), unit, false), x1 + 2.0f, oy,
                                        x2 - x1 - 2.0f, hh / 2.0f);
             }
@@ -327,7 +322,7 @@ void SpreadsheetView::Draw(const RectF& client) {
         Row& row = *list.rows[r];
         const float y = hh + float(r) * rowspan;
         const bool highlighted = row.IsSelected() && !printing;
-        Color textColor = m_valueFont->GetColor();
+        Color textColor = m_fonts.Cell().GetColor();
         if (highlighted) canvas.FillRect(Color::SkyBlue, x0, y, L, rowspan);
         if (const GroupLevel* style = styleOf(row)) {
             textColor = style->GetTextColor();
@@ -336,7 +331,7 @@ void SpreadsheetView::Draw(const RectF& client) {
         if (highlighted) textColor = Color::White;
         for (int32_t k = 0; k < n; ++k) {
             if (Column* field = layout.GetSpreadsheetColumn(uint32_t(k)))
-                canvas.DrawTextColored(*m_valueFont, textColor, kLabelFormat, 0,
+                canvas.DrawTextColored(m_fonts.Cell(), textColor, kLabelFormat, 0,
                                        field->GetCaption(kUsageCategory), x0 + 5.0f,
                                        y + float(k) * line, L - 5.0f, line);
         }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "values/s_date.h"
-#include "views/draw/font.h"
 #include "views/gantt_timescale.h"
+#include "views/table_fonts.h"
 #include "views/view.h"
 
 namespace kestrel::view {
@@ -78,11 +78,9 @@ public:
 private:
     float ColumnWidth() const;
 
-    std::unique_ptr<Font> m_headerFont;
-    std::unique_ptr<Font> m_valueFont;
+    TableFonts m_fonts{/*boldHeader=*/false};
     uint32_t m_marginUnits = kTimescaleMargin;
     float m_labelColumnWidth = 250.0f;
-    float m_scale = 1.0f;
     int m_printShift = 0;
     View* m_linkedTable = nullptr;
     Timescale m_timescale;

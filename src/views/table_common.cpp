@@ -54,9 +54,8 @@ std::wstring ClipboardCell(std::wstring text) {
     return text;
 }
 
-std::wstring TableClipboardText(Layout& layout, const document::Document& document,
-                                const std::vector<Row*>& rows, uint32_t captionCategory,
-                                const std::function<std::wstring(Row&, uint32_t)>& cellText) {
+std::wstring ClipboardCaptions(Layout& layout, const document::Document& document,
+                               uint32_t captionCategory) {
     const int32_t count = std::max(layout.GetColumnCount(), 0);
     const int codePage = int(document.text_code_page);
     std::wstring text;
@@ -68,26 +67,40 @@ std::wstring TableClipboardText(Layout& layout, const document::Document& docume
         }
         text += L'\t';
     }
-    text += L'\n';
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row& row = *rows[i];
-        if (i > 0) text += L'\n';
-        // Every line carries the header's columns, each cell followed by a TAB.
-        for (int32_t j = 0; j < count; ++j) {
-            if (const Column* column = layout.GetColumn(uint32_t(j))) {
-                const uint32_t field = column->FieldId();
-                std::wstring cell;
-                if (row.IsGroupRow() && j == 0) {
-                    cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
-                } else {
-                    cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
-                                            : cellText(row, field);
-                    if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
-                }
-                text += ClipboardCell(std::move(cell));
+    return text;
+}
+
+std::wstring ClipboardCells(Layout& layout, const document::Document& document, Row& row,
+                            const CellTextOf& cellText) {
+    const int32_t count = std::max(layout.GetColumnCount(), 0);
+    const int codePage = int(document.text_code_page);
+    std::wstring text;
+    // Every line carries the header's columns, each cell followed by a TAB.
+    for (int32_t j = 0; j < count; ++j) {
+        if (const Column* column = layout.GetColumn(uint32_t(j))) {
+            const uint32_t field = column->FieldId();
+            std::wstring cell;
+            if (row.IsGroupRow() && j == 0) {
+                cell = DecodeCodePage(static_cast<GroupRow&>(row).GetTitle(), codePage);
+            } else {
+                cell = row.IsGroupRow() ? row.GetColumnValue(int(field))->to_string()
+                                        : cellText(row, field);
+                if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
             }
-            text += L'\t';
+            text += ClipboardCell(std::move(cell));
         }
+        text += L'\t';
+    }
+    return text;
+}
+
+std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+                                const std::vector<Row*>& rows, uint32_t captionCategory,
+                                const CellTextOf& cellText) {
+    std::wstring text = ClipboardCaptions(layout, document, captionCategory) + L'\n';
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) text += L'\n';
+        text += ClipboardCells(layout, document, *rows[i], cellText);
     }
     return text;
 }
@@ -193,115 +206,6 @@ void DrawToggleGlyph(Canvas& canvas, const RectF& box, bool expanded, Color colo
         canvas.DrawLine(kSolid, color, box.x + 8.0f * scale, box.y, centre.x, centre.y, 2.0f);
     else
         canvas.DrawLine(kSolid, color, box.x, box.y + 8.0f * scale, centre.x, centre.y, 2.0f);
-}
-
-namespace {
-
-// Load position of the record rows the tables sort; -1 for others.
-int64_t LoadPosition(const Row& row) {
-    if (const document::WbsRecord* w = row.IsWBSRow() ? row.GetWBS() : nullptr)
-        return w->index.value();
-    if (const document::ProjectRecord* p = row.IsProjectRow() ? row.GetProject() : nullptr)
-        return p->index.value();
-    return -1;
-}
-
-// -1 when a goes first, 1 when b does, 0 when the key does not order them. A missing value goes
-// last when ascending and first when descending.
-int CompareKey(const s_val& a, const s_val& b, bool ascending) {
-    const bool aMissing = IsMissing(a), bMissing = IsMissing(b);
-    int r = 0;
-    if (aMissing || bMissing) {
-        if (aMissing == bMissing) return 0;
-        r = aMissing ? 1 : -1;
-    } else if (a.less(b)) {
-        r = -1;
-    } else if (a.greater(b)) {
-        r = 1;
-    }
-    return ascending ? r : -r;
-}
-
-/// Orders rows [0, count) of `children` by the keys, then by load position in the first key's
-/// direction, reading each row's value of a key at most once: the comparisons of a large sort
-/// would otherwise ask every record again and again. Texts of the first key are compared
-/// directly, in the order of the value family (an empty text after any other).
-void SortLeavesByKeys(RowList& children, size_t count, const std::vector<const SortBy*>& keys) {
-    const size_t k = keys.size();
-    std::vector<const s_val*> values(count * k, nullptr);
-    std::vector<const s_string*> texts(count, nullptr);
-    std::vector<int64_t> positions(count);
-    std::vector<uint32_t> order(count);
-    for (size_t i = 0; i < count; ++i) {
-        order[i] = uint32_t(i);
-        positions[i] = LoadPosition(*children[i]);
-        const s_val* first = children[i]->GetColumnValue(int(keys[0]->fieldId));
-        values[i * k] = first;
-        if (!IsMissing(*first) && first->is_string())
-            texts[i] = static_cast<const s_string*>(first);
-    }
-    const auto value = [&](uint32_t row, size_t j) -> const s_val& {
-        const s_val*& slot = values[row * k + j];
-        if (!slot) slot = children[row]->GetColumnValue(int(keys[j]->fieldId));
-        return *slot;
-    };
-    const auto firstKey = [&](uint32_t a, uint32_t b) {
-        const s_string* ta = texts[a];
-        const s_string* tb = texts[b];
-        if (!ta || !tb) return CompareKey(value(a, 0), value(b, 0), true);
-        if (ta->empty() || tb->empty())
-            return ta->empty() == tb->empty() ? 0 : ta->empty() ? 1 : -1;
-        const int r = ta->view().compare(tb->view());
-        return r < 0 ? -1 : r > 0 ? 1 : 0;
-    };
-    const bool firstAscending = keys.front()->descending == 0;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const int r0 = firstKey(a, b);
-        if (r0 != 0) return firstAscending ? r0 < 0 : r0 > 0;
-        for (size_t j = 1; j < k; ++j) {
-            const int r = CompareKey(value(a, j), value(b, j), keys[j]->descending == 0);
-            if (r != 0) return r < 0;
-        }
-        if (positions[a] < 0 || positions[b] < 0) return false;
-        return firstAscending ? positions[a] < positions[b] : positions[a] > positions[b];
-    });
-    RowList sorted;
-    sorted.reserve(count);
-    for (uint32_t i : order) sorted.push_back(std::move(children[i]));
-    std::move(sorted.begin(), sorted.end(), children.begin());
-}
-
-}  // namespace
-
-void SortGroupLeaves(Row& root, GroupSortBy* groupSort) {
-    if (!groupSort) return;
-    std::vector<const SortBy*> keys;
-    for (const auto& key : groupSort->SortBys()) {
-        if (key) keys.push_back(key.get());
-    }
-    // With no key, or a first key that is null, nothing orders any pair.
-    if (keys.empty() || !groupSort->SortBys().front()) return;
-    std::vector<Row*> pending{&root};
-    while (!pending.empty()) {
-        Row* row = pending.back();
-        pending.pop_back();
-        RowList& children = row->Children();
-        // Record rows first, then the bands beside them; each part is ordered on its own.
-        const auto isLeaf = [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); };
-        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
-            std::stable_partition(children.begin(), children.end(), isLeaf);
-        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
-        const size_t leaves = size_t(firstBand - children.begin());
-        if (leaves == 0) {
-            for (const auto& child : children) pending.push_back(child.get());
-            continue;
-        }
-        if (leaves > 1) SortLeavesByKeys(children, leaves, keys);
-        std::stable_sort(firstBand, children.end(), [groupSort](const auto& a, const auto& b) {
-            return CompareRowsBySortKeys(*a, *b, *groupSort);
-        });
-        for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
-    }
 }
 
 // --- HeaderGestures
@@ -413,105 +317,120 @@ HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vec
     return release;
 }
 
-// --- RecordTableView
+// --- ColumnTableView
 
-RecordTableView::RecordTableView(document::Document* document, uint32_t captionCategory)
-    : TableView(document), m_captionCategory(captionCategory) {
-    m_headerFont = Font::Create(14, Color::Black, L"Calibri", true);
-    m_cellFont = Font::Create(14, Color::Black, L"Calibri");
-    m_groupFont = Font::Create(14, Color::Black, L"Calibri", true);
-    m_scale = GetDisplayScale();
-    const int size = int(15.0f * m_scale);
-    for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_groupFont.get()})
-        font->SetSize(size);
+ColumnTableView::ColumnTableView(document::Document* document, const ColumnTableStyle& style)
+    : TableView(document), m_style(style), m_fonts(style.boldHeader) {}
+
+ColumnTableView::~ColumnTableView() {
+    // The list points into the tree, which the base destroys after this.
+    GetVisibleRows().Clear();
 }
 
-RecordTableView::~RecordTableView() = default;
-
-void RecordTableView::ApplyScale() {
+void ColumnTableView::ApplyScale() {
     TableView::ApplyScale();
-    m_scale = GetDisplayScale();
-    const int size = int(15.0f * m_scale);
-    for (Font* font : {m_headerFont.get(), m_cellFont.get(), m_groupFont.get()})
-        font->SetSize(size);
+    m_fonts.ApplyScale();
     if (GetLayout()) LayOutRowBounds();
 }
 
-void RecordTableView::Rebuild() {
+void ColumnTableView::Rebuild() {
     TableView::Rebuild();
-    LayOutRowBounds();
+    if (GetLayout()) LayOutRowBounds();
 }
 
-void RecordTableView::Regroup() {
-    TableView::Regroup();
-    LayOutRowBounds();
-}
-
-void RecordTableView::LayOutRowBounds() {
+void ColumnTableView::LayOutRowBounds() {
+    Layout* layout = GetLayout();
+    if (!layout) return;
     const float header = GetHeaderHeight();
-    const float height = GetRowHeight();
-    const float width = GetContentWidth();
+    const float step = GetRowStep();
+    const std::vector<float> edges = ColumnEdges(layout, Scale());
+    const float width = edges.back();
     const auto& rows = GetVisibleRows().rows;
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i]->SetBounds({0.0f, header + float(i) * height + 1.0f, width, height - 1.0f});
+        rows[i]->SetBounds({0.0f, header + float(i) * step + 1.0f, width, step - 1.0f});
+    // The column bodies too, so the cell cursor is right before the header is painted again.
+    const float body = GetContentHeight() - header;
+    for (size_t j = 0; j + 1 < edges.size(); ++j) {
+        if (Column* column = layout->GetColumn(uint32_t(j)))
+            column->SetHeaderRect({edges[j], header, edges[j + 1] - edges[j], body});
+    }
 }
 
-std::wstring RecordTableView::CellText(Row& row, uint32_t fieldId) {
+std::wstring ColumnTableView::CellText(Row& row, uint32_t fieldId) {
     return row.GetColumnValue(int(fieldId))->to_string();
 }
 
-const GroupLevel* RecordTableView::LevelStyle(int k) {
+const GroupLevel* ColumnTableView::LevelStyle(int k) {
     Layout* layout = GetLayout();
     GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
     if (!groupSort || k < 0 || size_t(k) >= groupSort->Levels().size()) return nullptr;
     return groupSort->Levels()[size_t(k)].get();
 }
 
-void RecordTableView::Draw(const RectF& client) {
+bool ColumnTableView::HasGrouping() {
+    Layout* layout = GetLayout();
+    GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
+    return groupSort && !groupSort->GroupBys().empty() && groupSort->GroupBys().front();
+}
+
+RectF ColumnTableView::ToggleBoxOf(const Row& row, float top) {
+    return ToggleBoxAt(row.GetLevel(), top, Scale());
+}
+
+RowRange ColumnTableView::PaintedRows(size_t count, float header, float step, float originY,
+                                      float clientHeight) {
+    return VisibleRowRange(count, header, step, originY, clientHeight);
+}
+
+void ColumnTableView::DrawHeaderButton(Column&, const RectF&) {}
+void ColumnTableView::DrawCursorFrame(const Row&, int) {}
+void ColumnTableView::OnRowPressed(int32_t, int) {}
+
+void ColumnTableView::Draw(const RectF& client) {
     Layout* layout = GetLayout();
     if (!GetDocument() || !layout || !layout->GetColumns()) return;
     DrawRows(client);
     DrawHeader();
 }
 
-void RecordTableView::DrawRows(const RectF& client) {
+void ColumnTableView::DrawRows(const RectF& client) {
     Canvas& canvas = GetCanvas();
     const auto& rows = GetVisibleRows().rows;
     const float header = GetHeaderHeight();
-    const float height = GetRowHeight();
-    const std::vector<float> edges = ColumnEdges(GetLayout(), m_scale);
+    const float step = GetRowStep();
+    const std::vector<float> edges = ColumnEdges(GetLayout(), Scale());
     const float width = edges.back();
     const bool printing = canvas.IsPrinting();
 
     // Only the drawn rows are brought up to date: the rest keep the places of the last layout,
     // so a paint costs what shows, not the whole list.
     const RowRange range =
-        VisibleRowRange(rows.size(), header, height, float(canvas.GetOriginY()), client.height);
+        PaintedRows(rows.size(), header, step, float(canvas.GetOriginY()), client.height);
     const ColumnRange columns = VisibleColumnRange(edges, float(canvas.GetOriginX()), client.width);
-    float lastBottom = header;
+    float lastBottom = header + float(range.first) * step;
     for (size_t i = range.first; i < range.end; ++i) {
         Row& row = *rows[i];
-        const float y = header + float(i) * height;
-        row.SetBounds({0.0f, y + 1.0f, width, height - 1.0f});
-        lastBottom = y + height;
+        const float y = header + float(i) * step;
+        row.SetBounds({0.0f, y + 1.0f, width, step - 1.0f});
+        lastBottom = y + step;
+        if (edges.size() < 2) continue;
         const bool highlighted = row.IsSelected() && !printing;
-        if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, height);
-        DrawRow(row, y, highlighted, edges, columns);
+        if (highlighted) canvas.FillRect(Color::SkyBlue, 0.0f, y, width, step);
+        DrawRow(row, int32_t(i), y, highlighted, edges, columns);
     }
     DrawAfterRows(width, lastBottom);
 }
 
-void RecordTableView::DrawAfterRows(float width, float lastBottom) {
+void ColumnTableView::DrawAfterRows(float width, float lastBottom) {
     Canvas& canvas = GetCanvas();
     const float header = GetHeaderHeight();
-    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, header, width, header, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, 0.0f, lastBottom, width, lastBottom, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, width, header, width, GetContentHeight(), 1.0f);
+    canvas.DrawLine(kSolid, m_style.gridColor, 0.0f, header, width, header, 1.0f);
+    canvas.DrawLine(kSolid, m_style.gridColor, 0.0f, lastBottom, width, lastBottom, 1.0f);
 }
 
-bool RecordTableView::DrawColumnMark(int column, float x, float w, float y) {
+bool ColumnTableView::DrawColumnMark(int column, float x, float w, float y) {
     Canvas& canvas = GetCanvas();
-    const float height = GetRowHeight();
+    const float height = GetRowStep();
     if (column == m_header.ResizeColumn()) {
         canvas.DrawLine(kSolid, Color::Blue, x + w, y, x + w, y + height, 2.0f);
         return true;
@@ -523,17 +442,23 @@ bool RecordTableView::DrawColumnMark(int column, float x, float w, float y) {
     return false;
 }
 
-void RecordTableView::StoreToggle(Row& row, float y, Color color) {
-    const RectF box = ToggleBoxAt(row.GetLevel(), y, m_scale);
-    row.SetToggleBox(box);
-    DrawToggleGlyph(GetCanvas(), box, row.IsExpanded(), color, m_scale);
+void ColumnTableView::DrawEdgeMark(int column, float x, float w, float y) {
+    if (DrawColumnMark(column, x, w, y)) return;
+    GetCanvas().DrawLine(kSolid, m_style.gridColor, x + w, y, x + w, y + GetRowStep(), 1.0f);
 }
 
-void RecordTableView::DrawCell(Row& row, uint32_t fieldId, float x, float w, float y, float inset,
-                               bool highlighted) {
+void ColumnTableView::StoreToggle(Row& row, float y, Color color) {
+    const RectF box = ToggleBoxOf(row, y);
+    row.SetToggleBox(box);
+    DrawToggleGlyph(GetCanvas(), box, row.IsExpanded(), color, Scale());
+}
+
+void ColumnTableView::DrawCellText(Row& row, uint32_t fieldId, float x, float w, float y,
+                                   float inset, bool highlighted, bool pending,
+                                   const std::wstring* shown) {
     Canvas& canvas = GetCanvas();
-    const float s = m_scale;
-    const float height = GetRowHeight();
+    const float s = Scale();
+    const float height = GetRowStep();
     const std::wstring text = CellText(row, fieldId);
     if (const int bitmap = IndicatorBitmap(fieldId, text, highlighted); bitmap != 0) {
         canvas.DrawBitmap(bitmap, x + w / 2.0f - 7.0f * s, y + height / 2.0f - 7.0f * s, 14.0f * s,
@@ -541,67 +466,77 @@ void RecordTableView::DrawCell(Row& row, uint32_t fieldId, float x, float w, flo
         return;
     }
     const int page = document::IsEncodedTextField(fieldId) ? int(GetDocument()->text_code_page) : 0;
-    canvas.DrawTextColored(*m_cellFont, highlighted ? Color::White : m_cellFont->GetColor(),
-                           kCellFormat, page, text, x + inset, y, w - inset, height);
+    if (pending) {
+        canvas.DrawText(m_fonts.Pending(), kCellFormat, page, shown ? *shown : text, x + inset, y,
+                        w - inset, height);
+        return;
+    }
+    Font& font = m_fonts.Cell();
+    canvas.DrawTextColored(font, highlighted ? Color::White : font.GetColor(), kCellFormat, page,
+                           text, x + inset, y, w - inset, height);
 }
 
-void RecordTableView::DrawGroupRow(Row& row, float y, bool highlighted,
+void ColumnTableView::DrawGroupRow(Row& row, float y, bool highlighted,
                                    const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
-    document::Document& document = *GetDocument();
-    const float s = m_scale;
-    const float height = GetRowHeight();
+    Font& font = m_fonts.Group();
+    const float s = Scale();
+    const float height = GetRowStep();
     const float width = edges.back();
     const int level = row.GetLevel();
     const float x0 = 20.0f * s * float(level);
-    const int codePage = int(document.text_code_page);
+    const int codePage = int(GetDocument()->text_code_page);
 
-    const Color saved = m_groupFont->GetColor();
+    const Color saved = font.GetColor();
     if (const GroupLevel* style = LevelStyle(level - 1)) {
-        m_groupFont->SetColor(style->GetTextColor());
+        font.SetColor(style->GetTextColor());
         if (!highlighted) canvas.FillRect(style->GetBackColor(), x0, y, width - x0, height);
     }
-    const Color textColor = highlighted ? Color::White : m_groupFont->GetColor();
+    const Color textColor = highlighted ? Color::White : font.GetColor();
 
     // The title runs on over the following columns until one shows a band total.
     const int count = int(edges.size()) - 1;
-    float titleWidth = count > 0 ? edges[1] - x0 : 0.0f;
+    float titleWidth = edges[1] - x0;
     for (int j = 1; j < count; ++j) {
         const Column* column = layout.GetColumn(uint32_t(j));
         const document::FieldDef* def = column ? CatalogueField(column->FieldId()) : nullptr;
-        if (!def || def->SummaryKind() != 0) break;
+        if (def ? def->SummaryKind() != 0 : !m_style.titleCrossesUnknownFields) break;
         titleWidth += edges[size_t(j) + 1] - edges[size_t(j)];
     }
     const std::wstring title =
         row.IsGroupRow() ? static_cast<GroupRow&>(row).GetTitle() : std::wstring();
-    canvas.DrawTextColored(*m_groupFont, textColor, kTitleFormat, codePage, title, x0, y,
-                           titleWidth, height);
-    if (row.HasChildren()) StoreToggle(row, y, m_groupFont->GetColor());
+    canvas.DrawTextColored(font, textColor, kTitleFormat, codePage, title, x0, y, titleWidth,
+                           height);
+    if (HasToggle(row)) StoreToggle(row, y, font.GetColor());
 
     for (int j = columns.first; j < columns.end; ++j) {
         const float x = edges[size_t(j)];
         const float w = edges[size_t(j) + 1] - x;
+        DrawCursorFrame(row, j);
         if (j != 0) {
             if (const Column* column = layout.GetColumn(uint32_t(j))) {
                 const uint32_t field = column->FieldId();
                 const int page = document::IsEncodedTextField(field) ? codePage : 0;
-                canvas.DrawTextColored(*m_groupFont, textColor, kCellFormat, page,
+                canvas.DrawTextColored(font, textColor, kCellFormat, page,
                                        row.GetColumnValue(int(field))->to_string(), x + 5.0f * s, y,
                                        w - 5.0f * s, height);
             }
         }
-        DrawColumnMark(j, x, w, y);
+        if (m_style.bandSeparators)
+            DrawEdgeMark(j, x, w, y);
+        else
+            DrawColumnMark(j, x, w, y);
     }
-    canvas.DrawLine(kSolid, Color::Grey100, width, y, width, y + height, 1.0f);
-    m_groupFont->SetColor(saved);
+    canvas.DrawLine(kSolid, m_style.gridColor, width, y, width, y + height, 1.0f);
+    font.SetColor(saved);
 }
 
-void RecordTableView::DrawHeader() {
+void ColumnTableView::DrawHeader() {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
-    document::Document& document = *GetDocument();
-    const float s = m_scale;
+    const int codePage = int(GetDocument()->text_code_page);
+    const float s = Scale();
     const float header = GetHeaderHeight();
     const float top = float(canvas.GetOriginY());
     const std::vector<float> edges = ColumnEdges(&layout, s);
@@ -609,6 +544,7 @@ void RecordTableView::DrawHeader() {
     const float contentHeight = GetContentHeight();
     const int columns = int(edges.size()) - 1;
     const bool printing = canvas.IsPrinting();
+    const float button = HeaderButtonWidth();
 
     canvas.FillRect(Color::White, 0.0f, top, width, header);
     if (m_header.DropTarget() == columns)
@@ -616,8 +552,8 @@ void RecordTableView::DrawHeader() {
 
     const SortBy* firstKey = nullptr;
     if (GroupSortBy* groupSort = layout.GetGroupSortBy();
-        groupSort && !groupSort->SortBys().empty())
-        firstKey = SortsByHeader() ? groupSort->SortBys().front().get() : nullptr;
+        groupSort && !groupSort->SortBys().empty() && SortsByHeader())
+        firstKey = groupSort->SortBys().front().get();
 
     for (int j = 0; j < columns; ++j) {
         Column* column = layout.GetColumn(uint32_t(j));
@@ -627,7 +563,7 @@ void RecordTableView::DrawHeader() {
         if (!column) continue;
         const uint32_t field = column->FieldId();
         const bool sorted = firstKey && firstKey->fieldId == field;
-        if (!printing && (j == m_header.DragSource() || j == m_header.MovedColumn()))
+        if (j == m_header.DragSource() || (j == m_header.MovedColumn() && !printing))
             canvas.FillRect(Color::SkyBlue, x, top, w, header);
         if (j == m_header.ResizeColumn())
             canvas.DrawLine(kSolid, Color::Blue, r, top, r, contentHeight, 2.0f);
@@ -635,20 +571,34 @@ void RecordTableView::DrawHeader() {
             canvas.DrawLine(kSolid, Color::Blue, x, top, x, contentHeight, 2.0f);
         else
             canvas.DrawLine(kSolid, Color::Grey100, r, top, r, top + header, 1.0f);
+        if (button > 0.0f) canvas.FillRect(Color::Grey240, r - button, top, button, header);
         // Captions of user fields and codes come from the file, so they take its code page.
-        const int page = field > 100000 ? int(document.text_code_page) : 0;
-        canvas.DrawText(*m_headerFont, kTitleFormat, page, column->GetCaption(m_captionCategory),
-                        x + 5.0f * s, top, w - (sorted ? 20.0f : CaptionGap()) * s, header);
-        if (sorted) DrawSortMark(canvas, r, top + header / 2.0f, firstKey->descending != 0, s);
+        const int page = field > 100000 ? codePage : 0;
+        canvas.DrawText(m_fonts.Header(), m_style.captionFormat, page,
+                        column->GetCaption(m_style.captionCategory), x + 5.0f * s,
+                        top + m_style.captionTop * s,
+                        w - button - (sorted ? 20.0f : m_style.captionGap) * s, header);
+        if (sorted)
+            DrawSortMark(canvas, r - button, top + header / 2.0f, firstKey->descending != 0, s);
+        if (button > 0.0f)
+            canvas.DrawLine(kSolid, Color::Grey100, r - button, top, r - button, top + header,
+                            1.0f);
+        DrawHeaderButton(*column, {r - button, top, button, header});
+        column->SetHeaderRect({x, header, w, contentHeight - header});
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0.0f, top, width, top, 1.0f);
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, top + header, width, top + header, 1.0f);
 }
 
-void RecordTableView::SortByColumn(int column) {
+void ColumnTableView::SortTree(Row& root) {
+    if (Layout* layout = GetLayout())
+        SortGroupLeaves(root, layout->GetGroupSortBy(), GetLeafOrder());
+}
+
+void ColumnTableView::SortByColumn(int column) {
     Layout* layout = GetLayout();
     GroupSortBy* groupSort = layout ? layout->GetGroupSortBy() : nullptr;
-    const Column* target = layout ? layout->GetColumn(uint32_t(column)) : nullptr;
+    const Column* target = layout && column >= 0 ? layout->GetColumn(uint32_t(column)) : nullptr;
     if (!groupSort || !target) return;
     auto& keys = groupSort->SortBys();
     if (!keys.empty() && keys.front() && keys.front()->fieldId == target->FieldId()) {
@@ -657,34 +607,37 @@ void RecordTableView::SortByColumn(int column) {
         groupSort->ClearSortKeys();
         groupSort->AddSortBy(target->FieldId(), 0);
     }
-    SortLeaves();
+    if (RootRow* root = GetRoot()) SortTree(*root);
 }
 
-bool RecordTableView::OnMouseDown(uint32_t flags, float x, float y) {
+bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
     (void)flags;
+    OnPress();
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
     const float px = ToContentX(x);
     const float py = ToContentY(y);
-    const std::vector<float> edges = ColumnEdges(layout, m_scale);
+    const float s = Scale();
+    const std::vector<float> edges = ColumnEdges(layout, s);
     // A press on the header works on columns only; the selection stays as it is.
     if (y < GetHeaderHeight())
-        return m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale) !=
-               HeaderGestures::Press::None;
-    m_header.OnPress(edges, px, y, GetHeaderHeight(), m_scale);  // forgets the moved column
+        return m_header.OnPress(edges, px, y, GetHeaderHeight(), s) != HeaderGestures::Press::None;
+    m_header.OnPress(edges, px, y, GetHeaderHeight(), s);  // forgets the moved column
 
     const int32_t hit = RowUnderPoint(*this, y, px, py);
-    return SelectOnly(GetVisibleRows().rows, hit) || hit >= 0;
+    const bool changed = SelectOnly(GetVisibleRows().rows, hit);
+    OnRowPressed(hit, hit >= 0 ? ColumnAt(edges, px) : -1);
+    return changed || hit >= 0;
 }
 
-bool RecordTableView::OnMouseMove(uint32_t flags, float x, float y) {
+bool ColumnTableView::OnMouseMove(uint32_t flags, float x, float y) {
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
-    return m_header.OnMove(flags, *layout, ColumnEdges(layout, m_scale), ToContentX(x), y,
-                           GetHeaderHeight(), m_scale, GetVisibleRows().deepestLevel);
+    return m_header.OnMove(flags, *layout, ColumnEdges(layout, Scale()), ToContentX(x), y,
+                           GetHeaderHeight(), Scale(), GetVisibleRows().deepestLevel);
 }
 
-bool RecordTableView::OnMouseUp(uint32_t flags, float x, float y) {
+bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
     (void)flags;
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
@@ -692,27 +645,53 @@ bool RecordTableView::OnMouseUp(uint32_t flags, float x, float y) {
     const float py = ToContentY(y);
     const bool headerGesture = m_header.IsActive();
     const HeaderGestures::Release release = m_header.OnRelease(
-        *layout, ColumnEdges(layout, m_scale), px, y, GetHeaderHeight(), m_scale);
+        *layout, ColumnEdges(layout, Scale()), px, y, GetHeaderHeight(), Scale());
     if (release.sortColumn >= 0 && SortsByHeader()) SortByColumn(release.sortColumn);
 
     if (!headerGesture) {
         // The box of the row listed under the point now, never one remembered from a paint.
         const int32_t hit = RowUnderPoint(*this, y, px, py);
         if (Row* row = GetVisibleRows().At(hit); row && HasToggle(*row)) {
-            const float top = GetHeaderHeight() + float(hit) * GetRowHeight();
-            if (InsideHalfOpen(ToggleBoxAt(row->GetLevel(), top, m_scale), px, py))
+            const float top = GetHeaderHeight() + float(hit) * GetRowStep();
+            if (InsideHalfOpen(ToggleBoxOf(*row, top), px, py))
                 row->SetExpanded(!row->IsExpanded());
         }
     }
+    LayOutRowBounds();
     return true;
 }
 
-std::wstring RecordTableView::GetText() {
+std::wstring ColumnTableView::GetText() {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};
-    return TableClipboardText(*layout, *document, GetVisibleRows().rows, m_captionCategory,
+    return TableClipboardText(*layout, *document, GetVisibleRows().rows, m_style.captionCategory,
                               [this](Row& row, uint32_t field) { return CellText(row, field); });
+}
+
+// --- RecordTableView
+
+namespace {
+
+ColumnTableStyle RecordStyle(uint32_t captionCategory, float captionGap) {
+    ColumnTableStyle style;
+    style.captionCategory = captionCategory;
+    style.captionGap = captionGap;
+    style.gridColor = Color::Grey100;
+    style.titleCrossesUnknownFields = false;
+    return style;
+}
+
+}  // namespace
+
+RecordTableView::RecordTableView(document::Document* document, uint32_t captionCategory,
+                                 float captionGap)
+    : ColumnTableView(document, RecordStyle(captionCategory, captionGap)) {}
+
+void RecordTableView::DrawAfterRows(float width, float lastBottom) {
+    ColumnTableView::DrawAfterRows(width, lastBottom);
+    GetCanvas().DrawLine(kSolid, Style().gridColor, width, GetHeaderHeight(), width,
+                         GetContentHeight(), 1.0f);
 }
 
 }  // namespace kestrel::view

@@ -1,8 +1,11 @@
 #pragma once
 // What the main tables share beyond the row framework: column edges and hit arithmetic on
 // half-open intervals, the visible window of a paint, note and clipboard text, indicator cells,
-// the expand/collapse glyph, the column-header gestures (resize, move, sort click) and a base for
-// the record tables (WBS, projects, resources) that paints their header and answers the mouse.
+// the expand/collapse glyph, the column-header gestures (resize, move, sort click), and
+// ColumnTableView, the base of every table whose columns come from its layout: it paints the
+// header, the bands and the cells, answers the mouse and gives the clipboard text, and each table
+// supplies its tree and its few differences. RecordTableView adds what the WBS, project and
+// resource tables share.
 //
 //   std::vector<float> edges = ColumnEdges(layout, scale);
 //   int column = ColumnAt(edges, contentX);            // -1 outside every column
@@ -14,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "views/row_sort.h"
+#include "views/table_fonts.h"
 #include "views/view.h"
 
 namespace kestrel::document {
@@ -26,9 +31,6 @@ class Font;
 class GroupSortBy;
 struct GroupBy;
 struct GroupLevel;
-
-/// The cursor the host should show over a table.
-enum class TableCursor : uint8_t { Arrow, SizeWestEast, Move };
 
 /// Turns an HTML note into one line of plain text. HtmlToText does it unless a test installs
 /// another converter (null puts HtmlToText back).
@@ -44,12 +46,21 @@ std::wstring ConvertNoteText(std::wstring_view html);
 bool IsHtmlNote(std::wstring_view text) noexcept;
 /// A cell's text as one clipboard cell: TAB, CR and LF become spaces so columns stay aligned.
 std::wstring ClipboardCell(std::wstring text);
-/// A table as clipboard text: the captions (in the catalogue category `captionCategory`), each
-/// followed by a TAB, and LF; then one line per listed row with every cell followed by a TAB, a
-/// band's title in the first column; lines separated by LF. `cellText` gives a record row's cell.
+/// Gives a record row's text of a field, for the clipboard.
+using CellTextOf = std::function<std::wstring(Row&, uint32_t fieldId)>;
+/// The clipboard's header line: every column's caption (in the catalogue category
+/// `captionCategory`) followed by a TAB, without the line end.
+std::wstring ClipboardCaptions(Layout& layout, const document::Document& document,
+                               uint32_t captionCategory);
+/// One row's cells, each followed by a TAB: a band's title in the first column and its totals in
+/// the others, a record row's `cellText`.
+std::wstring ClipboardCells(Layout& layout, const document::Document& document, Row& row,
+                            const CellTextOf& cellText);
+/// A table as clipboard text: the captions and LF, then one line of cells per listed row; lines
+/// separated by LF.
 std::wstring TableClipboardText(Layout& layout, const document::Document& document,
                                 const std::vector<Row*>& rows, uint32_t captionCategory,
-                                const std::function<std::wstring(Row&, uint32_t)>& cellText);
+                                const CellTextOf& cellText);
 /// The indicator bitmap of a user-defined field's text (174-177, 178-181 highlighted), or 0.
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept;
 
@@ -79,10 +90,6 @@ struct ColumnRange {
 };
 ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
                                float clientWidth) noexcept;
-
-/// Sorts the record rows below every band, and below `root`, by the layout's sort keys; bands
-/// move only among themselves, and only where they stand beside record rows. No keys: no change.
-void SortGroupLeaves(Row& root, GroupSortBy* groupSort);
 
 /// The listed row of a table under a point of its row area (client y below the header, content
 /// x inside the columns), or -1.
@@ -142,83 +149,136 @@ private:
     TableCursor m_cursor = TableCursor::Arrow;
 };
 
-/// Base of the WBS, project and resource tables: bold header and group fonts, the header painter,
-/// the mouse (resize, move, sort click, selection, expand/collapse) and the clipboard text. A
-/// table supplies its tree, its row painter and its few differences.
-class RecordTableView : public TableView {
+/// What sets one table's painting apart from another's; fixed when the table is made.
+struct ColumnTableStyle {
+    /// Catalogue category of the column captions (0 activity, 1 project, 2 WBS, 3 resource,
+    /// 5 assignment).
+    uint32_t captionCategory = 0;
+    bool boldHeader = true;
+    /// Text format of a caption and its distance below the header's top, at scale 1.
+    uint32_t captionFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
+    float captionTop = 0.0f;
+    /// Room kept right of a caption without a sort mark, at scale 1.
+    float captionGap = 7.0f;
+    /// The grid lines between cells and at the table's right end.
+    Color gridColor = Color::Grey200;
+    /// A band's cells are parted by grid lines as a record row's are.
+    bool bandSeparators = false;
+    /// A band's title runs on over a column whose field the catalogue lacks.
+    bool titleCrossesUnknownFields = true;
+};
+
+/// Base of every table whose columns come from its layout: the fonts, the header gestures, the
+/// header and band painters, the mouse, row bounds and the clipboard text.
+class ColumnTableView : public TableView {
 public:
-    ~RecordTableView() override;
+    ~ColumnTableView() override;
 
     void Draw(const RectF& client) override;
     void ApplyScale() override;
     void Rebuild() override;
-    void Regroup() override;
     int GetMovedColumn() override { return m_header.MovedColumn(); }
     std::wstring GetText() override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
+    TableCursor GetCursor() const override { return m_header.Cursor(); }
 
-    TableCursor GetCursor() const noexcept { return m_header.Cursor(); }
+    // Header state, for the host and tests.
     int GetResizeColumn() const noexcept { return m_header.ResizeColumn(); }
     int GetDragSource() const noexcept { return m_header.DragSource(); }
     int GetDragTarget() const noexcept { return m_header.DropTarget(); }
 
 protected:
-    /// `captionCategory` is the catalogue category of the column captions (1 project, 2 WBS,
-    /// 3 resource).
-    RecordTableView(document::Document* document, uint32_t captionCategory);
+    ColumnTableView(document::Document* document, const ColumnTableStyle& style);
 
-    /// Whether a header click sorts, and the header shows the first key's mark.
-    virtual bool SortsByHeader() { return false; }
-    /// Room kept right of a caption without a sort mark, at scale 1.
-    virtual float CaptionGap() const { return 7.0f; }
-    /// Re-sorts the rows of the existing tree after the sort keys changed.
-    virtual void SortLeaves() {}
-    /// Whether a click in the row's expand/collapse box toggles it.
-    virtual bool HasToggle(const Row& row) const { return row.HasChildren(); }
-    /// The catalogue entry of a column's field for this table, or null.
+    // What a table supplies.
+    /// Paints one listed row (index `index`, top `y`) in the columns shown.
+    virtual void DrawRow(Row& row, int32_t index, float y, bool highlighted,
+                         const std::vector<float>& edges, ColumnRange columns) = 0;
+    /// Lines after the rows; `lastBottom` is the bottom of the last painted row.
+    virtual void DrawAfterRows(float width, float lastBottom);
+    /// The catalogue entry of a column's field for this table's rows, or null.
     virtual const document::FieldDef* CatalogueField(uint32_t fieldId) = 0;
     /// The text a cell shows and copies; the value's display text unless a table converts it.
     virtual std::wstring CellText(Row& row, uint32_t fieldId);
-    /// Paints one listed row at `y`.
-    virtual void DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                         ColumnRange columns) = 0;
-    /// Lines after the rows; `lastBottom` is the bottom of the last painted row.
-    virtual void DrawAfterRows(float width, float lastBottom);
+    /// Whether a header click sorts, and the header shows the first key's mark.
+    virtual bool SortsByHeader() { return true; }
+    /// How the table orders its record rows by the sort keys.
+    virtual LeafOrder GetLeafOrder() const { return {.position = RecordLoadPosition}; }
+    /// Whether the row shows an expand/collapse box that a click toggles.
+    virtual bool HasToggle(const Row& row) const { return row.HasChildren(); }
+    /// The row's expand/collapse box when its top is `top`.
+    virtual RectF ToggleBoxOf(const Row& row, float top);
+    /// The listed rows a paint draws; those that show below the header by default.
+    virtual RowRange PaintedRows(size_t count, float header, float step, float originY,
+                                 float clientHeight);
+    /// Width of a button at the right end of every header cell (0: none).
+    virtual float HeaderButtonWidth() { return 0.0f; }
+    /// Paints a header cell's button in `rect` (of the width above, 0 included).
+    virtual void DrawHeaderButton(Column& column, const RectF& rect);
+    /// The red frame of the cell cursor over the row's cell in `column`, where a table has one.
+    virtual void DrawCursorFrame(const Row& row, int column);
+    /// A press on the row area selected listed row `hit` (-1 for none) in `column`.
+    virtual void OnRowPressed(int32_t hit, int column);
+    /// Before every press, on the header or the rows.
+    virtual void OnPress() {}
 
     // Pieces of the row painters.
     /// A band row: its level colour, the title across the columns without totals, the glyph,
     /// the totals and the column marks, then a line down the table's right end.
     void DrawGroupRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
                       ColumnRange columns);
-    /// A record cell: the indicator bitmap of a user field, else the text at `inset`.
-    void DrawCell(Row& row, uint32_t fieldId, float x, float w, float y, float inset,
-                  bool highlighted);
+    /// A cell's value: the indicator bitmap of a user field, else its text at `inset`; a
+    /// pending value in the pending font, showing `shown` in place of the text when given.
+    void DrawCellText(Row& row, uint32_t fieldId, float x, float w, float y, float inset,
+                      bool highlighted, bool pending = false, const std::wstring* shown = nullptr);
     /// The resize mark at the right edge or the drop mark at the left edge; false when neither.
     bool DrawColumnMark(int column, float x, float w, float y);
+    /// The column mark, else a grid line at the right edge.
+    void DrawEdgeMark(int column, float x, float w, float y);
+    /// The row's box stored and its glyph drawn in `color`.
+    void StoreToggle(Row& row, float y, Color color);
     /// The back colour of grouping depth k, or null.
     const GroupLevel* LevelStyle(int k);
-    void StoreToggle(Row& row, float y, Color color);
-
-    float Scale() const noexcept { return m_scale; }
-    Font& HeaderFont() { return *m_headerFont; }
-    Font& CellFont() { return *m_cellFont; }
-    Font& GroupFont() { return *m_groupFont; }
-    /// Bounds of every listed row, so hit tests and the chart beside never wait for a paint.
+    /// True when the layout has a first grouping entry.
+    bool HasGrouping();
+    /// Orders the record rows below `root` by the layout's sort keys, the table's way.
+    void SortTree(Row& root);
+    /// Bounds of every listed row and the bodies of the columns, so hit tests, the cell cursor
+    /// and the chart beside never wait for a paint.
     void LayOutRowBounds();
+
+    float Scale() const noexcept { return m_fonts.Scale(); }
+    TableFonts& Fonts() noexcept { return m_fonts; }
+    const ColumnTableStyle& Style() const noexcept { return m_style; }
+    const HeaderGestures& Header() const noexcept { return m_header; }
 
 private:
     void DrawRows(const RectF& client);
     void DrawHeader();
+    /// Header click: the column becomes the one ascending key, or its key flips direction.
     void SortByColumn(int column);
 
-    uint32_t m_captionCategory;
-    float m_scale = 1.0f;
-    std::unique_ptr<Font> m_headerFont;
-    std::unique_ptr<Font> m_cellFont;
-    std::unique_ptr<Font> m_groupFont;
+    ColumnTableStyle m_style;
+    TableFonts m_fonts;
     HeaderGestures m_header;
+};
+
+/// Base of the WBS, project and resource tables: each supplies its tree and its row painter.
+class RecordTableView : public ColumnTableView {
+protected:
+    /// `captionCategory` is the catalogue category of the column captions (1 project, 2 WBS,
+    /// 3 resource); `captionGap` the room right of a caption at scale 1.
+    RecordTableView(document::Document* document, uint32_t captionCategory,
+                    float captionGap = 7.0f);
+
+    /// Bands beside record rows (an OBS band's child bands) follow the keys as well.
+    LeafOrder GetLeafOrder() const override {
+        return {.position = RecordLoadPosition, .bands = true};
+    }
+    /// The grid lines below the header and the last row, and down the table's right end.
+    void DrawAfterRows(float width, float lastBottom) override;
 };
 
 }  // namespace kestrel::view

@@ -62,7 +62,7 @@ float TableView::GetContentWidth() {
 }
 
 float TableView::GetContentHeight() {
-    return GetHeaderHeight() + float(GetVisibleRows().Size()) * GetRowHeight();
+    return GetHeaderHeight() + float(GetVisibleRows().Size()) * GetRowStep();
 }
 
 void TableView::ListRows() {
@@ -118,7 +118,7 @@ Row* TableView::GetSelectedRow() {
 int32_t TableView::RowIndexAt(float contentY) {
     const float offset = contentY - GetHeaderHeight();
     if (!(offset >= 0.0f)) return -1;
-    const double index = std::floor(double(offset) / double(GetRowHeight()));
+    const double index = std::floor(double(offset) / double(GetRowStep()));
     if (index >= double(GetVisibleRows().Size())) return -1;
     return int32_t(index);
 }

@@ -36,6 +36,10 @@ enum MouseFlags : uint32_t {
     kMouseMiddle = 0x10,
 };
 
+/// The pointer the host shows over a view: over a column's edge it resizes the column, while a
+/// header cell is dragged it moves the column.
+enum class TableCursor : uint8_t { Arrow, SizeWestEast, Move };
+
 /// Base of every view. Never owns its rows' records, its document or its layout.
 class View {
 public:
@@ -111,6 +115,8 @@ public:
     virtual bool OnMouseMove(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
     virtual bool OnMouseUp(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
     virtual bool OnMouseDown(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
+    /// The pointer to show after the last mouse event.
+    virtual TableCursor GetCursor() const { return TableCursor::Arrow; }
 
     Canvas& GetCanvas() noexcept { return *m_canvas; }
     VisibleRowList& GetVisibleRows() noexcept { return *m_visibleRows; }
@@ -160,6 +166,9 @@ public:
     float GetContentHeight() override;
     float GetHeaderHeight() override { return m_headerHeight; }
     float GetRowHeight() override;
+    /// Height of one listed row: one row height, or several lines of it in a table whose rows
+    /// take more.
+    virtual float GetRowStep() { return GetRowHeight(); }
 
     /// When ready: builds the tree if there is none (or it was built for another layout), then
     /// lists it afresh.

@@ -92,10 +92,6 @@ bool WBSTableView::SortsByHeader() {
     return mode != Mode::Hierarchy && mode != Mode::None;
 }
 
-void WBSTableView::SortLeaves() {
-    if (RootRow* root = GetRoot()) SortGroupLeaves(*root, GetLayout()->GetGroupSortBy());
-}
-
 std::unique_ptr<RootRow> WBSTableView::BuildTree() {
     auto root = RootRow::Create();
     const Mode mode = GetMode();
@@ -106,7 +102,7 @@ std::unique_ptr<RootRow> WBSTableView::BuildTree() {
         case Mode::Obs: BuildObsHierarchy(*root, *groupSort->GroupBys().front()); break;
         case Mode::Bands:
             BuildGroupBands(*root, *groupSort->GroupBys().front());
-            SortGroupLeaves(*root, groupSort);
+            SortTree(*root);
             break;
         case Mode::Flat: BuildFlatRows(*root); break;  // the file's order until a header click
         case Mode::None: break;
@@ -263,8 +259,8 @@ void WBSTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
     }
 }
 
-void WBSTableView::DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                           ColumnRange columns) {
+void WBSTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
+                           const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
     Layout& layout = *GetLayout();
     const float s = Scale();
@@ -287,7 +283,7 @@ void WBSTableView::DrawRow(Row& row, float y, bool highlighted, const std::vecto
         const float w = edges[size_t(j) + 1] - x;
         if (!column) continue;
         const float inset = j == 0 ? 20.0f * s * float(level) : 5.0f * s;
-        DrawCell(row, column->FieldId(), x, w, y, inset, highlighted);
+        DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
         if (j == 0 && row.HasChildren()) StoreToggle(row, y, Color::Black);
         DrawColumnMark(j, x, w, y);
     }

@@ -31,10 +31,9 @@ protected:
     std::unique_ptr<RootRow> BuildTree() override;
     FlattenRules GetFlattenRules() const override;
     bool SortsByHeader() override;
-    void SortLeaves() override;
     const document::FieldDef* CatalogueField(uint32_t fieldId) override;
-    void DrawRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
-                 ColumnRange columns) override;
+    void DrawRow(Row& row, int32_t index, float y, bool highlighted,
+                 const std::vector<float>& edges, ColumnRange columns) override;
 
 private:
     void BuildWbsHierarchy(RootRow& root);

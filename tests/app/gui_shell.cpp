@@ -2,10 +2,14 @@
 
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/uiaction.h>
@@ -72,7 +76,10 @@ public:
         wxEventLoopBase::SetActive(shell->loop.get());
         if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
         shell->frame = shell->app->GetFrame();
-        shell->frame->SetSize(1500, 900);
+        // Wide enough for every ribbon group, but never past the screen: a control placed off
+        // it takes no clicks.
+        const wxRect screen = wxGetClientDisplayRect();
+        shell->frame->SetSize(std::min(1500, screen.width), std::min(900, screen.height));
         shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
             shell->messages.emplace_back(id, text);
         });

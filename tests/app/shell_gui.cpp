@@ -34,15 +34,16 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
-#include "values/label_table.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
-#include "platform/message_texts.h"
-#include "views/draw/display_scale.h"
 #include "model/document.h"
+#include "platform/message_texts.h"
 #include "test_files.h"
+#include "values/label_table.h"
+#include "views/draw/display_scale.h"
+#include "views/obs_table.h"
 #include "views/view.h"
 
 namespace kestrel::app {
@@ -579,6 +580,65 @@ TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
     ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
     EXPECT_TRUE(frame->GetDetailChild(0)->GetView()->IsRelationshipTableView());
     Screenshot("activities_details");
+}
+
+TEST_F(ActivityPaneTest, EveryTableShowsTheResizePointerAndResizesByADrag) {
+    const char* names[] = {"",          "activities",  "wbs", "projects",
+                           "resources", "assignments", "obs", "roles"};
+    for (int category = kPageActivities; category <= kPageRoles; ++category) {
+        SCOPED_TRACE(names[category]);
+        frame->SelectPage(category);
+        ASSERT_TRUE(WaitForWorker());
+        Pump();
+        PaneHost* pane = frame->GetTablePane();
+        view::View* view = pane->GetView();
+        ASSERT_NE(view, nullptr);
+        // The first column's right edge, in the header.
+        float width = 0.0f;
+        view::Layout* layout = view->GetLayout();
+        if (layout && layout->GetColumn(0)) {
+            width = view::ScaledColumnWidth(layout->GetColumn(0)->Width(), view::GetDisplayScale());
+        } else if (view->IsOBSTableView() || view->IsRoleTableView()) {
+            width = static_cast<view::RecordTreeTableView&>(*view).GetColumnWidths().front();
+        }
+        ASSERT_GT(width, 40.0f);
+        const int edge = int(width) - 1;
+        ASSERT_LT(edge + 45, pane->GetClientSize().x);
+        const int y = int(view->GetHeaderHeight() / 2.0f);
+        wxUIActionSimulator sim;
+        pane->Raise();
+        Pump();
+        const auto settle = [] {
+            for (int i = 0; i < 20; ++i) {
+                Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        };
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge - 30, y)));
+        settle();
+        EXPECT_EQ(view->GetCursor(), view::TableCursor::Arrow);
+        EXPECT_TRUE(pane->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge, y)));
+        settle();
+        EXPECT_EQ(view->GetCursor(), view::TableCursor::SizeWestEast);
+        EXPECT_FALSE(pane->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+        // Dragged 40 pixels to the right, the column is as much wider.
+        sim.MouseDown();
+        settle();
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge + 40, y)));
+        settle();
+        sim.MouseUp();
+        settle();
+        float widened = 0.0f;
+        if (layout && layout->GetColumn(0))
+            widened =
+                view::ScaledColumnWidth(layout->GetColumn(0)->Width(), view::GetDisplayScale());
+        else
+            widened = static_cast<view::RecordTreeTableView&>(*view).GetColumnWidths().front();
+        EXPECT_NEAR(widened, width + 40.0f, 2.0f);
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge + 200, y + 200)));
+        settle();
+    }
 }
 
 TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {

@@ -20,7 +20,7 @@ using testing::kNotes;
 using testing::kRisk;
 using testing::kTotalFloat;
 using testing::kWbs;
-using Pending = ActivityProgressSource::Pending;
+using Pending = ProgressSource::Pending;
 using testing::ExpectGolden;
 
 size_t CountLines(const RecordingSurface& surface, const std::string& part) {

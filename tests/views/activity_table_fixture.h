@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_progress.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "loading/xer/xer_test_support.h"
@@ -112,40 +113,6 @@ inline constexpr uint32_t kPrimaryResource = 137;
 inline constexpr uint32_t kNotes = 119;
 inline constexpr uint32_t kRisk = 100001;       // the user field "Risk"
 inline constexpr uint32_t kPhase = 500005;      // the activity code "Phase"
-
-/// Progress-update mode as a test sets it up: editable fields and pending texts per activity code.
-class FakeProgress : public ActivityProgressSource {
-public:
-    struct Cell {
-        std::wstring code;
-        uint32_t field;
-        Pending kind;
-        std::wstring text;
-    };
-    bool modeOn = true;
-    bool hideUpdates = false;
-    std::vector<uint32_t> editableFields;
-    std::vector<Cell> pending;
-
-    bool IsModeOn() const override { return modeOn; }
-    bool HidesUpdates() const override { return hideUpdates; }
-    bool IsFieldEditable(const document::TaskRecord&, uint32_t fieldId) const override {
-        for (uint32_t f : editableFields) {
-            if (f == fieldId) return true;
-        }
-        return false;
-    }
-    Pending FindPending(const document::TaskRecord& activity, uint32_t fieldId,
-                        std::wstring& text) const override {
-        for (const Cell& c : pending) {
-            if (c.code == activity.task_code.text() && c.field == fieldId) {
-                text = c.text;
-                return c.kind;
-            }
-        }
-        return Pending::None;
-    }
-};
 
 /// English labels, default settings (row height 18, header 30 at scale 1) for every test.
 class ActivityTableTest : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "fake_progress.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "loading/xer/xer_test_support.h"
@@ -116,40 +117,6 @@ inline constexpr uint32_t kBudgetedUnits = 718;
 inline constexpr uint32_t kUnitsComplete = 711;
 inline constexpr uint32_t kTotalUnitsUsage = 740;
 inline constexpr uint32_t kRemainingUnitsUsage = 742;
-
-/// Progress-update mode as a test sets it up: editable fields and pending texts per assignment id.
-class FakeAssignmentProgress : public AssignmentProgressSource {
-public:
-    struct Cell {
-        uint32_t assignment;
-        uint32_t field;
-        Pending kind;
-        std::wstring text;
-    };
-    bool modeOn = true;
-    bool hideUpdates = false;
-    std::vector<uint32_t> editableFields;
-    std::vector<Cell> pending;
-
-    bool IsModeOn() const override { return modeOn; }
-    bool HidesUpdates() const override { return hideUpdates; }
-    bool IsFieldEditable(const document::AssignmentRecord&, uint32_t fieldId) const override {
-        for (uint32_t f : editableFields) {
-            if (f == fieldId) return true;
-        }
-        return false;
-    }
-    Pending FindPending(const document::AssignmentRecord& assignment, uint32_t fieldId,
-                        std::wstring& text) const override {
-        for (const Cell& c : pending) {
-            if (c.assignment == assignment.taskrsrc_id.value() && c.field == fieldId) {
-                text = c.text;
-                return c.kind;
-            }
-        }
-        return Pending::None;
-    }
-};
 
 /// English labels, default settings (row height 18, header 30 at scale 1), the schedule loaded
 /// and precomputed, and a layout of three columns and two spreadsheet fields, weekly.

@@ -13,7 +13,7 @@ namespace {
 
 using testing::AssignmentTableTest;
 using testing::ExpectRecording;
-using testing::FakeAssignmentProgress;
+using testing::FakeProgress;
 using testing::kActivityId;
 using testing::kAssignmentStart;
 using testing::kAssignmentWbs;
@@ -21,7 +21,7 @@ using testing::kBudgetedUnits;
 using testing::kResourceId;
 using testing::kResourceIdName;
 using testing::kUnitsComplete;
-using Pending = AssignmentProgressSource::Pending;
+using Pending = ProgressSource::Pending;
 
 size_t CountLines(const RecordingSurface& surface, const std::string& part) {
     return size_t(std::count_if(surface.Lines().begin(), surface.Lines().end(),
@@ -97,7 +97,7 @@ TEST_F(AssignmentTableViewTest, RowsAreAsTallAsTheSpreadsheetLines) {
     layout->GetSpreadsheetColumns()->clear();
     EXPECT_FLOAT_EQ(table->GetContentHeight(), 30.0f + rows * 18.0f);
     // Progress-update mode has its own row height.
-    FakeAssignmentProgress progress;
+    FakeProgress progress;
     table->SetProgressSource(&progress);
     EXPECT_FLOAT_EQ(table->GetRowHeight(), 24.0f);
 }
@@ -121,9 +121,9 @@ TEST_F(AssignmentTableViewTest, GroupedPaintMatchesReference) {
     GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     GroupSort().AddSortBy(kActivityId, 0);
     GroupSort().AddLevel(Color{204, 232, 255, 255});
-    FakeAssignmentProgress progress;
+    FakeProgress progress;
     progress.editableFields = {kUnitsComplete};
-    progress.pending = {{11, kUnitsComplete, Pending::Edited, L"50%"}};
+    progress.pending = {{L"11", kUnitsComplete, Pending::Edited, L"50%"}};
     auto table = MakeTable();
     table->SetProgressSource(&progress);
     Row& row = *RowOf(*table, 12);
@@ -172,7 +172,7 @@ TEST_F(AssignmentTableViewTest, HeaderClickSortsAndDragMovesColumnsWithoutSortin
     // Third column dropped on the first header cell.
     table->OnMouseDown(kMouseLeft, 250, 10);
     EXPECT_TRUE(table->OnMouseMove(kMouseLeft, 50, 10));
-    EXPECT_EQ(table->GetDropTarget(), 0);
+    EXPECT_EQ(table->GetDragTarget(), 0);
     EXPECT_TRUE(table->OnMouseUp(kMouseLeft, 50, 10));
     EXPECT_EQ(layout->GetColumn(0)->FieldId(), kBudgetedUnits);
     EXPECT_EQ(table->GetMovedColumn(), 0);
@@ -183,7 +183,7 @@ TEST_F(AssignmentTableViewTest, HeaderClickSortsAndDragMovesColumnsWithoutSortin
     // First column dragged past the right end.
     table->OnMouseDown(kMouseLeft, 50, 10);
     table->OnMouseMove(kMouseLeft, 350, 100);
-    EXPECT_EQ(table->GetDropTarget(), 3);
+    EXPECT_EQ(table->GetDragTarget(), 3);
     table->OnMouseUp(kMouseLeft, 350, 100);
     EXPECT_EQ(layout->GetColumn(2)->FieldId(), kBudgetedUnits);
     EXPECT_EQ(table->GetMovedColumn(), 2);
@@ -216,8 +216,8 @@ TEST_F(AssignmentTableViewTest, ColumnResizeStopsAtTheMinimum) {
 TEST_F(AssignmentTableViewTest, PressSelectsTheRowUnderItAndReleaseToggles) {
     GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
-    // Row 1 (assignment 11) spans 66 to 102.
-    EXPECT_FALSE(table->OnMouseDown(kMouseLeft, 150, 80));
+    // Row 1 (assignment 11) spans 66 to 102; the new selection asks for a repaint at once.
+    EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 150, 80));
     EXPECT_EQ(table->GetSelectedRow(), RowOf(*table, 11));
     EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
     EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), 1);
@@ -259,7 +259,7 @@ TEST_F(AssignmentTableViewTest, EditableCellsFollowTheProgressUpdateSet) {
     GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     layout->AddColumn(kUnitsComplete, 80.0f);
     auto table = MakeTable();
-    FakeAssignmentProgress progress;
+    FakeProgress progress;
     progress.editableFields = {kUnitsComplete};
     Column* column = nullptr;
     Row* row = nullptr;

@@ -539,6 +539,7 @@ bool WorkbookFile::OpenFromFile(const std::filesystem::path& path) {
     ReleaseStorage();
     CompoundFile::Failure why = CompoundFile::Failure::None;
     std::unique_ptr<CompoundFile> storage = CompoundFile::Open(path, &why);
+    m_storageFailure = why;
     if (!storage) {
         switch (why) {
         case CompoundFile::Failure::Missing: m_error = "the file does not exist"; break;

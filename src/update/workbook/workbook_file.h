@@ -164,6 +164,9 @@ public:
     uint32_t DefaultCellXF() const;
     /// Why the last open or save failed.
     const std::string& LastError() const { return m_error; }
+    /// Why the last OpenFromFile could not open the compound file; None when it opened (the
+    /// workbook inside may still have been unreadable).
+    CompoundFile::Failure LastStorageFailure() const { return m_storageFailure; }
 
     Workbook& GetWorkbook() { return m_workbook; }
     std::vector<Worksheet>& GetWorksheets() { return m_worksheets; }
@@ -193,6 +196,7 @@ private:
     std::vector<uint32_t> m_worksheetOffsets;  // where each worksheet's BOF was read
     std::string m_cannotKeep;  // set when a save would lose part of the opened file
     std::string m_error;
+    CompoundFile::Failure m_storageFailure = CompoundFile::Failure::None;
 };
 
 /// The value of an RK number: INT when it is a whole number, else DOUBLE.

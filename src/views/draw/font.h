@@ -31,6 +31,10 @@ struct FontDescription {
     bool operator==(const FontDescription&) const = default;
 };
 
+/// The face every view draws its text in; the wx back end draws it with a metric-compatible
+/// free face where the system lacks it.
+inline constexpr wchar_t kViewFace[] = L"Calibri";
+
 class Font {
 public:
     Font(int size, Color color, std::wstring faceName, bool bold, bool italic, bool underline,

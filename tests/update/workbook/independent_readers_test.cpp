@@ -2,17 +2,15 @@
 // file, xlrd for the workbook) when they are installed, and a record walker of the test's own
 // that checks the stream positions the format requires.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <map>
-#include <cstdlib>
-#include <set>
 #include <sstream>
 
 #include "test_files.h"
 #include "update/workbook/biff_bytes.h"
 #include "update/workbook/format_manager.h"
+#include "update/workbook/python_readers.h"
+#include "update/workbook/stream_walk.h"
 #include "update/workbook/workbook_file.h"
 
 namespace {
@@ -20,23 +18,6 @@ namespace {
 using namespace kestrel::test;
 using XlsKit::Cell;
 using XlsKit::WorkbookFile;
-
-bool PythonHas(const std::string& module) {
-    const std::string command = "/usr/bin/python3 -c 'import " + module + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-/// Runs a Python script on a file; its standard output, or a failure.
-std::string RunPython(const TempFolder& folder, const std::string& script,
-                      const std::filesystem::path& file) {
-    WriteFile(folder.path() / "reader.py", script);
-    const auto out = folder.path() / "reader.out";
-    const std::string command = "/usr/bin/python3 " + (folder.path() / "reader.py").string() + " " +
-                                file.string() + " > " + out.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
-    return ReadFile(out);
-}
 
 /// An update workbook's shape: three named sheets, an Arial header row, values of every kind,
 /// more than one row block and a shared-string table in several pieces.
@@ -216,40 +197,8 @@ TEST(IndependentReaders, SheetAndRowBlockPositionsLandOnTheirRecords) {
     Bytes stream;
     ASSERT_EQ(book.ReadWorkbookStream(stream), 1);
 
-    std::map<size_t, WalkedRecord> at;
-    for (const WalkedRecord& r : WalkRecords(stream)) at[r.offset] = r;
-    const std::set<uint16_t> cellCodes = {0x0201, 0x0203, 0x0205, 0x027E, 0x00FD, 0x00BD, 0x00BE, 0x0006};
     size_t sheets = 0, blocks = 0;
-    for (const auto& [offset, r] : at) {
-        if (r.code == 0x0085) {
-            const uint32_t position = U32At(stream, offset + 4);
-            ASSERT_TRUE(at.count(position)) << "BOUNDSHEET points between records";
-            EXPECT_EQ(at[position].code, 0x0809);
-            EXPECT_EQ(U16At(stream, position + 6), 0x0010);
-            ++sheets;
-        }
-        if (r.code != 0x020B) continue;
-        const uint32_t firstRow = U32At(stream, offset + 8), end = U32At(stream, offset + 12);
-        const size_t n = (r.length - 16) / 4;
-        EXPECT_EQ(n, (end - firstRow + 31) / 32);
-        for (size_t j = 0; j < n; ++j) {
-            const uint32_t dbcell = U32At(stream, offset + 20 + 4 * j);
-            ASSERT_TRUE(at.count(dbcell)) << "INDEX points between records";
-            ASSERT_EQ(at[dbcell].code, 0x00D7);
-            ++blocks;
-            // The DBCELL leads back to its first ROW, and its offsets to each row's first cell.
-            const size_t firstRowAt = dbcell - U32At(stream, dbcell + 4);
-            ASSERT_TRUE(at.count(firstRowAt));
-            ASSERT_EQ(at[firstRowAt].code, 0x0208);
-            size_t cellAt = firstRowAt + 20;
-            const size_t rows = (at[dbcell].length - 4) / 2;
-            for (size_t k = 0; k < rows; ++k) {
-                cellAt += U16At(stream, dbcell + 8 + 2 * k);
-                ASSERT_TRUE(at.count(cellAt) && cellCodes.count(at[cellAt].code)) << "row " << k;
-                EXPECT_EQ(U16At(stream, cellAt + 4), U16At(stream, firstRowAt + 20 * k + 4));
-            }
-        }
-    }
+    ExpectPositionsLandOnRecords(stream, sheets, blocks);
     EXPECT_EQ(sheets, 3u);
     EXPECT_EQ(blocks, (1500u + 31) / 32 + 1 + 1);
 }

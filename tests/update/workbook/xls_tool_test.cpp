@@ -1,8 +1,5 @@
 // The command-line tool: a sample workbook, its text dump, an unchanged copy and clear failures.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "test_files.h"
 
@@ -11,17 +8,8 @@ namespace {
 using namespace kestrel::test;
 
 #ifdef KESTREL_XLS_TOOL
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
 ToolRun Tool(const TempFolder& folder, const std::string& arguments) {
-    const auto out = folder.path() / "tool.out", err = folder.path() / "tool.err";
-    const std::string command = std::string(KESTREL_XLS_TOOL) + " " + arguments + " > " +
-                                out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    return RunTool(folder, KESTREL_XLS_TOOL, arguments);
 }
 
 TEST(XlsTool, SampleDumpsAsTextAndCopiesUnchanged) {
@@ -50,7 +38,10 @@ TEST(XlsTool, SampleDumpsAsTextAndCopiesUnchanged) {
 
 TEST(XlsTool, FailsClearlyOnFilesItCannotRead) {
     const TempFolder folder("xls_tool_bad");
-    struct Case { std::string file; const char* reason; };
+    struct Case {
+        std::string file;
+        const char* reason;
+    };
     const Case cases[] = {
         {(folder.path() / "missing.xls").string(), "does not exist"},
         {Fixture("not_compound.xls").string(), "not a compound file"},

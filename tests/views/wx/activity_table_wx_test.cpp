@@ -92,10 +92,9 @@ TEST_F(ActivityTableTest, PaintsThroughWxIntoPng) {
     layout->GetColumn(4)->SetAutoFilter(true);
     FakeProgress progress;
     progress.editableFields = {testing::kName, testing::kStart};
-    progress.pending = {{L"A1", testing::kName, ActivityProgressSource::Pending::Edited,
-                         L"Survey (edited)"},
-                        {L"A7", testing::kName, ActivityProgressSource::Pending::Imported,
-                         L"Review (from workbook)"}};
+    progress.pending = {
+        {L"A1", testing::kName, ProgressSource::Pending::Edited, L"Survey (edited)"},
+        {L"A7", testing::kName, ProgressSource::Pending::Imported, L"Review (from workbook)"}};
     auto table = MakeTable();
     table->SetProgressSource(&progress);
     table->ApplyScale();

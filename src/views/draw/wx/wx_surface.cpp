@@ -146,7 +146,7 @@ void WxSurface::ClearCaches() {
 
 wxString WxSurface::FaceFor(const std::wstring& faceName) {
     // The one face every view asks for; the metric-compatible free face stands in for it.
-    if (faceName == L"Calibri") return wxS("Carlito");
+    if (faceName == kViewFace) return wxS("Carlito");
     return wxString(faceName);
 }
 

@@ -32,7 +32,7 @@ public:
     static void SetBitmapLoader(BitmapLoader loader);
     /// Frees every cached font, pen, brush, extent and bitmap (at shut-down, before wx goes).
     static void ClearCaches();
-    /// The face a font description names after substitution ("Calibri" is drawn as Carlito).
+    /// The face a font description names after substitution (the view face is drawn as Carlito).
     static wxString FaceFor(const std::wstring& faceName);
 
     bool IsPrinting() const override { return m_printing; }

@@ -1,0 +1,32 @@
+#pragma once
+// Waiting for a file that another program (or another instance) holds: a number of tries with a
+// pause between them. The pause goes through a sleep that tests replace, so they never wait.
+//
+//   RetryPolicy policy;                              // 10 tries, 500 ms apart
+//   policy.sleep = [&](auto ms) { slept += ms; };     // in tests
+//   if (!WaitFileWritable(path, policy)) ...          // message 361
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace kestrel::document {
+
+struct RetryPolicy {
+    int tries = 10;
+    std::chrono::milliseconds pause{500};
+    /// Null: the calling thread sleeps.
+    std::function<void(std::chrono::milliseconds)> sleep;
+};
+
+/// What one try came to.
+enum class TryOutcome { Done, Busy, Failed };
+
+/// Runs `attempt` until it is done or failed for good, pausing after each busy try; at most
+/// `tries` tries. True when a try was done.
+bool RunWithRetries(const RetryPolicy& policy, const std::function<TryOutcome()>& attempt);
+
+/// Whether the file can be opened for writing and is held by no other opener, waiting while it
+/// is busy. Never creates the file: a missing file fails at once.
+bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy);
+
+}  // namespace kestrel::document

@@ -1,0 +1,140 @@
+#pragma once
+// The update workbook of a project: its name, its cell texts and the reading of its header rows,
+// shared by export, import and write-back (ProjectUpdate in progress_updates.h).
+//
+// A workbook has the sheets "TASK" (a row per activity), "TASKRSRC" (a row per assignment) and
+// "USERDATA" (settings text); rows 0 and 1 of the first two hold the field names and titles,
+// data rows follow.
+//
+//   std::wstring text = FormatUpdateCellText(s_percent(45), 8);  // "45"
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "catalogue/field_catalog.h"
+#include "update/retry_policy.h"
+#include "values/s_val.h"
+
+namespace XlsKit {
+class Cell;
+class Sheet;
+class WorkbookFile;
+}  // namespace XlsKit
+
+namespace kestrel::document {
+
+class Document;
+
+/// The text a value is written as, by the value kind of its field: display text for numbers and
+/// text, "M/D/YYYY h:mm:00 AM" for dates (the hours 0 to 11 as they are, so 00:30 is
+/// "0:30:00 AM"), digits only for kind 7, no "%" for percents, the English status word for
+/// kind 9; empty for any other kind and for an empty value.
+std::wstring FormatUpdateCellText(const s_val& value, uint32_t valueKind);
+
+/// The word a status code is written as: 1 "Completed", 2 "In Progress", 3 "Not Started",
+/// anything else empty.
+std::string StatusWord(int32_t status);
+
+/// The project name with every character a file name must not hold replaced by "_".
+std::wstring CleanProjectFileName(std::wstring_view name);
+
+/// The workbook file name (with ".xls") of each project, given as (name, project id) in document
+/// order. The first project keeps its cleaned name; a later one whose cleaned name is taken
+/// (letter case ignored, as on the file systems workbooks are copied to) gets " (<id>)" after
+/// it, and a project without a name is "Project <id>".
+std::vector<std::wstring> UniqueWorkbookNames(
+    const std::vector<std::pair<std::wstring, uint32_t>>& projects);
+
+/// Opens a workbook, waiting while another opener holds it; a missing file or one that is no
+/// workbook fails at once.
+bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::path& path,
+                             const RetryPolicy& policy);
+
+/// The cell format of header cells (10-point Arial), added to the workbook when missing.
+uint32_t HeaderCellFormat(XlsKit::WorkbookFile& book);
+
+/// Sets a cell's text: 8-bit when every character has an 8-bit form, 16-bit otherwise (never
+/// "?" in place of a character); empty text empties the cell.
+void SetCellText(XlsKit::Cell& cell, std::wstring_view text);
+
+namespace update_sheet {
+
+enum class Kind { Task, TaskRsrc };
+
+/// A mapped column of a header row.
+struct Column {
+    int32_t index = 0;
+    /// Read as an update (and written from edits); reference columns ("(*)" titles) are not.
+    bool value = false;
+};
+
+/// The columns of a header row by field id. A field named twice keeps its first value column
+/// (a reference column gives way to a later value column).
+using HeaderMap = std::map<uint32_t, Column>;
+
+/// True for the fields whose columns carry updates: 53, 54, 123, 162, 663, 664, 711 and the
+/// user fields and codes from 100000 to 599999.
+bool IsValueField(uint32_t fieldId);
+
+/// The title row's text for a field's column: fixed words for the built-in progress fields
+/// ("Activity % Complete(%)", "Actual Start", "Actual Finish", "Units % Complete"), the
+/// catalogue's title for user fields and codes.
+std::wstring ColumnTitle(const FieldDef& field);
+
+/// Maps row 0's field names (narrow or 16-bit text) to the sheet's table of the catalogue;
+/// "wbs_id" names the field whose exchange column is "_wbs_id". Empty for a sheet of fewer than
+/// two rows.
+HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catalog, Kind kind);
+
+/// A cell's content as an import reads it: text (8-bit, 16-bit, or a formula's cached text) or
+/// a number (NUMBER, RK, a whole number, or a formula's cached number).
+struct CellInput {
+    enum class Type { None, Text, Number };
+    Type type = Type::None;
+    std::wstring text;
+    double number = 0.0;
+    /// The number's cell format shows it as a percentage (0.45 for 45 %).
+    bool percentFormat = false;
+};
+
+/// Reads cells of one workbook: knows which cell formats are percentages and the date system.
+class CellReader {
+public:
+    explicit CellReader(XlsKit::WorkbookFile& book);
+    CellInput Read(const XlsKit::Cell* cell) const;
+    /// The text of a key cell: a text as it stands, a whole number without decimals.
+    std::wstring KeyText(const XlsKit::Cell* cell) const;
+    /// Seconds since 1970 of a spreadsheet day number, to the minute.
+    int64_t SerialToSeconds(double serial) const;
+
+private:
+    std::vector<bool> m_percentXf;
+    bool m_1904 = false;
+};
+
+/// Completes the key of a "TASKRSRC" row that names no role, as other programs fill them: when
+/// the project has exactly one assignment of the row's activity and resource, the row is that
+/// assignment's, in whatever role.
+class RowRoles {
+public:
+    RowRoles(Document& document, uint32_t projectId);
+    std::wstring Resolve(const std::wstring& activity, const std::wstring& resource,
+                         std::wstring role) const;
+
+private:
+    // "<activity>\x1F<resource>" to the role of its only assignment; none when it has several.
+    std::unordered_map<std::wstring, std::optional<std::wstring>> m_roles;
+};
+
+/// The text of a number as a cell would show it: whole numbers without decimals.
+std::wstring NumberText(double number);
+
+}  // namespace update_sheet
+
+}  // namespace kestrel::document

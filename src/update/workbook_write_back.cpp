@@ -1,0 +1,216 @@
+// Writing a project's edits into its update workbook: the row of each record is found by its
+// key, or appended; each edit is written as the text of its cell (an edit that cleared a field
+// empties the cell); a field the workbook has no column of gets one. The workbook is then saved
+// whole through the library's save, so a failure leaves the file as it was.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "model/document.h"
+#include "update/progress_updates.h"
+#include "update/update_workbook.h"
+#include "update/workbook/workbook_file.h"
+#include "values/text_convert.h"
+
+namespace kestrel::document {
+
+namespace {
+
+using update_sheet::HeaderMap;
+
+std::wstring Wide(const std::string& narrow) { return ToWide(narrow); }
+
+}  // namespace
+
+/// Writing of one project's records into one opened workbook.
+class WorkbookWriter {
+public:
+    WorkbookWriter(ProjectUpdate& project, XlsKit::WorkbookFile& book)
+        : m_project(project),
+          m_book(book),
+          m_cells(book),
+          m_catalog(*project.GetDocument().fields),
+          m_roles(project.GetDocument(), project.GetProjectId().value()) {}
+
+    const std::string& Error() const { return m_error; }
+
+    bool WriteActivityRows(XlsKit::Sheet& sheet) {
+        HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
+        std::unordered_map<std::wstring, int32_t, detail::TextKeyHash, detail::TextKeyEqual> rows;
+        if (header.count(120)) {
+            for (int32_t r = 2; r < sheet.RowCount(); ++r) {
+                std::wstring key = m_cells.KeyText(sheet.GetCell(r, header.at(120).index));
+                if (!key.empty()) rows.emplace(std::move(key), r);  // the first row of a key
+            }
+        }
+        int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
+        for (const auto& record : m_project.ActivityUpdates()) {
+            const auto found = rows.find(record->GetActivityId().view());
+            int32_t row = 0;
+            if (found != rows.end()) {
+                row = found->second;
+            } else {
+                if (!header.count(120) || !header.count(123) || !header.count(142))
+                    return Fail("the TASK sheet lacks a key column");
+                row = next++;
+                if (!Put(sheet, row, header.at(120).index, record->GetActivityId().text()) ||
+                    !Put(sheet, row, header.at(142).index, record->GetWbsId().text()) ||
+                    !Put(sheet, row, header.at(123).index,
+                         Wide(StatusWord(record->GetStatus().value()))))
+                    return false;
+                rows.emplace(record->GetActivityId().text(), row);
+            }
+            if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Activity)) return false;
+        }
+        return true;
+    }
+
+    bool WriteAssignmentRows(XlsKit::Sheet& sheet) {
+        HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::TaskRsrc);
+        // Keyed by activity, resource and role, as the records are: an assignment of a role
+        // alone finds its row again by its empty resource and its role.
+        std::unordered_map<detail::AssignmentKey, int32_t, detail::AssignmentKeyHash,
+                           detail::AssignmentKeyEqual>
+            rows;
+        auto text = [&](int32_t r, uint32_t field) {
+            const auto it = header.find(field);
+            return it == header.end() ? std::wstring()
+                                      : m_cells.KeyText(sheet.GetCell(r, it->second.index));
+        };
+        if (header.count(642) && header.count(645)) {
+            for (int32_t r = 2; r < sheet.RowCount(); ++r) {
+                detail::AssignmentKey key{text(r, 642), text(r, 645), {}};
+                key.role = m_roles.Resolve(key.activity, key.resource, text(r, 648));
+                if (!key.activity.empty()) rows.emplace(std::move(key), r);
+            }
+        }
+        int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
+        for (const auto& record : m_project.AssignmentUpdates()) {
+            const AssignmentKeyRef key{record->GetActivityId().view(),
+                                       record->GetResourceId().view(), record->GetRoleId().view()};
+            const auto found = rows.find(key);
+            int32_t row = 0;
+            if (found != rows.end()) {
+                row = found->second;
+            } else {
+                for (uint32_t field : {642u, 643u, 645u, 648u, 646u})
+                    if (!header.count(field)) return Fail("the TASKRSRC sheet lacks a key column");
+                row = next++;
+                const std::pair<uint32_t, std::wstring> keys[] = {
+                    {642, record->GetActivityId().text()},
+                    {643, Wide(StatusWord(record->GetStatus().value()))},
+                    {645, record->GetResourceId().text()},
+                    {648, record->GetRoleId().text()},
+                    {646, record->GetCostAccountId().text()}};
+                for (const auto& [field, value] : keys)
+                    if (!value.empty() && !Put(sheet, row, header.at(field).index, value))
+                        return false;
+                rows.emplace(
+                    detail::AssignmentKey{key.activity.str(), key.resource.str(), key.role.str()},
+                    row);
+            }
+            if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Assignment))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::string why) {
+        m_error = std::move(why);
+        return false;
+    }
+
+    /// Writes a cell's text; empty text empties the cell.
+    bool Put(XlsKit::Sheet& sheet, int32_t row, int32_t column, const std::wstring& text) {
+        XlsKit::Cell* cell = sheet.GetOrCreateCell(row, column);
+        if (!cell) return Fail("the sheet has no room for row " + std::to_string(row));
+        SetCellText(*cell, text);
+        return true;
+    }
+
+    bool WriteEdits(XlsKit::Sheet& sheet, HeaderMap& header, int32_t row,
+                    const FieldValueMap& edits, FieldTable table) {
+        for (const auto& [fieldId, value] : edits) {
+            const FieldDef* entry = table == FieldTable::Activity
+                                        ? m_catalog.FindActivityField(fieldId)
+                                        : m_catalog.FindAssignmentField(fieldId);
+            const int32_t column = ValueColumn(sheet, header, fieldId, entry);
+            if (column < 0) return false;
+            const uint32_t kind = entry ? entry->ValueKind() : 3;
+            if (!Put(sheet, row, column,
+                     FormatUpdateCellText(value ? *value : s_val::null_value(), kind)))
+                return false;
+        }
+        return true;
+    }
+
+    /// The value column of the field, added after the last column when the sheet has none (a
+    /// user field of assignments, or a field made editable after the workbook was written);
+    /// -1 when the field cannot have one.
+    int32_t ValueColumn(XlsKit::Sheet& sheet, HeaderMap& header, uint32_t fieldId,
+                        const FieldDef* entry) {
+        const auto it = header.find(fieldId);
+        if (it != header.end() && it->second.value) return it->second.index;
+        if (!update_sheet::IsValueField(fieldId) || !entry || entry->XerNameView().empty()) {
+            Fail("the workbook cannot hold field " + std::to_string(fieldId));
+            return -1;
+        }
+        const int32_t column = sheet.ColumnCount();
+        if (!m_headerXf) m_headerXf = HeaderCellFormat(m_book);
+        for (int32_t r = 0; r < 2; ++r) {
+            XlsKit::Cell* cell = sheet.GetOrCreateCell(r, column);
+            if (!cell) {
+                Fail("the sheet has no room for another column");
+                return -1;
+            }
+            SetCellText(*cell,
+                        r == 0 ? ToWide(entry->XerNameView()) : update_sheet::ColumnTitle(*entry));
+            cell->xf = *m_headerXf;
+        }
+        header[fieldId] = update_sheet::Column{column, true};
+        return column;
+    }
+
+    ProjectUpdate& m_project;
+    XlsKit::WorkbookFile& m_book;
+    update_sheet::CellReader m_cells;
+    const FieldCatalog& m_catalog;
+    update_sheet::RowRoles m_roles;
+    std::optional<uint32_t> m_headerXf;
+    std::string m_error;
+};
+
+bool ProjectUpdate::WriteBackWorkbook() {
+    m_error.clear();
+    if (!m_document.fields) return Fail("the document has no field catalogue");
+    XlsKit::WorkbookFile book;
+    if (!OpenWorkbook(book)) return false;
+    if (!WriteChangedRows(book)) return false;
+    if (!book.WriteToStorage()) return Fail("the workbook cannot be saved: " + book.LastError());
+    return true;
+}
+
+bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
+    m_error.clear();
+    if (!m_document.fields) return Fail("the document has no field catalogue");
+    WorkbookWriter writer(*this, book);
+    bool task = false, taskRsrc = false;
+    for (size_t i = 0; i < book.SheetCount(); ++i) {
+        const auto sheet = book.GetSheet(i);
+        const std::string name = sheet->GetName();
+        // Nothing is saved unless both sheets were written whole.
+        if (name == "TASK" && !task) {
+            if (!writer.WriteActivityRows(*sheet)) return Fail(writer.Error());
+            task = true;
+        } else if (name == "TASKRSRC" && !taskRsrc) {
+            if (!writer.WriteAssignmentRows(*sheet)) return Fail(writer.Error());
+            taskRsrc = true;
+        }
+    }
+    if (!task || !taskRsrc) return Fail("the workbook lacks its TASK or TASKRSRC sheet");
+    return true;
+}
+
+}  // namespace kestrel::document

@@ -1,0 +1,27 @@
+#include "views/table_fonts.h"
+
+#include "views/draw/display_scale.h"
+
+namespace kestrel::view {
+namespace {
+
+constexpr float kBaseSize = 15.0f;
+
+}  // namespace
+
+TableFonts::TableFonts(bool boldHeader)
+    : m_header(int(kBaseSize), Color::Black, kViewFace, boldHeader, false, false, false),
+      m_cell(int(kBaseSize), Color::Black, kViewFace, false, false, false, false),
+      m_pending(int(kBaseSize), Color::Black, kViewFace, true, false, false, false),
+      m_group(int(kBaseSize), Color::Black, kViewFace, true, false, false, false) {
+    ApplyScale();
+}
+
+void TableFonts::ApplyScale() {
+    m_scale = GetDisplayScale();
+    const int scaled = int(kBaseSize * m_scale);
+    const int size = scaled < 1 ? 1 : scaled;
+    for (Font* font : {&m_header, &m_cell, &m_pending, &m_group}) font->SetSize(size);
+}
+
+}  // namespace kestrel::view

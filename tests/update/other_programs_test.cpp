@@ -1,0 +1,254 @@
+// Update workbooks and other programs: a fresh export of a real schedule as Debian's Python
+// readers and a record walker see it, and workbooks that python3-xlwt and LibreOffice filled,
+// imported and written back. Each part skips when its program is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "update/workbook/python_readers.h"
+#include "update/workbook/stream_walk.h"
+#include "update_test_support.h"
+#include "values/s_date.h"
+#include "values/text_convert.h"
+
+namespace kestrel::document {
+namespace {
+
+using test::ReadFile;
+using test::RunPython;
+using test::WriteFile;
+
+// Every sheet with its size and cells (text as repr, numbers as they are), the font of each
+// cell of the first two rows, and the streams of the compound file.
+const char* kReaderScript = R"(
+import sys, xlrd, olefile
+print(olefile.OleFileIO(sys.argv[1]).listdir())
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+for sheet in book.sheets():
+    print('== %s %d %d' % (sheet.name, sheet.nrows, sheet.ncols))
+    for r in range(sheet.nrows):
+        print('|'.join(repr(c.value) for c in sheet.row(r)))
+    fonts = set()
+    for r in range(min(2, sheet.nrows)):
+        for c in range(sheet.ncols):
+            font = book.font_list[book.xf_list[sheet.cell_xf_index(r, c)].font_index]
+            fonts.add('%s %d %d' % (font.name, font.height, font.weight))
+    print('fonts', sorted(fonts))
+)";
+
+bool HaveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+/// Converts a workbook with LibreOffice (headless, with its profile in `work`) into `format`
+/// ("xls" or "csv") in `out`; true when it wrote the file.
+bool ConvertWithLibreOffice(const std::filesystem::path& work, const std::filesystem::path& in,
+                            const std::filesystem::path& out, const std::string& format) {
+    const std::string command = "timeout 180 soffice -env:UserInstallation=file://" +
+                                (work / "profile").string() + " --headless --convert-to " + format +
+                                " --outdir '" + out.string() + "' '" + in.string() +
+                                "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 &&
+           std::filesystem::exists(out / (in.stem().string() + "." + format));
+}
+
+TEST(OtherPrograms, FreshExportOfARealScheduleReadsAsWritten) {
+    // tests/data/two_projects_v23.12.xer is a real export of two projects.
+    Scene scene("real", ReadFile(test::Fixture("two_projects_v23.12.xer")), "two_projects.xer");
+    ASSERT_EQ(scene.Updates().Projects().size(), 2u);
+    const ModeEntry entry = EnterProgressMode(scene.Updates());
+    EXPECT_TRUE(entry.errors.empty());
+    ASSERT_EQ(entry.exported.size(), 2u);
+    // The second project holds nearly every activity of the file.
+    const auto path = entry.exported[1];
+
+    // The record walker: every BOUNDSHEET, INDEX and DBCELL position lands on its record.
+    auto walk = [&](size_t expectedBlocks) {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(path));
+        test::Bytes stream;
+        ASSERT_EQ(book.ReadWorkbookStream(stream), 1);
+        size_t sheets = 0, blocks = 0;
+        test::ExpectPositionsLandOnRecords(stream, sheets, blocks);
+        EXPECT_EQ(sheets, 3u);
+        EXPECT_EQ(blocks, expectedBlocks);
+    };
+    walk(3);
+
+    if (!test::PythonHas("xlrd") || !test::PythonHas("olefile"))
+        GTEST_SKIP() << "python3-xlrd or python3-olefile is not installed";
+    const test::TempFolder folder("real_readers");
+    const std::string seen = RunPython(folder, kReaderScript, path);
+    // Sheets, header rows, titles, fonts and settings text exactly as the program writes them.
+    EXPECT_EQ(seen,
+              "[['Workbook']]\n"
+              "== TASK 2 18\n"
+              "'task_code'|'status_code'|'wbs_id'|'act_start_date'|'act_end_date'|'complete_pct'|"
+              "'user_field_813'|'user_field_818'|'user_field_819'|'user_field_821'|"
+              "'actv_code_department_id'|'actv_code_level_3_wbs_id'|'actv_code_business_area_id'|"
+              "'actv_code_site_area_id'|'actv_code_contract_area_id'|'actv_code_process_id'|"
+              "'actv_code_esms_responsibility_id'|'delete_record_flag'\n"
+              "'Activity ID'|'Activity Status'|'WBS Code'|'Actual Start'|'Actual Finish'|"
+              "'Activity % Complete(%)'|'Placeholder'|'Schedule Comments'|'Site Activity'|"
+              "'Permit Verified By MB'|'Department'|'Level 3 WBS'|'Business Area'|'Site Area'|"
+              "'Contract Area'|'Process'|'ESMS Responsibility'|'Delete This Row'\n"
+              "fonts ['Arial 200 0']\n"
+              "== TASKRSRC 2 9\n"
+              "'task_id'|'TASK__status_code'|'rsrc_id'|'role_id'|'acct_id'|'act_end_date'|"
+              "'act_start_date'|'effort_complete_pct'|'delete_record_flag'\n"
+              "'Activity ID'|'(*)Activity Status'|'Resource ID'|'Role ID'|'Cost Account ID'|"
+              "'Actual Finish'|'Actual Start'|'Units % Complete'|'Delete This Row'\n"
+              "fonts ['Arial 200 0']\n"
+              "== USERDATA 3 1\n"
+              "'user_data'\n"
+              "'UserSettings Do Not Edit'\n"
+              "\"DurationQtyType=QT_Hour\\nShowAsPercentage=0\\nSmallScaleQtyType=QT_Hour\\n"
+              "DateFormat=yy'.'mmm'.'dd\\nCurrencyFormat=EURO1\"\n"
+              "fonts ['Arial 200 0']\n");
+
+    // Rows written back still read as they were written, and their blocks are where INDEX says.
+    ProgressUpdates& updates = scene.Updates();
+    size_t edits = 0;
+    for (auto& task : scene.Doc().activities) {
+        if (task->project != scene.Doc().projects[1].get()) continue;
+        updates.SetActivityValue(task.get(), 162, s_percent(double(edits % 101)));
+        ++edits;
+    }
+    ASSERT_GT(edits, 64u);
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    walk(3 + (edits + 2 + 31) / 32 - 1);
+    const std::string after = RunPython(folder, kReaderScript, path);
+    EXPECT_NE(after.find("== TASK " + std::to_string(edits + 2) + " "), std::string::npos);
+}
+
+// A workbook as another program fills it: numbers (whole ones as RK), a date cell, a percentage
+// cell, 16-bit text, text numbers, a formula, a row of a role alone, a row that names no role,
+// and a sheet of its own.
+const char* kXlwtScript = R"(
+import sys, datetime, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+task = book.add_sheet('TASK')
+names = ['task_code', 'status_code', 'wbs_id', 'complete_pct', 'act_start_date', 'user_text', 'user_num']
+titles = ['Activity ID', 'Activity Status', 'WBS Code', 'Activity % Complete(%)', 'Actual Start', 'Notes', 'Rating']
+for c, (n, t) in enumerate(zip(names, titles)):
+    task.write(0, c, n)
+    task.write(1, c, t)
+date = xlwt.easyxf(num_format_str='M/D/YYYY h:mm')
+task.write(2, 0, 'A1010'); task.write(2, 1, 'Completed'); task.write(2, 2, 'W1')
+task.write(2, 3, 45); task.write(2, 4, datetime.datetime(2024, 3, 5, 8, 0), date)
+task.write(2, 5, u'\u0412\u044b\u043f\u043e\u043b\u043d\u0435\u043d\u043e \u20ac'); task.write(2, 6, 3.25)
+task.write(3, 0, 'A1000'); task.write(3, 1, 'In Progress'); task.write(3, 3, '12')
+task.write(4, 0, 'A1020'); task.write(4, 3, xlwt.Formula('40+5'))
+rsrc = book.add_sheet('TASKRSRC')
+names = ['task_id', 'TASK__status_code', 'rsrc_id', 'role_id', 'acct_id', 'effort_complete_pct', 'act_end_date']
+titles = ['Activity ID', '(*)Activity Status', 'Resource ID', 'Role ID', 'Cost Account ID', 'Units % Complete', 'Actual Finish']
+for c, (n, t) in enumerate(zip(names, titles)):
+    rsrc.write(0, c, n)
+    rsrc.write(1, c, t)
+rsrc.write(2, 0, 'A1000'); rsrc.write(2, 2, 'ENG1'); rsrc.write(2, 3, 'Engineer')
+rsrc.write(2, 5, 0.5, xlwt.easyxf(num_format_str='0%'))
+rsrc.write(3, 0, 'A1010'); rsrc.write(3, 3, 'Engineer'); rsrc.write(3, 6, '3/6/2024 12:30:00 AM')
+rsrc.write(4, 0, 'A1020'); rsrc.write(4, 2, 'ENG1'); rsrc.write(4, 5, '80')
+book.add_sheet('USERDATA').write(0, 0, 'user_data')
+book.add_sheet('Notes of mine').write(0, 0, 'kept')
+book.save(sys.argv[1])
+)";
+
+/// Checks that the values of kXlwtScript's workbook came in (`formulas`: LibreOffice cached the
+/// formula's result).
+void ExpectForeignValues(Scene& scene, bool formulas) {
+    ProgressUpdates& u = scene.Updates();
+    const s_date none(int64_t(-1));
+    const auto value = [&](const ProgressValue& v) -> const s_val& {
+        EXPECT_EQ(v.source, ProgressSource::Workbook);
+        return v.value ? *v.value : none;
+    };
+    const auto text = [&](const char* code, uint32_t field) {
+        return value(u.FindActivityValue(*scene.Task(ToWide(code)), field)).to_string();
+    };
+    const auto assignment = [&](uint32_t id, uint32_t field) -> const s_val& {
+        return value(u.FindAssignmentValue(*scene.Assignment(id), field));
+    };
+    EXPECT_EQ(text("A1010", 162), L"45%");
+    EXPECT_EQ(value(u.FindActivityValue(*scene.Task(L"A1010"), 54)).as_int64(),
+              s_date(2024, 3, 5, 8, 0).seconds());
+    EXPECT_EQ(value(u.FindActivityValue(*scene.Task(L"A1010"), 123)).as_long(), 1);
+    EXPECT_EQ(text("A1010", 100900),
+              L"\u0412\u044b\u043f\u043e\u043b\u043d\u0435\u043d\u043e \u20ac");
+    EXPECT_EQ(text("A1010", 100903), L"3.25");
+    EXPECT_EQ(text("A1000", 162), L"12%");
+    EXPECT_EQ(value(u.FindActivityValue(*scene.Task(L"A1000"), 123)).as_long(), 2);
+    if (formulas) {
+        EXPECT_EQ(text("A1020", 162), L"45%");
+    }
+    EXPECT_EQ(assignment(5001, 711).to_string(), L"50%");
+    // A row without its role is the only assignment of its resource to the activity; the
+    // Engineer's row is no help to the Inspector's of the same resource.
+    EXPECT_EQ(assignment(5005, 711).to_string(), L"80%");
+    EXPECT_EQ(u.FindAssignmentValue(*scene.Assignment(5002), 711).source, ProgressSource::Schedule);
+    EXPECT_EQ(assignment(5003, 663).as_int64(), s_date(2024, 3, 6, 0, 30).seconds());
+}
+
+/// Writes an edit back and checks that everything else of the workbook reads as before.
+void ExpectWriteBackKeepsTheRest(Scene& scene, const std::filesystem::path& path) {
+    const test::TempFolder folder("foreign_readers");
+    const std::string before = RunPython(folder, kReaderScript, path);
+    scene.Updates().SetActivityValue(scene.Task(L"A1000"), 54, s_date(2024, 3, 4, 9, 0));
+    const SaveOutcome saved = SaveProgressUpdates(scene.Updates());
+    ASSERT_TRUE(saved.errors.empty()) << scene.Project(0).LastError();
+    std::string expected = before;
+    const std::string oldRow = "'A1000'|'In Progress'|''|'12'|''|''|''\n";
+    const size_t at = expected.find(oldRow);
+    ASSERT_NE(at, std::string::npos) << before;
+    expected.replace(at, oldRow.size(),
+                     "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
+    EXPECT_EQ(RunPython(folder, kReaderScript, path), expected);
+    const ProgressValue start = scene.Updates().FindActivityValue(*scene.Task(L"A1000"), 54);
+    ASSERT_NE(start.value, nullptr);
+    EXPECT_EQ(start.value->as_int64(), s_date(2024, 3, 4, 9, 0).seconds());
+}
+
+TEST(OtherPrograms, WorkbookFilledByXlwtImportsEveryValue) {
+    if (!test::PythonHas("xlwt") || !test::PythonHas("xlrd") || !test::PythonHas("olefile"))
+        GTEST_SKIP() << "python3-xlwt, python3-xlrd or python3-olefile is not installed";
+    Scene scene("xlwt");
+    const auto path = scene.Workbook("Tower.xls");
+    std::filesystem::create_directories(path.parent_path());
+    const test::TempFolder work("xlwt_make");
+    RunPython(work, kXlwtScript, path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const ModeEntry entry = EnterProgressMode(scene.Updates());
+    EXPECT_TRUE(entry.errors.empty());
+    EXPECT_EQ(entry.exported, std::vector<std::filesystem::path>{scene.Workbook("Bridge.xls")});
+    ExpectForeignValues(scene, false);
+    ExpectWriteBackKeepsTheRest(scene, path);
+}
+
+TEST(OtherPrograms, WorkbookSavedByLibreOfficeImportsAndKeepsItsStreams) {
+    if (!test::PythonHas("xlwt") || !test::PythonHas("xlrd") || !test::PythonHas("olefile"))
+        GTEST_SKIP() << "python3-xlwt, python3-xlrd or python3-olefile is not installed";
+    if (!HaveSoffice()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+    Scene scene("libreoffice");
+    const test::TempFolder work("libreoffice_work");
+    RunPython(work, kXlwtScript, work.path() / "Tower.xls");
+    const auto converted = work.path() / "out";
+    std::filesystem::create_directories(converted);
+    ASSERT_TRUE(ConvertWithLibreOffice(work.path(), work.path() / "Tower.xls", converted, "xls"));
+    const auto path = scene.Workbook("Tower.xls");
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::copy_file(converted / "Tower.xls", path);
+    EXPECT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
+    ExpectForeignValues(scene, true);
+    // The property streams LibreOffice wrote beside the workbook are listed before and after.
+    EXPECT_NE(RunPython(work, kReaderScript, path).find("SummaryInformation"), std::string::npos);
+    ExpectWriteBackKeepsTheRest(scene, path);
+
+    // And LibreOffice opens what the program wrote.
+    const auto csv = work.path() / "csv";
+    std::filesystem::create_directories(csv);
+    ASSERT_TRUE(ConvertWithLibreOffice(work.path(), scene.Workbook("Bridge.xls"), csv, "csv"));
+    EXPECT_EQ(ReadFile(csv / "Bridge.csv").rfind("task_code,status_code,wbs_id,act_start_date,", 0),
+              0u);
+}
+
+}  // namespace
+}  // namespace kestrel::document

@@ -1,0 +1,427 @@
+// Update workbooks through the mode's commands: a fresh export, edits saved and read back,
+// saves that fail and keep everything, and workbooks that are missing, unreadable or changed
+// while the mode was off.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "update/update_workbook.h"
+#include "update/workbook/format_manager.h"
+#include "update_test_support.h"
+#include "values/s_date.h"
+
+namespace kestrel::document {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+std::vector<std::wstring> Row(const XlsKit::WorkbookFile& book, size_t sheet, int32_t row) {
+    std::vector<std::wstring> texts;
+    for (int32_t c = 0; c < book.GetSheet(sheet)->ColumnCount(); ++c)
+        texts.push_back(CellText(book, sheet, row, c));
+    return texts;
+}
+
+/// Opens a workbook for reading in the test (released at the end of the scope).
+struct OpenedBook {
+    explicit OpenedBook(const std::filesystem::path& path) {
+        EXPECT_TRUE(book.OpenFromFile(path)) << path;
+    }
+    XlsKit::WorkbookFile book;
+};
+
+/// The edits of the round trip: percent, date, status and user fields of activities, and
+/// assignment edits of a role, a role alone and a user field.
+void MakeEdits(Scene& scene) {
+    ProgressUpdates& u = scene.Updates();
+    TaskRecord* pour = scene.Task(L"A1010");
+    u.SetActivityValue(pour, 162, s_percent(45));
+    u.SetActivityValue(pour, 54, s_date(2024, 3, 5, 8, 0));
+    u.SetActivityValue(pour, 123, s_activity_status(1));
+    u.SetActivityValue(pour, 100900,
+                       s_string(L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430"));
+    u.SetActivityValue(scene.Task(L"A1000"), 123, s_activity_status(2));
+    u.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(25));
+    u.SetAssignmentValue(scene.Assignment(5002), 711, s_percent(75));
+    u.SetAssignmentValue(scene.Assignment(5003), 664, s_date(2024, 3, 6, 0, 30));
+    u.SetAssignmentValue(scene.Assignment(5004), 100902, s_string(L"rig"));
+}
+
+TEST(UpdateWorkbooks, FreshExportHoldsTheHeaderRowsAndNoData) {
+    Scene scene("export");
+    const ModeEntry entry = EnterProgressMode(scene.Updates());
+    EXPECT_TRUE(entry.errors.empty());
+    EXPECT_TRUE(scene.Updates().IsModeOn());
+    ASSERT_EQ(entry.exported.size(), 2u);
+    EXPECT_EQ(entry.exported[0], scene.Workbook("Tower.xls"));
+    // A fresh workbook makes no record, and reading it is no failure.
+    EXPECT_FALSE(scene.Updates().HasWorkbookValues());
+    EXPECT_TRUE(scene.Project(0).ImportWorkbook()) << scene.Project(0).LastError();
+    EXPECT_TRUE(scene.Project(0).ActivityUpdates().empty());
+
+    OpenedBook opened(scene.Workbook("Tower.xls"));
+    const XlsKit::WorkbookFile& book = opened.book;
+    ASSERT_EQ(book.SheetCount(), 3u);
+    EXPECT_EQ(book.GetSheet(0)->GetName(), "TASK");
+    EXPECT_EQ(book.GetSheet(1)->GetName(), "TASKRSRC");
+    EXPECT_EQ(book.GetSheet(2)->GetName(), "USERDATA");
+    EXPECT_EQ(Row(book, 0, 0),
+              (std::vector<std::wstring>{L"task_code", L"status_code", L"wbs_id", L"act_start_date",
+                                         L"act_end_date", L"complete_pct", L"user_text",
+                                         L"user_cost", L"user_num", L"delete_record_flag"}));
+    EXPECT_EQ(Row(book, 0, 1), (std::vector<std::wstring>{
+                                   L"Activity ID", L"Activity Status", L"WBS Code", L"Actual Start",
+                                   L"Actual Finish", L"Activity % Complete(%)", L"Notes",
+                                   L"Allowance", L"Rating", L"Delete This Row"}));
+    // Assignment user fields get no column until an edit needs one.
+    EXPECT_EQ(Row(book, 1, 0),
+              (std::vector<std::wstring>{L"task_id", L"TASK__status_code", L"rsrc_id", L"role_id",
+                                         L"acct_id", L"act_end_date", L"act_start_date",
+                                         L"effort_complete_pct", L"delete_record_flag"}));
+    EXPECT_EQ(Row(book, 1, 1), (std::vector<std::wstring>{
+                                   L"Activity ID", L"(*)Activity Status", L"Resource ID",
+                                   L"Role ID", L"Cost Account ID", L"Actual Finish",
+                                   L"Actual Start", L"Units % Complete", L"Delete This Row"}));
+    EXPECT_EQ(book.GetSheet(0)->RowCount(), 2);
+    EXPECT_EQ(book.GetSheet(1)->RowCount(), 2);
+    EXPECT_EQ(book.GetSheet(2)->RowCount(), 3);
+    EXPECT_EQ(book.GetSheet(2)->ColumnCount(), 1);
+    EXPECT_EQ(CellText(book, 2, 0, 0), L"user_data");
+    EXPECT_EQ(CellText(book, 2, 1, 0), L"UserSettings Do Not Edit");
+    EXPECT_EQ(CellText(book, 2, 2, 0),
+              L"DurationQtyType=QT_Hour\nShowAsPercentage=0\nSmallScaleQtyType=QT_Hour\n"
+              L"DateFormat=yy'.'mmm'.'dd\nCurrencyFormat=EURO1");
+    // Every header and settings cell is in 10-point Arial.
+    XlsKit::WorkbookFile& writable = opened.book;
+    for (size_t s = 0; s < 3; ++s) {
+        const auto sheet = book.GetSheet(s);
+        for (int32_t r = 0; r < sheet->RowCount(); ++r) {
+            for (int32_t c = 0; c < sheet->ColumnCount(); ++c) {
+                const uint32_t xf = sheet->GetCell(r, c)->xf;
+                ASSERT_LT(xf, writable.GetWorkbook().cellFormats.size());
+                const uint32_t font = writable.GetWorkbook().cellFormats[xf].fontIndex;
+                const auto& fonts = writable.GetWorkbook().fonts;
+                const auto& f = fonts.at(font < 4 ? font : font - 1);
+                EXPECT_EQ(f.name.Text(), L"Arial");
+                EXPECT_EQ(f.height, 200);
+            }
+        }
+    }
+}
+
+TEST(UpdateWorkbooks, SavedEditsComeBackAndASecondSaveChangesNoByte) {
+    Scene scene("roundtrip");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    MakeEdits(scene);
+    const SaveOutcome saved = SaveProgressUpdates(updates);
+    EXPECT_TRUE(saved.errors.empty());
+    EXPECT_EQ(saved.savedProjects, 1u);
+    EXPECT_FALSE(updates.HasUnsavedEdits());
+
+    {
+        OpenedBook opened(scene.Workbook("Tower.xls"));
+        const XlsKit::WorkbookFile& book = opened.book;
+        // New rows in record order: A1010 first, then A1000; its other cells stay empty.
+        EXPECT_EQ(Row(book, 0, 2),
+                  (std::vector<std::wstring>{
+                      L"A1010", L"Completed", L"P1.W1", L"3/5/2024 8:00:00 AM", L"", L"45",
+                      L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430", L"", L"", L""}));
+        EXPECT_EQ(Row(book, 0, 3)[1], L"In Progress");
+        // Each role its own row; the role alone keeps its empty resource; the assignment user
+        // field has a column of its own now.
+        EXPECT_EQ(Row(book, 1, 0).back(), L"rsrc_note");
+        EXPECT_EQ(Row(book, 1, 1).back(), L"Crew note");
+        EXPECT_EQ(Row(book, 1, 2),
+                  (std::vector<std::wstring>{L"A1000", L"Not Started", L"ENG1", L"Engineer", L"",
+                                             L"", L"", L"25", L"", L""}));
+        EXPECT_EQ(Row(book, 1, 3)[3], L"Inspector");
+        EXPECT_EQ(Row(book, 1, 4),
+                  (std::vector<std::wstring>{L"A1010", L"In Progress", L"", L"Engineer", L"", L"",
+                                             L"3/6/2024 0:30:00 AM", L"", L"", L""}));
+        EXPECT_EQ(Row(book, 1, 5)[9], L"rig");
+        EXPECT_EQ(book.GetSheet(1)->RowCount(), 6);
+    }
+
+    // Read back as workbook values, each assignment on its own record.
+    updates.SetModeOn(true);
+    TaskRecord* pour = scene.Task(L"A1010");
+    const ProgressValue percent = updates.FindActivityValue(*pour, 162);
+    EXPECT_EQ(percent.source, ProgressSource::Workbook);
+    EXPECT_EQ(percent.value->to_string(), L"45%");
+    EXPECT_EQ(updates.FindActivityValue(*pour, 54).value->as_int64(),
+              s_date(2024, 3, 5, 8, 0).seconds());
+    EXPECT_EQ(updates.FindActivityValue(*pour, 123).value->as_long(), 1);
+    EXPECT_EQ(updates.FindActivityValue(*pour, 100900).value->to_string(),
+              L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430");
+    EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5001), 711).value->to_string(), L"25%");
+    EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5002), 711).value->to_string(), L"75%");
+    EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5003), 664).value->as_int64(),
+              s_date(2024, 3, 6, 0, 30).seconds());
+    EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5004), 100902).value->to_string(),
+              L"rig");
+    EXPECT_EQ(scene.Project(0).AssignmentUpdates().size(), 4u);
+
+    // The same edits again, in this session and in the next: not a byte changes, no row is
+    // added (the role alone is found by its empty resource and its role).
+    const std::string first = ReadFile(scene.Workbook("Tower.xls"));
+    MakeEdits(scene);
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), first);
+    scene.Open();
+    EXPECT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
+    MakeEdits(scene);
+    ASSERT_TRUE(SaveProgressUpdates(scene.Updates()).errors.empty());
+    EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), first);
+}
+
+TEST(UpdateWorkbooks, AnEditThatClearsAFieldEmptiesItsCell) {
+    Scene scene("cleared");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    TaskRecord* pour = scene.Task(L"A1010");
+    updates.SetActivityValue(pour, 54, s_date(2024, 3, 5, 8, 0));
+    updates.SetActivityValue(pour, 100900, s_string(L"note"));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    updates.SetActivityValue(pour, 54, s_date());
+    updates.SetActivityValue(pour, 100900, s_string(L""));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    {
+        OpenedBook opened(scene.Workbook("Tower.xls"));
+        EXPECT_EQ(CellText(opened.book, 0, 2, 3), L"");
+        EXPECT_EQ(CellText(opened.book, 0, 2, 6), L"");
+    }
+    EXPECT_EQ(updates.FindActivityUpdate(pour)->workbook.Find(54), nullptr);
+    EXPECT_EQ(updates.FindActivityUpdate(pour)->workbook.Find(100900), nullptr);
+}
+
+TEST(UpdateWorkbooks, AFieldMadeEditableAfterTheExportGetsItsColumn) {
+    Scene scene("later");
+    WriteFile(
+        scene.Folder() / "plan_activity.plf",
+        "(0||Layout(view_type|VP_ACT)((0||TaskView()((0||Columns()((0||complete_pct()())))))))");
+    scene.Updates().Setup(scene.Doc(), scene.File());
+    ASSERT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
+    std::filesystem::remove(scene.Folder() / "plan_activity.plf");
+    scene.Open();
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    updates.SetActivityValue(scene.Task(L"A1010"), 54, s_date(2024, 3, 5, 8, 0));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    {
+        OpenedBook opened(scene.Workbook("Tower.xls"));
+        EXPECT_EQ(
+            Row(opened.book, 0, 0),
+            (std::vector<std::wstring>{L"task_code", L"status_code", L"wbs_id", L"complete_pct",
+                                       L"delete_record_flag", L"act_start_date"}));
+        EXPECT_EQ(Row(opened.book, 0, 1).back(), L"Actual Start");
+    }
+    EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1010"), 54).value->as_int64(),
+              s_date(2024, 3, 5, 8, 0).seconds());
+}
+
+TEST(UpdateWorkbooks, AStatusIsAnUpdateWhereItDiffersFromItsOwnProjectsActivity) {
+    // A1000 is not started in Tower and in progress in Bridge.
+    std::string xer = SmallScheduleXer();
+    xer.replace(xer.find("Survey\tTK_NotStart"), 18, "Survey\tTK_Active");
+    Scene scene("status", xer);
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    for (const char* name : {"Tower.xls", "Bridge.xls"}) {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(scene.Workbook(name)));
+        book.GetSheet(0)->GetOrCreateCell(2, 0)->SetNarrowText("A1000");
+        book.GetSheet(0)->GetOrCreateCell(2, 1)->SetNarrowText("Not Started");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    ASSERT_TRUE(DiscardAllProgressUpdates(updates).empty());
+    EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1000", 0), 123).source,
+              ProgressSource::Schedule);
+    const ProgressValue bridge = updates.FindActivityValue(*scene.Task(L"A1000", 1), 123);
+    EXPECT_EQ(bridge.source, ProgressSource::Workbook);
+    EXPECT_EQ(bridge.value->as_long(), 3);
+}
+
+TEST(UpdateWorkbooks, AFailedSaveKeepsTheEditsAndTheFile) {
+    Scene scene("failing");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    const auto path = scene.Workbook("Tower.xls");
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(60));
+    updates.SetActivityValue(scene.Task(L"A1000"), 162, s_percent(5));
+    const std::string before = ReadFile(path);
+    auto expectFailure = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const SaveOutcome outcome = SaveProgressUpdates(updates);
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0].messageId, kMessageSaveFailed);
+        EXPECT_EQ(outcome.errors[0].detail, L"Tower");
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_TRUE(updates.HasUnsavedEdits());
+        EXPECT_EQ(updates.FindActivityUpdate(scene.Task(L"A1010"))->GetEditedValue(162).to_string(),
+                  L"60%");
+        // The other temporary files of the save are gone too.
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(path.parent_path()))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 2u);
+    };
+
+    {
+        // Another instance holds the workbook: ten tries, 500 ms apart, then the save fails.
+        auto held = XlsKit::CompoundFile::Open(path);
+        ASSERT_TRUE(held);
+        scene.pauses = PauseCounter();
+        updates.SetRetryPolicy(scene.pauses.Policy());
+        expectFailure("held by another instance");
+        EXPECT_EQ(scene.pauses.pauses, 9);
+        EXPECT_EQ(scene.pauses.total, std::chrono::milliseconds(4500));
+    }
+    {
+        // The disk is full: the library's save writes beside the file and never over it.
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        expectFailure("disk full");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    if (geteuid() != 0) {
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        expectFailure("read-only folder");
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    } else {
+        std::cout << "[ SKIPPED  ] the read-only folder case: root writes into any folder\n";
+    }
+    {
+        // Another program dropped the TASKRSRC sheet: nothing is saved.
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(path));
+        ASSERT_TRUE(book.GetSheet(1)->SetName("Resources"));
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    const std::string withoutSheet = ReadFile(path);
+    {
+        SCOPED_TRACE("no TASKRSRC sheet");
+        const SaveOutcome outcome = SaveProgressUpdates(updates);
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0].messageId, kMessageSaveFailed);
+        EXPECT_EQ(ReadFile(path), withoutSheet);
+        EXPECT_TRUE(updates.HasUnsavedEdits());
+    }
+}
+
+TEST(UpdateWorkbooks, WaitingForAWritableFileNeverMakesOne) {
+    const test::TempFolder folder("wait");
+    PauseCounter pauses;
+    EXPECT_FALSE(WaitFileWritable(folder.path() / "missing.xls", pauses.Policy()));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing.xls"));
+    EXPECT_EQ(pauses.pauses, 0);  // a missing file does not become present by waiting
+    WriteFile(folder.path() / "present.xls", "x");
+    EXPECT_TRUE(WaitFileWritable(folder.path() / "present.xls", pauses.Policy()));
+    EXPECT_EQ(ReadFile(folder.path() / "present.xls"), "x");
+}
+
+TEST(UpdateWorkbooks, MissingOrUnreadableWorkbooksAreWrittenAnewAtTheNextEntry) {
+    Scene scene("anew");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    const auto tower = scene.Workbook("Tower.xls"), bridge = scene.Workbook("Bridge.xls");
+    std::filesystem::remove(tower);
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
+    EXPECT_EQ(SaveProgressUpdates(updates).errors.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(tower));
+    EXPECT_TRUE(updates.HasUnsavedEdits());
+
+    // An empty file, as a crash or another tool may leave, is kept aside.
+    WriteFile(bridge, "");
+    LeaveProgressMode(updates);
+    const ModeEntry entry = EnterProgressMode(updates);
+    EXPECT_TRUE(entry.errors.empty());
+    EXPECT_EQ(entry.exported, (std::vector<std::filesystem::path>{tower, bridge}));
+    EXPECT_EQ(entry.setAside,
+              std::vector<std::filesystem::path>{scene.Workbook("Bridge (unreadable).xls")});
+    EXPECT_TRUE(std::filesystem::exists(scene.Workbook("Bridge (unreadable).xls")));
+    // The pending edit survived and saves now.
+    EXPECT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1010"), 162).value->to_string(), L"45%");
+}
+
+TEST(UpdateWorkbooks, ReenteringTheModeReadsTheFileAgainWithoutDoubling) {
+    Scene scene("reenter");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    TaskRecord* pour = scene.Task(L"A1010");
+    updates.SetActivityValue(pour, 162, s_percent(45));
+    updates.SetActivityValue(pour, 53, s_date(2024, 3, 9, 17, 0));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    updates.SetActivityValue(pour, 54, s_date(2024, 3, 5, 8, 0));  // pending across the change
+    LeaveProgressMode(updates);
+    {
+        // Another program changes the percent and empties the finish meanwhile.
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Tower.xls")));
+        book.GetSheet(0)->GetOrCreateCell(2, 5)->SetNarrowText("50");
+        book.GetSheet(0)->GetOrCreateCell(2, 4)->SetNarrowText("");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    EXPECT_EQ(scene.Project(0).ActivityUpdates().size(), 1u);
+    const ActivityUpdate* record = updates.FindActivityUpdate(pour);
+    EXPECT_EQ(record->GetWorkbookValue(162).to_string(), L"50%");
+    EXPECT_EQ(record->workbook.Find(53), nullptr);
+    EXPECT_EQ(record->GetEditedValue(54).as_int64(), s_date(2024, 3, 5, 8, 0).seconds());
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    EXPECT_EQ(scene.Project(0).ActivityUpdates().size(), 1u);
+}
+
+TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
+    Scene scene("importfail");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    {
+        // The TASK sheet of the second project loses its key column.
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Bridge.xls")));
+        book.GetSheet(0)->GetOrCreateCell(0, 0)->SetNarrowText("code");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    LeaveProgressMode(updates);
+    const ModeEntry entry = EnterProgressMode(updates);
+    ASSERT_EQ(entry.errors.size(), 1u);
+    EXPECT_EQ(entry.errors[0].messageId, kMessageImportFailed);
+    EXPECT_EQ(entry.errors[0].detail, L"Bridge");
+    EXPECT_TRUE(updates.IsModeOn());  // the other project's workbook was read
+    const std::vector<Error> discarded = DiscardAllProgressUpdates(updates);
+    ASSERT_EQ(discarded.size(), 1u);
+    EXPECT_EQ(discarded[0].detail, L"Bridge");
+}
+
+TEST(UpdateWorkbooks, ModeStaysOffWithoutItsFolderOrAnyWorkbook) {
+    Scene scene("modeoff");
+    ProgressUpdates& updates = scene.Updates();
+    WriteFile(scene.Folder() / "plan", "a file where the folder goes");
+    const ModeEntry noFolder = EnterProgressMode(updates);
+    ASSERT_EQ(noFolder.errors.size(), 1u);
+    EXPECT_EQ(noFolder.errors[0].messageId, kMessageFolderFailed);
+    EXPECT_FALSE(updates.IsModeOn());
+
+    Document_xer empty;
+    ProgressUpdates& none = ProgressUpdates::Of(empty);
+    none.Setup(empty, scene.Folder() / "other.xer");
+    EXPECT_TRUE(EnterProgressMode(none).errors.empty());
+    EXPECT_FALSE(none.IsModeOn());  // no project reached an import
+}
+
+}  // namespace
+}  // namespace kestrel::document
