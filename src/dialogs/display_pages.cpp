@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/message_texts.h"
 
@@ -72,6 +73,17 @@ wxFlexGridSizer* AddGroup(wxWindow* page, wxSizer& column, const wxString& capti
     box->Add(grid, 0, wxEXPAND | wxALL, kGap);
     column.Add(box, 0, wxEXPAND | wxBOTTOM, kGap * 2);
     return grid;
+}
+
+// Gives the first column of every grid the width of the widest, so that groups stacked on a
+// page start their controls at one edge.
+void AlignFirstColumns(std::initializer_list<wxFlexGridSizer*> grids) {
+    int width = 0;
+    for (wxFlexGridSizer* grid : grids)
+        for (size_t i = 0; i < grid->GetItemCount(); i += 2)
+            width = std::max(width, grid->GetItem(i)->CalcMin().x);
+    for (wxFlexGridSizer* grid : grids)
+        if (grid->GetItemCount() > 0) grid->GetItem(size_t(0))->SetMinSize(width, -1);
 }
 
 }  // namespace
@@ -262,6 +274,7 @@ GridlinesPage::GridlinesPage(wxWindow* parent) : OptionPage(parent) {
               wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     horizontal->Add(new wxStaticText(owner, wxID_ANY, Text(kEveryText)), 0, wxALIGN_CENTER_VERTICAL);
     horizontal->Add(step, 0, wxALIGN_CENTER_VERTICAL);
+    AlignFirstColumns({vertical, horizontal});
 
     m_vertical->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SyncEnabled(); });
     m_horizontal->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SyncEnabled(); });

@@ -680,10 +680,11 @@ TEST_F(OptionsTest, SettingsWrittenByOkAreReadOnTheNextStart) {
               std::string::npos);  // on disk now, not only at the close
 
     // The program started again in the same home reads all of it back.
+    const fs::path log = g_shell->home / "read_back.log";  // never in the tree the tests run from
     const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() +
                                 "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=ReadBack.* > read_back.log 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile("read_back.log");
+                                "/exe --gtest_filter=ReadBack.* > '" + log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
 
     SavedSettings() = before;
     ApplyWorkingSettings(before);
