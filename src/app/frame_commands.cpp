@@ -34,10 +34,16 @@ void MainFrame::BindCommands() {
         switch (item.kind) {
         case ControlKind::Button:
         case ControlKind::Toggle:
-            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent&) { OnCommand(id); }, id);
+            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent&) {
+                OnCommand(id);
+                ReturnFocus();
+            }, id);
             break;
         case ControlKind::Combo:
-            Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) { OnCommand(id); }, id);
+            Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) {
+                OnCommand(id);
+                ReturnFocus();
+            }, id);
             break;
         case ControlKind::Slider:
             Bind(wxEVT_SLIDER, [this, id](wxCommandEvent&) { OnCommand(id); }, id);

@@ -25,7 +25,14 @@ class wxSlider;
 class wxUpdateUIEvent;
 class wxButton;
 class wxFileHistory;
+class wxGauge;
+class wxPanel;
+class wxStaticText;
 class wxPrintData;
+
+namespace kestrel::document {
+class Document;
+}
 
 namespace kestrel::view {
 struct PrintSettings;
@@ -45,6 +52,7 @@ namespace kestrel::app {
 wxString SiteAddress();
 
 class Backstage;
+class KestrelDoc;
 class PaneHost;
 class PrintPage;
 class SchedulePrintout;
@@ -55,11 +63,21 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    /// The open road of every entry (File page, recent list, command line, drop): checks the
-    /// file, loads it aside, and only once it has loaded replaces the open document and its views.
-    /// False after message 213 naming the path and the reason when it is known; the previous
-    /// document stays on screen. A file cut short opens with a message that says so.
-    bool OpenPath(const std::filesystem::path& path);
+    /// The document that opens files (borrowed; it outlives the frame's use of it).
+    void SetOpener(KestrelDoc* opener) noexcept { m_opener = opener; }
+    /// Opens a file through the document, as the File page, the recent list and drops do.
+    void RequestOpen(const std::filesystem::path& path);
+    /// Replaces the open schedule and its views by a loaded one.
+    void ShowDocument(std::unique_ptr<document::Document> document,
+                      const std::filesystem::path& path);
+    /// The strip at the foot of the window while a file loads: its name, the share done (0 to 1)
+    /// and a Cancel button; `linking` once its text is read.
+    void ShowLoadProgress(const std::filesystem::path& path, double fraction, bool linking);
+    void EndLoadProgress();
+    bool IsLoadProgressShown() const;
+    /// The strip's gauge (0 to 1000) and Cancel button, for tests.
+    wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
+    wxButton* GetLoadCancel() const noexcept { return m_loadCancel; }
 
     /// How messages reach the user; tests replace the message box by a recorder.
     using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
@@ -164,6 +182,9 @@ public:
 private:
     void BuildRibbon();
     void BuildClient();
+    void BuildLoadBar();
+    /// Gives the keys back to the pane that had them last (the table pane at first).
+    void ReturnFocus();
     void BindCommands();
     void ShowContextPage(int category);
 
@@ -233,6 +254,12 @@ private:
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
+    wxPanel* m_loadBar = nullptr;                 // shown while a file loads
+    wxStaticText* m_loadText = nullptr;
+    wxGauge* m_loadGauge = nullptr;
+    wxButton* m_loadCancel = nullptr;
+    KestrelDoc* m_opener = nullptr;
+    PaneHost* m_keyPane = nullptr;  // the pane that had the keys last
     Backstage* m_backstage = nullptr;
     dialogs::InfoPage* m_infoPage = nullptr;
     dialogs::BaselinesPage* m_baselinesPage = nullptr;

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 
 namespace kestrel::app {
@@ -112,9 +113,18 @@ void ShellTest::SetUp() {
 }
 
 bool ShellTest::Open(const fs::path& path) {
-    const bool opened = frame->OpenPath(path);
+    if (!g_shell->app->OpenFile(wxString(path.wstring()))) return false;
+    return WaitForOpen();
+}
+
+bool ShellTest::WaitForOpen() {
+    KestrelDoc* document = g_shell->app->GetDocument();
+    for (int i = 0; i < 6000 && document->IsOpening(); ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     Pump();
-    return opened;
+    return !document->IsOpening() && document->LastOpenSucceeded();
 }
 
 bool ShellTest::WaitForWorker() {

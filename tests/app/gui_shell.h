@@ -49,7 +49,11 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
+    /// Opens the file as the program does, and waits until its load has ended; true when it
+    /// opened.
     bool Open(const std::filesystem::path& path);
+    /// Waits until the load under way has ended; true when it opened its file.
+    bool WaitForOpen();
     /// The worker's report arrives through the event queue; nothing else waits for it.
     bool WaitForWorker();
     /// The frame's client area as the screen shows it, into "screens/<name>.png".

@@ -16,10 +16,13 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dnd.h>
+#include <wx/gauge.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -30,6 +33,7 @@
 #include "app/backstage.h"
 #include "app/config_file.h"
 #include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
@@ -264,6 +268,7 @@ TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
     click.SetEventObject(buttons[1]);
     buttons[1]->ProcessWindowEvent(click);
     Pump();
+    ASSERT_TRUE(WaitForOpen());
     EXPECT_FALSE(frame->IsBackstageShown());
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
 }
@@ -276,12 +281,13 @@ TEST_F(ShellTest, ADroppedFileOpens) {
     files.Add(wxString(test::Fixture("short_rows_v8.2.xer").wstring()));
     EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
     Pump();
+    ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
 }
 
 TEST_F(ShellTest, ReopeningAtOnceStopsTheOldWorkerFirst) {
     // Each open replaces a document whose worker may still run; it is joined before it goes.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(frame->OpenPath(test::Fixture("two_projects_v23.12.xer")));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     frame->SelectPage(kPageAssignments);
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(frame->GetCategory(), kPageAssignments);
@@ -708,6 +714,157 @@ TEST_F(ActivityPaneTest, ScrollingMovesTableAndChartTogether) {
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
     Screenshot("activities_scrolled");
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// A file large enough that its load lasts well over the time real input takes, made once.
+fs::path LargeFile() {
+#ifndef KESTREL_GEN_XER
+    return {};
+#else
+    static const fs::path file = [] {
+        const fs::path out = g_shell->home / "large_150k.xer";
+        const std::string command = std::string(KESTREL_GEN_XER) +
+                                    " --activities 150000 --assignments 300000"
+                                    " --relationships 450000 --out '" + out.string() +
+                                    "' > /dev/null";
+        return std::system(command.c_str()) == 0 && fs::exists(out) ? out : fs::path();
+    }();
+    return file;
+#endif
+}
+
+class LoadingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        large = LargeFile();
+        if (large.empty()) GTEST_SKIP() << "no generator for a large file";
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        before = frame->GetViewSet()->GetDocument();
+        title = frame->GetTitle();
+        g_shell->messages.clear();
+    }
+    KestrelDoc* Opener() const { return g_shell->app->GetDocument(); }
+    // The load is under way, its strip shows, and the open schedule is still there to work with.
+    void ExpectLoadingBesideTheOpenDocument() {
+        EXPECT_TRUE(Opener()->IsOpening());
+        EXPECT_TRUE(frame->IsLoadProgressShown());
+        EXPECT_TRUE(frame->GetLoadCancel()->IsShownOnScreen());
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_NE(frame->GetTablePane()->GetView(), nullptr);
+    }
+    // Cancelled: the strip is gone, and the open schedule is as it was, without a word.
+    void ExpectThePreviousDocumentKept() {
+        EXPECT_FALSE(Opener()->IsOpening());
+        EXPECT_FALSE(frame->IsLoadProgressShown());
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(frame->GetOpenPath().filename(), "two_projects_v23.12.xer");
+        EXPECT_TRUE(g_shell->messages.empty());
+        // Nothing that was cancelled comes in late.
+        PumpFor(300);
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+    }
+    fs::path large;
+    const document::Document* before = nullptr;
+    wxString title;
+};
+
+TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    // The bar moves while the file is read; the window keeps painting meanwhile.
+    for (int i = 0; i < 400 && frame->GetLoadGauge()->GetValue() == 0; ++i) PumpFor(5);
+    EXPECT_GT(frame->GetLoadGauge()->GetValue(), 0);
+    ExpectLoadingBesideTheOpenDocument();
+    ClickMiddle(frame->GetLoadCancel());
+    ExpectThePreviousDocumentKept();
+}
+
+TEST_F(LoadingTest, EscapeCancelsTheLoad) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    Screenshot("loading");
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    ExpectThePreviousDocumentKept();
+}
+
+TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_FALSE(frame->IsLoadProgressShown());
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+    PumpFor(300);
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+    for (const std::wstring& recent : frame->RecentFiles()) EXPECT_NE(fs::path(recent), large);
+
+    // The large file itself opens when it is left to load.
+    ASSERT_TRUE(Open(large));
+    EXPECT_EQ(frame->GetViewSet()->GetDocument()->activities.size(), 150000u);
+    EXPECT_EQ(frame->GetOpenPath(), large);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id))
+            return bar;
+        if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// After a click on the ribbon, the keys go on to the table as before it.
+TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
+    PaneHost* pane = frame->GetTablePane();
+    ASSERT_EQ(table->GetSelectedRow(), nullptr);  // so that the keys scroll
+    pane->SetFocus();
+    pane->ScrollTo(0, 0);
+    Pump();
+    wxRibbonButtonBar* bar = ButtonBarOf(frame, IDC_BUTTON_ACT_EXP_ALL);
+    ASSERT_NE(bar, nullptr);
+    const wxRect button = bar->GetItemRect(IDC_BUTTON_ACT_EXP_ALL);
+    ASSERT_FALSE(button.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(button.GetPosition() + wxPoint(button.width / 2, button.height / 2)));
+    PumpFor(50);
+    sim.MouseClick();
+    PumpFor(150);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+
+    // The same after the File page is left by Escape.
+    pane->ScrollTo(0, 0);
+    frame->SelectPage(kPageFile);
+    Pump();
+    ASSERT_TRUE(frame->IsBackstageShown());
+    sim.Char(WXK_ESCAPE);
+    PumpFor(150);
+    ASSERT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
 }
 
 }  // namespace

@@ -1056,7 +1056,7 @@ void Document_xer::TakeCurrencyFormat() {
     }
     if (!currency) {
         // The last file's currency must not stay on: this one shows the default format.
-        if (m_setsNumberFormats) ResetCurrencyFormats();
+        if (m_setsNumberFormats) TakeNumberFormats(nullptr, {});
         return;
     }
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
@@ -1068,11 +1068,7 @@ void Document_xer::TakeCurrencyFormat() {
 
 void ApplyCurrency(Document& doc, const CurrencyRecord& currency, const std::wstring& sign,
                    bool setNumberFormats) {
-    if (setNumberFormats) {
-        UnitDecimalSymbol = DecimalSymbol = currency.decimal_symbol.text();
-        UnitGroupSymbol = DigitGroupSymbol = currency.digit_group_symbol.text();
-        UnitCurrencySymbol = CurrencySymbol = sign;
-    }
+    if (setNumberFormats) doc.TakeNumberFormats(&currency, sign);
     doc.curr_symbol = currency.curr_symbol;
     doc.decimal_symbol = doc.display_decimal_symbol = currency.decimal_symbol;
     doc.digit_group_symbol = doc.display_digit_group_symbol = currency.digit_group_symbol;

@@ -169,7 +169,7 @@ void Document_xls::LinkRecords() {
         ApplyCurrency(*this, c, c.curr_symbol.text(), true);
         display_curr_symbol = c.curr_symbol;
     } else {
-        ResetCurrencyFormats();  // never the currency of the file before
+        TakeNumberFormats(nullptr, {});  // never the currency of the file before
     }
     const auto available = [this](uint32_t baseId) {
         const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
