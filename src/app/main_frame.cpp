@@ -313,11 +313,11 @@ void MainFrame::BuildClient() {
     m_tablePane->SetDetailPane(m_detailPane);
     m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
-    m_tablePane->SetAfterInput([this] { LayoutDetail(); });
-    m_detailPane->SetAfterInput([this] { LayoutDetail(); });
+    m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
+    m_detailPane->SetAfterInput([this](bool) { LayoutDetail(false); });
     m_detailPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { LayoutDetail(); });
+        CallAfter([this] { LayoutDetail(false); });
     });
 
     m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },

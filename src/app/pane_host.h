@@ -46,6 +46,9 @@ public:
     int GetRangeY() const noexcept { return m_rangeY; }
     /// Keeps the visible row `index` two rows clear of the edges.
     void KeepRowVisible(int index);
+    /// After the rows were listed afresh: the vertical position held within the new content and
+    /// on a row's top edge, so that no row shows cut under the header.
+    void HoldOnRow();
 
     /// Paints into `dc` as a paint would (tests and screenshots read it back).
     void PaintTo(wxDC& dc);
@@ -53,9 +56,10 @@ public:
     /// A line shown in grey while no view is hosted (the empty window's hint).
     void SetPlaceholder(const std::wstring& text) { m_placeholder = text; Refresh(false); }
 
-    /// Called after a click or key may have changed what the detail pane shows (the frame lays
-    /// out the detail pane's tab tables then).
-    void SetAfterInput(std::function<void()> hook) { m_afterInput = std::move(hook); }
+    /// Called after a click, key or scroll may have changed what the detail pane shows (the frame
+    /// lays out the detail pane's tab tables then); true for a click or key, which may have
+    /// changed the selection, false for a scroll.
+    void SetAfterInput(std::function<void(bool)> hook) { m_afterInput = std::move(hook); }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -83,7 +87,7 @@ private:
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
-    std::function<void()> m_afterInput;
+    std::function<void(bool)> m_afterInput;
     std::wstring m_placeholder;
 };
 
