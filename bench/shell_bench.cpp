@@ -1,38 +1,23 @@
 // shell_bench FILE: the viewer's own timings on a display (run under xvfb-run): opening the file
 // to its first painted screen (load, layouts, views and the paint of the table and chart panes),
 // repainting after a page of scrolling, and switching the ribbon categories. Prints JSON.
-#include <stdlib.h>
-#include <unistd.h>
-#include <wx/apptrait.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "bench_util.h"
+#include "viewer_session.h"
 
 namespace {
 
 using namespace kestrel;
 namespace fs = std::filesystem;
-
-void Pump() {
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-    }
-}
 
 // Paints the panes now, as the screen would show them.
 void PaintPanes(app::MainFrame& frame) {
@@ -50,30 +35,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path file = fs::absolute(argv[1]);
-    // A home of its own, so that the user's settings and recent files stay untouched.
-    const fs::path home = fs::temp_directory_path() / ("kestrel_bench_" + std::to_string(getpid()));
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-
-    auto* application = new app::KestrelApp;
-    wxApp::SetInstance(application);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) return 1;
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-    wxEventLoopBase::SetActive(loop.get());
-    if (!application->Start(wxString())) return 1;
-    app::MainFrame& frame = *application->GetFrame();
-    frame.SetSize(1600, 1000);
+    bench::ViewerSession session("bench", argv);
+    if (!session.Started()) return 1;
+    app::MainFrame& frame = session.Frame();
     frame.SetMessageSink([](int id, const std::wstring&) { std::fprintf(stderr, "message %d\n", id); });
-    Pump();
+    bench::PumpEvents();
 
     bench::Stopwatch watch;
     if (!frame.OpenPath(file)) return 1;
     PaintPanes(frame);
     const double firstPaint = watch.Seconds();
-    Pump();
+    bench::PumpEvents();
 
     // Scrolling by a page, table and chart together.
     std::vector<double> scrolls;
@@ -90,12 +62,12 @@ int main(int argc, char** argv) {
     frame.SelectPage(app::kPageAssignments);
     bench::Stopwatch waited;
     while (frame.IsWaitingForWorker() && waited.Seconds() < 120) {
-        Pump();
+        bench::PumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::string switches;
     frame.SelectPage(app::kPageActivities);
-    Pump();
+    bench::PumpEvents();
     for (int category : {2, 3, 4, 5, 6, 7, 1, 5, 1}) {
         watch.Restart();
         frame.SelectPage(category);
@@ -104,7 +76,7 @@ int main(int argc, char** argv) {
         std::snprintf(entry, sizeof entry, "%s[%d, %.1f]", switches.empty() ? "" : ", ", category,
                       watch.Seconds() * 1000.0);
         switches += entry;
-        Pump();
+        bench::PumpEvents();
     }
 
     std::printf("{\n  \"file\": %s,\n", bench::Json(file.wstring()).c_str());
@@ -114,11 +86,5 @@ int main(int argc, char** argv) {
     std::printf("  \"worker_wait_s\": %.3f,\n", waited.Seconds());
     std::printf("  \"category_switch_ms\": [%s],\n", switches.c_str());
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
-
-    frame.Close(true);
-    Pump();
-    application->OnExit();
-    wxEntryCleanup();
-    fs::remove_all(home);
     return 0;
 }
