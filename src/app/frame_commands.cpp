@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "views/gantt_timescale.h"
 #include "views/draw/display_scale.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
@@ -449,15 +450,24 @@ void MainFrame::OnToggleRight() {
 }
 
 void MainFrame::ResyncDetail() {
-    // The detail pane follows the table's selection: its view reads the rows afresh.
-    if (view::View* detail = m_detailPane->GetView()) Rebuild(*detail);
+    // The form reads the selection at every paint; the tab table beside it lists its rows once,
+    // so it lists them again (and the memo text that follows it reads them again).
+    if (!m_detailPane->GetView()) return;
+    PaneHost* first = m_detailChildren[0];
+    view::View* tab = first ? first->GetView() : nullptr;
+    if (!tab) return;
+    Rebuild(*tab);
+    if (PaneHost* text = first->GetPartner(); text && text->GetView()) Rebuild(*text->GetView());
+    LayoutDetail(false);
 }
 
 void MainFrame::OnExpandAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
     ExpandAll(*table);
-    ResyncDetail();
+    if (category == kPageWbs || category == kPageProjects || category == kPageAssignments)
+        ResyncDetail();
+    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     FillCollapseToCombo(category);
     RedrawPanes();
 }
@@ -466,7 +476,8 @@ void MainFrame::OnCollapseAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
     CollapseAll(*table);
-    ResyncDetail();
+    if (category != kPageWbs && (category != kPageProjects || IsDetailShown())) ResyncDetail();
+    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }
 
@@ -480,6 +491,7 @@ void MainFrame::OnCollapseTo(int category) {
     ExpandAll(*table);
     if (level != 0) CollapseToLevel(*table, level);
     ResyncDetail();
+    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }
 
@@ -526,8 +538,20 @@ void MainFrame::OnTimescaleSlider(int category) {
     const CategoryControls& ids = ControlsOf(category);
     wxSlider* slider = FindSlider(ids.slider);
     view::Layout* layout = CurrentLayout(category);
-    if (slider && layout && layout->GetDateRange())
-        layout->GetDateRange()->periodWidth = float(slider->GetValue()) / view::GetDisplayScale();
+    if (slider && layout && layout->GetDateRange()) {
+        view::DateRange& range = *layout->GetDateRange();
+        const float scale = view::GetDisplayScale();
+        const float before = view::TimescaleColumnWidth(range.periodWidth, scale);
+        range.periodWidth = float(slider->GetValue()) / scale;
+        const float after = view::TimescaleColumnWidth(range.periodWidth, scale);
+        // Every column widens alike, so the date at the chart's left edge stays there when the
+        // position scales with the columns.
+        if (m_rightPane->GetView() == ChartViewOf(category) && before > 0.0f) {
+            const double x = double(m_rightPane->GetScrollX()) * after / before;
+            m_rightPane->UpdateScrollRanges();
+            m_rightPane->ScrollTo(int(std::lround(x)), m_rightPane->GetScrollY());
+        }
+    }
     RedrawPanes();
 }
 

@@ -323,17 +323,17 @@ void MainFrame::BuildClient() {
     m_tablePane->SetDetailPane(m_detailPane);
     m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
-    m_tablePane->SetAfterInput([this] { LayoutDetail(); });
+    m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
     // The pane the keys went to last gets them back after a ribbon or File page action.
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
         pane->Bind(wxEVT_SET_FOCUS, [this, pane](wxFocusEvent& event) {
             m_keyPane = pane;
             event.Skip();
         });
-    m_detailPane->SetAfterInput([this] { LayoutDetail(); });
+    m_detailPane->SetAfterInput([this](bool) { LayoutDetail(false); });
     m_detailPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { LayoutDetail(); });
+        CallAfter([this] { LayoutDetail(false); });
     });
 
     m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },

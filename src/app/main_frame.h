@@ -215,7 +215,9 @@ private:
     void ShowRightPane(bool show);
     void ShowDetailPane(bool show);
     /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
-    void LayoutDetail();
+    /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the
+    /// table's selection may have changed); otherwise it keeps its rows and their selection.
+    void LayoutDetail(bool resync = true);
     void OnGoToRelated();
 
     // Commands.

@@ -7,6 +7,8 @@
 
 #include "dialogs/auto_filter_popup.h"
 
+#include <cmath>
+
 #include "app/view_access.h"
 
 namespace kestrel::app {
@@ -148,17 +150,20 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
         SetVerticalFromSelf(pos);
     }
     RepaintLinked();
-    if (!horizontal && m_afterInput) m_afterInput();
+    if (!horizontal && m_afterInput) m_afterInput(false);
 }
 
 void PaneHost::OnWheel(wxMouseEvent& event) {
     CloseAutoFilter();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), m_rangeX);
+        m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), event.GetWheelDelta(),
+                                  event.GetColumnsPerAction(), kHorizontalLine, m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
-        SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(), m_rangeY));
-        if (m_afterInput) m_afterInput();
+        SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(),
+                                          event.GetWheelDelta(), event.GetLinesPerAction(),
+                                          kVerticalLine, m_rangeY));
+        if (m_afterInput) m_afterInput(false);
     }
     RepaintLinked();
 }
@@ -191,7 +196,7 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
         Rebuild(*m_partner->m_view);
     UpdateScrollRanges();
     RepaintLinked();
-    if (m_afterInput) m_afterInput();
+    if (m_afterInput) m_afterInput(true);
 }
 
 bool PaneHost::HandleNavigationKey(NavKey key) {
@@ -222,7 +227,7 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
     }
     if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
     RepaintLinked();
-    if (m_afterInput) m_afterInput();
+    if (m_afterInput) m_afterInput(true);
     return true;
 }
 
@@ -232,6 +237,18 @@ void PaneHost::KeepRowVisible(int index) {
     const int clientHeight = GetClientSize().y;
     SetVerticalFromSelf(
         KeepRowInView(index, int(m.rowHeight), int(m.headerHeight), clientHeight, m_scrollY));
+    RepaintLinked();
+}
+
+void PaneHost::HoldOnRow() {
+    if (!m_view) return;
+    UpdateScrollRanges();
+    const ViewMetrics m = MetricsOf(*m_view);
+    float step = m.rowHeight;
+    if (m_view->IsAssignmentTableView()) step = float(SelectionRowHeight(*m_view));
+    int y = m_scrollY;
+    if (step >= 1.0f) y = int(std::lround(std::floor(float(y) / step) * step));
+    SetVerticalFromSelf(y);
     RepaintLinked();
 }
 

@@ -49,6 +49,9 @@ public:
     int GetRangeY() const noexcept { return m_rangeY; }
     /// Keeps the visible row `index` two rows clear of the edges.
     void KeepRowVisible(int index);
+    /// After the rows were listed afresh: the vertical position held within the new content and
+    /// on a row's top edge, so that no row shows cut under the header.
+    void HoldOnRow();
 
     /// Opens the auto-filter popup of a column of the activity table under its header, at the
     /// client x of the click, pushed left at the screen's right edge. Closes any other first.
@@ -63,9 +66,10 @@ public:
     /// A line shown in grey while no view is hosted (the empty window's hint).
     void SetPlaceholder(const std::wstring& text) { m_placeholder = text; Refresh(false); }
 
-    /// Called after a click or key may have changed what the detail pane shows (the frame lays
-    /// out the detail pane's tab tables then).
-    void SetAfterInput(std::function<void()> hook) { m_afterInput = std::move(hook); }
+    /// Called after a click, key or scroll may have changed what the detail pane shows (the frame
+    /// lays out the detail pane's tab tables then); true for a click or key, which may have
+    /// changed the selection, false for a scroll.
+    void SetAfterInput(std::function<void(bool)> hook) { m_afterInput = std::move(hook); }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -93,7 +97,7 @@ private:
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
-    std::function<void()> m_afterInput;
+    std::function<void(bool)> m_afterInput;
     std::wstring m_placeholder;
     dialogs::AutoFilterPopup* m_popup = nullptr;
     unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one

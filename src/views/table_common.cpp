@@ -77,8 +77,10 @@ std::wstring ClipboardCells(Layout& layout, const document::Document& document, 
     const int32_t count = std::max(layout.GetColumnCount(), 0);
     const int codePage = int(document.text_code_page);
     std::wstring text;
-    // Every line carries the header's columns, each cell followed by a TAB.
+    // Every line carries the header's columns, joined by TAB: a TAB after the last would paste
+    // as one more, empty, column.
     for (int32_t j = 0; j < count; ++j) {
+        if (j > 0) text += L'\t';
         if (const Column* column = layout.GetColumn(uint32_t(j))) {
             const uint32_t field = column->FieldId();
             std::wstring cell;
@@ -91,7 +93,6 @@ std::wstring ClipboardCells(Layout& layout, const document::Document& document, 
             }
             text += ClipboardCell(std::move(cell));
         }
-        text += L'\t';
     }
     return text;
 }

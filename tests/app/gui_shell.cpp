@@ -12,6 +12,8 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -164,6 +166,41 @@ void Click(wxWindow* window, int x, int y) {
 void ClickMiddle(wxWindow* window) {
     const wxSize size = window->GetClientSize();
     Click(window, size.x / 2, size.y / 2);
+}
+
+void TurnWheel(wxWindow* window, int x, int y, int notches) {
+    wxUIActionSimulator sim;
+    window->Raise();
+    Pump();
+    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    PumpFor(50);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (!FakeWheelNotch(notches > 0)) return;
+        PumpFor(30);
+    }
+    PumpFor(100);
+}
+
+namespace {
+
+wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id) {
+    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window);
+        bar && bar->IsShownOnScreen() && bar->GetItemById(id))
+        return bar;
+    for (wxWindow* child : window->GetChildren())
+        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id)) return bar;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ClickRibbonButton(wxWindow* frame, int id) {
+    wxRibbonButtonBar* bar = ButtonBarWith(frame, id);
+    if (!bar) return false;
+    const wxRect rect = bar->GetItemRect(id);
+    if (rect.IsEmpty()) return false;
+    Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return true;
 }
 
 }  // namespace kestrel::app

@@ -44,6 +44,14 @@ void ScreenshotOf(wxWindow* window, const std::string& name);
 void Click(wxWindow* window, int x, int y);
 /// A real click at the middle of the window.
 void ClickMiddle(wxWindow* window);
+/// One notch of the wheel through the X server, down (toward the user) or up; false without a
+/// server that takes it. (x_wheel.cpp: the X headers' macros stay out of every wx file.)
+bool FakeWheelNotch(bool down);
+/// Real turns of the mouse wheel with the pointer at a point of the window's client area:
+/// `notches` toward the user (down) when positive, away when negative.
+void TurnWheel(wxWindow* window, int x, int y, int notches);
+/// A real click on the ribbon button `id` of the page shown; false when no such button shows.
+bool ClickRibbonButton(wxWindow* frame, int id);
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -19,11 +19,14 @@
 #include <wx/gauge.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/slider.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,6 +41,7 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
+#include "details/text_views.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
@@ -47,6 +51,7 @@
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/display_scale.h"
+#include "views/gantt_timescale.h"
 #include "views/obs_table.h"
 #include "views/view.h"
 
@@ -447,7 +452,7 @@ TEST_F(PaneHostTest, ScrollsInStepAndClampsToTheContent) {
     left->ScrollTo(0, 1 << 30);  // past the end: held at the range
     EXPECT_EQ(left->GetScrollY(), left->GetRangeY());
 
-    // One notch toward the user moves both panes down by 20 pixels.
+    // One notch toward the user moves both panes down by three lines of 18 pixels.
     left->ScrollTo(0, 100);
     wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
     wheel.m_wheelRotation = -120;
@@ -455,13 +460,13 @@ TEST_F(PaneHostTest, ScrollsInStepAndClampsToTheContent) {
     wheel.m_linesPerAction = 3;
     wheel.SetEventObject(left);
     left->ProcessWindowEvent(wheel);
-    EXPECT_EQ(left->GetScrollY(), 120);
-    EXPECT_EQ(right->GetScrollY(), 120);
+    EXPECT_EQ(left->GetScrollY(), 154);
+    EXPECT_EQ(right->GetScrollY(), 154);
 
     // A line down on the bar moves 18, a page 100; the horizontal bar moves alone.
     wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
     left->ProcessWindowEvent(line);
-    EXPECT_EQ(left->GetScrollY(), 138);
+    EXPECT_EQ(left->GetScrollY(), 172);
     wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxHORIZONTAL);
     right->ProcessWindowEvent(page);
     EXPECT_EQ(right->GetScrollX(), 100);
@@ -674,6 +679,14 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     EXPECT_TRUE(text.StartsWith("Activity ID\t"));
     EXPECT_EQ(size_t(text.Freq('\n')), all);
     EXPECT_EQ(text.ToStdWstring(), table->GetText());
+    // Cells are joined by TAB, so a paste gains no empty column: each row has one TAB fewer
+    // than the header line, which ends with one.
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    ASSERT_EQ(lines.size(), all + 1);
+    const size_t headerTabs = size_t(lines[0].Freq('\t'));
+    EXPECT_TRUE(lines[0].EndsWith("\t"));
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(size_t(lines[i].Freq('\t')) + 1, headerTabs) << lines[i];
 }
 
 TEST_F(ActivityPaneTest, GoToPlacesTheChartAtTheSelectedStart) {
@@ -863,6 +876,294 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     sim.Char(WXK_PAGEDOWN);
     PumpFor(100);
     EXPECT_GT(pane->GetScrollY(), 0);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// One activity with a notebook topic, two steps and a successor: the tabs a planner clicks in.
+const char kTabsSchedule[] =
+    "ERMHDR\t19.12\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+    "%R\t10\t1\t\tY\tP1\tProject One\n%R\t11\t1\t10\tN\tW1\tGround works\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code"
+    "\ttarget_drtn_hr_cnt\tremain_drtn_hr_cnt\trestart_date\treend_date\n"
+    "%R\t100\t1\t11\tA100\tExcavate foundations\tTK_NotStart\t40\t40\t2024-01-08 08:00"
+    "\t2024-01-12 17:00\n"
+    "%R\t101\t1\t11\tA110\tPour footings\tTK_NotStart\t40\t40\t2024-01-15 08:00"
+    "\t2024-01-19 17:00\n"
+    "%R\t102\t1\t11\tA120\tBackfill\tTK_NotStart\t24\t24\t2024-01-22 08:00"
+    "\t2024-01-24 17:00\n"
+    "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\tproj_id\tpred_proj_id\tpred_type"
+    "\tlag_hr_cnt\n"
+    "%R\t70\t102\t100\t1\t1\tPR_FS\t0\n"
+    "%T\tTASKPROC\n%F\tproc_id\ttask_id\tproj_id\tseq_num\tproc_name\tcomplete_flag\tproc_wt"
+    "\tproc_descr\n"
+    "%R\t80\t100\t1\t1\tSet out\tY\t1\t<p>Peg the corners before any digging starts.</p>\n"
+    "%R\t81\t100\t1\t2\tDig\tN\t3\t<p>Dig in bays of five metres.</p>\n"
+    "%T\tMEMOTYPE\n%F\tmemo_type_id\tmemo_type\n%R\t1\tMethod statement\n"
+    "%T\tTASKMEMO\n%F\tmemo_id\ttask_id\tmemo_type_id\tproj_id\ttask_memo\n"
+    "%R\t90\t100\t1\t1\t<p>Shore each bay before the next is opened.</p>\n"
+    "%T\tWBSMEMO\n%F\twbs_memo_id\twbs_id\tmemo_type_id\tproj_id\twbs_memo\n"
+    "%R\t95\t11\t1\t1\t<p>Ground works start after the survey.</p>\n"
+    "%E\n";
+
+class DetailTabsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_detail_tabs.xer";
+        test::WriteFile(file, kTabsSchedule);
+        ASSERT_TRUE(Open(file));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        if (!frame->IsDetailShown()) {
+            ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+        }
+        Pump();
+        ASSERT_TRUE(frame->IsDetailShown());
+    }
+    void TearDown() override {
+        if (frame && frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
+    }
+
+    // A real click on the first row of the table pane that `pick` accepts.
+    template <typename Pick>
+    void ClickRow(Pick pick) {
+        view::View* shown = frame->GetTablePane()->GetView();
+        ASSERT_NE(shown, nullptr);
+        view::Row* row = nullptr;
+        for (view::Row* r : shown->GetVisibleRows().rows) {
+            if (!row && pick(*r)) row = r;
+        }
+        ASSERT_NE(row, nullptr);
+        PaneHost* pane = frame->GetTablePane();
+        const int y = int(shown->GetHeaderHeight() +
+                          shown->GetRowHeight() * (float(row->GetVisibleIndex()) + 0.5f)) -
+                      pane->GetScrollY();
+        Click(pane, 60, y);
+        ASSERT_EQ(shown->GetSelectedRow(), row);
+    }
+    void ClickActivity(const std::wstring& code) {
+        ClickRow([&code](view::Row& r) {
+            return r.GetActivity() && r.GetActivity()->task_code.to_string() == code;
+        });
+    }
+
+    // A real click on a tab of the detail form.
+    void ClickTab(int label) {
+        auto* form = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
+        ASSERT_NE(form, nullptr);
+        frame->GetDetailPane()->Refresh();
+        frame->GetDetailPane()->Update();
+        const auto& captions = form->TabCaptions();
+        const auto at = std::find(captions.begin(), captions.end(), GetLabel(label));
+        ASSERT_NE(at, captions.end());
+        const size_t index = size_t(at - captions.begin());
+        ASSERT_LT(index, form->GetTabRects().size());
+        const view::RectF tab = form->GetTabRects()[index];
+        Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+        ASSERT_EQ(form->GetSelectedTab(), GetLabel(label));
+    }
+
+    // A real click on row `index` of the detail pane's first child; the view it hosts.
+    view::View* ClickTabRow(int index) {
+        PaneHost* child = frame->GetDetailChild(0);
+        EXPECT_NE(child, nullptr);
+        if (!child || !child->GetView()) return nullptr;
+        EXPECT_TRUE(child->IsShown());
+        view::View* tab = child->GetView();
+        EXPECT_GT(tab->GetVisibleRows().Size(), size_t(index));
+        const int y = int(tab->GetHeaderHeight() + tab->GetRowHeight() * (float(index) + 0.5f));
+        Click(child, 30, y);
+        return tab;
+    }
+
+    view::View* table = nullptr;
+};
+
+TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
+    ClickActivity(L"A100");
+
+    // Notebook: the topic's memo shows beside the list.
+    ClickTab(40117);
+    view::View* topics = ClickTabRow(0);
+    ASSERT_NE(topics, nullptr);
+    ASSERT_TRUE(topics->IsTaskMemoTableView());
+    ASSERT_NE(topics->GetSelectedRow(), nullptr);
+    ASSERT_NE(frame->GetDetailChild(1), nullptr);
+    auto* memo = static_cast<view::HTMLView*>(frame->GetDetailChild(1)->GetView());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->GetCaption(), L"Method statement");
+    EXPECT_NE(memo->GetMemoText().find(L"Shore each bay"), std::wstring::npos);
+    Screenshot("detail_notebook_topic");
+
+    // Steps: the second step's description.
+    ClickTab(40118);
+    view::View* steps = ClickTabRow(1);
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(steps->IsActivityStepTableView());
+    ASSERT_NE(steps->GetSelectedRow(), nullptr);
+    EXPECT_EQ(steps->GetSelectedRow()->GetVisibleIndex(), 1);
+    auto* description = static_cast<view::HTMLView*>(frame->GetDetailChild(1)->GetView());
+    EXPECT_EQ(description->GetCaption(), L"Dig");
+    EXPECT_NE(description->GetMemoText().find(L"bays of five metres"), std::wstring::npos);
+    Screenshot("detail_step");
+
+    // Successors: a selected link enables Go To, which selects the successor in the table.
+    ClickTab(50750);
+    auto* goTo = dynamic_cast<wxButton*>(frame->GetDetailPane()->FindWindow(103));
+    ASSERT_NE(goTo, nullptr);
+    EXPECT_FALSE(goTo->IsEnabled());
+    view::View* successors = ClickTabRow(0);
+    ASSERT_NE(successors, nullptr);
+    ASSERT_TRUE(successors->IsRelationshipTableView());
+    ASSERT_NE(successors->GetSelectedRow(), nullptr);
+    EXPECT_TRUE(goTo->IsEnabled());
+    Screenshot("detail_successor");
+    ClickMiddle(goTo);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    ASSERT_NE(table->GetSelectedRow()->GetActivity(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetActivity()->task_code.to_string(), L"A120");
+}
+
+TEST_F(DetailTabsTest, CollapseAndExpandAllListTheTabTableAgain) {
+    // Collapse All drops the activity table's selection: the successors tab follows.
+    ClickActivity(L"A100");
+    ClickTab(50750);
+    view::View* successors = frame->GetDetailChild(0)->GetView();
+    ASSERT_NE(successors, nullptr);
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 1u);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_COLL_ALL));
+    EXPECT_EQ(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 0u);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EXP_ALL));
+
+    // Expand All lists the WBS table afresh, without a selection: so does its notebook tab.
+    frame->SelectPage(kPageWbs);
+    Pump();
+    ClickRow([](view::Row& r) { return r.GetWBS() && r.GetWBS()->wbs_short_name.to_string() == L"W1"; });
+    ClickTab(40117);
+    view::View* topics = frame->GetDetailChild(0)->GetView();
+    ASSERT_NE(topics, nullptr);
+    ASSERT_TRUE(topics->IsWBSMemoTableView());
+    EXPECT_EQ(topics->GetVisibleRows().Size(), 1u);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_WBS_EXP_ALL));
+    EXPECT_EQ(frame->GetTablePane()->GetView()->GetSelectedRow(), nullptr);
+    EXPECT_EQ(topics->GetVisibleRows().Size(), 0u);
+    frame->SelectPage(kPageActivities);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// Sixty projects of three activities: collapsed, the table is still taller than its pane.
+std::string ManyProjects() {
+    std::string text = "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n";
+    for (int p = 1; p <= 60; ++p) text += "%R\t" + std::to_string(p) + "\tP" + std::to_string(p) + "\n";
+    text += "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n";
+    for (int p = 1; p <= 60; ++p)
+        text += "%R\t" + std::to_string(1000 + p) + "\t" + std::to_string(p) + "\t\tY\tP" +
+                std::to_string(p) + "\tProject " + std::to_string(p) + "\n";
+    text += "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code"
+            "\trestart_date\treend_date\n";
+    // Project p works in month p, from 2024 on: the chart spans five years.
+    for (int p = 1; p <= 60; ++p) {
+        char month[16];
+        std::snprintf(month, sizeof month, "%d-%02d", 2024 + (p - 1) / 12, 1 + (p - 1) % 12);
+        for (int a = 0; a < 3; ++a)
+            text += "%R\t" + std::to_string(p * 10 + a) + "\t" + std::to_string(p) + "\t" +
+                    std::to_string(1000 + p) + "\tA" + std::to_string(p * 10 + a) + "\tWork " +
+                    std::to_string(a) + "\tTK_NotStart\t" + month + "-08 08:00\t" + month +
+                    "-19 17:00\n";
+    }
+    return text + "%E\n";
+}
+
+class ScrollingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_many_projects.xer";
+        test::WriteFile(file, ManyProjects());
+        ASSERT_TRUE(Open(file));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetVisibleRows().Size(), 240u);
+    }
+    view::View* table = nullptr;
+};
+
+TEST_F(ScrollingTest, TheWheelScrollsByTheDesktopsLinesAndCollapseAllLandsOnARow) {
+    PaneHost* left = frame->GetTablePane();
+    PaneHost* right = frame->GetRightPane();
+    left->ScrollTo(0, 0);
+    // A notch moves three lines of 18 pixels, as other programs on the desktop do.
+    TurnWheel(left, 60, 100, 2);
+    EXPECT_EQ(left->GetScrollY(), 2 * 3 * kVerticalLine);
+    EXPECT_EQ(right->GetScrollY(), left->GetScrollY());
+    TurnWheel(left, 60, 100, -1);
+    EXPECT_EQ(left->GetScrollY(), 3 * kVerticalLine);
+
+    // Far down, then Collapse All on the ribbon: sixty bands remain, taller than the pane. The
+    // position is within them and on a row's top edge, in both panes.
+    TurnWheel(left, 60, 100, 60);
+    ASSERT_GT(left->GetScrollY(), 2000);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
+    ASSERT_EQ(table->GetVisibleRows().Size(), 60u);
+    const int content = int(table->GetContentHeight());
+    const int client = left->GetClientSize().y;
+    ASSERT_GT(content, client);
+    EXPECT_LE(left->GetScrollY(), content - client + 1);
+    const float row = table->GetRowHeight();
+    const float rows = float(left->GetScrollY()) / row;
+    EXPECT_NEAR(rows, std::round(rows), 0.05f) << left->GetScrollY() << " over rows of " << row;
+    EXPECT_EQ(right->GetScrollY(), left->GetScrollY());
+    Screenshot("collapsed_on_a_row");
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+}
+
+TEST_F(ScrollingTest, TheTimescaleSliderKeepsTheDateAtTheChartsLeftEdge) {
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
+    ASSERT_NE(slider, nullptr);
+    view::Layout* layout = table->GetLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->GetDateRange(), nullptr);
+    const auto columnWidth = [layout] {
+        return view::TimescaleColumnWidth(layout->GetDateRange()->periodWidth,
+                                          view::GetDisplayScale());
+    };
+    // The chart scrolled two years on.
+    ASSERT_GT(right->GetRangeX(), 1000) << right->GetView()->GetContentWidth() << " in " << right->GetClientSize().x;
+    right->ScrollTo(right->GetRangeX() / 2, 0);
+    const int before = right->GetScrollX();
+    ASSERT_GT(before, 0);
+    const float widthBefore = columnWidth();
+
+    // A click on the slider's far end zooms in; the left edge keeps its date.
+    const wxSize size = slider->GetClientSize();
+    Click(slider, size.x * 9 / 10, size.y / 2);
+    const float widthAfter = columnWidth();
+    ASSERT_GT(widthAfter, widthBefore * 1.5f);
+    EXPECT_NEAR(right->GetScrollX(), before * widthAfter / widthBefore, 2.0f);
+    Screenshot("zoomed_in_place");
+
+    // And back out.
+    Click(slider, size.x / 8, size.y / 2);
+    const float widthOut = columnWidth();
+    ASSERT_LT(widthOut, widthAfter);
+    EXPECT_NEAR(right->GetScrollX(), before * widthOut / widthBefore, 3.0f);
 }
 
 }  // namespace
