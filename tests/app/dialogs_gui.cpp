@@ -25,6 +25,7 @@
 #include "dialogs/column_dialogs.h"
 #include "dialogs/shifts_dialog.h"
 #include "gui_shell.h"
+#include "modal_driver.h"
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
@@ -36,46 +37,6 @@
 
 namespace kestrel::app {
 namespace {
-
-template <class Dialog>
-Dialog* FindShown() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown()) return dialog;
-    return nullptr;
-}
-
-// Runs `drive` on the first shown dialog of the type once it is up, from a timer of the modal
-// loop that `open` starts; ends the dialog if the drive did not.
-template <class Dialog>
-bool WithDialog(const std::function<void()>& open, const std::function<void(Dialog&)>& drive) {
-    class Driver : public wxTimer {
-    public:
-        explicit Driver(const std::function<void(Dialog&)>& drive) : m_drive(drive) {}
-        void Notify() override {
-            Dialog* dialog = FindShown<Dialog>();
-            if (++m_ticks > 500 || !dialog) {
-                if (m_ticks > 500) Stop();  // ten seconds: fail rather than hang
-                return;
-            }
-            Stop();
-            ran = true;
-            PumpFor(100);
-            m_drive(*dialog);
-            if (dialog->IsShown() && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        }
-        bool ran = false;
-
-    private:
-        const std::function<void(Dialog&)>& m_drive;
-        int m_ticks = 0;
-    };
-    Driver driver(drive);
-    driver.Start(20);
-    open();
-    PumpFor(50);
-    driver.Stop();
-    return driver.ran;
-}
 
 // A real click on a ribbon button of the page shown.
 void ClickRibbon(MainFrame& frame, int id) {
@@ -92,12 +53,6 @@ void ClickRibbon(MainFrame& frame, int id) {
     ASSERT_NE(found, nullptr) << "no button " << id << " on the page shown";
     const wxRect rect = found->GetItemRect(id);
     Click(found, rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
-
-void Press(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled());
-    ClickMiddle(button);
 }
 
 // A real click on a line of a list, with Ctrl held to add it to the selection.
@@ -173,7 +128,7 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     ASSERT_EQ(layout->FindColumn(kStepsDone), nullptr);
     ASSERT_EQ(Recorded(*table).find("Steps Completed"), std::string::npos);
 
-    ASSERT_TRUE(WithDialog<dialogs::ColumnChoiceDialog>(
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
         [&](dialogs::ColumnChoiceDialog& dialog) {
             EXPECT_FALSE(dialog.AddButton()->IsEnabled());
@@ -244,7 +199,7 @@ TEST_F(DialogsTest, TheTabAndSpreadsheetColumnButtonsEditTheirLists) {
     view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
     const size_t count = layout->GetPredColumns()->size();
     ASSERT_GT(count, 1u);
-    ASSERT_TRUE(WithDialog<dialogs::RelationshipColumnsDlg>(
+    ASSERT_TRUE(WithModal<dialogs::RelationshipColumnsDlg>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_PRED_TABLE); },
         [&](dialogs::RelationshipColumnsDlg& dialog) {
             ClickLine(dialog.ShownList(), 0);
@@ -263,7 +218,7 @@ TEST_F(DialogsTest, TheTabAndSpreadsheetColumnButtonsEditTheirLists) {
     view::Layout* assignments = frame->GetViewSet()->GetAssignmentLayout();
     ASSERT_NE(assignments, nullptr);
     const size_t fields = assignments->GetSpreadsheetColumns()->size();
-    ASSERT_TRUE(WithDialog<dialogs::SpreadsheetColumnsDlg>(
+    ASSERT_TRUE(WithModal<dialogs::SpreadsheetColumnsDlg>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_ASSGN_TABLE_SPREADSHEET); },
         [&](dialogs::SpreadsheetColumnsDlg& dialog) {
             long first = -1;
@@ -287,7 +242,7 @@ TEST_F(DialogsTest, CalendarsShowMonthByMonth) {
     const document::Document* document = frame->GetViewSet()->GetDocument();
     frame->SelectPage(kPageResources);
     Pump();
-    ASSERT_TRUE(WithDialog<dialogs::CalendarDlg>(
+    ASSERT_TRUE(WithModal<dialogs::CalendarDlg>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_RES_CALENDAR); },
         [&](dialogs::CalendarDlg& dialog) {
             // Global calendars first, the first one chosen.
@@ -335,7 +290,7 @@ TEST_F(DialogsTest, CalendarsShowMonthByMonth) {
             EXPECT_EQ(dialog.SelectedDay(), target);
             ScreenshotOf(&dialog, "calendar_dialog");
 
-            EXPECT_TRUE(WithDialog<dialogs::CalendarTimePeriodsDlg>(
+            EXPECT_TRUE(WithModal<dialogs::CalendarTimePeriodsDlg>(
                 [&] { Press(dialog.TimePeriodsButton()); },
                 [&](dialogs::CalendarTimePeriodsDlg& periods) {
                     EXPECT_EQ(periods.HoursEdit(0)->GetValue(), "22.0");
@@ -343,7 +298,7 @@ TEST_F(DialogsTest, CalendarsShowMonthByMonth) {
                     ScreenshotOf(&periods, "calendar_time_periods");
                     Press(periods.FindWindow(wxID_OK));
                 }));
-            EXPECT_TRUE(WithDialog<dialogs::CalendarWorkweekDlg>(
+            EXPECT_TRUE(WithModal<dialogs::CalendarWorkweekDlg>(
                 [&] { Press(dialog.WorkWeekButton()); },
                 [&](dialogs::CalendarWorkweekDlg& week) {
                     EXPECT_EQ(week.WeekdayList()->GetSelection(), 0);
@@ -395,7 +350,7 @@ TEST_F(DialogsTest, RecordsOfOneNameEachShowTheirOwnData) {
     const document::Document* document = frame->GetViewSet()->GetDocument();
     frame->SelectPage(kPageResources);
     Pump();
-    ASSERT_TRUE(WithDialog<dialogs::ResourceShiftsDlg>(
+    ASSERT_TRUE(WithModal<dialogs::ResourceShiftsDlg>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_RES_RES_SHIFTS); },
         [&](dialogs::ResourceShiftsDlg& dialog) {
             ASSERT_EQ(dialog.ShiftList()->GetCount(), 3u);
@@ -413,7 +368,7 @@ TEST_F(DialogsTest, RecordsOfOneNameEachShowTheirOwnData) {
             Press(dialog.FindWindow(wxID_OK));
         }));
 
-    ASSERT_TRUE(WithDialog<dialogs::CalendarDlg>(
+    ASSERT_TRUE(WithModal<dialogs::CalendarDlg>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_RES_CALENDAR); },
         [&](dialogs::CalendarDlg& dialog) {
             Press(dialog.KindButton(view::CalendarKind::Resource));

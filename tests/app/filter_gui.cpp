@@ -27,6 +27,7 @@
 #include "dialogs/filter_dialogs.h"
 #include "dialogs/find_dialog.h"
 #include "gui_shell.h"
+#include "modal_driver.h"
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
@@ -38,47 +39,6 @@
 
 namespace kestrel::app {
 namespace {
-
-template <class Dialog>
-Dialog* FindShown() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown()) return dialog;
-    return nullptr;
-}
-
-// Runs `drive` on a modal dialog once it is up, from a timer of the loop that shows it, while
-// `open` waits for that loop to end. A drive that never ran, or left the dialog open, ends it.
-template <class Dialog>
-bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& drive) {
-    struct Driver : wxTimer {
-        std::function<void(Dialog&)> drive;
-        bool ran = false;
-        int ticks = 0;
-        void Notify() override {
-            Dialog* dialog = FindShown<Dialog>();
-            if (!dialog || !dialog->IsModal()) {
-                if (++ticks > 500) Stop();
-                return;
-            }
-            Stop();
-            ran = true;
-            drive(*dialog);
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        }
-    } driver;
-    driver.drive = drive;
-    driver.Start(20);
-    open();
-    PumpFor(50);
-    driver.Stop();
-    return driver.ran;
-}
-
-void Press(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled());
-    ClickMiddle(button);
-}
 
 // A real click on a ribbon button of the page shown.
 void ClickRibbonButton(MainFrame* frame, int id) {

@@ -168,6 +168,12 @@ void ClickMiddle(wxWindow* window) {
     Click(window, size.x / 2, size.y / 2);
 }
 
+void Press(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->IsEnabled());
+    ClickMiddle(control);
+}
+
 void TurnWheel(wxWindow* window, int x, int y, int notches) {
     wxUIActionSimulator sim;
     window->Raise();

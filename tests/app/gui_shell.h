@@ -44,6 +44,8 @@ void ScreenshotOf(wxWindow* window, const std::string& name);
 void Click(wxWindow* window, int x, int y);
 /// A real click at the middle of the window.
 void ClickMiddle(wxWindow* window);
+/// A real click on a control that must be there and enabled, as the user gives it.
+void Press(wxWindow* control);
 /// One notch of the wheel through the X server, down (toward the user) or up; false without a
 /// server that takes it. (x_wheel.cpp: the X headers' macros stay out of every wx file.)
 bool FakeWheelNotch(bool down);

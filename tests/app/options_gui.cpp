@@ -95,13 +95,6 @@ private:
     int m_ticks = 0;
 };
 
-// A real click on a button, as the user gives it.
-void Press(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled());
-    ClickMiddle(button);
-}
-
 // Chooses a line of a list with the keyboard, as a user who tabbed to it does.
 void Choose(wxChoice* choice, const wxString& line) {
     ASSERT_NE(choice, nullptr);
