@@ -121,7 +121,8 @@ bool ShellTest::Open(const fs::path& path) {
 
 bool ShellTest::WaitForOpen() {
     KestrelDoc* document = g_shell->app->GetDocument();
-    for (int i = 0; i < 6000 && document->IsOpening(); ++i) {
+    // Two minutes: a workbook read in its child process under the sanitizers takes its time.
+    for (int i = 0; i < 24000 && document->IsOpening(); ++i) {
         Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
