@@ -7,7 +7,7 @@
 //   sort_click_ms, collapse_all_ms, expand_all_ms, collapse_to_ms, layout_switch_ms,
 //   page_scroll_repaint_ms, arrow_key_ms, wheel_ms   {"median", "max"} of several
 //   category_first_visit_ms the first switch to each category (Assignments once its worker is done)
-//   rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
+//   rss_empty_viewer_mb, rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
 #include <time.h>
 #include <unistd.h>
 #include <wx/combobox.h>
@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     frame.Update();
     PaintPanes(frame);
     const double windowShown = SecondsSinceProcessStart();
+    const double rssEmpty = ResidentMb();
     bench::PumpEvents();
 
     bench::Stopwatch watch;
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
     std::printf("  \"arrow_key_ms\": %s,\n", arrows.Json().c_str());
     std::printf("  \"wheel_ms\": %s,\n", wheel.Json().c_str());
     std::printf("  \"worker_wait_s\": %.3f,\n", workerWait);
+    std::printf("  \"rss_empty_viewer_mb\": %.0f,\n", rssEmpty);
     std::printf("  \"rss_after_load_mb\": %.0f,\n", rssAfterLoad);
     std::printf("  \"rss_after_all_categories_mb\": %.0f,\n", rssAfterAll);
     std::printf("  \"peak_rss_mb\": %.0f\n}\n", double(bench::PeakRssKb()) / 1024.0);
