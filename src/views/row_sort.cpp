@@ -31,6 +31,10 @@ const s_val* KeyValue(Row& row, uint32_t fieldId) {
 
 constexpr int64_t kUnread = INT64_MIN;
 constexpr size_t kRowsAhead = 8;
+// Up to this many entries an insertion sort beats the merge sort and its buffer.
+constexpr size_t kInsertionSortMax = 16;
+// The rows whose keys are read together, when they come in runs of a few.
+constexpr size_t kBatchRows = 256;
 
 // Non-empty texts first, then empty ones, then missing values (ascending).
 constexpr uint64_t kTextEmpty = uint64_t(1) << 63;
@@ -249,20 +253,19 @@ int64_t SortKeys::Position(uint32_t entry) {
     return slot;
 }
 
-void SortKeys::Sort(std::vector<uint32_t>& order) {
-    if (m_keys.empty() || order.size() < 2) return;
+void SortKeys::Sort(std::vector<uint32_t>& order) { Sort(order.data(), order.size()); }
+
+void SortKeys::Sort(uint32_t* order, size_t count) {
+    if (m_keys.empty() || count < 2) return;
     // The first key's prefix is copied beside each index, so the sort mostly compares
     // neighbouring memory however scattered the indexes are.
-    struct Entry {
-        uint64_t prefix;
-        uint32_t index;
-    };
     const detail::KeyColumn& first = m_columns[0];
-    std::vector<Entry> entries(order.size());
-    for (size_t i = 0; i < order.size(); ++i) entries[i] = {first.Prefix(order[i]), order[i]};
+    std::vector<Entry>& entries = m_entries;
+    entries.resize(count);
+    for (size_t i = 0; i < count; ++i) entries[i] = {first.Prefix(order[i]), order[i]};
     const bool firstAscending = m_keys[0].ascending;
     const bool positions = !m_positions.empty();
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const auto less = [&](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix) return (a.prefix < b.prefix) == firstAscending;
         if (const int r = first.CompareTied(a.index, b.index, firstAscending); r != 0) return r < 0;
         for (size_t j = 1; j < m_keys.size(); ++j) {
@@ -272,8 +275,19 @@ void SortKeys::Sort(std::vector<uint32_t>& order) {
         const int64_t pa = Position(a.index), pb = Position(b.index);
         if (pa < 0 || pb < 0) return false;
         return firstAscending ? pa < pb : pa > pb;
-    });
-    for (size_t i = 0; i < order.size(); ++i) order[i] = entries[i].index;
+    };
+    if (count <= kInsertionSortMax) {
+        // A band's few rows: sorted in place, stably, without the merge sort's buffer.
+        for (size_t i = 1; i < count; ++i) {
+            const Entry e = entries[i];
+            size_t k = i;
+            for (; k > 0 && less(e, entries[k - 1]); --k) entries[k] = entries[k - 1];
+            entries[k] = e;
+        }
+    } else {
+        std::stable_sort(entries.begin(), entries.end(), less);
+    }
+    for (size_t i = 0; i < count; ++i) order[i] = entries[i].index;
 }
 
 // --- SortGroupLeaves
@@ -282,39 +296,66 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
     SortKeys keys(sorting);
     if (keys.Empty()) return;  // no key orders any pair: the build order stays
     GroupSortBy* bandSorting = how.bands ? sorting : nullptr;
+    // The record rows of several nodes are listed together, their keys read in one go and each
+    // node's rows sorted as a run of the list: a tree of many bands of a few rows pays the
+    // per-read work once a batch. A batch stays small enough for its rows and values to be
+    // still in the cache when they are compared.
+    struct Run {
+        Row* node;
+        uint32_t begin, count;
+    };
+    std::vector<Row*> leaves;
+    std::vector<Run> runs;
     std::vector<uint32_t> order;
-    RowList moved;
+    const auto sortBatch = [&] {
+        const size_t total = leaves.size();
+        if (total == 0) return;
+        SortKeys::PositionOf position;
+        if (how.position) position = [&](size_t i) { return how.position(*leaves[i]); };
+        keys.Read(
+            total,
+            [&](size_t i, uint32_t field) {
+                if (i + kRowsAhead < total) __builtin_prefetch(leaves[i + kRowsAhead]);
+                return KeyValue(*leaves[i], field);
+            },
+            position);
+        order.resize(total);
+        for (size_t i = 0; i < total; ++i) order[i] = uint32_t(i);
+        for (const Run& run : runs) {
+            uint32_t* part = order.data() + run.begin;
+            keys.Sort(part, run.count);
+            // The node's first children are the run's rows: each goes back in its new place.
+            RowList& children = run.node->Children();
+            for (uint32_t k = 0; k < run.count; ++k) (void)children[k].release();
+            for (uint32_t k = 0; k < run.count; ++k) children[k].reset(leaves[part[k]]);
+        }
+        leaves.clear();
+        runs.clear();
+    };
     std::vector<Row*> pending{&root};
     while (!pending.empty()) {
         Row* node = pending.back();
         pending.pop_back();
         RowList& children = node->Children();
         // Record rows first, then the bands beside them; each part is ordered on its own.
-        const auto isLeaf = [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); };
-        if (!std::is_partitioned(children.begin(), children.end(), isLeaf))
-            std::stable_partition(children.begin(), children.end(), isLeaf);
-        const auto firstBand = std::partition_point(children.begin(), children.end(), isLeaf);
-        const size_t count = size_t(firstBand - children.begin());
+        size_t count = 0;
+        bool partitioned = true;
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (i + kRowsAhead < children.size())
+                __builtin_prefetch(children[i + kRowsAhead].get());
+            if (children[i]->IsGroupRow()) continue;
+            if (count != i) partitioned = false;
+            ++count;
+        }
+        if (!partitioned) {
+            std::stable_partition(children.begin(), children.end(),
+                                  [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); });
+        }
+        const auto firstBand = children.begin() + std::ptrdiff_t(count);
         if (count > 1) {
-            // Rows are read in order: ask for each a few places ahead.
-            for (size_t i = 0; i < count && i < kRowsAhead; ++i)
-                __builtin_prefetch(children[i].get());
-            SortKeys::PositionOf position;
-            if (how.position) position = [&](size_t i) { return how.position(*children[i]); };
-            keys.Read(
-                count,
-                [&](size_t i, uint32_t field) {
-                    if (i + kRowsAhead < count) __builtin_prefetch(children[i + kRowsAhead].get());
-                    return KeyValue(*children[i], field);
-                },
-                position);
-            order.resize(count);
-            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-            keys.Sort(order);
-            moved.clear();
-            moved.reserve(count);
-            for (uint32_t i : order) moved.push_back(std::move(children[i]));
-            std::move(moved.begin(), moved.end(), children.begin());
+            runs.push_back({node, uint32_t(leaves.size()), uint32_t(count)});
+            for (size_t i = 0; i < count; ++i) leaves.push_back(children[i].get());
+            if (leaves.size() >= kBatchRows) sortBatch();
         }
         if (bandSorting && count > 0) {
             std::stable_sort(firstBand, children.end(),
@@ -324,6 +365,7 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
         }
         for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
     }
+    sortBatch();
 }
 
 }  // namespace kestrel::view

@@ -96,11 +96,17 @@ public:
               Reading reading = Reading::OnDemand);
     /// Orders indexes of the entries stably by the keys, then by load position.
     void Sort(std::vector<uint32_t>& order);
+    /// The same, for `count` indexes from `order`.
+    void Sort(uint32_t* order, size_t count);
 
 private:
     struct Key {
         uint32_t fieldId;
         bool ascending;
+    };
+    struct Entry {
+        uint64_t prefix;
+        uint32_t index;
     };
     int CompareLater(size_t j, uint32_t a, uint32_t b);
     int64_t Position(uint32_t entry);
@@ -112,6 +118,7 @@ private:
     std::vector<detail::KeyColumn> m_columns;  // the first key's, and the others' read ahead
     std::vector<const s_val*> m_later;         // the later keys' values read on demand
     std::vector<int64_t> m_positions;          // read on demand
+    std::vector<Entry> m_entries;              // Sort's, kept for the next call
     ValueOf m_value;
     PositionOf m_position;
 };
