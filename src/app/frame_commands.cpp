@@ -13,6 +13,7 @@
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/progress_view.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "dialogs/options_sheet.h"
@@ -23,6 +24,7 @@
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
+#include "update/progress_updates.h"
 #include "views/draw/code_page.h"
 
 namespace kestrel::app {
@@ -125,6 +127,31 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     case Family::Timescale: case Family::Slider: case Family::Copy:
         event.Enable(document);
         break;
+    case Family::ProgressMode: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        event.Enable(updates != nullptr);
+        event.Check(updates && updates->IsModeOn());
+        break;
+    }
+    case Family::HideUpdates: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        const bool enabled = updates && updates->IsModeOn() &&
+                             (updates->HasUnsavedEdits() || updates->HasWorkbookValues());
+        event.Enable(enabled);
+        event.Check(enabled && updates->HidesUpdates());
+        break;
+    }
+    case Family::DiscardRow: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        view::Row* row = SelectedProgressRow();
+        event.Enable(updates && updates->IsModeOn() && row && RowHasEdits(*updates, *row));
+        break;
+    }
+    case Family::DiscardAll: case Family::SaveUpdates: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        event.Enable(updates && updates->IsModeOn() && updates->HasUnsavedEdits());
+        break;
+    }
     case Family::NotBuilt:
         // Its dialog arrives with a later change: shown, never enabled.
         event.Enable(false);
@@ -162,6 +189,11 @@ void MainFrame::OnCommand(int id) {
     case Family::Timescale: OnTimescale(route.category); break;
     case Family::Slider: OnTimescaleSlider(route.category); break;
     case Family::Copy: OnCopy(); break;
+    case Family::ProgressMode: OnProgressMode(); break;
+    case Family::HideUpdates: OnHideUpdates(); break;
+    case Family::DiscardRow: OnDiscardRow(); break;
+    case Family::DiscardAll: OnDiscardAll(); break;
+    case Family::SaveUpdates: OnSaveUpdates(); break;
     default: break;
     }
 }
@@ -195,6 +227,7 @@ view::Layout* MainFrame::CurrentLayout(int category) const {
 void MainFrame::CreateViews() {
     if (!HasDocument()) return;
     m_views = CreateModelViews(*m_viewSet);
+    ConnectProgressSource();
     for (view::View* v : {TableViewOf(1), TableViewOf(2), TableViewOf(3), TableViewOf(5)})
         if (v) ApplyScale(*v);
     FillLayoutCombos();
@@ -231,6 +264,7 @@ void MainFrame::UpdateRowHeights() {
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
+    m_tablePane->CancelCellEdit();
     m_category = category;
     if (m_waitingForWorker && category != kPageAssignments) EndWorkerWait();
     if (category == kPageAssignments) {

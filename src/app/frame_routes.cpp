@@ -80,6 +80,11 @@ Route RouteOf(int id) {
     case ID_COPY_WBS: return {Family::Copy, 2};
     case ID_COPY_PROJ: return {Family::Copy, 3};
     case ID_COPY_RES: return {Family::Copy, 4};
+    case IDC_BUTTON_PROGRESSUPDATE_MODE: return {Family::ProgressMode, 0};
+    case IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES: return {Family::HideUpdates, 0};
+    case IDC_BUTTON_PROGRESSUPDATE_DISCARD: return {Family::DiscardRow, 0};
+    case IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL: return {Family::DiscardAll, 0};
+    case IDC_BUTTON_PROGRESSUPDATE_SAVE: return {Family::SaveUpdates, 0};
     default: break;
     }
     const RibbonItem* item = FindRibbonItem(id);

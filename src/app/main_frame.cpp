@@ -27,6 +27,7 @@
 #include "app/frame_routes.h"
 #include "views/draw/display_scale.h"
 #include "app/pane_host.h"
+#include "app/progress_view.h"
 #include "app/ribbon_art.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -39,6 +40,7 @@
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
+#include "update/progress_updates.h"
 #include "values/label_table.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
@@ -123,6 +125,11 @@ MainFrame::MainFrame()
     m_ribbon->SetActivePage(size_t(kPageActivities));
     UpdateTitle();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    // A moved window leaves an open cell editor behind: it goes, storing nothing.
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        if (m_tablePane) m_tablePane->CancelCellEdit();
+        event.Skip();
+    });
 }
 
 MainFrame::~MainFrame() {
@@ -398,6 +405,8 @@ void MainFrame::ShowMessage(int messageId, const std::wstring& argument, int rea
 
 bool MainFrame::OpenPath(const fs::path& path) {
     ShowBackstage(false);
+    // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens.
+    if (!PromptSavePendingUpdates(false)) return false;
     std::unique_ptr<document::Document> document;
     bool outOfMemory = false;
     int reason = 0;
@@ -430,6 +439,12 @@ bool MainFrame::OpenPath(const fs::path& path) {
     EndWorkerWait();
     // The views point into the old document and layouts: they go before it does.
     DestroyViews();
+    m_progressSource.reset();
+    if (document->IsXer()) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(path, ec);
+        document::ProgressUpdates::Of(*document).Setup(*document, ec ? path : absolute);
+    }
     if (!m_viewSet) m_viewSet = std::make_unique<view::ViewSet>(view::ViewSetFolders::FromPlatform());
     // Stops and joins the old document's worker before the old document is freed.
     m_viewSet->SetDocument(std::move(document));
@@ -524,12 +539,18 @@ void MainFrame::SaveStateOnClose() {
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
+    // Cancelled, or a save that failed: the window and the pending edits stay.
+    if (!PromptSavePendingUpdates(true) && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     SaveStateOnClose();
     EndWorkerWait();
     // Nothing may paint a view once it is gone: unhost them, then free views and document here
     // rather than in the deferred destruction.
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
     DestroyViews();
+    m_progressSource.reset();
     m_viewSet.reset();
     event.Skip();  // the default handler calls Destroy(), which wx defers to idle time
 }

@@ -24,6 +24,7 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK})
         Bind(type, &PaneHost::OnMouse, this);
     Bind(wxEVT_KEY_DOWN, &PaneHost::OnKey, this);
+    Bind(wxEVT_CHAR, &PaneHost::OnChar, this);
     SetBar(wxHORIZONTAL, 0, 0);
     SetBar(wxVERTICAL, 0, 0);
 }
@@ -31,6 +32,7 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
 PaneHost::~PaneHost() = default;
 
 void PaneHost::SetView(view::View* view) {
+    CancelCellEdit();
     m_view = view;
     if (!m_view) m_scrollX = m_scrollY = 0;
     UpdateScrollRanges();
@@ -123,6 +125,7 @@ void PaneHost::OnSize(wxSizeEvent& event) {
 }
 
 void PaneHost::OnScroll(wxScrollWinEvent& event) {
+    CancelCellEdit();
     const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
     const int line = horizontal ? kHorizontalLine : kVerticalLine;
     const int range = horizontal ? m_rangeX : m_rangeY;
@@ -146,6 +149,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
 }
 
 void PaneHost::OnWheel(wxMouseEvent& event) {
+    CancelCellEdit();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
         m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
@@ -159,8 +163,14 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
 void PaneHost::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!m_view) return;
+    // A click anywhere in the pane commits the open editor first.
+    if (event.LeftDown() || event.LeftDClick()) EndCellEdit(true);
     if (event.LeftDown()) SetFocus();
     const bool repaint = ForwardMouse(*m_view, event, m_scrollX, m_scrollY);
+    if (event.LeftDClick() && BeginCellEdit(event.GetX(), event.GetY())) {
+        RepaintLinked();
+        return;
+    }
     SetCursor(CursorFor(*m_view));
     if (event.Moving() || event.Dragging()) {
         if (repaint) Refresh(false);
@@ -178,6 +188,7 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
 }
 
 bool PaneHost::HandleNavigationKey(NavKey key) {
+    CancelCellEdit();
     if (!m_view) return false;
     const ViewMetrics m = MetricsOf(*m_view);
     const int rowHeight = int(m.rowHeight);
@@ -218,6 +229,16 @@ void PaneHost::KeepRowVisible(int index) {
 }
 
 void PaneHost::OnKey(wxKeyEvent& event) {
+    if (!m_editor && IsEditingMode()) {
+        const int code = event.GetKeyCode();
+        if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) &&
+            BeginCellEditByKey(EditKey::Enter, 0))
+            return;
+        if (code == WXK_DELETE || code == WXK_BACK || code == WXK_NUMPAD_DELETE) {
+            ClearCellUpdate();
+            return;
+        }
+    }
     if (event.ControlDown() && !event.AltDown() && (event.GetKeyCode() == 'C')) {
         if (CopySelectionToClipboard()) return;
     }

@@ -17,15 +17,15 @@ constexpr std::array<int, 7> kContextCategory = {kPageRoles,     kPageObs,      
 
 #define PROGRESS_UPDATE(page)                                 \
     {IDC_BUTTON_PROGRESSUPDATE_MODE, page, L"Progress Update", K::Toggle,                          \
-     L"Progress Update Mode", A::UpdateMode, true, 0, N},                                          \
+     L"Progress Update Mode", A::UpdateMode, true, 0, R},                                          \
     {IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES, page, L"Progress Update", K::Toggle, L"Hide Updates", \
-     A::HideUpdates, true, 0, N},                                                                   \
+     A::HideUpdates, true, 0, R},                                                                   \
     {IDC_BUTTON_PROGRESSUPDATE_DISCARD, page, L"Progress Update", K::Button, L"Discard Row",       \
-     A::DiscardRow, true, 0, N},                                                                       \
+     A::DiscardRow, true, 0, R},                                                                       \
     {IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL, page, L"Progress Update", K::Button, L"Discard All",   \
-     A::DiscardAll, true, 0, N},                                                                    \
+     A::DiscardAll, true, 0, R},                                                                    \
     {IDC_BUTTON_PROGRESSUPDATE_SAVE, page, L"Progress Update", K::Button, L"Save", A::Save, true,  \
-     0, N}
+     0, R}
 
 constexpr RibbonItem kItems[] = {
     // The File page: the backstage's own entries.

@@ -213,7 +213,7 @@ TEST_F(ShellTest, PaneTogglesAndDisabledDialogs) {
     // Dialogs that are not built yet: shown, never enabled, and their commands do nothing.
     for (int id : {IDC_BUTTON_ACT_TABLE, IDC_BUTTON_ACT_FILTER, IDC_BUTTON_ACT_AUTOFILTER,
                    IDC_BUTTON_FIND, IDC_BUTTON_ACT_CALENDAR, IDC_BUTTON_RES_RES_SHIFTS,
-                   IDC_BUTTON_PROGRESSUPDATE_MODE, IDC_BUTTON_ASSGN_TABLE_SPREADSHEET}) {
+                   IDC_BUTTON_ASSGN_TABLE_SPREADSHEET}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(frame->IsCommandEnabled(id));
         EXPECT_FALSE(frame->RunCommand(id));
