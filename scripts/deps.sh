@@ -10,6 +10,8 @@ packages+=(libgsf-1-dev python3-olefile python3-xlrd)
 packages+=(python3-xlwt libreoffice-calc-nogui)
 # The viewer's menu entry is checked by its tests.
 packages+=(desktop-file-utils)
+# PDF output through cairo; the print tests read the PDF back with pdftotext and pdftoppm.
+packages+=(libcairo2-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

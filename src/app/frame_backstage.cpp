@@ -1,11 +1,13 @@
-// The File page's own pages: the information page and the baselines page, made once with the
-// frame and brought up to date whenever the File page opens.
+// The File page's own pages: the information page, the baselines page and the print page, made
+// once with the frame; the first two are brought up to date whenever the File page opens, the
+// print page lays its preview out whenever it shows.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include "app/backstage.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/print_page.h"
 #include "app/ribbon_def.h"
 #include "app/view_access.h"
 #include "dialogs/baselines_page.h"
@@ -27,6 +29,8 @@ void MainFrame::BuildBackstagePages() {
     baselines.chooseFile = m_fileChooser;
     m_baselinesPage = new dialogs::BaselinesPage(parent, std::move(baselines));
     m_backstage->AddPage(ID_BACKSTAGE_BASELINES, m_baselinesPage);
+    m_printPage = new PrintPage(parent, *this);
+    m_backstage->AddPage(ID_FILE_PRINT_PREVIEW, m_printPage);
 }
 
 void MainFrame::RefreshBackstagePages() {

@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
+#include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "dialogs/options_sheet.h"
@@ -49,9 +50,13 @@ void MainFrame::BindCommands() {
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN}};
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
+                                 {wxACCEL_CTRL, int('P'), ID_FILE_PRINT}};
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
-    SetAcceleratorTable(wxAcceleratorTable(1, keys));
+    // Printing runs once the key is handled, or the held key would repeat while the print lasts.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { RunCommand(ID_FILE_PRINT); }); },
+         ID_FILE_PRINT);
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         for (int i = 0; i < m_buttonBarCount; ++i) {
@@ -94,8 +99,11 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     const bool document = HasDocument();
     switch (route.family) {
     case Family::Open: case Family::Recent: case Family::Info: case Family::Options:
-    case Family::Exit:
+    case Family::Exit: case Family::PrintSetup:
         event.Enable(true);
+        break;
+    case Family::Print: case Family::PrintPreview:
+        event.Enable(document);
         break;
     case Family::Baselines:
         // A baseline is an XER file applied to the open XER file.
@@ -177,6 +185,9 @@ void MainFrame::OnCommand(int id) {
     }
     case Family::Options: ShowOptionsDialog(dialogs::kUnitsPage); break;
     case Family::Exit: Close(); break;
+    case Family::Print: Print(true); break;
+    case Family::PrintPreview: ShowPrintPage(); break;
+    case Family::PrintSetup: ShowPrintSettings(); break;
     case Family::Layout: OnLayoutChosen(route.category); break;
     case Family::Details: OnToggleDetails(); break;
     case Family::Right: OnToggleRight(); break;
@@ -238,6 +249,8 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::DestroyViews() {
+    // The preview's printouts point at the views.
+    if (m_printPage) m_printPage->Clear();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
         if (pane) pane->SetView(nullptr);
     for (PaneHost* child : m_detailChildren)

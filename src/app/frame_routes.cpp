@@ -28,6 +28,9 @@ Route RouteOf(int id) {
     case ID_TOOLS_OPTIONS: return {Family::Options, 0};
     case ID_BACKSTAGE_BASELINES: return {Family::Baselines, 0};
     case ID_APP_EXIT: return {Family::Exit, 0};
+    case ID_FILE_PRINT: return {Family::Print, 0};
+    case ID_FILE_PRINT_PREVIEW: return {Family::PrintPreview, 0};
+    case ID_FILE_PRINT_SETUP: return {Family::PrintSetup, 0};
     case IDC_COMBO_ACTIVITY_LAYOUT: return {Family::Layout, 1};
     case IDC_COMBO_WBS_LAYOUT: return {Family::Layout, 2};
     case IDC_COMBO_PROJ_LAYOUT: return {Family::Layout, 3};

@@ -8,7 +8,7 @@ namespace kestrel::app {
 enum class Family {
     None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
     RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, ProgressMode, HideUpdates,
-    DiscardRow, DiscardAll, SaveUpdates, NotBuilt
+    DiscardRow, DiscardAll, SaveUpdates, Print, PrintPreview, PrintSetup, NotBuilt
 };
 
 struct Route {

@@ -24,6 +24,8 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "app/print_page.h"
+#include "app/printout.h"
 #include "app/frame_routes.h"
 #include "views/draw/display_scale.h"
 #include "app/pane_host.h"
@@ -42,6 +44,7 @@
 #include "platform/paths.h"
 #include "update/progress_updates.h"
 #include "values/label_table.h"
+#include "views/print_settings.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
 #include "loading/xls/xls_workbook.h"
@@ -116,6 +119,9 @@ MainFrame::MainFrame()
     for (const char* sub : {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN", "Layouts/VP_CUST"})
         platform::EnsureFolder(userData / sub);
     if (!userData.empty()) LoadSettings(userData / "Settings.cfg");
+    // Print choices live as long as the frame and start from their defaults on every run.
+    m_printSettings = std::make_unique<view::PrintSettings>();
+    m_printData = std::make_unique<wxPrintData>(DefaultPrintData());
 
     BuildRibbon();
     BuildClient();
@@ -379,12 +385,21 @@ void MainFrame::ShowBackstage(bool show) {
         m_backstage->SetRecentFiles(RecentFiles());
         RefreshBackstagePages();
         m_backstage->ShowPage(HasDocument() ? ID_BACKSTAGE_INFO : ID_FILE_RECENT);
+    } else if (m_printPage) {
+        // The preview draws the views at its own scale: it lives only while the File page shows.
+        m_printPage->Clear();
     }
     m_ribbon->Show(!show);
     m_outer->Show(!show);
     m_backstage->Show(show);
     Layout();
     if (show) m_backstage->SetFocus();
+}
+
+void MainFrame::ShowPrintPage() {
+    ShowBackstage(true);
+    if (m_backstage->GetShownPage() != ID_FILE_PRINT_PREVIEW)
+        m_backstage->ShowPage(ID_FILE_PRINT_PREVIEW);  // the page lays its preview out as it shows
 }
 
 bool MainFrame::IsBackstageShown() const { return m_backstage->IsShown(); }

@@ -25,8 +25,10 @@ class wxSlider;
 class wxUpdateUIEvent;
 class wxButton;
 class wxFileHistory;
+class wxPrintData;
 
 namespace kestrel::view {
+struct PrintSettings;
 class ViewSet;
 class View;
 class Layout;
@@ -50,6 +52,8 @@ wxString SiteAddress();
 class Backstage;
 class PaneHost;
 class StoreProgressSource;
+class PrintPage;
+class SchedulePrintout;
 struct ModelViews;
 
 class MainFrame : public wxFrame {
@@ -82,6 +86,9 @@ public:
     /// to be saved, and saves them on Yes. False when the user cancelled or a save failed: the
     /// close or open must not go on, and the edits stay. `closing` reports a full success too.
     bool PromptSavePendingUpdates(bool closing);
+    /// A message whose text is already made (several texts in one box), with the error icon
+    /// when `error`.
+    void ShowMessageText(int messageId, const std::wstring& text, bool error = false);
 
     /// Opens the help page installed with the program in the desktop's browser; a message when
     /// it is missing or no browser starts. Tests replace the browser by a recorder.
@@ -151,6 +158,25 @@ public:
     dialogs::InfoPage* GetInfoPage() const noexcept { return m_infoPage; }
     dialogs::BaselinesPage* GetBaselinesPage() const noexcept { return m_baselinesPage; }
 
+    // Printing.
+    /// The print choices of this run of the program; never saved.
+    view::PrintSettings& GetPrintSettings() noexcept { return *m_printSettings; }
+    /// The printer and paper last chosen, for the next print and the preview.
+    wxPrintData& GetPrintData() noexcept { return *m_printData; }
+    /// The print-settings dialog; true when the user applied it.
+    bool ShowPrintSettings();
+    /// Prints the category shown, through the system's print dialog when `prompt`; false when
+    /// nothing was printed (no file, cancelled, or the printer failed).
+    bool Print(bool prompt);
+    /// Where a print goes; tests replace the system's printer (a PDF file in its place).
+    using PrintRunner = std::function<bool(SchedulePrintout& printout, bool prompt)>;
+    void SetPrintRunner(PrintRunner runner) { m_printRunner = std::move(runner); }
+    /// The File page's print page with its preview, and showing it.
+    PrintPage* GetPrintPage() const noexcept { return m_printPage; }
+    void ShowPrintPage();
+    /// Sizes and paints the panes again (after a print, which drew at its own scale).
+    void RedrawPanes();
+
     /// The recent-file list the File page shows and every successful open extends (borrowed).
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
     std::vector<std::wstring> RecentFiles() const;
@@ -177,7 +203,6 @@ private:
     void SetTimescaleSlider(int category);
     void FillCollapseToCombo(int category);
     void UpdateTitle();
-    void RedrawPanes();
 
     // Panes.
     void ShowRightPane(bool show);
@@ -259,6 +284,11 @@ private:
     // What the activity and assignment tables read of the open file's progress updates.
     std::unique_ptr<StoreProgressSource> m_progressSource;
     BrowserLauncher m_browser;
+    std::unique_ptr<view::PrintSettings> m_printSettings;
+    std::unique_ptr<wxPrintData> m_printData;
+    PrintPage* m_printPage = nullptr;
+    PrintRunner m_printRunner;
+    bool m_printing = false;
     wxFileHistory* m_history = nullptr;
 };
 

@@ -174,6 +174,12 @@ void Draw(Pen& p, Art art) {
         p.Line(8, 8, 8, 4.5, kBlue, 1.4);
         p.Line(8, 8, 10.5, 8, kBlue, 1.4);
         break;
+    case Art::Print:
+        p.Box(4, 1.5, 8, 5, kInk, kPaper);
+        p.Box(1.5, 6, 13, 6, kInk, wxColour(200, 200, 200));
+        p.Box(4, 10, 8, 4.5, kInk, kPaper);
+        p.Line(5.5, 12, 10.5, 12, kBlue, 1.0);
+        break;
     case Art::Exit:
         p.Box(2, 2, 8, 12, kInk, kPaper);
         p.Line(6, 8, 14, 8, kAccent, 1.8);

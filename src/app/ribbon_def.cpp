@@ -33,7 +33,7 @@ constexpr RibbonItem kItems[] = {
     {ID_BACKSTAGE_INFO, kPageFile, L"", K::Button, L"Info", A::Info, false, 0, R},
     {ID_FILE_RECENT, kPageFile, L"", K::Button, L"Recent", A::Recent, false, 0, R},
     {ID_TOOLS_OPTIONS, kPageFile, L"", K::Button, L"Opt&ions", A::Options, false, 0, R},
-    // The print page's entry comes here, between Options and Baselines.
+    {ID_FILE_PRINT_PREVIEW, kPageFile, L"", K::Button, L"&Print", A::Print, false, 0, R},
     {ID_BACKSTAGE_BASELINES, kPageFile, L"", K::Button, L"Baselines", A::Baselines, false, 0, R},
     {ID_APP_EXIT, kPageFile, L"", K::Button, L"E&xit", A::Exit, false, 0, R},
 

@@ -12,6 +12,9 @@ enum CommandId : int {
     ID_FILE_OPEN = 57601,
     ID_APP_EXIT = 57665,
     ID_FILE_RECENT = 57602,  // the backstage's recent-file page
+    ID_FILE_PRINT_SETUP = 57606,    // the print settings
+    ID_FILE_PRINT = 57607,          // prints through the system's print dialog (Ctrl+P)
+    ID_FILE_PRINT_PREVIEW = 57609,  // the backstage's print page with the preview
     ID_BACKSTAGE_INFO = 32865,  // the backstage's information page
     ID_TOOLS_OPTIONS = 32856,
     ID_BACKSTAGE_BASELINES = 32867,
@@ -131,7 +134,7 @@ enum class Art : uint8_t {
     None, Layout, Details, Gantt, Table, Columns, ExpandAll, CollapseAll, CollapseTo, GoTo,
     RelationshipLines, EmptyGroups, Calendar, Timescale, Filter, AutoFilter, Find, Shifts,
     Spreadsheet, UpdateMode, HideUpdates, DiscardRow, DiscardAll, Save, Open, Recent, Exit,
-    Info, Options, Baselines,
+    Info, Options, Baselines, Print,
 };
 
 /// What a command does until its dialog exists: shown, never enabled.

@@ -123,4 +123,27 @@ std::wstring MessageTexts::Format(int id, std::wstring_view argument) const {
     return text;
 }
 
+std::wstring MessageTexts::Format(int id,
+                                  std::initializer_list<std::wstring_view> arguments) const {
+    const std::wstring text = Get(id);
+    std::wstring out;
+    if (text.empty()) {
+        for (std::wstring_view argument : arguments) {
+            if (!out.empty()) out += L' ';
+            out += argument;
+        }
+        return out;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t n = i + 1 < text.size() ? size_t(text[i + 1] - L'1') : arguments.size();
+        if (text[i] == L'%' && n < arguments.size()) {
+            out += arguments.begin()[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace kestrel::platform

@@ -6,6 +6,7 @@
 //   MessageTexts::Instance().Load(platform::ProgramFolder() / "resources" / "lang", L"FRA");
 //   std::wstring text = MessageTexts::Instance().Format(213, path.wstring());
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     /// The text with "%1" replaced by the argument; without a text, the argument alone, so that a
     /// message still names its path.
     std::wstring Format(int id, std::wstring_view argument) const;
+    /// The text with "%1", "%2" ... replaced by the arguments in order, in one pass (an argument
+    /// that holds "%2" stays as it is); without a text, the arguments joined by blanks.
+    std::wstring Format(int id, std::initializer_list<std::wstring_view> arguments) const;
 
     void Clear() { m_texts.clear(); }
 

@@ -49,6 +49,18 @@ TEST(MessageTexts, FormatsTheArgumentAndKeepsItWithoutAText) {
     EXPECT_EQ(texts.Format(214, L"/tmp/a.xer"), L"/tmp/a.xer");
 }
 
+TEST(MessageTexts, FormatsSeveralArgumentsInOnePass) {
+    MessageTexts texts;
+    texts.Parse("219\tPage %1 of %2\n220\t%2 before %1, 100%\n");
+    EXPECT_EQ(texts.Format(219, {L"3", L"12"}), L"Page 3 of 12");
+    // An argument holding "%2" is not replaced again; a lone "%" stays.
+    EXPECT_EQ(texts.Format(219, {L"%2", L"9"}), L"Page %2 of 9");
+    EXPECT_EQ(texts.Format(220, {L"a", L"b"}), L"b before a, 100%");
+    // A missing argument leaves its mark; without a text the arguments stand alone.
+    EXPECT_EQ(texts.Format(219, {L"1"}), L"Page 1 of %2");
+    EXPECT_EQ(texts.Format(221, {L"1", L"2"}), L"1 2");
+}
+
 TEST(DecodeUtf8, ReplacesWhatIsNotText) {
     struct Case { std::string in; std::wstring out; };
     const Case cases[] = {

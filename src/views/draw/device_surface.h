@@ -67,6 +67,11 @@ public:
     /// The top-left source area of a bitmap, stretched into destination (no stretch when the
     /// sizes agree). Unknown ids draw nothing.
     virtual void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) = 0;
+
+    /// Limits drawing to the rectangle, replacing any earlier limit (a printed page is drawn in
+    /// slices); ResetClip lifts it.
+    virtual void SetClip(const Rect& rect) = 0;
+    virtual void ResetClip() = 0;
 };
 
 /// The dash pattern of a line style (empty for solid and unknown styles).

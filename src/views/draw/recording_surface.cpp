@@ -124,4 +124,8 @@ void RecordingSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize 
                       std::to_string(source.width) + "x" + std::to_string(source.height));
 }
 
+void RecordingSurface::SetClip(const Rect& rect) { m_lines.push_back("clip " + Str(rect)); }
+
+void RecordingSurface::ResetClip() { m_lines.push_back("unclip"); }
+
 }  // namespace kestrel::view

@@ -38,6 +38,8 @@ public:
     void Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
               const Rect* clip) override;
     void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override;
+    void SetClip(const Rect& rect) override;
+    void ResetClip() override;
 
 private:
     bool m_printing;

@@ -8,8 +8,10 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -84,6 +86,12 @@ struct Caches {
     // (internal leading included) is a given number of units high.
     std::unordered_map<std::wstring, double> cellRatios;
     std::unordered_map<uint64_t, wxPen> pens;
+    // Dashed pens of printed lines, with the dash lengths they point at (wx does not copy them).
+    struct DashedPen {
+        std::array<wxDash, 6> dashes{};
+        wxPen pen;
+    };
+    std::unordered_map<uint64_t, std::unique_ptr<DashedPen>> dashedPens;
     std::unordered_map<uint32_t, wxBrush> brushes;
     std::unordered_map<int, wxBitmap> bitmaps;
     WxSurface::BitmapLoader loader;
@@ -139,6 +147,7 @@ void WxSurface::ClearCaches() {
     c.fonts.clear();
     c.cellRatios.clear();
     c.pens.clear();
+    c.dashedPens.clear();
     c.brushes.clear();
     c.bitmaps.clear();
     c.loader = nullptr;
@@ -251,6 +260,28 @@ void WxSurface::SelectPen(const Pen& pen, bool roundCaps) {
     m_penKey = key;
 }
 
+void WxSurface::SelectDashedPen(const Pen& pen) {
+    const int width = std::clamp(pen.width, 1, 1000);
+    uint64_t key = uint64_t(pen.color.ToColorRef()) | uint64_t(width) << 24 | uint64_t(3) << 48;
+    for (int i = 0; i < pen.dashCount; ++i) key = key * 31 + pen.dashes[size_t(i)];
+    if (key == m_penKey) return;
+    auto& pens = TheCaches().dashedPens;
+    auto found = pens.find(key);
+    if (found == pens.end()) {
+        auto made = std::make_unique<Caches::DashedPen>();
+        const int count = std::min<int>(pen.dashCount, int(made->dashes.size()));
+        // wx measures user dashes in pen widths.
+        for (int i = 0; i < count; ++i)
+            made->dashes[size_t(i)] = wxDash(std::max(1, pen.dashes[size_t(i)] / width));
+        made->pen = wxPen(ToWx(pen.color), width, wxPENSTYLE_USER_DASH);
+        made->pen.SetDashes(count, made->dashes.data());
+        made->pen.SetCap(wxCAP_BUTT);
+        found = pens.emplace(key, std::move(made)).first;
+    }
+    m_dc.SetPen(found->second->pen);
+    m_penKey = key;
+}
+
 void WxSurface::SelectNoPen() {
     const uint64_t key = uint64_t(1) << 48;
     if (key == m_penKey) return;
@@ -297,20 +328,40 @@ bool AxisLineRect(DevicePoint a, DevicePoint b, int width, Rect& out) {
     return false;
 }
 
-// The context's clip box (the whole context when nothing is clipped) grown by `margin`.
-Rect VisibleArea(wxDC& dc, int margin) {
+// A context made over a surface of its own (a PDF page) cannot tell its size, and wx clips such a
+// context to nothing whenever its clipping region is set or lifted: its graphics context is
+// clipped instead, and the clip box the context reports is then not to be trusted.
+wxGraphicsContext* SizelessGraphics(wxDC& dc) {
+    wxCoord width = 0, height = 0;
+    dc.GetSize(&width, &height);
+    return width <= 0 || height <= 0 ? dc.GetGraphicsContext() : nullptr;
+}
+
+// The area drawing can reach, grown by `margin`: the clip set through the surface, else the
+// context's clip box, else everywhere.
+Rect VisibleArea(wxDC& dc, const std::optional<Rect>& clip, int margin) {
+    constexpr Rect kEverywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    if (clip)
+        return {clip->left - margin, clip->top - margin, clip->right + margin, clip->bottom + margin};
+    if (SizelessGraphics(dc)) return kEverywhere;
     wxCoord x = 0, y = 0, w = 0, h = 0;
     dc.GetClippingBox(&x, &y, &w, &h);
     // A context that cannot tell its size limits nothing.
-    if (w <= 0 || h <= 0) return {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    if (w <= 0 || h <= 0) return kEverywhere;
     return {x - margin, y - margin, x + w + margin, y + h + margin};
 }
 
 }  // namespace
 
 void WxSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
+    if (m_printing && pen.IsDashed()) {
+        // On paper a dotted line is one dashed stroke: its dots one by one would fill the file.
+        SelectDashedPen(pen);
+        m_dc.DrawLine(from.x, from.y, to.x, to.y);
+        return;
+    }
     const bool thin = pen.width <= 1;
-    const Rect visible = VisibleArea(m_dc, 64 + std::max(pen.width, 0));
+    const Rect visible = VisibleArea(m_dc, m_clip, 64 + std::max(pen.width, 0));
     const auto dashes = SplitIntoDashes(pen, from, to, &visible);
     // A dotted gridline is hundreds of one-pixel dashes: filled one by one they cost more than
     // the rest of a chart's paint, so a thin straight one is filled as one path of the same boxes.
@@ -367,7 +418,7 @@ void WxSurface::Polyline(const Pen& pen, const std::vector<DevicePoint>& points)
 void WxSurface::Polygon(const std::vector<DevicePoint>& points, Color fill, const Pen* outline) {
     if (points.size() < 2) return;
     // A shape wholly outside the clip (the arrow of a link from a row far off) draws nothing.
-    const Rect visible = VisibleArea(m_dc, 64 + (outline ? std::max(outline->width, 0) : 0));
+    const Rect visible = VisibleArea(m_dc, m_clip, 64 + (outline ? std::max(outline->width, 0) : 0));
     int left = points[0].x, right = left, top = points[0].y, bottom = top;
     for (DevicePoint p : points) {
         left = std::min(left, p.x), right = std::max(right, p.x);
@@ -400,7 +451,7 @@ void WxSurface::FrameRect(Color color, const Rect& r) {
 void WxSurface::FillRect(Color color, const Rect& whole) {
     // Only the part near the clip: a line down a long table or to a far row would otherwise be
     // rasterised over millions of pixels that are never shown.
-    const Rect visible = VisibleArea(m_dc, 64);
+    const Rect visible = VisibleArea(m_dc, m_clip, 64);
     const Rect r{std::max(whole.left, visible.left), std::max(whole.top, visible.top),
                  std::min(whole.right, visible.right), std::min(whole.bottom, visible.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return;
@@ -504,6 +555,25 @@ void WxSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize source)
     } else {
         m_dc.StretchBlit(destination.left, destination.top, w, h, &memory, 0, 0, sw, sh);
     }
+}
+
+void WxSurface::SetClip(const Rect& rect) {
+    const wxRect area(rect.left, rect.top, std::max(rect.right - rect.left, 0),
+                      std::max(rect.bottom - rect.top, 0));
+    m_clip = Rect{area.x, area.y, area.x + area.width, area.y + area.height};
+    if (wxGraphicsContext* gc = SizelessGraphics(m_dc)) {
+        gc->ResetClip();
+        gc->Clip(area.x, area.y, area.width, area.height);
+        return;
+    }
+    m_dc.DestroyClippingRegion();
+    m_dc.SetClippingRegion(area);
+}
+
+void WxSurface::ResetClip() {
+    m_clip.reset();
+    if (wxGraphicsContext* gc = SizelessGraphics(m_dc)) gc->ResetClip();
+    else m_dc.DestroyClippingRegion();
 }
 
 }  // namespace kestrel::view

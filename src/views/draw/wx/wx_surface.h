@@ -10,6 +10,7 @@
 #include <wx/dc.h>
 
 #include <functional>
+#include <optional>
 
 #include "views/draw/device_surface.h"
 
@@ -47,6 +48,8 @@ public:
     void Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
               const Rect* clip) override;
     void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override;
+    void SetClip(const Rect& rect) override;
+    void ResetClip() override;
 
     struct RealisedFont;  // opaque: the cache entry of one font description
 
@@ -54,6 +57,7 @@ private:
     RealisedFont& Realise(const Font& font);
     RealisedFont& Select(const Font& font);  // realised and set into the context
     void SelectPen(const Pen& pen, bool roundCaps);
+    void SelectDashedPen(const Pen& pen);
     void SelectNoPen();
     void SelectBrush(Color color);
     void SelectNoBrush();
@@ -72,6 +76,7 @@ private:
     uint64_t m_penKey = ~uint64_t(0);
     uint64_t m_brushKey = ~uint64_t(0);
     bool m_contextUpdated = false;  // the shared text context follows this context
+    std::optional<Rect> m_clip;     // as set through SetClip
 };
 
 }  // namespace kestrel::view

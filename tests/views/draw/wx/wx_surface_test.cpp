@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <cairo.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -234,6 +237,66 @@ TEST_F(WxSurfaceTest, PrintingAndContextState) {
     EXPECT_TRUE(WxSurface(*dc, true).IsPrinting());
     EXPECT_EQ(Pixel(25, 10), (Color{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(25, 20), Color::Blue);
+}
+
+TEST_F(WxSurfaceTest, AClipLimitsDrawingUntilItIsLifted) {
+    {
+        WxSurface surface(*dc);
+        surface.SetClip({100, 100, 200, 150});
+        surface.FillRect(Color::Black, {0, 0, 900, 720});
+        surface.SetClip({300, 100, 310, 110});  // replaces the first
+        surface.FillRect(Color::Blue, {0, 0, 900, 720});
+        surface.ResetClip();
+        surface.FillRect(Color::Red, {500, 500, 510, 510});
+    }
+    EXPECT_EQ(Pixel(100, 100), Color::Black);
+    EXPECT_EQ(Pixel(199, 149), Color::Black);
+    EXPECT_EQ(Pixel(200, 150), Color::White);
+    EXPECT_EQ(Pixel(99, 120), Color::White);
+    EXPECT_EQ(Pixel(305, 105), Color::Blue);
+    EXPECT_EQ(Pixel(150, 120), Color::Black);
+    EXPECT_EQ(Pixel(505, 505), Color::Red);
+}
+
+// A context over a cairo surface of its own, as a PDF page is drawn: it cannot tell its size.
+TEST_F(WxSurfaceTest, ASizelessPrintingContextClipsAndLiftsItsClip) {
+    struct SurfaceCloser {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
+    std::unique_ptr<cairo_surface_t, SurfaceCloser> page(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 200));
+    cairo_t* cr = cairo_create(page.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        wxGCDC gcdc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        wxCoord width = 0, height = 0;
+        gcdc.GetSize(&width, &height);
+        EXPECT_EQ(width, 0);
+        WxSurface surface(gcdc, true);
+        surface.SetClip({10, 10, 50, 50});
+        surface.FillRect(Color::Black, {0, 0, 300, 200});
+        surface.ResetClip();
+        surface.FillRect(Color::Red, {100, 100, 110, 110});
+        // On paper a dotted line is drawn as one dashed stroke: dots and gaps all the same.
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        canvas.DrawLine(kDot, Color::Blue, 0, 150.5f, 300, 150.5f, 1);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(page.get());
+    const unsigned char* data = cairo_image_surface_get_data(page.get());
+    const int stride = cairo_image_surface_get_stride(page.get());
+    auto at = [&](int x, int y) {  // 0xRRGGBB
+        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(20, 20), 0x000000u);
+    EXPECT_EQ(at(60, 60), 0xFFFFFFu);  // outside the clip
+    EXPECT_EQ(at(105, 105), 0xD50000u);  // red, after the clip was lifted
+    int dots = 0, gaps = 0;
+    for (int x = 0; x < 300; ++x) (at(x, 150) == 0xFFFFFFu ? gaps : dots) += 1;
+    EXPECT_GT(dots, 60);
+    EXPECT_GT(gaps, 60);
 }
 
 TEST_F(WxSurfaceTest, DottedLinesKeepTheirDotsAndFillAfterwards) {

@@ -1,0 +1,217 @@
+#include "app/printout.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#include <wx/dcscreen.h>
+#include <wx/graphics.h>
+#include <wx/paper.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "platform/atomic_file.h"
+#include "platform/message_texts.h"
+#include "platform/paper.h"
+#include "views/draw/display_scale.h"
+#include "views/draw/wx/wx_surface.h"
+
+namespace kestrel::app {
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr int kPointsPerInch = 72;
+
+view::PageTexts TextsOf(const MainFrame& frame) {
+    view::PageTexts texts;
+    texts.title = frame.GetOpenPath().filename().wstring();
+    texts.footer = [](int page, int pages) {
+        return platform::MessageTexts::Instance().Format(
+            219, {std::to_wstring(page), std::to_wstring(pages)});
+    };
+    texts.nothingToPrint = platform::Text(218);
+    texts.cannotLayOut = platform::Text(216);
+    return texts;
+}
+
+struct SurfaceCloser {
+    void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }
+};
+struct CairoCloser {
+    void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
+};
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<platform::AtomicFile*>(closure);
+    return file->Write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+PaperMm DefaultPaper() {
+    const platform::PaperSizeMm paper = platform::LocalePaper();
+    return {paper.width, paper.height};
+}
+
+wxPrintData DefaultPrintData() {
+    wxPrintData data;
+    const PaperMm paper = DefaultPaper();
+    wxPaperSize id = wxPAPER_A4;
+    if (wxThePrintPaperDatabase) {
+        const wxPaperSize found =
+            wxThePrintPaperDatabase->GetSize(wxSize(paper.width * 10, paper.height * 10));
+        if (found != wxPAPER_NONE) id = found;
+    }
+    data.SetPaperId(id);
+    return data;
+}
+
+PaperMm PaperOf(const wxPrintData& data) {
+    const wxPrintPaperType* type = nullptr;
+    if (wxThePrintPaperDatabase) {
+        type = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
+        if (!type) type = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
+    }
+    PaperMm paper{210, 297};
+    if (type) paper = {type->GetWidth() / 10, type->GetHeight() / 10};
+    if (data.GetOrientation() == wxLANDSCAPE) std::swap(paper.width, paper.height);
+    return paper;
+}
+
+int SchedulePrintout::PagePixelsPerInch() {
+    // The screen's own, as the frame's display scale is: a page pixel is a screen pixel.
+    const int ppi = wxScreenDC().GetPPI().x;
+    return ppi > 0 ? ppi : 96;
+}
+
+SchedulePrintout::SchedulePrintout(MainFrame& frame, bool announce)
+    : wxPrintout(frame.GetOpenPath().filename().wstring()),
+      m_frame(frame),
+      m_job(frame.GetPrintSettings(), frame.GetActiveTableView(), frame.GetActiveGanttView()),
+      m_announce(announce) {
+    if (PaneHost* pane = frame.GetTablePane())
+        m_job.SetPaneWidth(pane->GetClientSize().x, view::GetDisplayScale());
+}
+
+SchedulePrintout::~SchedulePrintout() { m_job.LeavePrintScale(); }
+
+view::PrintNotices SchedulePrintout::Prepare(PaperMm paper) {
+    if (m_prepared) return {};
+    m_prepared = true;
+    m_job.ClampChartRange();
+    const double ppi = PagePixelsPerInch();
+    const double widthInches = paper.width / kMmPerInch, heightInches = paper.height / kMmPerInch;
+    const view::PrintNotices notices =
+        m_job.Begin({int(widthInches * ppi), int(heightInches * ppi), float(widthInches),
+                     float(heightInches)});
+    if (m_announce) Announce(notices);
+    return notices;
+}
+
+void SchedulePrintout::Announce(const view::PrintNotices& notices) {
+    platform::MessageTexts& texts = platform::MessageTexts::Instance();
+    if (notices.smallScale) m_frame.ShowMessage(214, std::to_wstring(notices.scalePercent));
+    if (notices.zeroScale) m_frame.ShowMessage(215);
+    if (notices.noGrid) m_frame.ShowMessage(216);
+    if (notices.manyPages) {
+        // Both in one box: the count, then that only the first thousand are printed.
+        std::wstring text = texts.Format(217, std::to_wstring(notices.pages));
+        if (notices.tooManyPages)
+            text += texts.Format(309, std::to_wstring(view::kMaxPrintedPages));
+        m_frame.ShowMessageText(217, text);
+    }
+}
+
+void SchedulePrintout::OnPreparePrinting() {
+    int width = 0, height = 0;
+    GetPageSizeMM(&width, &height);
+    Prepare({width, height});
+}
+
+void SchedulePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = 1;
+    *maxPage = std::max(m_job.GetPageCount(), 1);
+    *pageFrom = 1;
+    *pageTo = *maxPage;
+}
+
+bool SchedulePrintout::HasPage(int page) {
+    return page >= 1 && page <= std::max(m_job.GetPageCount(), 1);
+}
+
+void SchedulePrintout::OnBeginPrinting() { m_job.EnterPrintScale(); }
+
+bool SchedulePrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (!dc || !dc->IsOk()) return false;
+    // One logical unit is one page pixel, whatever the device: a printer, a preview's bitmap or
+    // a PDF page.
+    int mmWidth = 0, mmHeight = 0, width = 0, height = 0, ppiX = 0, ppiY = 0;
+    GetPageSizeMM(&mmWidth, &mmHeight);
+    dc->GetSize(&width, &height);
+    GetPPIPrinter(&ppiX, &ppiY);
+    const double devicePerInchX = width > 0 && mmWidth > 0 ? width * kMmPerInch / mmWidth : ppiX;
+    const double devicePerInchY =
+        height > 0 && mmHeight > 0 ? height * kMmPerInch / mmHeight : ppiY;
+    const double ppi = PagePixelsPerInch();
+    if (!(devicePerInchX > 0.0) || !(devicePerInchY > 0.0)) return false;
+    dc->SetDeviceOrigin(0, 0);
+    dc->SetLogicalOrigin(0, 0);
+    dc->SetUserScale(devicePerInchX / ppi, devicePerInchY / ppi);
+    view::WxSurface surface(*dc, true);
+    m_job.DrawPage(page, surface, TextsOf(m_frame));
+    return true;
+}
+
+void SchedulePrintout::OnEndPrinting() {
+    m_job.LeavePrintScale();
+    // The panes were sized at the print scale meanwhile: they paint at the screen's again.
+    m_frame.RedrawPanes();
+}
+
+PdfResult PrintToPdf(SchedulePrintout& printout, const std::filesystem::path& file, PaperMm paper) {
+    PdfResult result;
+    if (paper.width <= 0 || paper.height <= 0) return result;
+    const double widthPt = paper.width * kPointsPerInch / kMmPerInch;
+    const double heightPt = paper.height * kPointsPerInch / kMmPerInch;
+    platform::AtomicFile out(file);
+    std::unique_ptr<cairo_surface_t, SurfaceCloser> pdf(
+        cairo_pdf_surface_create_for_stream(WriteToFile, &out, widthPt, heightPt));
+    if (cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return result;
+
+    // The steps of wx's print loop, with a PDF page for the printer's.
+    const int ppi = SchedulePrintout::PagePixelsPerInch();
+    printout.SetPPIScreen(ppi, ppi);
+    printout.SetPPIPrinter(kPointsPerInch, kPointsPerInch);
+    printout.SetPageSizeMM(paper.width, paper.height);
+    printout.SetPageSizePixels(int(widthPt), int(heightPt));
+    printout.SetPaperRectPixels(wxRect(0, 0, int(widthPt), int(heightPt)));
+    printout.OnPreparePrinting();
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    printout.OnBeginPrinting();
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    bool drawn = renderer != nullptr;
+    for (int page = from; drawn && page <= to; ++page) {
+        if (!printout.HasPage(page)) continue;
+        std::unique_ptr<cairo_t, CairoCloser> cr(cairo_create(pdf.get()));
+        {
+            // The context takes its own reference to cr; the DC owns the context.
+            wxGCDC dc(renderer->CreateContextFromNativeContext(cr.get()));
+            printout.SetDC(&dc);
+            drawn = printout.OnPrintPage(page);
+            printout.SetDC(nullptr);
+        }
+        cairo_show_page(cr.get());
+        if (drawn) ++result.pages;
+    }
+    printout.OnEndPrinting();
+    cairo_surface_finish(pdf.get());
+    result.ok = drawn && cairo_surface_status(pdf.get()) == CAIRO_STATUS_SUCCESS && out.Commit();
+    return result;
+}
+
+}  // namespace kestrel::app
