@@ -1,6 +1,9 @@
 // shell_bench FILE: the viewer's own timings on a display (run under xvfb-run): opening the file
 // to its first painted screen (load, layouts, views and the paint of the table and chart panes),
-// repainting after a page of scrolling, and switching the ribbon categories. Prints JSON.
+// repainting after a page of scrolling, switching the ribbon categories, entering
+// progress-update mode (an XER file: its workbooks go into "<name>/" beside it) and opening an
+// in-place editor over a percent-complete cell, and saving 1,000 edits spread over the projects.
+// Prints JSON.
 #include <stdlib.h>
 #include <unistd.h>
 #include <wx/apptrait.h>
@@ -8,6 +11,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,6 +24,13 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "bench_util.h"
+#include "layouts/layout.h"
+#include "layouts/row.h"
+#include "model/task_record.h"
+#include "update/progress_updates.h"
+#include "values/s_number.h"
+#include "views/cell_cursor.h"
+#include "views/view.h"
 
 namespace {
 
@@ -107,12 +118,72 @@ int main(int argc, char** argv) {
         Pump();
     }
 
+    // Progress-update mode, then the editor of a percent-complete cell opened on ten rows.
+    frame.SelectPage(app::kPageActivities);
+    Pump();
+    watch.Restart();
+    const bool modeOn = frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_MODE);
+    PaintPanes(frame);
+    const double enterMode = watch.Seconds();
+    std::vector<double> opens;
+    view::View* activities = table->GetView();
+    table->ScrollTo(0, 0);
+    int column = -1;
+    if (view::Layout* layout = activities ? activities->GetLayout() : nullptr)
+        for (int32_t k = 0; k < layout->GetColumnCount(); ++k)
+            if (layout->GetColumn(uint32_t(k))->FieldId() == 162) column = k;
+    view::CellCursor* cursor = activities ? activities->GetCellCursor() : nullptr;
+    for (int row = 0; modeOn && cursor && column >= 0 && opens.size() < 10 &&
+                      row < int(activities->GetVisibleRows().Size());
+         ++row) {
+        const view::Row* listed = activities->GetVisibleRows().At(row);
+        if (!listed || !listed->IsActivityRow()) continue;
+        cursor->SetPosition(column, row);
+        watch.Restart();
+        const bool opened = table->BeginCellEditByKey(app::EditKey::Enter, 0);
+        PaintPanes(frame);
+        if (opened) opens.push_back(watch.Seconds() * 1000.0);
+        table->CancelCellEdit();
+        Pump();
+    }
+    std::sort(opens.begin(), opens.end());
+
+    // 1,000 percent edits, as many per project as the projects share, then Save.
+    document::ProgressUpdates* updates = frame.GetProgressUpdates();
+    size_t edits = 0, editedProjects = 0;
+    double saveSeconds = -1.0;
+    if (modeOn && updates && activities && !updates->Projects().empty()) {
+        const size_t perProject = 1000 / updates->Projects().size() + 1;
+        std::map<const document::ProjectRecord*, size_t> byProject;
+        view::VisibleRowList& rows = activities->GetVisibleRows();
+        for (size_t i = 0; i < rows.Size() && edits < 1000; ++i) {
+            view::Row* row = rows.At(int32_t(i));
+            if (!row || !row->IsActivityRow()) continue;
+            size_t& count = byProject[row->GetActivity()->project];
+            if (count >= perProject) continue;
+            if (app::StoreCellEdit(*updates, *row, 162, s_percent(double(1 + edits % 99)))) {
+                ++count;
+                ++edits;
+            }
+        }
+        for (const auto& entry : byProject) editedProjects += entry.second > 0 ? 1 : 0;
+        watch.Restart();
+        frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        saveSeconds = watch.Seconds();
+    }
+
     std::printf("{\n  \"file\": %s,\n", bench::Json(file.wstring()).c_str());
     std::printf("  \"first_painted_screen_s\": %.3f,\n", firstPaint);
     std::printf("  \"page_scroll_repaint_ms\": {\"median\": %.2f, \"max\": %.2f},\n",
                 scrolls[scrolls.size() / 2], scrolls.back());
     std::printf("  \"worker_wait_s\": %.3f,\n", waited.Seconds());
     std::printf("  \"category_switch_ms\": [%s],\n", switches.c_str());
+    std::printf("  \"enter_update_mode_s\": %.3f,\n", modeOn ? enterMode : -1.0);
+    std::printf("  \"editor_open_ms\": {\"median\": %.2f, \"max\": %.2f, \"count\": %zu},\n",
+                opens.empty() ? -1.0 : opens[opens.size() / 2], opens.empty() ? -1.0 : opens.back(),
+                opens.size());
+    std::printf("  \"save\": {\"edits\": %zu, \"projects\": %zu, \"seconds\": %.3f},\n", edits,
+                editedProjects, saveSeconds);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
 
     frame.Close(true);

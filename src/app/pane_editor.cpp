@@ -136,7 +136,11 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
     const wxFont font(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))
                           .FaceName("Carlito")
                           .Bold());
-    const s_val& shown = ShownValue(*updates, *target, field->FieldId());
+    // What the cell shows: its own value while updates are hidden.
+    const s_val* own = target->GetColumnValue(int(field->FieldId()));
+    const s_val& shown = updates->HidesUpdates()
+                             ? (own ? *own : s_val::null_value())
+                             : ShownValue(*updates, *target, field->FieldId());
 
     if (kind == EditorKind::Choice) {
         const std::vector<std::wstring> items = ChoiceItems(*m_view->GetDocument(), *field);

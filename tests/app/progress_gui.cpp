@@ -301,6 +301,12 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(PendingAt(row, kStatusField), Pending::Imported);
     EXPECT_EQ(PendingAt(row, kActualStart), Pending::Imported);
     ScreenOf("progress_mode_workbook");
+    // Hide Updates shows the schedule's own values, and shows the updates again.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
+    EXPECT_TRUE(updates->HidesUpdates());
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES));
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
+    EXPECT_FALSE(updates->HidesUpdates());
 
     // Discard Row and Discard All bring back what showed before the edit: here the schedule's.
     const int other = NotStartedRow(row + 1);
