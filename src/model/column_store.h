@@ -233,17 +233,24 @@ V* ColumnOrLooseValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>*
     return (store ? *store : ColumnStore::Orphans()).Loose(&r, column, one());
 }
 
-/// The value object of a compact member of record `r`, which stands at `row` of `list` in the
-/// document whose store is `store` (both null for a record outside a document).
-/// `Finish`, when given, completes each value object from the record's links (an activity's
-/// calendar hours); it must give the same result for the same record every time.
-template <class R, class Cell, Cell R::*Member,
+/// The record's address: what a column made from a whole record reads first.
+template <class R>
+inline const void* RecordStart(const R& record) noexcept {
+    return &record;
+}
+
+/// The value object of the cell `Get` answers for record `r`, which stands at `row` of `list` in
+/// the document whose store is `store` (both null for a record outside a document). `Reads` tells
+/// where a record's cell is read, to be asked for ahead while a column is made. `Finish`, when
+/// given, completes each value object from the record's links (an activity's calendar hours); it
+/// must give the same result for the same record every time.
+template <class R, class Cell, Cell (*Get)(const R&), const void* (*Reads)(const R&) = &RecordStart<R>,
           void (*Finish)(const R&, typename Cell::ValueType&) = nullptr>
-s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
-                          size_t row) {
+s_val* CellColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
+                       size_t row) {
     using V = typename Cell::ValueType;
     const auto made = [](const R& record) {
-        V v = (record.*Member).ToValue();
+        V v = Get(record).ToValue();
         if constexpr (Finish != nullptr) Finish(record, v);
         return v;
     };
@@ -263,7 +270,7 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
                     constexpr size_t kAhead = 16;
                     if (k + kAhead < rows) {
                         const R& ahead = *(*list)[k + kAhead];
-                        __builtin_prefetch(&(ahead.*Member));
+                        __builtin_prefetch(Reads(ahead));
                         if constexpr (kCostly) __builtin_prefetch(FinishReads(ahead));
                     }
                     return made(*(*list)[k]);
@@ -273,14 +280,33 @@ s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<
         [&] { return made(r); });
     // A field written after the load would show its old value from a column.
     if constexpr (Finish == nullptr) {
-        assert((r.*Member).Holds(*value));
+        assert(Get(r).Holds(*value));
     } else {
         // What Finish added was taken once, from the links the record had then; the number and
         // null mark are still the field's.
-        assert(SameBits(value->as_double(), (r.*Member).as_double()) &&
-               value->is_null() == (r.*Member).is_null());
+        assert(SameBits(value->as_double(), Get(r).as_double()) &&
+               value->is_null() == Get(r).is_null());
     }
     return value;
+}
+
+/// A compact member of a record, for CellColumnValue.
+template <class R, class Cell, Cell R::*Member>
+inline Cell MemberCell(const R& record) noexcept {
+    return record.*Member;
+}
+template <class R, class Cell, Cell R::*Member>
+inline const void* MemberAt(const R& record) noexcept {
+    return &(record.*Member);
+}
+
+/// The value object of a compact member of record `r`, as CellColumnValue.
+template <class R, class Cell, Cell R::*Member,
+          void (*Finish)(const R&, typename Cell::ValueType&) = nullptr>
+s_val* CompactColumnValue(R& r, ColumnStore* store, const std::vector<RecordPtr<R>>* list,
+                          size_t row) {
+    return CellColumnValue<R, Cell, &MemberCell<R, Cell, Member>, &MemberAt<R, Cell, Member>,
+                           Finish>(r, store, list, row);
 }
 
 }  // namespace kestrel::document

@@ -17,6 +17,7 @@
 #include "values/s_cost.h"
 #include "values/s_date.h"
 #include "values/s_dur.h"
+#include "values/quantity_format.h"
 #include "values/s_number.h"
 #include "values/s_unit.h"
 
@@ -58,39 +59,41 @@ private:
     uint8_t m_null = 1;
 };
 
-/// A date as seconds, with the null, blank and suffix marks of s_date, in 64 bits: the marks take
-/// the low byte and the seconds the rest. Seconds beyond about a billion years saturate there.
-class DateCell {
+/// A date as seconds, with the null, blank and suffix marks of s_date, in six bytes: the marks take
+/// the low byte and the seconds the other forty bits. Seconds beyond about 17,000 years either side
+/// of 1970 (far past any date a schedule can hold) saturate there.
+class __attribute__((packed)) DateCell {
 public:
     using ValueType = s_date;
 
     /// The null date (seconds 0), as s_date() is.
     constexpr DateCell() noexcept = default;
-    constexpr explicit DateCell(int64_t seconds) noexcept : m_bits(Pack(seconds, 0)) {}
-    DateCell(const s_date& value) noexcept  // NOLINT: takes value objects in place
-        : m_bits(Pack(value.seconds(), Marks(value, value.is_blank()))) {}
+    constexpr explicit DateCell(int64_t seconds) noexcept { Store(Pack(seconds, 0)); }
+    DateCell(const s_date& value) noexcept {  // NOLINT: takes value objects in place
+        Store(Pack(value.seconds(), Marks(value, value.is_blank())));
+    }
     DateCell(const DateCell&) noexcept = default;
     /// Copies everything but the blank mark, which belongs to the target (as s_date does).
     DateCell& operator=(const DateCell& other) noexcept {
-        m_bits = (other.m_bits & ~int64_t(kBlank)) | (m_bits & kBlank);
+        Store((other.Bits() & ~int64_t(kBlank)) | (Bits() & kBlank));
         return *this;
     }
     DateCell& operator=(const s_date& value) noexcept {
-        m_bits = Pack(value.seconds(), Marks(value, is_blank()));
+        Store(Pack(value.seconds(), Marks(value, is_blank())));
         return *this;
     }
 
-    int64_t seconds() const noexcept { return m_bits >> 8; }
+    int64_t seconds() const noexcept { return Bits() >> 8; }
     int64_t as_int64() const noexcept { return seconds(); }
-    bool is_null() const noexcept { return (m_bits & kNull) != 0; }
+    bool is_null() const noexcept { return (m_bytes[0] & kNull) != 0; }
     void set_null(bool on) noexcept { SetMark(kNull, on); }
-    bool is_blank() const noexcept { return (m_bits & kBlank) != 0; }
+    bool is_blank() const noexcept { return (m_bytes[0] & kBlank) != 0; }
     void set_blank(bool on) noexcept { SetMark(kBlank, on); }
     /// 1 or 2 show " A", 3 or 4 show "*", anything else nothing.
-    uint32_t suffix_kind() const noexcept { return uint32_t(m_bits & 0xFF) >> 2; }
+    uint32_t suffix_kind() const noexcept { return uint32_t(m_bytes[0]) >> 2; }
     /// Kinds above 63 are kept as 63: they show nothing, as every unused kind does.
     void set_suffix_kind(uint32_t kind) noexcept {
-        m_bits = (m_bits & ~int64_t(0xFC)) | int64_t((kind > kMaxSuffix ? kMaxSuffix : kind) << 2);
+        m_bytes[0] = uint8_t((m_bytes[0] & 0x03) | ((kind > kMaxSuffix ? kMaxSuffix : kind) << 2));
     }
 
     /// The value object of this date, with every mark.
@@ -137,7 +140,8 @@ private:
     static constexpr int64_t kNull = 1;
     static constexpr int64_t kBlank = 2;
     static constexpr uint32_t kMaxSuffix = 63;
-    static constexpr int64_t kMaxSeconds = (int64_t(1) << 55) - 1;
+    static constexpr int64_t kMaxSeconds = (int64_t(1) << 39) - 1;
+    static constexpr size_t kBytes = 6;
 
     static constexpr int64_t Pack(int64_t seconds, int64_t marks) noexcept {
         if (seconds > kMaxSeconds) seconds = kMaxSeconds;
@@ -148,14 +152,23 @@ private:
         const uint32_t kind = v.suffix_kind() > kMaxSuffix ? kMaxSuffix : v.suffix_kind();
         return (v.is_null() ? kNull : 0) | (blank ? kBlank : 0) | int64_t(kind << 2);
     }
+    /// The 48 bits held, sign-extended.
+    constexpr int64_t Bits() const noexcept {
+        uint64_t bits = 0;
+        for (size_t k = 0; k < kBytes; ++k) bits |= uint64_t(m_bytes[k]) << (8 * k);
+        return int64_t(bits << 16) >> 16;
+    }
+    constexpr void Store(int64_t bits) noexcept {
+        for (size_t k = 0; k < kBytes; ++k) m_bytes[k] = uint8_t(uint64_t(bits) >> (8 * k));
+    }
     void SetMark(int64_t mark, bool on) noexcept {
-        m_bits = on ? (m_bits | mark) : (m_bits & ~mark);
+        m_bytes[0] = uint8_t(on ? (m_bytes[0] | mark) : (m_bytes[0] & ~mark));
     }
 
-    int64_t m_bits = kNull;
+    uint8_t m_bytes[kBytes] = {kNull, 0, 0, 0, 0, 0};
 };
 
-static_assert(sizeof(IdCell) == 5 && sizeof(DateCell) == 8, "records hold many of these");
+static_assert(sizeof(IdCell) == 5 && sizeof(DateCell) == 6, "records hold many of these");
 
 /// The bits of two numbers are the same (NaN equal to itself, -0 apart from 0).
 inline bool SameBits(double a, double b) noexcept {
@@ -214,45 +227,70 @@ private:
     uint8_t m_marks;
 };
 
-/// The null, blank and from-calendar marks of units and durations, in one byte.
+/// The null, blank and from-calendar marks of units and durations and their interned factors
+/// number (InternUnitStyle), in three bytes: the marks take three bits, the number the rest.
 class __attribute__((packed)) HourMarks {
 public:
-    bool is_null() const noexcept { return (m_marks & kNull) != 0; }
+    bool is_null() const noexcept { return (m_bytes[0] & kNull) != 0; }
     void set_null(bool on) noexcept { SetMark(kNull, on); }
-    bool IsBlank() const noexcept { return (m_marks & kBlank) != 0; }
+    bool IsBlank() const noexcept { return (m_bytes[0] & kBlank) != 0; }
     void SetBlank(bool on) noexcept { SetMark(kBlank, on); }
-    bool FactorsFromCalendar() const noexcept { return (m_marks & kFromCalendar) != 0; }
+    bool FactorsFromCalendar() const noexcept { return (m_bytes[0] & kFromCalendar) != 0; }
     void SetFactorsFromCalendar(bool on) noexcept { SetMark(kFromCalendar, on); }
+    const HourFactors& Factors() const noexcept { return UnitStyleAt(Style()).factors; }
 
 protected:
     template <class V>
-    explicit HourMarks(const V& v) noexcept
-        : m_marks(uint8_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
-                          (v.FactorsFromCalendar() ? kFromCalendar : 0))) {}
+    explicit HourMarks(const V& v) noexcept {
+        Store(uint32_t((v.is_null() ? kNull : 0) | (v.IsBlank() ? kBlank : 0) |
+                       (v.FactorsFromCalendar() ? kFromCalendar : 0)),
+              v.StyleNumber());
+    }
     template <class V>
     bool SameMarks(const V& v) const noexcept {
-        return HourMarks(v).m_marks == m_marks;
+        return HourMarks(v).Bits() == Bits();
     }
+    /// The marks and factors number of the value object.
     template <class V>
     void PutMarks(V& v) const noexcept {
         v.set_null(is_null());
         v.SetBlank(IsBlank());
         v.SetFactorsFromCalendar(FactorsFromCalendar());
+        v.SetStyleNumber(Style());
     }
+    uint32_t Style() const noexcept { return Bits() >> kMarkBits; }
+    void SetStyle(uint32_t style) noexcept { Store(Bits() & kMarks, style); }
 
 private:
-    static constexpr uint8_t kNull = 1;
-    static constexpr uint8_t kBlank = 2;
-    static constexpr uint8_t kFromCalendar = 4;
-    void SetMark(uint8_t mark, bool on) noexcept {
-        m_marks = uint8_t(on ? m_marks | mark : m_marks & ~mark);
+    static constexpr uint32_t kNull = 1;
+    static constexpr uint32_t kBlank = 2;
+    static constexpr uint32_t kFromCalendar = 4;
+    static constexpr uint32_t kMarks = 7;
+    static constexpr unsigned kMarkBits = 3;
+    static_assert((uint64_t(kUnitStyleLimit) << kMarkBits) <= (uint64_t(1) << 24),
+                  "every interned number fits beside the marks");
+
+    uint32_t Bits() const noexcept {
+        return uint32_t(m_bytes[0]) | uint32_t(m_bytes[1]) << 8 | uint32_t(m_bytes[2]) << 16;
+    }
+    void Store(uint32_t marks, uint32_t style) noexcept {
+        // InternUnitStyle never gives a number past its limit; one that came from elsewhere shows
+        // the default factors rather than another pair's.
+        if (style >= kUnitStyleLimit) style = kDefaultUnitStyle;
+        const uint32_t bits = marks | style << kMarkBits;
+        m_bytes[0] = uint8_t(bits);
+        m_bytes[1] = uint8_t(bits >> 8);
+        m_bytes[2] = uint8_t(bits >> 16);
+    }
+    void SetMark(uint32_t mark, bool on) noexcept {
+        m_bytes[0] = uint8_t(on ? m_bytes[0] | mark : m_bytes[0] & ~mark);
     }
 
-    uint8_t m_marks;
+    uint8_t m_bytes[3];
 };
 
 /// A unit value (s_unit): the number, its display kind, marks and interned factors-and-suffix
-/// number. Fourteen bytes.
+/// number. Twelve bytes.
 class __attribute__((packed)) UnitCell : public HourMarks {
 public:
     using ValueType = s_unit;
@@ -261,54 +299,47 @@ public:
     UnitCell() noexcept : UnitCell(s_unit()) {}
     UnitCell(double value, int kind) noexcept : UnitCell(s_unit(value, kind)) {}
     UnitCell(const s_unit& value) noexcept  // NOLINT: takes value objects in place
-        : HourMarks(value),
-          m_value(value.Value()),
-          m_style(value.StyleNumber()),
-          m_kind(int8_t(value.Kind())) {}
+        : HourMarks(value), m_value(value.Value()), m_kind(int8_t(value.Kind())) {}
 
     double Value() const noexcept { return m_value; }
     double as_double() const noexcept { return m_value; }
     void SetValue(double value) noexcept { m_value = value; }
     int Kind() const noexcept { return m_kind; }
     void SetKind(int kind) noexcept { m_kind = int8_t(s_unit(0.0, kind).Kind()); }
-    const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
     /// The unit text of kinds 1, 3 and 5; empty by default.
     const std::wstring& Suffix() const noexcept {
         static const std::wstring none;
-        const std::wstring* suffix = UnitStyleAt(m_style).suffix;
+        const std::wstring* suffix = UnitStyleAt(Style()).suffix;
         return suffix ? *suffix : none;
     }
     void set_suffix(std::wstring suffix) {
         s_unit v = ToValue();
         v.set_suffix(std::move(suffix));
-        m_style = v.StyleNumber();
+        SetStyle(v.StyleNumber());
     }
     void SetFactors(double day, double week, double month, double year) {
         s_unit v = ToValue();
         v.SetFactors(day, week, month, year);
-        m_style = v.StyleNumber();
+        SetStyle(v.StyleNumber());
     }
 
     s_unit ToValue() const noexcept {
         s_unit v(m_value, m_kind);
         PutMarks(v);
-        v.SetStyleNumber(m_style);
         return v;
     }
     operator s_unit() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
     std::wstring to_string() const { return ToValue().to_string(); }
     bool Holds(const s_unit& v) const noexcept {
-        return SameBits(v.Value(), m_value) && v.StyleNumber() == m_style && SameMarks(v) &&
-               v.Kind() == m_kind;
+        return SameBits(v.Value(), m_value) && SameMarks(v) && v.Kind() == m_kind;
     }
 
 private:
     double m_value;
-    uint32_t m_style;
     int8_t m_kind;
 };
 
-/// A duration (s_dur): hours, marks and interned factors number. Thirteen bytes.
+/// A duration (s_dur): hours, marks and interned factors number. Eleven bytes.
 class __attribute__((packed)) DurCell : public HourMarks {
 public:
     using ValueType = s_dur;
@@ -317,33 +348,30 @@ public:
     DurCell() noexcept : DurCell(s_dur()) {}
     explicit DurCell(double hours) noexcept : DurCell(s_dur(hours)) {}
     DurCell(const s_dur& value) noexcept  // NOLINT: takes value objects in place
-        : HourMarks(value), m_hours(value.Hours()), m_style(value.StyleNumber()) {}
+        : HourMarks(value), m_hours(value.Hours()) {}
 
     double Hours() const noexcept { return m_hours; }
     double as_double() const noexcept { return m_hours; }
     void SetHours(double hours) noexcept { m_hours = hours; }
-    const HourFactors& Factors() const noexcept { return UnitStyleAt(m_style).factors; }
     void SetFactors(double day, double week, double month, double year) {
         s_dur v = ToValue();
         v.SetFactors(day, week, month, year);
-        m_style = v.StyleNumber();
+        SetStyle(v.StyleNumber());
     }
 
     s_dur ToValue() const noexcept {
         s_dur v(m_hours);
         PutMarks(v);
-        v.SetStyleNumber(m_style);
         return v;
     }
     operator s_dur() const noexcept { return ToValue(); }  // NOLINT: for callers taking one
     std::wstring to_string() const { return ToValue().to_string(); }
     bool Holds(const s_dur& v) const noexcept {
-        return SameBits(v.Hours(), m_hours) && v.StyleNumber() == m_style && SameMarks(v);
+        return SameBits(v.Hours(), m_hours) && SameMarks(v);
     }
 
 private:
     double m_hours;
-    uint32_t m_style;
 };
 
 /// An enumerated code (the classes of s_codes.h): the number as given and the null mark. Five
@@ -453,7 +481,7 @@ private:
     uint8_t m_marks;
 };
 
-static_assert(sizeof(NumberCell<s_cost>) == 9 && sizeof(UnitCell) == 14 && sizeof(DurCell) == 13 &&
+static_assert(sizeof(NumberCell<s_cost>) == 9 && sizeof(UnitCell) == 12 && sizeof(DurCell) == 11 &&
                   sizeof(CodeCell<s_rate_type>) == 5 && sizeof(FlagCell) == 1 && sizeof(IntCell) == 5,
               "records hold many of these");
 

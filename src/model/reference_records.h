@@ -87,7 +87,8 @@ public:
 };
 
 /// One row of TASKACTV: an activity's value of one activity code. Files carry several per
-/// activity, so the ids are cells; the record owns nothing and needs no destructor.
+/// activity, so the ids are cells and only the links that are read are kept (the code has its
+/// type); the record owns nothing and needs no destructor.
 class ActivityCodeAssignmentRecord {
 public:
     IdCell task_id;
@@ -96,9 +97,7 @@ public:
     IdCell proj_id;
 
     TaskRecord* task = nullptr;
-    ProjectRecord* project = nullptr;
     ActivityCodeRecord* code = nullptr;
-    ActivityCodeTypeRecord* code_type = nullptr;
 };
 
 /// One row of TASKPROC: a step of an activity. Numbers and ids are cells: activities may have
@@ -495,7 +494,7 @@ public:
 
 // The tables that run to hundreds of thousands of rows stay small; the code assignments hold
 // nothing to destroy.
-static_assert(sizeof(ActivityCodeAssignmentRecord) <= 56 && sizeof(UdfValueRecord) <= 104,
+static_assert(sizeof(ActivityCodeAssignmentRecord) <= 40 && sizeof(UdfValueRecord) <= 104,
               "files carry these by the hundred thousand");
 static_assert(std::is_trivially_destructible_v<ActivityCodeAssignmentRecord> &&
               std::is_trivially_destructible_v<ResourceCodeAssignmentRecord> &&

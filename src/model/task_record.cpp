@@ -122,6 +122,46 @@ s_val* TaskColumn(TaskRecord& r) {
 #define KESTREL_TASK_COLUMN(member) \
     ::kestrel::document::KeyedField<TaskRecord> { L## #member, &TaskColumn<&TaskRecord::member> }
 
+/// Where a record keeps what CellColumnValue reads of it.
+const void* TaskStore(const TaskRecord& r) noexcept {
+    return &r.document;
+}
+
+template <class Cell, Cell TaskRareValues::*Member>
+Cell RareCell(const TaskRecord& r) noexcept {
+    return r.Rare().*Member;
+}
+
+/// A rare column of the file (TaskRareValues), from its document's column of that field.
+template <auto Member>
+s_val* RareColumn(TaskRecord& r) {
+    using Cell = std::remove_reference_t<decltype(TaskRareValues::None().*Member)>;
+    Document* doc = r.document;
+    return CellColumnValue<TaskRecord, Cell, &RareCell<Cell, Member>>(
+        r, doc ? &doc->Columns() : nullptr, doc ? &doc->activities : nullptr,
+        size_t(uint32_t(r.index.value())));
+}
+
+#define KESTREL_RARE_COLUMN(member) \
+    ::kestrel::document::KeyedField<TaskRecord> { L## #member, &RareColumn<&TaskRareValues::member> }
+
+template <TaskCount Which>
+IntCell CountCell(const TaskRecord& r) noexcept {
+    return r.Count(Which);
+}
+
+/// A count (TaskRecord::Count), from its document's column of that field.
+template <TaskCount Which>
+s_val* CountColumn(TaskRecord& r) {
+    Document* doc = r.document;
+    return CellColumnValue<TaskRecord, IntCell, &CountCell<Which>, &TaskStore>(
+        r, doc ? &doc->Columns() : nullptr, doc ? &doc->activities : nullptr,
+        size_t(uint32_t(r.index.value())));
+}
+
+#define KESTREL_COUNT_COLUMN(key, which) \
+    ::kestrel::document::KeyedField<TaskRecord> { L## #key, &CountColumn<TaskCount::which> }
+
 s_val* LinkedWbsValue(TaskRecord& r, int wbsFieldId) {
     return r.wbs ? r.wbs->GetValue(wbsFieldId) : nullptr;
 }
@@ -411,10 +451,10 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
         FieldDispatch<TaskRecord> d(
             FieldTable::Activity, 6, 562,
             {
-                KESTREL_TASK_COLUMN(step_cnt),
-                KESTREL_TASK_COLUMN(step_complete_cnt),
-                KESTREL_TASK_COLUMN(step_active_cnt),
-                KESTREL_TASK_COLUMN(step_notstarted_cnt),
+                KESTREL_COUNT_COLUMN(step_cnt, Steps),
+                KESTREL_COUNT_COLUMN(step_complete_cnt, StepsComplete),
+                KESTREL_COUNT_COLUMN(step_active_cnt, StepsActive),
+                KESTREL_COUNT_COLUMN(step_notstarted_cnt, StepsNotStarted),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_expense_cost),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_work_cost),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_mat_cost),
@@ -462,9 +502,9 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_TASK_COLUMN(act_start_date),
                 KESTREL_TASK_COLUMN(early_end_date),
                 KESTREL_TASK_COLUMN(early_start_date),
-                KESTREL_TASK_COLUMN(expect_end_date),
-                KESTREL_TASK_COLUMN(external_early_start_date),
-                KESTREL_TASK_COLUMN(external_late_end_date),
+                KESTREL_RARE_COLUMN(expect_end_date),
+                KESTREL_RARE_COLUMN(external_early_start_date),
+                KESTREL_RARE_COLUMN(external_late_end_date),
                 KESTREL_TASK_COLUMN(end_date),
                 KESTREL_TASK_COLUMN(late_end_date),
                 KESTREL_TASK_COLUMN(late_start_date),
@@ -475,10 +515,10 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_TASK_COLUMN(restart_date),
                 KESTREL_TASK_COLUMN(rem_late_end_date),
                 KESTREL_TASK_COLUMN(rem_late_start_date),
-                KESTREL_TASK_COLUMN(resume_date),
-                KESTREL_TASK_COLUMN(cstr_date2),
+                KESTREL_RARE_COLUMN(resume_date),
+                KESTREL_RARE_COLUMN(cstr_date2),
                 KESTREL_TASK_COLUMN(start_date),
-                KESTREL_TASK_COLUMN(suspend_date),
+                KESTREL_RARE_COLUMN(suspend_date),
                 KESTREL_TASK_COLUMN(act_drtn_hr_cnt),
                 KESTREL_TASK_COLUMN(total_drtn_hr_cnt),
                 KESTREL_TASK_COLUMN(free_float_hr_cnt),
@@ -527,11 +567,11 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_TASK_TEXT(role_list, Roles),
                 KESTREL_TASK_COLUMN(float_path),
                 KESTREL_TASK_COLUMN(float_path_order),
-                KESTREL_TASK_COLUMN(row_count),
-                KESTREL_TASK_COLUMN(taskrsrc_cnt),
-                KESTREL_TASK_COLUMN(complete_cnt),
-                KESTREL_TASK_COLUMN(active_cnt),
-                KESTREL_TASK_COLUMN(notstarted_cnt),
+                KESTREL_COUNT_COLUMN(row_count, Rows),
+                KESTREL_COUNT_COLUMN(taskrsrc_cnt, Assignments),
+                KESTREL_COUNT_COLUMN(complete_cnt, Complete),
+                KESTREL_COUNT_COLUMN(active_cnt, Active),
+                KESTREL_COUNT_COLUMN(notstarted_cnt, NotStarted),
                 KESTREL_TASK_COLUMN(complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, cost_complete_pct),
                 KESTREL_BLOCK_FIELD(WorkbookValues, act_pct_spent),
@@ -632,6 +672,41 @@ struct TaskRecord::Extras {
     std::unique_ptr<TaskWorkbookValues> workbook;
 };
 
+const TaskRareValues& TaskRareValues::None() noexcept {
+    static const TaskRareValues none;
+    return none;
+}
+
+TaskRareValues& TaskRecord::EditRare() {
+    if (!m_rare) m_rare = std::make_unique<TaskRareValues>();
+    return *m_rare;
+}
+
+IntCell TaskRecord::Count(TaskCount which) const noexcept {
+    if (which == TaskCount::Rows && m_rowCountGiven) return IntCell(1);
+    if (!m_xerDerived) return IntCell();
+    const int32_t status = status_code.value();
+    int32_t stepsOf[3] = {0, 0, 0};  // completed, begun, the others
+    if (which >= TaskCount::StepsComplete) {
+        for (const ActivityStepRecord* step : steps)
+            ++stepsOf[step->complete_flag.value() ? 0 : step->complete_pct.value() > 0.0 ? 1 : 2];
+    }
+    // Each state counts once; the others are missing, not 0.
+    const auto once = [](bool counted) { return counted ? IntCell(1) : IntCell(); };
+    switch (which) {
+        case TaskCount::Rows: return IntCell(1);
+        case TaskCount::Assignments: return IntCell(int32_t(assignments.size()));
+        case TaskCount::Complete: return once(status == 1);
+        case TaskCount::Active: return once(status == 2);
+        case TaskCount::NotStarted: return once(status != 1 && status != 2);
+        case TaskCount::Steps: return IntCell(int32_t(steps.size()));
+        case TaskCount::StepsComplete: return IntCell(stepsOf[0]);
+        case TaskCount::StepsActive: return IntCell(stepsOf[1]);
+        case TaskCount::StepsNotStarted: return IntCell(stepsOf[2]);
+    }
+    return IntCell();
+}
+
 TaskRecord::TaskRecord() = default;
 TaskRecord::~TaskRecord() = default;
 
@@ -645,11 +720,10 @@ TaskWorkbookValues* TaskRecord::WorkbookValuesIfAny() noexcept {
 }
 
 bool TaskRecord::OwnsNothing() const noexcept {
-    if (m_extras || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
+    if (m_extras || m_rare || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
         !successors.OwnsNothing() || !steps.OwnsNothing() || !memos.OwnsNothing())
         return false;
-    for (const s_string* text :
-         {&task_code, &task_name, &guid, &tmpl_guid, &update_user, &create_user})
+    for (const s_string* text : {&task_code, &task_name, &guid, &update_user, &create_user})
         if (!TextOwnsNothing(*text)) return false;
     return true;
 }
@@ -733,9 +807,6 @@ void TaskRecord::DeriveAfterXerLoad() {
         }
     }
 
-    row_count = s_int(1);
-    taskrsrc_cnt = s_int(int32_t(assignments.size()));
-
     start_date = act_start_date;
     end_date = reend_date;
     if (status == 1) {
@@ -743,11 +814,9 @@ void TaskRecord::DeriveAfterXerLoad() {
         end_date.set_suffix_kind(2);
         start_date.set_suffix_kind(1);
         act_progress_date = end_date;
-        complete_cnt = s_int(1);
     } else if (status == 2) {
         start_date.set_suffix_kind(1);
         act_progress_date = restart_date;
-        active_cnt = s_int(1);
     } else {
         if (restart_date.is_null()) {
             start_date = early_start_date;
@@ -755,7 +824,6 @@ void TaskRecord::DeriveAfterXerLoad() {
         } else {
             start_date = restart_date;
         }
-        notstarted_cnt = s_int(1);
     }
 
     if (status != 1 && project && !project->last_recalc_date.is_null()) {
@@ -787,6 +855,8 @@ void TaskRecord::DeriveAfterXerLoad() {
         auto hours = [this](const s_date& from, const s_date& to) {
             return double(calendar->WorkingMinutesBetween(from, to)) / 60.0;
         };
+        const DateCell& suspend_date = Rare().suspend_date;
+        const DateCell& resume_date = Rare().resume_date;
         total_drtn_hr_cnt = s_dur(hours(start_date, end_date));
         if (!suspend_date.is_null() && !resume_date.is_null() && suspend_date.less(end_date)) {
             // Only the part of the suspension inside Start-Finish is time not worked.
@@ -822,21 +892,10 @@ void TaskRecord::DeriveAfterXerLoad() {
 
     double totalWeight = 0.0;
     for (const ActivityStepRecord* step : steps) totalWeight += step->proc_wt.value();
-    int32_t complete = 0, active = 0, notStarted = 0;
     for (ActivityStepRecord* step : steps) {
         step->weight_pct =
             s_percent(totalWeight > 0.0 ? step->proc_wt.value() * 100.0 / totalWeight : 0.0);
-        if (step->complete_flag.value())
-            ++complete;
-        else if (step->complete_pct.value() > 0.0)
-            ++active;
-        else
-            ++notStarted;
     }
-    step_cnt = s_int(int32_t(steps.size()));
-    step_complete_cnt = s_int(complete);
-    step_active_cnt = s_int(active);
-    step_notstarted_cnt = s_int(notStarted);
 
     total_work_qty = s_unit(act_work_qty.Value() + remain_work_qty.Value(), s_unit::kWork);
     total_equip_qty = s_unit(act_equip_qty.Value() + remain_equip_qty.Value(), s_unit::kWork);
@@ -950,7 +1009,8 @@ void TaskRecord::ApplyBaseline(int slot, const TaskRecord& baseline) {
     s.durations = {baseline.total_drtn_hr_cnt, baseline.act_drtn_hr_cnt, baseline.free_float_hr_cnt,
                    baseline.remain_drtn_hr_cnt, baseline.total_float_hr_cnt};
     s.status = baseline.status_code;
-    s.counts = {baseline.complete_cnt, baseline.active_cnt, baseline.notstarted_cnt};
+    s.counts = {baseline.Count(TaskCount::Complete), baseline.Count(TaskCount::Active),
+                baseline.Count(TaskCount::NotStarted)};
     s.units = {baseline.total_work_qty, baseline.total_equip_qty, baseline.act_work_qty,
                baseline.act_equip_qty};
     s.complete_pct_type = baseline.complete_pct_type;

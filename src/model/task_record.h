@@ -3,6 +3,7 @@
 // loading, and blocks for the groups most activities lack (baseline slots, workbook-only values).
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,30 @@ struct TaskWorkbookValues {
     s_unit sched_work_qty, perfm_work_qty;
 };
 
+/// Columns of the file that few activities give, kept apart: an activity without any of them
+/// holds one null pointer instead of their room.
+struct TaskRareValues {
+    DateCell expect_end_date, review_end_date, cstr_date2, suspend_date, resume_date,
+        external_early_start_date, external_late_end_date;
+    s_string tmpl_guid;
+
+    /// What an activity without the block reads.
+    static const TaskRareValues& None() noexcept;
+};
+
+/// Counts shown for an activity, worked out when read (TaskRecord::Count).
+enum class TaskCount : uint8_t {
+    Rows,             ///< 1
+    Assignments,      ///< its assignments
+    Complete,         ///< 1 when completed
+    Active,           ///< 1 when in progress
+    NotStarted,       ///< 1 when not started
+    Steps,            ///< its steps
+    StepsComplete,    ///< steps completed
+    StepsActive,      ///< steps begun (a percentage above 0) and not completed
+    StepsNotStarted,  ///< the other steps
+};
+
 class TaskRecord {
 public:
     TaskRecord();
@@ -109,6 +134,29 @@ public:
     TaskWorkbookValues& WorkbookValues();
     TaskWorkbookValues* WorkbookValuesIfAny() noexcept;
 
+    /// The rare columns of the file (TaskRareValues::None when the activity has none of them).
+    const TaskRareValues& Rare() const noexcept {
+        return m_rare ? *m_rare : TaskRareValues::None();
+    }
+    /// The rare columns, made on first use.
+    TaskRareValues& EditRare();
+    /// Sets one rare column through set(cell), which changes a copy: an activity whose column
+    /// keeps what an activity without the block reads gets no block.
+    template <class Cell, class Set>
+    void SetRare(Cell TaskRareValues::*member, Set&& set) {
+        Cell value = Rare().*member;
+        set(value);
+        // Cells are packed bytes, with no padding to differ.
+        if (!m_rare && std::memcmp(&value, &(TaskRareValues::None().*member), sizeof(Cell)) == 0)
+            return;
+        EditRare().*member = value;
+    }
+
+    /// A count, after an XER load; missing before, but for the row count a workbook gives
+    /// (GiveRowCount).
+    IntCell Count(TaskCount which) const noexcept;
+    void GiveRowCount() noexcept { m_rowCountGiven = true; }
+
     // Columns of the file. Ids, dates, numbers, codes and flags sit in compact cells; their value
     // objects come from the document's column store on first read.
     IdCell task_id, proj_id, wbs_id, clndr_id, rsrc_id;
@@ -120,30 +168,26 @@ public:
     CodeCell<s_duration_type> duration_type{3, true};
     CodeCell<s_review_status> review_type{0, true};
     CodeCell<s_activity_status> status_code{0, true};
-    s_string task_code, task_name, guid, tmpl_guid, update_user, create_user;
+    s_string task_code, task_name, guid, update_user, create_user;
     /// Durations and units are shown with the calendar's hours (see GetValue).
     DurCell total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
     UnitCell act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
         remain_equip_qty, act_this_per_work_qty, act_this_per_equip_qty;
     DateCell cstr_date, act_start_date, act_end_date, late_start_date, late_end_date,
-        expect_end_date, early_start_date, early_end_date, restart_date, reend_date,
-        target_start_date, target_end_date, review_end_date, rem_late_start_date, rem_late_end_date,
-        cstr_date2, suspend_date, resume_date, external_early_start_date, external_late_end_date,
-        update_date, create_date;
+        early_start_date, early_end_date, restart_date, reend_date, target_start_date,
+        target_end_date, rem_late_start_date, rem_late_end_date, update_date, create_date;
     CodeCell<s_constraint_type> cstr_type{0, true}, cstr_type2{0, true};
     CodeCell<s_leveling_priority> priority_type{2, true};
     IntCell float_path, float_path_order;
 
     // Derived once after loading. The joined texts (resources, roles, role codes, field-562
-    // texts, primary resource, predecessors, successors, clean feedback) are kept nowhere: GetValue
-    // makes them on first read (a whole column at a time once the document is complete), as few
-    // are ever shown and each reaches other records.
+    // texts, primary resource, predecessors, successors, clean feedback) and the counts are kept
+    // nowhere: GetValue makes them on first read (a whole column at a time once the document is
+    // complete), as few are ever shown and each reaches other records.
     DateCell start_date, end_date, act_progress_date;
     DurCell act_drtn_hr_cnt, total_drtn_hr_cnt, remain_float_hr_cnt;
     UnitCell total_work_qty, total_equip_qty;
     FlagCell critical_flag;
-    IntCell row_count, taskrsrc_cnt, complete_cnt, active_cnt, notstarted_cnt;
-    IntCell step_cnt, step_complete_cnt, step_active_cnt, step_notstarted_cnt;
     NumberCell<s_percent> complete_pct;
     /// Position in the document's activity list, from 0.
     IntCell index;
@@ -159,9 +203,10 @@ public:
 
 private:
     /// Set by DeriveAfterXerLoad: the texts joined from assignments, the primary resource and
-    /// feedback are shown for activities of exchange files only. Kept beside the links the joins
-    /// read, on the same cache line as a rule.
+    /// feedback, and the counts, are shown for activities of exchange files only. Kept beside the
+    /// links the joins read, on the same cache line as a rule.
     bool m_xerDerived = false;
+    bool m_rowCountGiven = false;
 
 public:
     LinkList<AssignmentRecord> assignments;
@@ -183,6 +228,7 @@ private:
     struct Extras;
     Extras& EditExtras();
     std::unique_ptr<Extras> m_extras;
+    std::unique_ptr<TaskRareValues> m_rare;
 };
 
 }  // namespace kestrel::document

@@ -64,10 +64,10 @@ void BuildKindDays(const AssignmentRecord& a, int kind, const CalendarRecord& ca
     // An activity suspended inside the actual window has no actual work until it resumes.
     int64_t suspend = 0, resume = 0;
     bool hasResume = false, suspended = false;
-    if (kind == kActualSpread && a.activity && !a.activity->suspend_date.is_null()) {
-        suspend = a.activity->suspend_date.seconds();
-        resume = a.activity->resume_date.seconds();
-        hasResume = !a.activity->resume_date.is_null();
+    if (kind == kActualSpread && a.activity && !a.activity->Rare().suspend_date.is_null()) {
+        suspend = a.activity->Rare().suspend_date.seconds();
+        resume = a.activity->Rare().resume_date.seconds();
+        hasResume = !a.activity->Rare().resume_date.is_null();
         suspended = suspend != resume;
     }
     // Finished work recorded past the data date shows on the data date's day.

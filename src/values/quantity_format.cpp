@@ -104,9 +104,9 @@ uint32_t InternUnitStyle(const HourFactors& factors, const std::wstring* suffix)
     std::lock_guard lock(pool.mutex);
     auto found = pool.numbers.find(key);
     if (found == pool.numbers.end()) {
-        // Beyond four billion pairs (never reached: the map alone would fill the memory) new ones
-        // fall back to the default rather than wrap onto another pair.
-        if (pool.count == UINT32_MAX) return kDefaultUnitStyle;
+        // Beyond the limit (never reached: each pair is a set of calendar hours and a unit) new
+        // ones fall back to the default rather than wrap onto another pair.
+        if (pool.count == kUnitStyleLimit) return kDefaultUnitStyle;
         const uint32_t style = pool.count;
         const SegmentSlot slot = SlotOf(style);
         UnitStyle* segment = g_segments[slot.segment].load(std::memory_order_relaxed);

@@ -31,8 +31,13 @@ struct UnitStyle {
 /// Number of the default factors (8, 40, 172, 2000) without text: what every value starts with.
 constexpr uint32_t kDefaultUnitStyle = 0;
 
-/// The number of the one shared copy of this pair; `suffix` must come from InternText.
-/// Thread-safe; the pairs live until the process ends.
+/// Pairs a process keeps at most: records hold a pair's number in 21 bits. Far more than there are
+/// calendars and units in the files of a session.
+constexpr uint32_t kUnitStyleLimit = uint32_t(1) << 21;
+
+/// The number of the one shared copy of this pair; `suffix` must come from InternText. Past
+/// kUnitStyleLimit pairs, new ones get kDefaultUnitStyle. Thread-safe; the pairs live until the
+/// process ends.
 uint32_t InternUnitStyle(const HourFactors& factors, const std::wstring* suffix);
 
 /// The pair of a number InternUnitStyle gave (or kDefaultUnitStyle). Lock-free; never moves.

@@ -54,12 +54,16 @@ TEST(DateCell, KeepsEveryMarkOfTheValueObject) {
         EXPECT_EQ(back.suffix_kind(), c.kind);
         EXPECT_EQ(back.to_string(), value.to_string());
     }
-    // Seconds no calendar reaches saturate instead of wrapping into the marks.
+    // Seconds no calendar reaches saturate, far past year 9999 either way, instead of wrapping
+    // into the marks or round to the other sign.
+    constexpr int64_t kTenThousandYears = int64_t(10'000) * 366 * 86'400;
     const DateCell far(std::numeric_limits<int64_t>::max());
-    EXPECT_GT(far.seconds(), int64_t(1) << 54);
+    EXPECT_GT(far.seconds(), kTenThousandYears);
     EXPECT_FALSE(far.is_null());
+    EXPECT_EQ(DateCell(far.seconds() + 1).seconds(), far.seconds());
     const DateCell before(std::numeric_limits<int64_t>::min());
-    EXPECT_LT(before.seconds(), -(int64_t(1) << 54));
+    EXPECT_LT(before.seconds(), -kTenThousandYears);
+    EXPECT_EQ(DateCell(before.seconds() - 1).seconds(), before.seconds());
 }
 
 TEST(DateCell, AssignmentKeepsTheTargetsBlankMarkAsValueObjectsDo) {
@@ -151,6 +155,20 @@ TEST(NumberCells, KeepEveryMarkOfTheirValueObjects) {
     EXPECT_EQ(durCell.ToValue().to_string(), dur.to_string());
     EXPECT_TRUE(DurCell().IsBlank());
     EXPECT_TRUE(DurCell().ToValue().is_null());
+
+    // Marks and factors share their bytes: changing either keeps the other.
+    DurCell marked(dur);
+    marked.set_null(true);
+    marked.SetFactors(6.0, 30.0, 120.0, 1440.0);
+    EXPECT_TRUE(marked.is_null());
+    EXPECT_TRUE(marked.FactorsFromCalendar());
+    marked.SetBlank(true);
+    EXPECT_EQ(marked.Factors().perDay, 6.0);
+    EXPECT_TRUE(marked.is_null());
+    // A number no interning gave shows the default factors rather than another pair's.
+    s_dur stray(1.0);
+    stray.SetStyleNumber(kUnitStyleLimit + 3);
+    EXPECT_EQ(DurCell(stray).ToValue().StyleNumber(), kDefaultUnitStyle);
 }
 
 TEST(CodeAndFlagCells, KeepTheNumberAsGivenAndTheNullMark) {

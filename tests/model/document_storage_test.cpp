@@ -167,7 +167,7 @@ struct FilledDocument : TestDocument {
 /// tables hold memory of their own (texts, baseline and pending blocks, grown link lists, cached
 /// values, calendar caches) and whose value objects were made before and after completion.
 std::unique_ptr<FilledDocument> LargeDocument(bool complete) {
-    constexpr size_t kActivities = 20000;
+    constexpr size_t kActivities = 25000;
     auto doc = std::make_unique<FilledDocument>();
     for (size_t k = 0; k < kActivities; ++k) {
         TaskRecord* t = doc->AddActivity();

@@ -37,11 +37,11 @@ TEST(TaskRecordValues, IdsAnswerTheirMembers) {
     }
 
     // Numbers and codes are kept compact: each shows its own member's value, all different here.
-    task.step_cnt = s_int(7);
+    task.float_path = s_int(7);
     task.status_code = s_activity_status(2);
     task.complete_pct = s_percent(12.5);
     task.phys_complete_pct = s_percent(33.0);  // Physical % Complete: its key names no member
-    EXPECT_EQ(task.GetValue(6)->as_long(), 7);
+    EXPECT_EQ(task.GetValue(155)->as_long(), 7);
     EXPECT_EQ(task.GetValue(123)->as_long(), 2);
     EXPECT_EQ(task.GetValue(162)->as_double(), 12.5);
     EXPECT_EQ(task.GetValue(175)->as_double(), 33.0);

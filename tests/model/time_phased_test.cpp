@@ -211,8 +211,8 @@ TEST(TimePhasedSpread, ActualWindows) {
         f.a.act_start_date = s_date(c.start);
         if (c.finish) f.a.act_end_date = s_date(c.finish);
         f.a.reend_date = s_date(mon + 4 * kDay + 17 * 3600);
-        if (c.suspend) f.task.suspend_date = s_date(c.suspend);
-        if (c.resume) f.task.resume_date = s_date(c.resume);
+        if (c.suspend) f.task.EditRare().suspend_date = s_date(c.suspend);
+        if (c.resume) f.task.EditRare().resume_date = s_date(c.resume);
         f.dataDate = c.dataDate;
         const AssignmentSpreads& s = f.Spread();
         EXPECT_EQ(s.FirstDay(kActualSpread), Midnight(c.start));

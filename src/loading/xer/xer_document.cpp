@@ -964,8 +964,6 @@ void Document_xer::AddActivityCodeColumns() {
     CutParentCycles(activity_codes);
     ResolveCodePaths(activity_codes,
                      [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
-    const auto projectById = IndexBy(
-        projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
     // Each assignment is written alone: the lookups run in chunks.
     ForChunks(std::max(1u, m_threadsUsed), activity_code_assignments.size(),
               [&](size_t begin, size_t end) {
@@ -975,9 +973,7 @@ void Document_xer::AddActivityCodeColumns() {
                               activity_code_assignments[i + kPrefetchAhead]->task_id.value());
                       ActivityCodeAssignmentRecord* a = activity_code_assignments[i].get();
                       a->task = Lookup(activity_by_id, a->task_id);
-                      a->project = Lookup(projectById, a->proj_id);
                       a->code = Lookup(activity_code_by_id, a->actv_code_id);
-                      a->code_type = Lookup(typeById, a->actv_code_type_id);
                   }
               });
 }

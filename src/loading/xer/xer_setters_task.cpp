@@ -6,6 +6,14 @@
 #include "model/task_record.h"
 
 namespace kestrel::document::xer {
+namespace {
+
+// Empty text leaves a date as constructed: most rows make no block.
+void SetRareDate(TaskRecord& r, DateCell TaskRareValues::*member, std::string_view v) {
+    if (!v.empty()) r.SetRare(member, [&](DateCell& cell) { SetDate(cell, v); });
+}
+
+}  // namespace
 
 void SetTaskField(TaskRecord& r, std::string_view v, int code) {
     using C = TaskCol;
@@ -29,7 +37,9 @@ void SetTaskField(TaskRecord& r, std::string_view v, int code) {
         case C::task_code: SetText(r.task_code, v); break;
         case C::task_name: SetText(r.task_name, v); break;
         case C::guid: SetText(r.guid, v); break;
-        case C::tmpl_guid: SetText(r.tmpl_guid, v); break;
+        case C::tmpl_guid:
+            if (!v.empty()) SetText(r.EditRare().tmpl_guid, v);
+            break;
         case C::update_user: SetText(r.update_user, v); break;
         case C::create_user: SetText(r.create_user, v); break;
         case C::total_float_hr_cnt: SetNumberOrMissing(r.total_float_hr_cnt, v); break;
@@ -53,26 +63,30 @@ void SetTaskField(TaskRecord& r, std::string_view v, int code) {
         case C::act_end_date: SetDate(r.act_end_date, v); break;
         case C::late_start_date: SetDate(r.late_start_date, v); break;
         case C::late_end_date: SetDate(r.late_end_date, v); break;
-        case C::expect_end_date: SetDate(r.expect_end_date, v); break;
+        case C::expect_end_date: SetRareDate(r, &TaskRareValues::expect_end_date, v); break;
         case C::early_start_date: SetDate(r.early_start_date, v); break;
         case C::early_end_date: SetDate(r.early_end_date, v); break;
         case C::restart_date: SetDate(r.restart_date, v); break;
         case C::reend_date: SetDate(r.reend_date, v); break;
         case C::target_start_date: SetDate(r.target_start_date, v); break;
         case C::target_end_date: SetDate(r.target_end_date, v); break;
-        case C::review_end_date: SetDate(r.review_end_date, v); break;
+        case C::review_end_date: SetRareDate(r, &TaskRareValues::review_end_date, v); break;
         case C::rem_late_start_date: SetDate(r.rem_late_start_date, v); break;
         case C::rem_late_end_date: SetDate(r.rem_late_end_date, v); break;
         case C::cstr_type: SetCode(r.cstr_type, v); break;
         case C::priority_type: SetCode(r.priority_type, v); break;
-        case C::cstr_date2: SetDate(r.cstr_date2, v); break;
+        case C::cstr_date2: SetRareDate(r, &TaskRareValues::cstr_date2, v); break;
         case C::cstr_type2: SetCode(r.cstr_type2, v); break;
         case C::float_path: SetIntOrBlank(r.float_path, v); break;
         case C::float_path_order: SetIntOrBlank(r.float_path_order, v); break;
-        case C::suspend_date: SetDate(r.suspend_date, v); break;
-        case C::resume_date: SetDate(r.resume_date, v); break;
-        case C::external_early_start_date: SetDate(r.external_early_start_date, v); break;
-        case C::external_late_end_date: SetDate(r.external_late_end_date, v); break;
+        case C::suspend_date: SetRareDate(r, &TaskRareValues::suspend_date, v); break;
+        case C::resume_date: SetRareDate(r, &TaskRareValues::resume_date, v); break;
+        case C::external_early_start_date:
+            SetRareDate(r, &TaskRareValues::external_early_start_date, v);
+            break;
+        case C::external_late_end_date:
+            SetRareDate(r, &TaskRareValues::external_late_end_date, v);
+            break;
         case C::update_date: SetDate(r.update_date, v); break;
         case C::create_date: SetDate(r.create_date, v); break;
         default: break;

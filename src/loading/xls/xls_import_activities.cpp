@@ -14,6 +14,7 @@ enum class TaskOp : uint8_t {
     Flag,
     Cost,
     Date,
+    RareDate,
     Percent,
     WorkbookPercent,
     Duration,
@@ -40,6 +41,7 @@ struct TaskColumn {
     FlagCell TaskRecord::*flag = nullptr;
     s_cost TaskWorkbookValues::*cost = nullptr;
     DateCell TaskRecord::*date = nullptr;
+    DateCell TaskRareValues::*rareDate = nullptr;
     NumberCell<s_percent> TaskRecord::*percent = nullptr;
     s_percent TaskWorkbookValues::*workbookPercent = nullptr;
     DurCell TaskRecord::*duration = nullptr;
@@ -121,7 +123,6 @@ constexpr Named<DateCell T::*> kDates[] = {
     {"act_end_date", &T::act_end_date},
     {"late_start_date", &T::late_start_date},
     {"late_end_date", &T::late_end_date},
-    {"expect_end_date", &T::expect_end_date},
     {"early_start_date", &T::early_start_date},
     {"early_end_date", &T::early_end_date},
     {"restart_date", &T::restart_date},
@@ -130,13 +131,17 @@ constexpr Named<DateCell T::*> kDates[] = {
     {"target_end_date", &T::target_end_date},
     {"rem_late_start_date", &T::rem_late_start_date},
     {"rem_late_end_date", &T::rem_late_end_date},
-    {"cstr_date2", &T::cstr_date2},
-    {"suspend_date", &T::suspend_date},
-    {"resume_date", &T::resume_date},
-    {"external_early_start_date", &T::external_early_start_date},
-    {"external_late_end_date", &T::external_late_end_date},
     {"update_date", &T::update_date},
     {"create_date", &T::create_date},
+};
+
+constexpr Named<DateCell TaskRareValues::*> kRareDates[] = {
+    {"expect_end_date", &TaskRareValues::expect_end_date},
+    {"cstr_date2", &TaskRareValues::cstr_date2},
+    {"suspend_date", &TaskRareValues::suspend_date},
+    {"resume_date", &TaskRareValues::resume_date},
+    {"external_early_start_date", &TaskRareValues::external_early_start_date},
+    {"external_late_end_date", &TaskRareValues::external_late_end_date},
 };
 
 constexpr Named<NumberCell<s_percent> T::*> kPercents[] = {
@@ -308,6 +313,8 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
             case 6:
                 if ((col.date = Find(kDates, name)))
                     col.op = TaskOp::Date;
+                else if ((col.rareDate = Find(kRareDates, name)))
+                    col.op = TaskOp::RareDate;
                 else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Date)))
                     col.op = TaskOp::Baseline;
                 break;
@@ -393,6 +400,9 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 case TaskOp::Flag: xer::SetFlag(t->*col.flag, cell); break;
                 case TaskOp::Cost: xer::SetNumber(t->WorkbookValues().*col.cost, cell); break;
                 case TaskOp::Date: SetCellDate(t->*col.date, cell); break;
+                case TaskOp::RareDate:
+                    t->SetRare(col.rareDate, [&](DateCell& date) { SetCellDate(date, cell); });
+                    break;
                 case TaskOp::Percent: xer::SetNumber(t->*col.percent, cell); break;
                 case TaskOp::WorkbookPercent:
                     xer::SetNumber(t->WorkbookValues().*col.workbookPercent, cell);
@@ -423,7 +433,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     break;
                 }
                 case TaskOp::TaskId: t->task_id = IdValue(cell); break;
-                case TaskOp::RowCount: t->row_count = s_int(1); break;
+                case TaskOp::RowCount: t->GiveRowCount(); break;
                 case TaskOp::CompletePctType:
                     t->complete_pct_type = s_percent_comlete_type(DecodeUtf8(cell));
                     break;
@@ -467,9 +477,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
             a->actv_code_id = pending.code->actv_code_id;
             a->proj_id = s_unsigned_long(1);
             a->task = t;
-            a->project = m_project;
             a->code = pending.code;
-            a->code_type = pending.type;
         }
     }
 

@@ -75,14 +75,15 @@ TEST(ActivityDerivation, AssignmentListsAndPrimaryResource) {
         SCOPED_TRACE(std::string(c.code, c.code + 1));
         TaskRecord* t = doc.FindTaskByCode(s_string(c.code));
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->taskrsrc_cnt.value(), c.assignments);
-        EXPECT_FALSE(t->taskrsrc_cnt.is_null());
+        // Counts are worked out when read: from the list, through the column of the field.
+        EXPECT_EQ(t->GetValue(158)->as_long(), c.assignments);
+        EXPECT_FALSE(t->GetValue(158)->is_null());
         EXPECT_EQ(t->GetValue(150)->to_string(), c.resources);
         EXPECT_EQ(t->GetValue(152)->to_string(), c.roles);
         EXPECT_EQ(t->GetValue(151)->to_string(), c.roleCodes);
         EXPECT_EQ(t->GetValue(562)->to_string(), c.field562);
         EXPECT_EQ(t->GetValue(137)->to_string(), c.primary);
-        EXPECT_EQ(t->row_count.value(), 1);
+        EXPECT_EQ(t->GetValue(157)->as_long(), 1);
         // The texts are made on read and kept by the document: the activity holds none of them.
         EXPECT_TRUE(t->OwnsNothing());
     }
@@ -113,10 +114,11 @@ TEST(ActivityDerivation, StepCountsAndWeights) {
             EXPECT_DOUBLE_EQ(t->steps[i]->weight_pct.value(), c.weightPercents[i]);
             EXPECT_FALSE(t->steps[i]->weight_pct.is_null());
         }
-        EXPECT_EQ(t->step_cnt.value(), int(c.weightPercents.size()));
-        EXPECT_EQ(t->step_complete_cnt.value(), c.complete);
-        EXPECT_EQ(t->step_active_cnt.value(), c.active);
-        EXPECT_EQ(t->step_notstarted_cnt.value(), c.notStarted);
+        // Step Count, Steps Completed, In Progress and Not Started.
+        EXPECT_EQ(t->GetValue(6)->as_long(), int(c.weightPercents.size()));
+        EXPECT_EQ(t->GetValue(7)->as_long(), c.complete);
+        EXPECT_EQ(t->GetValue(8)->as_long(), c.active);
+        EXPECT_EQ(t->GetValue(9)->as_long(), c.notStarted);
     }
 }
 

@@ -185,5 +185,39 @@ TEST(SetTaskField, EdgesOfEachConversion) {
     }
 }
 
+TEST(SetTaskField, RareColumnsMakeTheirBlockOnlyForAValue) {
+    struct Case {
+        const char* what;
+        TaskCol column;
+        std::string_view text;
+        bool block;
+    };
+    const Case cases[] = {
+        {"empty suspend date", TaskCol::suspend_date, "", false},
+        {"suspend date", TaskCol::suspend_date, "2012-04-20 08:00", true},
+        {"empty expected finish", TaskCol::expect_end_date, "", false},
+        {"expected finish", TaskCol::expect_end_date, "2012-04-20", true},
+        {"empty external start", TaskCol::external_early_start_date, "", false},
+        {"empty secondary constraint date", TaskCol::cstr_date2, "", false},
+        {"secondary constraint date", TaskCol::cstr_date2, "2012-04-20", true},
+        {"empty template guid", TaskCol::tmpl_guid, "", false},
+        {"template guid", TaskCol::tmpl_guid, "AbCdEfGhIjKlMnOpQrStUv", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaskRecord task;
+        SetTaskField(task, c.text, int(c.column));
+        EXPECT_EQ(&task.Rare() != &TaskRareValues::None(), c.block);
+        EXPECT_EQ(task.OwnsNothing(), !c.block);
+    }
+    // A value given lands in the block, the rest of which reads as without one.
+    TaskRecord task;
+    SetTaskField(task, "2012-04-20 08:00", int(TaskCol::suspend_date));
+    SetTaskField(task, "", int(TaskCol::resume_date));
+    EXPECT_EQ(task.Rare().suspend_date.seconds(), s_date(2012, 4, 20, 8, 0).seconds());
+    EXPECT_TRUE(task.Rare().resume_date.is_null());
+    EXPECT_TRUE(TaskRareValues::None().suspend_date.is_null());
+}
+
 }  // namespace
 }  // namespace kestrel::document::xer

@@ -124,13 +124,15 @@ TEST(XerDocument, DerivedStartAndFinishCarryTheirMarks) {
         if (status == 1) {
             EXPECT_EQ(t->start_date.suffix_kind(), 1u);
             EXPECT_EQ(t->end_date.suffix_kind(), 2u);
-            EXPECT_EQ(t->complete_cnt.value(), 1);
+            EXPECT_EQ(t->GetValue(159)->as_long(), 1);
+            EXPECT_TRUE(t->GetValue(160)->is_null());
             ++seen;
         } else if (status == 2) {
             EXPECT_EQ(t->start_date.suffix_kind(), 1u);
-            EXPECT_EQ(t->active_cnt.value(), 1);
+            EXPECT_EQ(t->GetValue(160)->as_long(), 1);
         } else {
-            EXPECT_EQ(t->notstarted_cnt.value(), 1);
+            EXPECT_EQ(t->GetValue(161)->as_long(), 1);
+            EXPECT_TRUE(t->GetValue(159)->is_null());
             EXPECT_NE(t->start_date.suffix_kind(), 1u);
         }
         if (t->calendar) {

@@ -89,10 +89,10 @@ TEST(XerLinks, SmallTablesLinkAndDerive) {
             EXPECT_EQ(task.steps[i]->project, doc.projects[0].get());
             EXPECT_DOUBLE_EQ(task.steps[i]->weight_pct.value(), weights[i]);
         }
-        EXPECT_EQ(task.step_cnt.value(), 3);
-        EXPECT_EQ(task.step_complete_cnt.value(), 1);
-        EXPECT_EQ(task.step_active_cnt.value(), 1);
-        EXPECT_EQ(task.step_notstarted_cnt.value(), 1);
+        EXPECT_EQ(task.Count(TaskCount::Steps).value(), 3);
+        EXPECT_EQ(task.Count(TaskCount::StepsComplete).value(), 1);
+        EXPECT_EQ(task.Count(TaskCount::StepsActive).value(), 1);
+        EXPECT_EQ(task.Count(TaskCount::StepsNotStarted).value(), 1);
     }
     {
         SCOPED_TRACE("roles: tree, resource roles, the last rate, limits in file order");
