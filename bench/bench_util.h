@@ -29,6 +29,15 @@ inline int64_t PeakRssKb() {
     return usage.ru_maxrss;  // Linux reports KiB
 }
 
+/// Processor seconds this process has used so far, user and system, over all its threads: on a
+/// busy machine it says more about the work done than the wall clock.
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 /// Keeps the optimiser from discarding a computed value.
 template <typename T>
 inline void KeepAlive(const T& value) {

@@ -4,22 +4,14 @@
 // progress-update mode (an XER file: its workbooks go into "<name>/" beside it) and opening an
 // in-place editor over a percent-complete cell, and saving 1,000 edits spread over the projects.
 // Prints JSON.
-#include <stdlib.h>
-#include <unistd.h>
-#include <wx/apptrait.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
-
 #include <algorithm>
-#include <map>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
@@ -31,19 +23,12 @@
 #include "values/s_number.h"
 #include "views/cell_cursor.h"
 #include "views/view.h"
+#include "viewer_session.h"
 
 namespace {
 
 using namespace kestrel;
 namespace fs = std::filesystem;
-
-void Pump() {
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-    }
-}
 
 // Paints the panes now, as the screen would show them.
 void PaintPanes(app::MainFrame& frame) {
@@ -61,30 +46,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path file = fs::absolute(argv[1]);
-    // A home of its own, so that the user's settings and recent files stay untouched.
-    const fs::path home = fs::temp_directory_path() / ("kestrel_bench_" + std::to_string(getpid()));
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-
-    auto* application = new app::KestrelApp;
-    wxApp::SetInstance(application);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) return 1;
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-    wxEventLoopBase::SetActive(loop.get());
-    if (!application->Start(wxString())) return 1;
-    app::MainFrame& frame = *application->GetFrame();
-    frame.SetSize(1600, 1000);
+    bench::ViewerSession session("bench", argv);
+    if (!session.Started()) return 1;
+    app::MainFrame& frame = session.Frame();
     frame.SetMessageSink([](int id, const std::wstring&) { std::fprintf(stderr, "message %d\n", id); });
-    Pump();
+    bench::PumpEvents();
 
     bench::Stopwatch watch;
     if (!frame.OpenPath(file)) return 1;
     PaintPanes(frame);
     const double firstPaint = watch.Seconds();
-    Pump();
+    bench::PumpEvents();
 
     // Scrolling by a page, table and chart together.
     std::vector<double> scrolls;
@@ -101,12 +73,12 @@ int main(int argc, char** argv) {
     frame.SelectPage(app::kPageAssignments);
     bench::Stopwatch waited;
     while (frame.IsWaitingForWorker() && waited.Seconds() < 120) {
-        Pump();
+        bench::PumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::string switches;
     frame.SelectPage(app::kPageActivities);
-    Pump();
+    bench::PumpEvents();
     for (int category : {2, 3, 4, 5, 6, 7, 1, 5, 1}) {
         watch.Restart();
         frame.SelectPage(category);
@@ -115,12 +87,12 @@ int main(int argc, char** argv) {
         std::snprintf(entry, sizeof entry, "%s[%d, %.1f]", switches.empty() ? "" : ", ", category,
                       watch.Seconds() * 1000.0);
         switches += entry;
-        Pump();
+        bench::PumpEvents();
     }
 
     // Progress-update mode, then the editor of a percent-complete cell opened on ten rows.
     frame.SelectPage(app::kPageActivities);
-    Pump();
+    bench::PumpEvents();
     watch.Restart();
     const bool modeOn = frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_MODE);
     PaintPanes(frame);
@@ -144,7 +116,7 @@ int main(int argc, char** argv) {
         PaintPanes(frame);
         if (opened) opens.push_back(watch.Seconds() * 1000.0);
         table->CancelCellEdit();
-        Pump();
+        bench::PumpEvents();
     }
     std::sort(opens.begin(), opens.end());
 
@@ -185,11 +157,5 @@ int main(int argc, char** argv) {
     std::printf("  \"save\": {\"edits\": %zu, \"projects\": %zu, \"seconds\": %.3f},\n", edits,
                 editedProjects, saveSeconds);
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
-
-    frame.Close(true);
-    Pump();
-    application->OnExit();
-    wxEntryCleanup();
-    fs::remove_all(home);
     return 0;
 }

@@ -382,6 +382,32 @@ TEST_F(PdfTest, CtrlPPrintsEveryPageWithItsFooter) {
     CommandOutput("pdftoppm -r 60 -png -f 1 -l 2 '" + pdf.string() + "' screens/pdf_two_projects");
 }
 
+TEST_F(PdfTest, ThePrintPagesButtonPrintsThePagesThePreviewShows) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ShowPrintPage();
+    PrintPage* page = frame->GetPrintPage();
+    const int previewed = page->GetPageCount();
+    ASSERT_GT(previewed, 1);
+    const fs::path pdf = folder->path() / "from_the_page.pdf";
+    PdfResult result;
+    bool asked = false;
+    frame->SetPrintRunner([&](SchedulePrintout& printout, bool prompt) {
+        asked = prompt;
+        result = PrintToPdf(printout, pdf, PaperOf(frame->GetPrintData()));
+        return result.ok;
+    });
+    Press(page->PrintButton());
+    PumpFor(200);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.pages, previewed);
+    const std::string text = CommandOutput("pdftotext -l 1 '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("Page 1 of " + std::to_string(previewed)), std::string::npos);
+    // The preview is still up after the print, on its first page.
+    ASSERT_NE(page->GetPreview(), nullptr);
+    EXPECT_EQ(page->GetCurrentPage(), 1);
+}
+
 TEST_F(PdfTest, TheAssignmentsPrintWithTheirSpreadsheet) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     frame->SelectPage(kPageAssignments);

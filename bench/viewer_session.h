@@ -1,0 +1,78 @@
+#pragma once
+// The whole viewer started for a benchmark that runs on a display (under xvfb-run): its frame at
+// a known size, in a home folder of its own so that the user's settings and recent files stay
+// untouched, and closed again with that folder removed.
+//
+//   bench::ViewerSession session("shell_bench", argv);
+//   if (!session.Started()) return 1;
+//   session.Frame().OpenPath(file);
+//   bench::PumpEvents();
+#include <stdlib.h>
+#include <unistd.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/kestrel_app.h"
+#include "app/main_frame.h"
+
+namespace kestrel::bench {
+
+/// Runs what the event loop has waiting, a few rounds, idle handlers included.
+inline void PumpEvents() {
+    for (int round = 0; round < 3; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+class ViewerSession {
+public:
+    ViewerSession(const std::string& name, char** argv)
+        : m_home(std::filesystem::temp_directory_path() /
+                 ("kestrel_" + name + "_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(m_home);
+        setenv("HOME", m_home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+        m_application = new app::KestrelApp;
+        wxApp::SetInstance(m_application);
+        int wxArgc = 1;
+        if (!wxEntryStart(wxArgc, argv)) return;
+        m_entered = true;
+        m_loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        wxEventLoopBase::SetActive(m_loop.get());
+        if (!m_application->Start(wxString())) return;
+        m_application->GetFrame()->SetSize(1600, 1000);
+        m_started = true;
+    }
+    ~ViewerSession() {
+        if (m_started) {
+            Frame().Close(true);
+            PumpEvents();
+            m_application->OnExit();
+        }
+        if (m_entered) wxEntryCleanup();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+    ViewerSession(const ViewerSession&) = delete;
+    ViewerSession& operator=(const ViewerSession&) = delete;
+
+    bool Started() const noexcept { return m_started; }
+    app::MainFrame& Frame() { return *m_application->GetFrame(); }
+
+private:
+    std::filesystem::path m_home;
+    app::KestrelApp* m_application = nullptr;  // owned by wx once set as its instance
+    std::unique_ptr<wxEventLoopBase> m_loop;
+    bool m_entered = false;
+    bool m_started = false;
+};
+
+}  // namespace kestrel::bench
