@@ -52,24 +52,8 @@ constexpr int kRuns = 5;
 constexpr int kScreenRows = 50;
 constexpr int kScreenCells = 60;
 
-/// CPU time of this thread in milliseconds: other work on a shared machine does not count.
-double ThreadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-/// The best of several runs of `work`, in milliseconds of thread time; `prepare` runs untimed
-/// before each.
 double BestMs(const std::function<void()>& prepare, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        if (prepare) prepare();
-        const double start = ThreadMs();
-        work();
-        best = std::min(best, ThreadMs() - start);
-    }
-    return best;
+    return bench::BestMs(kRuns, prepare, work);
 }
 
 #ifdef KESTREL_BENCH_WX

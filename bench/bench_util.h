@@ -2,10 +2,14 @@
 // Small helpers shared by the benchmark programs: wall-clock timing, peak resident memory and
 // JSON text.
 #include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace kestrel::bench {
@@ -36,6 +40,26 @@ inline double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// CPU time of this thread in milliseconds: other work on a shared machine does not count.
+inline double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+/// The best of `runs` runs of `work`, in milliseconds of thread time; `prepare` runs untimed
+/// before each.
+inline double BestMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
+        const double start = ThreadMs();
+        work();
+        best = std::min(best, ThreadMs() - start);
+    }
+    return best;
 }
 
 /// Keeps the optimiser from discarding a computed value.

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     bench::PumpEvents();
 
     bench::Stopwatch watch;
-    if (!frame.OpenPath(file)) {
+    if (!session.Open(file)) {
         std::fprintf(stderr, "print_pdf: cannot open %s\n", file.c_str());
         return 1;
     }

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     bench::PumpEvents();
 
     bench::Stopwatch watch;
-    if (!frame.OpenPath(file)) return 1;
+    if (!session.Open(file)) return 1;
     PaintPanes(frame);
     const double firstPaint = watch.Seconds();
     bench::PumpEvents();

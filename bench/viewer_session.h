@@ -5,19 +5,21 @@
 //
 //   bench::ViewerSession session("shell_bench", argv);
 //   if (!session.Started()) return 1;
-//   session.Frame().OpenPath(file);
-//   bench::PumpEvents();
+//   if (!session.Open(file)) return 1;
 #include <stdlib.h>
 #include <unistd.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 
 namespace kestrel::bench {
@@ -65,6 +67,18 @@ public:
     ViewerSession& operator=(const ViewerSession&) = delete;
 
     bool Started() const noexcept { return m_started; }
+    /// Opens the file as the program does (its load runs on a thread of its own) and waits until
+    /// the load has ended; true when the file opened.
+    bool Open(const std::filesystem::path& file) {
+        if (!m_application->OpenFile(wxString(file.wstring()))) return false;
+        app::KestrelDoc* document = m_application->GetDocument();
+        while (document->IsOpening()) {
+            PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PumpEvents();
+        return document->LastOpenSucceeded();
+    }
     app::MainFrame& Frame() { return *m_application->GetFrame(); }
 
 private:

@@ -3,6 +3,7 @@
 // print page lays its preview out whenever it shows.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 
 #include "app/backstage.h"
 #include "app/main_frame.h"
@@ -13,13 +14,17 @@
 #include "dialogs/baselines_page.h"
 #include "dialogs/info_page.h"
 #include "layouts/view_set.h"
+#include "platform/paths.h"
 #include "views/document_info.h"
 
 namespace kestrel::app {
 
 void MainFrame::BuildBackstagePages() {
     wxWindow* parent = m_backstage->GetPageParent();
-    m_infoPage = new dialogs::InfoPage(parent, {[this] { ShowHelp(); }, SiteAddress()},
+    const std::filesystem::path help = platform::HelpPage();
+    const wxString helpAddress =
+        help.empty() ? wxString() : wxFileName::FileNameToURL(wxFileName(wxString(help.wstring())));
+    m_infoPage = new dialogs::InfoPage(parent, {[this] { ShowHelp(); }, helpAddress, SiteAddress()},
                                        [this] { ShowBackstage(false); });
     m_backstage->AddPage(ID_BACKSTAGE_INFO, m_infoPage);
     dialogs::BaselinesPageHost baselines;

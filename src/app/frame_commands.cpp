@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "views/gantt_timescale.h"
 #include "views/draw/display_scale.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
@@ -20,6 +21,7 @@
 #include "dialogs/options_sheet.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
@@ -36,10 +38,16 @@ void MainFrame::BindCommands() {
         switch (item.kind) {
         case ControlKind::Button:
         case ControlKind::Toggle:
-            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent&) { OnCommand(id); }, id);
+            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent&) {
+                OnCommand(id);
+                ReturnFocus();
+            }, id);
             break;
         case ControlKind::Combo:
-            Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) { OnCommand(id); }, id);
+            Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent&) {
+                OnCommand(id);
+                ReturnFocus();
+            }, id);
             break;
         case ControlKind::Slider:
             Bind(wxEVT_SLIDER, [this, id](wxCommandEvent&) { OnCommand(id); }, id);
@@ -51,12 +59,14 @@ void MainFrame::BindCommands() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
-                                 {wxACCEL_CTRL, int('P'), ID_FILE_PRINT}};
+                                 {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
+                                 {wxACCEL_CTRL, int('F'), ID_FIND_KEY}};
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
     // Printing runs once the key is handled, or the held key would repeat while the print lasts.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { RunCommand(ID_FILE_PRINT); }); },
          ID_FILE_PRINT);
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    BindFilterCommands();
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         for (int i = 0; i < m_buttonBarCount; ++i) {
@@ -160,6 +170,13 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
         event.Enable(updates && updates->IsModeOn() && updates->HasUnsavedEdits());
         break;
     }
+    case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
+    case Family::Calendar: case Family::Shifts:
+        event.Enable(IsDialogEnabled(id));
+        break;
+    case Family::Filter: case Family::AutoFilter: case Family::Find:
+        UpdateFilterCommand(event, route.family);
+        break;
     case Family::NotBuilt:
         // Its dialog arrives with a later change: shown, never enabled.
         event.Enable(false);
@@ -205,6 +222,13 @@ void MainFrame::OnCommand(int id) {
     case Family::DiscardRow: OnDiscardRow(); break;
     case Family::DiscardAll: OnDiscardAll(); break;
     case Family::SaveUpdates: OnSaveUpdates(); break;
+    case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
+    case Family::Calendar: case Family::Shifts:
+        RunDialog(id);
+        break;
+    case Family::Filter: OnFilter(); break;
+    case Family::AutoFilter: OnAutoFilter(); break;
+    case Family::Find: OnFind(); break;
     default: break;
     }
 }
@@ -249,6 +273,7 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::DestroyViews() {
+    CloseFindDialog();
     // The preview's printouts point at the views.
     if (m_printPage) m_printPage->Clear();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
@@ -404,8 +429,9 @@ void MainFrame::FillCollapseToCombo(int category) {
         const uint32_t field = grouping->GroupBys()[size_t(level - 1)]->fieldId;
         const document::FieldDef* def = catalogue ? catalogue->FindById(field) : nullptr;
         // Captions of the file's own fields and codes are the file's text, in its code page.
-        const int codePage =
-            def && field > 100000 ? int(m_viewSet->GetDocument()->text_code_page) : 0;
+        const int codePage = def && document::HasFileText(field)
+                                 ? int(m_viewSet->GetDocument()->text_code_page)
+                                 : 0;
         const wxString title = def ? wxString(view::DecodeCodePage(def->GetTitle(), codePage))
                                    : wxString();
         if (field != 0 && field == ids.expandingField) {
@@ -458,15 +484,24 @@ void MainFrame::OnToggleRight() {
 }
 
 void MainFrame::ResyncDetail() {
-    // The detail pane follows the table's selection: its view reads the rows afresh.
-    if (view::View* detail = m_detailPane->GetView()) Rebuild(*detail);
+    // The form reads the selection at every paint; the tab table beside it lists its rows once,
+    // so it lists them again (and the memo text that follows it reads them again).
+    if (!m_detailPane->GetView()) return;
+    PaneHost* first = m_detailChildren[0];
+    view::View* tab = first ? first->GetView() : nullptr;
+    if (!tab) return;
+    Rebuild(*tab);
+    if (PaneHost* text = first->GetPartner(); text && text->GetView()) Rebuild(*text->GetView());
+    LayoutDetail(false);
 }
 
 void MainFrame::OnExpandAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
     ExpandAll(*table);
-    ResyncDetail();
+    if (category == kPageWbs || category == kPageProjects || category == kPageAssignments)
+        ResyncDetail();
+    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     FillCollapseToCombo(category);
     RedrawPanes();
 }
@@ -475,7 +510,8 @@ void MainFrame::OnCollapseAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
     CollapseAll(*table);
-    ResyncDetail();
+    if (category != kPageWbs && (category != kPageProjects || IsDetailShown())) ResyncDetail();
+    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }
 
@@ -489,6 +525,7 @@ void MainFrame::OnCollapseTo(int category) {
     ExpandAll(*table);
     if (level != 0) CollapseToLevel(*table, level);
     ResyncDetail();
+    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }
 
@@ -535,8 +572,20 @@ void MainFrame::OnTimescaleSlider(int category) {
     const CategoryControls& ids = ControlsOf(category);
     wxSlider* slider = FindSlider(ids.slider);
     view::Layout* layout = CurrentLayout(category);
-    if (slider && layout && layout->GetDateRange())
-        layout->GetDateRange()->periodWidth = float(slider->GetValue()) / view::GetDisplayScale();
+    if (slider && layout && layout->GetDateRange()) {
+        view::DateRange& range = *layout->GetDateRange();
+        const float scale = view::GetDisplayScale();
+        const float before = view::TimescaleColumnWidth(range.periodWidth, scale);
+        range.periodWidth = float(slider->GetValue()) / scale;
+        const float after = view::TimescaleColumnWidth(range.periodWidth, scale);
+        // Every column widens alike, so the date at the chart's left edge stays there when the
+        // position scales with the columns.
+        if (m_rightPane->GetView() == ChartViewOf(category) && before > 0.0f) {
+            const double x = double(m_rightPane->GetScrollX()) * after / before;
+            m_rightPane->UpdateScrollRanges();
+            m_rightPane->ScrollTo(int(std::lround(x)), m_rightPane->GetScrollY());
+        }
+    }
     RedrawPanes();
 }
 

@@ -85,7 +85,7 @@ TabPlan PlanFor(view::View& form) {
 
 }  // namespace
 
-void MainFrame::LayoutDetail() {
+void MainFrame::LayoutDetail(bool resync) {
     view::View* form = m_detailPane->GetView();
     const bool isForm = form && form->IsDetailView() && m_views;
     const TabPlan plan = isForm ? PlanFor(*form) : TabPlan{};
@@ -97,7 +97,7 @@ void MainFrame::LayoutDetail() {
         if (needed && !m_detailChildren[size_t(i)]) {
             auto* child = new PaneHost(m_detailPane, kChildIds[i]);
             child->SetWindowStyleFlag(child->GetWindowStyleFlag() | wxBORDER_SIMPLE);
-            child->SetAfterInput([this] { LayoutDetail(); });
+            child->SetAfterInput([this](bool) { LayoutDetail(false); });
             m_detailChildren[size_t(i)] = child;
         }
     }
@@ -133,9 +133,15 @@ void MainFrame::LayoutDetail() {
             continue;
         }
         // The link tables take their columns from the current activity layout.
-        if (shown->IsActivityResourcesTableView() || shown->IsRelationshipTableView())
+        bool fresh = child->GetView() != shown;
+        if ((shown->IsActivityResourcesTableView() || shown->IsRelationshipTableView()) &&
+            shown->GetLayout() != activityLayout) {
             shown->SetLayout(activityLayout);
-        Rebuild(*shown);
+            fresh = true;
+        }
+        // A click in a tab table selects its row and lays the pane out again: listing the rows
+        // afresh then would drop that selection, and with it the memo and the go-to target.
+        if (resync || fresh) Rebuild(*shown);
         switch (place.where) {
         case Placement::Full: child->SetSize(x0, y, fullWidth, h); break;
         case Placement::Left: child->SetSize(x0, y, half, h); break;

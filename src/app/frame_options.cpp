@@ -1,6 +1,7 @@
 // The options sheet and what its pages ask of the frame: reading an imported layout, dropping a
 // deleted one, forgetting remembered layout changes, and showing changed settings at once.
 #include <wx/menu.h>
+#include <wx/utils.h>
 #include <wx/ribbon/bar.h>
 
 #include "app/frame_routes.h"
@@ -99,6 +100,7 @@ dialogs::MessageSink MainFrame::PageMessages() {
 void MainFrame::AddImportedLayout(const std::string& path) {
     // Without a file the copy waits in the folder: the next open reads it.
     if (!HasDocument()) return;
+    wxBusyCursor busy;
     if (view::Layout* layout = m_viewSet->AddCustomLayout(path))
         FillLayoutCombo(CategoryOfType(layout->GetViewType()));
 }
@@ -110,6 +112,7 @@ void MainFrame::RemoveLayout(const std::string& path) {
     const view::ViewType type = layout->GetViewType();
     // Views hold the layouts they show: a layout in use goes only once they have let go of it.
     const bool inUse = m_viewSet->GetCurrentLayout(type) == layout;
+    wxBusyCursor busy;
     if (inUse) {
         DestroyViews();
         m_viewSet->CurrentName(type) = view::DefaultLayoutName(type);
@@ -121,6 +124,7 @@ void MainFrame::RemoveLayout(const std::string& path) {
 
 void MainFrame::ResetLayouts() {
     if (!HasDocument()) return;
+    wxBusyCursor busy;
     // Without this the close would write the remembered changes back from memory.
     DestroyViews();
     m_viewSet->ReloadLayouts();

@@ -88,6 +88,26 @@ Route RouteOf(int id) {
     case IDC_BUTTON_PROGRESSUPDATE_DISCARD: return {Family::DiscardRow, 0};
     case IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL: return {Family::DiscardAll, 0};
     case IDC_BUTTON_PROGRESSUPDATE_SAVE: return {Family::SaveUpdates, 0};
+    case IDC_BUTTON_ACT_TABLE: return {Family::Columns, 1};
+    case IDC_BUTTON_WBS_TABLE: return {Family::Columns, 2};
+    case IDC_BUTTON_PROJ_TABLE: return {Family::Columns, 3};
+    case IDC_BUTTON_RES_TABLE: return {Family::Columns, 4};
+    case IDC_BUTTON_ASSGN_TABLE: return {Family::Columns, 5};
+    case IDC_BUTTON_ACT_RSRC_TABLE: return {Family::LinkColumns, 1};
+    case IDC_BUTTON_ACT_PRED_TABLE: return {Family::LinkColumns, 1};
+    case IDC_BUTTON_ACT_SUCC_TABLE: return {Family::LinkColumns, 1};
+    case IDC_BUTTON_ASSGN_TABLE_SPREADSHEET: return {Family::SpreadsheetFields, 5};
+    case IDC_BUTTON_ACT_CALENDAR: return {Family::Calendar, 1};
+    case IDC_BUTTON_WBS_CALENDAR: return {Family::Calendar, 2};
+    case IDC_BUTTON_PROJ_CALENDAR: return {Family::Calendar, 3};
+    case IDC_BUTTON_RES_CALENDAR: return {Family::Calendar, 4};
+    case IDC_BUTTON_ASSGN_CALENDAR: return {Family::Calendar, 5};
+    case IDC_BUTTON_OBS_CALENDAR: return {Family::Calendar, 6};
+    case IDC_BUTTON_ROL_CALENDAR: return {Family::Calendar, 7};
+    case IDC_BUTTON_RES_RES_SHIFTS: return {Family::Shifts, 4};
+    case IDC_BUTTON_ACT_FILTER: return {Family::Filter, 1};
+    case IDC_BUTTON_ACT_AUTOFILTER: return {Family::AutoFilter, 1};
+    case IDC_BUTTON_FIND: return {Family::Find, 0};
     default: break;
     }
     const RibbonItem* item = FindRibbonItem(id);

@@ -8,7 +8,11 @@ namespace kestrel::app {
 enum class Family {
     None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
     RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, ProgressMode, HideUpdates,
-    DiscardRow, DiscardAll, SaveUpdates, Print, PrintPreview, PrintSetup, NotBuilt
+    DiscardRow, DiscardAll, SaveUpdates, Print, PrintPreview, PrintSetup, Filter, AutoFilter,
+    Find,
+    NotBuilt,
+    // Commands that open a dialog on the open file.
+    Columns, LinkColumns, SpreadsheetFields, Calendar, Shifts
 };
 
 struct Route {

@@ -134,6 +134,7 @@ bool KestrelApp::Start(const wxString& file) {
     m_document = static_cast<KestrelDoc*>(docTemplate->CreateDocument(wxString(), wxDOC_NEW));
     if (!m_document) return false;
     m_document->SetFrame(m_frame);
+    m_frame->SetOpener(m_document);
     m_document->OnNewDocument();
 
     m_frame->SetDropTarget(new FileDrop(*this));
@@ -157,7 +158,8 @@ bool KestrelApp::Start(const wxString& file) {
         }
         event.Skip();
     });
-    // A file that cannot be opened leaves the empty window with its message, not an exit.
+    // Loaded once the window shows: a file that cannot be opened leaves the empty window with
+    // its message, not an exit.
     if (!file.empty()) OpenFile(file);
     return true;
 }

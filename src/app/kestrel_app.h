@@ -28,7 +28,9 @@ public:
     bool Start(const wxString& file);
 
     MainFrame* GetFrame() const noexcept { return m_frame; }
-    /// Every open goes through the document; false after a message.
+    KestrelDoc* GetDocument() const noexcept { return m_document; }
+    /// Every open goes through the document, which loads the file on a thread of its own; false
+    /// when there is no window to show it in.
     bool OpenFile(const wxString& path);
 
     /// Reads kestrel.conf from the configuration folder and makes it the process's configuration;

@@ -1,12 +1,41 @@
 #include "app/kestrel_doc.h"
 
 #include <wx/filehistory.h>
+#include <wx/utils.h>
+
+#include <algorithm>
 
 #include "app/main_frame.h"
+#include "layouts/file_check.h"
+#include "layouts/file_load.h"
+#include "loading/xer/xer_document.h"
 
 namespace kestrel::app {
 
+namespace {
+// Often enough for a smooth bar and a prompt swap, seldom enough to cost nothing.
+constexpr int kPollMs = 25;
+}  // namespace
+
 wxIMPLEMENT_DYNAMIC_CLASS(KestrelDoc, wxDocument);
+
+KestrelDoc::KestrelDoc() : m_timer(this) { Bind(wxEVT_TIMER, &KestrelDoc::OnTimer, this); }
+
+KestrelDoc::~KestrelDoc() {
+    m_timer.Stop();
+    // Each load's destructor stops and joins its thread.
+    if (m_load) m_load->Cancel();
+    for (auto& load : m_cancelled) load->Cancel();
+}
+
+void KestrelDoc::SetFrame(MainFrame* frame) {
+    // A frame going away is not told: it may be half destroyed.
+    if (!frame) {
+        m_frame = nullptr;
+        CancelOpen();
+    }
+    m_frame = frame;
+}
 
 bool KestrelDoc::OnCreate(const wxString&, long) { return true; }
 
@@ -17,9 +46,72 @@ bool KestrelDoc::OnNewDocument() {
 
 bool KestrelDoc::OnOpenDocument(const wxString& path) {
     if (!m_frame) return false;
-    if (!m_frame->OpenPath(std::filesystem::path(path.ToStdWstring()))) return false;
-    SetFilename(path, false);
+    // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens
+    // and the open file keeps its mode and edits.
+    if (!m_frame->PromptSavePendingUpdates(false)) return false;
+    m_lastSucceeded = false;
+    // A second open replaces the first: the first stops, and only the second can replace the
+    // open schedule.
+    if (m_load) {
+        m_load->Cancel();
+        m_cancelled.push_back(std::move(m_load));
+    } else {
+        wxBeginBusyCursor();
+    }
+    const std::filesystem::path file(path.ToStdWstring());
+    m_frame->ShowBackstage(false);
+    // Made here: a document reads the user's settings as it is made; only the load goes aside.
+    m_load = std::make_unique<view::FileLoad>(file, view::NewDocumentFor(file));
+    m_frame->ShowLoadProgress(file, 0.0, false);
+    if (!m_timer.IsRunning()) m_timer.Start(kPollMs);
     return true;
+}
+
+void KestrelDoc::CancelOpen() {
+    if (!m_load) return;
+    m_load->Cancel();
+    m_cancelled.push_back(std::move(m_load));
+    EndProgress();
+}
+
+void KestrelDoc::EndProgress() {
+    wxEndBusyCursor();
+    if (m_frame) m_frame->EndLoadProgress();
+}
+
+void KestrelDoc::OnTimer(wxTimerEvent&) {
+    std::erase_if(m_cancelled, [](const auto& load) { return load->Finished(); });
+    if (m_load && m_load->Finished()) {
+        Finish();
+    } else if (m_load && m_frame) {
+        m_frame->ShowLoadProgress(m_load->Path(), m_load->Fraction(),
+                                  m_load->Progress().phase ==
+                                      document::LoadProgress::Phase::Linking);
+    }
+    if (!m_load && m_cancelled.empty()) m_timer.Stop();
+}
+
+void KestrelDoc::Finish() {
+    view::LoadedFile loaded = m_load->Take();
+    m_load.reset();
+    EndProgress();
+    if (!m_frame || loaded.cancelled) return;
+    m_lastSucceeded = loaded.document != nullptr;
+    if (!loaded.document) {
+        m_frame->ShowMessage(loaded.messageId, loaded.path.wstring(), loaded.reason);
+        return;
+    }
+    // The open schedule stays usable during the load: edits made meanwhile are asked about too.
+    if (!m_frame->PromptSavePendingUpdates(false)) {
+        m_lastSucceeded = false;
+        return;
+    }
+    const auto* xer = dynamic_cast<const document::Document_xer*>(loaded.document.get());
+    const bool endsEarly = xer && xer->EndsEarly();
+    m_frame->ShowDocument(std::move(loaded.document), loaded.path);
+    SetFilename(wxString(loaded.path.wstring()), false);
+    // Said once the schedule shows, so that the user sees what did load.
+    if (endsEarly) m_frame->ShowMessage(view::kEndsEarlyMessage, loaded.path.wstring());
 }
 
 wxFileHistory* KestrelDocManager::OnCreateFileHistory() { return new wxFileHistory(10); }

@@ -17,6 +17,9 @@
 #include <wx/dcclient.h>
 #include <wx/ribbon/art.h>
 #include <wx/stattext.h>
+#include <wx/gauge.h>
+#include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "app/kestrel_doc.h"
 #include "app/print_page.h"
 #include "app/printout.h"
 #include "app/frame_routes.h"
@@ -44,6 +48,7 @@
 #include "platform/paths.h"
 #include "update/progress_updates.h"
 #include "values/label_table.h"
+#include "views/find_search.h"
 #include "views/print_settings.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
@@ -55,14 +60,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The last four characters lower-cased, as the open road compares them; a shorter path whole.
-std::string ExtensionOf(const fs::path& path) {
-    const std::string s = path.string();
-    if (s.size() <= 4) return s;
-    std::string tail = s.substr(s.size() - 4);
-    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return tail;
-}
+// The load strip's gauge counts in thousandths.
+constexpr int kGaugeRange = 1000;
+// "Opening "%1": reading…" and "…: linking…", by the phase of the load.
+constexpr int kReadingMessage = 975;
+constexpr int kLinkingMessage = 976;
 
 constexpr int kHelpMissingMessage = 953;
 constexpr int kNoBrowserMessage = 954;
@@ -231,6 +233,7 @@ void MainFrame::BuildRibbon() {
             ShowContextPage(category);
             ShowCategoryViews(category, false);
         }
+        ReturnFocus();
         event.Skip();
     });
 }
@@ -271,6 +274,7 @@ void MainFrame::SelectPage(int page) {
     if (page < 1 || page >= kPageCount) return;
     const int category = CategoryOfPage(page);
     if (category != m_category) {
+        CloseFindDialog();
         ShowContextPage(category);
         m_ribbon->SetActivePage(size_t(page));
         ShowCategoryViews(category, false);
@@ -326,26 +330,63 @@ void MainFrame::BuildClient() {
     m_tablePane->SetDetailPane(m_detailPane);
     m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
-    m_tablePane->SetAfterInput([this] { LayoutDetail(); });
-    m_detailPane->SetAfterInput([this] { LayoutDetail(); });
+    m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
+    // The pane the keys went to last gets them back after a ribbon or File page action.
+    for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
+        pane->Bind(wxEVT_SET_FOCUS, [this, pane](wxFocusEvent& event) {
+            m_keyPane = pane;
+            event.Skip();
+        });
+    m_detailPane->SetAfterInput([this](bool) { LayoutDetail(false); });
     m_detailPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { LayoutDetail(); });
+        CallAfter([this] { LayoutDetail(false); });
     });
 
     m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },
                                 [this](const wxString& path) {
-                                    OpenPath(fs::path(path.ToStdWstring()));
+                                    RequestOpen(fs::path(path.ToStdWstring()));
                                 },
                                 [this] { ShowBackstage(false); });
     BuildBackstagePages();
     m_backstage->Hide();
 
+    BuildLoadBar();
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_ribbon, 0, wxEXPAND);
     sizer->Add(m_outer, 1, wxEXPAND);
     sizer->Add(m_backstage, 1, wxEXPAND);
+    sizer->Add(m_loadBar, 0, wxEXPAND);
     SetSizer(sizer);
+}
+
+void MainFrame::BuildLoadBar() {
+    m_loadBar = new wxPanel(this, wxID_ANY);
+    m_loadText = new wxStaticText(m_loadBar, wxID_ANY, wxString(), wxDefaultPosition,
+                                  wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
+    m_loadGauge = new wxGauge(m_loadBar, wxID_ANY, kGaugeRange, wxDefaultPosition,
+                              wxSize(int(320 * view::GetDisplayScale()), -1));
+    m_loadCancel = new wxButton(m_loadBar, wxID_CANCEL,
+                                platform::Text(285).empty() ? wxString(L"Cancel")
+                                                            : wxString(platform::Text(285)));
+    m_loadCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_opener) m_opener->CancelOpen();
+    });
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_loadText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
+    row->Add(m_loadGauge, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    row->Add(m_loadCancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    m_loadBar->SetSizer(row);
+    m_loadBar->Hide();
+    // Escape anywhere in the window stops a load; otherwise the key goes on as before.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && m_opener && m_opener->IsOpening()) {
+            m_opener->CancelOpen();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 bool MainFrame::IsDetailShown() const {
@@ -381,6 +422,7 @@ void MainFrame::ShowRightPane(bool show) {
 void MainFrame::ShowBackstage(bool show) {
     if (show == m_backstage->IsShown()) return;
     if (show) {
+        CloseFindDialog();
         TakeScreenshot();
         m_backstage->SetRecentFiles(RecentFiles());
         RefreshBackstagePages();
@@ -394,6 +436,7 @@ void MainFrame::ShowBackstage(bool show) {
     m_backstage->Show(show);
     Layout();
     if (show) m_backstage->SetFocus();
+    else ReturnFocus();
 }
 
 void MainFrame::ShowPrintPage() {
@@ -403,6 +446,15 @@ void MainFrame::ShowPrintPage() {
 }
 
 bool MainFrame::IsBackstageShown() const { return m_backstage->IsShown(); }
+
+void MainFrame::ReturnFocus() {
+    // After the control's own handling, which may take the focus as it ends.
+    CallAfter([this] {
+        if (m_backstage->IsShown()) return;
+        PaneHost* pane = m_keyPane && m_keyPane->IsShownOnScreen() ? m_keyPane : m_tablePane;
+        if (pane->IsShownOnScreen()) pane->SetFocus();
+    });
+}
 
 // Opening a file ------------------------------------------------------------------------------
 
@@ -418,38 +470,11 @@ void MainFrame::ShowMessage(int messageId, const std::wstring& argument, int rea
     wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
 }
 
-bool MainFrame::OpenPath(const fs::path& path) {
-    ShowBackstage(false);
-    // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens.
-    if (!PromptSavePendingUpdates(false)) return false;
-    std::unique_ptr<document::Document> document;
-    bool outOfMemory = false;
-    int reason = 0;
-    {
-        wxBusyCursor busy;
-        const std::string ext = ExtensionOf(path);
-        if (ext == ".xer" && document::xer_parser::is_xer_file(path))
-            document = std::make_unique<document::Document_xer>();
-#ifdef KESTREL_HAVE_XLS
-        else if (ext == ".xls" && document::IsOleFile(path) && !document::IsEncryptedXls(path))
-            document = std::make_unique<document::Document_xls>();
-#endif
-        // Loaded aside: a file that passes the checks but cannot be read replaces nothing.
-        if (!document) {
-            reason = view::RefusalReason(path);
-        } else if (!document->LoadFromFile(path)) {
-            outOfMemory = document->LastLoadFailure() == document::Document::LoadFailure::OutOfMemory;
-            if (!outOfMemory) reason = view::RefusalReason(path, document.get());
-            document.reset();
-        }
-    }
-    if (!document) {
-        ShowMessage(outOfMemory ? view::ViewSet::kOutOfMemoryMessage
-                                : view::ViewSet::kOpenFailedMessage,
-                    path.wstring(), reason);
-        return false;
-    }
+void MainFrame::RequestOpen(const fs::path& path) {
+    if (m_opener) m_opener->OnOpenDocument(wxString(path.wstring()));
+}
 
+void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const fs::path& path) {
     wxBusyCursor busy;
     EndWorkerWait();
     // The views point into the old document and layouts: they go before it does.
@@ -486,11 +511,27 @@ bool MainFrame::OpenPath(const fs::path& path) {
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();
-    // Said once the schedule shows, so that the user sees what did load.
-    if (opened->IsXer() && static_cast<const document::Document_xer*>(opened)->EndsEarly())
-        ShowMessage(view::kEndsEarlyMessage, path.wstring());
-    return true;
 }
+
+void MainFrame::ShowLoadProgress(const fs::path& path, double fraction, bool linking) {
+    const std::wstring text = platform::MessageTexts::Instance().Format(
+        linking ? kLinkingMessage : kReadingMessage, path.filename().wstring());
+    if (m_loadText->GetLabel() != text) m_loadText->SetLabel(text);
+    m_loadGauge->SetValue(std::clamp(int(fraction * kGaugeRange), 0, kGaugeRange));
+    if (!m_loadBar->IsShown()) {
+        m_loadBar->Show();
+        Layout();
+    }
+}
+
+void MainFrame::EndLoadProgress() {
+    if (!m_loadBar->IsShown()) return;
+    m_loadBar->Hide();
+    m_loadGauge->SetValue(0);
+    Layout();
+}
+
+bool MainFrame::IsLoadProgressShown() const { return m_loadBar->IsShown(); }
 
 void MainFrame::OnWorkerDone(unsigned generation) {
     if (generation != m_generation) return;  // the report of a document that is gone
@@ -559,6 +600,7 @@ void MainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    if (m_opener) m_opener->CancelOpen();
     SaveStateOnClose();
     EndWorkerWait();
     // Nothing may paint a view once it is gone: unhost them, then free views and document here

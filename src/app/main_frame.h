@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_routes.h"
 #include "app/ribbon_def.h"
 #include "dialogs/option_controls.h"
 
@@ -25,7 +26,14 @@ class wxSlider;
 class wxUpdateUIEvent;
 class wxButton;
 class wxFileHistory;
+class wxGauge;
+class wxPanel;
+class wxStaticText;
 class wxPrintData;
+
+namespace kestrel::document {
+class Document;
+}
 
 namespace kestrel::view {
 struct PrintSettings;
@@ -33,6 +41,7 @@ class ViewSet;
 class View;
 class Layout;
 class Row;
+class FindSettings;
 }  // namespace kestrel::view
 
 namespace kestrel::document {
@@ -41,6 +50,7 @@ class ProgressUpdates;
 
 namespace kestrel::dialogs {
 class BaselinesPage;
+class FindDialog;
 class InfoPage;
 }  // namespace kestrel::dialogs
 
@@ -50,6 +60,7 @@ namespace kestrel::app {
 wxString SiteAddress();
 
 class Backstage;
+class KestrelDoc;
 class PaneHost;
 class StoreProgressSource;
 class PrintPage;
@@ -61,11 +72,21 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    /// The open road of every entry (File page, recent list, command line, drop): checks the
-    /// file, loads it aside, and only once it has loaded replaces the open document and its views.
-    /// False after message 213 naming the path and the reason when it is known; the previous
-    /// document stays on screen. A file cut short opens with a message that says so.
-    bool OpenPath(const std::filesystem::path& path);
+    /// The document that opens files (borrowed; it outlives the frame's use of it).
+    void SetOpener(KestrelDoc* opener) noexcept { m_opener = opener; }
+    /// Opens a file through the document, as the File page, the recent list and drops do.
+    void RequestOpen(const std::filesystem::path& path);
+    /// Replaces the open schedule and its views by a loaded one.
+    void ShowDocument(std::unique_ptr<document::Document> document,
+                      const std::filesystem::path& path);
+    /// The strip at the foot of the window while a file loads: its name, the share done (0 to 1)
+    /// and a Cancel button; `linking` once its text is read.
+    void ShowLoadProgress(const std::filesystem::path& path, double fraction, bool linking);
+    void EndLoadProgress();
+    bool IsLoadProgressShown() const;
+    /// The strip's gauge (0 to 1000) and Cancel button, for tests.
+    wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
+    wxButton* GetLoadCancel() const noexcept { return m_loadCancel; }
 
     /// How messages reach the user; tests replace the message box by a recorder.
     using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
@@ -181,9 +202,15 @@ public:
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
     std::vector<std::wstring> RecentFiles() const;
 
+    /// The open find box, or null.
+    dialogs::FindDialog* GetFindDialog() const noexcept { return m_findDialog; }
+
 private:
     void BuildRibbon();
     void BuildClient();
+    void BuildLoadBar();
+    /// Gives the keys back to the pane that had them last (the table pane at first).
+    void ReturnFocus();
     void BindCommands();
     void ShowContextPage(int category);
 
@@ -208,7 +235,9 @@ private:
     void ShowRightPane(bool show);
     void ShowDetailPane(bool show);
     /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
-    void LayoutDetail();
+    /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the
+    /// table's selection may have changed); otherwise it keeps its rows and their selection.
+    void LayoutDetail(bool resync = true);
     void OnGoToRelated();
 
     // Commands.
@@ -237,6 +266,22 @@ private:
     view::Row* SelectedProgressRow() const;
     void ConnectProgressSource();
 
+    // Dialogs on the open file (column choice, calendars, shifts).
+    bool IsDialogEnabled(int id);
+    void RunDialog(int id);
+    /// The activity detail form shows, on its tab of that label.
+    bool IsDetailTabShowing(int label) const;
+    /// Shows the columns of a layout a dialog changed: the tables of the layout list their rows
+    /// again when its main columns changed; the detail tabs and the spreadsheet in any case.
+    void ShowChangedColumns(view::Layout* layout, bool mainColumns);
+    // Filters and find (frame_filters.cpp).
+    void BindFilterCommands();
+    void UpdateFilterCommand(wxUpdateUIEvent& event, Family family);
+    void OnFilter();
+    void OnAutoFilter();
+    void OnFind();
+    void CloseFindDialog();
+
     void BindCustomizeRequest();
     void ShowChangedSettings();
     dialogs::MessageSink PageMessages();
@@ -262,6 +307,12 @@ private:
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
+    wxPanel* m_loadBar = nullptr;                 // shown while a file loads
+    wxStaticText* m_loadText = nullptr;
+    wxGauge* m_loadGauge = nullptr;
+    wxButton* m_loadCancel = nullptr;
+    KestrelDoc* m_opener = nullptr;
+    PaneHost* m_keyPane = nullptr;  // the pane that had the keys last
     Backstage* m_backstage = nullptr;
     dialogs::InfoPage* m_infoPage = nullptr;
     dialogs::BaselinesPage* m_baselinesPage = nullptr;
@@ -290,6 +341,8 @@ private:
     PrintRunner m_printRunner;
     bool m_printing = false;
     wxFileHistory* m_history = nullptr;
+    dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
+    std::unique_ptr<view::FindSettings> m_findSettings;
 };
 
 }  // namespace kestrel::app

@@ -3,6 +3,11 @@
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
+
+#include "dialogs/auto_filter_popup.h"
+
+#include <cmath>
 
 #include "app/view_access.h"
 
@@ -29,10 +34,12 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
     SetBar(wxVERTICAL, 0, 0);
 }
 
-PaneHost::~PaneHost() = default;
+PaneHost::~PaneHost() { CloseAutoFilter(); }
 
 void PaneHost::SetView(view::View* view) {
     CancelCellEdit();
+    // The popup reads the view and its layout: it never outlives them.
+    CloseAutoFilter();
     m_view = view;
     if (!m_view) m_scrollX = m_scrollY = 0;
     UpdateScrollRanges();
@@ -126,6 +133,7 @@ void PaneHost::OnSize(wxSizeEvent& event) {
 
 void PaneHost::OnScroll(wxScrollWinEvent& event) {
     CancelCellEdit();
+    CloseAutoFilter();
     const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
     const int line = horizontal ? kHorizontalLine : kVerticalLine;
     const int range = horizontal ? m_rangeX : m_rangeY;
@@ -145,17 +153,21 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
         SetVerticalFromSelf(pos);
     }
     RepaintLinked();
-    if (!horizontal && m_afterInput) m_afterInput();
+    if (!horizontal && m_afterInput) m_afterInput(false);
 }
 
 void PaneHost::OnWheel(wxMouseEvent& event) {
     CancelCellEdit();
+    CloseAutoFilter();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), m_rangeX);
+        m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), event.GetWheelDelta(),
+                                  event.GetColumnsPerAction(), kHorizontalLine, m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
-        SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(), m_rangeY));
-        if (m_afterInput) m_afterInput();
+        SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(),
+                                          event.GetWheelDelta(), event.GetLinesPerAction(),
+                                          kVerticalLine, m_rangeY));
+        if (m_afterInput) m_afterInput(false);
     }
     RepaintLinked();
 }
@@ -163,9 +175,21 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
 void PaneHost::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!m_view) return;
-    // A click anywhere in the pane commits the open editor first.
-    if (event.LeftDown() || event.LeftDClick()) EndCellEdit(true);
-    if (event.LeftDown()) SetFocus();
+    if (event.LeftDown() || event.LeftDClick()) {
+        // A click anywhere in the pane commits the open editor first.
+        EndCellEdit(true);
+        CloseAutoFilter();
+    }
+    if (event.LeftDown()) {
+        SetFocus();
+        // A column's filter button opens its popup; the click goes no further, so the
+        // selection stays.
+        if (const uint32_t field =
+                AutoFilterButtonAt(*m_view, event.GetX(), event.GetY(), m_scrollX, m_scrollY)) {
+            OpenAutoFilter(field, event.GetX());
+            return;
+        }
+    }
     const bool repaint = ForwardMouse(*m_view, event, m_scrollX, m_scrollY);
     if (event.LeftDClick() && BeginCellEdit(event.GetX(), event.GetY())) {
         RepaintLinked();
@@ -184,12 +208,13 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
         Rebuild(*m_partner->m_view);
     UpdateScrollRanges();
     RepaintLinked();
-    if (m_afterInput) m_afterInput();
+    if (m_afterInput) m_afterInput(true);
 }
 
 bool PaneHost::HandleNavigationKey(NavKey key) {
     CancelCellEdit();
     if (!m_view) return false;
+    CloseAutoFilter();
     const ViewMetrics m = MetricsOf(*m_view);
     const int rowHeight = int(m.rowHeight);
     const int headerHeight = int(m.headerHeight);
@@ -215,7 +240,7 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
     }
     if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
     RepaintLinked();
-    if (m_afterInput) m_afterInput();
+    if (m_afterInput) m_afterInput(true);
     return true;
 }
 
@@ -225,6 +250,18 @@ void PaneHost::KeepRowVisible(int index) {
     const int clientHeight = GetClientSize().y;
     SetVerticalFromSelf(
         KeepRowInView(index, int(m.rowHeight), int(m.headerHeight), clientHeight, m_scrollY));
+    RepaintLinked();
+}
+
+void PaneHost::HoldOnRow() {
+    if (!m_view) return;
+    UpdateScrollRanges();
+    const ViewMetrics m = MetricsOf(*m_view);
+    float step = m.rowHeight;
+    if (m_view->IsAssignmentTableView()) step = float(SelectionRowHeight(*m_view));
+    int y = m_scrollY;
+    if (step >= 1.0f) y = int(std::lround(std::floor(float(y) / step) * step));
+    SetVerticalFromSelf(y);
     RepaintLinked();
 }
 
@@ -264,6 +301,35 @@ bool PaneHost::CopySelectionToClipboard() {
     // SetData takes the object whole or not at all; a failure leaves the old contents.
     if (!wxTheClipboard->SetData(new wxTextDataObject(wxString(text)))) return false;
     return true;
+}
+
+void PaneHost::OpenAutoFilter(uint32_t fieldId, int x) {
+    CloseAutoFilter();
+    if (!m_view) return;
+    const unsigned count = ++m_popupCount;
+    // The popup asks to be closed from inside its own handlers: it is destroyed once they are over.
+    m_popup = new dialogs::AutoFilterPopup(this, *m_view, fieldId, [this, count] {
+        CallAfter([this, count] {
+            if (count == m_popupCount) CloseAutoFilter();
+        });
+    });
+    const wxSize size = m_popup->GetSize();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxPoint client = ClientToScreen(wxPoint(0, 0));
+    const int left = PopupLeft(client.x + x, size.x, area.GetRight() + 1);
+    const int top = client.y + int(MetricsOf(*m_view).headerHeight);
+    m_popup->SetPosition(wxPoint(left, top));
+    m_popup->Popup();
+    Refresh(false);
+}
+
+void PaneHost::CloseAutoFilter() {
+    if (!m_popup) return;
+    dialogs::AutoFilterPopup* popup = m_popup;
+    m_popup = nullptr;
+    popup->Destroy();
+    Refresh(false);
 }
 
 }  // namespace kestrel::app

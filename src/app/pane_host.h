@@ -16,6 +16,9 @@ class wxFont;
 namespace kestrel::view {
 class View;
 }
+namespace kestrel::dialogs {
+class AutoFilterPopup;
+}
 
 namespace kestrel::app {
 
@@ -49,6 +52,16 @@ public:
     int GetRangeY() const noexcept { return m_rangeY; }
     /// Keeps the visible row `index` two rows clear of the edges.
     void KeepRowVisible(int index);
+    /// After the rows were listed afresh: the vertical position held within the new content and
+    /// on a row's top edge, so that no row shows cut under the header.
+    void HoldOnRow();
+
+    /// Opens the auto-filter popup of a column of the activity table under its header, at the
+    /// client x of the click, pushed left at the screen's right edge. Closes any other first.
+    void OpenAutoFilter(uint32_t fieldId, int x);
+    /// Destroys the popup when one is open: every scroll, key, click, move and change of view.
+    void CloseAutoFilter();
+    dialogs::AutoFilterPopup* GetAutoFilterPopup() const noexcept { return m_popup; }
 
     /// Paints into `dc` as a paint would (tests and screenshots read it back).
     void PaintTo(wxDC& dc);
@@ -56,9 +69,10 @@ public:
     /// A line shown in grey while no view is hosted (the empty window's hint).
     void SetPlaceholder(const std::wstring& text) { m_placeholder = text; Refresh(false); }
 
-    /// Called after a click or key may have changed what the detail pane shows (the frame lays
-    /// out the detail pane's tab tables then).
-    void SetAfterInput(std::function<void()> hook) { m_afterInput = std::move(hook); }
+    /// Called after a click, key or scroll may have changed what the detail pane shows (the frame
+    /// lays out the detail pane's tab tables then); true for a click or key, which may have
+    /// changed the selection, false for a scroll.
+    void SetAfterInput(std::function<void(bool)> hook) { m_afterInput = std::move(hook); }
 
     // In-place editing in progress-update mode: at most one editor, a child of this pane, over
     // the cell of the view's cell cursor.
@@ -112,13 +126,15 @@ private:
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
-    std::function<void()> m_afterInput;
+    std::function<void(bool)> m_afterInput;
     std::wstring m_placeholder;
     wxWindow* m_editor = nullptr;  // owned by this window as its child
     EditorKind m_editorKind = EditorKind::None;
     int m_editColumn = -1;
     int m_editRow = -1;
     int64_t m_editOpened = 0;  // the date a date editor opened with
+    dialogs::AutoFilterPopup* m_popup = nullptr;
+    unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one
 };
 
 }  // namespace kestrel::app

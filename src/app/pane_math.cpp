@@ -19,8 +19,13 @@ int ClampPosition(long position, int range) {
     return position > range ? range : static_cast<int>(position);
 }
 
-int WheelPosition(int position, int delta, int range) {
-    return ClampPosition(long(position) + delta / -6, range);
+int WheelPosition(int position, int rotation, int delta, int lines, int lineStep, int range) {
+    if (delta < 1) delta = 120;
+    if (lines < 1) lines = 3;
+    // A fine-grained wheel reports parts of a notch: they move as much of the step.
+    const long long pixels = -static_cast<long long>(rotation) * lines * lineStep / delta;
+    const long long target = std::clamp<long long>(position + pixels, 0, range < 0 ? 0 : range);
+    return ClampPosition(long(target), range);
 }
 
 int RowsPerPage(int clientHeight, int headerHeight, int rowHeight) {
@@ -60,6 +65,11 @@ int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int h
     case NavKey::PageDown: return position + page;
     default: return position;
     }
+}
+
+int PopupLeft(int left, int width, int workAreaRight) {
+    const long right = std::min(long(left) + long(width), long(workAreaRight));
+    return int(right - width);
 }
 
 }  // namespace kestrel::app

@@ -16,9 +16,10 @@ inline constexpr int kPageStep = 100;
 int ScrollRange(float content, int client);
 /// The position held within [0, range].
 int ClampPosition(long position, int range);
-/// The position after a wheel turn of `delta` (120 a notch; toward the user is negative): one
-/// notch moves 20 pixels down, within [0, range].
-int WheelPosition(int position, int delta, int range);
+/// The position after a wheel turn of `rotation`, `delta` a notch (toward the user is negative):
+/// a notch moves `lines` line steps of `lineStep` pixels, as the desktop's wheel setting asks,
+/// within [0, range]. A delta or line count below 1 counts as 120 and 3.
+int WheelPosition(int position, int rotation, int delta, int lines, int lineStep, int range);
 
 enum class NavKey : uint8_t { Up, Down, PageUp, PageDown, Left, Right, Other };
 
@@ -32,5 +33,9 @@ int MoveSelection(NavKey key, int index, int count, int rowsPerPage);
 int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, int position);
 /// The vertical position after a navigation key while nothing is selected.
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight);
+
+/// The left edge of a popup of `width` wanted at `left`, pushed left so that it ends at the work
+/// area's right edge (`workAreaRight`, one past its last pixel) when it would pass it.
+int PopupLeft(int left, int width, int workAreaRight);
 
 }  // namespace kestrel::app

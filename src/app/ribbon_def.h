@@ -53,6 +53,7 @@ enum CommandId : int {
     ID_COPY_WBS = 1158,
     ID_COPY_PROJ = 1159,
     ID_COPY_RES = 1160,
+    ID_FIND_KEY = 1165,  // Ctrl+F, which runs Find where the category has a searchable table
     IDC_BUTTON_PROJ_EXP_ALL = 1161,
     IDC_BUTTON_PROJ_COLL_ALL = 1162,
     IDC_BUTTON_PROJ_GOTO_ACT = 1163,

@@ -81,6 +81,14 @@ bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int 
     return false;
 }
 
+uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scrollY) {
+    if (!view.IsActivityTableView() || !view.GetDocument()) return 0;
+    view.GetCanvas().SetOrigin(scrollX, scrollY);
+    const uint32_t field =
+        static_cast<view::ActivityTableView&>(view).HitTestAutoFilterButton(float(x), float(y));
+    return field > 1 ? field : 0;  // 1 stands for no button
+}
+
 int ColumnStep(view::View& view, NavKey key, int position) {
     view::Layout* layout = view.GetLayout();
     if (!layout || (key != NavKey::Left && key != NavKey::Right)) return position;

@@ -44,6 +44,8 @@ bool SelectIndex(view::View& view, int index);
 /// The height a selected row takes (an assignment row spans its spreadsheet lines).
 int SelectionRowHeight(view::View& view);
 std::wstring TextOf(view::View& view);
+/// The field id of the auto-filter button of the activity table under a client point, or 0.
+uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scrollY);
 /// The mouse cursor the view asks for (a column edge being dragged, a column being moved).
 wxCursor CursorFor(view::View& view);
 /// The tables of a detail tab, which keep their rows when clicked.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "catalogue/builtin_fields.h"
+#include "catalogue/field_ids.h"
 #include "values/label_table.h"
 
 namespace kestrel::document {
@@ -147,7 +148,7 @@ bool MatchFieldXerName(const FieldDef& entry, std::string_view xerName) noexcept
 }
 
 bool IsEncodedTextField(uint32_t fieldId) noexcept {
-    if (fieldId > 100000 && fieldId != 500000) return true;  // user-defined fields and code columns
+    if (HasFileText(fieldId) && fieldId != kActivityCodeBase) return true;
     return Contains(kEncodedTextBits, fieldId);
 }
 

@@ -6,6 +6,7 @@
 #include "details/detail_common.h"
 #include "details/record_lists.h"
 #include "model/document.h"
+#include "views/table_common.h"
 
 namespace kestrel::view {
 namespace {
@@ -160,9 +161,11 @@ std::wstring ActivityLinkTableView::GetText() {
     const auto& rows = GetVisibleRows().rows;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (r > 0) text.push_back(L'\n');
+        // Cells are joined by TAB: none after the last, which would paste as an empty column.
         for (size_t i = 0; i < n; ++i) {
-            AppendClipboardCell(
-                text, detail::ValueText(rows[r]->GetColumnValue(int(ColumnAt(i)->FieldId()))));
+            if (i > 0) text.push_back(L'\t');
+            text += ClipboardCell(
+                detail::ValueText(rows[r]->GetColumnValue(int(ColumnAt(i)->FieldId()))));
         }
     }
     return text;

@@ -31,8 +31,8 @@ public:
     void Draw(const RectF& client) override;
     Row* GetSelectedRow() override;
     int GetMovedColumn() override { return m_movedColumn; }
-    /// Header captions, then one line per row; every cell is followed by a TAB. Empty without a
-    /// layout.
+    /// Header captions, each followed by a TAB, then one line per row of cells joined by TAB.
+    /// Empty without a layout.
     std::wstring GetText() override;
     void ApplyScale() override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/message_texts.h"
 
@@ -74,11 +75,22 @@ wxFlexGridSizer* AddGroup(wxWindow* page, wxSizer& column, const wxString& capti
     return grid;
 }
 
+// Gives the first column of every grid the width of the widest, so that groups stacked on a
+// page start their controls at one edge.
+void AlignFirstColumns(std::initializer_list<wxFlexGridSizer*> grids) {
+    int width = 0;
+    for (wxFlexGridSizer* grid : grids)
+        for (size_t i = 0; i < grid->GetItemCount(); i += 2)
+            width = std::max(width, grid->GetItem(i)->CalcMin().x);
+    for (wxFlexGridSizer* grid : grids)
+        if (grid->GetItemCount() > 0) grid->GetItem(size_t(0))->SetMinSize(width, -1);
+}
+
 }  // namespace
 
 // Units ------------------------------------------------------------------------------------------
 
-UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent) {
+UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent), m_editable(editable) {
     const UnitsChoice units = StoredUnits();
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto addUnits = [&](int caption, int32_t unit, int32_t decimals, bool label, wxChoice*& unitOut,
@@ -111,6 +123,8 @@ UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent) {
 }
 
 void UnitsPage::Commit() {
+    // Nothing could change; and a workbook's own units, shown meanwhile, stay in sight.
+    if (!m_editable) return;
     UnitsChoice units = StoredUnits();
     units.durationUnit = UnitOfTimeOfText(ChosenText(*m_durationUnit), units.durationUnit);
     units.durationDecimals = DecimalsOfText(ChosenText(*m_durationDecimals), units.durationDecimals);
@@ -260,6 +274,7 @@ GridlinesPage::GridlinesPage(wxWindow* parent) : OptionPage(parent) {
               wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     horizontal->Add(new wxStaticText(owner, wxID_ANY, Text(kEveryText)), 0, wxALIGN_CENTER_VERTICAL);
     horizontal->Add(step, 0, wxALIGN_CENTER_VERTICAL);
+    AlignFirstColumns({vertical, horizontal});
 
     m_vertical->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SyncEnabled(); });
     m_horizontal->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SyncEnabled(); });

@@ -15,7 +15,8 @@ class wxTextCtrl;
 
 namespace kestrel::dialogs {
 
-/// Units and decimals of durations and of work units; editable only with an XER file open.
+/// Units and decimals of durations and of work units; editable only with an XER file open (a
+/// workbook shows its own, which OK then leaves alone).
 class UnitsPage : public OptionPage {
 public:
     UnitsPage(wxWindow* parent, bool editable);
@@ -29,6 +30,7 @@ public:
     wxCheckBox* WorkLabel() const noexcept { return m_workLabel; }
 
 private:
+    bool m_editable;
     wxChoice* m_durationUnit = nullptr;
     wxChoice* m_durationDecimals = nullptr;
     wxCheckBox* m_durationLabel = nullptr;

@@ -113,12 +113,13 @@ InfoPage::InfoPage(wxWindow* parent, InfoLinks links, std::function<void()> back
     right->Add(about, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
     m_version = Label(this, wxString(), 1.0, false);
     right->Add(m_version, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
-    wxHyperlinkCtrl* help = Link(this, kHelpText, links.site, kHelpTipText);
+    m_help = Link(this, kHelpText, links.helpAddress.empty() ? links.site : links.helpAddress,
+                  kHelpTipText);
     // The help is the frame's to show: a page beside the program, opened in the user's browser.
-    help->Bind(wxEVT_HYPERLINK, [show = links.help](wxHyperlinkEvent&) {
+    m_help->Bind(wxEVT_HYPERLINK, [show = links.help](wxHyperlinkEvent&) {
         if (show) show();
     });
-    right->Add(help, 0, wxBOTTOM, FromDIP(4));
+    right->Add(m_help, 0, wxBOTTOM, FromDIP(4));
     right->Add(Link(this, kSiteText, links.site, kSiteTipText), 0);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);

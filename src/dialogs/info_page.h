@@ -17,8 +17,9 @@ class wxStaticText;
 namespace kestrel::dialogs {
 
 struct InfoLinks {
-    /// Shows the help page (it is installed with the program).
+    /// Shows the help page (it is installed with the program), at `helpAddress`.
     std::function<void()> help;
+    wxString helpAddress;
     /// The program's web site.
     wxString site;
 };
@@ -37,6 +38,7 @@ public:
     wxStaticText* HeaderValue(int index) const { return m_values.at(size_t(index)); }
     wxStaticText* Version() const noexcept { return m_version; }
     wxBitmapButton* Thumbnail() const noexcept { return m_thumbnail; }
+    wxHyperlinkCtrl* HelpLink() const noexcept { return m_help; }
 
 private:
     std::function<void()> m_back;
@@ -45,6 +47,7 @@ private:
     std::array<wxStaticText*, 5> m_values{};
     wxStaticText* m_version = nullptr;
     wxBitmapButton* m_thumbnail = nullptr;
+    wxHyperlinkCtrl* m_help = nullptr;
     wxSize m_thumbnailSize;
 };
 

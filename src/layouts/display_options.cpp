@@ -87,13 +87,7 @@ void StoreUnits(const UnitsChoice& c) {
     s.unit_UnitOfTime = c.workUnit;
     s.unit_Decimals = c.workDecimals;
     s.unit_ShowDurationLabel = c.workLabel;
-    AppSettings& w = Settings();
-    w.duration_UnitOfTime = c.durationUnit;
-    w.duration_Decimals = c.durationDecimals;
-    w.duration_ShowDurationLabel = c.durationLabel;
-    w.unit_UnitOfTime = c.workUnit;
-    w.unit_Decimals = c.workDecimals;
-    w.unit_ShowDurationLabel = c.workLabel;
+    ApplyWorkingUnits(s);
 }
 
 // Date format ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "layouts/filter.h"
 
 #include <typeinfo>
+#include <vector>
 
 #include "catalogue/field_catalog.h"
 #include "layouts/row.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr uint32_t kPrimaryResourceField = 137;
 constexpr uint32_t kPredecessorLagField = 593;
 constexpr uint32_t kSuccessorLagField = 621;
-constexpr uint32_t kActivityCodeBase = 500000;
 
 // Orderings of the number classes read the other operand as their own class: only compare values
 // of one class, so a condition written for another kind of field is false instead of undefined.
@@ -105,11 +105,9 @@ bool EvaluateOther(int32_t op, const s_val& value, bool text, bool comparable,
         case kOpStartsWith:
         case kOpUnder: return value.starts_with(low);
         case kOpEquals:
-            if (text) {
-                if (IsMissing(low) && static_cast<const s_string&>(value).empty())
-                    return true;
-                return value.equals_no_case(low);
-            }
+            // Equal to no value: a row that has none, or shows none.
+            if (IsMissing(low)) return IsMissing(value) || value.to_string().empty();
+            if (text) return value.equals_no_case(low);
             return comparable && value.equals(low);
         case kOpNotEquals:
             if (IsMissing(value)) return true;
@@ -198,7 +196,7 @@ inline bool FilterEntry::JudgeEntry(RowState& state) const {
     if (m_op == kOpEquals && !m_values.empty()) {
         const FilterValue& first = *m_values.front();
         if (*state.type == first.LowType() && first.LowKind() == FilterValue::Kind::Other)
-            return state.value->equals(first.Low());
+            return IsMissing(first.Low()) || state.value->equals(first.Low());
     }
     return JudgeValue(state, *state.value, *state.type);
 }
@@ -277,7 +275,7 @@ std::unique_ptr<FilterEntry> FilterEntry::Create(uint32_t field, int32_t op) {
 
 std::unique_ptr<FilterEntry> FilterEntry::CreateForUserField(uint32_t id, int32_t op) {
     return std::make_unique<FilterEntry>(
-        id >= kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
+        id >= document::kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
 }
 
 void FilterEntry::ReplaceFirstValue(std::unique_ptr<FilterValue> value) {
@@ -299,10 +297,11 @@ bool FilterEntry::JudgeSource(RowState& state) const {
         case Source::ActivityCode: {
             value = &NoCodeValue();
             const document::TaskRecord* activity = state.Activity();
-            if (activity && activity->document && m_sourceId >= kActivityCodeBase) {
+            if (activity && activity->document && m_sourceId >= document::kActivityCodeBase) {
                 const document::ActivityCodeAssignmentRecord* assignment =
                     activity->document->FindActivityCodeAssignment(
-                        activity->task_id, s_unsigned_long(m_sourceId - kActivityCodeBase));
+                        activity->task_id,
+                        s_unsigned_long(m_sourceId - document::kActivityCodeBase));
                 if (assignment && assignment->code) value = &assignment->code->short_name;
             }
             break;
@@ -381,6 +380,17 @@ void FilterSet::AddOwned(std::unique_ptr<Filter> filter) {
     if (!filter) return;
     m_filters.push_back(filter.get());
     m_owned.push_back(std::move(filter));
+}
+
+std::unique_ptr<Filter> FilterSet::TakeOwned(const Filter* filter) {
+    for (auto it = m_owned.begin(); it != m_owned.end(); ++it) {
+        if (it->get() != filter) continue;
+        std::unique_ptr<Filter> taken = std::move(*it);
+        m_owned.erase(it);
+        std::erase(m_filters, taken.get());
+        return taken;
+    }
+    return nullptr;
 }
 
 bool FilterSet::Evaluate(Row& row) const {

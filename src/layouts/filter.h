@@ -17,6 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "catalogue/field_ids.h"
 #include "values/s_val.h"
 
 namespace kestrel::document {
@@ -52,8 +53,8 @@ enum FilterOperator : int32_t {
 };
 
 /// Source kinds an entry may read instead of a plain field.
-inline constexpr uint32_t kUserFieldSource = 2;
-inline constexpr uint32_t kActivityCodeSource = 3;
+inline constexpr uint32_t kUserFieldSource = document::kUserFieldFamily;
+inline constexpr uint32_t kActivityCodeSource = document::kActivityCodeFamily;
 
 /// Time units of duration and quantity values: 0 hours, 1 days, 2 weeks, 3 months, 4 years.
 inline constexpr int32_t kUnitHours = 0;
@@ -175,7 +176,7 @@ class FilterEntry final : public FilterGroup {
 public:
     /// A condition on a plain field id.
     static std::unique_ptr<FilterEntry> Create(uint32_t field, int32_t op);
-    /// A condition on a user-defined field (id below 500000) or an activity code column.
+    /// A condition on a user-defined field or an activity code column (by its field id).
     static std::unique_ptr<FilterEntry> CreateForUserField(uint32_t id, int32_t op);
     FilterEntry(uint32_t field, int32_t op, uint32_t sourceId);
 
@@ -267,6 +268,8 @@ public:
     void Add(Filter* filter) { m_filters.push_back(filter); }
     /// Adds a filter that lives and dies with the set.
     void AddOwned(std::unique_ptr<Filter> filter);
+    /// Takes an owned filter out of the set and hands it over; null when the set does not own it.
+    std::unique_ptr<Filter> TakeOwned(const Filter* filter);
     /// "Any" with no filters rejects every row; "all" with none accepts every row.
     bool Evaluate(Row& row) const;
 

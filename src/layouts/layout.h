@@ -15,6 +15,7 @@
 
 #include "layouts/draw_types.h"
 #include "layouts/filter.h"
+#include "values/timescale_period.h"
 
 namespace kestrel::document {
 class Document;
@@ -189,14 +190,9 @@ private:
     std::vector<std::unique_ptr<GanttBar>> m_bars;
 };
 
-/// Timescale codes a chart can draw: 1 to 6 and 8.
-constexpr bool IsTimescaleUnit(int32_t unit) noexcept {
-    return (unit >= 1 && unit <= 6) || unit == 8;
-}
-
 struct DateRange {
-    /// Timescale code (see IsTimescaleUnit).
-    int32_t unit = 4;
+    /// Timescale code: a TimescaleUnit when IsTimescaleUnit holds, else any number a file gave.
+    int32_t unit = UnitCode(TimescaleUnit::WeeksByMonth);
     /// Pixels per period at display scale 1.0.
     float periodWidth = 50.0f;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "model/document.h"
 #include "values/data_parser.h"
 #include "values/day_arith.h"
@@ -339,8 +340,8 @@ const document::FieldDef* ParseFilterTarget(const document::Document* document,
     if (underscore != std::wstring::npos && key.compare(0, underscore, L"user_field") == 0 &&
         underscore + 1 < key.size()) {
         const uint64_t n = LeadingUnsigned(std::wstring_view(key).substr(underscore + 1));
-        if (n > std::numeric_limits<uint32_t>::max() - 100000u) return nullptr;
-        return document->fields->FindActivityField(uint32_t(100000u + n));
+        if (n > std::numeric_limits<uint32_t>::max() - document::kUserFieldBase) return nullptr;
+        return document->fields->FindActivityField(uint32_t(document::kUserFieldBase + n));
     }
     return document->fields->FindActivityFieldByKey(key);
 }

@@ -145,7 +145,7 @@ std::string FormatSettings(const StoredSettings& s) {
     return out;
 }
 
-void ApplyWorkingSettings(const StoredSettings& s) {
+void ApplyWorkingUnits(const StoredSettings& s) {
     AppSettings& w = Settings();
     w.unit_UnitOfTime = s.unit_UnitOfTime;
     w.unit_Decimals = s.unit_Decimals;
@@ -153,6 +153,11 @@ void ApplyWorkingSettings(const StoredSettings& s) {
     w.duration_UnitOfTime = s.duration_UnitOfTime;
     w.duration_Decimals = s.duration_Decimals;
     w.duration_ShowDurationLabel = s.duration_ShowDurationLabel;
+}
+
+void ApplyWorkingSettings(const StoredSettings& s) {
+    ApplyWorkingUnits(s);
+    AppSettings& w = Settings();
     w.encoding = uint32_t(s.encoding);
     w.dateFormat_DateFormat = s.dateFormat_DateFormat;
     w.dateFormat_TimeFormat = s.dateFormat_TimeFormat;

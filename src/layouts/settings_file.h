@@ -59,6 +59,8 @@ void ParseSettings(std::string_view bytes, StoredSettings& settings);
 std::string FormatSettings(const StoredSettings& settings);
 /// Copies the keys that have a working copy into kestrel::Settings().
 void ApplyWorkingSettings(const StoredSettings& settings);
+/// The same for the six unit and duration keys only.
+void ApplyWorkingUnits(const StoredSettings& settings);
 
 /// Reads the file into the stored settings and their working copies; a missing or unreadable
 /// file keeps what they hold. False when the file could not be read.

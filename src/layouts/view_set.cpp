@@ -123,6 +123,8 @@ ViewSet::~ViewSet() {
 void ViewSet::ShowDocumentSettings() {
     // The previous overlay ends first, so the new one starts from the user's own settings.
     m_workbookDisplay.reset();
+    // A document loaded beside the open one left the process's number formats alone.
+    if (m_document) m_document->ApplyNumberFormats();
 #ifdef KESTREL_HAVE_XLS
     if (const auto* workbook = dynamic_cast<const document::Document_xls*>(m_document.get()))
         m_workbookDisplay = std::make_unique<document::ScopedXlsDisplay>(*workbook);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "catalogue/field_ids.h"
 #include "model/calendar_record.h"
 #include "model/column_store.h"
 #include "model/document.h"
@@ -244,6 +245,13 @@ AssignmentRecord::~AssignmentRecord() {
     if (m_derivedFrom & kGivenOwned) delete m_derived.given;
 }
 
+// Closing a document skips the destructor of a record whose OwnsNothing() holds, so a member that
+// can own memory and is not tested there would leak. The size changes with every member: test a
+// new one in OwnsNothing() if it can own memory, then write the new size here.
+#if defined(__x86_64__)
+static_assert(sizeof(AssignmentRecord) == 456, "a member was added: does OwnsNothing() test it?");
+#endif
+
 bool AssignmentRecord::OwnsNothing() const noexcept {
     if (m_extras || m_usage || (m_derivedFrom & kGivenOwned)) return false;
     for (const s_string* text : {&guid, &create_user})
@@ -260,17 +268,17 @@ void AssignmentRecord::PublishSpreads(const AssignmentSpreads* spreads) noexcept
 s_val* AssignmentRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 
 s_val* AssignmentRecord::GetColumnValue(int fieldId) {
-    if (document && fieldId > 100000 && fieldId < 500000) {
+    if (document && IsUserField(fieldId)) {
         if (s_val* v =
                 document->UserFieldValue(taskrsrc_id, fieldId, Document::UserFieldOwner::Other))
             return v;
-    } else if (document && fieldId > 500000 && fieldId < 600000) {
+    } else if (document && IsActivityCodeColumn(fieldId)) {
         ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
-            task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
+            task_id, s_unsigned_long(uint32_t(fieldId - kActivityCodeBase)));
         if (a && a->code) return &a->code->short_name;
-    } else if (document && fieldId > 700000) {
+    } else if (document && fieldId > int(kResourceCodeBase)) {
         ResourceCodeAssignmentRecord* a = document->FindResourceCodeAssignment(
-            rsrc_id, s_unsigned_long(uint32_t(fieldId - 700000)));
+            rsrc_id, s_unsigned_long(uint32_t(fieldId - kResourceCodeBase)));
         if (a && a->code) return &a->code->rsrc_catg_short_name;
     }
     return GetValue(fieldId);

@@ -1,5 +1,8 @@
 #include "model/column_store.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kestrel::document {
 
 ColumnStore::~ColumnStore() = default;
@@ -16,7 +19,14 @@ void ColumnStore::TakeContents(Contents& out) noexcept {
 uint32_t ColumnStore::NewColumnNumber() noexcept {
     static std::atomic<uint32_t> next{0};
     const uint32_t number = next.fetch_add(1, std::memory_order_relaxed);
-    assert(number < kMaxColumns);
+    // Numbers are taken by the program's own fields, the same on every run: past the cap a field
+    // would never get a column, only values kept one by one under a lock. Stop, in every build.
+    if (number >= kMaxColumns) {
+        std::fprintf(stderr,
+                     "kestrel: more than %u compact columns; raise ColumnStore::kMaxColumns\n",
+                     unsigned(kMaxColumns));
+        std::abort();
+    }
     return number;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/field_ids.h"
 #include "model/for_chunks.h"
 #include "values/app_settings.h"
 #include "values/number_format.h"
@@ -125,10 +126,30 @@ struct NumberFormats {
 
 }  // namespace
 
+void Document::TakeNumberFormats(const CurrencyRecord* currency, std::wstring sign) {
+    m_hasNumberFormats = true;
+    m_formatCurrency = currency;
+    m_formatSign = std::move(sign);
+    if (!m_defersNumberFormats) ApplyNumberFormats();
+}
+
+void Document::ApplyNumberFormats() const {
+    if (!m_hasNumberFormats) return;  // not loaded, or a load that sets none
+    if (!m_formatCurrency) {
+        ResetCurrencyFormats();
+        return;
+    }
+    UnitDecimalSymbol = DecimalSymbol = m_formatCurrency->decimal_symbol.text();
+    UnitGroupSymbol = DigitGroupSymbol = m_formatCurrency->digit_group_symbol.text();
+    UnitCurrencySymbol = CurrencySymbol = m_formatSign;
+}
+
 bool Document::RunLoad(const std::function<bool()>& load) noexcept {
     std::optional<NumberFormats> before;
     try {
-        before.emplace();
+        // A load that defers its formats writes none: there is nothing to put back, and the
+        // window's thread may be reading them.
+        if (!m_defersNumberFormats) before.emplace();
         m_loadFailure = LoadFailure::None;
         m_cancelled.store(false, std::memory_order_relaxed);
         if (load()) {
@@ -286,8 +307,9 @@ UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId,
 }
 s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId,
                                 UserFieldOwner owner) const {
-    if (fieldId <= 100000 || fieldId >= 500000) return nullptr;
-    UdfValueRecord* udf = FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - 100000)));
+    if (!IsUserField(fieldId)) return nullptr;
+    UdfValueRecord* udf =
+        FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - kUserFieldBase)));
     if (!udf || !udf->udf_type) return nullptr;
     using Shown = UdfValueRecord::Shown;
     const auto shown = [&](Shown member) {

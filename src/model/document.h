@@ -110,6 +110,15 @@ public:
     /// Called by the loads that follow, which then stop when it answers false: every thread they
     /// started has ended by the time LoadFromFile returns, and the document is to be discarded.
     void SetLoadProgress(LoadProgressFn progress) { m_progress = std::move(progress); }
+    /// With `defer`, loads leave the process-wide number formats alone (a load beside the open
+    /// document, on a thread of its own); ApplyNumberFormats sets them once it is the open one.
+    void SetDefersNumberFormats(bool defer) noexcept { m_defersNumberFormats = defer; }
+    /// Makes the process-wide number formats those of the file's currency (the defaults when it
+    /// gives none). Only for the open document, on the window's thread.
+    void ApplyNumberFormats() const;
+    /// The currency whose symbols the process's number formats take from this document (null:
+    /// the defaults), with `sign` as their currency sign; set at once unless deferred.
+    void TakeNumberFormats(const CurrencyRecord* currency, std::wstring sign);
     /// Connects the records that name one another by id.
     virtual void LinkRecords() = 0;
     virtual bool IsXer() const { return false; }
@@ -295,6 +304,10 @@ private:
     LoadFailure m_loadFailure = LoadFailure::None;
     LoadProgressFn m_progress;
     std::mutex m_progressMutex;
+    bool m_defersNumberFormats = false;
+    bool m_hasNumberFormats = false;  // TakeNumberFormats was called
+    const CurrencyRecord* m_formatCurrency = nullptr;
+    std::wstring m_formatSign;
     std::atomic<bool> m_cancelled{false};
 };
 

@@ -1,5 +1,6 @@
 #include "model/project_record.h"
 
+#include "catalogue/field_ids.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
@@ -174,12 +175,12 @@ const FieldDispatch<ProjectRecord>& ProjectRecord::Dispatch() {
 s_val* ProjectRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 
 s_val* ProjectRecord::GetColumnValue(int fieldId) {
-    if (document && fieldId > 100000 && fieldId < 500000) {
+    if (document && IsUserField(fieldId)) {
         if (s_val* v = document->UserFieldValue(proj_id, fieldId, Document::UserFieldOwner::Other))
             return v;
-    } else if (document && fieldId > 600000) {
+    } else if (document && fieldId > int(kProjectCodeBase)) {
         ProjectCodeAssignmentRecord* a = document->FindProjectCodeAssignment(
-            proj_id, s_unsigned_long(uint32_t(fieldId - 600000)));
+            proj_id, s_unsigned_long(uint32_t(fieldId - kProjectCodeBase)));
         if (a && a->code) return &a->code->proj_catg_short_name;
     }
     return GetValue(fieldId);

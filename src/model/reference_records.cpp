@@ -166,4 +166,14 @@ s_string FeedbackCleanText(const FeedbackRecord& record) {
     return clean;
 }
 
+// Closing a document skips the destructors of these records when OwnsNothing() holds, so a member
+// that can own memory and is not tested there would leak. The sizes change with every member:
+// test a new one in OwnsNothing() if it can own memory, then write the new size here.
+#if defined(__x86_64__)
+static_assert(sizeof(ActivityStepRecord) == 112, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(UdfValueRecord) == 104, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(MemoRecord) == 80, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(TaskNoteRecord) == 40, "a member was added: does OwnsNothing() test it?");
+#endif
+
 }  // namespace kestrel::document

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/field_ids.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
@@ -88,12 +89,12 @@ s_val* ResourceRecord::GetValue(int fieldId) {
 }
 
 s_val* ResourceRecord::GetColumnValue(int fieldId) {
-    if (document && fieldId > 100000 && fieldId < 500000) {
+    if (document && IsUserField(fieldId)) {
         if (s_val* v = document->UserFieldValue(rsrc_id, fieldId, Document::UserFieldOwner::Other))
             return v;
-    } else if (document && fieldId > 700000) {
+    } else if (document && fieldId > int(kResourceCodeBase)) {
         ResourceCodeAssignmentRecord* assignment = document->FindResourceCodeAssignment(
-            rsrc_id, s_unsigned_long(uint32_t(fieldId - 700000)));
+            rsrc_id, s_unsigned_long(uint32_t(fieldId - kResourceCodeBase)));
         if (assignment && assignment->code) return &assignment->code->rsrc_catg_short_name;
     }
     return GetValue(fieldId);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/field_ids.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
@@ -719,6 +720,13 @@ TaskWorkbookValues* TaskRecord::WorkbookValuesIfAny() noexcept {
     return m_extras ? m_extras->workbook.get() : nullptr;
 }
 
+// Closing a document skips the destructor of a record whose OwnsNothing() holds, so a member that
+// can own memory and is not tested there would leak. The size changes with every member: test a
+// new one in OwnsNothing() if it can own memory, then write the new size here.
+#if defined(__x86_64__)
+static_assert(sizeof(TaskRecord) == 704, "a member was added: does OwnsNothing() test it?");
+#endif
+
 bool TaskRecord::OwnsNothing() const noexcept {
     if (m_extras || m_rare || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
         !successors.OwnsNothing() || !steps.OwnsNothing() || !memos.OwnsNothing())
@@ -769,13 +777,13 @@ s_val* TaskRecord::GetValue(int fieldId) {
 }
 
 s_val* TaskRecord::GetColumnValue(int fieldId) {
-    if (document && fieldId > 100000 && fieldId < 500000) {
+    if (document && IsUserField(fieldId)) {
         if (s_val* v =
                 document->UserFieldValue(task_id, fieldId, Document::UserFieldOwner::Activity))
             return v;
-    } else if (document && fieldId > 500000) {
+    } else if (document && fieldId > int(kActivityCodeBase)) {
         ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
-            task_id, s_unsigned_long(uint32_t(fieldId - 500000)));
+            task_id, s_unsigned_long(uint32_t(fieldId - kActivityCodeBase)));
         if (a && a->code) return &a->code->short_name;
     }
     return GetValue(fieldId);

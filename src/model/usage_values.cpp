@@ -9,6 +9,7 @@
 #include "model/resource_record.h"
 #include "model/time_phased.h"
 #include "values/day_arith.h"
+#include "values/timescale_period.h"
 
 namespace kestrel::document {
 namespace {
@@ -16,10 +17,11 @@ namespace {
 using A = AssignmentRecord;
 
 constexpr int64_t kDay = 86400;
-constexpr int kDayUnit = 5;
-constexpr int kWeekUnit = 4;
-constexpr int kMonthUnit = 2;
-constexpr int kQuarterUnit = 1;
+constexpr int kDayUnit = UnitCode(TimescaleUnit::DaysByWeek);
+constexpr int kWeekUnit = UnitCode(TimescaleUnit::WeeksByMonth);
+constexpr int kMonthUnit = UnitCode(TimescaleUnit::MonthsByYear);
+constexpr int kQuarterUnit = UnitCode(TimescaleUnit::QuartersByYear);
+constexpr int kHourUnit = UnitCode(TimescaleUnit::HoursByDay);
 
 /// 00:00 UTC of day 1 of the month `months` after the month of t.
 int64_t MonthStart(int64_t t, int64_t months = 0) noexcept {
@@ -193,13 +195,15 @@ double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit
     const int64_t cell = cellDate.seconds();
     const bool cumulative = fieldId >= 748 && fieldId <= 773;
     // An hour cell shows the whole day at midnight and nothing at the other hours.
-    if (unit == 8 && cell % kDay != 0) return 0.0;
-    if (unit == 3) unit = kMonthUnit;
+    if (unit == kHourUnit && cell % kDay != 0) return 0.0;
+    if (unit == UnitCode(TimescaleUnit::MonthsByQuarter)) unit = kMonthUnit;
     double value = 0.0;
     switch (unit) {
-        case 5:
-        case 6:
-        case 8: value = cell == 0 ? 0.0 : ColumnValue(*this, fieldId, cell, kDayUnit); break;
+        case kDayUnit:
+        case UnitCode(TimescaleUnit::WeekdaysByWeek):
+        case kHourUnit:
+            value = cell == 0 ? 0.0 : ColumnValue(*this, fieldId, cell, kDayUnit);
+            break;
         case kWeekUnit: {
             const int64_t sunday = cell - WeekdayIndex(cell) * kDay;
             value = cumulative

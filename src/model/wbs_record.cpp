@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
@@ -373,7 +374,7 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
 s_val* WbsRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 
 s_val* WbsRecord::GetColumnValue(int fieldId) {
-    if (document && fieldId > 100000 && fieldId < 500000) {
+    if (document && IsUserField(fieldId)) {
         if (s_val* v = document->UserFieldValue(wbs_id, fieldId, Document::UserFieldOwner::Wbs))
             return v;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "catalogue/field_ids.h"
 #include "model/document.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
@@ -22,11 +23,12 @@ namespace {
 constexpr size_t kMaxLayoutFileBytes = size_t(16) << 20;
 
 bool IsActivityCandidate(uint32_t id) {
-    return id == 123 || id == 162 || id == 54 || id == 53 || (id > 100000 && id != 500000);
+    return id == 123 || id == 162 || id == 54 || id == 53 ||
+           (document::HasFileText(id) && id != document::kActivityCodeBase);
 }
 
 bool IsAssignmentCandidate(uint32_t id) {
-    return id == 711 || id == 664 || id == 663 || (id > 100000 && id < 500000);
+    return id == 711 || id == 664 || id == 663 || document::IsUserField(id);
 }
 
 /// Whether an edit of the field comes back from the workbook: the workbook must have a value

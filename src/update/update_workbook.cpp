@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "catalogue/field_ids.h"
 #include "model/document.h"
 #include "update/progress_updates.h"
 #include "update/workbook/workbook_file.h"
@@ -142,7 +143,7 @@ bool IsValueField(uint32_t id) {
         case 663:
         case 664:
         case 711: return true;
-        default: return id >= 100000 && id < 600000;
+        default: return id >= document::kUserFieldBase && id < document::kProjectCodeBase;
     }
 }
 

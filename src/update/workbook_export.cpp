@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/field_ids.h"
 #include "model/document.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
@@ -36,9 +37,9 @@ HeaderColumns TaskColumns(const ProgressUpdates& updates, const FieldCatalog& ca
                              {L"wbs_id", L"WBS Code"}};
     for (const FieldDef& f : catalog.Fields(FieldTable::Activity)) {
         const uint32_t id = f.FieldId();
-        if (id >= 600000 || !updates.IsActivityColumnOffered(id)) continue;
+        if (id >= document::kProjectCodeBase || !updates.IsActivityColumnOffered(id)) continue;
         // Status stands among the fixed columns; other built-in fields have no column.
-        if (id >= 100000 || (id != 123 && update_sheet::IsValueField(id)))
+        if (id >= document::kUserFieldBase || (id != 123 && update_sheet::IsValueField(id)))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
     }
     columns.emplace_back(L"delete_record_flag", L"Delete This Row");
@@ -52,7 +53,8 @@ HeaderColumns TaskRsrcColumns(const ProgressUpdates& updates, const FieldCatalog
                              {L"role_id", L"Role ID"},
                              {L"acct_id", L"Cost Account ID"}};
     for (const FieldDef& f : catalog.Fields(FieldTable::Assignment)) {
-        if (f.FieldId() < 100000 && updates.IsAssignmentColumnOffered(f.FieldId()))
+        if (f.FieldId() < document::kUserFieldBase &&
+            updates.IsAssignmentColumnOffered(f.FieldId()))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
     }
     columns.emplace_back(L"delete_record_flag", L"Delete This Row");

@@ -65,8 +65,7 @@ std::wstring QuarterLongName(int32_t month) {
 }
 
 std::wstring s_date::to_string() const {
-    // 0 is the date never set; earlier than 1900 no schedule date can be.
-    if (m_blank || m_seconds == 0 || m_seconds < kFirstDateSecond) return {};
+    if (m_blank || IsNoDate(m_seconds)) return {};
     const AppSettings& s = Settings();
     const DateFields f = BreakDownUtc(m_seconds);
     const int64_t year = s.dateFormat_FourDigitYear ? f.year : f.year % 100;

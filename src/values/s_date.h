@@ -98,6 +98,11 @@ inline constexpr int64_t kFirstDateYear = 1900;
 inline constexpr int64_t kLastDateYear = 9999;
 /// 1900-01-01 00:00: earlier instants show no date.
 inline constexpr int64_t kFirstDateSecond = -2208988800;
+/// True for the seconds that hold no date: 0, the date never set, and instants before 1900.
+/// Every other instant, 1900 to 1970 included, is a date.
+constexpr bool IsNoDate(int64_t seconds) noexcept {
+    return seconds == 0 || seconds < kFirstDateSecond;
+}
 
 /// Seconds from 1970 to 1 January of the year (negative before 1970), for 1900-9999; 0 for every
 /// other year.

@@ -7,6 +7,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/filter.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
@@ -79,7 +80,8 @@ void CollectFilterFields(const FilterSet* set, std::vector<int>& out) {
         pending.pop_back();
         if (const FilterEntry* entry = node->AsEntry()) {
             const uint32_t field = entry->Field();
-            const bool plain = field > kActivityCodeSource && field <= 100000;
+            const bool plain =
+                field > document::kActivityCodeFamily && field <= document::kUserFieldBase;
             if (plain && std::find(out.begin(), out.end(), int(field)) == out.end())
                 out.push_back(int(field));
         }
@@ -211,8 +213,8 @@ private:
         RowList& bands = parent.Children();
         if (entry.baseId == kPrimaryResourceField) {
             std::stable_sort(bands.begin(), bands.end(), ResourceOrder);
-        } else if (topLevel && entry.entry->fieldId >= 500001 && entry.entry->fieldId < 600000) {
-            OrderByActivityCode(bands, entry.entry->fieldId - 500000);
+        } else if (topLevel && document::IsActivityCodeColumn(entry.entry->fieldId)) {
+            OrderByActivityCode(bands, entry.entry->fieldId - document::kActivityCodeBase);
         } else {
             OrderByKey(bands, int(entry.baseId));
         }

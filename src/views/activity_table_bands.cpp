@@ -1,5 +1,6 @@
 #include "views/activity_table_bands.h"
 
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/task_record.h"
 #include "views/view.h"
@@ -8,8 +9,6 @@ namespace kestrel::view {
 namespace {
 
 constexpr uint32_t kPrimaryResourceField = 137;
-constexpr uint32_t kUserFieldFamily = 2;
-constexpr uint32_t kActivityCodeFamily = 3;
 
 }  // namespace
 
@@ -35,7 +34,7 @@ ActivityBands::ActivityBands(View& view, const GroupBy& entry, uint32_t baseId)
 s_val& ActivityBands::KeySource(Row& activityRow) const {
     if (m_baseId == kPrimaryResourceField)
         return *activityRow.GetFieldValue(int(kPrimaryResourceField));
-    if (m_baseId == kUserFieldFamily || m_baseId == kActivityCodeFamily)
+    if (m_baseId == document::kUserFieldFamily || m_baseId == document::kActivityCodeFamily)
         return *activityRow.GetColumnValue(int(m_entry.fieldId));
     return *activityRow.GetFieldValue(int(m_baseId));
 }

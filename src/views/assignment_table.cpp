@@ -8,6 +8,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "model/assignment_record.h"
@@ -251,10 +252,10 @@ private:
     void OrderBands(RowList& bands, uint32_t field) {
         const size_t n = bands.size();
         std::vector<uint8_t> found(n, 0);
-        if (field >= 500001 && field <= 599999) {
-            OrderByCode(bands, found, field - 500000, /*activityCode=*/true);
-        } else if (field >= 700001) {
-            OrderByCode(bands, found, field - 700000, /*activityCode=*/false);
+        if (document::IsActivityCodeColumn(field)) {
+            OrderByCode(bands, found, field - document::kActivityCodeBase, /*activityCode=*/true);
+        } else if (field > document::kResourceCodeBase) {
+            OrderByCode(bands, found, field - document::kResourceCodeBase, /*activityCode=*/false);
         } else if (field == kResourceIdField) {
             // The hierarchy order is worked out once per build, then each band's place is read
             // once.

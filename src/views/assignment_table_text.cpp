@@ -40,7 +40,11 @@ std::wstring AssignmentTableView::GetText() {
     const auto cellText = [this](Row& row, uint32_t field) { return CellText(row, field); };
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = *rows[i];
-        const std::wstring columnsText = ClipboardCells(*layout, *document, row, cellText);
+        // Here every cell, the last of a line included, is followed by a TAB.
+        const std::wstring columnsText =
+            layout->GetColumnCount() > 0
+                ? ClipboardCells(*layout, *document, row, cellText) + L'\t'
+                : std::wstring();
         for (int32_t k = 0; k < lines; ++k) {
             if (i > 0 || k > 0) text += L'\n';
             text += columnsText;

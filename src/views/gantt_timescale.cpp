@@ -11,9 +11,7 @@
 namespace kestrel::view {
 namespace {
 
-constexpr int64_t kHour = 3600;
 constexpr int64_t kDay = kSecondsPerDay;
-constexpr int64_t kWeek = 7 * kDay;
 
 constexpr int kStartField = 74;
 constexpr int kFinishField = 62;
@@ -21,54 +19,14 @@ constexpr int kBaselineStartFields[4] = {195, 218, 241, 249};
 constexpr int kBaselineFinishFields[4] = {194, 217, 240, 248};
 constexpr int kDataDateField = 312;
 
-// Seconds of one margin step per unit.
-int64_t MarginStep(int32_t unit) noexcept {
-    switch (unit) {
-        case 1: return 90 * kDay;
-        case 2:
-        case 3: return 30 * kDay;
-        case 4: return kWeek;
-        case 5:
-        case 6: return kDay;
-        case 8: return kHour;
-        default: return 0;
-    }
-}
+using U = TimescaleUnit;
 
-int64_t MonthOf(int64_t t) noexcept {
-    const DateFields f = BreakDownUtc(t);
-    return MonthStart(f.year, f.month).seconds();
-}
-int64_t QuarterOf(int64_t t) noexcept {
-    const DateFields f = BreakDownUtc(t);
-    return MonthStart(f.year, (f.month - 1) / 3 * 3 + 1).seconds();
-}
-int64_t YearOf(int64_t t) noexcept { return MonthStart(BreakDownUtc(t).year, 1).seconds(); }
-int64_t HourOf(int64_t t) noexcept { return FloorDiv(t, kHour) * kHour; }
-int64_t SundayOnOrBefore(int64_t t) noexcept { return t - WeekdayIndex(t) * kDay; }
-// Month arithmetic rebuilds the date from year and month, day 1 at 00:00.
-int64_t AddMonths(int64_t t, int64_t months) noexcept {
-    const DateFields f = BreakDownUtc(t);
-    return MonthStart(f.year, f.month + months).seconds();
-}
-
-int64_t Add(int64_t a, int64_t b) noexcept {
-    int64_t r;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
-    return b > 0 ? INT64_MAX : INT64_MIN;
-}
+int64_t Start(int64_t t, Period p) noexcept { return PeriodStart(t, p); }
 
 int64_t NextDate(int64_t t, int32_t unit, bool columnStep) noexcept {
-    switch (unit) {
-        case 1: return AddMonths(t, columnStep ? 3 : 12);
-        case 2: return AddMonths(t, columnStep ? 1 : 12);
-        case 3: return AddMonths(t, columnStep ? 1 : 3);
-        case 4: return columnStep ? Add(t, kWeek) : AddMonths(t, 1);
-        case 5:
-        case 6: return Add(t, columnStep ? kDay : kWeek);
-        case 8: return Add(t, columnStep ? kHour : kDay);
-        default: return t;
-    }
+    if (!IsTimescaleUnit(unit)) return t;
+    const U u = U(unit);
+    return NextPeriodStart(t, columnStep ? ColumnPeriod(u) : BandPeriod(u));
 }
 
 // Appends cursor, cursor + step, ... while <= last, then the closing date. Stops early when the
@@ -84,11 +42,11 @@ void AppendSteps(std::vector<int64_t>& out, int64_t cursor, int64_t last, int32_
     out.push_back(cursor);
 }
 
-bool IsMissingDate(const s_date& d) noexcept { return d.is_null() || d.seconds() <= kMissingDateLimit; }
+bool IsMissingDate(const s_date& d) noexcept { return d.is_null() || IsNoDate(d.seconds()); }
 
-// A field value as a date, or null when the record has none.
+// A field value as a date, or null when the record has none (or holds no date).
 s_date DateValue(const s_val* v) {
-    if (!v || IsMissing(*v) || v->is_null()) return s_date();
+    if (!v || IsMissing(*v) || v->is_null() || IsNoDate(v->as_int64())) return s_date();
     return s_date(v->as_int64());
 }
 
@@ -106,40 +64,37 @@ float TimescaleColumnWidth(float periodWidth, float displayScale) noexcept {
 void ComputeTimescaleRange(s_date& start, s_date& finish, s_date& bandStart, s_date& bandEnd,
                            int32_t unit, uint32_t margin) {
     if (!IsTimescaleUnit(unit)) return;
-    const int64_t m = int64_t(margin) * MarginStep(unit);
+    const int64_t m = int64_t(margin) * NominalPeriodLength(U(unit));
     int64_t e = start.seconds(), l = finish.seconds();
     int64_t bs = bandStart.seconds(), be = bandEnd.seconds();
-    switch (unit) {
-        case 1:
-            e = QuarterOf(QuarterOf(e) - m);
-            l = QuarterOf(l) + m;
-            bs = YearOf(QuarterOf(bs) - m);
-            be = QuarterOf(be) + m;
+    switch (U(unit)) {
+        case U::QuartersByYear:
+        case U::MonthsByYear:
+        case U::MonthsByQuarter: {
+            const Period column = ColumnPeriod(U(unit));
+            e = Start(Start(e, column) - m, column);
+            l = Start(l, column) + m;
+            bs = Start(Start(bs, column) - m, BandPeriod(U(unit)));
+            be = Start(be, column) + m;
             break;
-        case 2:
-        case 3:
-            e = MonthOf(MonthOf(e) - m);
-            l = MonthOf(l) + m;
-            bs = unit == 2 ? YearOf(MonthOf(bs) - m) : QuarterOf(MonthOf(bs) - m);
-            be = MonthOf(be) + m;
-            break;
-        case 4:
-            e = SundayOnOrBefore(DayStart(e) - m);
+        }
+        case U::WeeksByMonth:
+            e = Start(DayStart(e) - m, Period::Week);
             l = DayStart(l) + m;
-            bs = MonthOf(DayStart(bs) - m);
+            bs = Start(DayStart(bs) - m, Period::Month);
             be = DayStart(be) + m;
             break;
-        case 5:
-        case 6:
+        case U::DaysByWeek:
+        case U::WeekdaysByWeek:
             e = DayStart(e) - m;
             l = DayStart(l) + m;
-            bs = SundayOnOrBefore(e);
+            bs = Start(e, Period::Week);
             break;
-        case 8:
-            e = HourOf(e) - m;
-            l = HourOf(l) + m;
-            bs = DayStart(HourOf(bs) - m);
-            be = HourOf(be) + m;
+        case U::HoursByDay:
+            e = Start(e, Period::Hour) - m;
+            l = Start(l, Period::Hour) + m;
+            bs = DayStart(Start(bs, Period::Hour) - m);
+            be = Start(be, Period::Hour) + m;
             break;
     }
     start = s_date(e);
@@ -155,14 +110,14 @@ void NextTimescaleDate(s_date& date, int32_t unit, bool columnStep) {
 
 std::wstring GetTimescaleLabel(const s_date& date, int32_t unit, bool columnLabel) {
     int32_t style = 0;
-    switch (unit) {
-        case 1: style = columnLabel ? 13 : 12; break;
-        case 2: style = columnLabel ? 11 : 12; break;
-        case 3: style = columnLabel ? 11 : 14; break;
-        case 4: style = columnLabel ? 4 : 5; break;
-        case 5: style = columnLabel ? 6 : 8; break;
-        case 6: style = columnLabel ? 7 : 8; break;
-        case 8: style = columnLabel ? 9 : 10; break;
+    switch (U(unit)) {
+        case U::QuartersByYear: style = columnLabel ? 13 : 12; break;
+        case U::MonthsByYear: style = columnLabel ? 11 : 12; break;
+        case U::MonthsByQuarter: style = columnLabel ? 11 : 14; break;
+        case U::WeeksByMonth: style = columnLabel ? 4 : 5; break;
+        case U::DaysByWeek: style = columnLabel ? 6 : 8; break;
+        case U::WeekdaysByWeek: style = columnLabel ? 7 : 8; break;
+        case U::HoursByDay: style = columnLabel ? 9 : 10; break;
         default: return {};
     }
     return date.to_styled_string(style);
@@ -178,12 +133,13 @@ s_date GetEarliestBaselineStart(document::TaskRecord& activity) {
 }
 
 s_date GetLatestBaselineFinish(document::TaskRecord& activity) {
-    int64_t best = 0;
+    s_date best(0);
     for (int field : kBaselineFinishFields) {
         const s_date d = DateValue(activity.GetValue(field));
-        if (!d.is_null()) best = std::max(best, d.seconds());
+        if (!d.is_null() && (IsNoDate(best.seconds()) || d.seconds() > best.seconds()))
+            best = s_date(d.seconds());
     }
-    return s_date(best);
+    return best;
 }
 
 s_date GetEarliestDate(const document::Document& document) {
@@ -198,12 +154,17 @@ s_date GetEarliestDate(const document::Document& document) {
 }
 
 s_date GetLatestDate(const document::Document& document) {
+    // Dates before 1970 are negative: the latest is taken over the dates there are, not from 0.
     int64_t best = 0;
+    bool any = false;
+    const auto take = [&](const s_date& d) {
+        if (d.is_null() || IsNoDate(d.seconds())) return;  // a finish-less baseline says 0
+        best = any ? std::max(best, d.seconds()) : d.seconds();
+        any = true;
+    };
     for (const auto& activity : document.activities) {
-        const s_date finish = DateValue(activity->GetValue(kFinishField));
-        int64_t candidate = GetLatestBaselineFinish(*activity).seconds();
-        if (!finish.is_null()) candidate = std::max(candidate, finish.seconds());
-        best = std::max(best, candidate);
+        take(DateValue(activity->GetValue(kFinishField)));
+        take(GetLatestBaselineFinish(*activity));
     }
     return s_date(best);
 }
@@ -256,14 +217,9 @@ std::vector<int64_t> Timescale::BuildGridlineDates(int32_t spacing) const {
     if (spacing != 2 && spacing != 4 && spacing != 5) return lines;
     const int64_t first = m_columns.front();
     int64_t last = m_columns.back();
-    switch (m_unit) {
-        case 2:
-        case 3: last = AddMonths(last, 1); break;
-        case 4: last = Add(last, kWeek); break;
-        case 5:
-        case 6: last = Add(last, kDay); break;
-        default: break;
-    }
+    // The last column's period ends the lines, except for quarters and hours.
+    if (m_unit != UnitCode(U::QuartersByYear) && m_unit != UnitCode(U::HoursByDay))
+        last = NextPeriodStart(last, ColumnPeriod(U(m_unit)));
     auto matches = [spacing](int64_t t) {
         const DateFields f = BreakDownUtc(t);
         return spacing == 2 ? f.day == 1 : spacing == 4 ? f.weekday == 0 : f.hour == 0;
@@ -275,7 +231,9 @@ std::vector<int64_t> Timescale::BuildGridlineDates(int32_t spacing) const {
     while (cursor <= last && !matches(cursor)) cursor += kDay;
     while (cursor <= last && lines.size() < kMaxTimescaleColumns) {
         lines.push_back(cursor);
-        cursor = spacing == 2 ? AddMonths(cursor, 1) : cursor + (spacing == 4 ? kWeek : kDay);
+        cursor = NextPeriodStart(cursor, spacing == 2   ? Period::Month
+                                         : spacing == 4 ? Period::Week
+                                                        : Period::Day);
     }
     return lines;
 }

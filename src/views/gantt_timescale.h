@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "values/s_date.h"
+#include "values/timescale_period.h"
 
 namespace kestrel::document {
 class Document;
@@ -23,11 +24,9 @@ class TaskRecord;
 namespace kestrel::view {
 
 /// The unit a layout starts with, and the one a chart falls back to for a code it cannot draw.
-inline constexpr int32_t kDefaultTimescaleUnit = 4;
+inline constexpr int32_t kDefaultTimescaleUnit = UnitCode(TimescaleUnit::WeeksByMonth);
 /// Extra steps a chart adds before its earliest and after its latest date.
 inline constexpr uint32_t kTimescaleMargin = 5;
-/// Dates at or before this (1970-01-01 01:00) count as no date at all.
-inline constexpr int64_t kMissingDateLimit = 3600;
 /// A timescale stops growing here, so an absurd date in a file cannot exhaust memory.
 inline constexpr size_t kMaxTimescaleColumns = size_t(1) << 20;
 
@@ -49,11 +48,13 @@ std::wstring GetTimescaleLabel(const s_date& date, int32_t unit, bool columnLabe
 
 /// The earliest of the activity's four baseline starts; null when it has none.
 s_date GetEarliestBaselineStart(document::TaskRecord& activity);
-/// The latest of the activity's four baseline finishes, a missing one counting as 1970-01-01.
+/// The latest of the activity's four baseline finishes; 1970-01-01 00:00 (no date) when it has
+/// none.
 s_date GetLatestBaselineFinish(document::TaskRecord& activity);
 /// The earliest Start or baseline start over the document's activities; null when none has one.
 s_date GetEarliestDate(const document::Document& document);
-/// The latest Finish or baseline finish over the activities; 1970-01-01 when none has one.
+/// The latest Finish or baseline finish over the activities; 1970-01-01 00:00 (no date) when
+/// none has one.
 s_date GetLatestDate(const document::Document& document);
 /// The earliest Data Date over the projects that have one; null when none has, or when the file
 /// does not carry the field.

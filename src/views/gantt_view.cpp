@@ -169,13 +169,13 @@ void GanttView::Draw(const RectF& client) {
 
 void GanttView::DrawNonWorkShading(const Pass& pass) {
     const int32_t unit = m_timescale.Unit();
-    if (unit != 5 && unit != 6 && unit != 8) return;
+    if (!IsDayOrHourUnit(TimescaleUnit(unit))) return;
     // Looked up once per pass: a scan of the calendars per column costs more than the shading.
     const document::CalendarRecord* calendar = DefaultCalendar(*GetDocument());
     if (!calendar) return;
     const float top = std::max(pass.H, pass.oy);
     if (pass.bottom <= top) return;
-    const int64_t length = unit == 8 ? 3600 : 86400;
+    const int64_t length = NominalPeriodLength(TimescaleUnit(unit));
     const std::vector<int64_t>& columns = m_timescale.ColumnDates();
     Canvas& canvas = GetCanvas();
     for (size_t i = pass.columns.first; i < pass.columns.end; ++i) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -285,10 +286,10 @@ std::optional<std::wstring> ActivityCodeTitle(const GroupBy& entry, const View* 
                                               const document::TaskRecord* activity) {
     document::Document* doc = view ? view->GetDocument() : nullptr;
     if (entry.dateUnit != kGroupByValue || !doc || !doc->IsXer() || !activity ||
-        entry.fieldId <= 500000)
+        entry.fieldId <= document::kActivityCodeBase)
         return std::nullopt;
     const auto* assigned = doc->FindActivityCodeAssignment(
-        activity->task_id, s_unsigned_long(entry.fieldId - 500000));
+        activity->task_id, s_unsigned_long(entry.fieldId - document::kActivityCodeBase));
     const document::ActivityCodeRecord* code = assigned ? assigned->code : nullptr;
     if (!code) return std::nullopt;
     std::wstring title;
@@ -309,7 +310,7 @@ std::wstring ActivityGroupItem::GetTitle() const {
         if (entry.useTitle) title = wbs->parent ? L"WBS: " : L"Project: ";
         return title + CodeText(entry.showCodeValue, *wbs->GetValue(416), *wbs->GetValue(552));
     }
-    if (base == 3) {
+    if (base == document::kActivityCodeFamily) {
         if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
     }
     return BaseTitle();
@@ -319,10 +320,11 @@ std::wstring ProjectGroupItem::GetTitle() const {
     const GroupBy& entry = GetEntry();
     const document::FieldDef* field = entry.owner ? GetEntryField() : nullptr;
     document::Document* doc = GetOwnerView() ? GetOwnerView()->GetDocument() : nullptr;
-    if (field && field->BaseId() == 4 && entry.dateUnit == kGroupByValue && doc && doc->IsXer() &&
-        project && entry.fieldId > 600000) {
+    if (field && field->BaseId() == document::kProjectCodeFamily &&
+        entry.dateUnit == kGroupByValue && doc && doc->IsXer() && project &&
+        entry.fieldId > document::kProjectCodeBase) {
         const auto* assigned = doc->FindProjectCodeAssignment(
-            project->proj_id, s_unsigned_long(entry.fieldId - 600000));
+            project->proj_id, s_unsigned_long(entry.fieldId - document::kProjectCodeBase));
         const document::ProjectCodeRecord* code = assigned ? assigned->code : nullptr;
         if (code) {
             std::wstring title;
@@ -358,14 +360,14 @@ std::wstring AssignmentGroupItem::GetTitle() const {
     }
     const document::FieldDef* field = entry.owner ? GetEntryField() : nullptr;
     const uint32_t base = field ? field->BaseId() : 0;
-    if (base == 3) {
+    if (base == document::kActivityCodeFamily) {
         if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
     }
     document::Document* doc = GetOwnerView() ? GetOwnerView()->GetDocument() : nullptr;
-    if (base == 5 && entry.dateUnit == kGroupByValue && doc && doc->IsXer() && resource &&
-        entry.fieldId > 700000) {
+    if (base == document::kResourceCodeFamily && entry.dateUnit == kGroupByValue && doc &&
+        doc->IsXer() && resource && entry.fieldId > document::kResourceCodeBase) {
         const auto* assigned = doc->FindResourceCodeAssignment(
-            resource->rsrc_id, s_unsigned_long(entry.fieldId - 700000));
+            resource->rsrc_id, s_unsigned_long(entry.fieldId - document::kResourceCodeBase));
         const document::ResourceCodeRecord* code = assigned ? assigned->code : nullptr;
         if (code) {
             std::wstring title;

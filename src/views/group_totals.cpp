@@ -540,35 +540,24 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr int64_t kMaxSpanDays = 400 * 366;
 
-bool IsDayUnit(uint32_t unit) noexcept { return unit == 5 || unit == 6 || unit == 8; }
+using U = TimescaleUnit;
 
-bool IsPeriodUnit(uint32_t unit) noexcept { return IsDayUnit(unit) || (unit >= 1 && unit <= 4); }
+bool IsPeriodUnit(uint32_t unit) noexcept { return IsTimescaleUnit(int32_t(unit)); }
+bool IsDayUnit(uint32_t unit) noexcept { return IsPeriodUnit(unit) && IsDayOrHourUnit(U(unit)); }
+bool IsHourUnit(uint32_t unit) noexcept { return unit == uint32_t(UnitCode(U::HoursByDay)); }
 
-int64_t MonthAfter(int64_t t, int64_t months) {
-    const DateFields f = BreakDownUtc(t);
-    return MonthStart(f.year, f.month + months).seconds();
-}
-
-/// The start of the period of a timescale unit that holds the instant, as an assignment's
-/// period value reads it (weeks begin on Sunday, quarters in January, April, July, October).
-int64_t PeriodOf(int64_t t, uint32_t unit) {
-    if (IsDayUnit(unit)) return DayStart(t);
-    if (unit == 4) return DayStart(t - WeekdayIndex(t) * kDay);
-    const DateFields f = BreakDownUtc(t);
-    if (unit == 1) return MonthStart(f.year, f.month - (f.month - 1) % 3).seconds();
-    return MonthStart(f.year, f.month).seconds();
-}
+/// The start of the period whose value a cell of the unit holding the instant reads.
+int64_t PeriodOf(int64_t t, uint32_t unit) { return PeriodStart(t, CellPeriod(U(unit))); }
 
 int64_t NextPeriod(int64_t start, uint32_t unit) {
-    if (IsDayUnit(unit)) return start + kDay;
-    if (unit == 4) return start + 7 * kDay;
-    return MonthAfter(start, unit == 1 ? 3 : 1);
+    return NextPeriodStart(start, CellPeriod(U(unit)));
 }
 
 /// The period a cell reads; false where every assignment's value is zero (an hour cell other
 /// than midnight, the zero date).
 bool PeriodKey(int64_t cell, uint32_t unit, int64_t& key) {
-    if (!IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) || (unit == 8 && cell % kDay != 0))
+    if (!IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) ||
+        (IsHourUnit(unit) && cell % kDay != 0))
         return false;
     key = PeriodOf(cell, unit);
     return true;
@@ -639,7 +628,7 @@ bool KindDays(const document::AssignmentRecord& a, int kind, int64_t& first, int
 /// The instant a running value's period is measured from, as the cell's value reads it.
 int64_t RunningPeriodOf(int64_t cell, uint32_t unit) {
     if (IsDayUnit(unit)) return cell;
-    if (unit == 4) return cell - WeekdayIndex(cell) * kDay;
+    if (unit == uint32_t(UnitCode(U::WeeksByMonth))) return cell - WeekdayIndex(cell) * kDay;
     return PeriodOf(cell, unit);
 }
 
@@ -736,7 +725,7 @@ bool AssignmentGroupItem::SumAllPeriods(const RowList& children, int fieldId, ui
         auto hint = sums.end();
         for (int64_t p = PeriodOf(first, unit); p <= last; p = NextPeriod(p, unit)) {
             // A day cell at the zero date reads nothing, but one later that day reads the day.
-            const s_date cell(p == 0 && unit != 8 ? 1 : p);
+            const s_date cell(p == 0 && !IsHourUnit(unit) ? 1 : p);
             const double value = a->TimePhasedAmount(fieldId, cell, int(unit));
             if (value == 0.0) continue;
             hint = sums.try_emplace(hint, p, 0.0);
@@ -806,7 +795,7 @@ double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fie
         }
         const int64_t cell = periodStart.seconds();
         const bool zeroCell = !IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) ||
-                              (unit == 8 && cell % kDay != 0);
+                              (IsHourUnit(unit) && cell % kDay != 0);
         const int64_t p = zeroCell ? 0 : RunningPeriodOf(cell, unit);
         // Members in their order, as the rows would give them.
         for (const PeriodTable::Member& m : table->members) {

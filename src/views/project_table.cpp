@@ -6,6 +6,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -16,9 +17,6 @@ namespace kestrel::view {
 namespace {
 
 constexpr uint32_t kProjectObsBase = 377;
-constexpr uint32_t kProjectCodeBase = 4;
-constexpr uint32_t kFirstProjectCode = 600001;
-constexpr uint32_t kFirstResourceCode = 700000;
 
 const GroupBy* FirstEntry(Layout& layout) {
     GroupSortBy* groupSort = layout.GetGroupSortBy();
@@ -75,14 +73,14 @@ std::unique_ptr<RootRow> ProjectTableView::BuildTree() {
 
 void ProjectTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
     const document::FieldDef* field = entry.GetField();
-    const bool codeBand = field && field->BaseId() == kProjectCodeBase;
+    const bool codeBand = field && field->BaseId() == document::kProjectCodeFamily;
     GroupBandIndex bands(entry);
     for (const auto& project : GetDocument()->projects) {
         if (!project) continue;
         auto row = std::make_unique<ProjectRow>(*project);
         // Codes and user fields are columns of their own; a field the catalogue lacks is still
         // asked of the row, so every project lands in some band.
-        const s_val& key = entry.fieldId > 100000 || !field
+        const s_val& key = document::HasFileText(entry.fieldId) || !field
                                ? *row->GetColumnValue(int(entry.fieldId))
                                : *row->GetFieldValue(int(field->BaseId()));
         GroupRow* band = bands.Find(root, key);
@@ -95,13 +93,12 @@ void ProjectTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
         row->SetLevel(band->GetLevel());
         band->AddChild(std::move(row));
     }
-    if (entry.fieldId >= kFirstProjectCode && entry.fieldId < kFirstResourceCode)
-        SortProjectCodeBands(root, entry.fieldId);
+    if (document::IsProjectCodeColumn(entry.fieldId)) SortProjectCodeBands(root, entry.fieldId);
 }
 
 void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
     document::Document& document = *GetDocument();
-    const s_unsigned_long typeId(fieldId - 600000);
+    const s_unsigned_long typeId(fieldId - document::kProjectCodeBase);
     struct Band {
         const document::ProjectCodeRecord* code;
         std::unique_ptr<Row> row;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/project_record.h"
 #include "model/task_record.h"
@@ -24,7 +25,8 @@ int KindRank(const Row& row) {
 /// A built-in field is read without the column lookup, which would touch the record first; both
 /// answer the same value.
 const s_val* KeyValue(Row& row, uint32_t fieldId) {
-    return fieldId > 100000 ? row.GetColumnValue(int(fieldId)) : row.GetFieldValue(int(fieldId));
+    return document::HasFileText(fieldId) ? row.GetColumnValue(int(fieldId))
+                                          : row.GetFieldValue(int(fieldId));
 }
 
 constexpr int64_t kUnread = INT64_MIN;

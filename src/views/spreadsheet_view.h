@@ -23,6 +23,8 @@
 
 namespace kestrel::view {
 
+class GroupSortBy;
+
 class SpreadsheetView final : public View {
 public:
     explicit SpreadsheetView(document::Document* document);
@@ -77,6 +79,37 @@ public:
 
 private:
     float ColumnWidth() const;
+
+    /// What every painter of one paint reads: the geometry, the rows and periods in view.
+    struct Pass {
+        Pass(Layout& l, const VisibleRowList& rows) : layout(l), list(rows) {}
+        Layout& layout;
+        const VisibleRowList& list;
+        RectF client;
+        float w = 1;         // period width
+        float L = 0;         // label column width
+        float W = 0, H = 0;  // content width and height
+        float hh = 0;        // header height
+        int32_t n = 0;       // spreadsheet fields, one line each
+        float line = 1;      // row height of one field
+        float rowspan = 1;   // height of one row's block
+        float ox = 0, oy = 0;
+        bool printing = false;
+        int32_t unit = 0;
+        int codePage = 0;
+        Timescale::Window visible;
+        GroupSortBy* groupSort = nullptr;
+        size_t firstRow = 0, endRow = 0;
+    };
+    Pass MakePass(const RectF& client);
+    float X(const Pass& pass, int64_t period) const;
+    float Right(const Pass& pass, size_t period) const;
+    /// Fills a row's background (selection or band colour) and answers its text colour.
+    Color PaintRowBack(const Pass& pass, const Row& row, float x, float y, float width);
+    void DrawNonWorkShading(const Pass& pass);
+    void DrawCells(const Pass& pass);
+    void DrawTimescaleHeader(const Pass& pass);
+    void DrawLabelColumn(const Pass& pass);
 
     TableFonts m_fonts{/*boldHeader=*/false};
     uint32_t m_marginUnits = kTimescaleMargin;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -62,7 +63,8 @@ std::wstring ClipboardCaptions(Layout& layout, const document::Document& documen
     for (int32_t j = 0; j < count; ++j) {
         if (Column* column = layout.GetColumn(uint32_t(j))) {
             std::wstring caption = column->GetCaption(captionCategory);
-            if (column->FieldId() > 100000) caption = DecodeCodePage(caption, codePage);
+            if (document::HasFileText(column->FieldId()))
+                caption = DecodeCodePage(caption, codePage);
             text += ClipboardCell(std::move(caption));
         }
         text += L'\t';
@@ -75,8 +77,10 @@ std::wstring ClipboardCells(Layout& layout, const document::Document& document, 
     const int32_t count = std::max(layout.GetColumnCount(), 0);
     const int codePage = int(document.text_code_page);
     std::wstring text;
-    // Every line carries the header's columns, each cell followed by a TAB.
+    // Every line carries the header's columns, joined by TAB: a TAB after the last would paste
+    // as one more, empty, column.
     for (int32_t j = 0; j < count; ++j) {
+        if (j > 0) text += L'\t';
         if (const Column* column = layout.GetColumn(uint32_t(j))) {
             const uint32_t field = column->FieldId();
             std::wstring cell;
@@ -89,7 +93,6 @@ std::wstring ClipboardCells(Layout& layout, const document::Document& document, 
             }
             text += ClipboardCell(std::move(cell));
         }
-        text += L'\t';
     }
     return text;
 }
@@ -106,7 +109,7 @@ std::wstring TableClipboardText(Layout& layout, const document::Document& docume
 }
 
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
-    if (fieldId < 100001 || fieldId >= 500000) return 0;
+    if (!document::IsUserField(fieldId)) return 0;
     static constexpr std::wstring_view kCodes[4] = {L"UDF_G1", L"UDF_G2", L"UDF_G3", L"UDF_G4"};
     static constexpr std::wstring_view kWords[4] = {L"Red", L"Yellow", L"Green", L"Blue"};
     for (int i = 0; i < 4; ++i) {
@@ -573,7 +576,7 @@ void ColumnTableView::DrawHeader() {
             canvas.DrawLine(kSolid, Color::Grey100, r, top, r, top + header, 1.0f);
         if (button > 0.0f) canvas.FillRect(Color::Grey240, r - button, top, button, header);
         // Captions of user fields and codes come from the file, so they take its code page.
-        const int page = field > 100000 ? codePage : 0;
+        const int page = document::HasFileText(field) ? codePage : 0;
         canvas.DrawText(m_fonts.Header(), m_style.captionFormat, page,
                         column->GetCaption(m_style.captionCategory), x + 5.0f * s,
                         top + m_style.captionTop * s,

@@ -52,7 +52,7 @@ using CellTextOf = std::function<std::wstring(Row&, uint32_t fieldId)>;
 /// `captionCategory`) followed by a TAB, without the line end.
 std::wstring ClipboardCaptions(Layout& layout, const document::Document& document,
                                uint32_t captionCategory);
-/// One row's cells, each followed by a TAB: a band's title in the first column and its totals in
+/// One row's cells joined by TAB (none after the last): a band's title in the first column and its totals in
 /// the others, a record row's `cellText`.
 std::wstring ClipboardCells(Layout& layout, const document::Document& document, Row& row,
                             const CellTextOf& cellText);

@@ -1,6 +1,9 @@
 #include "views/visible_row_list.h"
 
+#include <algorithm>
 #include <limits>
+
+#include "model/task_record.h"
 
 namespace kestrel::view {
 
@@ -9,7 +12,35 @@ void VisibleRowList::Clear() {
     for (Row* row : rows) row->SetVisibleIndex(-1);
     rows.clear();
     deepestLevel = 0;
-    recordMap.clear();
+    std::fill(m_byPosition.begin(), m_byPosition.end(), nullptr);
+    m_others.clear();
+}
+
+namespace {
+
+// Positions beyond this are not a document's own: such records go to the hash map.
+constexpr uint32_t kMaxPosition = 1u << 26;
+
+uint32_t PositionOf(const document::TaskRecord& activity) {
+    const int32_t at = activity.index.value();
+    return activity.index.is_null() || at < 0 ? kMaxPosition : uint32_t(at);
+}
+
+}  // namespace
+
+void VisibleRowList::MapActivity(Row& row) {
+    const document::TaskRecord* activity = row.GetActivity();
+    if (!activity) return;
+    const uint32_t at = PositionOf(*activity);
+    if (at < kMaxPosition) {
+        if (at >= m_byPosition.size()) m_byPosition.resize(size_t(at) + 1, nullptr);
+        Row*& slot = m_byPosition[at];
+        if (!slot || slot->GetActivity() == activity) {
+            slot = &row;
+            return;
+        }
+    }
+    m_others[activity] = &row;
 }
 
 void VisibleRowList::List(Row& row, bool mapActivity) {
@@ -17,7 +48,7 @@ void VisibleRowList::List(Row& row, bool mapActivity) {
     const size_t index = rows.size();
     row.SetVisibleIndex(index > size_t(std::numeric_limits<int32_t>::max()) ? -1 : int32_t(index));
     rows.push_back(&row);
-    if (mapActivity && row.IsActivityRow()) recordMap[row.GetActivity()] = &row;
+    if (mapActivity && row.IsActivityRow()) MapActivity(row);
 }
 
 void VisibleRowList::Flatten(Row& root, const FlattenRules& rules) {
@@ -43,8 +74,14 @@ void VisibleRowList::Flatten(Row& root, const FlattenRules& rules) {
 
 Row* VisibleRowList::FindRow(const document::TaskRecord* activity) const {
     if (!activity) return nullptr;
-    auto it = recordMap.find(activity);
-    return it == recordMap.end() ? nullptr : it->second;
+    const uint32_t at = PositionOf(*activity);
+    if (at < m_byPosition.size()) {
+        Row* row = m_byPosition[at];
+        if (row && row->GetActivity() == activity) return row;
+    }
+    if (m_others.empty()) return nullptr;
+    auto it = m_others.find(activity);
+    return it == m_others.end() ? nullptr : it->second;
 }
 
 bool HasActivityBelow(const Row& row) {

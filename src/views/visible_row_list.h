@@ -46,11 +46,15 @@ public:
     std::vector<Row*> rows;
     /// The largest level of any row listed since the last Clear.
     uint32_t deepestLevel = 0;
-    /// Activity record to the row that shows it (filled when the rules ask for it).
-    std::unordered_map<const document::TaskRecord*, Row*> recordMap;
-
 private:
     void List(Row& row, bool mapActivity);
+    void MapActivity(Row& row);
+
+    // Activity record to the row that shows it (filled when the rules ask for it): by the
+    // record's load position, a plain store per row where a hash map cost a header click more
+    // than a frame at 100,000 rows; records whose position is taken or absurd go to the map.
+    std::vector<Row*> m_byPosition;
+    std::unordered_map<const document::TaskRecord*, Row*> m_others;
 };
 
 /// True when an activity row lies anywhere below `row`.

@@ -6,6 +6,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -248,8 +249,9 @@ void WBSTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
         if (!wbs) continue;
         auto row = std::make_unique<WBSRow>(*wbs);
         // User fields and codes are columns of their own; the rest go by the catalogue's field.
-        const s_val& key = entry.fieldId > 100000 ? *row->GetColumnValue(int(entry.fieldId))
-                                                  : *row->GetFieldValue(int(baseId));
+        const s_val& key = document::HasFileText(entry.fieldId)
+                               ? *row->GetColumnValue(int(entry.fieldId))
+                               : *row->GetFieldValue(int(baseId));
         GroupRow* band = bands.Find(root, key);
         if (!band)
             band = bands.Add(

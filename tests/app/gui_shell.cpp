@@ -12,12 +12,15 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <thread>
 
 #include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 
 namespace kestrel::app {
@@ -119,9 +122,19 @@ void ShellTest::SetUp() {
 }
 
 bool ShellTest::Open(const fs::path& path) {
-    const bool opened = frame->OpenPath(path);
+    if (!g_shell->app->OpenFile(wxString(path.wstring()))) return false;
+    return WaitForOpen();
+}
+
+bool ShellTest::WaitForOpen() {
+    KestrelDoc* document = g_shell->app->GetDocument();
+    // Two minutes: a workbook read in its child process under the sanitizers takes its time.
+    for (int i = 0; i < 24000 && document->IsOpening(); ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     Pump();
-    return opened;
+    return !document->IsOpening() && document->LastOpenSucceeded();
 }
 
 bool ShellTest::WaitForWorker() {
@@ -161,6 +174,47 @@ void Click(wxWindow* window, int x, int y) {
 void ClickMiddle(wxWindow* window) {
     const wxSize size = window->GetClientSize();
     Click(window, size.x / 2, size.y / 2);
+}
+
+void Press(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->IsEnabled());
+    ClickMiddle(control);
+}
+
+void TurnWheel(wxWindow* window, int x, int y, int notches) {
+    wxUIActionSimulator sim;
+    window->Raise();
+    Pump();
+    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    PumpFor(50);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (!FakeWheelNotch(notches > 0)) return;
+        PumpFor(30);
+    }
+    PumpFor(100);
+}
+
+namespace {
+
+wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id) {
+    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window);
+        bar && bar->IsShownOnScreen() && bar->GetItemById(id))
+        return bar;
+    for (wxWindow* child : window->GetChildren())
+        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id)) return bar;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ClickRibbonButton(wxWindow* frame, int id) {
+    wxRibbonButtonBar* bar = ButtonBarWith(frame, id);
+    if (!bar) return false;
+    const wxRect rect = bar->GetItemRect(id);
+    if (rect.IsEmpty()) return false;
+    Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return true;
 }
 
 }  // namespace kestrel::app

@@ -48,12 +48,26 @@ void ScreenshotOf(wxWindow* window, const std::string& name);
 void Click(wxWindow* window, int x, int y);
 /// A real click at the middle of the window.
 void ClickMiddle(wxWindow* window);
+/// A real click on a control that must be there and enabled, as the user gives it.
+void Press(wxWindow* control);
+/// One notch of the wheel through the X server, down (toward the user) or up; false without a
+/// server that takes it. (x_wheel.cpp: the X headers' macros stay out of every wx file.)
+bool FakeWheelNotch(bool down);
+/// Real turns of the mouse wheel with the pointer at a point of the window's client area:
+/// `notches` toward the user (down) when positive, away when negative.
+void TurnWheel(wxWindow* window, int x, int y, int notches);
+/// A real click on the ribbon button `id` of the page shown; false when no such button shows.
+bool ClickRibbonButton(wxWindow* frame, int id);
 
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
+    /// Opens the file as the program does, and waits until its load has ended; true when it
+    /// opened.
     bool Open(const std::filesystem::path& path);
+    /// Waits until the load under way has ended; true when it opened its file.
+    bool WaitForOpen();
     /// The worker's report arrives through the event queue; nothing else waits for it.
     bool WaitForWorker();
     /// The frame's client area as the screen shows it, into "screens/<name>.png".

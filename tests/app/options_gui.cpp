@@ -15,6 +15,7 @@
 #include <wx/dcmemory.h>
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
+#include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -93,13 +94,6 @@ private:
     std::function<void()> m_drive;
     int m_ticks = 0;
 };
-
-// A real click on a button, as the user gives it.
-void Press(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled());
-    ClickMiddle(button);
-}
 
 // Chooses a line of a list with the keyboard, as a user who tabbed to it does.
 void Choose(wxChoice* choice, const wxString& line) {
@@ -235,6 +229,19 @@ TEST_F(OptionsTest, TheFilePageShowsItsPagesAndEntries) {
     Screenshot("file_baselines");
     Press(backstage->GetEntry(ID_BACKSTAGE_INFO));
     EXPECT_EQ(backstage->GetShownPage(), ID_BACKSTAGE_INFO);
+
+    // The help link shows the help page installed with the program, in the user's browser.
+    std::vector<wxString> shown;
+    frame->SetBrowserLauncher([&](const wxString& url) {
+        shown.push_back(url);
+        return true;
+    });
+    ClickMiddle(info->HelpLink());
+    frame->SetBrowserLauncher({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].EndsWith("kestrel-help.html"));
+    EXPECT_EQ(info->HelpLink()->GetURL(), shown[0]);
+    EXPECT_TRUE(frame->IsBackstageShown());
 
     // The picture of the window takes the user back to it.
     Press(info->Thumbnail());
@@ -666,10 +673,11 @@ TEST_F(OptionsTest, SettingsWrittenByOkAreReadOnTheNextStart) {
               std::string::npos);  // on disk now, not only at the close
 
     // The program started again in the same home reads all of it back.
+    const fs::path log = g_shell->home / "read_back.log";  // never in the tree the tests run from
     const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() +
                                 "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=ReadBack.* > read_back.log 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile("read_back.log");
+                                "/exe --gtest_filter=ReadBack.* > '" + log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
 
     SavedSettings() = before;
     ApplyWorkingSettings(before);

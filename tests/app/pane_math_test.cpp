@@ -37,12 +37,24 @@ TEST(ClampPosition, HoldsWithinTheRange) {
     EXPECT_EQ(ClampPosition(7, 0), 0);
 }
 
-TEST(WheelPosition, OneNotchTowardTheUserMovesTwentyDown) {
-    EXPECT_EQ(WheelPosition(100, -120, 1000), 120);
-    EXPECT_EQ(WheelPosition(100, 120, 1000), 80);
-    EXPECT_EQ(WheelPosition(10, 240, 1000), 0);
-    EXPECT_EQ(WheelPosition(990, -120, 1000), 1000);
-    EXPECT_EQ(WheelPosition(0, -120, 0), 0);  // nothing to scroll
+TEST(WheelPosition, ANotchMovesTheDesktopsLinesOfLineSteps) {
+    struct Case { int position, rotation, delta, lines, step, range, expected; };
+    const Case cases[] = {
+        {100, -120, 120, 3, 18, 1000, 154},   // toward the user: three lines of 18 down
+        {100, 120, 120, 3, 18, 1000, 46},
+        {100, -240, 120, 5, 18, 1000, 280},   // two notches at five lines each
+        {100, -60, 120, 3, 18, 1000, 127},    // half a notch of a fine wheel
+        {100, -120, 0, 0, 18, 1000, 154},     // no delta or line count: 120 and 3
+        {10, 240, 120, 3, 18, 1000, 0},       // held at the top
+        {990, -120, 120, 3, 18, 1000, 1000},  // and at the end
+        {0, -120, 120, 3, 18, 0, 0},          // nothing to scroll
+        {0, -2147483647, 1, 3, 18, 5000, 5000},  // an absurd turn does not wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.position << " " << c.rotation << " " << c.lines);
+        EXPECT_EQ(WheelPosition(c.position, c.rotation, c.delta, c.lines, c.step, c.range),
+                  c.expected);
+    }
 }
 
 TEST(MoveSelection, StaysWithinTheRows) {
@@ -84,6 +96,20 @@ TEST(ScrollByKey, MovesARowOrAPage) {
     EXPECT_EQ(ScrollByKey(NavKey::Down, 100, 18, 400, 30), 118);
     EXPECT_EQ(ScrollByKey(NavKey::PageUp, 500, 18, 400, 30), 130);
     EXPECT_EQ(ScrollByKey(NavKey::PageDown, 0, 18, 10, 30), 1);  // tiny pane: still moves
+}
+
+TEST(PopupLeft, StaysAtTheClickUnlessTheScreenEndsFirst) {
+    struct Case { int left, width, workRight, expected; };
+    const Case cases[] = {
+        {100, 280, 1600, 100},
+        {1320, 280, 1600, 1320},   // ends exactly at the edge
+        {1500, 280, 1600, 1320},   // pushed left to end at the edge
+        {1599, 280, 1600, 1320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        EXPECT_EQ(PopupLeft(c.left, c.width, c.workRight), c.expected);
+    }
 }
 
 }  // namespace

@@ -68,12 +68,6 @@ private:
     int m_ticks = 0;
 };
 
-void Press(wxWindow* control) {
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->IsEnabled());
-    ClickMiddle(control);
-}
-
 void Type(wxTextCtrl* edit, const std::string& text) {
     edit->SetFocus();
     edit->SelectAll();

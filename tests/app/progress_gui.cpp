@@ -408,7 +408,7 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     Pump();
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
-    EXPECT_FALSE(frame->OpenPath(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_FALSE(Open(test::Fixture("two_projects_v23.12.xer")));
     EXPECT_EQ(frame->GetOpenPath(), file);
     EXPECT_TRUE(updates->HasUnsavedEdits());
 
@@ -429,7 +429,7 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     EXPECT_NE(g_shell->messages[0].second.find(project->GetProjectName()), std::wstring::npos);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(updates->HasUnsavedEdits());
-    EXPECT_FALSE(frame->OpenPath(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_FALSE(Open(test::Fixture("two_projects_v23.12.xer")));
     EXPECT_EQ(frame->GetOpenPath(), file);
 
     // Yes with a workbook that takes the save: the other file opens.

@@ -16,11 +16,17 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dnd.h>
+#include <wx/gauge.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/slider.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,10 +36,12 @@
 #include "app/backstage.h"
 #include "app/config_file.h"
 #include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
+#include "details/text_views.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
@@ -43,6 +51,7 @@
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/display_scale.h"
+#include "views/gantt_timescale.h"
 #include "views/obs_table.h"
 #include "views/view.h"
 
@@ -210,14 +219,6 @@ TEST_F(ShellTest, PaneTogglesAndDisabledDialogs) {
     EXPECT_TRUE(frame->IsRightShown());
     EXPECT_NEAR(frame->GetTablePane()->GetSize().x, width, 2);
 
-    // Dialogs that are not built yet: shown, never enabled, and their commands do nothing.
-    for (int id : {IDC_BUTTON_ACT_TABLE, IDC_BUTTON_ACT_FILTER, IDC_BUTTON_ACT_AUTOFILTER,
-                   IDC_BUTTON_FIND, IDC_BUTTON_ACT_CALENDAR, IDC_BUTTON_RES_RES_SHIFTS,
-                   IDC_BUTTON_ASSGN_TABLE_SPREADSHEET}) {
-        SCOPED_TRACE(id);
-        EXPECT_FALSE(frame->IsCommandEnabled(id));
-        EXPECT_FALSE(frame->RunCommand(id));
-    }
     for (int id : {IDC_BUTTON_ACT_EXP_ALL, IDC_COMBO_ACTIVITY_LAYOUT, IDC_COMBO_ACT_COLL_TO,
                    IDC_SLIDER_ACT_TIMESCALE, ID_COPY_ACT}) {
         SCOPED_TRACE(id);
@@ -264,6 +265,7 @@ TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
     click.SetEventObject(buttons[1]);
     buttons[1]->ProcessWindowEvent(click);
     Pump();
+    ASSERT_TRUE(WaitForOpen());
     EXPECT_FALSE(frame->IsBackstageShown());
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
 }
@@ -276,12 +278,13 @@ TEST_F(ShellTest, ADroppedFileOpens) {
     files.Add(wxString(test::Fixture("short_rows_v8.2.xer").wstring()));
     EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
     Pump();
+    ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
 }
 
 TEST_F(ShellTest, ReopeningAtOnceStopsTheOldWorkerFirst) {
     // Each open replaces a document whose worker may still run; it is joined before it goes.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(frame->OpenPath(test::Fixture("two_projects_v23.12.xer")));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     frame->SelectPage(kPageAssignments);
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(frame->GetCategory(), kPageAssignments);
@@ -443,7 +446,7 @@ TEST_F(PaneHostTest, ScrollsInStepAndClampsToTheContent) {
     left->ScrollTo(0, 1 << 30);  // past the end: held at the range
     EXPECT_EQ(left->GetScrollY(), left->GetRangeY());
 
-    // One notch toward the user moves both panes down by 20 pixels.
+    // One notch toward the user moves both panes down by three lines of 18 pixels.
     left->ScrollTo(0, 100);
     wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
     wheel.m_wheelRotation = -120;
@@ -451,13 +454,13 @@ TEST_F(PaneHostTest, ScrollsInStepAndClampsToTheContent) {
     wheel.m_linesPerAction = 3;
     wheel.SetEventObject(left);
     left->ProcessWindowEvent(wheel);
-    EXPECT_EQ(left->GetScrollY(), 120);
-    EXPECT_EQ(right->GetScrollY(), 120);
+    EXPECT_EQ(left->GetScrollY(), 154);
+    EXPECT_EQ(right->GetScrollY(), 154);
 
     // A line down on the bar moves 18, a page 100; the horizontal bar moves alone.
     wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
     left->ProcessWindowEvent(line);
-    EXPECT_EQ(left->GetScrollY(), 138);
+    EXPECT_EQ(left->GetScrollY(), 172);
     wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxHORIZONTAL);
     right->ProcessWindowEvent(page);
     EXPECT_EQ(right->GetScrollX(), 100);
@@ -670,6 +673,14 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     EXPECT_TRUE(text.StartsWith("Activity ID\t"));
     EXPECT_EQ(size_t(text.Freq('\n')), all);
     EXPECT_EQ(text.ToStdWstring(), table->GetText());
+    // Cells are joined by TAB, so a paste gains no empty column: each row has one TAB fewer
+    // than the header line, which ends with one.
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    ASSERT_EQ(lines.size(), all + 1);
+    const size_t headerTabs = size_t(lines[0].Freq('\t'));
+    EXPECT_TRUE(lines[0].EndsWith("\t"));
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(size_t(lines[i].Freq('\t')) + 1, headerTabs) << lines[i];
 }
 
 TEST_F(ActivityPaneTest, GoToPlacesTheChartAtTheSelectedStart) {
@@ -708,6 +719,445 @@ TEST_F(ActivityPaneTest, ScrollingMovesTableAndChartTogether) {
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
     Screenshot("activities_scrolled");
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// A file large enough that its load lasts well over the time real input takes, made once.
+fs::path LargeFile() {
+#ifndef KESTREL_GEN_XER
+    return {};
+#else
+    static const fs::path file = [] {
+        const fs::path out = g_shell->home / "large_150k.xer";
+        const std::string command = std::string(KESTREL_GEN_XER) +
+                                    " --activities 150000 --assignments 300000"
+                                    " --relationships 450000 --out '" + out.string() +
+                                    "' > /dev/null";
+        return std::system(command.c_str()) == 0 && fs::exists(out) ? out : fs::path();
+    }();
+    return file;
+#endif
+}
+
+class LoadingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        large = LargeFile();
+        if (large.empty()) GTEST_SKIP() << "no generator for a large file";
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        before = frame->GetViewSet()->GetDocument();
+        title = frame->GetTitle();
+        g_shell->messages.clear();
+    }
+    KestrelDoc* Opener() const { return g_shell->app->GetDocument(); }
+    // The load is under way, its strip shows, and the open schedule is still there to work with.
+    void ExpectLoadingBesideTheOpenDocument() {
+        EXPECT_TRUE(Opener()->IsOpening());
+        EXPECT_TRUE(frame->IsLoadProgressShown());
+        EXPECT_TRUE(frame->GetLoadCancel()->IsShownOnScreen());
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_NE(frame->GetTablePane()->GetView(), nullptr);
+    }
+    // Cancelled: the strip is gone, and the open schedule is as it was, without a word.
+    void ExpectThePreviousDocumentKept() {
+        EXPECT_FALSE(Opener()->IsOpening());
+        EXPECT_FALSE(frame->IsLoadProgressShown());
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(frame->GetOpenPath().filename(), "two_projects_v23.12.xer");
+        EXPECT_TRUE(g_shell->messages.empty());
+        // Nothing that was cancelled comes in late.
+        PumpFor(300);
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+    }
+    fs::path large;
+    const document::Document* before = nullptr;
+    wxString title;
+};
+
+TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    // The bar moves while the file is read; the window keeps painting meanwhile.
+    for (int i = 0; i < 400 && frame->GetLoadGauge()->GetValue() == 0; ++i) PumpFor(5);
+    EXPECT_GT(frame->GetLoadGauge()->GetValue(), 0);
+    ExpectLoadingBesideTheOpenDocument();
+    ClickMiddle(frame->GetLoadCancel());
+    ExpectThePreviousDocumentKept();
+}
+
+TEST_F(LoadingTest, EscapeCancelsTheLoad) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    Screenshot("loading");
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    ExpectThePreviousDocumentKept();
+}
+
+TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_FALSE(frame->IsLoadProgressShown());
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+    PumpFor(300);
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+    for (const std::wstring& recent : frame->RecentFiles()) EXPECT_NE(fs::path(recent), large);
+
+    // The large file itself opens when it is left to load.
+    ASSERT_TRUE(Open(large));
+    EXPECT_EQ(frame->GetViewSet()->GetDocument()->activities.size(), 150000u);
+    EXPECT_EQ(frame->GetOpenPath(), large);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id))
+            return bar;
+        if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// After a click on the ribbon, the keys go on to the table as before it.
+TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
+    PaneHost* pane = frame->GetTablePane();
+    ASSERT_EQ(table->GetSelectedRow(), nullptr);  // so that the keys scroll
+    pane->SetFocus();
+    pane->ScrollTo(0, 0);
+    Pump();
+    wxRibbonButtonBar* bar = ButtonBarOf(frame, IDC_BUTTON_ACT_EXP_ALL);
+    ASSERT_NE(bar, nullptr);
+    const wxRect button = bar->GetItemRect(IDC_BUTTON_ACT_EXP_ALL);
+    ASSERT_FALSE(button.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(button.GetPosition() + wxPoint(button.width / 2, button.height / 2)));
+    PumpFor(50);
+    sim.MouseClick();
+    PumpFor(150);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+
+    // The same after the File page is left by Escape.
+    pane->ScrollTo(0, 0);
+    frame->SelectPage(kPageFile);
+    Pump();
+    ASSERT_TRUE(frame->IsBackstageShown());
+    sim.Char(WXK_ESCAPE);
+    PumpFor(150);
+    ASSERT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// One activity with a notebook topic, two steps and a successor: the tabs a planner clicks in.
+const char kTabsSchedule[] =
+    "ERMHDR\t19.12\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+    "%R\t10\t1\t\tY\tP1\tProject One\n%R\t11\t1\t10\tN\tW1\tGround works\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code"
+    "\ttarget_drtn_hr_cnt\tremain_drtn_hr_cnt\trestart_date\treend_date\n"
+    "%R\t100\t1\t11\tA100\tExcavate foundations\tTK_NotStart\t40\t40\t2024-01-08 08:00"
+    "\t2024-01-12 17:00\n"
+    "%R\t101\t1\t11\tA110\tPour footings\tTK_NotStart\t40\t40\t2024-01-15 08:00"
+    "\t2024-01-19 17:00\n"
+    "%R\t102\t1\t11\tA120\tBackfill\tTK_NotStart\t24\t24\t2024-01-22 08:00"
+    "\t2024-01-24 17:00\n"
+    "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\tproj_id\tpred_proj_id\tpred_type"
+    "\tlag_hr_cnt\n"
+    "%R\t70\t102\t100\t1\t1\tPR_FS\t0\n"
+    "%T\tTASKPROC\n%F\tproc_id\ttask_id\tproj_id\tseq_num\tproc_name\tcomplete_flag\tproc_wt"
+    "\tproc_descr\n"
+    "%R\t80\t100\t1\t1\tSet out\tY\t1\t<p>Peg the corners before any digging starts.</p>\n"
+    "%R\t81\t100\t1\t2\tDig\tN\t3\t<p>Dig in bays of five metres.</p>\n"
+    "%T\tMEMOTYPE\n%F\tmemo_type_id\tmemo_type\n%R\t1\tMethod statement\n"
+    "%T\tTASKMEMO\n%F\tmemo_id\ttask_id\tmemo_type_id\tproj_id\ttask_memo\n"
+    "%R\t90\t100\t1\t1\t<p>Shore each bay before the next is opened.</p>\n"
+    "%T\tWBSMEMO\n%F\twbs_memo_id\twbs_id\tmemo_type_id\tproj_id\twbs_memo\n"
+    "%R\t95\t11\t1\t1\t<p>Ground works start after the survey.</p>\n"
+    "%E\n";
+
+class DetailTabsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_detail_tabs.xer";
+        test::WriteFile(file, kTabsSchedule);
+        ASSERT_TRUE(Open(file));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        if (!frame->IsDetailShown()) {
+            ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+        }
+        Pump();
+        ASSERT_TRUE(frame->IsDetailShown());
+    }
+    void TearDown() override {
+        if (frame && frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
+    }
+
+    // A real click on the first row of the table pane that `pick` accepts.
+    template <typename Pick>
+    void ClickRow(Pick pick) {
+        view::View* shown = frame->GetTablePane()->GetView();
+        ASSERT_NE(shown, nullptr);
+        view::Row* row = nullptr;
+        for (view::Row* r : shown->GetVisibleRows().rows) {
+            if (!row && pick(*r)) row = r;
+        }
+        ASSERT_NE(row, nullptr);
+        PaneHost* pane = frame->GetTablePane();
+        const int y = int(shown->GetHeaderHeight() +
+                          shown->GetRowHeight() * (float(row->GetVisibleIndex()) + 0.5f)) -
+                      pane->GetScrollY();
+        Click(pane, 60, y);
+        ASSERT_EQ(shown->GetSelectedRow(), row);
+    }
+    void ClickActivity(const std::wstring& code) {
+        ClickRow([&code](view::Row& r) {
+            return r.GetActivity() && r.GetActivity()->task_code.to_string() == code;
+        });
+    }
+
+    // A real click on a tab of the detail form.
+    void ClickTab(int label) {
+        auto* form = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
+        ASSERT_NE(form, nullptr);
+        frame->GetDetailPane()->Refresh();
+        frame->GetDetailPane()->Update();
+        const auto& captions = form->TabCaptions();
+        const auto at = std::find(captions.begin(), captions.end(), GetLabel(label));
+        ASSERT_NE(at, captions.end());
+        const size_t index = size_t(at - captions.begin());
+        ASSERT_LT(index, form->GetTabRects().size());
+        const view::RectF tab = form->GetTabRects()[index];
+        Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+        ASSERT_EQ(form->GetSelectedTab(), GetLabel(label));
+    }
+
+    // A real click on row `index` of the detail pane's first child; the view it hosts.
+    view::View* ClickTabRow(int index) {
+        PaneHost* child = frame->GetDetailChild(0);
+        EXPECT_NE(child, nullptr);
+        if (!child || !child->GetView()) return nullptr;
+        EXPECT_TRUE(child->IsShown());
+        view::View* tab = child->GetView();
+        EXPECT_GT(tab->GetVisibleRows().Size(), size_t(index));
+        const int y = int(tab->GetHeaderHeight() + tab->GetRowHeight() * (float(index) + 0.5f));
+        Click(child, 30, y);
+        return tab;
+    }
+
+    view::View* table = nullptr;
+};
+
+TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
+    ClickActivity(L"A100");
+
+    // Notebook: the topic's memo shows beside the list.
+    ClickTab(40117);
+    view::View* topics = ClickTabRow(0);
+    ASSERT_NE(topics, nullptr);
+    ASSERT_TRUE(topics->IsTaskMemoTableView());
+    ASSERT_NE(topics->GetSelectedRow(), nullptr);
+    ASSERT_NE(frame->GetDetailChild(1), nullptr);
+    auto* memo = static_cast<view::HTMLView*>(frame->GetDetailChild(1)->GetView());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->GetCaption(), L"Method statement");
+    EXPECT_NE(memo->GetMemoText().find(L"Shore each bay"), std::wstring::npos);
+    Screenshot("detail_notebook_topic");
+
+    // Steps: the second step's description.
+    ClickTab(40118);
+    view::View* steps = ClickTabRow(1);
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(steps->IsActivityStepTableView());
+    ASSERT_NE(steps->GetSelectedRow(), nullptr);
+    EXPECT_EQ(steps->GetSelectedRow()->GetVisibleIndex(), 1);
+    auto* description = static_cast<view::HTMLView*>(frame->GetDetailChild(1)->GetView());
+    EXPECT_EQ(description->GetCaption(), L"Dig");
+    EXPECT_NE(description->GetMemoText().find(L"bays of five metres"), std::wstring::npos);
+    Screenshot("detail_step");
+
+    // Successors: a selected link enables Go To, which selects the successor in the table.
+    ClickTab(50750);
+    auto* goTo = dynamic_cast<wxButton*>(frame->GetDetailPane()->FindWindow(103));
+    ASSERT_NE(goTo, nullptr);
+    EXPECT_FALSE(goTo->IsEnabled());
+    view::View* successors = ClickTabRow(0);
+    ASSERT_NE(successors, nullptr);
+    ASSERT_TRUE(successors->IsRelationshipTableView());
+    ASSERT_NE(successors->GetSelectedRow(), nullptr);
+    EXPECT_TRUE(goTo->IsEnabled());
+    Screenshot("detail_successor");
+    ClickMiddle(goTo);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    ASSERT_NE(table->GetSelectedRow()->GetActivity(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetActivity()->task_code.to_string(), L"A120");
+}
+
+TEST_F(DetailTabsTest, CollapseAndExpandAllListTheTabTableAgain) {
+    // Collapse All drops the activity table's selection: the successors tab follows.
+    ClickActivity(L"A100");
+    ClickTab(50750);
+    view::View* successors = frame->GetDetailChild(0)->GetView();
+    ASSERT_NE(successors, nullptr);
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 1u);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_COLL_ALL));
+    EXPECT_EQ(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 0u);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EXP_ALL));
+
+    // Expand All lists the WBS table afresh, without a selection: so does its notebook tab.
+    frame->SelectPage(kPageWbs);
+    Pump();
+    ClickRow([](view::Row& r) { return r.GetWBS() && r.GetWBS()->wbs_short_name.to_string() == L"W1"; });
+    ClickTab(40117);
+    view::View* topics = frame->GetDetailChild(0)->GetView();
+    ASSERT_NE(topics, nullptr);
+    ASSERT_TRUE(topics->IsWBSMemoTableView());
+    EXPECT_EQ(topics->GetVisibleRows().Size(), 1u);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_WBS_EXP_ALL));
+    EXPECT_EQ(frame->GetTablePane()->GetView()->GetSelectedRow(), nullptr);
+    EXPECT_EQ(topics->GetVisibleRows().Size(), 0u);
+    frame->SelectPage(kPageActivities);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// Sixty projects of three activities: collapsed, the table is still taller than its pane.
+std::string ManyProjects() {
+    std::string text = "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n";
+    for (int p = 1; p <= 60; ++p) text += "%R\t" + std::to_string(p) + "\tP" + std::to_string(p) + "\n";
+    text += "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n";
+    for (int p = 1; p <= 60; ++p)
+        text += "%R\t" + std::to_string(1000 + p) + "\t" + std::to_string(p) + "\t\tY\tP" +
+                std::to_string(p) + "\tProject " + std::to_string(p) + "\n";
+    text += "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code"
+            "\trestart_date\treend_date\n";
+    // Project p works in month p, from 2024 on: the chart spans five years.
+    for (int p = 1; p <= 60; ++p) {
+        char month[16];
+        std::snprintf(month, sizeof month, "%d-%02d", 2024 + (p - 1) / 12, 1 + (p - 1) % 12);
+        for (int a = 0; a < 3; ++a)
+            text += "%R\t" + std::to_string(p * 10 + a) + "\t" + std::to_string(p) + "\t" +
+                    std::to_string(1000 + p) + "\tA" + std::to_string(p * 10 + a) + "\tWork " +
+                    std::to_string(a) + "\tTK_NotStart\t" + month + "-08 08:00\t" + month +
+                    "-19 17:00\n";
+    }
+    return text + "%E\n";
+}
+
+class ScrollingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_many_projects.xer";
+        test::WriteFile(file, ManyProjects());
+        ASSERT_TRUE(Open(file));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetVisibleRows().Size(), 240u);
+    }
+    view::View* table = nullptr;
+};
+
+TEST_F(ScrollingTest, TheWheelScrollsByTheDesktopsLinesAndCollapseAllLandsOnARow) {
+    PaneHost* left = frame->GetTablePane();
+    PaneHost* right = frame->GetRightPane();
+    left->ScrollTo(0, 0);
+    // A notch moves three lines of 18 pixels, as other programs on the desktop do.
+    TurnWheel(left, 60, 100, 2);
+    EXPECT_EQ(left->GetScrollY(), 2 * 3 * kVerticalLine);
+    EXPECT_EQ(right->GetScrollY(), left->GetScrollY());
+    TurnWheel(left, 60, 100, -1);
+    EXPECT_EQ(left->GetScrollY(), 3 * kVerticalLine);
+
+    // Far down, then Collapse All on the ribbon: sixty bands remain, taller than the pane. The
+    // position is within them and on a row's top edge, in both panes.
+    TurnWheel(left, 60, 100, 60);
+    ASSERT_GT(left->GetScrollY(), 2000);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
+    ASSERT_EQ(table->GetVisibleRows().Size(), 60u);
+    const int content = int(table->GetContentHeight());
+    const int client = left->GetClientSize().y;
+    ASSERT_GT(content, client);
+    EXPECT_LE(left->GetScrollY(), content - client + 1);
+    const float row = table->GetRowHeight();
+    const float rows = float(left->GetScrollY()) / row;
+    EXPECT_NEAR(rows, std::round(rows), 0.05f) << left->GetScrollY() << " over rows of " << row;
+    EXPECT_EQ(right->GetScrollY(), left->GetScrollY());
+    Screenshot("collapsed_on_a_row");
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+}
+
+TEST_F(ScrollingTest, TheTimescaleSliderKeepsTheDateAtTheChartsLeftEdge) {
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
+    ASSERT_NE(slider, nullptr);
+    view::Layout* layout = table->GetLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->GetDateRange(), nullptr);
+    const auto columnWidth = [layout] {
+        return view::TimescaleColumnWidth(layout->GetDateRange()->periodWidth,
+                                          view::GetDisplayScale());
+    };
+    // The chart scrolled two years on.
+    ASSERT_GT(right->GetRangeX(), 1000) << right->GetView()->GetContentWidth() << " in " << right->GetClientSize().x;
+    right->ScrollTo(right->GetRangeX() / 2, 0);
+    const int before = right->GetScrollX();
+    ASSERT_GT(before, 0);
+    const float widthBefore = columnWidth();
+
+    // A click on the slider's far end zooms in; the left edge keeps its date.
+    const wxSize size = slider->GetClientSize();
+    Click(slider, size.x * 9 / 10, size.y / 2);
+    const float widthAfter = columnWidth();
+    ASSERT_GT(widthAfter, widthBefore * 1.5f);
+    EXPECT_NEAR(right->GetScrollX(), before * widthAfter / widthBefore, 2.0f);
+    Screenshot("zoomed_in_place");
+
+    // And back out.
+    Click(slider, size.x / 8, size.y / 2);
+    const float widthOut = columnWidth();
+    ASSERT_LT(widthOut, widthAfter);
+    EXPECT_NEAR(right->GetScrollX(), before * widthOut / widthBefore, 3.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "values/label_table.h"
 
 namespace kestrel::document {
@@ -113,6 +114,34 @@ TEST(FieldDef, RangeSearchesAnswerTheEndWhenNothingMatches) {
     EXPECT_EQ(FindFieldDefById(entries.begin(), entries.end(), 2), entries.end());
     EXPECT_EQ(FindFieldDefByBaseId(entries.begin(), entries.end(), 2), entries.begin());
     EXPECT_EQ(FindFieldDefByBaseId(entries.begin(), entries.end(), 100001), entries.end());
+}
+
+TEST(FieldIds, RangesOfTheColumnsAddedAtLoad) {
+    struct Case {
+        int64_t id;
+        bool userField, activityCode, projectCode, fileText;
+    };
+    const Case cases[] = {
+        {-100001, false, false, false, false},  // an id read as a negative int is no column
+        {99999, false, false, false, false},
+        {100000, false, false, false, false},  // the base itself
+        {100001, true, false, false, true},
+        {499999, true, false, false, true},
+        {500000, false, false, false, true},
+        {500001, false, true, false, true},
+        {599999, false, true, false, true},
+        {600000, false, false, false, true},
+        {600001, false, false, true, true},
+        {699999, false, false, true, true},
+        {700001, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(IsUserField(c.id), c.userField);
+        EXPECT_EQ(IsActivityCodeColumn(c.id), c.activityCode);
+        EXPECT_EQ(IsProjectCodeColumn(c.id), c.projectCode);
+        EXPECT_EQ(HasFileText(c.id), c.fileText);
+    }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(DetailsTest, RelationshipTabsShowTheOtherEndOfEachLink) {
 
     master.selected = &first;
     successors.Rebuild();
-    EXPECT_EQ(successors.GetText(), L"Activity ID\t\nA2\t");
+    EXPECT_EQ(successors.GetText(), L"Activity ID\t\nA2");
     const auto painted = Strings(Paint(successors));
     EXPECT_TRUE(Contains(painted, "A2"));
 }

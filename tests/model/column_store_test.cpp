@@ -236,6 +236,16 @@ TEST(ColumnStore, AColumnIsMadeOnceAndKeepsItsAddresses) {
     EXPECT_EQ(store.Column<s_date>(ColumnStore::kMaxColumns, make), nullptr);
 }
 
+TEST(ColumnStoreDeathTest, RunningOutOfColumnNumbersStopsTheProgramInEveryBuild) {
+    // Not an assert: a release build must stop too rather than read such a field slowly for ever.
+    EXPECT_DEATH(
+        {
+            for (uint32_t i = 0; i <= ColumnStore::kMaxColumns; ++i)
+                (void)ColumnStore::NewColumnNumber();
+        },
+        "compact columns");
+}
+
 TEST(ColumnStore, ALargeColumnIsMadeInChunksAndAFailedOneLeavesNothing) {
     // Counts the values alive, so that a value made twice or never destroyed shows.
     static std::atomic<int> alive{0};

@@ -316,14 +316,14 @@ TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
     table->Rebuild();
     EXPECT_EQ(table->GetText(),
               L"Activity ID\tActivity Name\t\n"
-              L"ORF\t\t\n"
-              L"P7\t\t\n"
-              L"P7.BLD\t\t\n"
-              L"P7.DES\t\t\n"
-              L"P8\t\t\n"
-              L"A5\tLine one  two\t\n"
-              L"A10\tHandover\t\n"
-              L"No WBS\t\t");
+              L"ORF\t\n"
+              L"P7\t\n"
+              L"P7.BLD\t\n"
+              L"P7.DES\t\n"
+              L"P8\t\n"
+              L"A5\tLine one  two\n"
+              L"A10\tHandover\n"
+              L"No WBS\t");
 }
 
 }  // namespace

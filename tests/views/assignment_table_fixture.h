@@ -17,13 +17,11 @@
 //   16          A6        555  QA        2024-03-19 .. 2024-03-22   (WBS 555 does not exist)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "fake_progress.h"
+#include "golden_test_support.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "loading/xer/xer_test_support.h"
@@ -36,21 +34,6 @@
 #include "views/spreadsheet_view.h"
 
 namespace kestrel::view::testing {
-
-/// Compares a recording with tests/data/views/<name>; KESTREL_UPDATE_GOLDENS=1 writes it instead
-/// (read the change before committing it).
-inline void ExpectRecording(const std::string& name, const std::string& recorded) {
-    const std::string path = std::string(KESTREL_TEST_DATA) + "/views/" + name;
-    if (const char* update = std::getenv("KESTREL_UPDATE_GOLDENS"); update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << recorded;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing reference " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(recorded, expected.str()) << "reference " << path;
-}
 
 inline std::string AssignmentSchedule() {
     std::string text =

@@ -12,7 +12,7 @@ namespace kestrel::view {
 namespace {
 
 using testing::AssignmentTableTest;
-using testing::ExpectRecording;
+using testing::ExpectGolden;
 using testing::FakeProgress;
 using testing::kActivityId;
 using testing::kAssignmentStart;
@@ -129,7 +129,7 @@ TEST_F(AssignmentTableViewTest, GroupedPaintMatchesReference) {
     Row& row = *RowOf(*table, 12);
     row.SetSelected(true);
     table->GetCellCursor()->SetPosition(1, row.GetVisibleIndex());
-    ExpectRecording("assignment_table/grouped_paint.txt", Paint(*table, 400, 260));
+    ExpectGolden("assignment_table/grouped_paint.txt", Paint(*table, 400, 260));
 
     // Printing: no selection, cursor or editable frames; the pending fill stays.
     surface.SetPrinting(true);

@@ -139,7 +139,11 @@ TEST(GanttTimescale, MissingEndsOfTheRange) {
     };
     const Case cases[] = {
         {"both null", s_date(), s_date(), today},
-        {"both at 1970", s_date(0), s_date(3600), today},
+        // 0 is the date never set, and nothing before 1900 is a date.
+        {"zero and before 1900", s_date(0), s_date(kFirstDateSecond - 1), today},
+        // 1970 and the years before it are dates like any other.
+        {"only a finish in 1969", s_date(), s_date(At(1969, 7, 20)), At(1969, 7, 20)},
+        {"only a start at 01:00 on 1 January 1970", s_date(3600), s_date(0), 0},
         {"only start", s_date(known), s_date(0), known},
         {"only finish", s_date(), s_date(known), known},
         // Every Finish before the earliest Start (bad data): the axis still spans the start.
@@ -288,6 +292,23 @@ TEST(GanttTimescale, ScheduleDatesAndDataDate) {
     // A file without the column has no data date at all.
     auto none = document::LoadXer("ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\n%R\t1\n%E\n");
     EXPECT_TRUE(ComputeDataDate(*none).is_null());
+
+    // A schedule that lies wholly before 1970 spans its own dates, not 1970 or today.
+    auto old = document::LoadXer(
+        "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\n%R\t1\n"
+        "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\twbs_short_name\tproj_node_flag\n"
+        "%R\t10\t1\t\tP1\tY\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\tstatus_code\trestart_date\treend_date\n"
+        "%R\t1\t1\t10\tA1\tTK_NotStart\t1965-03-15 08:00\t1966-01-10 16:00\n"
+        "%R\t2\t1\t10\tA2\tTK_NotStart\t1966-02-01 08:00\t1968-06-20 16:00\n"
+        "%E\n");
+    EXPECT_EQ(GetEarliestDate(*old).seconds(), At(1965, 3, 15, 8));
+    EXPECT_EQ(GetLatestDate(*old).seconds(), At(1968, 6, 20, 16));
+    Timescale scale;
+    scale.Build(GetEarliestDate(*old), GetLatestDate(*old), 2, kTimescaleMargin,
+                s_date(At(2030, 1, 1)));
+    EXPECT_EQ(scale.ColumnDates().front(), At(1964, 10, 1));
+    EXPECT_EQ(scale.ColumnDates().back(), At(1968, 11, 1));  // the closing date
 
     auto empty = document::LoadXer("ERMHDR\t19.12\n%E\n");
     EXPECT_TRUE(GetEarliestDate(*empty).is_null());

@@ -1,5 +1,5 @@
 #pragma once
-// Golden recordings of the table tests: a recording is compared with a reference file under
+// Golden recordings of the view tests: a recording is compared with a reference file under
 // tests/data/views/; KESTREL_UPDATE_GOLDENS=1 writes the file instead (read the change before
 // committing it).
 #include <gtest/gtest.h>

@@ -95,12 +95,12 @@ TEST_F(ProjectTableTest, ClipboardTextOfBandsAndOfNoRows) {
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
               "Project ID\tProject Name\t\n"
-              "Southern\t\t\n"
-              "P8\tProject eight\t\n"
-              "Northern\t\t\n"
-              "P7\tProject seven\t\n"
-              "No Region\t\t\n"
-              "P9\tProject nine\t");
+              "Southern\t\n"
+              "P8\tProject eight\n"
+              "Northern\t\n"
+              "P7\tProject seven\n"
+              "No Region\t\n"
+              "P9\tProject nine");
     document->projects.clear();
     table->Regroup();
     EXPECT_EQ(Narrow(table->GetText()), "Project ID\tProject Name\t\n");

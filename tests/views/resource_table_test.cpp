@@ -136,11 +136,11 @@ TEST_F(ResourceTableTest, ClipboardTextConvertsHtmlNotesOnly) {
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
               "Resource ID\tResource Name\tResource Notes\t\n"
-              "LOST\tLost crew\t\t\n"
-              "OPS\tOperations\tplain(40)\t\n"
-              "QA\tQuality\tsee <HTML> later\t\n"
-              "ENG\tEngineering\t\t\n"
-              "ENG2\tSecond engineer\tplain(16)\t");
+              "LOST\tLost crew\t\n"
+              "OPS\tOperations\tplain(40)\n"
+              "QA\tQuality\tsee <HTML> later\n"
+              "ENG\tEngineering\t\n"
+              "ENG2\tSecond engineer\tplain(16)");
     document->resources.clear();
     table->Regroup();
     EXPECT_EQ(Narrow(table->GetText()), "Resource ID\tResource Name\tResource Notes\t\n");

@@ -12,7 +12,7 @@ namespace {
 
 using document::At;
 using testing::AssignmentTableTest;
-using testing::ExpectRecording;
+using testing::ExpectGolden;
 using testing::kResourceId;
 
 size_t CountLines(const RecordingSurface& surface, const std::string& part) {
@@ -140,7 +140,7 @@ TEST_F(SpreadsheetViewTest, GroupedPaintMatchesReference) {
     auto table = MakeTable();
     auto sheet = MakeSheet(*table);
     RowOf(*table, 11)->SetSelected(true);
-    ExpectRecording("spreadsheet/grouped_paint.txt", Paint(*sheet, 500, 140, 250));
+    ExpectGolden("spreadsheet/grouped_paint.txt", Paint(*sheet, 500, 140, 250));
     // The band values are the sums of its assignments.
     const s_date week(At(2024, 3, 17));
     Row& band = *table->GetVisibleRows().rows[0];

@@ -85,6 +85,27 @@ TEST(VisibleRowList, ActivityTableRules) {
     }
 }
 
+TEST(VisibleRowList, FindsTheRowOfEveryRecordWhateverItsPosition) {
+    // Records made outside a document share a position or have none: each still finds its row,
+    // and none after the list is cleared.
+    auto doc = Activities(4);
+    auto& tasks = doc->activities;
+    tasks[2]->index = tasks[0]->index;
+    tasks[1]->index = s_int();
+    tasks[3]->index = s_int(int32_t(1) << 30);
+    auto root = RootRow::Create();
+    std::vector<Row*> rows;
+    for (int i = 3; i >= 0; --i) rows.push_back(Add<ActivityRow>(*root, *tasks[size_t(i)]));
+    VisibleRowList list;
+    list.Flatten(*root, {.mapActivities = true});
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.FindRow(tasks[size_t(i)].get()), rows[size_t(3 - i)]);
+    }
+    list.Clear();
+    for (const auto& task : tasks) EXPECT_EQ(list.FindRow(task.get()), nullptr);
+}
+
 TEST(Row, DeepTreesAreWalkedAndFreedWithoutRecursion) {
     auto root = RootRow::Create();
     Row* at = root.get();

@@ -234,15 +234,15 @@ TEST_F(WBSTableTest, ClipboardTextKeepsItsColumns) {
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
               "WBS Code\tWBS Name\tFlag\t\n"
-              "No Flag\t\t\t\n"
-              "P7\tProject seven\t\t\n"
-              "P7.BLD\tBuild\t\t\n"
-              "P7.DES.SUB\tSubsystem\t\t\n"
-              "ORF\tOrphan\t\t\n"
-              "P8\tProject eight\t\t\n"
-              "P9\tLine one  two\t\t\n"
-              "Green\t\t\t\n"
-              "P7.DES\tDesign\tGreen\t");
+              "No Flag\t\t\n"
+              "P7\tProject seven\t\n"
+              "P7.BLD\tBuild\t\n"
+              "P7.DES.SUB\tSubsystem\t\n"
+              "ORF\tOrphan\t\n"
+              "P8\tProject eight\t\n"
+              "P9\tLine one  two\t\n"
+              "Green\t\t\n"
+              "P7.DES\tDesign\tGreen");
 
     // No nodes: the header line alone.
     document->wbs.clear();

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "catalogue/field_ids.h"
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
 #include "loading/xer/xer_parser.h"
@@ -530,31 +531,78 @@ void Document_xer::FinishLoad() {
     m_times.derive = SecondsSince(deriveStart);
 }
 
-void Document_xer::LinkRecords() {
-    const auto projectById = IndexBy(
-        projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
-    const auto obsById = IndexBy(
-        obs, [](const ObsRecord& r) -> auto& { return r.obs_id; });
-    const auto calendarById = IndexBy(
-        calendars, [](const CalendarRecord& r) -> auto& { return r.clndr_id; });
-    const auto resourceById = IndexBy(
-        resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
-    const auto roleById = IndexBy(
-        roles, [](const RoleRecord& r) -> auto& { return r.role_id; });
-    const auto shiftById = IndexBy(
-        shifts, [](const ShiftRecord& r) -> auto& { return r.shift_id; });
-    const auto currencyById = IndexBy(
-        currencies, [](const CurrencyRecord& r) -> auto& { return r.curr_id; });
-    const auto unitById = IndexBy(
-        units_of_measure, [](const UnitOfMeasureRecord& r) -> auto& { return r.unit_id; });
-    const auto curveById = IndexBy(
-        resource_curves, [](const ResourceCurveRecord& r) -> auto& { return r.curv_id; });
-    const auto memoTypeById = IndexBy(
-        memo_types, [](const MemoTypeRecord& r) -> auto& { return r.memo_type_id; });
+/// The id indexes linking looks records up in, built once for every step, and what assignments
+/// read of their activity, kept by the activity's position.
+struct Document_xer::LinkIndexes {
+    explicit LinkIndexes(const Document_xer& d)
+        : projectById(IndexBy(
+              d.projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; })),
+          obsById(IndexBy(
+              d.obs, [](const ObsRecord& r) -> auto& { return r.obs_id; })),
+          calendarById(IndexBy(
+              d.calendars, [](const CalendarRecord& r) -> auto& { return r.clndr_id; })),
+          resourceById(IndexBy(
+              d.resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; })),
+          roleById(IndexBy(
+              d.roles, [](const RoleRecord& r) -> auto& { return r.role_id; })),
+          shiftById(IndexBy(
+              d.shifts, [](const ShiftRecord& r) -> auto& { return r.shift_id; })),
+          currencyById(IndexBy(
+              d.currencies, [](const CurrencyRecord& r) -> auto& { return r.curr_id; })),
+          unitById(IndexBy(
+              d.units_of_measure, [](const UnitOfMeasureRecord& r) -> auto& { return r.unit_id; })),
+          curveById(IndexBy(
+              d.resource_curves, [](const ResourceCurveRecord& r) -> auto& { return r.curv_id; })),
+          memoTypeById(IndexBy(
+              d.memo_types, [](const MemoTypeRecord& r) -> auto& { return r.memo_type_id; })) {}
 
+    IdIndex<ProjectRecord> projectById;
+    IdIndex<ObsRecord> obsById;
+    IdIndex<CalendarRecord> calendarById;
+    IdIndex<ResourceRecord> resourceById;
+    IdIndex<RoleRecord> roleById;
+    IdIndex<ShiftRecord> shiftById;
+    IdIndex<CurrencyRecord> currencyById;
+    IdIndex<UnitOfMeasureRecord> unitById;
+    IdIndex<ResourceCurveRecord> curveById;
+    IdIndex<MemoTypeRecord> memoTypeById;
+
+    struct ActivityLinks {
+        uint32_t projId = 0;
+        bool resourceDependent = false;
+        ProjectRecord* project = nullptr;
+        CalendarRecord* calendar = nullptr;
+    };
+    /// Filled by LinkActivities, read and freed by LinkAssignments.
+    std::vector<ActivityLinks> activityLinks;
+};
+
+void Document_xer::LinkRecords() {
+    LinkIndexes ids(*this);
+    LinkObsTree(ids);
+    LinkActivities(ids);
+    LinkWbsNodes(ids);
+    LinkResources(ids);
+    LinkAssignments(ids);
+    LinkRelationships();
+    LinkCalendars(ids);
+    // The columns of the file's user fields and codes, and its currency.
+    AddUdfColumns();
+    AddActivityCodeColumns();
+    AddProjectCodeColumns();
+    AddResourceCodeColumns();
+    TakeCurrencyFormat();
+    LinkSteps(ids);
+    LinkRoles(ids);
+    LinkShifts(ids);
+    LinkMemosAndNotes(ids);
+}
+
+void Document_xer::LinkObsTree(const LinkIndexes& ids) {
     // OBS tree.
     for (auto& o : obs) {
-        if (ObsRecord* parent = Lookup(obsById, o->parent_obs_id); parent && parent != o.get()) {
+        if (ObsRecord* parent = Lookup(ids.obsById, o->parent_obs_id);
+            parent && parent != o.get()) {
             o->parent = parent;
             parent->children.Reserve();
         }
@@ -563,20 +611,16 @@ void Document_xer::LinkRecords() {
     for (auto& o : obs)
         if (o->parent) o->parent->children.Fill(o.get());
     CutParentCycles(obs);
+}
 
+void Document_xer::LinkActivities(LinkIndexes& ids) {
     // Activities to projects, WBS nodes, calendars and primary resources. What assignments read
     // of their activity is kept by position, so that linking them does not visit every activity
     // again.
-    struct ActivityLinks {
-        uint32_t projId = 0;
-        bool resourceDependent = false;
-        ProjectRecord* project = nullptr;
-        CalendarRecord* calendar = nullptr;
-    };
-    std::vector<ActivityLinks> activityLinks(activities.size());
+    ids.activityLinks.resize(activities.size());
     for (size_t k = 0; k < activities.size(); ++k) {
         TaskRecord* t = activities[k].get();
-        if (ProjectRecord* p = Lookup(projectById, t->proj_id)) {
+        if (ProjectRecord* p = Lookup(ids.projectById, t->proj_id)) {
             p->activities.Reserve();
             t->project = p;
         }
@@ -584,9 +628,10 @@ void Document_xer::LinkRecords() {
             w->activities.Reserve();
             t->wbs = w;
         }
-        t->calendar = Lookup(calendarById, t->clndr_id);
-        t->resource = Lookup(resourceById, t->rsrc_id);
-        activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project, t->calendar};
+        t->calendar = Lookup(ids.calendarById, t->clndr_id);
+        t->resource = Lookup(ids.resourceById, t->rsrc_id);
+        ids.activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project,
+                                t->calendar};
     }
     links.Place(projects, [](ProjectRecord& p) -> auto& { return p.activities; });
     links.Place(wbs, [](WbsRecord& w) -> auto& { return w.activities; });
@@ -594,7 +639,9 @@ void Document_xer::LinkRecords() {
         if (t->project) t->project->activities.Fill(t.get());
         if (t->wbs) t->wbs->activities.Fill(t.get());
     }
+}
 
+void Document_xer::LinkWbsNodes(const LinkIndexes& ids) {
     // WBS tree first, so that a node cut from a parent cycle is a root like any other.
     for (auto& w : wbs) {
         if (WbsRecord* parent = Lookup(wbs_by_id, w->parent_wbs_id); parent && parent != w.get()) {
@@ -609,11 +656,11 @@ void Document_xer::LinkRecords() {
 
     // WBS nodes to OBS and projects; the last node without a parent is its project's root.
     for (auto& w : wbs) {
-        if (ObsRecord* o = Lookup(obsById, w->obs_id)) {
+        if (ObsRecord* o = Lookup(ids.obsById, w->obs_id)) {
             w->obs = o;
             o->wbs_nodes.Reserve();
         }
-        if (ProjectRecord* p = Lookup(projectById, w->proj_id)) {
+        if (ProjectRecord* p = Lookup(ids.projectById, w->proj_id)) {
             p->wbs.Reserve();
             w->project = p;
             if (!w->parent) p->root_wbs = w.get();
@@ -625,15 +672,17 @@ void Document_xer::LinkRecords() {
         if (w->obs) w->obs->wbs_nodes.Fill(w.get());
         if (w->project) w->project->wbs.Fill(w.get());
     }
+}
 
+void Document_xer::LinkResources(const LinkIndexes& ids) {
     // Resources: calendars, parents, rates by start date, roles, shifts, currencies and units.
     // Every resource of an id gets its rates, a duplicate id too.
     GroupedIndex<ResourceRateRecord> ratesByResource;
     ratesByResource.Build(resource_rates,
                           [](const ResourceRateRecord& rate) { return rate.rsrc_id.value(); });
     for (auto& r : resources) {
-        r->calendar = Lookup(calendarById, r->clndr_id);
-        if (ResourceRecord* parent = Lookup(resourceById, r->parent_rsrc_id);
+        r->calendar = Lookup(ids.calendarById, r->clndr_id);
+        if (ResourceRecord* parent = Lookup(ids.resourceById, r->parent_rsrc_id);
             parent && parent != r.get()) {
             parent->children.Reserve();
             r->parent = parent;
@@ -652,12 +701,14 @@ void Document_xer::LinkRecords() {
                          [](const ResourceRateRecord* a, const ResourceRateRecord* b) {
                              return a->start_date.seconds() < b->start_date.seconds();
                          });
-        r->role = Lookup(roleById, r->role_id);
-        if (ShiftRecord* s = Lookup(shiftById, r->shift_id)) r->shift = s;
-        if (CurrencyRecord* c = Lookup(currencyById, r->curr_id)) r->currency = c;
-        if (UnitOfMeasureRecord* u = Lookup(unitById, r->unit_id)) r->unit = u;
+        r->role = Lookup(ids.roleById, r->role_id);
+        if (ShiftRecord* s = Lookup(ids.shiftById, r->shift_id)) r->shift = s;
+        if (CurrencyRecord* c = Lookup(ids.currencyById, r->curr_id)) r->currency = c;
+        if (UnitOfMeasureRecord* u = Lookup(ids.unitById, r->unit_id)) r->unit = u;
     }
+}
 
+void Document_xer::LinkAssignments(LinkIndexes& ids) {
     // Assignments: resource first, then the activity of the same project, curve and role. The
     // lookups write each assignment alone and run in chunks; the lists are counted by position.
     const unsigned threads = std::max(1u, m_threadsUsed);
@@ -669,7 +720,7 @@ void Document_xer::LinkRecords() {
                 if (i + kPrefetchAhead < end)
                     activity_by_id.Prefetch(assignments[i + kPrefetchAhead]->task_id.value());
                 AssignmentRecord* a = assignments[i].get();
-                const auto resource = resourceById.Lookup(a->rsrc_id.value());
+                const auto resource = ids.resourceById.Lookup(a->rsrc_id.value());
                 if (resource.record) {
                     resourceOf[i] = resource.position;
                     a->resource = resource.record;
@@ -677,7 +728,7 @@ void Document_xer::LinkRecords() {
                 }
                 const auto task = activity_by_id.Lookup(a->task_id.value());
                 if (task.record) {
-                    const ActivityLinks& t = activityLinks[task.position];
+                    const LinkIndexes::ActivityLinks& t = ids.activityLinks[task.position];
                     if (t.projId == a->proj_id.value()) {
                         activityOf[i] = task.position;
                         a->activity = task.record;
@@ -686,11 +737,11 @@ void Document_xer::LinkRecords() {
                         if (!(t.resourceDependent && resource.record)) a->calendar = t.calendar;
                     }
                 }
-                if (ResourceCurveRecord* curve = Lookup(curveById, a->curv_id))
+                if (ResourceCurveRecord* curve = Lookup(ids.curveById, a->curv_id))
                     a->curve = curve;
                 else if (a->curv_id.value() == 9)
                     a->manual_curve = true;
-                if (RoleRecord* role = Lookup(roleById, a->role_id)) a->role = role;
+                if (RoleRecord* role = Lookup(ids.roleById, a->role_id)) a->role = role;
             }
         });
         const auto assignment = [&](size_t i) { return assignments[i].get(); };
@@ -701,9 +752,12 @@ void Document_xer::LinkRecords() {
             activities, [](TaskRecord& t) -> auto& { return t.assignments; }, activityOf,
             assignment);
     }
-    std::vector<ActivityLinks>().swap(activityLinks);
+    std::vector<LinkIndexes::ActivityLinks>().swap(ids.activityLinks);
+}
 
+void Document_xer::LinkRelationships() {
     // Relationships; an end outside the file stays unlinked.
+    const unsigned threads = std::max(1u, m_threadsUsed);
     {
         std::vector<uint32_t> successorOf(relationships.size(), kNoOwner);
         std::vector<uint32_t> predecessorOf(relationships.size(), kNoOwner);
@@ -736,10 +790,12 @@ void Document_xer::LinkRecords() {
             activities, [](TaskRecord& t) -> auto& { return t.successors; }, predecessorOf,
             relationship);
     }
+}
 
-    for (auto& p : projects) p->calendar = Lookup(calendarById, p->clndr_id);
+void Document_xer::LinkCalendars(const LinkIndexes& ids) {
+    for (auto& p : projects) p->calendar = Lookup(ids.calendarById, p->clndr_id);
     for (auto& c : calendars) {
-        CalendarRecord* base = Lookup(calendarById, c->base_clndr_id);
+        CalendarRecord* base = Lookup(ids.calendarById, c->base_clndr_id);
         c->SetBase(base == c.get() ? nullptr : base);
     }
     // Base chains that loop are cut where they close.
@@ -762,25 +818,23 @@ void Document_xer::LinkRecords() {
             for (const CalendarRecord* n : path) state[n] = 2;
         }
     }
+}
 
-    AddUdfColumns();
-    AddActivityCodeColumns();
-    AddProjectCodeColumns();
-    AddResourceCodeColumns();
-    TakeCurrencyFormat();
-
+void Document_xer::LinkSteps(const LinkIndexes& ids) {
     for (auto& step : activity_steps) {
         step->activity = Lookup(activity_by_id, step->task_id);
-        step->project = Lookup(projectById, step->proj_id);
+        step->project = Lookup(ids.projectById, step->proj_id);
         if (step->activity) step->activity->steps.Reserve();
     }
     links.Place(activities, [](TaskRecord& t) -> auto& { return t.steps; });
     for (auto& step : activity_steps)
         if (step->activity) step->activity->steps.Fill(step.get());
+}
 
+void Document_xer::LinkRoles(const LinkIndexes& ids) {
     // Roles: tree, resource roles, rates and limits.
     for (auto& role : roles) {
-        RoleRecord* parent = Lookup(roleById, role->parent_role_id);
+        RoleRecord* parent = Lookup(ids.roleById, role->parent_role_id);
         if (parent && parent != role.get()) {
             role->parent = parent;
             parent->children.Reserve();
@@ -791,11 +845,11 @@ void Document_xer::LinkRecords() {
         if (role->parent) role->parent->children.Fill(role.get());
     CutParentCycles(roles);
     for (auto& rr : resource_roles) {
-        if (RoleRecord* role = Lookup(roleById, rr->role_id)) {
+        if (RoleRecord* role = Lookup(ids.roleById, rr->role_id)) {
             rr->role = role;
             role->resource_roles.Reserve();
         }
-        if (ResourceRecord* r = Lookup(resourceById, rr->rsrc_id)) {
+        if (ResourceRecord* r = Lookup(ids.resourceById, rr->rsrc_id)) {
             rr->resource = r;
             r->resource_roles.Reserve();
         }
@@ -808,16 +862,16 @@ void Document_xer::LinkRecords() {
     }
     // Roles and their rates and limits are few: each is looked up twice rather than kept.
     for (auto& rate : role_rates) {
-        if (RoleRecord* role = Lookup(roleById, rate->role_id); role && role->rates.empty())
+        if (RoleRecord* role = Lookup(ids.roleById, rate->role_id); role && role->rates.empty())
             role->rates.Reserve();
     }
     for (auto& limit : role_limits) {
-        if (RoleRecord* role = Lookup(roleById, limit->role_id)) role->limits.Reserve();
+        if (RoleRecord* role = Lookup(ids.roleById, limit->role_id)) role->limits.Reserve();
     }
     links.Place(roles, [](RoleRecord& r) -> auto& { return r.rates; });
     links.Place(roles, [](RoleRecord& r) -> auto& { return r.limits; });
     for (auto& rate : role_rates) {
-        if (RoleRecord* role = Lookup(roleById, rate->role_id)) {
+        if (RoleRecord* role = Lookup(ids.roleById, rate->role_id)) {
             if (role->rates.empty())
                 role->rates.Fill(rate.get());
             else
@@ -825,12 +879,14 @@ void Document_xer::LinkRecords() {
         }
     }
     for (auto& limit : role_limits) {
-        if (RoleRecord* role = Lookup(roleById, limit->role_id)) role->limits.Fill(limit.get());
+        if (RoleRecord* role = Lookup(ids.roleById, limit->role_id)) role->limits.Fill(limit.get());
     }
+}
 
+void Document_xer::LinkShifts(const LinkIndexes& ids) {
     // Shifts: periods by start, each lasting until the next (the last wraps to the first).
     for (auto& period : shift_periods) {
-        if (ShiftRecord* s = Lookup(shiftById, period->shift_id)) {
+        if (ShiftRecord* s = Lookup(ids.shiftById, period->shift_id)) {
             s->periods.Reserve();
             period->shift = s;
         }
@@ -853,19 +909,21 @@ void Document_xer::LinkRecords() {
             periods[i]->period_hr_cnt = s_int(int32_t((next - own) / 60));
         }
     }
+}
 
+void Document_xer::LinkMemosAndNotes(const LinkIndexes& ids) {
     for (auto& memo : activity_memos) {
         // memo_id, task_id, memo_type_id, proj_id
         memo->activity = Lookup(activity_by_id, memo->second_id);
-        memo->project = Lookup(projectById, memo->fourth_id);
-        memo->memo_type = Lookup(memoTypeById, memo->third_id);
+        memo->project = Lookup(ids.projectById, memo->fourth_id);
+        memo->memo_type = Lookup(ids.memoTypeById, memo->third_id);
         if (memo->activity) memo->activity->memos.Reserve();
     }
     for (auto& memo : wbs_memos) {
         // wbs_memo_id, proj_id, wbs_id, memo_type_id: the slots differ from an activity memo's.
         memo->wbs = Lookup(wbs_by_id, memo->third_id);
-        memo->project = Lookup(projectById, memo->second_id);
-        memo->memo_type = Lookup(memoTypeById, memo->fourth_id);
+        memo->project = Lookup(ids.projectById, memo->second_id);
+        memo->memo_type = Lookup(ids.memoTypeById, memo->fourth_id);
         if (memo->wbs) memo->wbs->memos.Reserve();
     }
     links.Place(activities, [](TaskRecord& t) -> auto& { return t.memos; });
@@ -910,10 +968,11 @@ void Document_xer::AddUdfColumns() {
                                          [&](const Target& t) { return table == t.name; });
         if (target == std::end(kTargets)) continue;
         fields->AddRunTimeColumn(
-            target->table, FieldDef::RunTimeColumn(
-                               2, 100000 + type->udf_type_id.value(), type->udf_type_label.text(),
-                               7, kind, target->tableIndex, 0, type->udf_type_name.text(),
-                               ToNarrow(type->udf_type_name.text()), 1));
+            target->table,
+            FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + type->udf_type_id.value(),
+                                    type->udf_type_label.text(), 7, kind, target->tableIndex, 0,
+                                    type->udf_type_name.text(),
+                                    ToNarrow(type->udf_type_name.text()), 1));
     }
     const auto typeById = IndexBy(
         udf_types, [](const UdfTypeRecord& r) -> auto& { return r.udf_type_id; });
@@ -947,9 +1006,9 @@ void Document_xer::AddActivityCodeColumns() {
         const uint32_t group = scope == 1 ? 3 : scope == 2 ? 4 : 2;
         fields->AddRunTimeColumn(
             FieldTable::Activity,
-            FieldDef::RunTimeColumn(3, 500000 + type->actv_code_type_id.value(),
-                                    type->actv_code_type.text(), group, 3, 0, 0, key, ToNarrow(key),
-                                    1));
+            FieldDef::RunTimeColumn(
+                kActivityCodeFamily, kActivityCodeBase + type->actv_code_type_id.value(),
+                type->actv_code_type.text(), group, 3, 0, 0, key, ToNarrow(key), 1));
     }
     const auto typeById = IndexBy(
         activity_code_types,
@@ -985,9 +1044,9 @@ void Document_xer::AddProjectCodeColumns() {
         type->column_key = key;
         fields->AddRunTimeColumn(
             FieldTable::Project,
-            FieldDef::RunTimeColumn(4, 600000 + type->proj_catg_type_id.value(),
-                                    type->proj_catg_type.text(), 5, 3, 1, 0, key, ToNarrow(key),
-                                    1));
+            FieldDef::RunTimeColumn(
+                kProjectCodeFamily, kProjectCodeBase + type->proj_catg_type_id.value(),
+                type->proj_catg_type.text(), 5, 3, 1, 0, key, ToNarrow(key), 1));
     }
     const auto typeById = IndexBy(
         project_code_types,
@@ -1019,9 +1078,9 @@ void Document_xer::AddResourceCodeColumns() {
         type->column_key = key;
         fields->AddRunTimeColumn(
             FieldTable::Resource,
-            FieldDef::RunTimeColumn(5, 700000 + type->rsrc_catg_type_id.value(),
-                                    type->rsrc_catg_type.text(), 6, 3, 3, 0, key, ToNarrow(key),
-                                    1));
+            FieldDef::RunTimeColumn(
+                kResourceCodeFamily, kResourceCodeBase + type->rsrc_catg_type_id.value(),
+                type->rsrc_catg_type.text(), 6, 3, 3, 0, key, ToNarrow(key), 1));
     }
     const auto typeById = IndexBy(
         resource_code_types,
@@ -1056,7 +1115,7 @@ void Document_xer::TakeCurrencyFormat() {
     }
     if (!currency) {
         // The last file's currency must not stay on: this one shows the default format.
-        if (m_setsNumberFormats) ResetCurrencyFormats();
+        if (m_setsNumberFormats) TakeNumberFormats(nullptr, {});
         return;
     }
     // Bytes are widened one to one, so the euro sign of code page 1252 arrives as U+0080.
@@ -1068,11 +1127,7 @@ void Document_xer::TakeCurrencyFormat() {
 
 void ApplyCurrency(Document& doc, const CurrencyRecord& currency, const std::wstring& sign,
                    bool setNumberFormats) {
-    if (setNumberFormats) {
-        UnitDecimalSymbol = DecimalSymbol = currency.decimal_symbol.text();
-        UnitGroupSymbol = DigitGroupSymbol = currency.digit_group_symbol.text();
-        UnitCurrencySymbol = CurrencySymbol = sign;
-    }
+    if (setNumberFormats) doc.TakeNumberFormats(&currency, sign);
     doc.curr_symbol = currency.curr_symbol;
     doc.decimal_symbol = doc.display_decimal_symbol = currency.decimal_symbol;
     doc.digit_group_symbol = doc.display_digit_group_symbol = currency.digit_group_symbol;

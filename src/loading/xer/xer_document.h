@@ -70,6 +70,19 @@ private:
     bool ParseText(std::string_view bytes, MappedFile* file = nullptr);
     XerParseResult ParseInParts(std::string_view bytes, unsigned threads, MappedFile* file);
     void FinishLoad();
+    // The steps of LinkRecords, in the order it takes them.
+    struct LinkIndexes;
+    void LinkObsTree(const LinkIndexes& ids);
+    void LinkActivities(LinkIndexes& ids);
+    void LinkWbsNodes(const LinkIndexes& ids);
+    void LinkResources(const LinkIndexes& ids);
+    void LinkAssignments(LinkIndexes& ids);
+    void LinkRelationships();
+    void LinkCalendars(const LinkIndexes& ids);
+    void LinkSteps(const LinkIndexes& ids);
+    void LinkRoles(const LinkIndexes& ids);
+    void LinkShifts(const LinkIndexes& ids);
+    void LinkMemosAndNotes(const LinkIndexes& ids);
     void AddUdfColumns();
     void AddActivityCodeColumns();
     void AddProjectCodeColumns();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "catalogue/field_ids.h"
 #include "loading/xls/xls_import.h"
 #include "values/day_arith.h"
 #include "values/number_format.h"
@@ -26,7 +27,7 @@ uint32_t UserFieldNumber(std::string_view name) {
     for (char c : name.substr(kPrefix.size())) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + uint32_t(c - '0');
-        if (n >= 400000) return 0;  // 100000 + n must stay below the code columns' 500000
+        if (n >= kActivityCodeBase - kUserFieldBase) return 0;  // must stay below the code columns
     }
     return n;
 }
@@ -169,7 +170,7 @@ void Document_xls::LinkRecords() {
         ApplyCurrency(*this, c, c.curr_symbol.text(), true);
         display_curr_symbol = c.curr_symbol;
     } else {
-        ResetCurrencyFormats();  // never the currency of the file before
+        TakeNumberFormats(nullptr, {});  // never the currency of the file before
     }
     const auto available = [this](uint32_t baseId) {
         const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
@@ -261,8 +262,9 @@ UdfTypeRecord* XlsImport::FindOrAddUdfType(uint32_t number) {
 void XlsImport::AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
                                    std::string_view title, std::string_view name) {
     m_doc.fields->AddRunTimeColumn(
-        table, FieldDef::RunTimeColumn(2, 100000 + number, DecodeUtf8(title), 7, 3, tableIndex, 0,
-                                       DecodeUtf8(name), std::string(name), 1));
+        table,
+        FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + number, DecodeUtf8(title), 7, 3,
+                                tableIndex, 0, DecodeUtf8(name), std::string(name), 1));
 }
 
 void XlsImport::AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
@@ -299,8 +301,9 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
             m_codeColumns[c] = type;
             m_doc.fields->AddRunTimeColumn(
                 FieldTable::Activity,
-                FieldDef::RunTimeColumn(3, 500000 + typeId, type->actv_code_type.to_string(), 1, 3,
-                                        0, 0, DecodeUtf8(name), std::string(name), 1));
+                FieldDef::RunTimeColumn(kActivityCodeFamily, kActivityCodeBase + typeId,
+                                        type->actv_code_type.to_string(), 1, 3, 0, 0,
+                                        DecodeUtf8(name), std::string(name), 1));
             // One code per short name; each row keeps the code its cell names for the import.
             codeByShortName.clear();
             std::vector<ActivityCodeRecord*>& rowCodes = m_rowCodes[c];

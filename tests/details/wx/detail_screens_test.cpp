@@ -25,43 +25,15 @@
 #include "loading/xer/xer_test_support.h"
 #include "values/label_table.h"
 #include "views/draw/wx/wx_surface.h"
+#include "wx_test_environment.h"
 
 namespace {
 
 using namespace kestrel;
 using namespace kestrel::view;
 
-bool g_wxReady = false;
 
-// Starts wx once for the program; without a display every test here skips.
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;  // GTK cannot start at all
-        static char name[] = "detail_screens_test";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
-                          << cond << " " << msg;
-        });
-        wxApp::SetInstance(new wxApp);
-        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        if (g_wxReady) wxImage::AddHandler(new wxPNGHandler);
-    }
-    void TearDown() override {
-        WxSurface::ClearCaches();
-        if (g_wxReady && wxTheApp) {
-            wxTheApp->OnExit();
-            wxEntryCleanup();
-        }
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const bool kWx = kestrel::wxtest::AddEnvironment();
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 320;
@@ -278,7 +250,7 @@ const std::string kFilledSchedule =
     "%E\n";
 
 TEST(DetailScreens, TabsWithStepsFeedbackOBSAndRoles) {
-    if (!g_wxReady) GTEST_SKIP() << "no display";
+    REQUIRE_WX();
     LabelTable::Instance().SetUpLanguage(L"ENU");
     const std::filesystem::path out =
         std::filesystem::path(KESTREL_TEST_OUTPUT) / "detail_pane_screens" / "filled";
@@ -337,7 +309,7 @@ TEST(DetailScreens, TabsWithStepsFeedbackOBSAndRoles) {
 }
 
 TEST(DetailScreens, EveryTabOfEveryFormOfTheRealFiles) {
-    if (!g_wxReady) GTEST_SKIP() << "no display";
+    REQUIRE_WX();
     const std::filesystem::path out =
         std::filesystem::path(KESTREL_TEST_OUTPUT) / "detail_pane_screens";
     PaintFile("two_projects_v23.12.xer", 1252, out / "two_projects");

@@ -6,7 +6,7 @@
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
 #include "views/draw/recording_surface.h"
-#include "views/draw/golden.h"
+#include "views/golden_test_support.h"
 
 namespace kestrel::view {
 namespace {
@@ -149,7 +149,7 @@ TEST_F(CanvasTest, TextRectangles) {
     canvas.DrawText(*bold, 0x24, 0, L"", 0, 0, 60, 20);  // empty text draws nothing
     canvas.DrawText(*font, 0x24, 1251, L"\xC0\xC1 \x80", 0, 0, 60, 20);
     canvas.DrawText(*font, 0x24, 0, L"\xC0\xC1 \x80", 0, 0, 60, 20);
-    test::ExpectGolden("text_rectangles.txt", Take());
+    testing::ExpectGolden("draw/text_rectangles.txt", Take());
 }
 
 TEST_F(CanvasTest, MeasuresText) {
@@ -170,7 +170,7 @@ TEST_F(CanvasTest, MeasuresText) {
         {0x410, L"\xE0\xE1", 1251, 100, {14, 14}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.format << " " << ToUtf8(c.text));
+        SCOPED_TRACE(::testing::Message() << std::hex << c.format << " " << ToUtf8(c.text));
         EXPECT_EQ(canvas.MeasureTextInRect(c.format, *font, c.text, c.codePage, 0, 0, c.w, 0),
                   c.size);
     }

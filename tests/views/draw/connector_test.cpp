@@ -2,7 +2,7 @@
 
 #include "views/draw/canvas.h"
 #include "views/draw/display_scale.h"
-#include "views/draw/golden.h"
+#include "views/golden_test_support.h"
 #include "views/draw/recording_surface.h"
 
 namespace kestrel::view {
@@ -91,7 +91,7 @@ TEST(DrawConnector, AllRoutesGolden) {
             }
         }
     }
-    test::ExpectGolden("connector_routes.txt", recorded);
+    testing::ExpectGolden("draw/connector_routes.txt", recorded);
 }
 
 }  // namespace

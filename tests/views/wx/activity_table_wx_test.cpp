@@ -12,11 +12,11 @@
 #include "activity_table_fixture.h"
 #include "views/cell_cursor.h"
 #include "views/draw/wx/wx_surface.h"
+#include "wx_test_environment.h"
 
 namespace kestrel::view {
 namespace {
 
-bool g_wxReady = false;
 
 // Test pictures for the indicator and auto-filter bitmaps, which the shell supplies in the program.
 wxBitmap TestBitmap(int id) {
@@ -44,43 +44,13 @@ wxBitmap TestBitmap(int id) {
     return bitmap;
 }
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;
-        static char name[] = "views_wx_test";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
-                          << cond << " " << msg;
-        });
-        wxApp::SetInstance(new wxApp);
-        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        if (g_wxReady) {
-            wxImage::AddHandler(new wxPNGHandler);
-            WxSurface::SetBitmapLoader(&TestBitmap);
-        }
-    }
-    void TearDown() override {
-        WxSurface::ClearCaches();
-        if (g_wxReady && wxTheApp) {
-            wxTheApp->OnExit();
-            wxEntryCleanup();
-        }
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const bool kWx = wxtest::AddEnvironment([] { WxSurface::SetBitmapLoader(&TestBitmap); });
 
 using testing::ActivityTableTest;
 using testing::FakeProgress;
 
 TEST_F(ActivityTableTest, PaintsThroughWxIntoPng) {
-    if (!g_wxReady) GTEST_SKIP() << "no display";
+    REQUIRE_WX();
     layout->AddColumn(testing::kStart, 110.0f);
     layout->AddColumn(testing::kTotalFloat, 80.0f);
     layout->AddColumn(testing::kRisk, 50.0f);

@@ -12,40 +12,13 @@
 #include "assignment_table_fixture.h"
 #include "views/cell_cursor.h"
 #include "views/draw/wx/wx_surface.h"
+#include "wx_test_environment.h"
 
 namespace kestrel::view {
 namespace {
 
-bool g_wxReady = false;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;
-        static char name[] = "assignments_wx_test";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
-                          << cond << " " << msg;
-        });
-        wxApp::SetInstance(new wxApp);
-        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        if (g_wxReady) wxImage::AddHandler(new wxPNGHandler);
-    }
-    void TearDown() override {
-        WxSurface::ClearCaches();
-        if (g_wxReady && wxTheApp) {
-            wxTheApp->OnExit();
-            wxEntryCleanup();
-        }
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const bool kWx = wxtest::AddEnvironment();
 
 using testing::AssignmentTableTest;
 
@@ -68,7 +41,7 @@ wxImage PaintToPng(View& view, int width, int height, const std::string& name) {
 }
 
 TEST_F(AssignmentTableTest, PaintsTableAndSpreadsheetThroughWxIntoPngs) {
-    if (!g_wxReady) GTEST_SKIP() << "no display";
+    REQUIRE_WX();
     layout->AddColumn(testing::kAssignmentStart, 110.0f);
     GroupSort().AddGroupBy(testing::kResourceId)->owner = document.get();
     GroupSort().AddSortBy(testing::kAssignmentStart, 0);

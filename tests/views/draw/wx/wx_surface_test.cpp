@@ -15,45 +15,12 @@
 #include "views/draw/canvas.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
+#include "wx_test_environment.h"
 
 namespace kestrel::view {
 namespace {
 
-bool g_wxReady = false;
-
-// Starts wx once for the program; without a display every test here skips.
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x11 || !*x11) && (!wayland || !*wayland)) return;  // GTK cannot start at all
-        static char name[] = "draw_wx_test";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        // A failed wx check is a failed test, never a dialog that waits for a click.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE() << "wx check failed at " << file << ":" << line << " " << func << ": "
-                          << cond << " " << msg;
-        });
-        wxApp::SetInstance(new wxApp);
-        g_wxReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        if (g_wxReady) wxImage::AddHandler(new wxPNGHandler);
-    }
-    void TearDown() override {
-        WxSurface::ClearCaches();
-        if (g_wxReady && wxTheApp) {
-            wxTheApp->OnExit();
-            wxEntryCleanup();
-        }
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
-#define REQUIRE_WX() \
-    if (!g_wxReady) GTEST_SKIP() << "no display"
+const bool kWx = wxtest::AddEnvironment();
 
 class WxSurfaceTest : public ::testing::Test {
 protected:

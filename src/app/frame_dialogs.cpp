@@ -1,0 +1,119 @@
+// The ribbon commands that open a dialog on the open file: the column choice of each table, the
+// calendars and the resource shifts. Column dialogs change the layout as the user works; once one
+// closes having changed it, the views that show that layout are built again, so no view goes on
+// with a column the dialog removed.
+#include <memory>
+
+#include "app/frame_routes.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/view_access.h"
+#include "details/detail_forms.h"
+#include "dialogs/calendar_dialogs.h"
+#include "dialogs/column_dialogs.h"
+#include "dialogs/shifts_dialog.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "values/label_table.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+constexpr int kResourcesTab = 50745, kPredecessorsTab = 50749, kSuccessorsTab = 50750;
+
+int TabOf(int id) {
+    switch (id) {
+    case IDC_BUTTON_ACT_PRED_TABLE: return kPredecessorsTab;
+    case IDC_BUTTON_ACT_SUCC_TABLE: return kSuccessorsTab;
+    default: return kResourcesTab;
+    }
+}
+
+}  // namespace
+
+bool MainFrame::IsDetailTabShowing(int label) const {
+    if (!HasDocument() || !m_viewSet->GetActivityLayout() || !IsDetailShown()) return false;
+    view::View* form = m_detailPane->GetView();
+    if (!form || !form->IsActivityDetailView()) return false;
+    return static_cast<view::DetailView*>(form)->GetSelectedTab() == kestrel::GetLabel(label);
+}
+
+bool MainFrame::IsDialogEnabled(int id) {
+    const Route route = RouteOf(id);
+    const document::Document* document = HasDocument() ? m_viewSet->GetDocument() : nullptr;
+    switch (route.family) {
+    case Family::Columns: return document && CurrentLayout(route.category);
+    case Family::LinkColumns: return IsDetailTabShowing(TabOf(id));
+    case Family::SpreadsheetFields:
+        return document && m_viewSet->GetAssignmentLayout() && !document->IsXls();
+    case Family::Calendar: return document && document->IsXer();
+    case Family::Shifts: return document != nullptr;
+    default: return false;
+    }
+}
+
+void MainFrame::RunDialog(int id) {
+    if (!HasDocument()) return;
+    const Route route = RouteOf(id);
+    const document::Document& document = *m_viewSet->GetDocument();
+    switch (route.family) {
+    case Family::Calendar: {
+        dialogs::CalendarDlg dialog(this, document);
+        dialog.ShowModal();
+        return;
+    }
+    case Family::Shifts: {
+        dialogs::ResourceShiftsDlg dialog(this, document);
+        dialog.ShowModal();
+        return;
+    }
+    default: break;
+    }
+    std::unique_ptr<dialogs::ColumnChoiceDialog> dialog;
+    if (route.family == Family::Columns) {
+        dialog = std::make_unique<dialogs::ColumnsDlg>(this, CurrentLayout(route.category), *m_viewSet);
+    } else if (route.family == Family::SpreadsheetFields) {
+        dialog = std::make_unique<dialogs::SpreadsheetColumnsDlg>(this, *m_viewSet);
+    } else if (id == IDC_BUTTON_ACT_RSRC_TABLE) {
+        dialog = std::make_unique<dialogs::ActivityResourcesColumnDlg>(this, *m_viewSet);
+    } else if (route.family == Family::LinkColumns) {
+        dialog = std::make_unique<dialogs::RelationshipColumnsDlg>(
+            this, *m_viewSet, id == IDC_BUTTON_ACT_PRED_TABLE ? 0 : 1);
+    } else {
+        return;
+    }
+    dialog->ShowModal();
+    const bool changed = dialog->Changed();
+    view::Layout* edited = dialog->Choice().EditedLayout();
+    dialog.reset();
+    if (changed) ShowChangedColumns(edited, route.family == Family::Columns);
+}
+
+void MainFrame::ShowChangedColumns(view::Layout* layout, bool mainColumns) {
+    if (mainColumns) {
+        // Every table of that layout lists its rows again, and its chart and detail form follow.
+        bool current = false;
+        for (int category = kPageActivities; category <= kPageAssignments; ++category) {
+            view::View* table = TableViewOf(category);
+            if (!table || !layout || table->GetLayout() != layout) continue;
+            table->Regroup();
+            current = current || category == m_category;
+        }
+        if (current) ShowCategoryViews(m_category, true);
+    } else {
+        // A tab table or the spreadsheet: an assignment row spans its spreadsheet fields, so the
+        // assignment table lays its rows out again too; the rows and the selection stay.
+        for (view::View* view : {TableViewOf(kPageAssignments), ChartViewOf(kPageAssignments)})
+            if (view && layout && view->GetLayout() == layout) Rebuild(*view);
+    }
+    for (PaneHost* child : m_detailChildren) {
+        if (!child) continue;
+        if (view::View* tab = child->GetView()) Rebuild(*tab);
+        child->UpdateScrollRanges();
+        child->Refresh(false);
+    }
+    RedrawPanes();
+}
+
+}  // namespace kestrel::app

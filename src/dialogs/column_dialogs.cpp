@@ -1,0 +1,201 @@
+#include "dialogs/column_dialogs.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "catalogue/field_def.h"
+#include "dialogs/dialog_layout.h"
+#include "dialogs/option_controls.h"
+#include "model/document.h"
+#include "views/draw/code_page.h"
+
+namespace kestrel::dialogs {
+namespace {
+
+enum TextId : int {
+    kColumnsTitle = 3300,
+    kResourcesTitle = 3301,
+    kPredecessorsTitle = 3302,
+    kSuccessorsTitle = 3303,
+    kSpreadsheetTitle = 3304,
+    kAvailableLabel = 3305,
+    kShownLabel = 3306,
+    kAddText = 3307,
+    kRemoveText = 3308,
+    kUpText = 3309,
+    kDownText = 3310,
+};
+
+constexpr int kAvailableWidth = 260;
+constexpr int kSpreadsheetAvailableWidth = 300;
+constexpr int kShownWidth = 240;
+constexpr int kListHeight = 380;
+
+wxListCtrl* MakeList(wxWindow* parent, int width) {
+    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(width, kListHeight),
+                                wxLC_REPORT | wxLC_NO_HEADER);
+    list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, width - 24);
+    return list;
+}
+
+}  // namespace
+
+std::vector<int> SelectedLines(const wxListCtrl& list) {
+    std::vector<int> lines;
+    for (long item = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
+         item = list.GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        lines.push_back(int(item));
+    return lines;
+}
+
+ColumnChoiceDialog::ColumnChoiceDialog(wxWindow* parent, const wxString& title,
+                                       view::ViewSet& viewSet, view::ColumnListKind kind,
+                                       view::Layout* layout)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_choice(std::make_unique<view::ColumnChoice>(viewSet, kind, layout)) {
+    const int availableWidth = kind == view::ColumnListKind::Spreadsheet
+                                   ? kSpreadsheetAvailableWidth
+                                   : kAvailableWidth;
+    m_available = MakeList(this, availableWidth);
+    m_shown = MakeList(this, kShownWidth);
+    m_add = new wxButton(this, wxID_ANY, Text(kAddText));
+    m_remove = new wxButton(this, wxID_ANY, Text(kRemoveText));
+    m_up = new wxButton(this, wxID_ANY, Text(kUpText));
+    m_down = new wxButton(this, wxID_ANY, Text(kDownText));
+
+    auto* available = new wxBoxSizer(wxVERTICAL);
+    available->Add(new wxStaticText(this, wxID_ANY, Text(kAvailableLabel)), 0, wxBOTTOM, 4);
+    available->Add(m_available, 1, wxEXPAND);
+    auto* middle = new wxBoxSizer(wxVERTICAL);
+    middle->AddStretchSpacer();
+    middle->Add(m_add, 0, wxEXPAND | wxBOTTOM, 6);
+    middle->Add(m_remove, 0, wxEXPAND);
+    middle->AddStretchSpacer();
+    auto* shown = new wxBoxSizer(wxVERTICAL);
+    shown->Add(new wxStaticText(this, wxID_ANY, Text(kShownLabel)), 0, wxBOTTOM, 4);
+    shown->Add(m_shown, 1, wxEXPAND);
+    auto* order = new wxBoxSizer(wxVERTICAL);
+    order->AddStretchSpacer();
+    order->Add(m_up, 0, wxEXPAND | wxBOTTOM, 6);
+    order->Add(m_down, 0, wxEXPAND);
+    order->AddStretchSpacer();
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    lists->Add(available, 1, wxEXPAND);
+    lists->Add(middle, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    lists->Add(shown, 1, wxEXPAND);
+    lists->Add(order, 0, wxEXPAND | wxLEFT, 10);
+    LayOutDialog(*this, lists, wxOK | wxCANCEL);
+
+    m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
+    m_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
+    m_up->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(true); });
+    m_down->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(false); });
+    m_available->Bind(wxEVT_LIST_ITEM_SELECTED, &ColumnChoiceDialog::OnAvailableSelected, this);
+    m_available->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
+    m_shown->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); });
+    m_shown->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
+    // A double click adds or removes the line's field, as the buttons do.
+    m_available->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnAdd(); });
+    m_shown->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRemove(); });
+    Fill();
+}
+
+ColumnChoiceDialog::~ColumnChoiceDialog() = default;
+
+std::wstring ColumnChoiceDialog::Shown(const view::ChoiceLine& line) const {
+    // Titles of the file's own fields and codes are file text, shown in its code page.
+    const document::Document* document = m_choice->GetDocument();
+    if (!line.field || line.field->FieldId() <= 100000 || !document) return line.title;
+    return view::DecodeCodePage(line.title, int(document->text_code_page));
+}
+
+void ColumnChoiceDialog::Fill() {
+    m_available->Freeze();
+    m_shown->Freeze();
+    m_available->DeleteAllItems();
+    m_shown->DeleteAllItems();
+    wxFont bold = m_available->GetFont();
+    bold.MakeBold();
+    const wxColour band = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const auto& lines = m_choice->Available();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const view::ChoiceLine& line = lines[i];
+        const long item = m_available->InsertItem(long(i), wxString(line.header ? line.title : L"    " + Shown(line)));
+        if (line.header) {
+            m_available->SetItemFont(item, bold);
+            m_available->SetItemBackgroundColour(item, band);
+        }
+    }
+    for (size_t i = 0; i < m_choice->Shown().size(); ++i)
+        m_shown->InsertItem(long(i), wxString(Shown(m_choice->Shown()[i])));
+    m_available->Thaw();
+    m_shown->Thaw();
+    UpdateButtons();
+}
+
+void ColumnChoiceDialog::UpdateButtons() {
+    const std::vector<int> shown = SelectedLines(*m_shown);
+    m_add->Enable(m_choice->CanAdd(SelectedLines(*m_available)));
+    m_remove->Enable(m_choice->CanRemove(shown));
+    m_up->Enable(m_choice->CanMoveUp(shown));
+    m_down->Enable(m_choice->CanMoveDown(shown));
+}
+
+void ColumnChoiceDialog::OnAvailableSelected(wxListEvent& event) {
+    // A group header is a caption, not a field: it never stays selected.
+    const long item = event.GetIndex();
+    const auto& lines = m_choice->Available();
+    if (item >= 0 && size_t(item) < lines.size() && lines[size_t(item)].header)
+        m_available->SetItemState(item, 0, wxLIST_STATE_SELECTED);
+    UpdateButtons();
+}
+
+void ColumnChoiceDialog::OnAdd() {
+    if (m_choice->Add(SelectedLines(*m_available))) m_changed = true;
+    Fill();
+    // The added columns come at the end of the list: show them.
+    if (m_shown->GetItemCount() > 0) m_shown->EnsureVisible(m_shown->GetItemCount() - 1);
+}
+
+void ColumnChoiceDialog::OnRemove() {
+    if (!m_choice->CanRemove(SelectedLines(*m_shown))) return;
+    if (m_choice->Remove(SelectedLines(*m_shown))) m_changed = true;
+    Fill();
+}
+
+void ColumnChoiceDialog::OnMove(bool up) {
+    const std::vector<int> selected = SelectedLines(*m_shown);
+    if (up ? !m_choice->CanMoveUp(selected) : !m_choice->CanMoveDown(selected)) return;
+    const int line = up ? m_choice->MoveUp(selected[0]) : m_choice->MoveDown(selected[0]);
+    Fill();
+    if (line < 0) return;
+    m_changed = true;
+    m_shown->SetFocus();
+    m_shown->SetItemState(line, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_shown->EnsureVisible(line);
+    UpdateButtons();
+}
+
+ColumnsDlg::ColumnsDlg(wxWindow* parent, view::Layout* layout, view::ViewSet& viewSet)
+    : ColumnChoiceDialog(parent, Text(kColumnsTitle), viewSet, view::ColumnListKind::Main, layout) {}
+
+ActivityResourcesColumnDlg::ActivityResourcesColumnDlg(wxWindow* parent, view::ViewSet& viewSet)
+    : ColumnChoiceDialog(parent, Text(kResourcesTitle), viewSet, view::ColumnListKind::Resources,
+                         nullptr) {}
+
+RelationshipColumnsDlg::RelationshipColumnsDlg(wxWindow* parent, view::ViewSet& viewSet, int kind)
+    : ColumnChoiceDialog(parent, Text(kind == 0 ? kPredecessorsTitle : kSuccessorsTitle), viewSet,
+                         kind == 0 ? view::ColumnListKind::Predecessors
+                                   : view::ColumnListKind::Successors,
+                         nullptr) {}
+
+SpreadsheetColumnsDlg::SpreadsheetColumnsDlg(wxWindow* parent, view::ViewSet& viewSet)
+    : ColumnChoiceDialog(parent, Text(kSpreadsheetTitle), viewSet,
+                         view::ColumnListKind::Spreadsheet, nullptr) {}
+
+}  // namespace kestrel::dialogs

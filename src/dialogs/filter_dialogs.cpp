@@ -1,0 +1,272 @@
+#include "dialogs/filter_dialogs.h"
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+#include "catalogue/field_catalog.h"
+#include "layouts/filter_list.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+
+namespace kestrel::dialogs {
+namespace {
+
+enum : int {
+    kUnusableMessage = 308,
+    kOkText = 284,
+    kCancelText = 285,
+    kTitleText = 3400,
+    kMatchText = 3401,
+    kAllText = 3402,
+    kAnyText = 3403,
+    kClearAllText = 3404,
+    kDetailsText = 3405,
+    kDetailTitleText = 3406,
+    kDetailLeadText = 3407,
+};
+
+wxArrayString Choices(const std::vector<std::wstring>& lines) {
+    wxArrayString out;
+    for (const std::wstring& line : lines) out.Add(wxString(line));
+    return out;
+}
+
+}  // namespace
+
+ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& views,
+                                             view::Layout* layout, MessageSink message)
+    : wxDialog(parent, wxID_ANY, Text(kTitleText), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_views(views),
+      m_layout(layout),
+      m_message(std::move(message)) {
+    m_grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(460, 380)),
+                        wxWANTS_CHARS | wxBORDER_SUNKEN);
+    m_grid->CreateGrid(0, 4);
+    m_grid->HideColLabels();
+    m_grid->HideRowLabels();
+    m_grid->EnableDragRowSize(false);
+    m_grid->DisableDragColSize();
+    m_grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    m_grid->SetCellHighlightPenWidth(0);
+
+    m_all = new wxRadioButton(this, wxID_ANY, Text(kAllText), wxDefaultPosition, wxDefaultSize,
+                              wxRB_GROUP);
+    m_any = new wxRadioButton(this, wxID_ANY, Text(kAnyText));
+    m_clearAll = new wxButton(this, wxID_ANY, Text(kClearAllText));
+    m_details = new wxButton(this, wxID_ANY, Text(kDetailsText));
+    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
+    auto* cancel = new wxButton(this, wxID_CANCEL, Text(kCancelText));
+    ok->SetDefault();
+
+    auto* modes = new wxBoxSizer(wxHORIZONTAL);
+    modes->Add(new wxStaticText(this, wxID_ANY, Text(kMatchText)), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, FromDIP(8));
+    modes->Add(m_all, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, FromDIP(12));
+    modes->Add(m_any, 0, wxALIGN_CENTRE_VERTICAL);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(m_clearAll, 0, wxRIGHT, FromDIP(6));
+    buttons->Add(m_details, 0);
+    buttons->AddStretchSpacer();
+    buttons->Add(ok, 0, wxRIGHT, FromDIP(6));
+    buttons->Add(cancel, 0);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_grid, 1, wxEXPAND | wxALL, FromDIP(10));
+    top->Add(modes, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+
+    Fill();
+    const view::FilterSet* opening = m_layout ? m_layout->GetFilterSet() : nullptr;
+    (opening && opening->Mode() != view::kAll ? m_any : m_all)->SetValue(true);
+    UpdateButtons();
+    m_details->Enable(false);
+
+    m_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &ActivityFiltersDialog::OnCellClick, this);
+    m_grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) {
+        if (event.GetCol() != 0) {
+            m_grid->SetGridCursor(event.GetRow(), event.GetCol());
+            if (event.GetCol() == 1) {
+                ShowDetails();
+                return;
+            }
+        }
+        event.Skip();
+    });
+    m_grid->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& event) {
+        const int row = event.GetRow();
+        m_details->Enable(row >= 0 && size_t(row) < m_rows.size() && m_rows[size_t(row)]);
+        event.Skip();
+    });
+    m_grid->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        // Space checks the current row, as it does a check box.
+        if (event.GetKeyCode() == WXK_SPACE && !m_grid->IsCellEditControlShown()) {
+            ToggleCheck(m_grid->GetGridCursorRow());
+            return;
+        }
+        event.Skip();
+    });
+    m_clearAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        for (size_t row = 0; row < m_rows.size(); ++row)
+            if (m_rows[row]) m_grid->SetCellValue(int(row), 0, wxString());
+        UpdateButtons();
+        m_grid->ForceRefresh();
+    });
+    m_details->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowDetails(); });
+    Bind(wxEVT_BUTTON, &ActivityFiltersDialog::OnOk, this, wxID_OK);
+
+    SetSizerAndFit(top);
+    SetMinSize(GetSize());
+    CentreOnParent();
+}
+
+void ActivityFiltersDialog::Fill() {
+    const view::FilterSet* opening = m_layout ? m_layout->GetFilterSet() : nullptr;
+    const auto lines = view::FilterListLines(m_views.ActivityFilters(), opening);
+    m_grid->AppendRows(int(lines.size()));
+    wxFont bold = m_grid->GetDefaultCellFont().Bold();
+    const wxColour band(226, 232, 240);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int row = int(i);
+        const view::FilterListLine& line = lines[i];
+        m_rows.push_back(line.filter);
+        for (int col = 0; col < 4; ++col) m_grid->SetReadOnly(row, col);
+        if (!line.filter) {
+            m_grid->SetCellSize(row, 0, 1, 4);
+            m_grid->SetCellValue(row, 0, Text(view::CategoryCaptionText(line.category)));
+            m_grid->SetCellFont(row, 0, bold);
+            m_grid->SetCellBackgroundColour(row, 0, band);
+            continue;
+        }
+        view::Filter& filter = *line.filter;
+        m_grid->SetCellRenderer(row, 0, new wxGridCellBoolRenderer);
+        m_grid->SetCellAlignment(row, 0, wxALIGN_CENTRE, wxALIGN_CENTRE);
+        m_grid->SetCellValue(row, 0, line.checked ? "1" : "");
+        m_grid->SetCellValue(row, 1, wxString(filter.Name()));
+        switch (view::ParametersOf(filter)) {
+        case view::FilterParameters::None:
+            m_grid->SetCellSize(row, 1, 1, 3);
+            break;
+        case view::FilterParameters::Text:
+            m_grid->SetCellSize(row, 2, 1, 2);
+            m_grid->SetCellValue(row, 2, wxString(filter.firstParameter));
+            m_grid->SetReadOnly(row, 2, false);
+            break;
+        case view::FilterParameters::Choices:
+            m_grid->SetCellEditor(row, 2, new wxGridCellChoiceEditor(Choices(filter.firstChoices)));
+            m_grid->SetCellEditor(row, 3, new wxGridCellChoiceEditor(Choices(filter.secondChoices)));
+            m_grid->SetCellValue(row, 2, wxString(filter.firstParameter));
+            m_grid->SetCellValue(row, 3, wxString(filter.secondParameter));
+            m_grid->SetReadOnly(row, 2, false);
+            m_grid->SetReadOnly(row, 3, false);
+            break;
+        }
+    }
+    m_grid->SetColSize(0, FromDIP(40));
+    m_grid->AutoSizeColumn(1, false);
+    m_grid->SetColSize(1, std::max(m_grid->GetColSize(1) + FromDIP(16), FromDIP(200)));
+    m_grid->SetColSize(2, FromDIP(70));
+    // The last column takes what the grid has left beside its scroll bar.
+    const int rest = m_grid->GetClientSize().x - m_grid->GetColSize(0) - m_grid->GetColSize(1) -
+                     m_grid->GetColSize(2) - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_grid);
+    m_grid->SetColSize(3, std::max(rest, FromDIP(100)));
+    m_grid->SetDefaultRowSize(FromDIP(24), true);
+}
+
+int ActivityFiltersDialog::RowOf(int32_t filterId) const {
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row] && m_rows[row]->Id() == filterId) return int(row);
+    return -1;
+}
+
+bool ActivityFiltersDialog::IsChecked(int row) const {
+    return row >= 0 && size_t(row) < m_rows.size() && m_rows[size_t(row)] &&
+           !m_grid->GetCellValue(row, 0).empty();
+}
+
+void ActivityFiltersDialog::ToggleCheck(int row) {
+    if (row < 0 || size_t(row) >= m_rows.size() || !m_rows[size_t(row)]) return;
+    const bool on = !IsChecked(row);
+    m_grid->SetCellValue(row, 0, on ? "1" : "");
+    if (on && !m_rows[size_t(row)]->IsUsable()) {
+        // A filter that reads a field the file lacks cannot be chosen.
+        if (m_message) m_message(kUnusableMessage, m_rows[size_t(row)]->Name());
+        m_grid->SetCellValue(row, 0, wxString());
+    }
+    UpdateButtons();
+}
+
+void ActivityFiltersDialog::UpdateButtons() {
+    bool any = false;
+    for (size_t row = 0; row < m_rows.size() && !any; ++row) any = IsChecked(int(row));
+    m_clearAll->Enable(any);
+}
+
+void ActivityFiltersDialog::OnCellClick(wxGridEvent& event) {
+    if (event.GetCol() == 0) {
+        m_grid->SetGridCursor(event.GetRow(), 0);
+        ToggleCheck(event.GetRow());
+        return;
+    }
+    event.Skip();
+}
+
+void ActivityFiltersDialog::ShowDetails() {
+    const int row = m_grid->GetGridCursorRow();
+    if (row < 0 || size_t(row) >= m_rows.size() || !m_rows[size_t(row)]) return;
+    const document::Document* document = m_views.GetDocument();
+    FilterDetailDialog details(this, document ? document->fields.get() : nullptr,
+                               *m_rows[size_t(row)]);
+    details.ShowModal();
+}
+
+void ActivityFiltersDialog::OnOk(wxCommandEvent& event) {
+    if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
+    std::vector<view::FilterChoice> choices;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (!IsChecked(int(row))) continue;
+        choices.push_back({m_rows[row], m_grid->GetCellValue(int(row), 2).ToStdWstring(),
+                           m_grid->GetCellValue(int(row), 3).ToStdWstring()});
+    }
+    if (m_layout) {
+        const uint32_t mode = m_all->GetValue() ? view::kAll : view::kAny;
+        m_layout->SetFilterSet(view::MakeChosenFilterSet(m_views.GetDocument(), choices, mode));
+    }
+    event.Skip();  // the dialog ends with OK
+}
+
+FilterDetailDialog::FilterDetailDialog(wxWindow* parent, const document::FieldCatalog* catalogue,
+                                       const view::Filter& filter)
+    : wxDialog(parent, wxID_ANY, Text(kDetailTitleText), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    auto* title = new wxStaticText(this, wxID_ANY, Text(kDetailLeadText) + " " + wxString(filter.Name()));
+    m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(560, 240)),
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    const wchar_t* headers[] = {L"Display All Rows", L"Parameter", L"Is", L"Value", L"HighValue"};
+    const int widths[] = {130, 140, 150, 100, 100};
+    for (int i = 0; i < 5; ++i) m_list->AppendColumn(headers[i], wxLIST_FORMAT_LEFT, FromDIP(widths[i]));
+    const view::FilterDescription description(catalogue, filter);
+    for (const auto& line : description.Lines()) {
+        const long item = m_list->InsertItem(m_list->GetItemCount(), wxString(line.lead));
+        m_list->SetItem(item, 1, wxString(line.subject));
+        m_list->SetItem(item, 2, wxString(line.op));
+        m_list->SetItem(item, 3, wxString(line.value));
+        m_list->SetItem(item, 4, wxString(line.highValue));
+    }
+    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
+    ok->SetDefault();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(title, 0, wxALL, FromDIP(10));
+    top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
+    top->Add(ok, 0, wxALIGN_RIGHT | wxALL, FromDIP(10));
+    SetSizerAndFit(top);
+    CentreOnParent();
+}
+
+}  // namespace kestrel::dialogs

@@ -1,0 +1,63 @@
+#include "dialogs/shifts_dialog.h"
+
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "dialogs/dialog_layout.h"
+#include "dialogs/option_controls.h"
+
+namespace kestrel::dialogs {
+namespace {
+
+enum TextId : int {
+    kStartCaption = 254,
+    kLengthCaption = 255,
+    kPeriodCaption = 3337,
+    kShiftsTitle = 3338,
+    kShiftsLabel = 3339,
+    kPeriodsLabel = 3340,
+};
+constexpr int kColumnWidth = 120;
+
+}  // namespace
+
+ResourceShiftsDlg::ResourceShiftsDlg(wxWindow* parent, const document::Document& document)
+    : wxDialog(parent, wxID_ANY, Text(kShiftsTitle)), m_lines(view::ShiftsOf(document)) {
+    m_shifts = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 260));
+    for (const view::ShiftLine& line : m_lines) m_shifts->Append(wxString(line.name));
+    m_periods = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(3 * kColumnWidth + 24, 260),
+                               wxLC_REPORT | wxLC_SINGLE_SEL);
+    const int captions[3] = {kPeriodCaption, kStartCaption, kLengthCaption};
+    for (int caption : captions) m_periods->AppendColumn(Text(caption), wxLIST_FORMAT_LEFT, kColumnWidth);
+
+    auto* shifts = new wxBoxSizer(wxVERTICAL);
+    shifts->Add(new wxStaticText(this, wxID_ANY, Text(kShiftsLabel)), 0, wxBOTTOM, 4);
+    shifts->Add(m_shifts, 1, wxEXPAND);
+    auto* periods = new wxBoxSizer(wxVERTICAL);
+    periods->Add(new wxStaticText(this, wxID_ANY, Text(kPeriodsLabel)), 0, wxBOTTOM, 4);
+    periods->Add(m_periods, 1, wxEXPAND);
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(shifts, 0, wxEXPAND | wxRIGHT, 12);
+    body->Add(periods, 1, wxEXPAND);
+    LayOutDialog(*this, body, wxOK);
+    m_shifts->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ChooseShift(); });
+}
+
+void ResourceShiftsDlg::ChooseShift() {
+    m_shift = nullptr;
+    m_periods->DeleteAllItems();
+    const int line = m_shifts->GetSelection();
+    if (line == wxNOT_FOUND || size_t(line) >= m_lines.size()) return;
+    m_shift = m_lines[size_t(line)].shift;
+    if (!m_shift) return;
+    long row = 0;
+    for (const view::ShiftPeriodRow& period : view::ShiftPeriodRows(*m_shift)) {
+        const long item = m_periods->InsertItem(row++, wxString(period.number));
+        m_periods->SetItem(item, 1, wxString(period.start));
+        m_periods->SetItem(item, 2, wxString(period.hours));
+    }
+}
+
+}  // namespace kestrel::dialogs

@@ -1,0 +1,135 @@
+#include "layouts/file_load.h"
+
+#include <cctype>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "layouts/file_check.h"
+#include "layouts/view_set.h"
+#include "loading/xer/xer_document.h"
+#include "loading/xer/xer_parser.h"
+#ifdef KESTREL_HAVE_XLS
+#include "loading/xls/xls_document.h"
+#include "loading/xls/xls_workbook.h"
+#endif
+
+namespace kestrel::view {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The last four characters lower-cased; a shorter path whole.
+std::string ExtensionOf(const fs::path& path) {
+    const std::string s = path.string();
+    if (s.size() <= 4) return s;
+    std::string tail = s.substr(s.size() - 4);
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail;
+}
+
+// Parsing is most of a load; linking and deriving the rest.
+constexpr double kParseShare = 0.85;
+
+}  // namespace
+
+std::unique_ptr<document::Document> NewDocumentFor(const fs::path& path) {
+    std::unique_ptr<document::Document> document;
+    const std::string ext = ExtensionOf(path);
+    if (ext == ".xer") document = std::make_unique<document::Document_xer>();
+#ifdef KESTREL_HAVE_XLS
+    else if (ext == ".xls") document = std::make_unique<document::Document_xls>();
+#endif
+    if (document) document->SetDefersNumberFormats(true);
+    return document;
+}
+
+LoadedFile LoadFile(const fs::path& path, std::unique_ptr<document::Document> document,
+                    const document::LoadProgressFn& progress) {
+    LoadedFile out;
+    out.path = path;
+    bool readable = false;
+    if (document && document->IsXer()) readable = document::xer_parser::is_xer_file(path);
+#ifdef KESTREL_HAVE_XLS
+    else if (document && document->IsXls())
+        readable = document::IsOleFile(path) && !document::IsEncryptedXls(path);
+#endif
+    if (!readable) {
+        out.messageId = ViewSet::kOpenFailedMessage;
+        out.reason = RefusalReason(path);
+        return out;
+    }
+    // Loaded aside: a file that passes the checks but cannot be read replaces nothing.
+    document->SetLoadProgress(progress);
+    const bool loaded = document->LoadFromFile(path);
+    document->SetLoadProgress({});
+    if (loaded) {
+        out.document = std::move(document);
+        return out;
+    }
+    switch (document->LastLoadFailure()) {
+    case document::Document::LoadFailure::Cancelled:
+        out.cancelled = true;
+        break;
+    case document::Document::LoadFailure::OutOfMemory:
+        out.messageId = ViewSet::kOutOfMemoryMessage;
+        break;
+    default:
+        out.messageId = ViewSet::kOpenFailedMessage;
+        out.reason = RefusalReason(path, document.get());
+        break;
+    }
+    return out;
+}
+
+FileLoad::FileLoad(fs::path path, std::unique_ptr<document::Document> document)
+    : m_path(std::move(path)) {
+    m_thread = std::thread([this, document = std::move(document)]() mutable {
+        LoadedFile result;
+        try {
+            result = LoadFile(m_path, std::move(document), [this](const document::LoadProgress& p) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_progress = p;
+                }
+                return !Cancelled();
+            });
+        } catch (const std::bad_alloc&) {
+            result = LoadedFile{};
+            result.path = m_path;
+            result.messageId = ViewSet::kOutOfMemoryMessage;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_result = std::move(result);
+        }
+        m_finished.store(true, std::memory_order_release);
+    });
+}
+
+FileLoad::~FileLoad() {
+    Cancel();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+document::LoadProgress FileLoad::Progress() const {
+    std::lock_guard lock(m_mutex);
+    return m_progress;
+}
+
+double FileLoad::Fraction() const {
+    const document::LoadProgress p = Progress();
+    const double share = p.total == 0 ? 0.0 : std::min(1.0, double(p.done) / double(p.total));
+    return p.phase == document::LoadProgress::Phase::Parsing
+               ? share * kParseShare
+               : kParseShare + share * (1.0 - kParseShare);
+}
+
+LoadedFile FileLoad::Take() {
+    if (!Finished()) return {};
+    if (m_thread.joinable()) m_thread.join();
+    std::lock_guard lock(m_mutex);
+    return std::move(m_result);
+}
+
+}  // namespace kestrel::view

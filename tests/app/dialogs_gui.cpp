@@ -1,0 +1,386 @@
+// The column-choice, calendar and shift dialogs on a display, each opened by a real click on its
+// ribbon button and driven by real clicks: a column added through the dialog shows in the table,
+// the calendars of the real files show month by month, and shifts of one name each keep their own
+// periods. Screenshots of each dialog go to screens/.
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/ribbon_def.h"
+#include "catalogue/field_catalog.h"
+#include "details/detail_forms.h"
+#include "dialogs/calendar_dialogs.h"
+#include "dialogs/column_dialogs.h"
+#include "dialogs/shifts_dialog.h"
+#include "gui_shell.h"
+#include "modal_driver.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "test_files.h"
+#include "values/label_table.h"
+#include "views/draw/canvas.h"
+#include "views/draw/recording_surface.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+// A real click on a ribbon button of the page shown.
+void ClickRibbon(MainFrame& frame, int id) {
+    wxRibbonButtonBar* found = nullptr;
+    std::function<void(wxWindow*)> search = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child);
+                bar && bar->IsShownOnScreen() && bar->GetItemById(id))
+                found = bar;
+            if (!found) search(child);
+        }
+    };
+    search(&frame);
+    ASSERT_NE(found, nullptr) << "no button " << id << " on the page shown";
+    const wxRect rect = found->GetItemRect(id);
+    Click(found, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// A real click on a line of a list, with Ctrl held to add it to the selection.
+void ClickLine(wxListCtrl* list, long line, bool control = false) {
+    list->EnsureVisible(line);
+    Pump();
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(line, rect));
+    wxUIActionSimulator sim;
+    if (control) sim.KeyDown(WXK_CONTROL);
+    sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2)));
+    Pump();
+    sim.MouseClick();
+    if (control) sim.KeyUp(WXK_CONTROL);
+    PumpFor(100);
+}
+
+void ClickLine(wxListBox* list, int line) {
+    list->SetSelection(wxNOT_FOUND);
+    list->EnsureVisible(line);
+    Pump();
+    // The point of the line, found as the list itself finds lines under the pointer.
+    int y = -1;
+    for (int at = 1; at < list->GetClientSize().y && y < 0; at += 2)
+        if (list->HitTest(wxPoint(20, at)) == line) y = at + 3;
+    ASSERT_GE(y, 0) << "line " << line << " not on screen";
+    list->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.MouseMove(list->ClientToScreen(wxPoint(20, y)));
+    Pump();
+    sim.MouseClick();
+    PumpFor(100);
+    EXPECT_EQ(list->GetSelection(), line);
+}
+
+long LineOf(const dialogs::ColumnChoiceDialog& dialog, uint32_t fieldId) {
+    const auto& lines = dialog.Choice().Available();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].field && lines[i].field->FieldId() == fieldId) return long(i);
+    return -1;
+}
+
+std::string Recorded(view::View& view) {
+    view::RecordingSurface surface;
+    view::Canvas& canvas = view.GetCanvas();
+    canvas.SetSurface(&surface);
+    canvas.SetOrigin(0, 0);
+    view.Draw({0, 0, view.GetContentWidth() + 10, 200});
+    canvas.SetSurface(nullptr);
+    return surface.Dump();
+}
+
+std::vector<uint32_t> Ids(const view::ColumnList& list) {
+    std::vector<uint32_t> ids;
+    for (const auto& column : list) ids.push_back(column->FieldId());
+    return ids;
+}
+
+class DialogsTest : public ShellTest {};
+
+TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    view::View* table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    const std::vector<uint32_t> before = Ids(*layout->GetColumns());
+    // Two step counts, neither in the default layout.
+    constexpr uint32_t kStepsDone = 7, kStepsWaiting = 9;
+    ASSERT_EQ(layout->FindColumn(kStepsDone), nullptr);
+    ASSERT_EQ(Recorded(*table).find("Steps Completed"), std::string::npos);
+
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnChoiceDialog& dialog) {
+            EXPECT_FALSE(dialog.AddButton()->IsEnabled());
+            const long waiting = LineOf(dialog, kStepsWaiting);
+            const long done = LineOf(dialog, kStepsDone);
+            ASSERT_GE(waiting, 0);
+            ASSERT_GE(done, 0);
+            ClickLine(dialog.AvailableList(), waiting);
+            ClickLine(dialog.AvailableList(), done, true);
+            EXPECT_EQ(dialogs::SelectedLines(*dialog.AvailableList()).size(), 2u);
+            ScreenshotOf(&dialog, "columns_dialog_selected");
+            Press(dialog.AddButton());
+            // Line order decides: "Steps Completed" comes before "Steps Not Started".
+            std::vector<uint32_t> expected = before;
+            expected.push_back(kStepsDone);
+            expected.push_back(kStepsWaiting);
+            EXPECT_EQ(Ids(*layout->GetColumns()), expected);
+            EXPECT_FALSE(dialog.AddButton()->IsEnabled());
+
+            // The last line moves up one place, then the first one goes.
+            const long last = dialog.ShownList()->GetItemCount() - 1;
+            ClickLine(dialog.ShownList(), last);
+            EXPECT_FALSE(dialog.DownButton()->IsEnabled());
+            Press(dialog.UpButton());
+            EXPECT_EQ(dialogs::SelectedLines(*dialog.ShownList()), std::vector<int>{int(last - 1)});
+            EXPECT_EQ(layout->GetColumns()->back()->FieldId(), kStepsDone);
+            ClickLine(dialog.ShownList(), 0);
+            EXPECT_FALSE(dialog.UpButton()->IsEnabled());
+            Press(dialog.RemoveButton());
+            EXPECT_EQ(layout->GetColumns()->front()->FieldId(), before[1]);
+            ScreenshotOf(&dialog, "columns_dialog");
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    Pump();
+    EXPECT_FALSE(FindShown<dialogs::ColumnChoiceDialog>());
+    // The table shows the new columns at once.
+    table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    const std::string drawn = Recorded(*table);
+    EXPECT_NE(drawn.find("Steps Completed"), std::string::npos);
+    EXPECT_NE(drawn.find("Steps Not"), std::string::npos);  // the caption may end in an ellipsis
+    Screenshot("columns_added");
+}
+
+TEST_F(DialogsTest, TheTabAndSpreadsheetColumnButtonsEditTheirLists) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    // Enabled only while the detail form shows the tab of the same name.
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_PRED_TABLE));
+    if (!frame->IsDetailShown()) { ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS)); }
+    PaneHost* pane = frame->GetTablePane();
+    view::View* table = pane->GetView();
+    Click(pane, 60, int(table->GetHeaderHeight() + table->GetRowHeight() * 3.5f));
+    auto* detail = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
+    ASSERT_NE(detail, nullptr);
+    frame->GetDetailPane()->Update();
+    const auto& captions = detail->TabCaptions();
+    const auto at = std::find(captions.begin(), captions.end(), GetLabel(50749));
+    ASSERT_NE(at, captions.end());
+    const view::RectF tab = detail->GetTabRects()[size_t(at - captions.begin())];
+    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+    ASSERT_EQ(detail->GetSelectedTab(), GetLabel(50749));
+    EXPECT_TRUE(frame->IsCommandEnabled(IDC_BUTTON_ACT_PRED_TABLE));
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_SUCC_TABLE));
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_RSRC_TABLE));
+
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    const size_t count = layout->GetPredColumns()->size();
+    ASSERT_GT(count, 1u);
+    ASSERT_TRUE(WithModal<dialogs::RelationshipColumnsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_PRED_TABLE); },
+        [&](dialogs::RelationshipColumnsDlg& dialog) {
+            ClickLine(dialog.ShownList(), 0);
+            Press(dialog.RemoveButton());
+            ScreenshotOf(&dialog, "predecessor_columns_dialog");
+            Press(dialog.FindWindow(wxID_CANCEL));  // Cancel keeps what was done
+        }));
+    EXPECT_EQ(layout->GetPredColumns()->size(), count - 1);
+    // The tab stays on the predecessors, which show one column fewer.
+    EXPECT_EQ(detail->GetSelectedTab(), GetLabel(50749));
+    ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
+
+    frame->SelectPage(kPageAssignments);
+    ASSERT_TRUE(WaitForWorker());
+    Pump();
+    view::Layout* assignments = frame->GetViewSet()->GetAssignmentLayout();
+    ASSERT_NE(assignments, nullptr);
+    const size_t fields = assignments->GetSpreadsheetColumns()->size();
+    ASSERT_TRUE(WithModal<dialogs::SpreadsheetColumnsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ASSGN_TABLE_SPREADSHEET); },
+        [&](dialogs::SpreadsheetColumnsDlg& dialog) {
+            long first = -1;
+            const auto& lines = dialog.Choice().Available();
+            for (size_t i = 0; i < lines.size() && first < 0; ++i)
+                if (lines[i].field) first = long(i);
+            ASSERT_GE(first, 0);
+            ClickLine(dialog.AvailableList(), first);
+            Press(dialog.AddButton());
+            ScreenshotOf(&dialog, "spreadsheet_fields_dialog");
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    EXPECT_EQ(assignments->GetSpreadsheetColumns()->size(), fields + 1);
+    Screenshot("spreadsheet_field_added");
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+TEST_F(DialogsTest, CalendarsShowMonthByMonth) {
+    ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
+    const document::Document* document = frame->GetViewSet()->GetDocument();
+    frame->SelectPage(kPageResources);
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::CalendarDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_RES_CALENDAR); },
+        [&](dialogs::CalendarDlg& dialog) {
+            // Global calendars first, the first one chosen.
+            ASSERT_GT(dialog.CalendarList()->GetCount(), 1u);
+            EXPECT_EQ(dialog.CalendarList()->GetSelection(), 0);
+            ASSERT_NE(dialog.SelectedCalendar(), nullptr);
+            EXPECT_EQ(dialog.SelectedCalendar(), document->calendars[0].get());
+            EXPECT_EQ(dialog.NameEdit()->GetValue(), "Corporate - Standard Full Time");
+
+            // The 7x24 calendar, with its exceptions, in a month of them.
+            const int line = dialog.CalendarList()->FindString("7x24");
+            ASSERT_NE(line, wxNOT_FOUND);
+            ClickLine(dialog.CalendarList(), line);
+            ASSERT_NE(dialog.SelectedCalendar(), nullptr);
+            EXPECT_EQ(dialog.NameEdit()->GetValue(), "7x24");
+            const document::CalendarRecord& cal = *dialog.SelectedCalendar();
+            ASSERT_FALSE(cal.Exceptions().empty());
+            const int64_t target = cal.Exceptions().begin()->first;
+            const DateFields when = BreakDownUtc(target);
+            // Arrows step month by month to the first exception's month.
+            int guard = 0;
+            while ((dialog.DisplayedYear() != when.year || dialog.DisplayedMonth() != when.month) &&
+                   ++guard < 400) {
+                const bool back = dialog.DisplayedYear() * 12 + dialog.DisplayedMonth() >
+                                  when.year * 12 + when.month;
+                const view::Rect arrow = back ? dialog.Grid().previousArrow : dialog.Grid().nextArrow;
+                if (guard <= 2) {
+                    Click(dialog.MonthArea(), (arrow.left + arrow.right) / 2,
+                          (arrow.top + arrow.bottom) / 2);
+                } else {
+                    // Years away: the rest of the way without a click per month.
+                    wxMouseEvent click(wxEVT_LEFT_DOWN);
+                    click.SetPosition(wxPoint((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2));
+                    click.SetEventObject(dialog.MonthArea());
+                    dialog.MonthArea()->GetEventHandler()->ProcessEvent(click);
+                }
+            }
+            ASSERT_EQ(dialog.DisplayedMonth(), when.month);
+            // Stepping selects the 1st; a click on a day selects that day.
+            EXPECT_EQ(BreakDownUtc(dialog.SelectedDay()).day, 1);
+            const view::MonthGrid grid = dialog.Grid();
+            const view::MonthGrid::Day& day = grid.days[size_t(when.day - 1)];
+            Click(dialog.MonthArea(), (day.cell.left + day.cell.right) / 2,
+                  (day.cell.top + day.cell.bottom) / 2);
+            EXPECT_EQ(dialog.SelectedDay(), target);
+            ScreenshotOf(&dialog, "calendar_dialog");
+
+            EXPECT_TRUE(WithModal<dialogs::CalendarTimePeriodsDlg>(
+                [&] { Press(dialog.TimePeriodsButton()); },
+                [&](dialogs::CalendarTimePeriodsDlg& periods) {
+                    EXPECT_EQ(periods.HoursEdit(0)->GetValue(), "22.0");
+                    EXPECT_EQ(periods.HoursEdit(1)->GetValue(), "154.0");
+                    ScreenshotOf(&periods, "calendar_time_periods");
+                    Press(periods.FindWindow(wxID_OK));
+                }));
+            EXPECT_TRUE(WithModal<dialogs::CalendarWorkweekDlg>(
+                [&] { Press(dialog.WorkWeekButton()); },
+                [&](dialogs::CalendarWorkweekDlg& week) {
+                    EXPECT_EQ(week.WeekdayList()->GetSelection(), 0);
+                    ClickLine(week.WeekdayList(), 3);
+                    EXPECT_EQ(week.WeekdayList()->GetSelection(), 3);
+                    ScreenshotOf(&week, "calendar_work_week");
+                    Press(week.FindWindow(wxID_OK));
+                }));
+
+            // Project calendars: only those of type 2.
+            Press(dialog.KindButton(view::CalendarKind::Project));
+            EXPECT_TRUE(dialog.KindButton(view::CalendarKind::Project)->GetValue());
+            for (unsigned i = 0; i < dialog.CalendarList()->GetCount(); ++i) {
+                dialog.CalendarList()->SetSelection(int(i));
+                wxCommandEvent pick(wxEVT_LISTBOX, dialog.CalendarList()->GetId());
+                pick.SetInt(int(i));
+                pick.SetEventObject(dialog.CalendarList());
+                dialog.CalendarList()->GetEventHandler()->ProcessEvent(pick);
+                ASSERT_NE(dialog.SelectedCalendar(), nullptr);
+                EXPECT_EQ(dialog.SelectedCalendar()->clndr_type.value(), 2);
+            }
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+}
+
+// Two shifts of one name, and a resource calendar named like the global one.
+const char kShiftFile[] =
+    "ERMHDR\t19.12\t 2025-03-01\tProject\tadmin\tAdmin\tdbx\tProject Management\tUSD\n"
+    "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_type\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\t"
+    "year_hr_cnt\tclndr_data\n"
+    "%R\t1\tStandard\tCA_Base\t8\t40\t172\t2000\t(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))\n"
+    "%R\t2\tStandard\tCA_Rsrc\t24\t168\t730\t8760\t(0||CalendarData()((0||DaysOfWeek()("
+    "(0||1()((0||0(s|00:00|f|00:00)())))(0||2()((0||0(s|00:00|f|00:00)())))"
+    "(0||3()((0||0(s|00:00|f|00:00)())))(0||4()((0||0(s|00:00|f|00:00)())))"
+    "(0||5()((0||0(s|00:00|f|00:00)())))(0||6()((0||0(s|00:00|f|00:00)())))"
+    "(0||7()((0||0(s|00:00|f|00:00)()))))))\n"
+    "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tCrew\n%R\t2\tCrew\n%R\t3\tDay\n"
+    "%T\tSHIFTPER\n%F\tshift_period_id\tshift_id\tshift_start_hr_num\n"
+    "%R\t1\t1\t0\n%R\t2\t1\t8\n%R\t3\t1\t16\n%R\t4\t2\t6\n%R\t5\t2\t18\n%R\t6\t3\t8\n"
+    "%E\n";
+
+TEST_F(DialogsTest, RecordsOfOneNameEachShowTheirOwnData) {
+    const test::TempFolder folder("shifts");
+    test::WriteFile(folder.path() / "shifts.xer", kShiftFile);
+    ASSERT_TRUE(Open(folder.path() / "shifts.xer"));
+    const document::Document* document = frame->GetViewSet()->GetDocument();
+    frame->SelectPage(kPageResources);
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::ResourceShiftsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_RES_RES_SHIFTS); },
+        [&](dialogs::ResourceShiftsDlg& dialog) {
+            ASSERT_EQ(dialog.ShiftList()->GetCount(), 3u);
+            EXPECT_EQ(dialog.ShiftList()->GetSelection(), wxNOT_FOUND);
+            EXPECT_EQ(dialog.PeriodList()->GetItemCount(), 0);
+            ClickLine(dialog.ShiftList(), 1);
+            ASSERT_EQ(dialog.SelectedShift(), document->shifts[1].get());
+            ASSERT_EQ(dialog.PeriodList()->GetItemCount(), 2);
+            EXPECT_EQ(dialog.PeriodList()->GetItemText(0, 1), "06:00");
+            EXPECT_EQ(dialog.PeriodList()->GetItemText(0, 2), "12");
+            ClickLine(dialog.ShiftList(), 0);
+            ASSERT_EQ(dialog.PeriodList()->GetItemCount(), 3);
+            for (long row = 0; row < 3; ++row) EXPECT_EQ(dialog.PeriodList()->GetItemText(row, 2), "8");
+            ScreenshotOf(&dialog, "resource_shifts");
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+
+    ASSERT_TRUE(WithModal<dialogs::CalendarDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_RES_CALENDAR); },
+        [&](dialogs::CalendarDlg& dialog) {
+            Press(dialog.KindButton(view::CalendarKind::Resource));
+            ASSERT_EQ(dialog.CalendarList()->GetCount(), 1u);
+            // The resource calendar, not the global one of the same name.
+            EXPECT_EQ(dialog.SelectedCalendar(), document->calendars[1].get());
+            ScreenshotOf(&dialog, "calendar_resource_same_name");
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+}  // namespace
+}  // namespace kestrel::app

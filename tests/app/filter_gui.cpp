@@ -1,0 +1,304 @@
+// The filter list, the auto-filter popup and the find box on a display, each reached as a user
+// reaches it: the ribbon's buttons, a column's filter button, Ctrl+F, and clicks and keys in them.
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/kestrel_app.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/ribbon_def.h"
+#include "dialogs/auto_filter_popup.h"
+#include "dialogs/filter_dialogs.h"
+#include "dialogs/find_dialog.h"
+#include "gui_shell.h"
+#include "modal_driver.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "model/task_record.h"
+#include "test_files.h"
+#include "views/auto_filter.h"
+#include "views/draw/display_scale.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+// A real click on a ribbon button of the page shown.
+void ClickRibbonButton(MainFrame* frame, int id) {
+    std::function<wxRibbonButtonBar*(wxWindow*)> find = [&](wxWindow* window) -> wxRibbonButtonBar* {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window); bar && bar->IsShownOnScreen() && bar->GetItemById(id))
+            return bar;
+        for (wxWindow* child : window->GetChildren())
+            if (wxRibbonButtonBar* bar = find(child)) return bar;
+        return nullptr;
+    };
+    wxRibbonButtonBar* bar = find(frame);
+    ASSERT_NE(bar, nullptr) << id;
+    const wxRect rect = bar->GetItemRect(id);
+    Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// The grid cell of a row and column, clicked.
+void ClickCell(wxGrid* grid, int row, int col) {
+    grid->MakeCellVisible(row, col);
+    Pump();
+    const wxRect rect = grid->CellToRect(row, col);
+    int x = 0, y = 0;
+    grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
+    Click(grid->GetGridWindow(), x, y);
+}
+
+class FilterTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+    }
+    size_t ActivityRows() const {
+        size_t n = 0;
+        for (view::Row* row : table->GetVisibleRows().rows) n += row->IsActivityRow() ? 1 : 0;
+        return n;
+    }
+    view::Layout* Layout() const { return frame->GetViewSet()->GetActivityLayout(); }
+
+    view::View* table = nullptr;
+};
+
+TEST_F(FilterTest, TheFilterListNarrowsTheTableAndClearAllShowsEveryRow) {
+    const size_t all = ActivityRows();
+    ASSERT_EQ(all, 695u);
+    EXPECT_TRUE(frame->IsCommandEnabled(IDC_BUTTON_ACT_FILTER));
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
+
+    // "Completed" and "In Progress", any of them.
+    ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+        [&] { ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER); },
+        [&](dialogs::ActivityFiltersDialog& dialog) {
+            EXPECT_FALSE(dialog.ClearAllButton()->IsEnabled());
+            for (int id : {-6, -7}) {
+                const int row = dialog.RowOf(id);
+                ASSERT_GE(row, 0);
+                ClickCell(dialog.Grid(), row, 0);
+                EXPECT_TRUE(dialog.IsChecked(row));
+            }
+            EXPECT_TRUE(dialog.ClearAllButton()->IsEnabled());
+            Click(dialog.AnyButton(), 8, dialog.AnyButton()->GetSize().y / 2);
+            EXPECT_TRUE(dialog.AnyButton()->GetValue());
+            // The details of the selected filter, read only.
+            ClickCell(dialog.Grid(), dialog.RowOf(-6), 1);
+            ASSERT_TRUE(dialog.DetailsButton()->IsEnabled());
+            EXPECT_TRUE(WithModal<dialogs::FilterDetailDialog>(
+                [&] { Press(dialog.DetailsButton()); },
+                [&](dialogs::FilterDetailDialog& details) {
+                    EXPECT_EQ(details.List()->GetItemCount(), 2);
+                    EXPECT_EQ(details.List()->GetItemText(1, 3), "Completed");
+                    ScreenshotOf(&details, "filter_details");
+                    Press(details.FindWindow(wxID_OK));
+                }));
+            ScreenshotOf(&dialog, "filter_list");
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    EXPECT_EQ(ActivityRows(), 94u);
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
+    Screenshot("filter_applied");
+
+    // Checking and unchecking, then Cancel: nothing changes.
+    ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+        [&] { ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER); },
+        [&](dialogs::ActivityFiltersDialog& dialog) {
+            EXPECT_TRUE(dialog.AnyButton()->GetValue());
+            EXPECT_TRUE(dialog.IsChecked(dialog.RowOf(-6)));
+            ClickCell(dialog.Grid(), dialog.RowOf(-6), 0);
+            EXPECT_FALSE(dialog.IsChecked(dialog.RowOf(-6)));
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+    EXPECT_EQ(ActivityRows(), 94u);
+
+    // Clear All and OK in "any" mode: every row again, not none.
+    ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+        [&] { ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER); },
+        [&](dialogs::ActivityFiltersDialog& dialog) {
+            Press(dialog.ClearAllButton());
+            EXPECT_FALSE(dialog.IsChecked(dialog.RowOf(-6)));
+            EXPECT_FALSE(dialog.ClearAllButton()->IsEnabled());
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    EXPECT_EQ(ActivityRows(), all);
+    ASSERT_NE(Layout()->GetFilterSet(), nullptr);
+    EXPECT_EQ(Layout()->GetFilterSet()->Mode(), view::kAny);
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
+
+    // Only over the activity table.
+    frame->SelectPage(kPageWbs);
+    Pump();
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_FILTER));
+}
+
+TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn) {
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
+    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
+    Pump();
+    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
+    PaneHost* pane = frame->GetTablePane();
+    pane->Update();
+    Pump();
+    view::Column* column = Layout()->GetColumn(0);
+    ASSERT_NE(column, nullptr);
+    const std::wstring caption = column->GetCaption(0);
+    // The column's filter button sits at the right end of its header cell.
+    const view::RectF header = column->GetHeaderRect();
+    const float scale = view::GetDisplayScale();
+    const int buttonX = int(header.x + header.width - 10.0f * scale) - pane->GetScrollX();
+    const int buttonY = int(table->GetHeaderHeight() / 2);
+    const view::Row* selected = table->GetSelectedRow();
+    Click(pane, buttonX, buttonY);
+    dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(table->GetSelectedRow(), selected);  // the click went to the button only
+    // Under the header, at the click.
+    EXPECT_EQ(popup->GetScreenPosition().y,
+              pane->GetScreenPosition().y + int(table->GetHeaderHeight()));
+    EXPECT_EQ(popup->GetScreenPosition().x, pane->ClientToScreen(wxPoint(buttonX, 0)).x);
+    EXPECT_EQ(popup->Session().Caption(), caption);
+
+    wxTreeCtrl* tree = popup->Tree();
+    auto clickCheck = [&](size_t index) {
+        const wxTreeItemId item = popup->Items().at(index);
+        tree->ScrollTo(item);
+        Pump();
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        // The check box stands just left of the text.
+        Click(tree, rect.x - 10, rect.y + rect.height / 2);
+    };
+    clickCheck(0);  // select all off: every value off, OK disabled
+    EXPECT_FALSE(popup->IsChecked(popup->Items()[1]));
+    EXPECT_FALSE(popup->OkButton()->IsEnabled());
+    clickCheck(1);
+    clickCheck(2);
+    EXPECT_TRUE(popup->OkButton()->IsEnabled());
+    EXPECT_FALSE(popup->IsChecked(popup->Items()[0]));
+    ScreenshotOf(popup, "auto_filter_popup");
+    Screenshot("auto_filter_open");
+    Press(popup->OkButton());
+    PumpFor(50);
+    EXPECT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    const view::FilterSet* set = Layout()->GetAutoFilterSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->Filters().size(), 1u);
+    EXPECT_EQ(set->Filters()[0]->Name(), caption);
+    EXPECT_EQ(ActivityRows(), 2u);
+    EXPECT_TRUE(column->HasAutoFilter());
+    Screenshot("auto_filter_applied");
+
+    // Opened again and closed by a change of category: the filter stays in force.
+    Click(pane, buttonX, buttonY);
+    ASSERT_NE(pane->GetAutoFilterPopup(), nullptr);
+    EXPECT_TRUE(pane->GetAutoFilterPopup()->Session().IsFiltered());
+    frame->SelectPage(kPageWbs);
+    Pump();
+    EXPECT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    frame->SelectPage(kPageActivities);
+    Pump();
+    ASSERT_EQ(Layout()->GetAutoFilterSet()->Filters().size(), 1u);
+    EXPECT_EQ(ActivityRows(), 2u);
+
+    // Near the screen's right edge the popup is pushed left to end at it.
+    const int display = wxDisplay::GetFromWindow(pane);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    pane->OpenAutoFilter(column->FieldId(), area.GetRight() - pane->GetScreenPosition().x - 5);
+    popup = pane->GetAutoFilterPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetScreenPosition().x + popup->GetSize().x, area.GetRight() + 1);
+    // The band clears the column.
+    ClickMiddle(popup->Band());
+    PumpFor(50);
+    EXPECT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    EXPECT_TRUE(Layout()->GetAutoFilterSet()->Filters().empty());
+    EXPECT_EQ(ActivityRows(), 695u);
+
+    // Switched off: no buttons, no column filters left.
+    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
+    Pump();
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
+    EXPECT_EQ(Layout()->GetAutoFilterSet(), nullptr);
+}
+
+TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.Char('f', wxMOD_CONTROL);
+    PumpFor(200);
+    dialogs::FindDialog* find = frame->GetFindDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    EXPECT_EQ(find->FieldChoice()->GetStringSelection(), "Activity Name");
+    EXPECT_FALSE(find->FindNextButton()->IsEnabled());
+    Click(find->WholeValue(), 8, find->WholeValue()->GetSize().y / 2);
+    ASSERT_TRUE(find->WholeValue()->GetValue());
+    find->TextEdit()->SetFocus();
+    PumpFor(50);
+    sim.Text("conclude conform agreement");
+    PumpFor(200);
+    ASSERT_TRUE(find->FindNextButton()->IsEnabled());
+    std::set<const view::Row*> found;
+    for (int i = 0; i < 3; ++i) {
+        Press(find->FindNextButton());
+        const view::Row* row = table->GetSelectedRow();
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->IsActivityRow());
+        EXPECT_EQ(row->GetActivity()->task_name.text(), L"Conclude conform agreement");
+        found.insert(row);
+    }
+    EXPECT_EQ(found.size(), 3u);
+    ScreenshotOf(find, "find_dialog");
+    Screenshot("find_found");
+    g_shell->messages.clear();
+    Press(find->FindNextButton());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 247);
+    EXPECT_EQ(found.count(table->GetSelectedRow()), 1u);  // the last match stays selected
+
+    // Closing it tells the frame, which lets it go; its options are there the next time.
+    Press(find->CloseButton());
+    PumpFor(50);
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_FIND));
+    find = frame->GetFindDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->WholeValue()->GetValue());
+    // A category without a searchable table closes it, and Ctrl+F does nothing there.
+    frame->SelectPage(kPageAssignments);
+    Pump();
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    frame->GetTablePane()->SetFocus();
+    sim.Char('f', wxMOD_CONTROL);
+    PumpFor(100);
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrel::app
