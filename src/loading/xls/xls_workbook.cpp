@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xls/detail/xls_in_process.h"
@@ -359,8 +362,41 @@ void LimitChildMemory(uint64_t fileBytes) noexcept {
 void LimitChildMemory(uint64_t) noexcept {}
 #endif
 
-/// Runs ReadWithFreeXl in a child process and collects its message. A child that crashes, fails
-/// or outlives the deadline gives an empty message.
+// The reading child is a fresh program: the small reader where it can be found, else this same
+// program started anew. A bare fork would copy a process with threads (the loading thread, the
+// toolkit's, the sanitizers'): a lock another thread held at the fork stays held in the child,
+// whose first allocation then waits until the deadline.
+constexpr char kChildVariable[] = "KESTREL_XLS_CHILD_READ";
+constexpr char kReaderName[] = "kestrel-xls-reader";
+
+bool WriteAll(int fd, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool g_readingChild = ReadWorkbookForParent();
+
+/// The program to start as the reading child.
+std::string ReaderProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = self.parent_path() / kReaderName;
+        if (::access(beside.c_str(), X_OK) == 0) return beside.string();
+    }
+#ifdef KESTREL_XLS_READER_BUILT
+    if (::access(KESTREL_XLS_READER_BUILT, X_OK) == 0) return KESTREL_XLS_READER_BUILT;
+#endif
+    return "/proc/self/exe";
+}
+
+/// Runs ReadWithFreeXl in a child process and collects its message. A child that cannot start,
+/// crashes, fails or outlives the deadline gives an empty message.
 std::string ReadInChildProcess(const std::filesystem::path& file) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(file, error);
@@ -371,38 +407,34 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    const pid_t child = fork();
-    if (child < 0) {
+    // The child's environment: ours, with the file to read.
+    std::vector<std::string> variables;
+    const std::string assignment = std::string(kChildVariable) + "=";
+    for (char** v = environ; v && *v; ++v) {
+        if (!std::string_view(*v).starts_with(assignment)) variables.emplace_back(*v);
+    }
+    variables.push_back(assignment + file.string());
+    std::vector<char*> environment;
+    for (std::string& v : variables) environment.push_back(v.data());
+    environment.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    // What the library prints as it fails on a damaged file is no message for the user.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = ReaderProgram();
+    char* arguments[] = {program.data(), nullptr};
+    pid_t child = -1;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
         close(fds[0]);
-        close(fds[1]);
         return {};
     }
-    if (child == 0) {
-        close(fds[0]);
-        // What the library prints as it fails on a damaged file is no message for the user.
-        if (const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC); quiet >= 0)
-            dup2(quiet, STDERR_FILENO);
-        LimitChildMemory(error ? 0 : uint64_t(size));
-        int code = 1;
-        try {
-            std::string message;
-            ReadWithFreeXl(file.c_str(), message);
-            const char* p = message.data();
-            size_t left = message.size();
-            while (left > 0) {
-                const ssize_t n = write(fds[1], p, left);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                p += n;
-                left -= size_t(n);
-            }
-            code = left == 0 ? 0 : 1;
-        } catch (...) {
-        }
-        _exit(code);  // no exit handlers and no stdio flushing of the parent's copies
-    }
 
-    close(fds[1]);
     std::string message;
     char buffer[65536];
     bool complete = false;
@@ -437,6 +469,22 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+bool ReadWorkbookForParent() noexcept {
+    const char* path = ::getenv(kChildVariable);
+    if (!path) return false;
+    int code = 1;
+    try {
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        LimitChildMemory(error ? 0 : uint64_t(size));
+        std::string message;
+        ReadWithFreeXl(path, message);
+        code = WriteAll(STDOUT_FILENO, message) ? 0 : 1;
+    } catch (...) {
+    }
+    _exit(code);  // no exit handlers and no stdio flushing
+}
 
 uint64_t XlsChildAddressSpace(uint64_t fileBytes, uint64_t currentBytes) noexcept {
     constexpr uint64_t kFloor = uint64_t(256) << 20;

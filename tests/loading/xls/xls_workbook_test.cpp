@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "loading/xls/detail/xls_in_process.h"
 #include "test_files.h"
@@ -125,6 +128,29 @@ TEST(XlsWorkbook, TheReadingChildHasAMemoryCap) {
     EXPECT_EQ(XlsChildAddressSpace(14 * 1024, 100 * kMb), 356 * kMb);  // the floor
     EXPECT_EQ(XlsChildAddressSpace(64 * kMb, 100 * kMb), 2148 * kMb);
     EXPECT_EQ(XlsChildAddressSpace(~uint64_t(0) / 16, 1), ~uint64_t(0));
+}
+
+// The viewer reads a workbook while its other threads go on allocating. A reading child copied
+// from such a process could inherit an allocator lock held by one of them and hang until the
+// deadline, making a sound workbook "unreadable".
+TEST(XlsWorkbook, OpensWhileOtherThreadsAllocate) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int t = 0; t < 3; ++t) {
+        busy.emplace_back([&stop, t] {
+            for (size_t i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+                // Large blocks too: those go through the allocator's shared lock.
+                std::vector<char> block(((i + size_t(t)) % 7 == 0 ? 256 * 1024 : 64) + i % 512);
+                block[0] = char(i);
+            }
+        });
+    }
+    for (int i = 0; i < 12; ++i) {
+        XlsWorkbook book;
+        EXPECT_EQ(book.Open(Fixture("schedule_export.xls")), XlsOpenResult::Opened) << i;
+    }
+    stop = true;
+    for (std::thread& thread : busy) thread.join();
 }
 
 TEST(XlsWorkbook, SheetsKeepNamesCountsAndTexts) {

@@ -15,9 +15,14 @@ struct XlsInProcessReader {
     static XlsOpenResult Open(XlsWorkbook& book, const std::filesystem::path& file);
 };
 
-/// Address space the reading child may have: what it already has (its copy of this process) plus
+/// Address space the reading child may have: what it already has at its start plus
 /// 32 times the file's size, at least 256 MB, so that a damaged workbook that makes the library
 /// allocate without end fails in the child alone. Saturates instead of wrapping.
 uint64_t XlsChildAddressSpace(uint64_t fileBytes, uint64_t currentBytes) noexcept;
+
+/// In a process started as a reading child (the file to read is in its environment): reads the
+/// workbook, writes its message to the standard output and ends the process. Otherwise returns
+/// false. Every program that links the reader runs it before its main.
+bool ReadWorkbookForParent() noexcept;
 
 }  // namespace kestrel::document
