@@ -1,13 +1,30 @@
-// shell_bench FILE: the viewer's own timings on a display (run under xvfb-run): opening the file
-// to its first painted screen (load, layouts, views and the paint of the table and chart panes),
-// repainting after a page of scrolling, switching the ribbon categories, entering
-// progress-update mode (an XER file: its workbooks go into "<name>/" beside it) and opening an
-// in-place editor over a percent-complete cell, and saving 1,000 edits spread over the projects.
-// Prints JSON.
+// shell_bench FILE: the viewer as a user meets it, on a display (run under xvfb-run). Each click
+// is an event given to the window that takes it (a pane, a ribbon button, a combo) and timed from
+// there to the end of the repaint of the panes it changed; work deferred to idle time comes after
+// and is not counted. Prints JSON:
+//   window_shown_s          process start to the empty viewer's first painted frame
+//   first_painted_screen_s  the open (a load on its own thread) to the file's first painted screen
+//   sort_click_ms, collapse_all_ms, expand_all_ms, collapse_to_ms, layout_switch_ms,
+//   page_scroll_repaint_ms, arrow_key_ms, wheel_ms   {"median", "max"} of several
+//   category_first_visit_ms the first switch to each category (Assignments once its worker is done)
+//   enter_update_mode_s     progress-update mode switched on (an XER file: its workbooks go
+//                           into "<name>/" beside it)
+//   editor_open_ms          an in-place editor opened over a percent-complete cell
+//   save                    1,000 edits spread over the projects, saved
+//   rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
+#include <time.h>
+#include <unistd.h>
+#include <wx/combobox.h>
+#include <wx/event.h>
+#include <wx/ribbon/buttonbar.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,24 +35,172 @@
 #include "bench_util.h"
 #include "layouts/layout.h"
 #include "layouts/row.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
 #include "model/task_record.h"
 #include "update/progress_updates.h"
 #include "values/s_number.h"
 #include "views/cell_cursor.h"
-#include "views/view.h"
 #include "viewer_session.h"
+#include "views/draw/display_scale.h"
+#include "views/view.h"
 
 namespace {
 
 using namespace kestrel;
 namespace fs = std::filesystem;
 
-// Paints the panes now, as the screen would show them.
-void PaintPanes(app::MainFrame& frame) {
-    for (app::PaneHost* pane : {frame.GetTablePane(), frame.GetRightPane()}) {
-        pane->Refresh(false);
-        pane->Update();
+// Seconds since this process started (the kernel counts in clock ticks since boot).
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i != 22) continue;
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started;
     }
+    return -1;
+}
+
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Paints what the frame asked to repaint, as the screen's next frame would.
+void PaintInvalidated(app::MainFrame& frame) {
+    frame.Update();
+    for (app::PaneHost* pane : {frame.GetTablePane(), frame.GetRightPane(), frame.GetDetailPane()})
+        if (pane->IsShownOnScreen()) pane->Update();
+}
+
+// Paints the panes whole, as they first show.
+void PaintPanes(app::MainFrame& frame) {
+    for (app::PaneHost* pane : {frame.GetTablePane(), frame.GetRightPane(), frame.GetDetailPane()})
+        if (pane->IsShownOnScreen()) {
+            pane->Refresh(false);
+            pane->Update();
+        }
+}
+
+// Milliseconds from giving the event to the end of the repaint; idle work runs afterwards.
+double TimedMs(app::MainFrame& frame, const std::function<void()>& input) {
+    bench::PumpEvents();
+    bench::Stopwatch watch;
+    input();
+    PaintInvalidated(frame);
+    const double ms = watch.Seconds() * 1000.0;
+    bench::PumpEvents();
+    return ms;
+}
+
+struct Figures {
+    std::vector<double> ms;
+    std::string Json() const {
+        if (ms.empty()) return "null";
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        char text[96];
+        std::snprintf(text, sizeof text, "{\"median\": %.1f, \"max\": %.1f}",
+                      sorted[sorted.size() / 2], sorted.back());
+        return text;
+    }
+};
+
+wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id) {
+    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window);
+        bar && bar->IsShownOnScreen() && bar->GetItemById(id))
+        return bar;
+    for (wxWindow* child : window->GetChildren())
+        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id)) return bar;
+    return nullptr;
+}
+
+// A click on a ribbon button as the button bar reports it.
+void PressRibbonButton(app::MainFrame& frame, int id) {
+    wxRibbonButtonBar* bar = ButtonBarWith(&frame, id);
+    if (!bar) {
+        std::fprintf(stderr, "no ribbon button %d\n", id);
+        return;
+    }
+    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+}
+
+// A choice in a ribbon combo as the combo reports it.
+void ChooseInCombo(app::MainFrame& frame, int id, int item) {
+    wxComboBox* combo = frame.FindCombo(id);
+    if (!combo || item < 0 || unsigned(item) >= combo->GetCount()) {
+        std::fprintf(stderr, "no item %d in combo %d\n", item, id);
+        return;
+    }
+    combo->SetSelection(item);
+    wxCommandEvent event(wxEVT_COMBOBOX, id);
+    event.SetEventObject(combo);
+    event.SetInt(item);
+    event.SetString(combo->GetString(unsigned(item)));
+    combo->GetEventHandler()->ProcessEvent(event);
+}
+
+void Mouse(wxWindow* window, wxEventType type, int x, int y, bool leftDown) {
+    wxMouseEvent event(type);
+    event.SetEventObject(window);
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(leftDown);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void Key(wxWindow* window, int code) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.SetEventObject(window);
+    event.m_keyCode = code;
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void WheelDown(wxWindow* window) {
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.SetEventObject(window);
+    event.SetPosition(wxPoint(100, 200));
+    event.m_wheelRotation = -120;
+    event.m_wheelDelta = 120;
+    event.m_linesPerAction = 3;
+    event.m_columnsPerAction = 3;
+    event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+// The client x of the middle of a column's header cell, left of its filter button.
+int HeaderX(view::View& table, int column) {
+    view::Layout* layout = table.GetLayout();
+    if (!layout) return 40;
+    const float scale = view::GetDisplayScale();
+    float left = 0;
+    for (int i = 0; i < column && i < layout->GetColumnCount(); ++i)
+        left += view::ScaledColumnWidth(layout->GetColumn(i)->Width(), scale);
+    const float width = column < layout->GetColumnCount()
+                            ? view::ScaledColumnWidth(layout->GetColumn(column)->Width(), scale)
+                            : 40.0f;
+    return int(left + std::min(width / 3, 30.0f));
+}
+
+bool WaitForWorker(app::MainFrame& frame) {
+    document::Document* document = frame.GetViewSet() ? frame.GetViewSet()->GetDocument() : nullptr;
+    bench::Stopwatch waited;
+    while (document && document->busy.load(std::memory_order_acquire) && waited.Seconds() < 300) {
+        bench::PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bench::PumpEvents();
+    return !document || !document->busy.load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -46,10 +211,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path file = fs::absolute(argv[1]);
-    bench::ViewerSession session("bench", argv);
+    bench::ViewerSession session("shell_bench", argv);
     if (!session.Started()) return 1;
     app::MainFrame& frame = session.Frame();
     frame.SetMessageSink([](int id, const std::wstring&) { std::fprintf(stderr, "message %d\n", id); });
+    bench::PumpEvents();
+    frame.Update();
+    PaintPanes(frame);
+    const double windowShown = SecondsSinceProcessStart();
     bench::PumpEvents();
 
     bench::Stopwatch watch;
@@ -57,38 +226,90 @@ int main(int argc, char** argv) {
     PaintPanes(frame);
     const double firstPaint = watch.Seconds();
     bench::PumpEvents();
+    const double rssAfterLoad = ResidentMb();
 
-    // Scrolling by a page, table and chart together.
-    std::vector<double> scrolls;
-    app::PaneHost* table = frame.GetTablePane();
-    for (int i = 0; i < 30; ++i) {
-        watch.Restart();
-        table->ScrollTo(table->GetScrollX(), table->GetScrollY() + table->GetClientSize().y);
-        PaintPanes(frame);
-        scrolls.push_back(watch.Seconds() * 1000.0);
+    app::PaneHost* pane = frame.GetTablePane();
+    view::View* table = pane->GetView();
+    if (!table) {
+        std::fprintf(stderr, "no table after the open\n");
+        return 1;
     }
-    std::sort(scrolls.begin(), scrolls.end());
+    pane->SetFocus();
 
-    // Wait for the worker as a user would before Assignments, then switch every category.
-    frame.SelectPage(app::kPageAssignments);
+    // Scrolling: Page Down and the wheel with nothing selected move the view.
+    Figures pageScroll, wheel, arrows;
+    for (int i = 0; i < 20; ++i)
+        pageScroll.ms.push_back(TimedMs(frame, [&] { Key(pane, WXK_PAGEDOWN); }));
+    for (int i = 0; i < 20; ++i) wheel.ms.push_back(TimedMs(frame, [&] { WheelDown(pane); }));
+
+    // A header click sorts by the column, a second one the other way round.
+    Figures sort;
+    const int headerY = int(table->GetHeaderHeight() / 2);
+    for (int column : {1, 1, 2, 2, 3}) {
+        const int x = HeaderX(*table, column);
+        sort.ms.push_back(TimedMs(frame, [&] {
+            Mouse(pane, wxEVT_LEFT_DOWN, x, headerY, true);
+            Mouse(pane, wxEVT_LEFT_UP, x, headerY, false);
+        }));
+    }
+
+    // A row clicked, then the arrows move the selection.
+    pane->ScrollTo(0, 0);
+    TimedMs(frame, [&] {
+        const int y = int(table->GetHeaderHeight() + table->GetRowHeight() * 2.5f);
+        Mouse(pane, wxEVT_LEFT_DOWN, 60, y, true);
+        Mouse(pane, wxEVT_LEFT_UP, 60, y, false);
+    });
+    for (int i = 0; i < 20; ++i)
+        arrows.ms.push_back(TimedMs(frame, [&] { Key(pane, i < 15 ? WXK_DOWN : WXK_UP); }));
+
+    Figures collapseAll, expandAll, collapseTo;
+    for (int i = 0; i < 3; ++i) {
+        collapseAll.ms.push_back(TimedMs(frame, [&] { PressRibbonButton(frame, app::IDC_BUTTON_ACT_COLL_ALL); }));
+        expandAll.ms.push_back(TimedMs(frame, [&] { PressRibbonButton(frame, app::IDC_BUTTON_ACT_EXP_ALL); }));
+    }
+    if (wxComboBox* levels = frame.FindCombo(app::IDC_COMBO_ACT_COLL_TO)) {
+        const int count = int(levels->GetCount());
+        for (int item : {1, 2, 0, 1, count - 1})
+            if (item >= 0 && item < count)
+                collapseTo.ms.push_back(
+                    TimedMs(frame, [&] { ChooseInCombo(frame, app::IDC_COMBO_ACT_COLL_TO, item); }));
+    }
+
+    // Another layout of the Activities page and back, twice.
+    Figures layoutSwitch;
+    if (wxComboBox* layouts = frame.FindCombo(app::IDC_COMBO_ACTIVITY_LAYOUT);
+        layouts && layouts->GetCount() > 1) {
+        const int home = std::max(layouts->GetSelection(), 0);
+        const int other = home == 0 ? 1 : 0;
+        for (int item : {other, home, other, home})
+            layoutSwitch.ms.push_back(
+                TimedMs(frame, [&] { ChooseInCombo(frame, app::IDC_COMBO_ACTIVITY_LAYOUT, item); }));
+    }
+
+    // Every other category once, Assignments once its worker is done, as a user who waits.
     bench::Stopwatch waited;
-    while (frame.IsWaitingForWorker() && waited.Seconds() < 120) {
-        bench::PumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitForWorker(frame);
+    const double workerWait = waited.Seconds();
+    const char* names[] = {"", "activities", "wbs", "projects", "resources", "assignments", "obs", "roles"};
+    std::string visits;
+    for (int category : {2, 3, 4, 5, 6, 7}) {
+        const double ms = TimedMs(frame, [&] {
+            frame.SelectPage(category);
+            PaintPanes(frame);
+        });
+        char entry[80];
+        std::snprintf(entry, sizeof entry, "%s\"%s\": %.1f", visits.empty() ? "" : ", ",
+                      names[category], ms);
+        visits += entry;
     }
-    std::string switches;
-    frame.SelectPage(app::kPageActivities);
-    bench::PumpEvents();
-    for (int category : {2, 3, 4, 5, 6, 7, 1, 5, 1}) {
-        watch.Restart();
-        frame.SelectPage(category);
-        PaintPanes(frame);
-        char entry[64];
-        std::snprintf(entry, sizeof entry, "%s[%d, %.1f]", switches.empty() ? "" : ", ", category,
-                      watch.Seconds() * 1000.0);
-        switches += entry;
-        bench::PumpEvents();
-    }
+    Figures returns;
+    for (int category : {1, 5, 1, 2, 1})
+        returns.ms.push_back(TimedMs(frame, [&] {
+            frame.SelectPage(category);
+            PaintPanes(frame);
+        }));
+    const double rssAfterAll = ResidentMb();
 
     // Progress-update mode, then the editor of a percent-complete cell opened on ten rows.
     frame.SelectPage(app::kPageActivities);
@@ -98,8 +319,8 @@ int main(int argc, char** argv) {
     PaintPanes(frame);
     const double enterMode = watch.Seconds();
     std::vector<double> opens;
-    view::View* activities = table->GetView();
-    table->ScrollTo(0, 0);
+    view::View* activities = pane->GetView();
+    pane->ScrollTo(0, 0);
     int column = -1;
     if (view::Layout* layout = activities ? activities->GetLayout() : nullptr)
         for (int32_t k = 0; k < layout->GetColumnCount(); ++k)
@@ -112,10 +333,10 @@ int main(int argc, char** argv) {
         if (!listed || !listed->IsActivityRow()) continue;
         cursor->SetPosition(column, row);
         watch.Restart();
-        const bool opened = table->BeginCellEditByKey(app::EditKey::Enter, 0);
+        const bool opened = pane->BeginCellEditByKey(app::EditKey::Enter, 0);
         PaintPanes(frame);
         if (opened) opens.push_back(watch.Seconds() * 1000.0);
-        table->CancelCellEdit();
+        pane->CancelCellEdit();
         bench::PumpEvents();
     }
     std::sort(opens.begin(), opens.end());
@@ -145,17 +366,27 @@ int main(int argc, char** argv) {
     }
 
     std::printf("{\n  \"file\": %s,\n", bench::Json(file.wstring()).c_str());
+    std::printf("  \"window_shown_s\": %.3f,\n", windowShown);
     std::printf("  \"first_painted_screen_s\": %.3f,\n", firstPaint);
-    std::printf("  \"page_scroll_repaint_ms\": {\"median\": %.2f, \"max\": %.2f},\n",
-                scrolls[scrolls.size() / 2], scrolls.back());
-    std::printf("  \"worker_wait_s\": %.3f,\n", waited.Seconds());
-    std::printf("  \"category_switch_ms\": [%s],\n", switches.c_str());
+    std::printf("  \"sort_click_ms\": %s,\n", sort.Json().c_str());
+    std::printf("  \"collapse_all_ms\": %s,\n", collapseAll.Json().c_str());
+    std::printf("  \"expand_all_ms\": %s,\n", expandAll.Json().c_str());
+    std::printf("  \"collapse_to_ms\": %s,\n", collapseTo.Json().c_str());
+    std::printf("  \"layout_switch_ms\": %s,\n", layoutSwitch.Json().c_str());
+    std::printf("  \"category_first_visit_ms\": {%s},\n", visits.c_str());
+    std::printf("  \"category_return_ms\": %s,\n", returns.Json().c_str());
+    std::printf("  \"page_scroll_repaint_ms\": %s,\n", pageScroll.Json().c_str());
+    std::printf("  \"arrow_key_ms\": %s,\n", arrows.Json().c_str());
+    std::printf("  \"wheel_ms\": %s,\n", wheel.Json().c_str());
+    std::printf("  \"worker_wait_s\": %.3f,\n", workerWait);
     std::printf("  \"enter_update_mode_s\": %.3f,\n", modeOn ? enterMode : -1.0);
     std::printf("  \"editor_open_ms\": {\"median\": %.2f, \"max\": %.2f, \"count\": %zu},\n",
                 opens.empty() ? -1.0 : opens[opens.size() / 2], opens.empty() ? -1.0 : opens.back(),
                 opens.size());
     std::printf("  \"save\": {\"edits\": %zu, \"projects\": %zu, \"seconds\": %.3f},\n", edits,
                 editedProjects, saveSeconds);
-    std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));
+    std::printf("  \"rss_after_load_mb\": %.0f,\n", rssAfterLoad);
+    std::printf("  \"rss_after_all_categories_mb\": %.0f,\n", rssAfterAll);
+    std::printf("  \"peak_rss_mb\": %.0f\n}\n", double(bench::PeakRssKb()) / 1024.0);
     return 0;
 }

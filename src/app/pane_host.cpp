@@ -202,8 +202,10 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
     }
     if (!event.LeftDown() && !event.LeftUp()) return;
     // A click may select a row or change a tab: the view lists afresh (a tab table keeps its rows)
-    // and every pane that follows it repaints.
-    if (!IsTabTable(*m_view)) Rebuild(*m_view);
+    // and every pane that follows it repaints. A header click sorts on its release: listing the
+    // rows on the press as well cost a sort click a relisting of every row.
+    const bool headerPress = event.LeftDown() && IsTableHeaderPress(*m_view, event.GetY());
+    if (!IsTabTable(*m_view) && !headerPress) Rebuild(*m_view);
     if (event.LeftUp() && m_partner && m_partner->m_view && FollowsSelection(*m_view))
         Rebuild(*m_partner->m_view);
     UpdateScrollRanges();

@@ -153,6 +153,14 @@ bool IsTabTable(view::View& v) {
            v.IsTaskMemoTableView() || v.IsWBSMemoTableView() || v.IsActivityResourcesTableView();
 }
 
+bool IsTableHeaderPress(view::View& v, int y) {
+    const bool categoryTable = v.IsActivityTableView() || v.IsWBSTableView() ||
+                               v.IsProjectTableView() || v.IsResourceTableView() ||
+                               v.IsAssignmentTableView() || v.IsOBSTableView() ||
+                               v.IsRoleTableView();
+    return categoryTable && y >= 0 && float(y) < Finite(v.GetHeaderHeight());
+}
+
 bool FollowsSelection(view::View& v) {
     return v.IsTaskMemoTableView() || v.IsActivityStepTableView() || v.IsWBSMemoTableView();
 }

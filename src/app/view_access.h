@@ -50,6 +50,9 @@ uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scr
 wxCursor CursorFor(view::View& view);
 /// The tables of a detail tab, which keep their rows when clicked.
 bool IsTabTable(view::View& view);
+/// A press at client height `y` on the header of a category's table: it works on columns only
+/// (a sort, a resize or a move comes on the release), so the rows stay as they are.
+bool IsTableHeaderPress(view::View& view, int y);
 /// A notebook or step table, whose text pane follows its selection.
 bool FollowsSelection(view::View& view);
 

@@ -507,6 +507,21 @@ bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text) {
     return true;
 }
 
+const CalendarRecord& StandardWorkweek() {
+    static const CalendarRecord* const week = [] {
+        auto* calendar = new CalendarRecord();
+        calendar->clndr_name = s_string(L"Standard 5 Day Workweek");
+        std::wstring days = L"(0||CalendarData()((0||DaysOfWeek()((0||1()())";
+        for (int day = 2; day <= 6; ++day)
+            days += L"(0||" + std::to_wstring(day) +
+                    L"()((0||0(s|08:00|f|12:00)())(0||1(s|13:00|f|17:00)())))";
+        days += L"(0||7()())))(0||Exceptions()())))";
+        ParseCalendarData(*calendar, days);
+        return calendar;
+    }();
+    return *week;
+}
+
 namespace {
 
 template <class V>

@@ -145,6 +145,10 @@ void SetWorkTableSpans(Document& doc);
 /// Reads clndr_data node text into the calendar's weekday and exception tables.
 bool ParseCalendarData(CalendarRecord& calendar, const std::wstring& text);
 
+/// Monday to Friday, 08:00-12:00 and 13:00-17:00, no exceptions, the default hours per period:
+/// the working week of documents that carry no working time of their own (workbook exports).
+const CalendarRecord& StandardWorkweek();
+
 /// Gives the value the calendar's hours per day, week, month and year, unless it already took a
 /// calendar's.
 void TakeCalendarFactors(s_dur& value, const CalendarRecord& calendar);

@@ -172,7 +172,7 @@ public:
                                const document::CalendarRecord* calendar);
 
 private:
-    document::CalendarRecord* GroupCalendar(const RowList& children);
+    const document::CalendarRecord* GroupCalendar(const RowList& children);
 };
 
 /// A band of the WBS table for a field that has no hierarchy of its own.

@@ -15,6 +15,7 @@
 #include "model/task_record.h"
 #include "model/time_phased.h"
 #include "model/wbs_record.h"
+#include "values/app_settings.h"
 #include "values/day_arith.h"
 #include "values/s_cost.h"
 #include "values/s_number.h"
@@ -110,6 +111,14 @@ ValuePtr DefaultFactors(const s_dur& d) {
     return ValuePtr(copy);
 }
 
+/// Turns the hours of a duration into the number of the duration unit of time shown.
+void InDisplayUnit(s_val& value) {
+    auto& duration = static_cast<s_dur&>(value);
+    const int unit = Settings().duration_UnitOfTime;
+    if (duration.is_null() || unit == kHours || !IsUnitOfTime(unit)) return;
+    duration.SetHours(duration.Hours() / duration.Factors().ForUnit(unit));
+}
+
 /// The calendar that every counted child names, or null when they differ, one names none or
 /// none is counted. `calendarOf(row, out)` answers whether the row counts and sets its calendar.
 template <class CalendarOf>
@@ -197,12 +206,14 @@ s_dur MeasureRule(const DurationRule& rule, const RowList& children, Lookup entr
                   s_val* (*latest)(const RowList&, const document::FieldDef&)) {
     const document::FieldDef* startEntry = entryOf(rule.startField);
     const document::FieldDef* finishEntry = entryOf(rule.finishField);
-    s_val* start = &s_val::null_value();
-    s_val* finish = &s_val::null_value();
-    if (startEntry) start = rule.startLatest ? latest(children, *startEntry)
-                                            : earliest(children, *startEntry);
-    if (finishEntry) finish = rule.finishLatest ? latest(children, *finishEntry)
-                                                : earliest(children, *finishEntry);
+    // A file without one of the two date columns (a workbook export of some columns) has no
+    // span to measure: no total rather than one that reads as no time.
+    if (!startEntry || !finishEntry || !startEntry->IsAvailable() || !finishEntry->IsAvailable())
+        return s_dur();
+    s_val* start = rule.startLatest ? latest(children, *startEntry)
+                                    : earliest(children, *startEntry);
+    s_val* finish = rule.finishLatest ? latest(children, *finishEntry)
+                                      : earliest(children, *finishEntry);
     const bool startAbsent = IsAbsent(*start) || !start->is_date();
     const bool finishAbsent = IsAbsent(*finish) || !finish->is_date();
     if (rule.nullBoundGivesNull && (startAbsent || finishAbsent)) return s_dur();
@@ -220,11 +231,13 @@ s_dur MeasureRule(const DurationRule& rule, const RowList& children, Lookup entr
 
 // --- activity bands
 
-document::CalendarRecord* ActivityGroupItem::GroupCalendar(const RowList& children) {
+const document::CalendarRecord* ActivityGroupItem::GroupCalendar(const RowList& children) {
     document::Document* doc = GetDocument();
     if (!doc || !doc->fields) return nullptr;
     const document::FieldDef* calendarField = doc->fields->FindActivityFieldByBaseId(128);
-    if (!calendarField || !calendarField->IsAvailable()) return nullptr;
+    // Workbook exports name no activity calendar and carry no working time.
+    if (!calendarField || !calendarField->IsAvailable())
+        return doc->IsXls() ? &document::StandardWorkweek() : nullptr;
     std::wstring name = GetTotal(children, 128)->to_string();
     if (name.empty()) name = kDefaultCalendar;
     return CalendarNamed(name);
@@ -286,9 +299,12 @@ ValuePtr ActivityGroupItem::ComputeTotal(const RowList& children, int fieldId) {
                 return SumUnits(children, fieldId, GroupCalendar(children));
             return ValuePtr(&s_val::null_value());
         case kDuration: {
-            const document::FieldDef* calendarField = doc->fields->FindActivityFieldByBaseId(128);
-            if (!calendarField || !calendarField->IsAvailable()) return ValuePtr(new s_dur(0.0));
-            return DefaultFactors(ComputeGroupDuration(children, fieldId, GroupCalendar(children)));
+            ValuePtr total =
+                DefaultFactors(ComputeGroupDuration(children, fieldId, GroupCalendar(children)));
+            // A workbook's durations are numbers in its display unit, shown as they stand: a
+            // measured total is given in that unit too. The variances subtract totals that are.
+            if (doc->IsXls() && fieldId != 83 && fieldId != 86) InDisplayUnit(*total);
+            return total;
         }
         default: return ValuePtr(&s_val::null_value());
     }

@@ -2,6 +2,11 @@
 
 #include "assignment_table_fixture.h"
 #include "layouts/layout.h"
+#ifdef KESTREL_HAVE_XLS
+#include "loading/xls/xls_document.h"
+#endif
+#include "test_files.h"
+#include "values/app_settings.h"
 #include "values/s_dur.h"
 #include "values/s_number.h"
 #include "views/group_item.h"
@@ -107,6 +112,78 @@ TEST_F(GroupTotalsTest, IntegerSumsDoNotWrap) {
         outer->AddChild(std::move(inner));
     }
     EXPECT_DOUBLE_EQ(outer->GetFieldValue(157)->as_double(), 6.0e9);
+}
+
+// The remaining dates of the bands P.C (A1020, A1030) and Q.X (A1040, A1050) and the finished
+// A1000 of schedule_export.xls, as an XER file on the calendar of the same working week.
+std::unique_ptr<document::Document_xer> WorkbookDatesAsXer() {
+    std::string week = "(0||CalendarData()((0||DaysOfWeek()((0||1()())";
+    for (int day = 2; day <= 6; ++day)
+        week += "(0||" + std::to_string(day) + "()((0||0(s|08:00|f|12:00)())(0||1(s|13:00|f|17:00)())))";
+    week += "(0||7()())))(0||Exceptions()())))";
+    const std::string calendar =
+        "ERMHDR\t19.12\n%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tclndr_data\n"
+        "%R\t1\tStandard 5 Day Workweek\t" + week + "\n";
+    const std::string tasks = TaskTable(
+        "task_id\tclndr_id\ttask_code\trestart_date\treend_date",
+        {"1\t1\tA1000\t\t", "2\t1\tA1010\t2024-03-13 00:15\t2024-03-15 16:00",
+         "3\t1\tA1020\t2024-03-18 08:00\t2024-03-22 17:00",
+         "4\t1\tA1030\t2024-03-26 08:00\t2024-03-29 17:00", "5\t1\tA1040\t2024-03-04 08:00\t",
+         "6\t1\tA1050\t\t2024-03-29 17:00"});
+    return LoadXer(calendar + tasks.substr(tasks.find("%T")));
+}
+
+// A workbook names no activity calendar: its bands measure on the standard working week and give
+// durations in the workbook's own unit, as its rows are. An XER file's bands keep their hours.
+TEST(WorkbookGroupTotals, DurationsAreMeasuredInTheShownUnit) {
+#ifdef KESTREL_HAVE_XLS
+    ResetSettings();
+    auto workbook = std::make_unique<document::Document_xls>();
+    ASSERT_TRUE(workbook->LoadFromFile(test::Fixture("schedule_export.xls")));
+    auto xer = WorkbookDatesAsXer();
+    struct Case {
+        const char* band;
+        std::initializer_list<int> tasks;
+        const wchar_t* remaining;      // field 80
+        const wchar_t* original;       // field 79: the workbook has no planned dates
+        const wchar_t* xerRemaining;   // two decimals, with the letter
+    };
+    const Case cases[] = {
+        {"P.C", {2, 3}, L"10d", L"", L"10.00d"},
+        {"Q.X: a start without a finish, a finish without a start", {4, 5}, L"20d", L"", L"20.00d"},
+        {"P.A.B: finished, no remaining dates", {0}, L"0d", L"", L"0.00d"},
+        {"P.A: from a quarter past midnight", {1}, L"2.875d", L"", L"2.88d"},
+    };
+    GroupBy entry;
+    entry.fieldId = 120;
+    const auto band = [&](document::Document& doc, TableView& table, const Case& c) {
+        entry.owner = &doc;
+        auto row = std::make_unique<GroupRow>(
+            std::make_unique<ActivityGroupItem>(s_string(L"k"), entry, &table));
+        for (int i : c.tasks) row->AddChild(std::make_unique<ActivityRow>(*doc.activities[size_t(i)]));
+        return row;
+    };
+    {
+        document::ScopedXlsDisplay shown(*workbook);
+        TestTable table(workbook.get(), [] { return RootRow::Create(); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.band);
+            auto row = band(*workbook, table, c);
+            EXPECT_EQ(row->GetFieldValue(80)->to_string(), c.remaining);
+            EXPECT_EQ(row->GetFieldValue(79)->to_string(), c.original);
+        }
+    }
+    Settings().duration_Decimals = 3;
+    Settings().duration_ShowDurationLabel = true;
+    TestTable table(xer.get(), [] { return RootRow::Create(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XER ") + c.band);
+        EXPECT_EQ(band(*xer, table, c)->GetFieldValue(80)->to_string(), c.xerRemaining);
+    }
+    ResetSettings();
+#else
+    GTEST_SKIP() << "built without the workbook reader";
+#endif
 }
 
 }  // namespace
