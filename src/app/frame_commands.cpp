@@ -177,11 +177,6 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     case Family::Filter: case Family::AutoFilter: case Family::Find:
         UpdateFilterCommand(event, route.family);
         break;
-    case Family::NotBuilt:
-        // Its dialog arrives with a later change: shown, never enabled.
-        event.Enable(false);
-        if (FindRibbonItem(id) && FindRibbonItem(id)->kind == ControlKind::Toggle) event.Check(false);
-        break;
     default:
         event.Enable(false);
         break;
