@@ -115,18 +115,9 @@ struct Figures {
     }
 };
 
-wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id) {
-    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window);
-        bar && bar->IsShownOnScreen() && bar->GetItemById(id))
-        return bar;
-    for (wxWindow* child : window->GetChildren())
-        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id)) return bar;
-    return nullptr;
-}
-
 // A click on a ribbon button as the button bar reports it.
 void PressRibbonButton(app::MainFrame& frame, int id) {
-    wxRibbonButtonBar* bar = ButtonBarWith(&frame, id);
+    wxRibbonButtonBar* bar = frame.FindButtonBar(id);
     if (!bar) {
         std::fprintf(stderr, "no ribbon button %d\n", id);
         return;
