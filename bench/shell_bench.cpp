@@ -11,7 +11,7 @@
 //                           into "<name>/" beside it)
 //   editor_open_ms          an in-place editor opened over a percent-complete cell
 //   save                    1,000 edits spread over the projects, saved
-//   rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
+//   rss_empty_viewer_mb, rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
 #include <time.h>
 #include <unistd.h>
 #include <wx/combobox.h>
@@ -115,18 +115,9 @@ struct Figures {
     }
 };
 
-wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id) {
-    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window);
-        bar && bar->IsShownOnScreen() && bar->GetItemById(id))
-        return bar;
-    for (wxWindow* child : window->GetChildren())
-        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id)) return bar;
-    return nullptr;
-}
-
 // A click on a ribbon button as the button bar reports it.
 void PressRibbonButton(app::MainFrame& frame, int id) {
-    wxRibbonButtonBar* bar = ButtonBarWith(&frame, id);
+    wxRibbonButtonBar* bar = frame.FindButtonBar(id);
     if (!bar) {
         std::fprintf(stderr, "no ribbon button %d\n", id);
         return;
@@ -219,6 +210,7 @@ int main(int argc, char** argv) {
     frame.Update();
     PaintPanes(frame);
     const double windowShown = SecondsSinceProcessStart();
+    const double rssEmpty = ResidentMb();
     bench::PumpEvents();
 
     bench::Stopwatch watch;
@@ -385,6 +377,7 @@ int main(int argc, char** argv) {
                 opens.size());
     std::printf("  \"save\": {\"edits\": %zu, \"projects\": %zu, \"seconds\": %.3f},\n", edits,
                 editedProjects, saveSeconds);
+    std::printf("  \"rss_empty_viewer_mb\": %.0f,\n", rssEmpty);
     std::printf("  \"rss_after_load_mb\": %.0f,\n", rssAfterLoad);
     std::printf("  \"rss_after_all_categories_mb\": %.0f,\n", rssAfterAll);
     std::printf("  \"peak_rss_mb\": %.0f\n}\n", double(bench::PeakRssKb()) / 1024.0);

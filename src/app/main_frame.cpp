@@ -291,6 +291,14 @@ wxSlider* MainFrame::FindSlider(int id) const {
     return dynamic_cast<wxSlider*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
 }
 
+wxRibbonButtonBar* MainFrame::FindButtonBar(int id) const {
+    for (int i = 0; i < m_buttonBarCount; ++i) {
+        wxRibbonButtonBar* bar = m_buttonBars[size_t(i)];
+        if (bar->IsShownOnScreen() && bar->GetItemById(id)) return bar;
+    }
+    return nullptr;
+}
+
 void MainFrame::ShowHelp() {
     const fs::path page = platform::HelpPage();
     if (page.empty()) {

@@ -147,6 +147,8 @@ public:
     /// The control of a combo or slider command on the ribbon, or null.
     wxComboBox* FindCombo(int id) const;
     wxSlider* FindSlider(int id) const;
+    /// The button bar of the ribbon page shown that holds the button `id`, or null.
+    wxRibbonButtonBar* FindButtonBar(int id) const;
 
     /// The table view of the category shown, or null (no file, or a category without one).
     view::View* GetActiveTableView() const;

@@ -195,21 +195,9 @@ void TurnWheel(wxWindow* window, int x, int y, int notches) {
     PumpFor(100);
 }
 
-namespace {
-
-wxRibbonButtonBar* ButtonBarWith(wxWindow* window, int id) {
-    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window);
-        bar && bar->IsShownOnScreen() && bar->GetItemById(id))
-        return bar;
-    for (wxWindow* child : window->GetChildren())
-        if (wxRibbonButtonBar* bar = ButtonBarWith(child, id)) return bar;
-    return nullptr;
-}
-
-}  // namespace
-
 bool ClickRibbonButton(wxWindow* frame, int id) {
-    wxRibbonButtonBar* bar = ButtonBarWith(frame, id);
+    auto* main = dynamic_cast<MainFrame*>(frame);
+    wxRibbonButtonBar* bar = main ? main->FindButtonBar(id) : nullptr;
     if (!bar) return false;
     const wxRect rect = bar->GetItemRect(id);
     if (rect.IsEmpty()) return false;

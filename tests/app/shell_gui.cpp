@@ -785,8 +785,11 @@ protected:
 TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
     ExpectLoadingBesideTheOpenDocument();
-    // The bar moves while the file is read; the window keeps painting meanwhile.
-    for (int i = 0; i < 400 && frame->GetLoadGauge()->GetValue() == 0; ++i) PumpFor(5);
+    // The bar moves while the file is read; the window keeps painting meanwhile. The first part
+    // read takes seconds under the race detector.
+    for (int i = 0; i < 12000 && frame->GetLoadGauge()->GetValue() == 0 && Opener()->IsOpening();
+         ++i)
+        PumpFor(5);
     EXPECT_GT(frame->GetLoadGauge()->GetValue(), 0);
     ExpectLoadingBesideTheOpenDocument();
     ClickMiddle(frame->GetLoadCancel());

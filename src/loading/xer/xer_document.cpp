@@ -369,8 +369,6 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     size_t firstUnread = 0;
     uint64_t bytesDone = 0;
     const auto partDone = [&](size_t k) {
-        // Told under the lock: told after it, a smaller sum of one thread could reach the
-        // listener after a larger one of another, and the bar would go back.
         std::lock_guard lock(doneMutex);
         bytesDone += split.parts[k].rows.size();
         done[k] = 1;
@@ -378,6 +376,8 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
         if (file)
             file->ReleaseBefore(firstUnread < done.size() ? split.parts[firstUnread].rows.data()
                                                           : bytes.data() + bytes.size());
+        // Under the lock: the count is read where it is written, and the reports of the threads
+        // arrive in the order of their counts, so the bar never steps back.
         ReportProgress({LoadProgress::Phase::Parsing, bytesDone, bytes.size()});
     };
     // Each thread takes the next part not yet taken, so that one large table does not hold up
