@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
@@ -22,6 +23,7 @@
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "model/assignment_record.h"
 #include "model/document.h"
 #include "model/task_record.h"
 #include "test_files.h"
@@ -29,6 +31,7 @@
 #include "update/update_workbook.h"
 #include "values/date_parse.h"
 #include "values/s_date.h"
+#include "values/s_number.h"
 #include "views/cell_cursor.h"
 #include "views/view.h"
 
@@ -38,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kActualStart = 54;
+constexpr uint32_t kUnitsPercentComplete = 711;
 
 // Every window below `parent` that is a ribbon button bar holding the command.
 wxRibbonButtonBar* FindButtonBar(wxWindow* parent, int id) {
@@ -64,15 +68,7 @@ protected:
         }
         view::Layout* layout = frame->GetViewSet()->GetCurrentLayout(view::ViewType(0));
         ASSERT_NE(layout, nullptr);
-        for (uint32_t field : {kStatusField, kActualStart, kPercentCompleteField}) {
-            if (view::Column* existing = layout->FindColumn(field)) {
-                for (uint32_t k = 0; k < uint32_t(layout->GetColumnCount()); ++k)
-                    if (layout->GetColumn(k) == existing) layout->MoveColumn(k, 2);
-            } else {
-                layout->AddColumn(field, 110);
-                layout->MoveColumn(uint32_t(layout->GetColumnCount() - 1), 2);
-            }
-        }
+        BringForward(*layout, {kStatusField, kActualStart, kPercentCompleteField});
         table = frame->GetTablePane()->GetView();
         ASSERT_NE(table, nullptr);
         frame->GetTablePane()->Refresh();
@@ -92,6 +88,19 @@ protected:
             if (updates->IsModeOn()) frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
         }
         ShellTest::TearDown();
+    }
+
+    /// Puts the fields among the first columns of the layout, adding those it lacks.
+    static void BringForward(view::Layout& layout, std::initializer_list<uint32_t> fields) {
+        for (uint32_t field : fields) {
+            if (view::Column* existing = layout.FindColumn(field)) {
+                for (uint32_t k = 0; k < uint32_t(layout.GetColumnCount()); ++k)
+                    if (layout.GetColumn(k) == existing) layout.MoveColumn(k, 2);
+            } else {
+                layout.AddColumn(field, 110);
+                layout.MoveColumn(uint32_t(layout.GetColumnCount() - 1), 2);
+            }
+        }
     }
 
     /// A real click on a command of the shown context page.
@@ -155,7 +164,8 @@ protected:
     }
     /// The whole screen, with the editor as the user sees it.
     void ScreenOf(const std::string& name) {
-        Pump();
+        // A new editor takes its font on the toolkit's next frame, not at once.
+        PumpFor(300);
         Screenshot(name);
         fs::create_directories("screens");
         const std::string command = "import -window root screens/" + name + "_screen.png 2>/dev/null";
@@ -180,28 +190,34 @@ protected:
     document::ProgressUpdates* updates = nullptr;
 };
 
-/// The TASK row of an activity in a workbook, read by Debian's xlrd: field name to cell text.
-std::map<std::string, std::string> WorkbookRow(const fs::path& workbook, const std::string& code) {
+/// The first row of a workbook's sheet whose key columns hold the given texts, read by Debian's
+/// xlrd: field name to cell text.
+std::map<std::string, std::string> WorkbookRow(
+    const fs::path& workbook, const std::string& sheet,
+    const std::vector<std::pair<std::string, std::string>>& keys) {
     const fs::path script = workbook.parent_path() / "read_row.py";
     {
         std::FILE* out = std::fopen(script.c_str(), "w");
         std::fputs(
             "import sys, xlrd\n"
-            "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('TASK')\n"
+            "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name(sys.argv[2])\n"
+            "keys = [a.split('=', 1) for a in sys.argv[3:]]\n"
             "names = [str(c.value) for c in sheet.row(0)]\n"
+            "def text(v):\n"
+            "    if isinstance(v, float) and v == int(v): v = int(v)\n"
+            "    return str(v)\n"
             "for r in range(2, sheet.nrows):\n"
             "    row = sheet.row(r)\n"
-            "    if str(row[names.index('task_code')].value) != sys.argv[2]: continue\n"
+            "    if any(text(row[names.index(k)].value) != v for k, v in keys): continue\n"
             "    for n, c in zip(names, row):\n"
-            "        v = c.value\n"
-            "        if isinstance(v, float) and v == int(v): v = int(v)\n"
-            "        print(n + '\\t' + str(v))\n"
+            "        print(n + '\\t' + text(c.value))\n"
             "    break\n",
             out);
         std::fclose(out);
     }
-    const std::string command =
-        "/usr/bin/python3 '" + script.string() + "' '" + workbook.string() + "' '" + code + "'";
+    std::string command = "/usr/bin/python3 '" + script.string() + "' '" + workbook.string() +
+                          "' '" + sheet + "'";
+    for (const auto& [name, value] : keys) command += " '" + name + "=" + value + "'";
     std::map<std::string, std::string> row;
     if (std::FILE* in = popen(command.c_str(), "r")) {
         char line[4096];
@@ -284,7 +300,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_FALSE(updates->HasUnsavedEdits());
     const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
     ASSERT_NE(project, nullptr);
-    const auto cells = WorkbookRow(project->GetWorkbookPath(), code);
+    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK", {{"task_code", code}});
     const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
     EXPECT_EQ(cells.at(fields.FindActivityField(kPercentCompleteField)->GetXerName()), "45");
     EXPECT_EQ(cells.at(fields.FindActivityField(kActualStart)->GetXerName()),
@@ -327,6 +343,58 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(g_shell->questions, std::vector<int>{363});
     EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::None);
     EXPECT_FALSE(updates->HasUnsavedEdits());
+}
+
+TEST_F(ProgressTest, AnAssignmentCellIsEditedAndSaved) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    frame->SelectPage(kPageAssignments);
+    Pump();
+    ASSERT_TRUE(WaitForWorker());
+    table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsAssignmentTableView());
+    ASSERT_NE(table->GetLayout(), nullptr);
+    BringForward(*table->GetLayout(), {kUnitsPercentComplete});
+    frame->GetTablePane()->Refresh();
+    Pump();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    int row = -1;
+    for (int i = 0; i < int(table->GetVisibleRows().Size()) && row < 0; ++i)
+        if (view::Row* r = table->GetVisibleRows().At(i); r && r->IsAssignmentRow()) row = i;
+    ASSERT_GE(row, 0);
+    document::AssignmentRecord* assignment = table->GetVisibleRows().At(row)->GetAssignment();
+
+    ClickCell(row, kUnitsPercentComplete);
+    Type("60");
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ExpectOnCell(row, kUnitsPercentComplete);
+    ScreenOf("progress_editor_assignment");
+    Key(WXK_RETURN);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+    const document::AssignmentUpdate* record = updates->FindAssignmentUpdate(assignment);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->edited.Find(kUnitsPercentComplete), nullptr);
+    EXPECT_DOUBLE_EQ(record->edited.Find(kUnitsPercentComplete)->as_double(), 60.0);
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    const document::ProjectUpdate* project =
+        updates->FindProject(assignment->activity->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    record = updates->FindAssignmentUpdate(assignment);
+    ASSERT_NE(record, nullptr);
+    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASKRSRC",
+                                   {{"task_id", Narrow(record->GetActivityId().text())},
+                                    {"rsrc_id", Narrow(record->GetResourceId().text())}});
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.at("effort_complete_pct"), "60");
+    frame->SelectPage(kPageActivities);
+    Pump();
 }
 
 TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
@@ -441,6 +509,25 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     EXPECT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     EXPECT_TRUE(g_shell->messages.empty());
     updates = frame->GetProgressUpdates();
+}
+
+TEST_F(ProgressTest, EditsMadeWhileAnotherFileLoadsAreAskedAboutBeforeItReplacesThem) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    // Nothing is pending as the open starts: it asks nothing and loads aside.
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(test::Fixture("two_projects_v23.12.xer").wstring())));
+    EXPECT_TRUE(g_shell->questions.empty());
+    // The open schedule stays usable meanwhile; the load ends on the next timer tick at the
+    // earliest, so this edit is made before it.
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_NE(updates->SetActivityValue(TaskAt(row), kPercentCompleteField, s_percent(30)), nullptr);
+    g_shell->answer = wxCANCEL;
+    EXPECT_FALSE(WaitForOpen());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    EXPECT_EQ(frame->GetProgressUpdates(), updates);
+    EXPECT_TRUE(updates->IsModeOn());
+    EXPECT_TRUE(updates->HasUnsavedEdits());
 }
 
 }  // namespace
