@@ -7,6 +7,10 @@
 //   sort_click_ms, collapse_all_ms, expand_all_ms, collapse_to_ms, layout_switch_ms,
 //   page_scroll_repaint_ms, arrow_key_ms, wheel_ms   {"median", "max"} of several
 //   category_first_visit_ms the first switch to each category (Assignments once its worker is done)
+//   enter_update_mode_s     progress-update mode switched on (an XER file: its workbooks go
+//                           into "<name>/" beside it)
+//   editor_open_ms          an in-place editor opened over a percent-complete cell
+//   save                    1,000 edits spread over the projects, saved
 //   rss_empty_viewer_mb, rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
 #include <time.h>
 #include <unistd.h>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,8 +34,13 @@
 #include "app/ribbon_def.h"
 #include "bench_util.h"
 #include "layouts/layout.h"
+#include "layouts/row.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
+#include "model/task_record.h"
+#include "update/progress_updates.h"
+#include "values/s_number.h"
+#include "views/cell_cursor.h"
 #include "viewer_session.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
@@ -293,6 +303,60 @@ int main(int argc, char** argv) {
         }));
     const double rssAfterAll = ResidentMb();
 
+    // Progress-update mode, then the editor of a percent-complete cell opened on ten rows.
+    frame.SelectPage(app::kPageActivities);
+    bench::PumpEvents();
+    watch.Restart();
+    const bool modeOn = frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_MODE);
+    PaintPanes(frame);
+    const double enterMode = watch.Seconds();
+    std::vector<double> opens;
+    view::View* activities = pane->GetView();
+    pane->ScrollTo(0, 0);
+    int column = -1;
+    if (view::Layout* layout = activities ? activities->GetLayout() : nullptr)
+        for (int32_t k = 0; k < layout->GetColumnCount(); ++k)
+            if (layout->GetColumn(uint32_t(k))->FieldId() == 162) column = k;
+    view::CellCursor* cursor = activities ? activities->GetCellCursor() : nullptr;
+    for (int row = 0; modeOn && cursor && column >= 0 && opens.size() < 10 &&
+                      row < int(activities->GetVisibleRows().Size());
+         ++row) {
+        const view::Row* listed = activities->GetVisibleRows().At(row);
+        if (!listed || !listed->IsActivityRow()) continue;
+        cursor->SetPosition(column, row);
+        watch.Restart();
+        const bool opened = pane->BeginCellEditByKey(app::EditKey::Enter, 0);
+        PaintPanes(frame);
+        if (opened) opens.push_back(watch.Seconds() * 1000.0);
+        pane->CancelCellEdit();
+        bench::PumpEvents();
+    }
+    std::sort(opens.begin(), opens.end());
+
+    // 1,000 percent edits, as many per project as the projects share, then Save.
+    document::ProgressUpdates* updates = frame.GetProgressUpdates();
+    size_t edits = 0, editedProjects = 0;
+    double saveSeconds = -1.0;
+    if (modeOn && updates && activities && !updates->Projects().empty()) {
+        const size_t perProject = 1000 / updates->Projects().size() + 1;
+        std::map<const document::ProjectRecord*, size_t> byProject;
+        view::VisibleRowList& rows = activities->GetVisibleRows();
+        for (size_t i = 0; i < rows.Size() && edits < 1000; ++i) {
+            view::Row* row = rows.At(int32_t(i));
+            if (!row || !row->IsActivityRow()) continue;
+            size_t& count = byProject[row->GetActivity()->project];
+            if (count >= perProject) continue;
+            if (app::StoreCellEdit(*updates, *row, 162, s_percent(double(1 + edits % 99)))) {
+                ++count;
+                ++edits;
+            }
+        }
+        for (const auto& entry : byProject) editedProjects += entry.second > 0 ? 1 : 0;
+        watch.Restart();
+        frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        saveSeconds = watch.Seconds();
+    }
+
     std::printf("{\n  \"file\": %s,\n", bench::Json(file.wstring()).c_str());
     std::printf("  \"window_shown_s\": %.3f,\n", windowShown);
     std::printf("  \"first_painted_screen_s\": %.3f,\n", firstPaint);
@@ -307,6 +371,12 @@ int main(int argc, char** argv) {
     std::printf("  \"arrow_key_ms\": %s,\n", arrows.Json().c_str());
     std::printf("  \"wheel_ms\": %s,\n", wheel.Json().c_str());
     std::printf("  \"worker_wait_s\": %.3f,\n", workerWait);
+    std::printf("  \"enter_update_mode_s\": %.3f,\n", modeOn ? enterMode : -1.0);
+    std::printf("  \"editor_open_ms\": {\"median\": %.2f, \"max\": %.2f, \"count\": %zu},\n",
+                opens.empty() ? -1.0 : opens[opens.size() / 2], opens.empty() ? -1.0 : opens.back(),
+                opens.size());
+    std::printf("  \"save\": {\"edits\": %zu, \"projects\": %zu, \"seconds\": %.3f},\n", edits,
+                editedProjects, saveSeconds);
     std::printf("  \"rss_empty_viewer_mb\": %.0f,\n", rssEmpty);
     std::printf("  \"rss_after_load_mb\": %.0f,\n", rssAfterLoad);
     std::printf("  \"rss_after_all_categories_mb\": %.0f,\n", rssAfterAll);

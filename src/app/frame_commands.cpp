@@ -14,6 +14,7 @@
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/progress_view.h"
 #include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -26,6 +27,7 @@
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
+#include "update/progress_updates.h"
 #include "views/draw/code_page.h"
 
 namespace kestrel::app {
@@ -143,17 +145,37 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
     case Family::Timescale: case Family::Slider: case Family::Copy:
         event.Enable(document);
         break;
+    case Family::ProgressMode: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        event.Enable(updates != nullptr);
+        event.Check(updates && updates->IsModeOn());
+        break;
+    }
+    case Family::HideUpdates: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        const bool enabled = updates && updates->IsModeOn() &&
+                             (updates->HasUnsavedEdits() || updates->HasWorkbookValues());
+        event.Enable(enabled);
+        event.Check(enabled && updates->HidesUpdates());
+        break;
+    }
+    case Family::DiscardRow: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        view::Row* row = SelectedProgressRow();
+        event.Enable(updates && updates->IsModeOn() && row && RowHasEdits(*updates, *row));
+        break;
+    }
+    case Family::DiscardAll: case Family::SaveUpdates: {
+        const document::ProgressUpdates* updates = GetProgressUpdates();
+        event.Enable(updates && updates->IsModeOn() && updates->HasUnsavedEdits());
+        break;
+    }
     case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
     case Family::Calendar: case Family::Shifts:
         event.Enable(IsDialogEnabled(id));
         break;
     case Family::Filter: case Family::AutoFilter: case Family::Find:
         UpdateFilterCommand(event, route.family);
-        break;
-    case Family::NotBuilt:
-        // Its dialog arrives with a later change: shown, never enabled.
-        event.Enable(false);
-        if (FindRibbonItem(id) && FindRibbonItem(id)->kind == ControlKind::Toggle) event.Check(false);
         break;
     default:
         event.Enable(false);
@@ -190,6 +212,11 @@ void MainFrame::OnCommand(int id) {
     case Family::Timescale: OnTimescale(route.category); break;
     case Family::Slider: OnTimescaleSlider(route.category); break;
     case Family::Copy: OnCopy(); break;
+    case Family::ProgressMode: OnProgressMode(); break;
+    case Family::HideUpdates: OnHideUpdates(); break;
+    case Family::DiscardRow: OnDiscardRow(); break;
+    case Family::DiscardAll: OnDiscardAll(); break;
+    case Family::SaveUpdates: OnSaveUpdates(); break;
     case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
     case Family::Calendar: case Family::Shifts:
         RunDialog(id);
@@ -230,6 +257,7 @@ view::Layout* MainFrame::CurrentLayout(int category) const {
 void MainFrame::CreateViews() {
     if (!HasDocument()) return;
     m_views = CreateModelViews(*m_viewSet);
+    ConnectProgressSource();
     for (view::View* v : {TableViewOf(1), TableViewOf(2), TableViewOf(3), TableViewOf(5)})
         if (v) ApplyScale(*v);
     FillLayoutCombos();
@@ -269,6 +297,7 @@ void MainFrame::UpdateRowHeights() {
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
+    m_tablePane->CancelCellEdit();
     m_category = category;
     if (m_waitingForWorker && category != kPageAssignments) EndWorkerWait();
     if (category == kPageAssignments) {

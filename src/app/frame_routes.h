@@ -3,23 +3,19 @@
 // category whose views it acts on; and the combos and slider each category refills.
 #include <cstdint>
 
-namespace kestrel::app {
+#include "app/ribbon_def.h"
 
-enum class Family {
-    None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll, CollapseAll, CollapseTo, GoTo,
-    RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy, Print, PrintPreview, PrintSetup,
-    Filter, AutoFilter, Find,
-    NotBuilt,
-    // Commands that open a dialog on the open file.
-    Columns, LinkColumns, SpreadsheetFields, Calendar, Shifts
-};
+namespace kestrel::app {
 
 struct Route {
     Family family;
     int category;
 };
 
-/// The family and category of a command id; Family::None for an id the frame does not handle.
+/// The family and category of a command id, looked up in the ribbon table (and among the few
+/// commands reached by key or menu only); Family::None for an id the frame does not handle. The
+/// category is the data page the command sits on; 0 for one on the File page or on several pages,
+/// which acts on the category shown.
 Route RouteOf(int id);
 
 struct CategoryControls {

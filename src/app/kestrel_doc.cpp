@@ -46,6 +46,9 @@ bool KestrelDoc::OnNewDocument() {
 
 bool KestrelDoc::OnOpenDocument(const wxString& path) {
     if (!m_frame) return false;
+    // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens
+    // and the open file keeps its mode and edits.
+    if (!m_frame->PromptSavePendingUpdates(false)) return false;
     m_lastSucceeded = false;
     // A second open replaces the first: the first stops, and only the second can replace the
     // open schedule.
@@ -96,6 +99,11 @@ void KestrelDoc::Finish() {
     m_lastSucceeded = loaded.document != nullptr;
     if (!loaded.document) {
         m_frame->ShowMessage(loaded.messageId, loaded.path.wstring(), loaded.reason);
+        return;
+    }
+    // The open schedule stays usable during the load: edits made meanwhile are asked about too.
+    if (!m_frame->PromptSavePendingUpdates(false)) {
+        m_lastSucceeded = false;
         return;
     }
     const auto* xer = dynamic_cast<const document::Document_xer*>(loaded.document.get());

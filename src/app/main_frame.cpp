@@ -33,6 +33,7 @@
 #include "app/frame_routes.h"
 #include "views/draw/display_scale.h"
 #include "app/pane_host.h"
+#include "app/progress_view.h"
 #include "app/ribbon_art.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -45,6 +46,7 @@
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
+#include "update/progress_updates.h"
 #include "values/label_table.h"
 #include "views/find_search.h"
 #include "views/print_settings.h"
@@ -131,6 +133,11 @@ MainFrame::MainFrame()
     m_ribbon->SetActivePage(size_t(kPageActivities));
     UpdateTitle();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    // A moved window leaves an open cell editor behind: it goes, storing nothing.
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        if (m_tablePane) m_tablePane->CancelCellEdit();
+        event.Skip();
+    });
 }
 
 MainFrame::~MainFrame() {
@@ -480,6 +487,12 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
     EndWorkerWait();
     // The views point into the old document and layouts: they go before it does.
     DestroyViews();
+    m_progressSource.reset();
+    if (document->IsXer()) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(path, ec);
+        document::ProgressUpdates::Of(*document).Setup(*document, ec ? path : absolute);
+    }
     if (!m_viewSet) m_viewSet = std::make_unique<view::ViewSet>(view::ViewSetFolders::FromPlatform());
     // Stops and joins the old document's worker before the old document is freed.
     m_viewSet->SetDocument(std::move(document));
@@ -590,6 +603,11 @@ void MainFrame::SaveStateOnClose() {
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
+    // Cancelled, or a save that failed: the window and the pending edits stay.
+    if (!PromptSavePendingUpdates(true) && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     if (m_opener) m_opener->CancelOpen();
     SaveStateOnClose();
     EndWorkerWait();
@@ -597,6 +615,7 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     // rather than in the deferred destruction.
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
     DestroyViews();
+    m_progressSource.reset();
     m_viewSet.reset();
     event.Skip();  // the default handler calls Destroy(), which wx defers to idle time
 }

@@ -40,8 +40,13 @@ struct PrintSettings;
 class ViewSet;
 class View;
 class Layout;
+class Row;
 class FindSettings;
 }  // namespace kestrel::view
+
+namespace kestrel::document {
+class ProgressUpdates;
+}
 
 namespace kestrel::dialogs {
 class BaselinesPage;
@@ -57,6 +62,7 @@ wxString SiteAddress();
 class Backstage;
 class KestrelDoc;
 class PaneHost;
+class StoreProgressSource;
 class PrintPage;
 class SchedulePrintout;
 struct ModelViews;
@@ -87,6 +93,20 @@ public:
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
     /// The message with its argument, and the text of `reasonId` on a line of its own when given.
     void ShowMessage(int messageId, const std::wstring& argument = {}, int reasonId = 0);
+    /// A message that reports a success (information icon); through the same sink.
+    void ShowNote(int messageId);
+    /// How questions reach the user: answers wxYES, wxNO, wxOK or wxCANCEL for the buttons
+    /// asked (wxYES_NO | wxCANCEL, or wxOK | wxCANCEL); tests answer in place of the user.
+    using QuestionSink = std::function<int(int messageId, const std::wstring& text, long buttons)>;
+    void SetQuestionSink(QuestionSink sink) { m_questionSink = std::move(sink); }
+    int Ask(int messageId, long buttons);
+
+    /// The progress-update store of the open XER file, or null.
+    document::ProgressUpdates* GetProgressUpdates() const;
+    /// Before the open file goes (close, another file): asks whether pending progress edits are
+    /// to be saved, and saves them on Yes. False when the user cancelled or a save failed: the
+    /// close or open must not go on, and the edits stay. `closing` reports a full success too.
+    bool PromptSavePendingUpdates(bool closing);
     /// A message whose text is already made (several texts in one box), with the error icon
     /// when `error`.
     void ShowMessageText(int messageId, const std::wstring& text, bool error = false);
@@ -238,6 +258,15 @@ private:
     void OnTimescaleSlider(int category);
     void OnCopy();
     void ResyncDetail();
+    // Progress-update mode.
+    void OnProgressMode();
+    void OnHideUpdates();
+    void OnDiscardRow();
+    void OnDiscardAll();
+    void OnSaveUpdates();
+    /// The selected record row of the table pane in the mode, or null.
+    view::Row* SelectedProgressRow() const;
+    void ConnectProgressSource();
 
     // Dialogs on the open file (column choice, calendars, shifts).
     bool IsDialogEnabled(int id);
@@ -304,6 +333,9 @@ private:
     unsigned m_generation = 0;  // counts opens, so a late report of an old worker is ignored
     bool m_workerDone = true;
     MessageSink m_messageSink;
+    QuestionSink m_questionSink;
+    // What the activity and assignment tables read of the open file's progress updates.
+    std::unique_ptr<StoreProgressSource> m_progressSource;
     BrowserLauncher m_browser;
     std::unique_ptr<view::PrintSettings> m_printSettings;
     std::unique_ptr<wxPrintData> m_printData;

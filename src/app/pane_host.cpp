@@ -29,6 +29,7 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK})
         Bind(type, &PaneHost::OnMouse, this);
     Bind(wxEVT_KEY_DOWN, &PaneHost::OnKey, this);
+    Bind(wxEVT_CHAR, &PaneHost::OnChar, this);
     SetBar(wxHORIZONTAL, 0, 0);
     SetBar(wxVERTICAL, 0, 0);
 }
@@ -36,6 +37,7 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
 PaneHost::~PaneHost() { CloseAutoFilter(); }
 
 void PaneHost::SetView(view::View* view) {
+    CancelCellEdit();
     // The popup reads the view and its layout: it never outlives them.
     CloseAutoFilter();
     m_view = view;
@@ -130,6 +132,7 @@ void PaneHost::OnSize(wxSizeEvent& event) {
 }
 
 void PaneHost::OnScroll(wxScrollWinEvent& event) {
+    CancelCellEdit();
     CloseAutoFilter();
     const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
     const int line = horizontal ? kHorizontalLine : kVerticalLine;
@@ -154,6 +157,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
 }
 
 void PaneHost::OnWheel(wxMouseEvent& event) {
+    CancelCellEdit();
     CloseAutoFilter();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
         m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), event.GetWheelDelta(),
@@ -171,7 +175,11 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
 void PaneHost::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!m_view) return;
-    if (event.LeftDown() || event.LeftDClick()) CloseAutoFilter();
+    if (event.LeftDown() || event.LeftDClick()) {
+        // A click anywhere in the pane commits the open editor first.
+        EndCellEdit(true);
+        CloseAutoFilter();
+    }
     if (event.LeftDown()) {
         SetFocus();
         // A column's filter button opens its popup; the click goes no further, so the
@@ -183,6 +191,10 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
         }
     }
     const bool repaint = ForwardMouse(*m_view, event, m_scrollX, m_scrollY);
+    if (event.LeftDClick() && BeginCellEdit(event.GetX(), event.GetY())) {
+        RepaintLinked();
+        return;
+    }
     SetCursor(CursorFor(*m_view));
     if (event.Moving() || event.Dragging()) {
         if (repaint) Refresh(false);
@@ -202,6 +214,7 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
 }
 
 bool PaneHost::HandleNavigationKey(NavKey key) {
+    CancelCellEdit();
     if (!m_view) return false;
     CloseAutoFilter();
     const ViewMetrics m = MetricsOf(*m_view);
@@ -255,6 +268,16 @@ void PaneHost::HoldOnRow() {
 }
 
 void PaneHost::OnKey(wxKeyEvent& event) {
+    if (!m_editor && IsEditingMode()) {
+        const int code = event.GetKeyCode();
+        if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) &&
+            BeginCellEditByKey(EditKey::Enter, 0))
+            return;
+        if (code == WXK_DELETE || code == WXK_BACK || code == WXK_NUMPAD_DELETE) {
+            ClearCellUpdate();
+            return;
+        }
+    }
     if (event.ControlDown() && !event.AltDown() && (event.GetKeyCode() == 'C')) {
         if (CopySelectionToClipboard()) return;
     }

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/pane_math.h"
+#include "app/progress_view.h"
+
+class wxFont;
 
 namespace kestrel::view {
 class View;
@@ -71,7 +74,33 @@ public:
     /// changed the selection, false for a scroll.
     void SetAfterInput(std::function<void(bool)> hook) { m_afterInput = std::move(hook); }
 
+    // In-place editing in progress-update mode: at most one editor, a child of this pane, over
+    // the cell of the view's cell cursor.
+    /// Double-click entry: opens the editor of the editable cell under the client point.
+    bool BeginCellEdit(int x, int y);
+    /// Keyboard entry on the cursor's cell; `typed` is the character that started it (0 for
+    /// Enter). True when an editor opened (the key is then consumed).
+    bool BeginCellEditByKey(EditKey key, wchar_t typed);
+    /// Opens the editor of layout column `column` on visible row `row` over `cell` (content
+    /// pixels).
+    bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed, const wxRect& cell);
+    /// Closes the open editor, committing it first when `commit` is set.
+    void EndCellEdit(bool commit);
+    /// Stores the open editor's value as the cell's pending edit.
+    void CommitCellEdit();
+    /// Closes the open editor without storing anything.
+    void CancelCellEdit() { EndCellEdit(false); }
+    /// Drops the pending edit of the cursor's cell and redraws.
+    void ClearCellUpdate();
+    /// The open editor and its kind (null and None when closed).
+    wxWindow* GetCellEditor() const noexcept { return m_editor; }
+    EditorKind GetCellEditorKind() const noexcept { return m_editorKind; }
+    /// True when the hosted view is an activity or assignment table in progress-update mode.
+    bool IsEditingMode() const;
+
 private:
+    void OnEditorKey(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollWinEvent& event);
@@ -99,6 +128,11 @@ private:
     Bar m_bars[2];  // as last set: horizontal, vertical
     std::function<void(bool)> m_afterInput;
     std::wstring m_placeholder;
+    wxWindow* m_editor = nullptr;  // owned by this window as its child
+    EditorKind m_editorKind = EditorKind::None;
+    int m_editColumn = -1;
+    int m_editRow = -1;
+    int64_t m_editOpened = 0;  // the date a date editor opened with
     dialogs::AutoFilterPopup* m_popup = nullptr;
     unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one
 };

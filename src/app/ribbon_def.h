@@ -138,8 +138,16 @@ enum class Art : uint8_t {
     Info, Options, Baselines, Print,
 };
 
-/// What a command does until its dialog exists: shown, never enabled.
-enum class Availability : uint8_t { Ready, DialogNotBuilt };
+/// What the frame does with a command: one behaviour, repeated per category where the command
+/// is.
+enum class Family : uint8_t {
+    None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll,
+    CollapseAll, CollapseTo, GoTo, RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy,
+    ProgressMode, HideUpdates, DiscardRow, DiscardAll, SaveUpdates, Print, PrintPreview,
+    PrintSetup, Filter, AutoFilter, Find,
+    // Commands that open a dialog on the open file.
+    Columns, LinkColumns, SpreadsheetFields, Calendar, Shifts
+};
 
 struct RibbonItem {
     int id;
@@ -150,7 +158,7 @@ struct RibbonItem {
     Art art;
     bool large;            // shown with its large image
     int width;             // combo width in pixels at scale 1; 0 for the others
-    Availability availability;
+    Family family;
 };
 
 /// Every control of the ribbon, grouped by page and panel in display order.

@@ -1,5 +1,7 @@
 #include "app/view_access.h"
 
+#include "views/cell_cursor.h"
+
 #include <wx/dc.h>
 #include <wx/cursor.h>
 #include <wx/event.h>
@@ -116,6 +118,9 @@ bool SelectIndex(view::View& view, int index) {
     if (!next) return false;
     if (view::Row* old = view.GetSelectedRow()) old->SetSelected(false);
     next->SetSelected(true);
+    // The editing cell moves with the selection, in the same column.
+    if (view::CellCursor* cursor = view.GetCellCursor(); cursor && cursor->GetColumn() >= 0)
+        cursor->SetPosition(cursor->GetColumn(), index);
     return true;
 }
 

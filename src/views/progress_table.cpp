@@ -37,7 +37,8 @@ ProgressTableView::~ProgressTableView() = default;
 bool ProgressTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
 
 float ProgressTableView::GetRowHeight() {
-    if (IsProgressMode())
+    // Rows doubled for a shown baseline keep their second line in the mode too.
+    if (IsProgressMode() && GetLinesPerRow() < 2)
         return ScaledRowHeight(SavedSettings().TableRowHeightInUpdateProgressMode, 1, Scale());
     return TableView::GetRowHeight();
 }

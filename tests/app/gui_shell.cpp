@@ -86,6 +86,11 @@ public:
         shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
             shell->messages.emplace_back(id, text);
         });
+        shell->answer = wxNO;
+        shell->frame->SetQuestionSink([shell](int id, const std::wstring&, long) {
+            shell->questions.push_back(id);
+            return shell->answer;
+        });
         Pump();
     }
     void TearDown() override {
@@ -110,6 +115,8 @@ void ShellTest::SetUp() {
     if (!g_shell || !g_shell->frame) GTEST_SKIP() << "no display";
     frame = g_shell->frame;
     g_shell->messages.clear();
+    g_shell->questions.clear();
+    g_shell->answer = wxNO;
     frame->SelectPage(kPageActivities);
     Pump();
 }

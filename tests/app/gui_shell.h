@@ -26,6 +26,10 @@ struct Shell {
     MainFrame* frame = nullptr;
     std::unique_ptr<wxEventLoopBase> loop;
     std::vector<std::pair<int, std::wstring>> messages;
+    /// Questions asked (message numbers), and the answer given to each (wxNO unless a test
+    /// sets another).
+    std::vector<int> questions;
+    int answer = 0;
     std::filesystem::path home;
     bool ownHome = true;  // made here, and removed at the end
 };

@@ -332,7 +332,9 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
     const test::TempFolder folder("baselines");
     test::WriteFile(folder.path() / "notes.xer", "these are notes, not a schedule\n");
     test::WriteFile(folder.path() / "plan.xls", "not even a workbook");
-    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    // A copy: progress-update mode makes its update folder beside the file.
+    fs::copy_file(test::Fixture("two_projects_v23.12.xer"), folder.path() / "schedule.xer");
+    ASSERT_TRUE(Open(folder.path() / "schedule.xer"));
     // A layout that draws the first baseline under each bar, in yellow.
     view::Layout* layout = frame->GetViewSet()->AddCustomLayout(
         test::Fixture("layouts/Baseline Bars.plf").string());
@@ -390,6 +392,14 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
     Screenshot("baseline_bars");
     row->SetSelected(false);
+
+    // Progress-update mode keeps both lines of a row while a baseline shows.
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    EXPECT_EQ(table->GetLinesPerRow(), 2u);
+    EXPECT_FLOAT_EQ(table->GetRowHeight(), rowHeight * 2);
+    Screenshot("progress_mode_baseline");
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
 
     frame->SelectPage(kPageFile);
     Pump();

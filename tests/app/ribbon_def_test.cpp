@@ -12,18 +12,32 @@
 namespace kestrel::app {
 namespace {
 
-TEST(RibbonTable, EveryControlIsRoutedOrShownDisabled) {
+TEST(RibbonTable, EveryControlIsRoutedAsItsRowSays) {
     for (const RibbonItem& item : RibbonItems()) {
         SCOPED_TRACE(item.id);
         const Route route = RouteOf(item.id);
         EXPECT_NE(route.family, Family::None);
-        // A control whose dialog is not built is never routed to a behaviour.
-        EXPECT_EQ(item.availability == Availability::DialogNotBuilt,
-                  route.family == Family::NotBuilt);
+        EXPECT_EQ(route.family, item.family);
         // A command of a category acts on that category's views.
         if (item.page >= kPageActivities && item.page <= kPageRoles && route.category != 0) {
             EXPECT_EQ(route.category, item.page);
         }
+    }
+    struct Case { int id; Family family; int category; };
+    const Case cases[] = {
+        {IDC_BUTTON_WBS_EXP_ALL, Family::ExpandAll, kPageWbs},
+        {IDC_BUTTON_ROL_CALENDAR, Family::Calendar, kPageRoles},
+        {IDC_BUTTON_FIND, Family::Find, 0},                       // on four pages: the one shown
+        {IDC_BUTTON_PROGRESSUPDATE_SAVE, Family::SaveUpdates, 0},  // on the context pages
+        {ID_APP_EXIT, Family::Exit, 0},
+        {ID_COPY_PROJ, Family::Copy, kPageProjects},              // by key only
+        {ID_FILE_PRINT, Family::Print, 0},
+        {IDC_CONTEXT_ROL, Family::None, 0},                       // no command
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(RouteOf(c.id).family, c.family);
+        EXPECT_EQ(RouteOf(c.id).category, c.category);
     }
 }
 

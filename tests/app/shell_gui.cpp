@@ -219,12 +219,6 @@ TEST_F(ShellTest, PaneTogglesAndDisabledDialogs) {
     EXPECT_TRUE(frame->IsRightShown());
     EXPECT_NEAR(frame->GetTablePane()->GetSize().x, width, 2);
 
-    // Dialogs that are not built yet: shown, never enabled, and their commands do nothing.
-    for (int id : {IDC_BUTTON_PROGRESSUPDATE_MODE}) {
-        SCOPED_TRACE(id);
-        EXPECT_FALSE(frame->IsCommandEnabled(id));
-        EXPECT_FALSE(frame->RunCommand(id));
-    }
     for (int id : {IDC_BUTTON_ACT_EXP_ALL, IDC_COMBO_ACTIVITY_LAYOUT, IDC_COMBO_ACT_COLL_TO,
                    IDC_SLIDER_ACT_TIMESCALE, ID_COPY_ACT}) {
         SCOPED_TRACE(id);

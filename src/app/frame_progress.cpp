@@ -1,0 +1,148 @@
+// The main frame's progress-update commands (Mode, Hide Updates, Discard Row, Discard All, Save)
+// and the question about pending edits before the open file goes. The work is update_mode.h's;
+// the frame asks, shows its messages and redraws.
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/progress_view.h"
+#include "app/view_factory.h"
+#include "layouts/row.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "platform/message_texts.h"
+#include "update/progress_updates.h"
+#include "update/update_mode.h"
+#include "views/progress_table.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+
+namespace {
+constexpr int kPendingUpdatesQuestion = 358;
+}
+
+document::ProgressUpdates* MainFrame::GetProgressUpdates() const {
+    document::Document* doc = HasDocument() ? m_viewSet->GetDocument() : nullptr;
+    return doc && doc->IsXer() ? document::ProgressUpdates::Find(*doc) : nullptr;
+}
+
+void MainFrame::ShowNote(int messageId) {
+    const std::wstring text = platform::MessageTexts::Instance().Format(messageId, {});
+    if (m_messageSink) {
+        m_messageSink(messageId, text);
+        return;
+    }
+    wxMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, this);
+}
+
+int MainFrame::Ask(int messageId, long buttons) {
+    const std::wstring text = platform::MessageTexts::Instance().Format(messageId, {});
+    if (m_questionSink) return m_questionSink(messageId, text, buttons);
+    const long icon = (buttons & wxYES_NO) ? wxICON_QUESTION : wxICON_INFORMATION;
+    return wxMessageBox(text, GetTitle(), buttons | icon, this);
+}
+
+void MainFrame::ConnectProgressSource() {
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    if (!updates) {
+        m_progressSource.reset();
+        return;
+    }
+    if (!m_progressSource) m_progressSource = std::make_unique<StoreProgressSource>(*updates);
+    for (view::View* table : {TableViewOf(kPageActivities), TableViewOf(kPageAssignments)})
+        if (table && (table->IsActivityTableView() || table->IsAssignmentTableView()))
+            static_cast<view::ProgressTableView*>(table)->SetProgressSource(m_progressSource.get());
+}
+
+view::Row* MainFrame::SelectedProgressRow() const {
+    view::View* table = m_tablePane->GetView();
+    if (!table || !(table->IsActivityTableView() || table->IsAssignmentTableView())) return nullptr;
+    return table->GetSelectedRow();
+}
+
+void MainFrame::OnProgressMode() {
+    m_tablePane->CancelCellEdit();
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    if (!updates) return;
+    std::vector<Error> errors;
+    if (updates->IsModeOn()) {
+        document::LeaveProgressMode(*updates);
+    } else {
+        wxBusyCursor busy;
+        errors = document::EnterProgressMode(*updates).errors;
+    }
+    UpdateRowHeights();
+    RedrawPanes();
+    for (const Error& e : errors) ShowMessage(e.messageId, e.detail);
+}
+
+void MainFrame::OnHideUpdates() {
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    if (!updates || !updates->IsModeOn()) return;
+    m_tablePane->CancelCellEdit();
+    updates->SetHidesUpdates(!updates->HidesUpdates());
+    RedrawPanes();
+}
+
+void MainFrame::OnDiscardRow() {
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    view::Row* row = SelectedProgressRow();
+    if (!updates || !updates->IsModeOn() || !row) return;
+    m_tablePane->CancelCellEdit();
+    if (DiscardRowEdits(*updates, *row)) RedrawPanes();
+}
+
+void MainFrame::OnDiscardAll() {
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    if (!updates || !updates->IsModeOn()) return;
+    m_tablePane->CancelCellEdit();
+    if (Ask(document::kMessageConfirmDiscardAll, wxOK | wxCANCEL) != wxOK) return;
+    std::vector<Error> errors;
+    {
+        wxBusyCursor busy;
+        errors = document::DiscardAllProgressUpdates(*updates);
+    }
+    RedrawPanes();
+    for (const Error& e : errors) ShowMessage(e.messageId, e.detail);
+}
+
+void MainFrame::OnSaveUpdates() {
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    if (!updates) return;
+    m_tablePane->EndCellEdit(true);
+    document::SaveOutcome saved;
+    {
+        wxBusyCursor busy;
+        saved = document::SaveProgressUpdates(*updates);
+    }
+    RedrawPanes();
+    for (const Error& e : saved.errors) ShowMessage(e.messageId, e.detail);
+    if (saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
+}
+
+bool MainFrame::PromptSavePendingUpdates(bool closing) {
+    m_tablePane->CancelCellEdit();
+    document::ProgressUpdates* updates = GetProgressUpdates();
+    if (!updates || !updates->HasUnsavedEdits()) return true;
+    const int answer = Ask(kPendingUpdatesQuestion, wxYES_NO | wxCANCEL);
+    if (answer == wxNO) return true;
+    if (answer != wxYES) return false;
+    document::SaveOutcome saved;
+    {
+        wxBusyCursor busy;
+        saved = document::SaveProgressUpdates(*updates);
+    }
+    RedrawPanes();
+    bool allSaved = true;
+    for (const Error& e : saved.errors) {
+        ShowMessage(e.messageId, e.detail);
+        // A workbook saved but not read back still holds the edits: only a failed write stops.
+        if (e.messageId == document::kMessageSaveFailed) allSaved = false;
+    }
+    if (closing && saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
+    return allSaved;
+}
+
+}  // namespace kestrel::app

@@ -1,0 +1,311 @@
+// In-place editing of the table pane in progress-update mode: the editor is a child control of
+// the pane placed exactly over the cell; what it opens with and what it commits are decided in
+// progress_view.cpp.
+#include <wx/datetime.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include <cmath>
+
+#include "app/pane_host.h"
+#include "catalogue/field_catalog.h"
+#include "catalogue/field_def.h"
+#include "layouts/layout.h"
+#include "layouts/settings_file.h"
+#include "model/document.h"
+#include "update/progress_updates.h"
+#include "values/s_date.h"
+#include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+// Control ids of the editors, per kind, in the activity table and the assignment table.
+int EditorId(EditorKind kind, bool activityTable, bool codeColumn) {
+    switch (kind) {
+    case EditorKind::Integer: return activityTable ? 1392 : 1399;
+    case EditorKind::Decimal: return activityTable ? 1393 : 1400;
+    case EditorKind::Percent: return activityTable ? 1394 : 1401;
+    case EditorKind::Choice: return codeColumn ? 1397 : 1395;
+    case EditorKind::Date: return activityTable ? 1396 : 1402;
+    case EditorKind::Text: return activityTable ? 1398 : 1403;
+    default: return wxID_ANY;
+    }
+}
+
+const wchar_t* ValidCharacters(EditorKind kind) {
+    switch (kind) {
+    case EditorKind::Integer: return L"-0123456789";
+    case EditorKind::Decimal: return L"-.0123456789";
+    case EditorKind::Percent: return L"0123456789";
+    default: return nullptr;
+    }
+}
+
+bool IsLineEditor(EditorKind kind) {
+    return kind == EditorKind::Integer || kind == EditorKind::Decimal ||
+           kind == EditorKind::Percent || kind == EditorKind::Text;
+}
+
+// The current wall-clock minute, for a date editor opened on an empty date.
+int64_t NowAsWallClock() {
+    const wxDateTime now = wxDateTime::Now();
+    return s_date(now.GetYear(), int32_t(now.GetMonth()) + 1, now.GetDay(), now.GetHour(),
+                  now.GetMinute())
+        .as_int64();
+}
+
+}  // namespace
+
+bool PaneHost::IsEditingMode() const {
+    if (!m_view || !(m_view->IsActivityTableView() || m_view->IsAssignmentTableView()))
+        return false;
+    const document::Document* doc = m_view->GetDocument();
+    const document::ProgressUpdates* updates = doc ? document::ProgressUpdates::Find(*doc) : nullptr;
+    return updates && updates->IsModeOn();
+}
+
+namespace {
+
+const document::FieldDef* FieldOfColumn(view::View& view, int column) {
+    view::Layout* layout = view.GetLayout();
+    const view::Column* target = layout && column >= 0 ? layout->GetColumn(uint32_t(column)) : nullptr;
+    const document::Document* doc = view.GetDocument();
+    if (!target || !doc || !doc->fields) return nullptr;
+    return view.IsActivityTableView() ? doc->fields->FindActivityField(target->FieldId())
+                                      : doc->fields->FindAssignmentField(target->FieldId());
+}
+
+wxRect IntegerRect(const view::RectF& r) {
+    const int left = int(r.x), top = int(r.y);
+    return wxRect(left, top, int(r.x + r.width) - left, int(r.y + r.height) - top);
+}
+
+}  // namespace
+
+bool PaneHost::BeginCellEditByKey(EditKey key, wchar_t typed) {
+    if (m_editor || !IsEditingMode()) return false;
+    view::CellCursor* cursor = m_view->GetCellCursor();
+    if (!cursor) return false;
+    view::Column* column = nullptr;
+    view::Row* row = nullptr;
+    if (!m_view->IsCellEditable(cursor->GetColumn(), cursor->GetRowIndex(), &column, &row) ||
+        !column || !row)
+        return false;
+    const document::FieldDef* field = FieldOfColumn(*m_view, cursor->GetColumn());
+    if (!field) return false;
+    const EditorKind kind = EditorKindOf(*field, m_view->IsActivityTableView());
+    if (!AcceptsKey(kind, IsCodeColumn(*field), key)) return false;
+    return CreateCellEditor(cursor->GetColumn(), cursor->GetRowIndex(), key, typed,
+                            IntegerRect(cursor->GetCellRect()));
+}
+
+bool PaneHost::BeginCellEdit(int x, int y) {
+    if (m_editor || !IsEditingMode()) return false;
+    view::Column* column = nullptr;
+    view::Row* row = nullptr;
+    if (!m_view->HitTestCell(float(x), float(y), &column, &row) || !column || !row) return false;
+    view::CellCursor* cursor = m_view->GetCellCursor();
+    view::Layout* layout = m_view->GetLayout();
+    if (!cursor || !layout) return false;
+    int index = -1;
+    for (uint32_t k = 0; k < uint32_t(std::max(layout->GetColumnCount(), 0)); ++k)
+        if (layout->GetColumn(k) == column) index = int(k);
+    if (index < 0) return false;
+    cursor->SetPosition(index, int32_t(row->GetVisibleIndex()));
+    return CreateCellEditor(index, int(row->GetVisibleIndex()), EditKey::Enter, 0,
+                            IntegerRect(cursor->GetCellRect()));
+}
+
+bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
+                                const wxRect& cell) {
+    if (m_editor || !m_view || !m_view->GetDocument()) return false;
+    const document::FieldDef* field = FieldOfColumn(*m_view, column);
+    view::Row* target = m_view->GetVisibleRows().At(row);
+    document::ProgressUpdates* updates = document::ProgressUpdates::Find(*m_view->GetDocument());
+    if (!field || !target || !updates) return false;
+    const bool activityTable = m_view->IsActivityTableView();
+    const EditorKind kind = EditorKindOf(*field, activityTable);
+    if (kind == EditorKind::None) return false;
+
+    const wxRect rect(cell.x - m_scrollX, cell.y - m_scrollY, cell.width, cell.height);
+    const int id = EditorId(kind, activityTable, IsCodeColumn(*field));
+    const wxFont font(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))
+                          .FaceName("Carlito")
+                          .Bold());
+    // What the cell shows: its own value while updates are hidden.
+    const s_val* own = target->GetColumnValue(int(field->FieldId()));
+    const s_val& shown = updates->HidesUpdates()
+                             ? (own ? *own : s_val::null_value())
+                             : ShownValue(*updates, *target, field->FieldId());
+
+    if (kind == EditorKind::Choice) {
+        const std::vector<std::wstring> items = ChoiceItems(*m_view->GetDocument(), *field);
+        wxArrayString choices;
+        for (const std::wstring& item : items) choices.Add(item);
+        auto* list = new wxListBox(this, id, rect.GetPosition(), rect.GetSize(), choices,
+                                   wxLB_SINGLE | wxBORDER_SIMPLE);
+        list->SetFont(font);
+        // Dropped down from the cell: as wide as the cell or its longest item, a line per item
+        // up to eight, kept inside the pane.
+        const wxSize best = list->GetBestSize();
+        const int lines = std::min<int>(std::max<size_t>(items.size(), 1), 8);
+        const int lineHeight = std::max(rect.height, list->GetCharHeight() + 8);
+        int height = lines * lineHeight + 4;
+        height = std::min(height, std::max(rect.height, GetClientSize().y - rect.y));
+        list->SetSize(rect.x, rect.y, std::max(rect.width, best.x), height);
+        // The item that begins with the cell's text: a status's word or a code's name.
+        const std::wstring current = shown.to_string();
+        int selected = -1;
+        if (!current.empty())
+            for (size_t k = 0; k < items.size() && selected < 0; ++k)
+                if (items[k].compare(0, current.size(), current) == 0) selected = int(k);
+        if (selected < 0 && (current.empty() && field->ValueKind() != 9) && !items.empty())
+            selected = 0;
+        if (selected >= 0) list->SetSelection(selected);
+        list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+            CallAfter([this] { EndCellEdit(true); });
+        });
+        m_editor = list;
+    } else {
+        auto* text = new wxTextCtrl(this, id, wxString(), rect.GetPosition(), rect.GetSize(),
+                                    wxBORDER_NONE | wxTE_PROCESS_ENTER);
+        text->SetFont(font);
+        if (const wchar_t* valid = ValidCharacters(kind)) {
+            wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
+            validator.SetCharIncludes(valid);
+            text->SetValidator(validator);
+        }
+        std::wstring initial;
+        if (kind == EditorKind::Date) {
+            const int64_t seconds = shown.is_null() || IsMissing(shown) || !shown.is_date()
+                                        ? NowAsWallClock()
+                                        : shown.as_int64();
+            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings()), seconds);
+            m_editOpened = seconds;
+        } else if (typed != 0 && key != EditKey::Enter) {
+            initial.assign(1, typed);  // as typed: a letter keeps its case
+        } else {
+            initial = EditorText(kind, shown);
+        }
+        text->ChangeValue(initial);
+        // Placed again once the font is set: the control must not grow past the cell.
+        text->SetSize(rect);
+        m_editor = text;
+    }
+    m_editorKind = kind;
+    m_editColumn = column;
+    m_editRow = row;
+    m_editor->Bind(wxEVT_KEY_DOWN, &PaneHost::OnEditorKey, this);
+    m_editor->SetFocus();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
+        if (typed != 0 && key != EditKey::Enter && kind != EditorKind::Date)
+            text->SetInsertionPointEnd();
+        else
+            text->SelectAll();
+    }
+    return true;
+}
+
+void PaneHost::CommitCellEdit() {
+    if (!m_editor || !m_view || !m_view->GetDocument()) return;
+    document::ProgressUpdates* updates = document::ProgressUpdates::Find(*m_view->GetDocument());
+    const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
+    view::Row* row = m_view->GetVisibleRows().At(m_editRow);
+    if (!updates || !field || !row) return;
+    ValuePtr value;
+    if (auto* list = dynamic_cast<wxListBox*>(m_editor)) {
+        const int selected = list->GetSelection();
+        value = ChoiceValue(*field, selected == wxNOT_FOUND
+                                        ? std::wstring()
+                                        : list->GetString(unsigned(selected)).ToStdWstring());
+    } else if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
+        const std::wstring typed = text->GetValue().ToStdWstring();
+        const std::wstring format = BuildDateTimeFormat(SavedSettings());
+        if (m_editorKind == EditorKind::Date) {
+            if (typed.find_first_not_of(L' ') == std::wstring::npos) {
+                value.reset(new s_date());  // an emptied date clears the field
+            } else if (auto seconds = ParseDateTime(format, typed)) {
+                // A format without an hour keeps the time of day the cell had.
+                if (format.find_first_of(L"Hh") == std::wstring::npos) {
+                    const auto dayOf = [](int64_t s) { return s - ((s % 86400) + 86400) % 86400; };
+                    *seconds = dayOf(*seconds) + (m_editOpened - dayOf(m_editOpened));
+                }
+                value.reset(new s_date(*seconds));
+            }
+        } else {
+            value = ParseEditorText(m_editorKind, typed);
+        }
+    }
+    if (value) StoreCellEdit(*updates, *row, field->FieldId(), *value);
+}
+
+void PaneHost::EndCellEdit(bool commit) {
+    if (!m_editor) return;
+    if (commit) CommitCellEdit();
+    wxWindow* editor = m_editor;
+    m_editor = nullptr;
+    m_editorKind = EditorKind::None;
+    m_editColumn = m_editRow = -1;
+    editor->Hide();
+    // Never destroyed inside its own handler: the key or click that closed it is still running.
+    CallAfter([editor] { editor->Destroy(); });
+    if (editor->HasFocus() || FindFocus() == nullptr) SetFocus();
+    Refresh(true);
+}
+
+void PaneHost::ClearCellUpdate() {
+    if (!m_view || !m_view->GetDocument()) return;
+    document::ProgressUpdates* updates = document::ProgressUpdates::Find(*m_view->GetDocument());
+    view::CellCursor* cursor = m_view->GetCellCursor();
+    if (!updates || !cursor) return;
+    const document::FieldDef* field = FieldOfColumn(*m_view, cursor->GetColumn());
+    view::Row* row = cursor->GetRow();
+    if (field && row) ClearCellEdit(*updates, *row, field->FieldId());
+    Refresh(true);
+    Update();
+}
+
+void PaneHost::OnEditorKey(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+        // A date that cannot be read keeps the editor open, nothing lost.
+        if (m_editorKind == EditorKind::Date) {
+            auto* text = dynamic_cast<wxTextCtrl*>(m_editor);
+            const std::wstring typed = text ? text->GetValue().ToStdWstring() : std::wstring();
+            const std::wstring format = BuildDateTimeFormat(SavedSettings());
+            if (typed.find_first_not_of(L' ') != std::wstring::npos &&
+                !ParseDateTime(format, typed)) {
+                wxBell();
+                return;
+            }
+        }
+        EndCellEdit(true);
+        return;
+    }
+    if (code == WXK_ESCAPE) {
+        EndCellEdit(false);
+        return;
+    }
+    if ((code == WXK_UP || code == WXK_DOWN) && IsLineEditor(m_editorKind)) {
+        EndCellEdit(true);
+        HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
+        return;
+    }
+    event.Skip();
+}
+
+void PaneHost::OnChar(wxKeyEvent& event) {
+    const wxChar typed = event.GetUnicodeKey();
+    if (!m_editor && typed != WXK_NONE && !event.ControlDown() && !event.AltDown() &&
+        IsEditingMode()) {
+        const EditKey key = KeyOfChar(wchar_t(typed));
+        if (key != EditKey::Other && BeginCellEditByKey(key, wchar_t(typed))) return;
+    }
+    event.Skip();
+}
+
+}  // namespace kestrel::app

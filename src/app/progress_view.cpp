@@ -1,0 +1,442 @@
+#include "app/progress_view.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <cwctype>
+
+#include "catalogue/field_def.h"
+#include "layouts/row.h"
+#include "layouts/settings_file.h"
+#include "model/assignment_record.h"
+#include "model/document.h"
+#include "model/reference_records.h"
+#include "model/task_record.h"
+#include "update/progress_updates.h"
+#include "values/date_format.h"
+#include "values/date_parse.h"
+#include "values/s_codes.h"
+#include "values/s_date.h"
+#include "values/s_number.h"
+#include "values/s_string.h"
+
+namespace kestrel::app {
+namespace {
+
+using document::ProgressUpdates;
+using Pending = view::ProgressSource::Pending;
+
+template <class Record>
+Pending PendingOf(const Record* record, uint32_t fieldId, std::wstring& text) {
+    if (!record) return Pending::None;
+    if (const s_val* edited = record->edited.Find(fieldId)) {
+        text = edited->to_string();
+        return Pending::Edited;
+    }
+    if (const s_val* imported = record->workbook.Find(fieldId)) {
+        text = imported->to_string();
+        return Pending::Imported;
+    }
+    return Pending::None;
+}
+
+document::TaskRecord* ActivityOf(view::Row& row) {
+    return row.IsActivityRow() ? row.GetActivity() : nullptr;
+}
+
+document::AssignmentRecord* AssignmentOf(view::Row& row) {
+    return row.IsAssignmentRow() ? row.GetAssignment() : nullptr;
+}
+
+// The shortest text that reads back as the same number: 12.75, not 12.7500000001 or 12.
+std::wstring NumberText(double value) {
+    if (!std::isfinite(value)) return {};
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return {};
+    return std::wstring(buffer, end);
+}
+
+// Leading blanks, a sign and digits, as C's reading does; anything after is ignored.
+double LenientNumber(std::wstring_view text, bool decimals) {
+    std::string narrow;
+    for (wchar_t c : text) narrow += (c >= 0 && c < 128) ? char(c) : '?';
+    errno = 0;
+    char* end = nullptr;
+    if (decimals) {
+        const double v = std::strtod(narrow.c_str(), &end);
+        return end == narrow.c_str() || !std::isfinite(v) ? 0.0 : v;
+    }
+    const long long v = std::strtoll(narrow.c_str(), &end, 10);
+    if (end == narrow.c_str()) return 0.0;
+    return double(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
+bool ShownStatusIsNotStarted(const ProgressUpdates& updates, view::Row& row) {
+    const s_val& status = ShownValue(updates, row, kStatusField);
+    return !status.is_null() && status.as_long() == 3;  // TK_NotStart
+}
+
+}  // namespace
+
+// Source ---------------------------------------------------------------------------------------
+
+bool StoreProgressSource::IsModeOn() const { return m_updates.IsModeOn(); }
+bool StoreProgressSource::HidesUpdates() const { return m_updates.HidesUpdates(); }
+
+bool StoreProgressSource::IsActivityFieldEditable(const document::TaskRecord& activity,
+                                                  uint32_t fieldId) const {
+    return m_updates.IsActivityFieldEditable(&activity, fieldId);
+}
+
+bool StoreProgressSource::IsAssignmentFieldEditable(const document::AssignmentRecord& assignment,
+                                                    uint32_t fieldId) const {
+    return m_updates.IsAssignmentFieldEditable(&assignment, fieldId);
+}
+
+Pending StoreProgressSource::FindActivityPending(const document::TaskRecord& activity,
+                                                 uint32_t fieldId, std::wstring& text) const {
+    return PendingOf(m_updates.FindActivityUpdate(&activity), fieldId, text);
+}
+
+Pending StoreProgressSource::FindAssignmentPending(const document::AssignmentRecord& assignment,
+                                                   uint32_t fieldId, std::wstring& text) const {
+    return PendingOf(m_updates.FindAssignmentUpdate(&assignment), fieldId, text);
+}
+
+// Editors -------------------------------------------------------------------------------------
+
+bool IsCodeColumn(const document::FieldDef& field) {
+    return field.ValueKind() == 3 && field.BaseId() == 3 && field.FieldId() > kFirstCodeColumn;
+}
+
+EditorKind EditorKindOf(const document::FieldDef& field, bool activityTable) {
+    switch (field.ValueKind()) {
+    case 1: return EditorKind::Integer;
+    case 2: return EditorKind::Decimal;
+    case 8: return EditorKind::Percent;
+    case 6: return EditorKind::Date;
+    case 9: return activityTable ? EditorKind::Choice : EditorKind::None;
+    case 3:
+        return activityTable && IsCodeColumn(field) ? EditorKind::Choice : EditorKind::Text;
+    default: return EditorKind::None;
+    }
+}
+
+bool AcceptsKey(EditorKind kind, bool codeColumn, EditKey key) {
+    if (key == EditKey::Enter) return kind != EditorKind::None;
+    switch (kind) {
+    case EditorKind::Integer: return key == EditKey::Digit || key == EditKey::Minus;
+    case EditorKind::Decimal:
+        return key == EditKey::Digit || key == EditKey::Minus || key == EditKey::Period;
+    case EditorKind::Percent: return key == EditKey::Digit;
+    case EditorKind::Text: return !codeColumn && key != EditKey::Other;
+    default: return false;
+    }
+}
+
+EditKey KeyOfChar(wchar_t ch) {
+    if (ch >= L'0' && ch <= L'9') return EditKey::Digit;
+    if (ch == L'-') return EditKey::Minus;
+    if (ch == L'.') return EditKey::Period;
+    if ((ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || std::iswalpha(wint_t(ch)))
+        return EditKey::Letter;
+    return EditKey::Other;
+}
+
+const s_val& ShownValue(const ProgressUpdates& updates, view::Row& row, uint32_t fieldId) {
+    const s_val* shown = nullptr;
+    if (const document::TaskRecord* activity = ActivityOf(row)) {
+        if (const auto* record = updates.FindActivityUpdate(activity)) {
+            shown = record->edited.Find(fieldId);
+            if (!shown) shown = record->workbook.Find(fieldId);
+        }
+    } else if (const document::AssignmentRecord* assignment = AssignmentOf(row)) {
+        if (const auto* record = updates.FindAssignmentUpdate(assignment)) {
+            shown = record->edited.Find(fieldId);
+            if (!shown) shown = record->workbook.Find(fieldId);
+        }
+    }
+    if (shown) return *shown;
+    const s_val* own = row.GetColumnValue(int(fieldId));
+    return own ? *own : s_val::null_value();
+}
+
+std::wstring EditorText(EditorKind kind, const s_val& value) {
+    if (IsMissing(value) || value.is_null()) return {};
+    switch (kind) {
+    case EditorKind::Integer: return std::to_wstring(value.as_long());
+    case EditorKind::Decimal:
+    case EditorKind::Percent: return NumberText(value.as_double());
+    case EditorKind::Text: return value.to_string();
+    default: return {};
+    }
+}
+
+ValuePtr ParseEditorText(EditorKind kind, std::wstring_view text) {
+    switch (kind) {
+    case EditorKind::Integer: return ValuePtr(new s_int(int32_t(LenientNumber(text, false))));
+    case EditorKind::Decimal: return ValuePtr(new s_double(LenientNumber(text, true)));
+    case EditorKind::Percent:
+        return ValuePtr(new s_percent(std::clamp(LenientNumber(text, false), 0.0, 100.0)));
+    case EditorKind::Text: return ValuePtr(new s_string(std::wstring(text)));
+    default: return nullptr;
+    }
+}
+
+bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, const s_val& value) {
+    if (document::TaskRecord* activity = ActivityOf(row)) {
+        // Read before the edit is stored: the status shown until now decides.
+        const bool starts = fieldId == kPercentCompleteField && value.as_double() > 0.0 &&
+                            ShownStatusIsNotStarted(updates, row);
+        if (!updates.SetActivityValue(activity, fieldId, value)) return false;
+        if (starts) updates.SetActivityValue(activity, kStatusField, s_activity_status(2));
+        return true;
+    }
+    if (document::AssignmentRecord* assignment = AssignmentOf(row))
+        return updates.SetAssignmentValue(assignment, fieldId, value) != nullptr;
+    return false;
+}
+
+bool ClearCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId) {
+    if (document::TaskRecord* activity = ActivityOf(row)) {
+        auto* record = updates.FindActivityUpdate(activity);
+        return record && record->edited.Erase(fieldId);
+    }
+    if (document::AssignmentRecord* assignment = AssignmentOf(row)) {
+        auto* record = updates.FindAssignmentUpdate(assignment);
+        return record && record->edited.Erase(fieldId);
+    }
+    return false;
+}
+
+bool RowHasEdits(const ProgressUpdates& updates, view::Row& row) {
+    if (document::TaskRecord* activity = ActivityOf(row)) {
+        const auto* record = updates.FindActivityUpdate(activity);
+        return record && !record->edited.Empty();
+    }
+    if (document::AssignmentRecord* assignment = AssignmentOf(row)) {
+        const auto* record = updates.FindAssignmentUpdate(assignment);
+        return record && !record->edited.Empty();
+    }
+    return false;
+}
+
+bool DiscardRowEdits(ProgressUpdates& updates, view::Row& row) {
+    if (!RowHasEdits(updates, row)) return false;
+    if (document::TaskRecord* activity = ActivityOf(row))
+        updates.FindActivityUpdate(activity)->edited.Clear();
+    else if (document::AssignmentRecord* assignment = AssignmentOf(row))
+        updates.FindAssignmentUpdate(assignment)->edited.Clear();
+    return true;
+}
+
+std::vector<std::wstring> ChoiceItems(const document::Document& document,
+                                      const document::FieldDef& field) {
+    std::vector<std::wstring> items;
+    if (field.ValueKind() == 9) {
+        for (int status : {3, 2, 1}) items.push_back(s_activity_status(status).to_string());
+        return items;
+    }
+    const uint32_t type = field.FieldId() - kFirstCodeColumn;
+    for (const auto& code : document.activity_codes)
+        if (!code->actv_code_type_id.is_null() && code->actv_code_type_id.value() == type)
+            items.push_back(code->short_name.to_string());
+    return items;
+}
+
+ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
+    if (field.ValueKind() == 9) {
+        if (item.empty()) return nullptr;
+        // Read from text the code comes flagged null; the edit is a present status.
+        const int32_t code = s_activity_status(item).value();
+        if (code < 1 || code > 3) return nullptr;
+        return ValuePtr(new s_activity_status(code));
+    }
+    return ValuePtr(new s_string(std::wstring(item)));
+}
+
+// Dates ---------------------------------------------------------------------------------------
+
+std::wstring BuildDateTimeFormat(const StoredSettings& s) {
+    const bool zeroes = s.dateFormat_LeadingZeroes;
+    const std::wstring year = s.dateFormat_FourDigitYear ? L"yyyy" : L"yy";
+    const std::wstring month = s.dateFormat_MonthName ? L"MMM" : zeroes ? L"MM" : L"M";
+    const std::wstring day = zeroes ? L"dd" : L"d";
+    std::wstring hour;
+    if (s.dateFormat_TimeFormat == 0) hour = zeroes ? L"hh" : L"h";
+    else if (s.dateFormat_TimeFormat == 1) hour = zeroes ? L"HH" : L"H";
+    // Minutes belong to an hour: without one they would show as ":07" after the date.
+    const std::wstring minutes =
+        s.dateFormat_ShowMinutes && !hour.empty() ? (zeroes ? L":mm" : L":m") : L"";
+    const std::wstring ampm = s.dateFormat_TimeFormat == 0 ? L"tt" : L"";
+    const std::wstring& sep = s.dateFormat_DateSeparator;
+    const std::wstring* order[3] = {};
+    switch (s.dateFormat_DateFormat) {
+    case 0: order[0] = &month, order[1] = &day, order[2] = &year; break;
+    case 1: order[0] = &day, order[1] = &month, order[2] = &year; break;
+    case 2: order[0] = &year, order[1] = &month, order[2] = &day; break;
+    default: return {};
+    }
+    return *order[0] + sep + *order[1] + sep + *order[2] + L" " + hour + minutes + L" " + ampm;
+}
+
+std::wstring FormatDateTime(std::wstring_view format, int64_t seconds) {
+    const time_t t = time_t(seconds);
+    struct tm c {};
+    if (!gmtime_r(&t, &c)) return {};
+    const auto padded = [](int value, int width) {
+        wchar_t buffer[16];
+        std::swprintf(buffer, 16, L"%0*d", width, value);
+        return std::wstring(buffer);
+    };
+    std::wstring out;
+    size_t i = 0;
+    while (i < format.size()) {
+        const wchar_t ch = format[i];
+        size_t run = 1;
+        while (i + run < format.size() && format[i + run] == ch) ++run;
+        switch (ch) {
+        case L'y':
+            out += run >= 4 ? padded(c.tm_year + 1900, 4) : padded((c.tm_year + 1900) % 100, 2);
+            break;
+        case L'M':
+            out += run >= 3 ? MonthShortName(c.tm_mon + 1) : padded(c.tm_mon + 1, int(run));
+            break;
+        case L'd': out += padded(c.tm_mday, int(std::min<size_t>(run, 2))); break;
+        case L'H': out += padded(c.tm_hour, int(std::min<size_t>(run, 2))); break;
+        case L'h': out += padded(c.tm_hour % 12 == 0 ? 12 : c.tm_hour % 12, int(std::min<size_t>(run, 2))); break;
+        case L'm': out += padded(c.tm_min, int(std::min<size_t>(run, 2))); break;
+        case L't': out += c.tm_hour < 12 ? L"AM" : L"PM"; break;
+        default: out.append(run, ch); break;
+        }
+        i += run;
+    }
+    // The format's blanks stand between parts that may be empty (no hour, no am/pm).
+    while (!out.empty() && out.back() == L' ') out.pop_back();
+    return out;
+}
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return !std::iswalnum(wint_t(c)); }
+
+// Reads up to `most` digits; false when there is none.
+bool ReadNumber(std::wstring_view text, size_t& at, size_t most, int& out) {
+    size_t n = 0;
+    int value = 0;
+    while (at < text.size() && n < most && text[at] >= L'0' && text[at] <= L'9') {
+        value = value * 10 + int(text[at] - L'0');
+        ++at;
+        ++n;
+    }
+    out = value;
+    return n > 0;
+}
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring out(text);
+    for (wchar_t& c : out) c = wchar_t(std::towlower(wint_t(c)));
+    return out;
+}
+
+// A month by its short or long name, in the label language or in English.
+int ReadMonthName(std::wstring_view text, size_t& at) {
+    size_t end = at;
+    while (end < text.size() && std::iswalpha(wint_t(text[end]))) ++end;
+    const std::wstring word = Lower(text.substr(at, end - at));
+    static const wchar_t* const kEnglish[12] = {L"jan", L"feb", L"mar", L"apr", L"may", L"jun",
+                                                L"jul", L"aug", L"sep", L"oct", L"nov", L"dec"};
+    if (word.empty()) return 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (word == Lower(MonthShortName(m)) || word == Lower(MonthLongName(m)) ||
+            (word.size() >= 3 && std::wstring_view(kEnglish[m - 1]) == word.substr(0, 3))) {
+            at = end;
+            return m;
+        }
+    }
+    return 0;
+}
+
+std::optional<int64_t> ReadByFormat(std::wstring_view format, std::wstring_view text) {
+    int year = -1, month = -1, day = -1, hour = 0, minute = 0;
+    bool twelveHour = false, pm = false, am = false;
+    size_t at = 0, i = 0;
+    const auto skipSeparators = [&] {
+        while (at < text.size() && IsSeparator(text[at])) ++at;
+    };
+    while (i < format.size()) {
+        const wchar_t ch = format[i];
+        size_t run = 1;
+        while (i + run < format.size() && format[i + run] == ch) ++run;
+        i += run;
+        if (ch != L'y' && ch != L'M' && ch != L'd' && ch != L'H' && ch != L'h' && ch != L'm' &&
+            ch != L't')
+            continue;  // a separator of the format: any separators of the text
+        skipSeparators();
+        // The date must be whole; the time may be left out.
+        if (at >= text.size()) {
+            if (ch == L'y' || ch == L'M' || ch == L'd') return std::nullopt;
+            break;
+        }
+        int value = 0;
+        switch (ch) {
+        case L'y':
+            if (!ReadNumber(text, at, 4, value)) return std::nullopt;
+            year = value < 100 && run < 4 ? (value < 50 ? 2000 + value : 1900 + value) : value;
+            break;
+        case L'M':
+            if (run >= 3 && (month = ReadMonthName(text, at)) != 0) break;
+            if (!ReadNumber(text, at, 2, month)) return std::nullopt;
+            break;
+        case L'd':
+            if (!ReadNumber(text, at, 2, day)) return std::nullopt;
+            break;
+        case L'H':
+        case L'h':
+            if (!ReadNumber(text, at, 2, hour)) return std::nullopt;
+            twelveHour = ch == L'h';
+            break;
+        case L'm':
+            if (!ReadNumber(text, at, 2, minute)) return std::nullopt;
+            break;
+        case L't': {
+            const std::wstring rest = Lower(text.substr(at, 2));
+            if (rest.size() >= 1 && rest[0] == L'p') pm = true;
+            else if (rest.size() >= 1 && rest[0] == L'a') am = true;
+            else return std::nullopt;
+            while (at < text.size() && std::iswalpha(wint_t(text[at]))) ++at;
+            break;
+        }
+        default: break;
+        }
+    }
+    skipSeparators();
+    if (at != text.size()) return std::nullopt;  // something the format has no place for
+    if (twelveHour) {
+        if (hour < 1 || hour > 12) return std::nullopt;
+        if (pm && hour != 12) hour += 12;
+        if (am && hour == 12) hour = 0;
+    }
+    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+        hour > 23 || minute > 59)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap) return std::nullopt;
+    return s_date(year, month, day, hour, minute).as_int64();
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseDateTime(std::wstring_view format, std::wstring_view text) {
+    if (std::optional<int64_t> read = ReadByFormat(format, text)) return read;
+    return ParseXerDate(text);
+}
+
+}  // namespace kestrel::app

@@ -1,0 +1,534 @@
+// Progress-update mode through the frame with real input: the ribbon's context page, the
+// in-place editors over the activity table's cells, saving into the update workbook (read back by
+// Debian's xlrd), discarding, and the question about pending edits before the file goes.
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/kestrel_app.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/progress_view.h"
+#include "app/ribbon_def.h"
+#include "gui_shell.h"
+#include "layouts/layout.h"
+#include "layouts/row.h"
+#include "layouts/settings_file.h"
+#include "layouts/view_set.h"
+#include "model/assignment_record.h"
+#include "model/document.h"
+#include "model/task_record.h"
+#include "test_files.h"
+#include "update/progress_updates.h"
+#include "update/update_workbook.h"
+#include "values/date_parse.h"
+#include "values/s_date.h"
+#include "values/s_number.h"
+#include "views/cell_cursor.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kActualStart = 54;
+constexpr uint32_t kUnitsPercentComplete = 711;
+
+// Every window below `parent` that is a ribbon button bar holding the command.
+wxRibbonButtonBar* FindButtonBar(wxWindow* parent, int id) {
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* bar = dynamic_cast<wxRibbonButtonBar*>(child);
+        if (bar && bar->IsShownOnScreen() && bar->GetItemById(id)) return bar;
+        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
+    }
+    return nullptr;
+}
+
+class ProgressTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        folder = std::make_unique<test::TempFolder>("progress_gui");
+        file = folder->path() / "plan.xer";
+        fs::copy_file(test::Fixture("two_projects_v23.12.xer"), file);
+        ASSERT_TRUE(Open(file));
+        // The table alone, with the progress columns near its start.
+        if (frame->IsRightShown()) {
+            ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+        }
+        view::Layout* layout = frame->GetViewSet()->GetCurrentLayout(view::ViewType(0));
+        ASSERT_NE(layout, nullptr);
+        BringForward(*layout, {kStatusField, kActualStart, kPercentCompleteField});
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        frame->GetTablePane()->Refresh();
+        frame->GetTablePane()->Update();
+        Pump();
+        updates = frame->GetProgressUpdates();
+        ASSERT_NE(updates, nullptr);
+        // Busy workbooks are never waited for here.
+        document::RetryPolicy quick;
+        quick.sleep = [](std::chrono::milliseconds) {};
+        updates->SetRetryPolicy(quick);
+    }
+    void TearDown() override {
+        // Nothing pending is left for the next test's open to ask about.
+        if (frame && updates) {
+            for (const auto& project : updates->Projects()) project->ClearRecords();
+            if (updates->IsModeOn()) frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        }
+        ShellTest::TearDown();
+    }
+
+    /// Puts the fields among the first columns of the layout, adding those it lacks.
+    static void BringForward(view::Layout& layout, std::initializer_list<uint32_t> fields) {
+        for (uint32_t field : fields) {
+            if (view::Column* existing = layout.FindColumn(field)) {
+                for (uint32_t k = 0; k < uint32_t(layout.GetColumnCount()); ++k)
+                    if (layout.GetColumn(k) == existing) layout.MoveColumn(k, 2);
+            } else {
+                layout.AddColumn(field, 110);
+                layout.MoveColumn(uint32_t(layout.GetColumnCount() - 1), 2);
+            }
+        }
+    }
+
+    /// A real click on a command of the shown context page.
+    void ClickCommand(int id) {
+        frame->SelectPage(ContextPageOfCategory(frame->GetCategory()));
+        Pump();
+        wxRibbonButtonBar* bar = FindButtonBar(frame, id);
+        ASSERT_NE(bar, nullptr) << id;
+        const wxRect rect = bar->GetItemRect(id);
+        Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
+        PumpFor(50);
+    }
+
+    int ColumnOf(uint32_t field) {
+        view::Layout* layout = table->GetLayout();
+        for (uint32_t k = 0; k < uint32_t(layout->GetColumnCount()); ++k)
+            if (layout->GetColumn(k)->FieldId() == field) return int(k);
+        return -1;
+    }
+    /// The client rectangle of a cell, as the pane shows it.
+    wxRect CellRect(int row, uint32_t field) {
+        view::CellCursor probe(table);
+        probe.SetPosition(ColumnOf(field), row);
+        const view::RectF r = probe.GetCellRect();
+        PaneHost* pane = frame->GetTablePane();
+        return wxRect(int(r.x) - pane->GetScrollX(), int(r.y) - pane->GetScrollY(), int(r.width),
+                      int(r.height));
+    }
+    void ClickCell(int row, uint32_t field) {
+        const wxRect cell = CellRect(row, field);
+        Click(frame->GetTablePane(), cell.x + cell.width / 2, cell.y + cell.height / 2);
+    }
+    /// The first activity row that is Not Started in the schedule, from `from`.
+    int NotStartedRow(int from = 0) {
+        for (int i = from; i < int(table->GetVisibleRows().Size()); ++i) {
+            view::Row* row = table->GetVisibleRows().At(i);
+            if (row && row->IsActivityRow() && row->GetColumnValue(int(kStatusField))->as_long() == 3)
+                return i;
+        }
+        return -1;
+    }
+    document::TaskRecord* TaskAt(int row) { return table->GetVisibleRows().At(row)->GetActivity(); }
+    const s_val* Edited(int row, uint32_t field) {
+        auto* record = updates->FindActivityUpdate(TaskAt(row));
+        return record ? record->edited.Find(field) : nullptr;
+    }
+    view::ProgressSource::Pending PendingAt(int row, uint32_t field) {
+        StoreProgressSource source(*updates);
+        std::wstring text;
+        return source.FindActivityPending(*TaskAt(row), field, text);
+    }
+    void Type(const std::string& text) {
+        wxUIActionSimulator sim;
+        sim.Text(text.c_str());
+        PumpFor(100);
+    }
+    void Key(int key) {
+        wxUIActionSimulator sim;
+        sim.Char(key);
+        PumpFor(100);
+    }
+    /// The whole screen, with the editor as the user sees it.
+    void ScreenOf(const std::string& name) {
+        // A new editor takes its font on the toolkit's next frame, not at once.
+        PumpFor(300);
+        Screenshot(name);
+        fs::create_directories("screens");
+        const std::string command = "import -window root screens/" + name + "_screen.png 2>/dev/null";
+        if (std::system(command.c_str()) != 0) { /* the frame's own picture is there */ }
+    }
+    /// The editor sits on the cell: its top-left corner and size are the cell's.
+    void ExpectOnCell(int row, uint32_t field) {
+        wxWindow* editor = frame->GetTablePane()->GetCellEditor();
+        ASSERT_NE(editor, nullptr);
+        const wxRect cell = CellRect(row, field);
+        const wxRect placed = editor->GetRect();
+        EXPECT_EQ(placed.GetTopLeft(), cell.GetTopLeft());
+        EXPECT_EQ(placed.width >= cell.width, true);
+        if (!dynamic_cast<wxListBox*>(editor)) {
+            EXPECT_EQ(placed.GetSize(), cell.GetSize());
+        }
+    }
+
+    std::unique_ptr<test::TempFolder> folder;
+    fs::path file;
+    view::View* table = nullptr;
+    document::ProgressUpdates* updates = nullptr;
+};
+
+/// The first row of a workbook's sheet whose key columns hold the given texts, read by Debian's
+/// xlrd: field name to cell text.
+std::map<std::string, std::string> WorkbookRow(
+    const fs::path& workbook, const std::string& sheet,
+    const std::vector<std::pair<std::string, std::string>>& keys) {
+    const fs::path script = workbook.parent_path() / "read_row.py";
+    {
+        std::FILE* out = std::fopen(script.c_str(), "w");
+        std::fputs(
+            "import sys, xlrd\n"
+            "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name(sys.argv[2])\n"
+            "keys = [a.split('=', 1) for a in sys.argv[3:]]\n"
+            "names = [str(c.value) for c in sheet.row(0)]\n"
+            "def text(v):\n"
+            "    if isinstance(v, float) and v == int(v): v = int(v)\n"
+            "    return str(v)\n"
+            "for r in range(2, sheet.nrows):\n"
+            "    row = sheet.row(r)\n"
+            "    if any(text(row[names.index(k)].value) != v for k, v in keys): continue\n"
+            "    for n, c in zip(names, row):\n"
+            "        print(n + '\\t' + text(c.value))\n"
+            "    break\n",
+            out);
+        std::fclose(out);
+    }
+    std::string command = "/usr/bin/python3 '" + script.string() + "' '" + workbook.string() +
+                          "' '" + sheet + "'";
+    for (const auto& [name, value] : keys) command += " '" + name + "=" + value + "'";
+    std::map<std::string, std::string> row;
+    if (std::FILE* in = popen(command.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, in)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            const size_t tab = text.find('\t');
+            if (tab != std::string::npos) row[text.substr(0, tab)] = text.substr(tab + 1);
+        }
+        pclose(in);
+    }
+    return row;
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    // The mode, from the context page's button.
+    EXPECT_TRUE(frame->IsCommandEnabled(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_PROGRESSUPDATE_SAVE));
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    EXPECT_TRUE(g_shell->messages.empty());
+    for (const auto& project : updates->Projects())
+        EXPECT_TRUE(fs::exists(project->GetWorkbookPath())) << project->GetWorkbookPath();
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    const std::string code = Narrow(TaskAt(row)->task_code.text());
+
+    // "45" typed on the percent cell opens its editor with the first digit; Enter stores it and
+    // starts the activity.
+    ClickCell(row, kPercentCompleteField);
+    Type("45");
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ExpectOnCell(row, kPercentCompleteField);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor())->GetValue(), "45");
+    ScreenOf("progress_editor_percent");
+    Key(WXK_RETURN);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+    ASSERT_NE(Edited(row, kPercentCompleteField), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, kPercentCompleteField)->as_double(), 45.0);
+    ASSERT_NE(Edited(row, kStatusField), nullptr);
+    EXPECT_EQ(Edited(row, kStatusField)->as_long(), 2);
+
+    // A date typed into Actual Start in the format the editor shows.
+    const std::wstring format = BuildDateTimeFormat(SavedSettings());
+    const int64_t day = *ParseXerDate("2024-03-05 00:00");
+    ClickCell(row, kActualStart);
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
+    ExpectOnCell(row, kActualStart);
+    ScreenOf("progress_editor_date");
+    Type(Narrow(FormatDateTime(format, day)));
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(row, kActualStart), nullptr);
+    const int64_t stored = Edited(row, kActualStart)->as_int64();
+    EXPECT_EQ(stored - stored % 86400, day);
+
+    // A status picked from the list: Completed is its last item.
+    ClickCell(row, kStatusField);
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Choice);
+    ExpectOnCell(row, kStatusField);
+    ScreenOf("progress_editor_status");
+    Key(WXK_DOWN);
+    Key(WXK_DOWN);
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(row, kStatusField), nullptr);
+    EXPECT_EQ(Edited(row, kStatusField)->as_long(), 1);
+    ScreenOf("progress_mode_edited");
+
+    // Save writes the project's workbook, read back as workbook values.
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK", {{"task_code", code}});
+    const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
+    EXPECT_EQ(cells.at(fields.FindActivityField(kPercentCompleteField)->GetXerName()), "45");
+    EXPECT_EQ(cells.at(fields.FindActivityField(kActualStart)->GetXerName()),
+              Narrow(document::FormatUpdateCellText(s_date(stored), 6)));
+    EXPECT_EQ(cells.at("status_code"), Narrow(document::FormatUpdateCellText(s_activity_status(1), 9)));
+
+    // Out of the mode and in again: the saved values come from the workbook.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    EXPECT_FALSE(updates->IsModeOn());
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    using Pending = view::ProgressSource::Pending;
+    EXPECT_EQ(PendingAt(row, kPercentCompleteField), Pending::Imported);
+    EXPECT_EQ(PendingAt(row, kStatusField), Pending::Imported);
+    EXPECT_EQ(PendingAt(row, kActualStart), Pending::Imported);
+    ScreenOf("progress_mode_workbook");
+    // Hide Updates shows the schedule's own values, and shows the updates again.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
+    EXPECT_TRUE(updates->HidesUpdates());
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES));
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
+    EXPECT_FALSE(updates->HidesUpdates());
+
+    // Discard Row and Discard All bring back what showed before the edit: here the schedule's.
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(other, 0);
+    ClickCell(other, kPercentCompleteField);
+    Type("7");
+    Key(WXK_RETURN);
+    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::Edited);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD);
+    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::None);
+    EXPECT_EQ(PendingAt(row, kPercentCompleteField), Pending::Imported);
+    ClickCell(other, kPercentCompleteField);
+    Type("8");
+    Key(WXK_RETURN);
+    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::Edited);
+    g_shell->answer = wxOK;
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    EXPECT_EQ(g_shell->questions, std::vector<int>{363});
+    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::None);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+}
+
+TEST_F(ProgressTest, AnAssignmentCellIsEditedAndSaved) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    frame->SelectPage(kPageAssignments);
+    Pump();
+    ASSERT_TRUE(WaitForWorker());
+    table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsAssignmentTableView());
+    ASSERT_NE(table->GetLayout(), nullptr);
+    BringForward(*table->GetLayout(), {kUnitsPercentComplete});
+    frame->GetTablePane()->Refresh();
+    Pump();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    int row = -1;
+    for (int i = 0; i < int(table->GetVisibleRows().Size()) && row < 0; ++i)
+        if (view::Row* r = table->GetVisibleRows().At(i); r && r->IsAssignmentRow()) row = i;
+    ASSERT_GE(row, 0);
+    document::AssignmentRecord* assignment = table->GetVisibleRows().At(row)->GetAssignment();
+
+    ClickCell(row, kUnitsPercentComplete);
+    Type("60");
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ExpectOnCell(row, kUnitsPercentComplete);
+    ScreenOf("progress_editor_assignment");
+    Key(WXK_RETURN);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+    const document::AssignmentUpdate* record = updates->FindAssignmentUpdate(assignment);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->edited.Find(kUnitsPercentComplete), nullptr);
+    EXPECT_DOUBLE_EQ(record->edited.Find(kUnitsPercentComplete)->as_double(), 60.0);
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    const document::ProjectUpdate* project =
+        updates->FindProject(assignment->activity->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    record = updates->FindAssignmentUpdate(assignment);
+    ASSERT_NE(record, nullptr);
+    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASKRSRC",
+                                   {{"task_id", Narrow(record->GetActivityId().text())},
+                                    {"rsrc_id", Narrow(record->GetResourceId().text())}});
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.at("effort_complete_pct"), "60");
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    PaneHost* pane = frame->GetTablePane();
+
+    // A letter opens nothing on a date or status cell; Escape stores nothing.
+    ClickCell(row, kActualStart);
+    Type("x");
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    ClickCell(row, kPercentCompleteField);
+    Type("9");
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, kPercentCompleteField), nullptr);
+
+    // Down in a number editor commits and moves the selection and the cell down a row.
+    Type("12");
+    Key(WXK_DOWN);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    ASSERT_NE(Edited(row, kPercentCompleteField), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, kPercentCompleteField)->as_double(), 12.0);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(int(table->GetSelectedRow()->GetVisibleIndex()), row + 1);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), row + 1);
+
+    // Enter opens the editor pre-filled with the shown value, all of it selected.
+    Key(WXK_UP);
+    Key(WXK_RETURN);
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    auto* text = static_cast<wxTextCtrl*>(pane->GetCellEditor());
+    EXPECT_EQ(text->GetValue(), "12");
+    EXPECT_EQ(text->GetStringSelection(), "12");
+
+    // Scrolling cancels the editor without storing.
+    Type("3");
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    pane->GetEventHandler()->ProcessEvent(scroll);
+    Pump();
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, kPercentCompleteField)->as_double(), 12.0);
+    pane->ScrollTo(0, 0);
+
+    // Delete drops the cell's pending edit.
+    ClickCell(row, kPercentCompleteField);
+    Key(WXK_DELETE);
+    EXPECT_EQ(Edited(row, kPercentCompleteField), nullptr);
+
+    // A double-click opens the editor on the clicked cell; a category change cancels it.
+    const wxRect cell = CellRect(row, kStatusField);
+    wxUIActionSimulator sim;
+    sim.MouseMove(pane->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)));
+    Pump();
+    sim.MouseDblClick();
+    PumpFor(150);
+    EXPECT_EQ(pane->GetCellEditorKind(), EditorKind::Choice);
+    frame->SelectPage(kPageWbs);
+    Pump();
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ClickCell(row, kPercentCompleteField);
+    Type("30");
+    Key(WXK_RETURN);
+    ASSERT_TRUE(updates->HasUnsavedEdits());
+
+    // Cancel keeps the window, the file and the edits, on Exit and on opening another file.
+    g_shell->answer = wxCANCEL;
+    frame->RunCommand(ID_APP_EXIT);
+    Pump();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_FALSE(Open(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+
+    // Yes with a workbook that cannot be written: message 361 names the project, the window
+    // stays and so do the edits.
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    fs::remove(project->GetWorkbookPath());
+    fs::create_directory(project->GetWorkbookPath());
+    g_shell->answer = wxYES;
+    g_shell->messages.clear();
+    g_shell->questions.clear();
+    frame->Close();
+    Pump();
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    ASSERT_FALSE(g_shell->messages.empty());
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_NE(g_shell->messages[0].second.find(project->GetProjectName()), std::wstring::npos);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_FALSE(Open(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_EQ(frame->GetOpenPath(), file);
+
+    // Yes with a workbook that takes the save: the other file opens.
+    fs::remove(project->GetWorkbookPath());
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));  // out
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));  // in: the workbook anew
+    ASSERT_TRUE(updates->HasUnsavedEdits());
+    g_shell->messages.clear();
+    EXPECT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_TRUE(g_shell->messages.empty());
+    updates = frame->GetProgressUpdates();
+}
+
+TEST_F(ProgressTest, EditsMadeWhileAnotherFileLoadsAreAskedAboutBeforeItReplacesThem) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    // Nothing is pending as the open starts: it asks nothing and loads aside.
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(test::Fixture("two_projects_v23.12.xer").wstring())));
+    EXPECT_TRUE(g_shell->questions.empty());
+    // The open schedule stays usable meanwhile; the load ends on the next timer tick at the
+    // earliest, so this edit is made before it.
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_NE(updates->SetActivityValue(TaskAt(row), kPercentCompleteField, s_percent(30)), nullptr);
+    g_shell->answer = wxCANCEL;
+    EXPECT_FALSE(WaitForOpen());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    EXPECT_EQ(frame->GetProgressUpdates(), updates);
+    EXPECT_TRUE(updates->IsModeOn());
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+}
+
+}  // namespace
+}  // namespace kestrel::app

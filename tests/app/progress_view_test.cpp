@@ -1,0 +1,214 @@
+// What an in-place editor opens with and commits, which keys open it, the percent-complete rule
+// and the date editor's format, without a window.
+#include "app/progress_view.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/field_catalog.h"
+#include "catalogue/field_def.h"
+#include "layouts/row.h"
+#include "layouts/settings_file.h"
+#include "update/update_test_support.h"
+#include "values/date_parse.h"
+#include "values/label_table.h"
+#include "values/s_codes.h"
+#include "values/s_date.h"
+#include "values/s_number.h"
+#include "values/s_string.h"
+
+namespace kestrel::app {
+namespace {
+
+using document::Scene;
+
+// Status words and month names come from the label table, in English here.
+class LabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LabelTable::Instance().ResetForTests();
+        LabelTable::Instance().SetUpLanguage(L"ENU");
+    }
+    void TearDown() override { LabelTable::Instance().ResetForTests(); }
+};
+
+TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
+    Scene scene("editor_kinds");
+    const document::FieldCatalog& fields = *scene.Doc().fields;
+    struct Case {
+        uint32_t field;
+        bool activityTable;
+        EditorKind kind;
+        bool digit, letter, minus, period;
+    };
+    const Case cases[] = {
+        {162, true, EditorKind::Percent, true, false, false, false},
+        {123, true, EditorKind::Choice, false, false, false, false},
+        {54, true, EditorKind::Date, false, false, false, false},
+        {100900, true, EditorKind::Text, true, true, true, true},
+        {100903, true, EditorKind::Decimal, true, false, true, true},
+        {711, false, EditorKind::Percent, true, false, false, false},
+        {664, false, EditorKind::Date, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const document::FieldDef* field = c.activityTable ? fields.FindActivityField(c.field)
+                                                          : fields.FindAssignmentField(c.field);
+        ASSERT_NE(field, nullptr);
+        const EditorKind kind = EditorKindOf(*field, c.activityTable);
+        EXPECT_EQ(kind, c.kind);
+        const bool code = IsCodeColumn(*field);
+        EXPECT_TRUE(AcceptsKey(kind, code, EditKey::Enter));
+        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Digit), c.digit);
+        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Letter), c.letter);
+        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Minus), c.minus);
+        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Period), c.period);
+    }
+    // A status opens no editor in the assignment table.
+    EXPECT_EQ(EditorKindOf(*fields.FindActivityField(123), false), EditorKind::None);
+    EXPECT_EQ(KeyOfChar(L'q'), EditKey::Letter);
+    EXPECT_EQ(KeyOfChar(L'7'), EditKey::Digit);
+    EXPECT_EQ(KeyOfChar(L' '), EditKey::Other);
+}
+
+TEST(CellEditor, OpensWithTheShownValueAtFullPrecision) {
+    struct Case {
+        EditorKind kind;
+        ValuePtr value;
+        std::wstring text;
+    };
+    Case cases[] = {
+        {EditorKind::Decimal, ValuePtr(new s_double(12.75)), L"12.75"},
+        {EditorKind::Decimal, ValuePtr(new s_double()), L""},  // empty, never "0"
+        {EditorKind::Percent, ValuePtr(new s_percent(45)), L"45"},
+        {EditorKind::Percent, ValuePtr(new s_percent(37.5)), L"37.5"},
+        {EditorKind::Integer, ValuePtr(new s_int(-3)), L"-3"},
+        {EditorKind::Text, ValuePtr(new s_string(std::wstring(L"Crew B"))), L"Crew B"},
+        {EditorKind::Text, ValuePtr(&s_val::null_value()), L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EditorText(c.kind, *c.value), c.text);
+    }
+}
+
+TEST(CellEditor, CommitsTheTextReadLeniently) {
+    struct Case {
+        EditorKind kind;
+        std::wstring text;
+        double value;
+    };
+    const Case cases[] = {
+        {EditorKind::Percent, L"45", 45},   {EditorKind::Percent, L"150", 100},
+        {EditorKind::Percent, L"", 0},      {EditorKind::Integer, L" -7x", -7},
+        {EditorKind::Integer, L"abc", 0},   {EditorKind::Decimal, L"3.25", 3.25},
+        {EditorKind::Decimal, L"-.5", -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ValuePtr v = ParseEditorText(c.kind, c.text);
+        ASSERT_TRUE(v);
+        EXPECT_DOUBLE_EQ(c.kind == EditorKind::Integer ? v->as_long() : v->as_double(), c.value);
+    }
+    EXPECT_EQ(ParseEditorText(EditorKind::Text, L"Keep Case")->to_string(), L"Keep Case");
+    EXPECT_FALSE(ParseEditorText(EditorKind::Date, L"x"));
+}
+
+TEST(CellEditor, PercentCompleteStartsANotStartedActivityByItsShownStatus) {
+    Scene scene("editor_percent");
+    document::ProgressUpdates& updates = scene.Updates();
+    const auto status = [&](document::TaskRecord* task) {
+        view::ActivityRow row(*task);
+        return ShownValue(updates, row, kStatusField).as_long();
+    };
+    // Not Started in the schedule: a percent above 0 starts it; 0 does not.
+    document::TaskRecord* fresh = scene.Task(L"A1000");
+    view::ActivityRow freshRow(*fresh);
+    ASSERT_TRUE(StoreCellEdit(updates, freshRow, kPercentCompleteField, s_percent(0)));
+    EXPECT_EQ(status(fresh), 3);
+    ASSERT_TRUE(StoreCellEdit(updates, freshRow, kPercentCompleteField, s_percent(5)));
+    EXPECT_EQ(status(fresh), 2);
+    EXPECT_EQ(ShownValue(updates, freshRow, kPercentCompleteField).as_double(), 5.0);
+
+    // An edit to Completed is never taken back by a later percent.
+    document::TaskRecord* other = scene.Task(L"A1000", 1);
+    view::ActivityRow otherRow(*other);
+    ASSERT_TRUE(StoreCellEdit(updates, otherRow, kStatusField, s_activity_status(1)));
+    ASSERT_TRUE(StoreCellEdit(updates, otherRow, kPercentCompleteField, s_percent(40)));
+    EXPECT_EQ(status(other), 1);
+
+    // Discarding the row brings back the schedule's values.
+    EXPECT_TRUE(RowHasEdits(updates, otherRow));
+    EXPECT_TRUE(DiscardRowEdits(updates, otherRow));
+    EXPECT_FALSE(RowHasEdits(updates, otherRow));
+    EXPECT_EQ(status(other), 3);
+    EXPECT_TRUE(ClearCellEdit(updates, freshRow, kPercentCompleteField));
+    EXPECT_FALSE(ClearCellEdit(updates, freshRow, kPercentCompleteField));
+}
+
+TEST_F(LabelsTest, StatusChoicesAndTheirValues) {
+    Scene scene("editor_choice");
+    const document::FieldDef& status = *scene.Doc().fields->FindActivityField(kStatusField);
+    const std::vector<std::wstring> items = ChoiceItems(scene.Doc(), status);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], s_activity_status(3).to_string());
+    EXPECT_EQ(ChoiceValue(status, items[1])->as_long(), 2);
+    EXPECT_FALSE(ChoiceValue(status, L""));  // nothing selected stores nothing
+}
+
+TEST_F(LabelsTest, DateFormatFollowsTheDateSettings) {
+    struct Case {
+        int order, time;
+        bool minutes, fourDigits, monthName, zeroes;
+        std::wstring format, shown;
+    };
+    // 2024-03-05 08:07 and 21:07.
+    const Case cases[] = {
+        {1, 1, true, false, true, true, L"dd-MMM-yy HH:mm ", L"05-Mar-24 08:07"},
+        {0, 0, true, true, false, false, L"M-d-yyyy h:m tt", L"3-5-2024 8:7 AM"},
+        {2, 2, true, true, false, true, L"yyyy-MM-dd  ", L"2024-03-05"},  // no hour, no minutes
+        {7, 1, true, true, true, true, L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        StoredSettings s;
+        s.dateFormat_DateFormat = c.order;
+        s.dateFormat_TimeFormat = c.time;
+        s.dateFormat_ShowMinutes = c.minutes;
+        s.dateFormat_FourDigitYear = c.fourDigits;
+        s.dateFormat_MonthName = c.monthName;
+        s.dateFormat_LeadingZeroes = c.zeroes;
+        s.dateFormat_DateSeparator = L"-";
+        const std::wstring format = BuildDateTimeFormat(s);
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(FormatDateTime(format, *ParseXerDate("2024-03-05 08:07")), c.shown);
+    }
+}
+
+TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
+    const std::wstring withTime = L"dd-MMM-yy HH:mm ";
+    const std::wstring dateOnly = L"dd-MMM-yy  ";
+    const int64_t at = *ParseXerDate("2024-03-05 08:07");
+    const int64_t day = *ParseXerDate("2024-03-05 00:00");
+    struct Case {
+        const std::wstring* format;
+        std::wstring text;
+        std::optional<int64_t> seconds;
+    };
+    const Case cases[] = {
+        {&withTime, FormatDateTime(withTime, at), at},
+        {&withTime, L"5 mar 2024 8:07", at},      // any separators, a four-digit year
+        {&withTime, L"05-Mar-24", day},           // the time may be left out
+        {&dateOnly, FormatDateTime(dateOnly, at), day},
+        {&dateOnly, L"2024-03-05 08:07", at},     // an exchange date always reads
+        {&withTime, L"31-Feb-24", std::nullopt},  // no such day
+        {&withTime, L"soon", std::nullopt},
+        {&withTime, L"05-Mar-24 08:07 x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(ParseDateTime(*c.format, c.text), c.seconds);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::app
