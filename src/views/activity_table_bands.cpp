@@ -41,14 +41,24 @@ s_val& ActivityBands::KeySource(Row& activityRow) const {
 
 Row& ActivityBands::FindOrAdd(Row& parent, Row& activityRow) {
     const s_val& key = KeySource(activityRow);
-    if (GroupRow* band = m_index.Find(parent, key)) return *band;
-    NewBand band = MakeBand(key, m_entry, m_view);
-    document::TaskRecord* task = activityRow.GetActivity();
-    if (m_baseId == kPrimaryResourceField)
-        band.item->resource = task ? task->resource : nullptr;
-    else
-        band.item->activity = task;
-    return *m_index.Add(parent, std::move(band.row));
+    // Activities come in runs of one band (a file lists them by WBS), so the last band is tried
+    // first; only for texts and missing values, which at most one band of a parent can hold.
+    if (m_lastBand && &parent == m_lastParent && (key.is_string() || IsMissing(key)) &&
+        m_lastBand->GetItem().MatchesValue(key))
+        return *m_lastBand;
+    GroupRow* found = m_index.Find(parent, key);
+    if (!found) {
+        NewBand band = MakeBand(key, m_entry, m_view);
+        document::TaskRecord* task = activityRow.GetActivity();
+        if (m_baseId == kPrimaryResourceField)
+            band.item->resource = task ? task->resource : nullptr;
+        else
+            band.item->activity = task;
+        found = m_index.Add(parent, std::move(band.row));
+    }
+    m_lastParent = &parent;
+    m_lastBand = found;
+    return *found;
 }
 
 }  // namespace kestrel::view

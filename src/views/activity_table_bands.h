@@ -41,6 +41,8 @@ private:
     const GroupBy& m_entry;
     uint32_t m_baseId;
     GroupBandIndex m_index;
+    Row* m_lastParent = nullptr;  // the last band found, and the parent it was found under
+    GroupRow* m_lastBand = nullptr;
 };
 
 }  // namespace kestrel::view
