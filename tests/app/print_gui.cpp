@@ -324,8 +324,9 @@ protected:
         if (!HavePoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are needed";
         folder = std::make_unique<test::TempFolder>("print_pdf");
     }
-    // Ctrl+P through the frame, with a PDF file in place of the system's printer.
-    PdfResult PrintWithKeys(const fs::path& pdf) {
+    // What `act` prints through the frame, with a PDF file in place of the system's printer;
+    // the print always asks for its printer first.
+    PdfResult PrintToFile(const fs::path& pdf, const std::function<void()>& act) {
         PdfResult result;
         bool asked = false;
         frame->SetPrintRunner([&](SchedulePrintout& printout, bool prompt) {
@@ -333,9 +334,12 @@ protected:
             result = PrintToPdf(printout, pdf, PaperOf(frame->GetPrintData()));
             return result.ok;
         });
-        Key(frame->GetTablePane(), 'P', wxMOD_CONTROL);
+        act();
         EXPECT_TRUE(asked);
         return result;
+    }
+    PdfResult PrintWithKeys(const fs::path& pdf) {
+        return PrintToFile(pdf, [&] { Key(frame->GetTablePane(), 'P', wxMOD_CONTROL); });
     }
     std::unique_ptr<test::TempFolder> folder;
 };
@@ -383,16 +387,10 @@ TEST_F(PdfTest, ThePrintPagesButtonPrintsThePagesThePreviewShows) {
     const int previewed = page->GetPageCount();
     ASSERT_GT(previewed, 1);
     const fs::path pdf = folder->path() / "from_the_page.pdf";
-    PdfResult result;
-    bool asked = false;
-    frame->SetPrintRunner([&](SchedulePrintout& printout, bool prompt) {
-        asked = prompt;
-        result = PrintToPdf(printout, pdf, PaperOf(frame->GetPrintData()));
-        return result.ok;
+    const PdfResult result = PrintToFile(pdf, [&] {
+        Press(page->PrintButton());
+        PumpFor(200);
     });
-    Press(page->PrintButton());
-    PumpFor(200);
-    EXPECT_TRUE(asked);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.pages, previewed);
     const std::string text = CommandOutput("pdftotext -l 1 '" + pdf.string() + "' -");
