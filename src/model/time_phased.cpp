@@ -272,7 +272,7 @@ DateBounds KindDates(const AssignmentRecord& a, int kind) {
 }
 
 int64_t AssignmentSpreads::FirstDay(int kind) const noexcept {
-    return kind >= 0 && kind < kSpreadKinds ? m_kinds[size_t(kind)].firstDay : 0;
+    return kind >= 0 && kind < kSpreadKinds ? int64_t(m_kinds[size_t(kind)].firstDay) * kDay : 0;
 }
 
 uint32_t AssignmentSpreads::DayCount(int kind) const noexcept {
@@ -294,8 +294,9 @@ uint32_t AssignmentSpreads::DaysBefore(int64_t firstDay, uint32_t days, int64_t 
 uint32_t AssignmentSpreads::DayMinutes(int kind, int64_t day) const noexcept {
     if (kind < 0 || kind >= kSpreadKinds || day % kDay != 0) return 0;
     const Kind& k = m_kinds[size_t(kind)];
-    const uint32_t i = DaysBefore(k.firstDay, k.days, day);
-    if (day < k.firstDay || i >= k.days) return 0;
+    const int64_t firstDay = int64_t(k.firstDay) * kDay;
+    const uint32_t i = DaysBefore(firstDay, k.days, day);
+    if (day < firstDay || i >= k.days) return 0;
     return m_minutes[k.offset + i + 1] - m_minutes[k.offset + i];
 }
 
@@ -307,11 +308,12 @@ double AssignmentSpreads::ShareBetween(int kind, int64_t from, int64_t to) const
     if (kind < 0 || kind >= kSpreadKinds || to <= from) return 0.0;
     const Kind& k = m_kinds[size_t(kind)];
     if (k.days == 0) return 0.0;
-    const uint32_t i0 = DaysBefore(k.firstDay, k.days, from);
-    const uint32_t i1 = DaysBefore(k.firstDay, k.days, to);
+    const int64_t firstDay = int64_t(k.firstDay) * kDay;
+    const uint32_t i0 = DaysBefore(firstDay, k.days, from);
+    const uint32_t i1 = DaysBefore(firstDay, k.days, to);
     if (m_shares) {
         // One day reads its share as computed; longer runs the difference of running sums.
-        if (i1 == i0 + 1) return m_dayShares[k.offset + i0];
+        if (i1 == i0 + 1) return m_shares[m_entries + k.offset + i0];
         return m_shares[k.offset + i1] - m_shares[k.offset + i0];
     }
     if (k.total == 0) return 0.0;
@@ -368,17 +370,21 @@ public:
     bool Compute(const AssignmentRecord& a) {
         if (!a.calendar) return false;
         m_entries = 0;
+        m_curve = a.curve;
         for (int kind = 0; kind < kSpreadKinds; ++kind) {
             KindDays& d = m_days[size_t(kind)];
             BuildKindDays(a, kind, *a.calendar, d);
             AssignmentSpreads::Kind& k = m_kinds[size_t(kind)];
-            k.firstDay = d.firstDay;
+            k.firstDay = int32_t(d.firstDay / kDay);  // a midnight of a date cell: it fits
             k.days = uint32_t(d.minutes.size());
             k.total = uint32_t(std::min<uint64_t>(d.total, UINT32_MAX));
             k.offset = uint32_t(m_entries);
-            m_entries += d.minutes.empty() ? 0 : d.minutes.size() + 1;
+            // Remaining, planned and late windows are often the same days: their running sums
+            // are stored once.
+            const int same = m_curve ? kind : SameMinutesAs(kind);
+            if (same < kind) k.offset = m_kinds[size_t(same)].offset;
+            else m_entries += d.minutes.empty() ? 0 : d.minutes.size() + 1;
         }
-        m_curve = a.curve;
         m_perDay = a.calendar->day_hr_cnt.value() * 60.0;
         m_manual = a.manual_curve;
         m_curveEntries = 0;
@@ -437,7 +443,6 @@ public:
                 dayShares[offset + m_shares.size()] = 0.0;
             }
             spreads.m_shares = shares;
-            spreads.m_dayShares = dayShares;
         }
         if (m_manual) {
             std::byte* at = memory + Align(m_entries * sizeof(uint32_t)) +
@@ -462,7 +467,8 @@ public:
             manual->sums = sums;
             spreads.m_manual = manual;
         }
-        spreads.m_bytes = sizeof(AssignmentSpreads) + ArrayBytes();
+        spreads.m_entries = uint32_t(m_entries);
+        spreads.m_bytes = uint32_t(sizeof(AssignmentSpreads) + ArrayBytes());
     }
 
     /// A spread that owns its arrays.
@@ -487,6 +493,17 @@ public:
 
 private:
     static size_t Align(size_t bytes) { return (bytes + 7) / 8 * 8; }
+
+    /// The first kind before `kind` with the same days and minutes; `kind` when there is none.
+    int SameMinutesAs(int kind) const {
+        const KindDays& d = m_days[size_t(kind)];
+        if (d.minutes.empty()) return kind;
+        for (int other = 0; other < kind; ++other) {
+            const KindDays& o = m_days[size_t(other)];
+            if (o.firstDay == d.firstDay && o.minutes == d.minutes) return other;
+        }
+        return kind;
+    }
 
     std::array<KindDays, kSpreadKinds> m_days;
     std::array<AssignmentSpreads::Kind, kSpreadKinds> m_kinds{};

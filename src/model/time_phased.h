@@ -100,11 +100,13 @@ public:
 
 private:
     friend class SpreadBuilder;
+    // Four of these in every spread of a large file: a day number rather than seconds.
     struct Kind {
-        int64_t firstDay = 0;
+        int32_t firstDay = 0;  // days from 1970-01-01 to the first day
         uint32_t days = 0;
         uint32_t total = 0;
-        uint32_t offset = 0;  // of the kind's running sums (days + 1 entries)
+        uint32_t offset = 0;  // of the kind's running sums (days + 1 entries); kinds of equal
+                              // minutes share theirs, unless shares along a curve follow them
     };
     struct Curve {
         int64_t firstDay = 0;
@@ -122,13 +124,13 @@ private:
 
     std::array<Kind, kSpreadKinds> m_kinds{};
     const uint32_t* m_minutes = nullptr;  // running sums of minutes
-    // Along a resource curve only: running sums of shares, and each day's share.
+    // Along a resource curve only: running sums of shares, then, m_entries on, each day's share.
     const double* m_shares = nullptr;
-    const double* m_dayShares = nullptr;
     // Only with a manual curve.
     const ManualDays* m_manual = nullptr;
-    size_t m_bytes = 0;
     std::unique_ptr<std::byte[]> m_owned;  // the arrays, when no store holds them
+    uint32_t m_bytes = 0;
+    uint32_t m_entries = 0;  // of running sums of minutes, and of shares
 };
 
 /// The spreads of an assignment that has a calendar, from its dates, activity, data date and

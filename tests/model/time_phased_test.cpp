@@ -142,6 +142,41 @@ TEST(TimePhasedSpread, PlannedWindowsByWorkingTime) {
     EXPECT_DOUBLE_EQ(s.ShareBetween(kPlannedSpread, At(2024, 3, 3), At(2024, 3, 10)), 1.0);
 }
 
+TEST(TimePhasedSpread, KindsOverTheSameDaysReadTheirOwnMinutes) {
+    struct Case {
+        const char* name;
+        int64_t remainingStart;
+        std::vector<uint32_t> remaining;
+        int64_t plannedStart;
+        std::vector<uint32_t> planned;
+    };
+    const int64_t monday = At(2024, 3, 4, 8), mondayBefore1970 = At(1969, 12, 29, 8);
+    const Case cases[] = {
+        {"the same window", monday, {480, 480, 480}, monday, {480, 480, 480}},
+        {"the same days, a later start", monday + 2 * 3600, {360, 480, 480}, monday,
+         {480, 480, 480}},
+        {"before 1970", mondayBefore1970, {480, 480, 480}, mondayBefore1970, {480, 480, 480}},
+    };
+    size_t sharedBytes = 0, ownBytes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.Planned(c.plannedStart, Midnight(c.plannedStart) + 2 * kDay + 17 * 3600);
+        f.Remaining(c.remainingStart, Midnight(c.remainingStart) + 2 * kDay + 17 * 3600);
+        const AssignmentSpreads& s = f.Spread();
+        EXPECT_EQ(s.FirstDay(kRemainingSpread), Midnight(c.remainingStart));
+        EXPECT_EQ(s.FirstDay(kPlannedSpread), Midnight(c.plannedStart));
+        EXPECT_EQ(DayMinutes(s, kRemainingSpread), c.remaining);
+        EXPECT_EQ(DayMinutes(s, kPlannedSpread), c.planned);
+        EXPECT_DOUBLE_EQ(s.DayShare(kRemainingSpread, Midnight(c.remainingStart)),
+                         double(c.remaining[0]) / double(s.TotalMinutes(kRemainingSpread)));
+        if (c.remaining == c.planned) sharedBytes = s.Bytes();
+        else ownBytes = s.Bytes();
+    }
+    // Minutes alike are kept once.
+    EXPECT_LT(sharedBytes, ownBytes);
+}
+
 TEST(TimePhasedSpread, MissingWindowDateLeavesTheKindEmpty) {
     Fixture f;
     f.a.target_end_date = s_date(At(2024, 3, 6, 17));  // no planned start
