@@ -7,6 +7,8 @@
 #include <wx/filehistory.h>
 #include <wx/log.h>
 
+#include <stdlib.h>
+
 #include "app/config_file.h"
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
@@ -67,6 +69,13 @@ platform::LanguageStore ConfigLanguageStore() {
         return false;
     };
     return store;
+}
+
+KestrelApp::KestrelApp() {
+    // Nothing here draws with OpenGL: without this GTK loads a GL driver (a software renderer
+    // under a virtual display) as it starts, which costs more than the rest of its start.
+    // A user's own setting stands.
+    setenv("GDK_GL", "disable", 0);
 }
 
 void KestrelApp::OnInitCmdLine(wxCmdLineParser& parser) {

@@ -18,6 +18,8 @@ class MainFrame;
 
 class KestrelApp : public wxApp {
 public:
+    /// Made before the toolkit starts: sets what its start reads from the environment.
+    KestrelApp();
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
