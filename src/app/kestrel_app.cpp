@@ -1,13 +1,12 @@
 #include "app/kestrel_app.h"
 
+#include <stdlib.h>
 #include <wx/cmdline.h>
 #include <wx/dnd.h>
 #include <wx/docview.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/log.h>
-
-#include <stdlib.h>
 
 #include "app/config_file.h"
 #include "app/kestrel_doc.h"
@@ -43,6 +42,13 @@ private:
 
 }  // namespace
 
+KestrelApp::KestrelApp() {
+    // Before the toolkit starts: it would load a GL driver only to choose GL visuals, which no
+    // window of ours draws with, at the cost of some 50 MB resident and part of the start-up. A
+    // GDK_GL the user set is kept.
+    ::setenv("GDK_GL", "disable", 0);
+}
+
 wxString ReadLanguageCode() {
     wxConfigBase* config = wxConfigBase::Get(false);
     wxString code = config ? config->Read("/Language", "ENU") : wxString("ENU");
@@ -69,13 +75,6 @@ platform::LanguageStore ConfigLanguageStore() {
         return false;
     };
     return store;
-}
-
-KestrelApp::KestrelApp() {
-    // Nothing here draws with OpenGL: without this GTK loads a GL driver (a software renderer
-    // under a virtual display) as it starts, which costs more than the rest of its start.
-    // A user's own setting stands.
-    setenv("GDK_GL", "disable", 0);
 }
 
 void KestrelApp::OnInitCmdLine(wxCmdLineParser& parser) {

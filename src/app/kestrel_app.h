@@ -18,7 +18,6 @@ class MainFrame;
 
 class KestrelApp : public wxApp {
 public:
-    /// Made before the toolkit starts: sets what its start reads from the environment.
     KestrelApp();
     bool OnInit() override;
     int OnExit() override;
