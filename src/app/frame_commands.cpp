@@ -15,6 +15,7 @@
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
+#include "app/row_prebuild.h"
 #include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -184,9 +185,11 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
 }
 
 void MainFrame::OnCommand(int id) {
+    // Rows built on the worker read the layouts and the document a command may change.
+    m_prebuild->Settle();
     const Route route = RouteOf(id);
     switch (route.family) {
-    case Family::Open: m_backstage->ChooseAndOpen(); break;
+    case Family::Open: GetBackstage()->ChooseAndOpen(); break;
     case Family::Recent: case Family::Info: case Family::Baselines: {
         const int page = route.family == Family::Recent   ? ID_FILE_RECENT
                          : route.family == Family::Info ? ID_BACKSTAGE_INFO
@@ -268,6 +271,7 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::DestroyViews() {
+    m_prebuild->Aim(nullptr, nullptr);
     CloseFindDialog();
     // The preview's printouts point at the views.
     if (m_printPage) m_printPage->Clear();
@@ -341,8 +345,12 @@ void MainFrame::ShowTableViews(int category) {
     view::View* table = TableViewOf(category);
     view::Layout* layout = CurrentLayout(category);
     if (table) {
-        // The OBS and role tables have no layout and are rebuilt on every show.
-        ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles);
+        if (category == kPageAssignments) m_prebuild->Adopt(*table, layout);
+        // The OBS and role tables have no layout and are rebuilt on every show. Freeing 100,000
+        // rows costs more than a frame: the rows replaced go once the panes have painted.
+        if (std::unique_ptr<view::RootRow> replaced =
+                ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles))
+            CallAfter([rows = std::shared_ptr<view::RootRow>(std::move(replaced))] {});
     }
     m_tablePane->SetView(table);
 
@@ -370,7 +378,7 @@ void MainFrame::FillLayoutCombos() {
 
 void MainFrame::FillLayoutCombo(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.layoutCombo ? FindCombo(ids.layoutCombo) : nullptr;
+    wxComboBox* combo = ids.layoutCombo ? BuiltCombo(ids.layoutCombo) : nullptr;
     if (!combo || !m_viewSet) return;
     const auto type = view::ViewType(ids.viewType);
     combo->Clear();
@@ -385,7 +393,7 @@ void MainFrame::FillLayoutCombo(int category) {
 
 void MainFrame::FillTimescaleCombo(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.timescaleCombo ? FindCombo(ids.timescaleCombo) : nullptr;
+    wxComboBox* combo = ids.timescaleCombo ? BuiltCombo(ids.timescaleCombo) : nullptr;
     if (!combo || !m_viewSet) return;
     combo->Clear();
     for (int i = 0; i < 7; ++i) combo->Append(wxString(platform::Text(kTimescaleFirstText + i)));
@@ -399,7 +407,7 @@ void MainFrame::FillTimescaleCombo(int category) {
 
 void MainFrame::SetTimescaleSlider(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxSlider* slider = ids.slider ? FindSlider(ids.slider) : nullptr;
+    wxSlider* slider = ids.slider ? BuiltSlider(ids.slider) : nullptr;
     view::Layout* layout = CurrentLayout(category);
     if (!slider || !layout || !layout->GetDateRange()) return;
     const float width = layout->GetDateRange()->periodWidth * view::GetDisplayScale();
@@ -408,7 +416,7 @@ void MainFrame::SetTimescaleSlider(int category) {
 
 void MainFrame::FillCollapseToCombo(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.collapseTo ? FindCombo(ids.collapseTo) : nullptr;
+    wxComboBox* combo = ids.collapseTo ? BuiltCombo(ids.collapseTo) : nullptr;
     if (!combo) return;
     combo->Clear();
     view::View* table = TableViewOf(category);

@@ -85,6 +85,21 @@ void TableView::Rebuild() {
     ListRows();
 }
 
+void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
+    if (!root) return;
+    GetVisibleRows().Clear();
+    m_root = std::move(root);
+    m_treeLayout = GetLayout();
+    ListRows();
+}
+
+std::unique_ptr<RootRow> TableView::TakeTree() {
+    // The list points into the tree: it empties before the tree leaves.
+    GetVisibleRows().Clear();
+    m_treeLayout = nullptr;
+    return std::move(m_root);
+}
+
 void TableView::Regroup() {
     // The list points into the old tree: empty it before the tree goes.
     GetVisibleRows().Clear();
