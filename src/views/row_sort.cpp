@@ -1,6 +1,7 @@
 #include "views/row_sort.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "catalogue/field_ids.h"
 #include "layouts/layout.h"
@@ -292,43 +293,100 @@ void SortKeys::Sort(uint32_t* order, size_t count) {
 
 // --- SortGroupLeaves
 
-void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
+bool SortKeys::SameFields(const SortKeys& other) const noexcept {
+    if (m_tieBreak != other.m_tieBreak || m_keys.size() != other.m_keys.size()) return false;
+    for (size_t j = 0; j < m_keys.size(); ++j) {
+        if (m_keys[j].fieldId != other.m_keys[j].fieldId) return false;
+    }
+    return true;
+}
+
+void SortMemo::Forget() {
+    m_root = nullptr;
+    m_keys.reset();
+    m_leaves = {};
+    m_runs = {};
+    m_order = {};
+}
+
+bool SortMemo::Fits(const Row& root, const SortKeys& keys) const {
+    if (m_root != &root || !m_keys || !m_keys->SameFields(keys)) return false;
+    // Reads the bands' child lists only, never a row.
+    for (const Run& run : m_runs) {
+        const RowList& children = run.node->Children();
+        if (children.size() < run.count) return false;
+        const uint32_t* part = m_order.data() + run.begin;
+        for (uint32_t k = 0; k < run.count; ++k) {
+            if (children[k].get() != m_leaves[part[k]]) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+/// The run's rows back into its node in the order of `part`.
+void PutBack(const detail::LeafRun& run, const uint32_t* part, const std::vector<Row*>& leaves) {
+    RowList& children = run.node->Children();
+    for (uint32_t k = 0; k < run.count; ++k) (void)children[k].release();
+    for (uint32_t k = 0; k < run.count; ++k) children[k].reset(leaves[part[k]]);
+}
+
+}  // namespace
+
+void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, SortMemo* memo) {
     SortKeys keys(sorting);
+    if (memo && (how.bands || keys.Empty())) memo->Forget();
     if (keys.Empty()) return;  // no key orders any pair: the build order stays
+    if (how.bands) memo = nullptr;  // sorted bands would change the walk the memo follows
+    if (memo && memo->Fits(root, keys)) {
+        memo->m_keys->TakeDirections(keys);
+        for (const SortMemo::Run& run : memo->m_runs) {
+            uint32_t* part = memo->m_order.data() + run.begin;
+            memo->m_keys->Sort(part, run.count);
+            PutBack(run, part, memo->m_leaves);
+        }
+        return;
+    }
     GroupSortBy* bandSorting = how.bands ? sorting : nullptr;
     // The record rows of several nodes are listed together, their keys read in one go and each
     // node's rows sorted as a run of the list: a tree of many bands of a few rows pays the
     // per-read work once a batch. A batch stays small enough for its rows and values to be
-    // still in the cache when they are compared.
-    struct Run {
-        Row* node;
-        uint32_t begin, count;
-    };
-    std::vector<Row*> leaves;
-    std::vector<Run> runs;
-    std::vector<uint32_t> order;
+    // still in the cache when they are compared; with a memo the whole tree is one batch, kept.
+    std::vector<Row*> ownLeaves;
+    std::vector<detail::LeafRun> ownRuns;
+    std::vector<uint32_t> ownOrder;
+    if (memo) {
+        memo->Forget();
+        memo->m_keys = std::make_unique<SortKeys>(sorting);
+    }
+    SortKeys& reader = memo ? *memo->m_keys : keys;
+    std::vector<Row*>& leaves = memo ? memo->m_leaves : ownLeaves;
+    std::vector<detail::LeafRun>& runs = memo ? memo->m_runs : ownRuns;
+    std::vector<uint32_t>& order = memo ? memo->m_order : ownOrder;
+    const size_t batchRows = memo ? SIZE_MAX : kBatchRows;
     const auto sortBatch = [&] {
         const size_t total = leaves.size();
         if (total == 0) return;
         SortKeys::PositionOf position;
-        if (how.position) position = [&](size_t i) { return how.position(*leaves[i]); };
-        keys.Read(
+        if (how.position) {
+            position = [&leaves, of = how.position](size_t i) { return of(*leaves[i]); };
+        }
+        reader.Read(
             total,
-            [&](size_t i, uint32_t field) {
-                if (i + kRowsAhead < total) __builtin_prefetch(leaves[i + kRowsAhead]);
+            [&leaves](size_t i, uint32_t field) {
+                if (i + kRowsAhead < leaves.size()) __builtin_prefetch(leaves[i + kRowsAhead]);
                 return KeyValue(*leaves[i], field);
             },
             position);
         order.resize(total);
         for (size_t i = 0; i < total; ++i) order[i] = uint32_t(i);
-        for (const Run& run : runs) {
+        for (const detail::LeafRun& run : runs) {
             uint32_t* part = order.data() + run.begin;
-            keys.Sort(part, run.count);
-            // The node's first children are the run's rows: each goes back in its new place.
-            RowList& children = run.node->Children();
-            for (uint32_t k = 0; k < run.count; ++k) (void)children[k].release();
-            for (uint32_t k = 0; k < run.count; ++k) children[k].reset(leaves[part[k]]);
+            reader.Sort(part, run.count);
+            PutBack(run, part, leaves);
         }
+        if (memo) return;
         leaves.clear();
         runs.clear();
     };
@@ -355,7 +413,7 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
         if (count > 1) {
             runs.push_back({node, uint32_t(leaves.size()), uint32_t(count)});
             for (size_t i = 0; i < count; ++i) leaves.push_back(children[i].get());
-            if (leaves.size() >= kBatchRows) sortBatch();
+            if (leaves.size() >= batchRows) sortBatch();
         }
         if (bandSorting && count > 0) {
             std::stable_sort(firstBand, children.end(),
@@ -366,6 +424,7 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
         for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
     }
     sortBatch();
+    if (memo) memo->m_root = &root;
 }
 
 }  // namespace kestrel::view
