@@ -303,21 +303,21 @@ bool SortKeys::SameFields(const SortKeys& other) const noexcept {
 
 void SortMemo::Forget() {
     m_root = nullptr;
-    m_keys.reset();
-    m_leaves = {};
-    m_runs = {};
-    m_order = {};
+    m_batches.clear();
 }
 
 bool SortMemo::Fits(const Row& root, const SortKeys& keys) const {
-    if (m_root != &root || !m_keys || !m_keys->SameFields(keys)) return false;
+    if (m_root != &root || m_batches.empty() || !m_batches.front()->keys.SameFields(keys))
+        return false;
     // Reads the bands' child lists only, never a row.
-    for (const Run& run : m_runs) {
-        const RowList& children = run.node->Children();
-        if (children.size() < run.count) return false;
-        const uint32_t* part = m_order.data() + run.begin;
-        for (uint32_t k = 0; k < run.count; ++k) {
-            if (children[k].get() != m_leaves[part[k]]) return false;
+    for (const auto& batch : m_batches) {
+        for (const detail::LeafRun& run : batch->runs) {
+            const RowList& children = run.node->Children();
+            if (children.size() < run.count) return false;
+            const uint32_t* part = batch->order.data() + run.begin;
+            for (uint32_t k = 0; k < run.count; ++k) {
+                if (children[k].get() != batch->leaves[part[k]]) return false;
+            }
         }
     }
     return true;
@@ -340,11 +340,13 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
     if (keys.Empty()) return;  // no key orders any pair: the build order stays
     if (how.bands) memo = nullptr;  // sorted bands would change the walk the memo follows
     if (memo && memo->Fits(root, keys)) {
-        memo->m_keys->TakeDirections(keys);
-        for (const SortMemo::Run& run : memo->m_runs) {
-            uint32_t* part = memo->m_order.data() + run.begin;
-            memo->m_keys->Sort(part, run.count);
-            PutBack(run, part, memo->m_leaves);
+        for (const auto& batch : memo->m_batches) {
+            batch->keys.TakeDirections(keys);
+            for (const detail::LeafRun& run : batch->runs) {
+                uint32_t* part = batch->order.data() + run.begin;
+                batch->keys.Sort(part, run.count);
+                PutBack(run, part, batch->leaves);
+            }
         }
         return;
     }
@@ -352,43 +354,44 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
     // The record rows of several nodes are listed together, their keys read in one go and each
     // node's rows sorted as a run of the list: a tree of many bands of a few rows pays the
     // per-read work once a batch. A batch stays small enough for its rows and values to be
-    // still in the cache when they are compared; with a memo the whole tree is one batch, kept.
-    std::vector<Row*> ownLeaves;
-    std::vector<detail::LeafRun> ownRuns;
-    std::vector<uint32_t> ownOrder;
+    // still in the cache when they are compared. A memo keeps every batch; otherwise one is
+    // used again.
+    SortMemo::Batch own(sorting);
+    SortMemo::Batch* batch = &own;
+    const auto startBatch = [&] {
+        memo->m_batches.push_back(std::make_unique<SortMemo::Batch>(sorting));
+        batch = memo->m_batches.back().get();
+    };
     if (memo) {
         memo->Forget();
-        memo->m_keys = std::make_unique<SortKeys>(sorting);
+        startBatch();
     }
-    SortKeys& reader = memo ? *memo->m_keys : keys;
-    std::vector<Row*>& leaves = memo ? memo->m_leaves : ownLeaves;
-    std::vector<detail::LeafRun>& runs = memo ? memo->m_runs : ownRuns;
-    std::vector<uint32_t>& order = memo ? memo->m_order : ownOrder;
-    const size_t batchRows = memo ? SIZE_MAX : kBatchRows;
     const auto sortBatch = [&] {
-        const size_t total = leaves.size();
+        SortMemo::Batch* b = batch;
+        const size_t total = b->leaves.size();
         if (total == 0) return;
         SortKeys::PositionOf position;
-        if (how.position) {
-            position = [&leaves, of = how.position](size_t i) { return of(*leaves[i]); };
-        }
-        reader.Read(
+        if (how.position) position = [b, of = how.position](size_t i) { return of(*b->leaves[i]); };
+        b->keys.Read(
             total,
-            [&leaves](size_t i, uint32_t field) {
-                if (i + kRowsAhead < leaves.size()) __builtin_prefetch(leaves[i + kRowsAhead]);
-                return KeyValue(*leaves[i], field);
+            [b](size_t i, uint32_t field) {
+                if (i + kRowsAhead < b->leaves.size()) __builtin_prefetch(b->leaves[i + kRowsAhead]);
+                return KeyValue(*b->leaves[i], field);
             },
             position);
-        order.resize(total);
-        for (size_t i = 0; i < total; ++i) order[i] = uint32_t(i);
-        for (const detail::LeafRun& run : runs) {
-            uint32_t* part = order.data() + run.begin;
-            reader.Sort(part, run.count);
-            PutBack(run, part, leaves);
+        b->order.resize(total);
+        for (size_t i = 0; i < total; ++i) b->order[i] = uint32_t(i);
+        for (const detail::LeafRun& run : b->runs) {
+            uint32_t* part = b->order.data() + run.begin;
+            b->keys.Sort(part, run.count);
+            PutBack(run, part, b->leaves);
         }
-        if (memo) return;
-        leaves.clear();
-        runs.clear();
+        if (memo) {
+            startBatch();
+        } else {
+            b->leaves.clear();
+            b->runs.clear();
+        }
     };
     std::vector<Row*> pending{&root};
     while (!pending.empty()) {
@@ -411,9 +414,10 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
         }
         const auto firstBand = children.begin() + std::ptrdiff_t(count);
         if (count > 1) {
-            runs.push_back({node, uint32_t(leaves.size()), uint32_t(count)});
+            std::vector<Row*>& leaves = batch->leaves;
+            batch->runs.push_back({node, uint32_t(leaves.size()), uint32_t(count)});
             for (size_t i = 0; i < count; ++i) leaves.push_back(children[i].get());
-            if (leaves.size() >= batchRows) sortBatch();
+            if (leaves.size() >= kBatchRows) sortBatch();
         }
         if (bandSorting && count > 0) {
             std::stable_sort(firstBand, children.end(),
@@ -424,7 +428,10 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
         for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
     }
     sortBatch();
-    if (memo) memo->m_root = &root;
+    if (memo) {
+        if (memo->m_batches.back()->leaves.empty()) memo->m_batches.pop_back();
+        memo->m_root = &root;
+    }
 }
 
 }  // namespace kestrel::view

@@ -152,15 +152,19 @@ public:
 
 private:
     friend void SortGroupLeaves(Row&, GroupSortBy*, const LeafOrder&, SortMemo*);
-    using Run = detail::LeafRun;
+    /// Rows of several nodes whose keys are read together.
+    struct Batch {
+        explicit Batch(GroupSortBy* sorting) : keys(sorting) {}
+        std::vector<Row*> leaves;  // entry -> row
+        std::vector<detail::LeafRun> runs;
+        std::vector<uint32_t> order;  // each run's entries in their order
+        SortKeys keys;
+    };
     /// The rows are still where the last sort left them.
     bool Fits(const Row& root, const SortKeys& keys) const;
 
     const Row* m_root = nullptr;  // null: nothing kept
-    std::unique_ptr<SortKeys> m_keys;
-    std::vector<Row*> m_leaves;     // entry -> row
-    std::vector<Run> m_runs;
-    std::vector<uint32_t> m_order;  // each run's entries in their order
+    std::vector<std::unique_ptr<Batch>> m_batches;
 };
 
 /// Sorts the record rows below `root` and every band under it by the keys, in place; bands stay

@@ -63,15 +63,17 @@ bool VisibleRowList::MapActivity(Row& row) {
     return added;
 }
 
-bool VisibleRowList::MapTree(Row& root) {
-    std::vector<Row*> pending{&root};
+bool VisibleRowList::MapTree(Row& top, const FlattenRules& rules) {
+    bool once = true;
+    std::vector<Row*> pending{&top};
     while (!pending.empty()) {
         Row& row = *pending.back();
         pending.pop_back();
-        if (row.IsActivityRow() && !MapActivity(row)) return false;
+        if (row.IsActivityRow() && !MapActivity(row)) once = false;
+        if (rules.leavesAreTerminal && !row.IsGroupRow() && !row.IsRootRow()) continue;
         for (const auto& child : row.Children()) pending.push_back(child.get());
     }
-    return true;
+    return once;
 }
 
 void VisibleRowList::List(Row& row, bool mapActivity, const RowPlacement& place) {
@@ -85,7 +87,7 @@ void VisibleRowList::List(Row& row, bool mapActivity, const RowPlacement& place)
         row.SetBounds({0.0f, place.top + float(index) * place.step + 1.0f, place.width,
                        place.step - 1.0f});
     rows.push_back(&row);
-    if (mapActivity && row.IsActivityRow()) MapActivity(row);
+    if (mapActivity && row.IsActivityRow() && !MapActivity(row)) m_mappedTwice = true;
 }
 
 void VisibleRowList::Walk(Row& root, const FlattenRules& rules, bool mapActivities,
@@ -96,7 +98,15 @@ void VisibleRowList::Walk(Row& root, const FlattenRules& rules, bool mapActiviti
         RowList& children = parent.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(it->get());
     };
-    if (root.IsExpanded()) pushChildren(root);
+    // Collapsed rows, whose rows the map takes after the walk.
+    auto enter = [&](Row& row) {
+        if (row.IsExpanded()) {
+            pushChildren(row);
+        } else if (mapActivities && row.HasChildren()) {
+            m_collapsed.push_back(&row);
+        }
+    };
+    enter(root);
     while (!pending.empty()) {
         Row& row = *pending.back();
         pending.pop_back();
@@ -106,12 +116,13 @@ void VisibleRowList::Walk(Row& root, const FlattenRules& rules, bool mapActiviti
         }
         const bool hidden = rules.hideEmptyGroups && row.IsGroupRow() && !HasActivityBelow(row);
         if (!hidden) List(row, mapActivities, place);
-        if (row.IsExpanded()) pushChildren(row);
+        enter(row);
     }
 }
 
 void VisibleRowList::Flatten(Row& root, const FlattenRules& rules) {
     Walk(root, rules, rules.mapActivities, {});
+    m_collapsed.clear();
 }
 
 void VisibleRowList::Relist(Row& root, const FlattenRules& rules, const RowPlacement& place) {
@@ -119,21 +130,29 @@ void VisibleRowList::Relist(Row& root, const FlattenRules& rules, const RowPlace
     rows.clear();
     deepestLevel = 0;
     m_relisted = 0;
-    // The map of the whole tree outlives collapses and sorts; a tree that shows an activity
-    // twice maps the rows it lists, as Flatten does.
-    bool mapListed = false;
-    if (rules.mapActivities && m_mappedTree != &root) {
-        ForgetMap();
-        if (MapTree(root)) {
+    // The map of the whole tree outlives collapses and sorts: made as a new tree is first listed.
+    const bool mapTree = rules.mapActivities && m_mappedTree != &root;
+    if (mapTree || !rules.mapActivities) ForgetMap();
+    m_mappedTwice = false;
+    m_collapsed.clear();
+    Walk(root, rules, mapTree, place);
+    if (mapTree) {
+        for (Row* row : m_collapsed) {
+            for (const auto& child : row->Children()) {
+                if (!MapTree(*child, rules)) m_mappedTwice = true;
+            }
+        }
+        m_collapsed.clear();
+        if (!m_mappedTwice) {
             m_mappedTree = &root;
         } else {
+            // An activity shown twice: the map holds the rows listed now, as Flatten's does.
             ForgetMap();
-            mapListed = true;
+            for (Row* row : rows) {
+                if (row->IsActivityRow()) MapActivity(*row);
+            }
         }
-    } else if (!rules.mapActivities) {
-        ForgetMap();
     }
-    Walk(root, rules, mapListed, place);
     if (m_relisted != m_previous.size()) {
         for (Row* row : m_previous) {
             const int32_t at = row->GetVisibleIndex();

@@ -68,8 +68,8 @@ private:
     /// False when the activity has a row already.
     bool MapActivity(Row& row);
     void ForgetMap();
-    /// Maps every activity row of the tree, listed or not; false when an activity has two rows.
-    bool MapTree(Row& root);
+    /// Maps every activity row from `top` down, listed or not; false when an activity has two rows.
+    bool MapTree(Row& top, const FlattenRules& rules);
 
     // Activity record to its row (filled when the rules ask for it): by the record's load
     // position, a plain store per row where a hash map cost a header click more than a frame at
@@ -80,6 +80,8 @@ private:
     std::unordered_map<const document::TaskRecord*, Row*> m_others;
     const Row* m_mappedTree = nullptr;
     bool m_mapEmpty = true;
+    bool m_mappedTwice = false;      // the walk met an activity it had mapped already
+    std::vector<Row*> m_collapsed;   // rows the walk did not enter, for the map
     std::vector<Row*> m_previous;  // Relist's former rows, kept for their storage
     size_t m_relisted = 0;         // how many of them the current walk has listed again
 };
