@@ -1,5 +1,6 @@
 #include "app/kestrel_app.h"
 
+#include <stdlib.h>
 #include <wx/cmdline.h>
 #include <wx/dnd.h>
 #include <wx/docview.h>
@@ -40,6 +41,13 @@ private:
 };
 
 }  // namespace
+
+KestrelApp::KestrelApp() {
+    // Before the toolkit starts: it would load a GL driver only to choose GL visuals, which no
+    // window of ours draws with, at the cost of some 50 MB resident and part of the start-up. A
+    // GDK_GL the user set is kept.
+    ::setenv("GDK_GL", "disable", 0);
+}
 
 wxString ReadLanguageCode() {
     wxConfigBase* config = wxConfigBase::Get(false);

@@ -18,6 +18,7 @@ class MainFrame;
 
 class KestrelApp : public wxApp {
 public:
+    KestrelApp();
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;

@@ -519,6 +519,10 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();
+    // After the first paint, not before it: the roll-ups of a large file take a few frames.
+    CallAfter([this, generation = m_generation] {
+        if (generation == m_generation && HasDocument()) RollUpProjects(*m_viewSet->GetDocument());
+    });
 }
 
 void MainFrame::ShowLoadProgress(const fs::path& path, double fraction, bool linking) {

@@ -14,6 +14,7 @@
 #include "details/text_views.h"
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
+#include "model/document.h"
 #include "views/activity_table.h"
 #include "views/assignment_table.h"
 #include "views/gantt_view.h"
@@ -218,6 +219,13 @@ void SetRowHeight(view::View& view, float, int lines) {
 
 void ApplyScale(view::View& view) { view.ApplyScale(); }
 
+void RollUpProjects(document::Document& document) {
+    // A project's Start rolls every date and sum of its tree up in one walk.
+    constexpr int kProjectStartField = 321;
+    for (const auto& project : document.projects)
+        if (project) project->GetValue(kProjectStartField);
+}
+
 void ClearBaselineTotals(view::View& table, int slot) {
     if (!table.IsActivityTableView()) return;
     auto& activities = static_cast<view::ActivityTableView&>(table);
@@ -244,6 +252,7 @@ void MakeViews(view::ViewSet& views,
     View* table = put(Slot::ActivityTable, std::make_unique<ActivityTableView>(doc));
     auto gantt = std::make_unique<GanttView>(doc);
     gantt->SetLinkedTable(table);
+    const GanttView* activityGantt = gantt.get();
     put(Slot::ActivityGantt, std::move(gantt));
     put(Slot::ActivityDetail, ActivityDetailView::Create(table, doc));
     put(Slot::ActivityResources, std::make_unique<ActivityResourcesTableView>(table, doc));
@@ -261,6 +270,7 @@ void MakeViews(view::ViewSet& views,
     View* wbs = put(Slot::WbsTable, std::make_unique<WBSTableView>(doc));
     auto wbsGantt = std::make_unique<GanttView>(doc);
     wbsGantt->SetLinkedTable(wbs);
+    wbsGantt->ShareDateSpan(*activityGantt);
     put(Slot::WbsGantt, std::move(wbsGantt));
     put(Slot::WbsDetail, WBSDetailView::Create(wbs, doc));
     View* wbsMemos = put(Slot::WbsMemos, std::make_unique<WBSMemoTableView>(wbs, doc));
@@ -270,6 +280,7 @@ void MakeViews(view::ViewSet& views,
     View* projects = put(Slot::ProjectTable, std::make_unique<ProjectTableView>(doc));
     auto projectGantt = std::make_unique<GanttView>(doc);
     projectGantt->SetLinkedTable(projects);
+    projectGantt->ShareDateSpan(*activityGantt);
     put(Slot::ProjectGantt, std::move(projectGantt));
     put(Slot::ProjectDetail, ProjectDetailView::Create(projects, doc));
     put(Slot::ProjectCodes, std::make_unique<ProjectCodeTableView>(projects, doc));

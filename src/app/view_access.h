@@ -81,5 +81,8 @@ void SetRowHeight(view::View& view, float height, int lines);
 /// Drops the group totals a table summed from a baseline slot (1 to 4); other views keep none.
 void ClearBaselineTotals(view::View& table, int slot);
 void ApplyScale(view::View& view);
+/// Rolls every project's WBS tree up once, so that the first showing of the WBS and project
+/// tables only reads what is kept.
+void RollUpProjects(document::Document& document);
 
 }  // namespace kestrel::app

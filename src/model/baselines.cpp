@@ -1,5 +1,6 @@
 #include "model/baselines.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -127,7 +128,11 @@ void ApplyWbsBaselines(Document& document, const ProjectMatches& projects, int s
     }
 }
 
+std::atomic<uint64_t> g_revision{0};
+
 }  // namespace
+
+uint64_t BaselineRevision() noexcept { return g_revision.load(std::memory_order_acquire); }
 
 void ApplyBaseline(Document& document, const Document& baseline, int slot) {
     if (slot < 1 || slot > 4) return;
@@ -135,6 +140,7 @@ void ApplyBaseline(Document& document, const Document& baseline, int slot) {
     ApplyActivityBaselines(document, baseline, projects, slot);
     ApplyProjectBaselines(document, projects, slot);
     ApplyWbsBaselines(document, projects, slot);
+    g_revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void ClearBaseline(Document& document, int slot) {
@@ -142,6 +148,7 @@ void ClearBaseline(Document& document, int slot) {
     for (auto& t : document.activities) t->ClearBaseline(slot);
     for (auto& p : document.projects) p->ClearBaseline(slot);
     for (auto& w : document.wbs) w->ClearBaseline(slot);
+    g_revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace kestrel::document

@@ -4,6 +4,8 @@
 //
 //   ApplyBaseline(document, *baseline.document, 1);   // replaces what slot 1 held
 //   ClearBaseline(document, 1);
+#include <cstdint>
+
 namespace kestrel::document {
 
 class Document;
@@ -13,5 +15,8 @@ class Document;
 void ApplyBaseline(Document& document, const Document& baseline, int slot);
 /// Empties one slot (1 to 4) of every record.
 void ClearBaseline(Document& document, int slot);
+/// Counts the slot changes of every document so far: what was read from baseline values before
+/// the count moved may be out of date.
+uint64_t BaselineRevision() noexcept;
 
 }  // namespace kestrel::document

@@ -5,6 +5,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "layouts/layout.h"
+#include "model/baselines.h"
 #include "model/document.h"
 #include "values/day_arith.h"
 
@@ -167,6 +168,18 @@ s_date GetLatestDate(const document::Document& document) {
         take(GetLatestBaselineFinish(*activity));
     }
     return s_date(best);
+}
+
+void ActivityDateSpan::Get(const document::Document& document, s_date& earliest, s_date& latest) {
+    const uint64_t revision = document::BaselineRevision();
+    if (m_document != &document || m_revision != revision) {
+        m_earliest = GetEarliestDate(document);
+        m_latest = GetLatestDate(document);
+        m_document = &document;
+        m_revision = revision;
+    }
+    earliest = m_earliest;
+    latest = m_latest;
 }
 
 s_date ComputeDataDate(const document::Document& document) {

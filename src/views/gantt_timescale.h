@@ -56,6 +56,20 @@ s_date GetEarliestDate(const document::Document& document);
 /// The latest Finish or baseline finish over the activities; 1970-01-01 00:00 (no date) when
 /// none has one.
 s_date GetLatestDate(const document::Document& document);
+/// GetEarliestDate and GetLatestDate of one document, read once: a scan of every activity costs
+/// more than a frame at 100,000 of them. Read again after a baseline change, or for another
+/// document.
+class ActivityDateSpan {
+public:
+    void Get(const document::Document& document, s_date& earliest, s_date& latest);
+
+private:
+    const document::Document* m_document = nullptr;
+    uint64_t m_revision = 0;
+    s_date m_earliest;
+    s_date m_latest;
+};
+
 /// The earliest Data Date over the projects that have one; null when none has, or when the file
 /// does not carry the field.
 s_date ComputeDataDate(const document::Document& document);

@@ -117,17 +117,23 @@ float GanttView::DateToX(const s_date& date) const {
 }
 
 s_date GanttView::GetEarliestDate() const {
-    return GetDocument() ? view::GetEarliestDate(*GetDocument()) : s_date();
+    s_date earliest, latest(0);
+    if (GetDocument()) m_span->Get(*GetDocument(), earliest, latest);
+    return earliest;
 }
 
 s_date GanttView::GetLatestDate() const {
-    return GetDocument() ? view::GetLatestDate(*GetDocument()) : s_date(0);
+    s_date earliest, latest(0);
+    if (GetDocument()) m_span->Get(*GetDocument(), earliest, latest);
+    return latest;
 }
 
 void GanttView::BuildTimescale() {
     m_timescale.Clear();
     if (!IsReady() || GetDocument()->activities.empty()) return;
-    m_timescale.Build(GetEarliestDate(), GetLatestDate(), GetUnit(), m_margin, s_date::today());
+    s_date earliest, latest;
+    m_span->Get(*GetDocument(), earliest, latest);
+    m_timescale.Build(earliest, latest, GetUnit(), m_margin, s_date::today());
 }
 
 void GanttView::BuildGridlineDates() {

@@ -64,6 +64,9 @@ public:
     /// Content x of a date; 0 when not ready.
     float DateToX(const s_date& date) const;
 
+    /// Takes the other chart's date span, so that charts of one document scan its activities once.
+    void ShareDateSpan(const GanttView& other) { m_span = other.m_span; }
+
     /// The earliest Start or baseline start of the document's activities; null without one.
     s_date GetEarliestDate() const;
     /// The latest Finish or baseline finish; 1970-01-01 without one.
@@ -125,6 +128,7 @@ private:
     bool m_gridlinesStale = true;
     bool m_showRelationships = true;
     View* m_linkedTable = nullptr;
+    std::shared_ptr<ActivityDateSpan> m_span = std::make_shared<ActivityDateSpan>();
     Timescale m_timescale;
     std::vector<int64_t> m_gridlines;
     float m_passColumnWidth = 1.0f;

@@ -9,6 +9,7 @@
 
 #include "layouts/filter.h"
 #include "layouts/settings_file.h"
+#include "model/baselines.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/recording_surface.h"
 #include "views_test_support.h"
@@ -424,6 +425,34 @@ TEST_F(GanttChartTest, OnlyLinksTouchingTheVisibleRowsAreDrawn) {
     // above or below, and not A1-A100, whose ends are both out of view.
     EXPECT_EQ(lines.size(), 14u);
     for (const std::string& line : lines) EXPECT_EQ(line.find("-681"), std::string::npos);
+}
+
+TEST_F(GanttChartTest, TimescaleFollowsBaselineChanges) {
+    // Charts of one document share the scan of its dates; a baseline that starts earlier widens
+    // both, and clearing it narrows them again.
+    GanttView other(m_doc.get());
+    other.SetLayout(m_layout.get());
+    other.SetLinkedTable(m_table.get());
+    other.ShareDateSpan(*m_chart);
+    other.Rebuild();
+    EXPECT_EQ(other.GetTimescaleStart().seconds(), At(2024, 2, 28));
+
+    std::string text = SmallChart();
+    text.replace(text.find("2024-03-04 00:00"), 16, "2024-01-10 00:00");
+    auto baseline = document::LoadXer(text);
+    for (int slot : {1, 3}) {
+        SCOPED_TRACE(slot);
+        document::ApplyBaseline(*m_doc, *baseline, slot);
+        for (GanttView* chart : {m_chart.get(), &other}) {
+            chart->Rebuild();
+            EXPECT_EQ(chart->GetTimescaleStart().seconds(), At(2024, 1, 5));
+        }
+        document::ClearBaseline(*m_doc, slot);
+        for (GanttView* chart : {m_chart.get(), &other}) {
+            chart->Rebuild();
+            EXPECT_EQ(chart->GetTimescaleStart().seconds(), At(2024, 2, 28));
+        }
+    }
 }
 
 }  // namespace
