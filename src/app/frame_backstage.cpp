@@ -4,8 +4,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include "app/backstage.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/print_page.h"
@@ -14,6 +16,7 @@
 #include "dialogs/baselines_page.h"
 #include "dialogs/info_page.h"
 #include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
 #include "platform/paths.h"
 #include "views/document_info.h"
 
@@ -29,7 +32,14 @@ void MainFrame::BuildBackstagePages() {
     m_backstage->AddPage(ID_BACKSTAGE_INFO, m_infoPage);
     dialogs::BaselinesPageHost baselines;
     baselines.viewSet = [this] { return m_viewSet.get(); };
-    baselines.changed = [this](int slot) { OnBaselineChanged(slot); };
+    baselines.changed = [this](int slot) {
+        // An emptied slot does not fill again with a file still loading into it.
+        if (m_opener && m_opener->LoadingBaselineSlot() == slot) m_opener->CancelOpen();
+        OnBaselineChanged(slot);
+    };
+    baselines.open = [this](int slot, const std::filesystem::path& file) {
+        if (m_opener) m_opener->OpenBaseline(slot, wxString(file.wstring()));
+    };
     baselines.message = PageMessages();
     baselines.chooseFile = m_fileChooser;
     m_baselinesPage = new dialogs::BaselinesPage(parent, std::move(baselines));
@@ -62,6 +72,13 @@ void MainFrame::TakeScreenshot() {
     memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
     memory.SelectObject(wxNullBitmap);
     m_screenshot = bitmap;
+}
+
+void MainFrame::ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline) {
+    if (!HasDocument()) return;
+    wxBusyCursor busy;
+    if (m_viewSet->PutBaseline(slot, std::move(baseline))) OnBaselineChanged(slot);
+    if (m_baselinesPage) m_baselinesPage->Reload();
 }
 
 void MainFrame::OnBaselineChanged(int slot) {

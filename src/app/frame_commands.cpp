@@ -186,7 +186,7 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
 void MainFrame::OnCommand(int id) {
     const Route route = RouteOf(id);
     switch (route.family) {
-    case Family::Open: m_backstage->ChooseAndOpen(); break;
+    case Family::Open: GetBackstage()->ChooseAndOpen(); break;
     case Family::Recent: case Family::Info: case Family::Baselines: {
         const int page = route.family == Family::Recent   ? ID_FILE_RECENT
                          : route.family == Family::Info ? ID_BACKSTAGE_INFO
@@ -370,7 +370,7 @@ void MainFrame::FillLayoutCombos() {
 
 void MainFrame::FillLayoutCombo(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.layoutCombo ? FindCombo(ids.layoutCombo) : nullptr;
+    wxComboBox* combo = ids.layoutCombo ? BuiltCombo(ids.layoutCombo) : nullptr;
     if (!combo || !m_viewSet) return;
     const auto type = view::ViewType(ids.viewType);
     combo->Clear();
@@ -385,7 +385,7 @@ void MainFrame::FillLayoutCombo(int category) {
 
 void MainFrame::FillTimescaleCombo(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.timescaleCombo ? FindCombo(ids.timescaleCombo) : nullptr;
+    wxComboBox* combo = ids.timescaleCombo ? BuiltCombo(ids.timescaleCombo) : nullptr;
     if (!combo || !m_viewSet) return;
     combo->Clear();
     for (int i = 0; i < 7; ++i) combo->Append(wxString(platform::Text(kTimescaleFirstText + i)));
@@ -399,7 +399,7 @@ void MainFrame::FillTimescaleCombo(int category) {
 
 void MainFrame::SetTimescaleSlider(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxSlider* slider = ids.slider ? FindSlider(ids.slider) : nullptr;
+    wxSlider* slider = ids.slider ? BuiltSlider(ids.slider) : nullptr;
     view::Layout* layout = CurrentLayout(category);
     if (!slider || !layout || !layout->GetDateRange()) return;
     const float width = layout->GetDateRange()->periodWidth * view::GetDisplayScale();
@@ -408,7 +408,7 @@ void MainFrame::SetTimescaleSlider(int category) {
 
 void MainFrame::FillCollapseToCombo(int category) {
     const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.collapseTo ? FindCombo(ids.collapseTo) : nullptr;
+    wxComboBox* combo = ids.collapseTo ? BuiltCombo(ids.collapseTo) : nullptr;
     if (!combo) return;
     combo->Clear();
     view::View* table = TableViewOf(category);

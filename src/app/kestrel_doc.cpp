@@ -4,10 +4,13 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/main_frame.h"
 #include "layouts/file_check.h"
 #include "layouts/file_load.h"
+#include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
 
 namespace kestrel::app {
@@ -49,22 +52,44 @@ bool KestrelDoc::OnOpenDocument(const wxString& path) {
     // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens
     // and the open file keeps its mode and edits.
     if (!m_frame->PromptSavePendingUpdates(false)) return false;
+    const std::filesystem::path file(path.ToStdWstring());
+    m_frame->ShowBackstage(false);
+    // Made here: a document reads the user's settings as it is made; only the load goes aside.
+    StartLoad(file, view::NewDocumentFor(file), 0);
+    return true;
+}
+
+bool KestrelDoc::OpenBaseline(int slot, const wxString& path) {
+    m_lastSucceeded = false;
+    view::ViewSet* views = m_frame ? m_frame->GetViewSet() : nullptr;
+    if (!views || !views->GetDocument()) return false;
+    const std::filesystem::path file(path.ToStdWstring());
+    if (!view::ViewSet::IsBaselineCandidate(slot, file)) {
+        m_frame->ShowMessage(view::ViewSet::kBaselineRefusedMessage, file.wstring());
+        return false;
+    }
+    // The slot's own file again changes nothing.
+    if (const document::BaselineDocument* held = views->Baseline(slot); held && held->path == file)
+        return false;
+    StartLoad(file, view::NewBaselineDocument(), slot);
+    return true;
+}
+
+void KestrelDoc::StartLoad(const std::filesystem::path& file,
+                           std::unique_ptr<document::Document> document, int slot) {
     m_lastSucceeded = false;
     // A second open replaces the first: the first stops, and only the second can replace the
-    // open schedule.
+    // open schedule or fill a slot.
     if (m_load) {
         m_load->Cancel();
         m_cancelled.push_back(std::move(m_load));
     } else {
         wxBeginBusyCursor();
     }
-    const std::filesystem::path file(path.ToStdWstring());
-    m_frame->ShowBackstage(false);
-    // Made here: a document reads the user's settings as it is made; only the load goes aside.
-    m_load = std::make_unique<view::FileLoad>(file, view::NewDocumentFor(file));
+    m_load = std::make_unique<view::FileLoad>(file, std::move(document));
+    m_loadSlot = slot;
     m_frame->ShowLoadProgress(file, 0.0, false);
     if (!m_timer.IsRunning()) m_timer.Start(kPollMs);
-    return true;
 }
 
 void KestrelDoc::CancelOpen() {
@@ -94,9 +119,14 @@ void KestrelDoc::OnTimer(wxTimerEvent&) {
 void KestrelDoc::Finish() {
     view::LoadedFile loaded = m_load->Take();
     m_load.reset();
+    const int slot = std::exchange(m_loadSlot, 0);
     EndProgress();
     if (!m_frame || loaded.cancelled) return;
     m_lastSucceeded = loaded.document != nullptr;
+    if (slot != 0) {
+        FinishBaseline(slot, loaded);
+        return;
+    }
     if (!loaded.document) {
         m_frame->ShowMessage(loaded.messageId, loaded.path.wstring(), loaded.reason);
         return;
@@ -112,6 +142,18 @@ void KestrelDoc::Finish() {
     SetFilename(wxString(loaded.path.wstring()), false);
     // Said once the schedule shows, so that the user sees what did load.
     if (endsEarly) m_frame->ShowMessage(view::kEndsEarlyMessage, loaded.path.wstring());
+}
+
+void KestrelDoc::FinishBaseline(int slot, view::LoadedFile& loaded) {
+    if (!loaded.document) {
+        // Any file that is no schedule is refused as a baseline, with the reason when known.
+        const int message = loaded.messageId == view::ViewSet::kOpenFailedMessage
+                                ? view::ViewSet::kBaselineRefusedMessage
+                                : loaded.messageId;
+        m_frame->ShowMessage(message, loaded.path.wstring(), loaded.reason);
+        return;
+    }
+    m_frame->ShowBaseline(slot, view::TakeBaseline(loaded));
 }
 
 wxFileHistory* KestrelDocManager::OnCreateFileHistory() { return new wxFileHistory(10); }

@@ -10,9 +10,14 @@
 #include <memory>
 #include <vector>
 
+namespace kestrel::document {
+class Document;
+}
+
 namespace kestrel::view {
 class FileLoad;
-}
+struct LoadedFile;
+}  // namespace kestrel::view
 
 namespace kestrel::app {
 
@@ -33,21 +38,34 @@ public:
     bool OnOpenDocument(const wxString& path) override;
     /// Nothing is ever edited here: closing never asks to save.
     bool IsModified() const override { return false; }
+    /// Starts loading an XER file aside as the baseline of `slot` (1 to 4) of the open schedule,
+    /// the way a file opens (the progress, Cancel, a later open replacing it); the slot takes it
+    /// once it has loaded. A file that cannot be a baseline is refused with message 307 and the
+    /// slot keeps what it held. False when nothing started.
+    bool OpenBaseline(int slot, const wxString& path);
 
     /// Stops the load under way: the open schedule stays, and nothing is said.
     void CancelOpen();
     /// True while a load is under way.
     bool IsOpening() const noexcept { return m_load != nullptr; }
+    /// The slot whose baseline is loading; 0 while nothing loads or a schedule does.
+    int LoadingBaselineSlot() const noexcept { return m_load ? m_loadSlot : 0; }
     /// True when the last open that ended loaded its file.
     bool LastOpenSucceeded() const noexcept { return m_lastSucceeded; }
 
 private:
+    /// Starts the load of `document` (for the baseline `slot`, or 0 for the schedule), stopping
+    /// the one under way.
+    void StartLoad(const std::filesystem::path& file, std::unique_ptr<document::Document> document,
+                   int slot);
     void OnTimer(wxTimerEvent& event);
     void Finish();
+    void FinishBaseline(int slot, view::LoadedFile& loaded);
     void EndProgress();
 
     MainFrame* m_frame = nullptr;
     std::unique_ptr<view::FileLoad> m_load;
+    int m_loadSlot = 0;  // the baseline slot m_load fills; 0 for the schedule
     // Cancelled loads whose threads have not yet noticed; freed once they have.
     std::vector<std::unique_ptr<view::FileLoad>> m_cancelled;
     wxTimer m_timer;

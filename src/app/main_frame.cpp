@@ -88,6 +88,18 @@ wxBitmap FadedArt(const wxBitmap& art) {
     return wxBitmap(image);
 }
 
+// The ribbon lays itself out through device contexts made over and over, and each one asks the
+// theme for its control's colours and font: the same for every control of a kind, so asked once.
+template <class Control>
+class ThemedOnce : public Control {
+public:
+    using Control::Control;
+    wxVisualAttributes GetDefaultAttributes() const override {
+        static const wxVisualAttributes attributes = Control::GetDefaultAttributes();
+        return attributes;
+    }
+};
+
 }  // namespace
 
 wxString SiteAddress() { return "https://kestrel.example/"; }
@@ -150,78 +162,19 @@ MainFrame::~MainFrame() {
 // Ribbon --------------------------------------------------------------------------------------
 
 void MainFrame::BuildRibbon() {
-    m_ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
-                                   wxRIBBON_BAR_SHOW_HELP_BUTTON);
-    const float scale = view::GetDisplayScale();
-    const int small = std::max(16, int(std::lround(16 * scale)));
-    const int large = std::max(32, int(std::lround(32 * scale)));
-    const auto items = RibbonItems();
+    // Made as wide as the window: laid out at its width once, rather than squeezed and grown.
+    m_ribbon = new ThemedOnce<wxRibbonBar>(this, wxID_ANY, wxDefaultPosition,
+                                           wxSize(GetClientSize().x, -1),
+                                           wxRIBBON_BAR_FLOW_HORIZONTAL |
+                                               wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                               wxRIBBON_BAR_SHOW_HELP_BUTTON);
     for (int page = 0; page < kPageCount; ++page) {
         wxString caption = PageCaption(page);
         if (page == kPageFile && !platform::Text(283).empty()) caption = platform::Text(283);
-        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, caption);
-        size_t i = 0;
-        while (i < items.size()) {
-            if (items[i].page != page || page == kPageFile) { ++i; continue; }
-            const wchar_t* panelName = items[i].panel;
-            auto* panel = new wxRibbonPanel(ribbonPage, wxID_ANY, panelName, wxNullBitmap,
-                                            wxDefaultPosition, wxDefaultSize,
-                                            wxRIBBON_PANEL_NO_AUTO_MINIMISE);
-            auto* column = new wxBoxSizer(wxVERTICAL);
-            wxRibbonButtonBar* bar = nullptr;
-            for (; i < items.size() && items[i].page == page &&
-                   std::wstring_view(items[i].panel) == panelName;
-                 ++i) {
-                const RibbonItem& item = items[i];
-                if (item.kind == ControlKind::Button || item.kind == ControlKind::Toggle) {
-                    if (!bar) {
-                        bar = new wxRibbonButtonBar(panel, wxID_ANY);
-                        column->Add(bar, 0, wxALIGN_LEFT);
-                        m_buttonBars[size_t(m_buttonBarCount++)] = bar;
-                    }
-                    const wxBitmap art = DrawRibbonArt(item.art, item.large ? large : small);
-                    const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
-                                                        ? wxRIBBON_BUTTON_TOGGLE
-                                                        : wxRIBBON_BUTTON_NORMAL;
-                    const wxBitmap faded = FadedArt(art);
-                    bar->AddButton(item.id, StripMnemonic(item.caption), art,
-                                   item.large ? wxNullBitmap : art, faded,
-                                   item.large ? wxNullBitmap : faded, kind,
-                                   StripMnemonic(item.caption));
-                    if (item.large) {
-                        bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
-                    } else {
-                        bar->SetButtonMaxSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
-                        bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
-                    }
-                    continue;
-                }
-                auto* row = new wxBoxSizer(wxHORIZONTAL);
-                if (item.kind == ControlKind::Combo) {
-                    row->Add(new wxStaticText(panel, wxID_ANY, item.caption), 0,
-                             wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-                    auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
-                                                 wxSize(int(item.width * scale), -1), 0, nullptr,
-                                                 wxCB_READONLY);
-                    row->Add(combo, 1, wxALIGN_CENTER_VERTICAL);
-                } else {
-                    auto* slider = new wxSlider(panel, item.id, kSliderMin, kSliderMin, kSliderMax,
-                                                wxDefaultPosition,
-                                                wxSize(int(std::max(item.width, 100) * scale), -1));
-                    row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
-                }
-                column->Add(row, 0, wxEXPAND | wxALL, 2);
-            }
-            // A panel is never narrower than its own caption.
-            {
-                wxClientDC dc(panel);
-                dc.SetFont(m_ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
-                column->Add(dc.GetTextExtent(panelName).x + 20, 0);
-            }
-            panel->SetSizer(column);
-        }
+        new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, caption);
     }
+    // The other pages get their controls as they first show: the window appears sooner.
+    BuildRibbonPage(kPageActivities);
     m_ribbon->Realize();
     m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &MainFrame::OnPageChanging, this);
     // The help button of the tab row opens the help page in the user's browser.
@@ -236,6 +189,90 @@ void MainFrame::BuildRibbon() {
         ReturnFocus();
         event.Skip();
     });
+}
+
+void MainFrame::BuildRibbonPage(int page) {
+    if (page <= kPageFile || page >= kPageCount || m_pageBuilt[size_t(page)]) return;
+    m_pageBuilt[size_t(page)] = true;
+    wxRibbonPage* ribbonPage = m_ribbon->GetPage(page);
+    const float scale = view::GetDisplayScale();
+    const int small = std::max(16, int(std::lround(16 * scale)));
+    const int large = std::max(32, int(std::lround(32 * scale)));
+    const auto items = RibbonItems();
+    const wxFont captionFont = m_ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
+    size_t i = 0;
+    while (i < items.size()) {
+        if (items[i].page != page) { ++i; continue; }
+        const wchar_t* panelName = items[i].panel;
+        auto* panel = new ThemedOnce<wxRibbonPanel>(ribbonPage, wxID_ANY, panelName,
+                                                    wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                                                    wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        wxRibbonButtonBar* bar = nullptr;
+        for (; i < items.size() && items[i].page == page &&
+               std::wstring_view(items[i].panel) == panelName;
+             ++i) {
+            const RibbonItem& item = items[i];
+            if (item.kind == ControlKind::Button || item.kind == ControlKind::Toggle) {
+                if (!bar) {
+                    bar = new ThemedOnce<wxRibbonButtonBar>(panel, wxID_ANY);
+                    column->Add(bar, 0, wxALIGN_LEFT);
+                    m_buttonBars[size_t(m_buttonBarCount++)] = bar;
+                }
+                const wxBitmap art = DrawRibbonArt(item.art, item.large ? large : small);
+                const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
+                                                    ? wxRIBBON_BUTTON_TOGGLE
+                                                    : wxRIBBON_BUTTON_NORMAL;
+                const wxBitmap faded = FadedArt(art);
+                bar->AddButton(item.id, StripMnemonic(item.caption), art,
+                               item.large ? wxNullBitmap : art, faded,
+                               item.large ? wxNullBitmap : faded, kind,
+                               StripMnemonic(item.caption));
+                if (item.large) {
+                    bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
+                } else {
+                    bar->SetButtonMaxSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+                    bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+                }
+                continue;
+            }
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            if (item.kind == ControlKind::Combo) {
+                row->Add(new wxStaticText(panel, wxID_ANY, item.caption), 0,
+                         wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+                auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
+                                             wxSize(int(item.width * scale), -1), 0, nullptr,
+                                             wxCB_READONLY);
+                row->Add(combo, 1, wxALIGN_CENTER_VERTICAL);
+            } else {
+                auto* slider = new wxSlider(panel, item.id, kSliderMin, kSliderMin, kSliderMax,
+                                            wxDefaultPosition,
+                                            wxSize(int(std::max(item.width, 100) * scale), -1));
+                row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
+            }
+            column->Add(row, 0, wxEXPAND | wxALL, 2);
+        }
+        // A panel is never narrower than its own caption (measured through the ribbon: a device
+        // context per panel would look up the theme's colours and fonts each time).
+        int captionWidth = 0;
+        m_ribbon->GetTextExtent(panelName, &captionWidth, nullptr, nullptr, nullptr, &captionFont);
+        column->Add(captionWidth + 20, 0);
+        panel->SetSizer(column);
+    }
+    // A page made after the ribbon's first layout is laid out in the place the pages share,
+    // where the page shown is.
+    const int shown = m_ribbon->GetActivePage();
+    if (shown > kPageFile && shown != page && m_pageBuilt[size_t(shown)]) {
+        ribbonPage->SetSize(m_ribbon->GetPage(shown)->GetRect());
+        ribbonPage->Realize();
+    }
+    // Its combos and slider show the open file's state, as those made before it do.
+    if (const int category = CategoryOfPage(page); page == category) {
+        FillLayoutCombo(category);
+        FillTimescaleCombo(category);
+        SetTimescaleSlider(category);
+        FillCollapseToCombo(category);
+    }
 }
 
 void MainFrame::ShowContextPage(int category) {
@@ -263,6 +300,7 @@ void MainFrame::OnPageChanging(wxRibbonBarEvent& event) {
         CallAfter([this] { ShowBackstage(true); });
         return;
     }
+    BuildRibbonPage(m_ribbon->GetPageNumber(event.GetPage()));
     event.Skip();
 }
 
@@ -272,6 +310,7 @@ void MainFrame::SelectPage(int page) {
         return;
     }
     if (page < 1 || page >= kPageCount) return;
+    BuildRibbonPage(page);
     const int category = CategoryOfPage(page);
     if (category != m_category) {
         CloseFindDialog();
@@ -283,11 +322,21 @@ void MainFrame::SelectPage(int page) {
     }
 }
 
-wxComboBox* MainFrame::FindCombo(int id) const {
+wxComboBox* MainFrame::FindCombo(int id) {
+    if (const RibbonItem* item = FindRibbonItem(id)) BuildRibbonPage(item->page);
+    return BuiltCombo(id);
+}
+
+wxSlider* MainFrame::FindSlider(int id) {
+    if (const RibbonItem* item = FindRibbonItem(id)) BuildRibbonPage(item->page);
+    return BuiltSlider(id);
+}
+
+wxComboBox* MainFrame::BuiltCombo(int id) const {
     return dynamic_cast<wxComboBox*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
 }
 
-wxSlider* MainFrame::FindSlider(int id) const {
+wxSlider* MainFrame::BuiltSlider(int id) const {
     return dynamic_cast<wxSlider*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
 }
 
@@ -351,22 +400,48 @@ void MainFrame::BuildClient() {
         CallAfter([this] { LayoutDetail(false); });
     });
 
+    BuildLoadBar();
+
+    // The File page comes between the panes and the load strip when it is first needed.
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_ribbon, 0, wxEXPAND);
+    sizer->Add(m_outer, 1, wxEXPAND);
+    sizer->Add(m_loadBar, 0, wxEXPAND);
+    SetSizer(sizer);
+}
+
+void MainFrame::BuildBackstage() {
+    if (m_backstage) return;
     m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },
                                 [this](const wxString& path) {
                                     RequestOpen(fs::path(path.ToStdWstring()));
                                 },
                                 [this] { ShowBackstage(false); });
-    BuildBackstagePages();
     m_backstage->Hide();
+    // Escape stops a load before it leaves the File page (a baseline loads from there).
+    m_backstage->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
+    GetSizer()->Insert(2, m_backstage, 1, wxEXPAND);
+    BuildBackstagePages();
+}
 
-    BuildLoadBar();
+Backstage* MainFrame::GetBackstage() {
+    BuildBackstage();
+    return m_backstage;
+}
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_ribbon, 0, wxEXPAND);
-    sizer->Add(m_outer, 1, wxEXPAND);
-    sizer->Add(m_backstage, 1, wxEXPAND);
-    sizer->Add(m_loadBar, 0, wxEXPAND);
-    SetSizer(sizer);
+dialogs::InfoPage* MainFrame::GetInfoPage() {
+    BuildBackstage();
+    return m_infoPage;
+}
+
+dialogs::BaselinesPage* MainFrame::GetBaselinesPage() {
+    BuildBackstage();
+    return m_baselinesPage;
+}
+
+PrintPage* MainFrame::GetPrintPage() {
+    BuildBackstage();
+    return m_printPage;
 }
 
 void MainFrame::BuildLoadBar() {
@@ -387,14 +462,16 @@ void MainFrame::BuildLoadBar() {
     row->Add(m_loadCancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     m_loadBar->SetSizer(row);
     m_loadBar->Hide();
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
+}
+
+void MainFrame::OnEscapeDuringLoad(wxKeyEvent& event) {
     // Escape anywhere in the window stops a load; otherwise the key goes on as before.
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && m_opener && m_opener->IsOpening()) {
-            m_opener->CancelOpen();
-            return;
-        }
-        event.Skip();
-    });
+    if (event.GetKeyCode() == WXK_ESCAPE && m_opener && m_opener->IsOpening()) {
+        m_opener->CancelOpen();
+        return;
+    }
+    event.Skip();
 }
 
 bool MainFrame::IsDetailShown() const {
@@ -428,8 +505,9 @@ void MainFrame::ShowRightPane(bool show) {
 }
 
 void MainFrame::ShowBackstage(bool show) {
-    if (show == m_backstage->IsShown()) return;
+    if (show == IsBackstageShown()) return;
     if (show) {
+        BuildBackstage();
         CloseFindDialog();
         TakeScreenshot();
         m_backstage->SetRecentFiles(RecentFiles());
@@ -453,12 +531,12 @@ void MainFrame::ShowPrintPage() {
         m_backstage->ShowPage(ID_FILE_PRINT_PREVIEW);  // the page lays its preview out as it shows
 }
 
-bool MainFrame::IsBackstageShown() const { return m_backstage->IsShown(); }
+bool MainFrame::IsBackstageShown() const { return m_backstage && m_backstage->IsShown(); }
 
 void MainFrame::ReturnFocus() {
     // After the control's own handling, which may take the focus as it ends.
     CallAfter([this] {
-        if (m_backstage->IsShown()) return;
+        if (IsBackstageShown()) return;
         PaneHost* pane = m_keyPane && m_keyPane->IsShownOnScreen() ? m_keyPane : m_tablePane;
         if (pane->IsShownOnScreen()) pane->SetFocus();
     });

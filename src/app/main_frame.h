@@ -24,6 +24,7 @@ class wxSplitterWindow;
 class wxComboBox;
 class wxSlider;
 class wxUpdateUIEvent;
+class wxKeyEvent;
 class wxButton;
 class wxFileHistory;
 class wxGauge;
@@ -33,7 +34,8 @@ class wxPrintData;
 
 namespace kestrel::document {
 class Document;
-}
+struct BaselineDocument;
+}  // namespace kestrel::document
 
 namespace kestrel::view {
 struct PrintSettings;
@@ -83,6 +85,8 @@ public:
     /// and a Cancel button; `linking` once its text is read.
     void ShowLoadProgress(const std::filesystem::path& path, double fraction, bool linking);
     void EndLoadProgress();
+    /// Puts a loaded baseline into the slot (1 to 4) of the open schedule and shows it.
+    void ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline);
     bool IsLoadProgressShown() const;
     /// The strip's gauge (0 to 1000) and Cancel button, for tests.
     wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
@@ -138,15 +142,17 @@ public:
     PaneHost* GetDetailChild(int index) const { return m_detailChildren.at(size_t(index)); }
     bool IsDetailShown() const;
     bool IsRightShown() const;
-    Backstage* GetBackstage() const noexcept { return m_backstage; }
+    /// The File page, made the first time it is needed.
+    Backstage* GetBackstage();
     void ShowBackstage(bool show);
     bool IsBackstageShown() const;
     /// True while the Assignments category waits for the document's worker.
     bool IsWaitingForWorker() const noexcept { return m_waitingForWorker; }
 
-    /// The control of a combo or slider command on the ribbon, or null.
-    wxComboBox* FindCombo(int id) const;
-    wxSlider* FindSlider(int id) const;
+    /// The control of a combo or slider command on the ribbon (its page made first if it has
+    /// not shown yet), or null.
+    wxComboBox* FindCombo(int id);
+    wxSlider* FindSlider(int id);
     /// The button bar of the ribbon page shown that holds the button `id`, or null.
     wxRibbonButtonBar* FindButtonBar(int id) const;
 
@@ -178,8 +184,9 @@ public:
     void RemoveLayout(const std::string& path);
     /// Remembered layout changes forgotten: every layout back as its files have it.
     void ResetLayouts();
-    dialogs::InfoPage* GetInfoPage() const noexcept { return m_infoPage; }
-    dialogs::BaselinesPage* GetBaselinesPage() const noexcept { return m_baselinesPage; }
+    /// The File page's own pages (the File page made first when it has not been).
+    dialogs::InfoPage* GetInfoPage();
+    dialogs::BaselinesPage* GetBaselinesPage();
 
     // Printing.
     /// The print choices of this run of the program; never saved.
@@ -195,7 +202,7 @@ public:
     using PrintRunner = std::function<bool(SchedulePrintout& printout, bool prompt)>;
     void SetPrintRunner(PrintRunner runner) { m_printRunner = std::move(runner); }
     /// The File page's print page with its preview, and showing it.
-    PrintPage* GetPrintPage() const noexcept { return m_printPage; }
+    PrintPage* GetPrintPage();
     void ShowPrintPage();
     /// Sizes and paints the panes again (after a print, which drew at its own scale).
     void RedrawPanes();
@@ -209,8 +216,16 @@ public:
 
 private:
     void BuildRibbon();
+    /// Makes the controls of a ribbon page (1 to 14) the first time it is needed.
+    void BuildRibbonPage(int page);
+    /// The combo or slider when its page has been made, or null.
+    wxComboBox* BuiltCombo(int id) const;
+    wxSlider* BuiltSlider(int id) const;
     void BuildClient();
     void BuildLoadBar();
+    /// Makes the File page and its pages; nothing once made.
+    void BuildBackstage();
+    void OnEscapeDuringLoad(wxKeyEvent& event);
     /// Gives the keys back to the pane that had them last (the table pane at first).
     void ReturnFocus();
     void BindCommands();
@@ -320,6 +335,7 @@ private:
     dialogs::BaselinesPage* m_baselinesPage = nullptr;
     wxBitmap m_screenshot;  // the window when the File page last opened
     dialogs::FileChooser m_fileChooser;
+    std::array<bool, kPageCount> m_pageBuilt{};
     std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
     int m_buttonBarCount = 0;
 

@@ -6,11 +6,9 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
-#include "model/document.h"
 #include "platform/message_texts.h"
 
 namespace kestrel::dialogs {
@@ -87,16 +85,7 @@ void BaselinesPage::OpenSlot(int slot) {
     if (slot < 1 || slot > 4) return;
     const wxString chosen = ChooseFile(this, m_host.chooseFile, kBaselineFilter);
     if (chosen.empty()) return;  // the file dialog was cancelled
-    view::ViewSet* views = m_host.viewSet ? m_host.viewSet() : nullptr;
-    if (!views || !views->GetDocument()) return;
-    Result<document::BaselineDocument*> opened = Error{};
-    {
-        wxBusyCursor busy;
-        opened = views->OpenBaseline(slot, std::filesystem::path(chosen.ToStdWstring()));
-        if (opened && m_host.changed) m_host.changed(slot);
-    }
-    ShowSlot(slot);
-    if (!opened && m_host.message) m_host.message(opened.GetError().messageId, opened.GetError().detail);
+    if (m_host.open) m_host.open(slot, std::filesystem::path(chosen.ToStdWstring()));
 }
 
 void BaselinesPage::RemoveSlot(int slot) {

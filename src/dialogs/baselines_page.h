@@ -1,10 +1,12 @@
 #pragma once
 // The File page's baselines page: the four baseline slots of the open file, each with the path of
-// the file loaded into it, a button that loads a file and one that empties the slot. A file that
-// cannot be used is refused with its message and leaves the slot as it was.
+// the file loaded into it, a button that loads a file and one that empties the slot. The host
+// loads the file; one that cannot be used is refused with its message and leaves the slot as it
+// was.
 #include <wx/panel.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 
 #include "dialogs/option_controls.h"
@@ -22,8 +24,10 @@ namespace kestrel::dialogs {
 struct BaselinesPageHost {
     /// The open file's view set; null without one.
     std::function<view::ViewSet*()> viewSet;
-    /// A slot (1 to 4) changed: the frame refreshes what shows baselines.
+    /// A slot (1 to 4) was emptied: the frame refreshes what shows baselines.
     std::function<void(int slot)> changed;
+    /// Loads the chosen file into the slot; the frame shows the slot again once it has loaded.
+    std::function<void(int slot, const std::filesystem::path& file)> open;
     MessageSink message;
     FileChooser chooseFile;
 };
@@ -34,7 +38,7 @@ public:
 
     /// Shows the slots of the open file afresh.
     void Reload();
-    /// Asks for an XER file and loads it into the slot (1 to 4).
+    /// Asks for an XER file and has the host load it into the slot (1 to 4).
     void OpenSlot(int slot);
     /// Empties the slot (1 to 4).
     void RemoveSlot(int slot);

@@ -19,10 +19,14 @@ bool HasXerExtension(const std::filesystem::path& path) {
 }
 }  // namespace
 
+bool ViewSet::IsBaselineCandidate(int slot, const std::filesystem::path& path) {
+    return ValidSlot(slot) && !path.empty() && HasXerExtension(path);
+}
+
 Result<document::BaselineDocument*> ViewSet::OpenBaseline(int slot,
                                                          const std::filesystem::path& path) {
     const Error refused{kBaselineRefusedMessage, path.wstring()};
-    if (path.empty() || !HasXerExtension(path) || !ValidSlot(slot)) return refused;
+    if (!IsBaselineCandidate(slot, path)) return refused;
     document::BaselineDocument* held = SetBaseline(slot, path);
     if (!held) return refused;
     return held;
@@ -37,9 +41,14 @@ document::BaselineDocument* ViewSet::SetBaseline(int slot, const std::filesystem
     std::unique_ptr<document::BaselineDocument>& held = m_baselines[size_t(slot - 1)];
     if (held && held->path == path) return held.get();
     if (!held && path.empty()) return nullptr;
-    std::unique_ptr<document::BaselineDocument> loaded = document::LoadBaselineDocument(path);
+    return PutBaseline(slot, document::LoadBaselineDocument(path));
+}
+
+document::BaselineDocument* ViewSet::PutBaseline(
+    int slot, std::unique_ptr<document::BaselineDocument> loaded) {
     // A file that cannot be used changes nothing: the slot keeps the baseline the user had.
-    if (!loaded) return nullptr;
+    if (!ValidSlot(slot) || !loaded || !loaded->document) return nullptr;
+    std::unique_ptr<document::BaselineDocument>& held = m_baselines[size_t(slot - 1)];
     held = std::move(loaded);
     // Applying rewrites the slot of every record: what it does not match, it clears.
     ApplyBaseline(slot);

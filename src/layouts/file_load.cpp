@@ -7,6 +7,7 @@
 
 #include "layouts/file_check.h"
 #include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
 #include "loading/xer/xer_parser.h"
 #ifdef KESTREL_HAVE_XLS
@@ -42,6 +43,22 @@ std::unique_ptr<document::Document> NewDocumentFor(const fs::path& path) {
 #endif
     if (document) document->SetDefersNumberFormats(true);
     return document;
+}
+
+std::unique_ptr<document::Document> NewBaselineDocument() {
+    auto document = std::make_unique<document::Document_xer>(false);
+    document->SetDefersNumberFormats(true);
+    return document;
+}
+
+std::unique_ptr<document::BaselineDocument> TakeBaseline(LoadedFile& loaded) {
+    auto* xer = dynamic_cast<document::Document_xer*>(loaded.document.get());
+    if (!xer) return nullptr;
+    auto baseline = std::make_unique<document::BaselineDocument>();
+    loaded.document.release();
+    baseline->document.reset(xer);
+    baseline->path = loaded.path;
+    return baseline;
 }
 
 LoadedFile LoadFile(const fs::path& path, std::unique_ptr<document::Document> document,

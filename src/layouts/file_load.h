@@ -13,6 +13,10 @@
 
 #include "model/document.h"
 
+namespace kestrel::document {
+struct BaselineDocument;
+}
+
 namespace kestrel::view {
 
 /// What a load gave: the document, or the message and its reason line.
@@ -28,6 +32,13 @@ struct LoadedFile {
 /// any other path. Made on the window's thread: a document reads the user's settings as it is made.
 /// Its loads leave the process-wide number formats alone until it is made the open document.
 std::unique_ptr<document::Document> NewDocumentFor(const std::filesystem::path& path);
+
+/// A document for a baseline slot (an XER schedule that never gets a worker), not loaded yet,
+/// made and deferring its number formats as NewDocumentFor's are.
+std::unique_ptr<document::Document> NewBaselineDocument();
+/// The loaded baseline document of a load of NewBaselineDocument's, with its path; null when the
+/// load gave none.
+std::unique_ptr<document::BaselineDocument> TakeBaseline(LoadedFile& loaded);
 
 /// Checks the file's content and loads it into `document` (from NewDocumentFor; null refuses the
 /// file), telling `progress`. Safe on any thread: it touches no state of the process.

@@ -183,6 +183,13 @@ public:
     /// nothing. A file that cannot be loaded returns null and leaves the slot and its values as
     /// they were.
     document::BaselineDocument* SetBaseline(int slot, const std::filesystem::path& path);
+    /// What OpenBaseline checks before it reads anything: a slot of 1 to 4 and a path ending in
+    /// ".xer" (any case).
+    static bool IsBaselineCandidate(int slot, const std::filesystem::path& path);
+    /// Puts a baseline loaded elsewhere (a load on a thread of its own) into the slot and applies
+    /// it; null, changing nothing, for a bad slot or an empty load.
+    document::BaselineDocument* PutBaseline(int slot,
+                                            std::unique_ptr<document::BaselineDocument> loaded);
     /// Copies the slot's loaded schedule into the document; nothing once it has been released.
     void ApplyBaseline(int slot);
     /// Empties the slot's values in every record of the document.

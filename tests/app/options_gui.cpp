@@ -355,6 +355,7 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
     EXPECT_FALSE(page->RemoveButton(1)->IsEnabled());
     chosen = wxString(test::Fixture("two_projects_v23.12.xer").wstring());
     Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());  // it loads aside, as a file opens
     ASSERT_FALSE(filters.empty());
     EXPECT_TRUE(filters.back().StartsWith("Kestrel files (*.xer)|"));
     EXPECT_TRUE(g_shell->messages.empty());
@@ -368,6 +369,7 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
         g_shell->messages.clear();
         chosen = wxString(bad.wstring());
         Press(page->OpenButton(1));
+        EXPECT_FALSE(WaitForOpen());
         ASSERT_EQ(g_shell->messages.size(), 1u);
         EXPECT_EQ(g_shell->messages[0].first, 307);
         EXPECT_NE(g_shell->messages[0].second.find(bad.wstring()), std::wstring::npos);

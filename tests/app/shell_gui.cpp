@@ -20,6 +20,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -41,11 +42,13 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
+#include "dialogs/baselines_page.h"
 #include "details/text_views.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "test_files.h"
@@ -806,6 +809,63 @@ TEST_F(LoadingTest, EscapeCancelsTheLoad) {
     sim.Char(WXK_ESCAPE);
     PumpFor(100);
     ExpectThePreviousDocumentKept();
+}
+
+// A baseline loads the way a file opens: aside, with the strip and Cancel, while the open
+// schedule stays usable; a cancelled load leaves the slots as they were.
+TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
+    wxString chosen;
+    frame->SetFileChooser([&chosen](wxWindow*, const wxString&) { return chosen; });
+    const fs::path small = test::Fixture("two_projects_v23.12.xer");
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    dialogs::BaselinesPage* page = frame->GetBaselinesPage();
+    chosen = wxString(small.wstring());
+    Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());
+    ASSERT_NE(frame->GetViewSet()->Baseline(1), nullptr);
+    EXPECT_EQ(page->PathEdit(1)->GetValue(), chosen);
+
+    // Escape stops a second file on its way into the slot: the slot keeps the first.
+    chosen = wxString(large.wstring());
+    Press(page->OpenButton(1));
+    EXPECT_EQ(Opener()->LoadingBaselineSlot(), 1);
+    ExpectLoadingBesideTheOpenDocument();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_TRUE(frame->IsBackstageShown());  // the key stopped the load, and only that
+    ExpectThePreviousDocumentKept();
+    EXPECT_EQ(frame->GetViewSet()->Baseline(1)->path, small);
+    EXPECT_EQ(page->PathEdit(1)->GetValue(), wxString(small.wstring()));
+    EXPECT_EQ(frame->GetViewSet()->Baseline(2), nullptr);
+
+    // Into another slot, left to load while the table scrolls by its keys.
+    Press(page->OpenButton(2));
+    EXPECT_EQ(Opener()->LoadingBaselineSlot(), 2);
+    frame->ShowBackstage(false);
+    PaneHost* pane = frame->GetTablePane();
+    pane->ScrollTo(0, 0);
+    pane->SetFocus();
+    Pump();
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    ExpectLoadingBesideTheOpenDocument();
+    EXPECT_GT(pane->GetScrollY(), 0);
+    ASSERT_TRUE(WaitForOpen());
+    EXPECT_TRUE(g_shell->messages.empty());
+    ASSERT_NE(frame->GetViewSet()->Baseline(2), nullptr);
+    EXPECT_EQ(frame->GetViewSet()->Baseline(2)->path, large);
+    EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    EXPECT_EQ(page->PathEdit(2)->GetValue(), wxString(large.wstring()));
+    Press(page->RemoveButton(1));
+    Press(page->RemoveButton(2));
+    frame->ShowBackstage(false);
+    frame->SetFileChooser({});
 }
 
 TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {

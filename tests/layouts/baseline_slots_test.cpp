@@ -1,7 +1,11 @@
 // Baseline slots: a second file's values copied into the open document, the same file chosen
-// again, a file that cannot be loaded, and removal.
+// again, a file that cannot be loaded, one loaded on a thread of its own, and removal.
 #include "loading/xer/baseline_document.h"
 
+#include <chrono>
+#include <thread>
+
+#include "layouts/file_load.h"
 #include "layouts_test_support.h"
 #include "model/task_record.h"
 #include "values/s_string.h"
@@ -102,6 +106,32 @@ TEST_F(BaselineSlotsTest, TheBaselinePageRefusesWhatIsNoXerScheduleAndKeepsTheSl
         EXPECT_EQ(Start(241, L"A6"), before);
     }
     EXPECT_FALSE(m_views->OpenBaseline(5, m_baseline));
+}
+
+// What the window does: the file loads on a thread of its own, and the slot takes the result.
+TEST_F(BaselineSlotsTest, ABaselineLoadedAsideFillsItsSlotAsALoadHereDoes) {
+    auto loadAside = [](const fs::path& file) {
+        FileLoad load(file, NewBaselineDocument());
+        while (!load.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return load.Take();
+    };
+    LoadedFile loaded = loadAside(m_baseline);
+    document::BaselineDocument* slot = m_views->PutBaseline(2, TakeBaseline(loaded));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->path, m_baseline);
+    EXPECT_EQ(slot->document, nullptr);  // released once copied
+    EXPECT_EQ(Start(kSlot2Start, L"A2"), BaselineStart(L"A2"));
+
+    // A file that is no schedule gives nothing to put: the slot keeps what it held.
+    LoadedFile refused = loadAside(m_notXer);
+    EXPECT_EQ(refused.document, nullptr);
+    EXPECT_EQ(refused.messageId, ViewSet::kOpenFailedMessage);
+    EXPECT_EQ(m_views->PutBaseline(2, TakeBaseline(refused)), nullptr);
+    ASSERT_NE(m_views->Baseline(2), nullptr);
+    EXPECT_EQ(m_views->Baseline(2)->path, m_baseline);
+    EXPECT_EQ(Start(kSlot2Start, L"A2"), BaselineStart(L"A2"));
+    LoadedFile again = loadAside(m_other);
+    EXPECT_EQ(m_views->PutBaseline(5, TakeBaseline(again)), nullptr);
 }
 
 TEST_F(BaselineSlotsTest, RemovalAndSlotNumbers) {
