@@ -93,6 +93,7 @@ void TableView::Rebuild() {
 void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     if (!root) return;
     GetVisibleRows().Clear();
+    OnTreeDropped();
     m_root = std::move(root);
     m_treeLayout = GetLayout();
     ListRows();
