@@ -99,6 +99,13 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     ListRows();
 }
 
+std::unique_ptr<RootRow> TableView::TakeTree() {
+    // The list points into the tree: it empties before the tree leaves.
+    GetVisibleRows().Clear();
+    m_treeLayout = nullptr;
+    return std::move(m_root);
+}
+
 void TableView::Regroup() {
     // The list points into the old tree: empty it before the tree goes.
     GetVisibleRows().Drop();
