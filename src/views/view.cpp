@@ -102,6 +102,7 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
 std::unique_ptr<RootRow> TableView::TakeTree() {
     // The list points into the tree: it empties before the tree leaves.
     GetVisibleRows().Clear();
+    OnTreeDropped();
     m_treeLayout = nullptr;
     return std::move(m_root);
 }
