@@ -90,7 +90,8 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     GetVisibleRows().Clear();
     m_root = std::move(root);
     m_treeLayout = GetLayout();
-    ListRows();
+    // Through the table's own Rebuild: it lists the rows and lays out what depends on them.
+    Rebuild();
 }
 
 std::unique_ptr<RootRow> TableView::TakeTree() {
