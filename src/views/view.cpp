@@ -96,7 +96,8 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     OnTreeDropped();
     m_root = std::move(root);
     m_treeLayout = GetLayout();
-    ListRows();
+    // Through the table's own Rebuild: it lists the rows and lays out what depends on them.
+    Rebuild();
 }
 
 std::unique_ptr<RootRow> TableView::TakeTree() {
