@@ -921,6 +921,19 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     PumpFor(100);
     EXPECT_GT(pane->GetScrollY(), 0);
 
+    // The same after the timescale slider is moved by a click.
+    pane->ScrollTo(0, 0);
+    wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
+    ASSERT_NE(slider, nullptr);
+    const int zoom = slider->GetValue();
+    Click(slider, slider->GetClientSize().x * 9 / 10, slider->GetClientSize().y / 2);
+    EXPECT_NE(slider->GetValue(), zoom);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+    ASSERT_TRUE(frame->RunCommand(IDC_SLIDER_ACT_TIMESCALE, zoom));
+
     // The same after the File page is left by Escape.
     pane->ScrollTo(0, 0);
     frame->SelectPage(kPageFile);
