@@ -891,15 +891,6 @@ TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
 namespace kestrel::app {
 namespace {
 
-wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id))
-            return bar;
-        if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
-    }
-    return nullptr;
-}
-
 // After a click on the ribbon, the keys go on to the table as before it.
 TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     PaneHost* pane = frame->GetTablePane();
