@@ -15,6 +15,7 @@
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
+#include "app/row_prebuild.h"
 #include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -189,6 +190,8 @@ void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
 }
 
 void MainFrame::OnCommand(int id) {
+    // Rows built on the worker read the layouts and the document a command may change.
+    m_prebuild->Settle();
     const Route route = RouteOf(id);
     switch (route.family) {
     case Family::Open: GetBackstage()->ChooseAndOpen(); break;
@@ -273,6 +276,7 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::DestroyViews() {
+    m_prebuild->Aim(nullptr, nullptr);
     CloseFindDialog();
     // The preview's printouts point at the views.
     if (m_printPage) m_printPage->Clear();
@@ -346,6 +350,7 @@ void MainFrame::ShowTableViews(int category) {
     view::View* table = TableViewOf(category);
     view::Layout* layout = CurrentLayout(category);
     if (table) {
+        if (category == kPageAssignments) m_prebuild->Adopt(*table, layout);
         // The OBS and role tables have no layout and are rebuilt on every show.
         ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles);
     }

@@ -8,6 +8,7 @@
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/row_prebuild.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "dialogs/baselines_page.h"
@@ -46,6 +47,7 @@ void MainFrame::OnRibbonCustomize(int param) {
 }
 
 void MainFrame::ShowOptionsDialog(int page) {
+    m_prebuild->Settle();
     document::Document* document = HasDocument() ? m_viewSet->GetDocument() : nullptr;
     dialogs::OptionsHost host;
     host.xerDocument = document && document->IsXer();

@@ -35,6 +35,7 @@
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/ribbon_art.h"
+#include "app/row_prebuild.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "layouts/file_check.h"
@@ -108,6 +109,7 @@ MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
                                                                       : platform::Text(906)),
               wxDefaultPosition, wxSize(1400, 900)) {
+    m_prebuild = std::make_shared<RowPrebuild>();
     SetIcons([] {
         wxIconBundle icons;
         for (int size : {16, 32, 48, 128}) {
@@ -589,11 +591,13 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
         m_workerDone = false;
         // The report comes on the worker thread; the frame takes it on the UI thread. Without a
         // thread there is nothing to wait for.
-        m_workerDone = !opened->StartPrecompute([this, generation] {
-            CallAfter([this, generation] { OnWorkerDone(generation); });
-        });
+        m_workerDone = !opened->StartPrecompute(
+            [this, generation] { CallAfter([this, generation] { OnWorkerDone(generation); }); },
+            [prebuild = m_prebuild] { prebuild->Build(); });
     }
     RebuildViews();
+    if (!m_workerDone)
+        m_prebuild->Aim(TableViewOf(kPageAssignments), CurrentLayout(kPageAssignments));
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();

@@ -64,6 +64,7 @@ wxString SiteAddress();
 class Backstage;
 class KestrelDoc;
 class PaneHost;
+class RowPrebuild;
 class StoreProgressSource;
 class PrintPage;
 class SchedulePrintout;
@@ -341,6 +342,8 @@ private:
 
     std::unique_ptr<view::ViewSet> m_viewSet;
     std::unique_ptr<ModelViews> m_views;
+    // The assignment rows the document's worker builds; shared with the worker's last step.
+    std::shared_ptr<RowPrebuild> m_prebuild;
     std::filesystem::path m_openPath;
     int m_category = kPageActivities;
     int m_rightWidth = 600;     // the table pane's width while the right pane shows

@@ -167,8 +167,10 @@ bool FollowsSelection(view::View& v) {
 }
 
 void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
-    // A table keeps its rows across category switches; only a new layout builds them anew.
-    if (view.GetLayout() != layout || always) {
+    // A table keeps its rows across category switches; only a new layout builds them anew, or a
+    // table given its layout ahead of rows that were never built for it.
+    const auto* table = dynamic_cast<const view::TableView*>(&view);
+    if (view.GetLayout() != layout || always || (table && !table->GetRoot())) {
         view.SetLayout(layout);
         view.Regroup();
     }

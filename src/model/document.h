@@ -269,9 +269,10 @@ public:
     /// 1 while the background worker runs on this document.
     std::atomic<uint8_t> busy{0};
     /// Starts the background precompute of time-phased values, once; busy reads 1 from here on
-    /// until it ends. `onDone` runs on the worker thread when it has finished.
-    bool StartPrecompute(PrecomputeWorker::Done onDone = {}) {
-        return m_precompute.Start(*this, std::move(onDone));
+    /// until it ends (and `alsoDo` with it). `onDone` runs on the worker thread when it has
+    /// finished.
+    bool StartPrecompute(PrecomputeWorker::Done onDone = {}, PrecomputeWorker::Done alsoDo = {}) {
+        return m_precompute.Start(*this, std::move(onDone), std::move(alsoDo));
     }
     /// Stops the precompute between two assignments and waits for it; the destructor does so first.
     void StopPrecompute() { m_precompute.Stop(); }

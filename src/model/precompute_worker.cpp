@@ -8,13 +8,11 @@
 
 namespace kestrel::document {
 
-bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<bool>* stop) {
-    doc.busy.exchange(1, std::memory_order_acq_rel);
-    const auto finish = [&doc](bool finished) {
-        doc.busy.exchange(0, std::memory_order_acq_rel);
-        return finished;
-    };
-    if (doc.assignments.empty()) return finish(true);
+namespace {
+
+// The precompute without the busy flag: true when it ran to its end.
+bool PrecomputeSpreads(Document& doc, SpreadStore& store, const std::atomic<bool>* stop) {
+    if (doc.assignments.empty()) return true;
 
     // The range of every assignment's dates; a missing date is later than any date.
     s_date from;
@@ -37,17 +35,26 @@ bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<b
         const s_date end(to.seconds() + kMargin);
         for (const auto& calendar : doc.calendars) {
             if (!calendar) continue;
-            if (stop && stop->load(std::memory_order_relaxed)) return finish(false);
+            if (stop && stop->load(std::memory_order_relaxed)) return false;
             calendar->BuildDayCache(start, end);
         }
     }
 
     for (const auto& a : doc.assignments) {
-        if (stop && stop->load(std::memory_order_relaxed)) return finish(false);
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
         if (!a || !a->calendar) continue;
         a->PublishSpreads(BuildAssignmentSpreads(*a, store));
     }
-    return finish(true);
+    return true;
+}
+
+}  // namespace
+
+bool PrecomputeTimePhased(Document& doc, SpreadStore& store, const std::atomic<bool>* stop) {
+    doc.busy.exchange(1, std::memory_order_acq_rel);
+    const bool finished = PrecomputeSpreads(doc, store, stop);
+    doc.busy.exchange(0, std::memory_order_acq_rel);
+    return finished;
 }
 
 void CompletionGate::Close() {
@@ -65,25 +72,28 @@ bool CompletionGate::Report(const std::function<void()>& report) {
 
 PrecomputeWorker::~PrecomputeWorker() { Stop(); }
 
-bool PrecomputeWorker::Start(Document& doc, Done onDone) {
+bool PrecomputeWorker::Start(Document& doc, Done onDone, Done alsoDo) {
     // A stopped worker stays stopped: its document is on its way out.
     if (m_started || m_gate.Closed().load(std::memory_order_relaxed)) return false;
     m_started = true;
     // Busy before the thread exists, so that nobody sees 0 between the start and the first step.
     doc.busy.store(1, std::memory_order_release);
     try {
-        m_thread = std::thread([this, &doc, onDone = std::move(onDone)] {
+        m_thread = std::thread([this, &doc, onDone = std::move(onDone),
+                                alsoDo = std::move(alsoDo)] {
             // A document stopped just as the precompute ended is being destroyed or replaced:
             // reporting it ready then would name a document that is gone.
             bool finished = false;
             try {
-                finished = PrecomputeTimePhased(doc, m_store, &m_gate.Closed());
+                finished = PrecomputeSpreads(doc, m_store, &m_gate.Closed());
+                if (finished && alsoDo && !m_gate.Closed().load(std::memory_order_relaxed))
+                    alsoDo();
             } catch (const std::bad_alloc&) {
                 // Out of memory: the assignments without spreads show no usage, but the views
                 // must not wait for a flag that never clears, nor the program end here.
-                doc.busy.store(0, std::memory_order_release);
                 finished = true;
             }
+            doc.busy.store(0, std::memory_order_release);
             if (finished && onDone) m_gate.Report(onDone);
         });
     } catch (const std::system_error&) {

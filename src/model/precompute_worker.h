@@ -55,8 +55,10 @@ public:
     PrecomputeWorker& operator=(const PrecomputeWorker&) = delete;
 
     /// Sets the busy flag, then starts the thread; once per document. False when it was started
-    /// or stopped before, or no thread could be made (the flag is then 0 again).
-    bool Start(Document& doc, Done onDone);
+    /// or stopped before, or no thread could be made (the flag is then 0 again). `alsoDo` runs
+    /// on the thread after a finished precompute, before the flag goes back to 0, unless a stop
+    /// was asked for: work that readers of the flag may count on being done.
+    bool Start(Document& doc, Done onDone, Done alsoDo = {});
     /// Asks the thread to stop after the assignment it is on, and waits for it. The completion
     /// callback does not run from here on.
     void Stop();

@@ -85,6 +85,14 @@ void TableView::Rebuild() {
     ListRows();
 }
 
+void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
+    if (!root) return;
+    GetVisibleRows().Clear();
+    m_root = std::move(root);
+    m_treeLayout = GetLayout();
+    ListRows();
+}
+
 void TableView::Regroup() {
     // The list points into the old tree: empty it before the tree goes.
     GetVisibleRows().Clear();

@@ -182,6 +182,11 @@ public:
     Row* GetSelectedRow() override;
 
     RootRow* GetRoot() const noexcept { return m_root.get(); }
+    /// A tree for the layout set, built apart from the table's own, which it leaves alone: a
+    /// worker thread may build it while the table is not shown. Null when not ready.
+    std::unique_ptr<RootRow> BuildDetachedTree() { return IsReady() ? BuildTree() : nullptr; }
+    /// Takes a tree that BuildDetachedTree made for the layout set, and lists it.
+    void AdoptTree(std::unique_ptr<RootRow> root);
     /// Index of the listed row under a content y, or -1 (header, past the end).
     int32_t RowIndexAt(float contentY);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "assignment_table_fixture.h"
 #include "views/cell_cursor.h"
@@ -84,6 +85,14 @@ TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
         if (c.sortField) GroupSort().AddSortBy(c.sortField, c.descending);
         auto table = MakeTable();
         EXPECT_EQ(Listing(*table), c.listing);
+        // Rows built on another thread apart from the table's own, then adopted, list alike.
+        AssignmentTableView adopting(document.get());
+        adopting.SetLayout(layout.get());
+        std::unique_ptr<RootRow> rows;
+        std::thread([&] { rows = adopting.BuildDetachedTree(); }).join();
+        EXPECT_TRUE(adopting.GetVisibleRows().rows.empty());
+        adopting.AdoptTree(std::move(rows));
+        EXPECT_EQ(Listing(adopting), c.listing);
     }
 }
 

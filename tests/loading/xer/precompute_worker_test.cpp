@@ -117,6 +117,29 @@ TEST(PrecomputeWorker, FillsEverySpreadThenCallsBack) {
                 120.0, 1e-9);
 }
 
+TEST(PrecomputeWorker, TheExtraStepRunsAfterTheSpreadsWhileStillBusy) {
+    // Readers that wait for the flag count on the step's work: it comes after every spread and
+    // before the flag clears and the report runs.
+    auto doc = Load(50, 4);
+    Completion completion;
+    std::atomic<int> busyDuringStep{-1};
+    std::atomic<int> spreadsMissing{-1};
+    std::atomic<int> reportsBeforeStep{-1};
+    Document* raw = doc.get();
+    ASSERT_TRUE(doc->StartPrecompute(completion.Callback(), [&, raw, calls = completion.calls] {
+        busyDuringStep = raw->busy.load();
+        int missing = 0;
+        for (const auto& a : raw->assignments) missing += a->Spreads() ? 0 : 1;
+        spreadsMissing = missing;
+        reportsBeforeStep = calls->load();
+    }));
+    ASSERT_EQ(completion.done.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(busyDuringStep.load(), 1);
+    EXPECT_EQ(spreadsMissing.load(), 0);
+    EXPECT_EQ(reportsBeforeStep.load(), 0);
+    EXPECT_EQ(doc->busy.load(), 0);
+}
+
 TEST(PrecomputeWorker, LaysOutManualCurves) {
     // Curve id 9 names no RSRCCURVDATA row: the assignment follows its own curve texts. Planned
     // Monday 08:00 to Wednesday 16:00, three days of 8 hours: the first day begins in the first
