@@ -12,6 +12,7 @@
 #include "app/pane_host.h"
 #include "app/print_page.h"
 #include "app/ribbon_def.h"
+#include "app/row_prebuild.h"
 #include "app/view_access.h"
 #include "dialogs/baselines_page.h"
 #include "dialogs/info_page.h"
@@ -31,7 +32,11 @@ void MainFrame::BuildBackstagePages() {
                                        [this] { ShowBackstage(false); });
     m_backstage->AddPage(ID_BACKSTAGE_INFO, m_infoPage);
     dialogs::BaselinesPageHost baselines;
-    baselines.viewSet = [this] { return m_viewSet.get(); };
+    baselines.viewSet = [this] {
+        // The page changes baseline values, which rows built on the worker may be reading.
+        m_prebuild->Settle();
+        return m_viewSet.get();
+    };
     baselines.changed = [this](int slot) {
         // An emptied slot does not fill again with a file still loading into it.
         if (m_opener && m_opener->LoadingBaselineSlot() == slot) m_opener->CancelOpen();
@@ -77,6 +82,7 @@ void MainFrame::TakeScreenshot() {
 void MainFrame::ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline) {
     if (!HasDocument()) return;
     wxBusyCursor busy;
+    m_prebuild->Settle();
     if (m_viewSet->PutBaseline(slot, std::move(baseline))) OnBaselineChanged(slot);
     if (m_baselinesPage) m_baselinesPage->Reload();
 }

@@ -351,8 +351,11 @@ void MainFrame::ShowTableViews(int category) {
     view::Layout* layout = CurrentLayout(category);
     if (table) {
         if (category == kPageAssignments) m_prebuild->Adopt(*table, layout);
-        // The OBS and role tables have no layout and are rebuilt on every show.
-        ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles);
+        // The OBS and role tables have no layout and are rebuilt on every show. Freeing 100,000
+        // rows costs more than a frame: the rows replaced go once the panes have painted.
+        if (std::unique_ptr<view::RootRow> replaced =
+                ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles))
+            CallAfter([rows = std::shared_ptr<view::RootRow>(std::move(replaced))] {});
     }
     m_tablePane->SetView(table);
 

@@ -166,14 +166,18 @@ bool FollowsSelection(view::View& v) {
     return v.IsTaskMemoTableView() || v.IsActivityStepTableView() || v.IsWBSMemoTableView();
 }
 
-void ShowWithLayout(view::View& view, view::Layout* layout, bool always) {
+std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* layout,
+                                              bool always) {
     // A table keeps its rows across category switches; only a new layout builds them anew, or a
     // table given its layout ahead of rows that were never built for it.
-    const auto* table = dynamic_cast<const view::TableView*>(&view);
+    auto* table = dynamic_cast<view::TableView*>(&view);
+    std::unique_ptr<view::RootRow> replaced;
     if (view.GetLayout() != layout || always || (table && !table->GetRoot())) {
+        if (table) replaced = table->TakeTree();
         view.SetLayout(layout);
         view.Regroup();
     }
+    return replaced;
 }
 
 void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {

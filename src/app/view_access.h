@@ -60,7 +60,9 @@ bool FollowsSelection(view::View& view);
 /// Fills the slots with the views this build has, in slot order.
 void MakeViews(view::ViewSet& views, std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>& out);
 /// Gives a table view its layout; a changed layout rebuilds the rows. `always` rebuilds anyway.
-void ShowWithLayout(view::View& view, view::Layout* layout, bool always);
+/// Returns the rows that a rebuild replaced (null for none), for the caller to free after the
+/// repaint.
+std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* layout, bool always);
 /// A chart follows its table row for row and takes the same layout.
 void LinkChart(view::View& chart, view::View& table, view::Layout* layout);
 void Rebuild(view::View& view);

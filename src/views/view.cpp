@@ -90,7 +90,15 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     GetVisibleRows().Clear();
     m_root = std::move(root);
     m_treeLayout = GetLayout();
-    ListRows();
+    // Through the table's own Rebuild: it lists the rows and lays out what depends on them.
+    Rebuild();
+}
+
+std::unique_ptr<RootRow> TableView::TakeTree() {
+    // The list points into the tree: it empties before the tree leaves.
+    GetVisibleRows().Clear();
+    m_treeLayout = nullptr;
+    return std::move(m_root);
 }
 
 void TableView::Regroup() {

@@ -187,6 +187,9 @@ public:
     std::unique_ptr<RootRow> BuildDetachedTree() { return IsReady() ? BuildTree() : nullptr; }
     /// Takes a tree that BuildDetachedTree made for the layout set, and lists it.
     void AdoptTree(std::unique_ptr<RootRow> root);
+    /// Gives up the tree and empties the listing; the next Rebuild builds anew. The caller may
+    /// free the rows after the repaint, when their count makes freeing them cost a frame.
+    std::unique_ptr<RootRow> TakeTree();
     /// Index of the listed row under a content y, or -1 (header, past the end).
     int32_t RowIndexAt(float contentY);
 

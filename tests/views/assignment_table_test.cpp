@@ -93,6 +93,14 @@ TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
         EXPECT_TRUE(adopting.GetVisibleRows().rows.empty());
         adopting.AdoptTree(std::move(rows));
         EXPECT_EQ(Listing(adopting), c.listing);
+        // Laid out as a build in place lays them out, for the cell cursor and hit tests.
+        const auto& built = table->GetVisibleRows().rows;
+        const auto& adopted = adopting.GetVisibleRows().rows;
+        ASSERT_EQ(adopted.size(), built.size());
+        for (size_t i = 0; i < built.size(); ++i) {
+            EXPECT_EQ(adopted[i]->GetBounds().y, built[i]->GetBounds().y);
+            EXPECT_EQ(adopted[i]->GetBounds().width, built[i]->GetBounds().width);
+        }
     }
 }
 
