@@ -188,7 +188,7 @@ void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {
 }
 
 void Rebuild(view::View& view) { view.Rebuild(); }
-void ExpandAll(view::View& view) { view.Regroup(); }
+void ExpandAll(view::View& view) { view.ExpandAll(); }
 void CollapseAll(view::View& view) { view.CollapseAll(); }
 void CollapseToLevel(view::View& view, uint16_t level) { view.CollapseToLevel(level); }
 int DeepestLevel(view::View& view) { return int(view.GetVisibleRows().deepestLevel); }

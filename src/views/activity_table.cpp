@@ -430,6 +430,7 @@ ColumnTableStyle ActivityStyle() {
 ActivityTableView::ActivityTableView(document::Document* document)
     : ProgressTableView(document, ActivityStyle(), /*gutterPerCell=*/false) {
     ApplyScale();
+    KeepSortKeys();  // a baseline change, the one change of values under a kept tree, forgets them
 }
 
 ActivityTableView::~ActivityTableView() = default;
@@ -447,6 +448,10 @@ std::unique_ptr<RootRow> ActivityTableView::BuildTree() {
     return TreeBuilder(*this, *document, *layout).Build();
 }
 
+void ActivityTableView::ExpandAll() {
+    if (!ExpandKeptTree()) Regroup();
+}
+
 bool ActivityTableView::IsRevealed(const document::TaskRecord& activity) const {
     return !m_revealed.empty() && m_revealed.count(&activity) != 0;
 }
@@ -459,8 +464,10 @@ void ActivityTableView::RevealActivity(document::TaskRecord& activity) {
 void ActivityTableView::ClearRevealedActivities() { m_revealed.clear(); }
 
 // Every band of the tree, listed or inside a collapsed band: a hidden band must not show a
-// stale baseline total once it is expanded again.
+// stale baseline total once it is expanded again. The baseline's values changed under the kept
+// tree: sort keys read from them go as well.
 void ActivityTableView::ForEachBand(void (GroupItem::*erase)()) {
+    ForgetSortKeys();
     RootRow* root = GetRoot();
     if (!root) return;
     std::vector<Row*> pending{root};

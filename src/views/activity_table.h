@@ -37,6 +37,9 @@ public:
     bool IsActivityTableView() const override { return true; }
 
     void Draw(const RectF& client) override;
+    /// Expands the tree it has rather than building it anew: every change of grouping, sorting
+    /// or filters regroups, and a header click sorts the tree as a build would.
+    void ExpandAll() override;
 
     /// Field id of the auto-filter button under a client point, or 1 when none.
     uint32_t HitTestAutoFilterButton(float x, float y);

@@ -1,6 +1,7 @@
 #include "views/row_sort.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "catalogue/field_ids.h"
 #include "layouts/layout.h"
@@ -292,45 +293,105 @@ void SortKeys::Sort(uint32_t* order, size_t count) {
 
 // --- SortGroupLeaves
 
-void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
+bool SortKeys::SameFields(const SortKeys& other) const noexcept {
+    if (m_tieBreak != other.m_tieBreak || m_keys.size() != other.m_keys.size()) return false;
+    for (size_t j = 0; j < m_keys.size(); ++j) {
+        if (m_keys[j].fieldId != other.m_keys[j].fieldId) return false;
+    }
+    return true;
+}
+
+void SortMemo::Forget() {
+    m_root = nullptr;
+    m_batches.clear();
+}
+
+bool SortMemo::Fits(const Row& root, const SortKeys& keys) const {
+    if (m_root != &root || m_batches.empty() || !m_batches.front()->keys.SameFields(keys))
+        return false;
+    // Reads the bands' child lists only, never a row.
+    for (const auto& batch : m_batches) {
+        for (const detail::LeafRun& run : batch->runs) {
+            const RowList& children = run.node->Children();
+            if (children.size() < run.count) return false;
+            const uint32_t* part = batch->order.data() + run.begin;
+            for (uint32_t k = 0; k < run.count; ++k) {
+                if (children[k].get() != batch->leaves[part[k]]) return false;
+            }
+        }
+    }
+    return true;
+}
+
+namespace {
+
+/// The run's rows back into its node in the order of `part`.
+void PutBack(const detail::LeafRun& run, const uint32_t* part, const std::vector<Row*>& leaves) {
+    RowList& children = run.node->Children();
+    for (uint32_t k = 0; k < run.count; ++k) (void)children[k].release();
+    for (uint32_t k = 0; k < run.count; ++k) children[k].reset(leaves[part[k]]);
+}
+
+}  // namespace
+
+void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, SortMemo* memo) {
     SortKeys keys(sorting);
+    if (memo && (how.bands || keys.Empty())) memo->Forget();
     if (keys.Empty()) return;  // no key orders any pair: the build order stays
+    if (how.bands) memo = nullptr;  // sorted bands would change the walk the memo follows
+    if (memo && memo->Fits(root, keys)) {
+        for (const auto& batch : memo->m_batches) {
+            batch->keys.TakeDirections(keys);
+            for (const detail::LeafRun& run : batch->runs) {
+                uint32_t* part = batch->order.data() + run.begin;
+                batch->keys.Sort(part, run.count);
+                PutBack(run, part, batch->leaves);
+            }
+        }
+        return;
+    }
     GroupSortBy* bandSorting = how.bands ? sorting : nullptr;
     // The record rows of several nodes are listed together, their keys read in one go and each
     // node's rows sorted as a run of the list: a tree of many bands of a few rows pays the
     // per-read work once a batch. A batch stays small enough for its rows and values to be
-    // still in the cache when they are compared.
-    struct Run {
-        Row* node;
-        uint32_t begin, count;
+    // still in the cache when they are compared. A memo keeps every batch; otherwise one is
+    // used again.
+    SortMemo::Batch own(sorting);
+    SortMemo::Batch* batch = &own;
+    const auto startBatch = [&] {
+        memo->m_batches.push_back(std::make_unique<SortMemo::Batch>(sorting));
+        batch = memo->m_batches.back().get();
     };
-    std::vector<Row*> leaves;
-    std::vector<Run> runs;
-    std::vector<uint32_t> order;
+    if (memo) {
+        memo->Forget();
+        startBatch();
+    }
     const auto sortBatch = [&] {
-        const size_t total = leaves.size();
+        SortMemo::Batch* b = batch;
+        const size_t total = b->leaves.size();
         if (total == 0) return;
         SortKeys::PositionOf position;
-        if (how.position) position = [&](size_t i) { return how.position(*leaves[i]); };
-        keys.Read(
+        if (how.position) position = [b, of = how.position](size_t i) { return of(*b->leaves[i]); };
+        b->keys.Read(
             total,
-            [&](size_t i, uint32_t field) {
-                if (i + kRowsAhead < total) __builtin_prefetch(leaves[i + kRowsAhead]);
-                return KeyValue(*leaves[i], field);
+            [b](size_t i, uint32_t field) {
+                if (i + kRowsAhead < b->leaves.size()) __builtin_prefetch(b->leaves[i + kRowsAhead]);
+                return KeyValue(*b->leaves[i], field);
             },
             position);
-        order.resize(total);
-        for (size_t i = 0; i < total; ++i) order[i] = uint32_t(i);
-        for (const Run& run : runs) {
-            uint32_t* part = order.data() + run.begin;
-            keys.Sort(part, run.count);
-            // The node's first children are the run's rows: each goes back in its new place.
-            RowList& children = run.node->Children();
-            for (uint32_t k = 0; k < run.count; ++k) (void)children[k].release();
-            for (uint32_t k = 0; k < run.count; ++k) children[k].reset(leaves[part[k]]);
+        b->order.resize(total);
+        for (size_t i = 0; i < total; ++i) b->order[i] = uint32_t(i);
+        for (const detail::LeafRun& run : b->runs) {
+            uint32_t* part = b->order.data() + run.begin;
+            b->keys.Sort(part, run.count);
+            PutBack(run, part, b->leaves);
         }
-        leaves.clear();
-        runs.clear();
+        if (memo) {
+            startBatch();
+        } else {
+            b->leaves.clear();
+            b->runs.clear();
+        }
     };
     std::vector<Row*> pending{&root};
     while (!pending.empty()) {
@@ -353,7 +414,8 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
         }
         const auto firstBand = children.begin() + std::ptrdiff_t(count);
         if (count > 1) {
-            runs.push_back({node, uint32_t(leaves.size()), uint32_t(count)});
+            std::vector<Row*>& leaves = batch->leaves;
+            batch->runs.push_back({node, uint32_t(leaves.size()), uint32_t(count)});
             for (size_t i = 0; i < count; ++i) leaves.push_back(children[i].get());
             if (leaves.size() >= kBatchRows) sortBatch();
         }
@@ -366,6 +428,10 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how) {
         for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
     }
     sortBatch();
+    if (memo) {
+        if (memo->m_batches.back()->leaves.empty()) memo->m_batches.pop_back();
+        memo->m_root = &root;
+    }
 }
 
 }  // namespace kestrel::view

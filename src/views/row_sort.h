@@ -11,6 +11,7 @@
 //   keys.Sort(order);                               // indexes below count, stably
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "layouts/row.h"
@@ -69,6 +70,12 @@ private:
     std::wstring m_pool;
 };
 
+/// A node's first `count` children, entries [begin, begin + count) of a sort.
+struct LeafRun {
+    Row* node;
+    uint32_t begin, count;
+};
+
 }  // namespace detail
 
 /// The sort keys of a layout with their values for a set of entries (rows, or records before
@@ -90,6 +97,10 @@ public:
     explicit SortKeys(GroupSortBy* sorting);
 
     bool Empty() const noexcept { return m_keys.empty(); }
+    /// True when `other` has the same keys on the same fields, whatever their directions.
+    bool SameFields(const SortKeys& other) const noexcept;
+    /// Takes the directions of `other`, which has the same fields: the values read stay good.
+    void TakeDirections(const SortKeys& other) noexcept { m_keys = other.m_keys; }
     /// Takes entries [0, count); `value` and `position` (none: ties keep their order) are kept
     /// for the reads on demand.
     void Read(size_t count, ValueOf value, PositionOf position = {},
@@ -131,9 +142,37 @@ struct LeafOrder {
     bool bands = false;
 };
 
+/// What a table keeps of its last header-click sort of a tree: each band's record rows in their
+/// order and the keys read from them, so that sorting the same tree by the same fields again (a
+/// second click turns the order round) reads no row. The table forgets it whenever its tree is
+/// built anew or the values it was sorted by may have changed.
+class SortMemo {
+public:
+    void Forget();
+
+private:
+    friend void SortGroupLeaves(Row&, GroupSortBy*, const LeafOrder&, SortMemo*);
+    /// Rows of several nodes whose keys are read together.
+    struct Batch {
+        explicit Batch(GroupSortBy* sorting) : keys(sorting) {}
+        std::vector<Row*> leaves;  // entry -> row
+        std::vector<detail::LeafRun> runs;
+        std::vector<uint32_t> order;  // each run's entries in their order
+        SortKeys keys;
+    };
+    /// The rows are still where the last sort left them.
+    bool Fits(const Row& root, const SortKeys& keys) const;
+
+    const Row* m_root = nullptr;  // null: nothing kept
+    std::vector<std::unique_ptr<Batch>> m_batches;
+};
+
 /// Sorts the record rows below `root` and every band under it by the keys, in place; bands stay
 /// after the record rows beside them. Without keys nothing moves; the load position breaks ties
 /// only under a first key. Iterative, so a deep tree cannot exhaust the stack.
-void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& order = {});
+/// With a memo (tables whose bands are not sorted), keeps the keys for the next sort of the same
+/// tree and uses those it kept.
+void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& order = {},
+                     SortMemo* memo = nullptr);
 
 }  // namespace kestrel::view

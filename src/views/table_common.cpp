@@ -337,8 +337,14 @@ void ColumnTableView::ApplyScale() {
 }
 
 void ColumnTableView::Rebuild() {
-    TableView::Rebuild();
-    if (GetLayout()) LayOutRowBounds();
+    TableView::Rebuild();  // the rows' bounds laid out as they are listed
+    if (Layout* layout = GetLayout()) LayOutColumnBodies(ColumnEdges(layout, Scale()));
+}
+
+RowPlacement ColumnTableView::GetRowPlacement() {
+    Layout* layout = GetLayout();
+    if (!layout) return {};
+    return {GetHeaderHeight(), GetRowStep(), ColumnEdges(layout, Scale()).back()};
 }
 
 void ColumnTableView::LayOutRowBounds() {
@@ -351,7 +357,13 @@ void ColumnTableView::LayOutRowBounds() {
     const auto& rows = GetVisibleRows().rows;
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i]->SetBounds({0.0f, header + float(i) * step + 1.0f, width, step - 1.0f});
-    // The column bodies too, so the cell cursor is right before the header is painted again.
+    LayOutColumnBodies(edges);
+}
+
+void ColumnTableView::LayOutColumnBodies(const std::vector<float>& edges) {
+    // So the cell cursor is right before the header is painted again.
+    Layout* layout = GetLayout();
+    const float header = GetHeaderHeight();
     const float body = GetContentHeight() - header;
     for (size_t j = 0; j + 1 < edges.size(); ++j) {
         if (Column* column = layout->GetColumn(uint32_t(j)))
@@ -610,7 +622,15 @@ void ColumnTableView::SortByColumn(int column) {
         groupSort->ClearSortKeys();
         groupSort->AddSortBy(target->FieldId(), 0);
     }
-    if (RootRow* root = GetRoot()) SortTree(*root);
+    if (RootRow* root = GetRoot()) SortGroupLeaves(*root, groupSort, GetLeafOrder(), m_sortMemo.get());
+}
+
+void ColumnTableView::KeepSortKeys() {
+    if (!m_sortMemo) m_sortMemo = std::make_unique<SortMemo>();
+}
+
+void ColumnTableView::ForgetSortKeys() {
+    if (m_sortMemo) m_sortMemo->Forget();
 }
 
 bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
@@ -660,7 +680,9 @@ bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
                 row->SetExpanded(!row->IsExpanded());
         }
     }
-    LayOutRowBounds();
+    // Only a resize or a move changes where rows and columns lie: a sort click or a toggle leaves
+    // the listing as it was until the host lists the rows again.
+    if (headerGesture && release.sortColumn < 0) LayOutRowBounds();
     return true;
 }
 

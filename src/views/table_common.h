@@ -248,6 +248,13 @@ protected:
     /// Bounds of every listed row and the bodies of the columns, so hit tests, the cell cursor
     /// and the chart beside never wait for a paint.
     void LayOutRowBounds();
+    /// The listing lays out the rows' bounds as it lists them.
+    RowPlacement GetRowPlacement() override;
+    void OnTreeDropped() override { ForgetSortKeys(); }
+    /// Header clicks keep the keys they read for the next click on the same tree: for a table
+    /// whose bands are not sorted and that calls ForgetSortKeys whenever the values may change.
+    void KeepSortKeys();
+    void ForgetSortKeys();
 
     float Scale() const noexcept { return m_fonts.Scale(); }
     TableFonts& Fonts() noexcept { return m_fonts; }
@@ -255,6 +262,8 @@ protected:
     const HeaderGestures& Header() const noexcept { return m_header; }
 
 private:
+    /// The columns' bodies from the header down to the last listed row.
+    void LayOutColumnBodies(const std::vector<float>& edges);
     void DrawRows(const RectF& client);
     void DrawHeader();
     /// Header click: the column becomes the one ascending key, or its key flips direction.
@@ -263,6 +272,7 @@ private:
     ColumnTableStyle m_style;
     TableFonts m_fonts;
     HeaderGestures m_header;
+    std::unique_ptr<SortMemo> m_sortMemo;  // null unless the table keeps its sort keys
 };
 
 /// Base of the WBS, project and resource tables: each supplies its tree and its row painter.

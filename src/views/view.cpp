@@ -67,18 +67,23 @@ float TableView::GetContentHeight() {
 
 void TableView::ListRows() {
     VisibleRowList& list = GetVisibleRows();
-    list.Clear();
-    if (m_root) list.Flatten(*m_root, GetFlattenRules());
+    if (!m_root) {
+        list.Clear();
+        return;
+    }
+    list.Relist(*m_root, GetFlattenRules(), GetRowPlacement());
 }
 
 void TableView::Rebuild() {
     if (!IsReady()) return;
     if (m_root && m_treeLayout != GetLayout()) {
         // Bands of another layout would read its grouping entries, which may be gone.
-        GetVisibleRows().Clear();
+        GetVisibleRows().Drop();
+        OnTreeDropped();
         m_root.reset();
     }
     if (!m_root) {
+        OnTreeDropped();
         m_root = BuildTree();
         m_treeLayout = GetLayout();
     }
@@ -88,6 +93,7 @@ void TableView::Rebuild() {
 void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     if (!root) return;
     GetVisibleRows().Clear();
+    OnTreeDropped();
     m_root = std::move(root);
     m_treeLayout = GetLayout();
     // Through the table's own Rebuild: it lists the rows and lays out what depends on them.
@@ -97,15 +103,31 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
 std::unique_ptr<RootRow> TableView::TakeTree() {
     // The list points into the tree: it empties before the tree leaves.
     GetVisibleRows().Clear();
+    OnTreeDropped();
     m_treeLayout = nullptr;
     return std::move(m_root);
 }
 
 void TableView::Regroup() {
     // The list points into the old tree: empty it before the tree goes.
-    GetVisibleRows().Clear();
+    GetVisibleRows().Drop();
+    OnTreeDropped();
     m_root.reset();
     Rebuild();
+}
+
+bool TableView::ExpandKeptTree() {
+    if (!IsReady() || !m_root || m_treeLayout != GetLayout()) return false;
+    std::vector<Row*> pending{m_root.get()};
+    while (!pending.empty()) {
+        Row* row = pending.back();
+        pending.pop_back();
+        row->SetExpanded(true);
+        row->SetSelected(false);
+        for (const auto& child : row->Children()) pending.push_back(child.get());
+    }
+    Rebuild();
+    return true;
 }
 
 void TableView::CollapseAll() {

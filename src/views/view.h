@@ -98,6 +98,8 @@ public:
     /// The view as clipboard text.
     virtual std::wstring GetText() { return {}; }
     virtual void Regroup() {}
+    /// Every row expanded and unselected, as a regroup leaves them; a regroup by default.
+    virtual void ExpandAll() { Regroup(); }
     virtual void CollapseAll() {}
     virtual void CollapseToLevel(uint16_t) {}
     /// Recomputes fonts and metrics from the display scale and the row-height settings.
@@ -199,10 +201,18 @@ protected:
     /// A new tree for the current document, layout, grouping, sorting and filters.
     virtual std::unique_ptr<RootRow> BuildTree() = 0;
     virtual FlattenRules GetFlattenRules() const { return {}; }
+    /// Where the listing puts each listed row's bounds; none by default.
+    virtual RowPlacement GetRowPlacement() { return {}; }
+    /// Before the tree goes or a new one is built: what a table keeps of it must go too.
+    virtual void OnTreeDropped() {}
     /// Row height at scale 1 for one line; the table row height setting by default.
     virtual uint32_t GetBaseRowHeight() const;
     /// Header height at scale 1.
     virtual float GetBaseHeaderHeight() const { return 30.0f; }
+    /// Expand All for a table whose tree, once built, is what a regroup would build again: every
+    /// row of a tree built for the current layout expanded and unselected, then listed afresh.
+    /// False, and nothing done, without such a tree.
+    bool ExpandKeptTree();
 
 private:
     void ListRows();

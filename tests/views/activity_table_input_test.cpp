@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "activity_table_fixture.h"
+#include "model/baselines.h"
 #include "values/s_string.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
@@ -104,6 +105,64 @@ TEST_F(ActivityTableInputTest, HeaderPressNeverChangesTheSelection) {
         table->Rebuild();
         EXPECT_EQ(Selected(*table), "A3");
     }
+}
+
+TEST_F(ActivityTableInputTest, ExpandAllListsTheKeptTreeAsARegroupWould) {
+    GroupOn(kWbs);
+    auto table = MakeTable();
+    Paint(*table);
+    Click(*table, 150.0f, 10.0f);  // sorted by name, then the other way round
+    Click(*table, 150.0f, 10.0f);
+    const RootRow* kept = table->GetRoot();
+    table->CollapseToLevel(1);
+    Click(*table, 50.0f, 30.0f + 18.0f * 1.5f);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    table->ExpandAll();
+    EXPECT_EQ(table->GetRoot(), kept);
+    EXPECT_EQ(table->GetSelectedRow(), nullptr);
+    auto fresh = MakeTable();  // the same layout, its tree built anew
+    EXPECT_EQ(Listing(*table), Listing(*fresh));
+    EXPECT_EQ(table->GetVisibleRows().Size(), 18u);
+    for (Row* row : table->GetVisibleRows().rows) {
+        EXPECT_TRUE(row->IsExpanded());
+        EXPECT_EQ(row->GetBounds().y, 30.0f + 18.0f * float(row->GetVisibleIndex()) + 1.0f);
+    }
+    // A tree built for another layout is built anew.
+    ActivityLayout other(document.get());
+    other.AddColumn(kCode, 100.0f);
+    table->SetLayout(&other);
+    table->ExpandAll();
+    EXPECT_EQ(Listing(*table).substr(0, 8), "1A1 1A2 ");
+}
+
+TEST_F(ActivityTableInputTest, HeaderClicksSortByTheValuesTheRowsHoldNow) {
+    // A second click on a column turns the order round from the keys the first one read; a
+    // baseline replaced meanwhile changes those values, and the next click reads them again.
+    constexpr uint32_t kBl1TotalFloat = 229;
+    auto baseline = document::LoadXer(testing::ActivityTableSchedule());
+    document::ApplyBaseline(*document, *baseline, 2);  // the slot of the BL1 fields
+    layout->AddColumn(kBl1TotalFloat, 100.0f);
+    GroupOn(kWbs);
+    auto table = MakeTable();
+    Paint(*table);
+    const auto sortedAnew = [&] { return Listing(*MakeTable()); };
+    Click(*table, 250.0f, 10.0f);
+    EXPECT_EQ(Listing(*table), sortedAnew());
+    Click(*table, 250.0f, 10.0f);
+    EXPECT_EQ(Sorting().SortBys()[0]->descending, 1);
+    EXPECT_EQ(Listing(*table), sortedAnew());
+    const std::string descending = Listing(*table);
+
+    document::ClearBaseline(*document, 2);
+    table->ClearBaseline1GroupTotals();
+    Click(*table, 250.0f, 10.0f);
+    EXPECT_EQ(Listing(*table), sortedAnew());
+    EXPECT_NE(Listing(*table), descending);
+    // Another column, then back: each click reads what its column shows.
+    Click(*table, 150.0f, 10.0f);
+    EXPECT_EQ(Listing(*table), sortedAnew());
+    Click(*table, 250.0f, 10.0f);
+    EXPECT_EQ(Listing(*table), sortedAnew());
 }
 
 TEST_F(ActivityTableInputTest, HeaderClickSortsOnReleaseAndDragMovesWithoutSorting) {

@@ -96,14 +96,75 @@ TEST(VisibleRowList, FindsTheRowOfEveryRecordWhateverItsPosition) {
     auto root = RootRow::Create();
     std::vector<Row*> rows;
     for (int i = 3; i >= 0; --i) rows.push_back(Add<ActivityRow>(*root, *tasks[size_t(i)]));
-    VisibleRowList list;
-    list.Flatten(*root, {.mapActivities = true});
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(list.FindRow(tasks[size_t(i)].get()), rows[size_t(3 - i)]);
+    for (bool relist : {false, true}) {
+        SCOPED_TRACE(relist);
+        VisibleRowList list;
+        if (relist) {
+            list.Relist(*root, {.mapActivities = true});
+        } else {
+            list.Flatten(*root, {.mapActivities = true});
+        }
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(list.FindRow(tasks[size_t(i)].get()), rows[size_t(3 - i)]);
+        }
+        list.Clear();
+        for (const auto& task : tasks) EXPECT_EQ(list.FindRow(task.get()), nullptr);
     }
+}
+
+TEST(VisibleRowList, RelistFollowsSortsAndCollapsesOfTheSameTree) {
+    auto doc = Activities(3);
+    auto& tasks = doc->activities;
+    auto root = RootRow::Create();
+    Band* g1 = Add<Band>(*root);
+    Row* a1 = Add<ActivityRow>(*g1, *tasks[0]);
+    Row* a2 = Add<ActivityRow>(*g1, *tasks[1]);
+    Band* g2 = Add<Band>(*root);
+    Row* a3 = Add<ActivityRow>(*g2, *tasks[2]);
+    const FlattenRules rules{.mapActivities = true, .leavesAreTerminal = true};
+    const RowPlacement place{30.0f, 18.0f, 200.0f};
+    VisibleRowList list;
+    list.Relist(*root, rules, place);
+    EXPECT_EQ(Listed(list), (std::vector<const Row*>{g1, a1, a2, g2, a3}));
+    EXPECT_EQ(a2->GetBounds().y, 30.0f + 2 * 18.0f + 1.0f);
+    EXPECT_EQ(a2->GetBounds().height, 17.0f);
+    EXPECT_EQ(a2->GetBounds().width, 200.0f);
+
+    // Sorted in place: same rows, new places.
+    std::swap(g1->Children()[0], g1->Children()[1]);
+    list.Relist(*root, rules, place);
+    EXPECT_EQ(Listed(list), (std::vector<const Row*>{g1, a2, a1, g2, a3}));
+    EXPECT_EQ(a1->GetVisibleIndex(), 2);
+    EXPECT_EQ(a1->GetBounds().y, 30.0f + 2 * 18.0f + 1.0f);
+    EXPECT_EQ(list.FindRow(tasks[0].get()), a1);
+
+    // A collapsed band's rows are neither listed nor found, until it opens again.
+    g1->SetExpanded(false);
+    list.Relist(*root, rules, place);
+    EXPECT_EQ(Listed(list), (std::vector<const Row*>{g1, g2, a3}));
+    EXPECT_EQ(a1->GetVisibleIndex(), -1);
+    EXPECT_EQ(a2->GetVisibleIndex(), -1);
+    EXPECT_EQ(a3->GetVisibleIndex(), 2);
+    EXPECT_EQ(list.FindRow(tasks[0].get()), nullptr);
+    EXPECT_EQ(list.FindRow(tasks[2].get()), a3);
+    g1->SetExpanded(true);
+    list.Relist(*root, rules, place);
+    EXPECT_EQ(list.FindRow(tasks[1].get()), a2);
+    EXPECT_EQ(list.Size(), 5u);
+
+    // A tree that shows an activity twice finds the row that is listed.
+    Row* again = Add<ActivityRow>(*g2, *tasks[0]);
     list.Clear();
-    for (const auto& task : tasks) EXPECT_EQ(list.FindRow(task.get()), nullptr);
+    g1->SetExpanded(false);
+    list.Relist(*root, rules, place);
+    EXPECT_EQ(list.FindRow(tasks[0].get()), again);
+    g1->SetExpanded(true);
+    g2->SetExpanded(false);
+    list.Relist(*root, rules, place);
+    EXPECT_EQ(list.FindRow(tasks[0].get()), a1);
+    EXPECT_EQ(again->GetVisibleIndex(), -1);
+    list.Clear();
 }
 
 TEST(Row, DeepTreesAreWalkedAndFreedWithoutRecursion) {
