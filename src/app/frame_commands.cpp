@@ -52,6 +52,11 @@ void MainFrame::BindCommands() {
             break;
         case ControlKind::Slider:
             Bind(wxEVT_SLIDER, [this, id](wxCommandEvent&) { OnCommand(id); }, id);
+            // Once the slider is let go: the keys go back to the panes without ending a drag.
+            Bind(wxEVT_SCROLL_CHANGED, [this](wxScrollEvent& event) {
+                ReturnFocus();
+                event.Skip();
+            }, id);
             break;
         }
         Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdate, this, id);

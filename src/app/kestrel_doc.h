@@ -1,8 +1,9 @@
 #pragma once
 // The one toolkit document and the open road of every entry (File page, recent list, command
-// line, a dropped file): it checks and loads the file on a thread of its own while the frame shows
-// the progress and the open schedule stays usable, then hands the loaded schedule to the frame, or
-// tells why it could not. It owns nothing of the schedule; the frame's view set does.
+// line, a dropped file, a baseline slot): it checks and loads the file on a thread of its own while
+// the frame shows the progress and the open schedule stays usable, then hands the loaded schedule
+// (or baseline) to the frame, or tells why it could not. It owns nothing of the schedule; the
+// frame's view set does.
 #include <wx/docview.h>
 #include <wx/timer.h>
 

@@ -195,6 +195,15 @@ void TurnWheel(wxWindow* window, int x, int y, int notches) {
     PumpFor(100);
 }
 
+wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id))
+            return bar;
+        if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
+    }
+    return nullptr;
+}
+
 bool ClickRibbonButton(wxWindow* frame, int id) {
     auto* main = dynamic_cast<MainFrame*>(frame);
     wxRibbonButtonBar* bar = main ? main->FindButtonBar(id) : nullptr;

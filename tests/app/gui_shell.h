@@ -14,6 +14,7 @@
 #include <vector>
 
 class wxEventLoopBase;
+class wxRibbonButtonBar;
 class wxWindow;
 
 namespace kestrel::app {
@@ -58,6 +59,9 @@ bool FakeWheelNotch(bool down);
 void TurnWheel(wxWindow* window, int x, int y, int notches);
 /// A real click on the ribbon button `id` of the page shown; false when no such button shows.
 bool ClickRibbonButton(wxWindow* frame, int id);
+/// The ribbon button bar that holds the button `id` anywhere in the window, shown or not; null
+/// when no page made so far has it.
+wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id);
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -22,16 +22,6 @@ wxRibbonBar* RibbonOf(wxWindow* frame) {
     return nullptr;
 }
 
-// The button bar that holds the button anywhere in the window, shown or not.
-wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id))
-            return bar;
-        if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
-    }
-    return nullptr;
-}
-
 class RibbonTest : public ShellTest {
 protected:
     // A real click on the tab of `page`: the tab row is clicked from the left, a few pixels at a

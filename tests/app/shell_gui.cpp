@@ -891,15 +891,6 @@ TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
 namespace kestrel::app {
 namespace {
 
-wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id))
-            return bar;
-        if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
-    }
-    return nullptr;
-}
-
 // After a click on the ribbon, the keys go on to the table as before it.
 TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     PaneHost* pane = frame->GetTablePane();
@@ -920,6 +911,19 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     sim.Char(WXK_PAGEDOWN);
     PumpFor(100);
     EXPECT_GT(pane->GetScrollY(), 0);
+
+    // The same after the timescale slider is moved by a click.
+    pane->ScrollTo(0, 0);
+    wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
+    ASSERT_NE(slider, nullptr);
+    const int zoom = slider->GetValue();
+    Click(slider, slider->GetClientSize().x * 9 / 10, slider->GetClientSize().y / 2);
+    EXPECT_NE(slider->GetValue(), zoom);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+    ASSERT_TRUE(frame->RunCommand(IDC_SLIDER_ACT_TIMESCALE, zoom));
 
     // The same after the File page is left by Escape.
     pane->ScrollTo(0, 0);
