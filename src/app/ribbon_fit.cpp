@@ -91,6 +91,12 @@ void KestrelRibbon::MeasureTabs() {
     RecalculateTabSizes();
 }
 
+wxRect KestrelRibbon::TabRect(int page) const {
+    if (page < 0 || size_t(page) >= m_pages.GetCount() || !m_pages.Item(size_t(page)).shown)
+        return {};
+    return m_pages.Item(size_t(page)).rect;
+}
+
 void KestrelRibbon::FitPage(int page) {
     wxRibbonPage* ribbonPage = GetPage(page);
     if (!ribbonPage || ribbonPage->GetChildren().IsEmpty()) return;

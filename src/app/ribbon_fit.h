@@ -47,6 +47,8 @@ public:
     /// over the tabs shown then: without this, the tabs shown squeeze to leave room for tabs
     /// hidden since.
     void MeasureTabs();
+    /// Where a page's tab lies in the tab row (empty for a tab not shown).
+    wxRect TabRect(int page) const;
 
 private:
     struct Compact {
