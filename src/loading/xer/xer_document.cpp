@@ -46,6 +46,12 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
 }
 
 constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
+
+/// Owner positions for `count` items, unset: each is written by the chunk that looks its item
+/// up, so that fresh pages are first touched on the threads that fill them, side by side.
+std::unique_ptr<uint32_t[]> UnsetPositions(size_t count) {
+    return std::make_unique_for_overwrite<uint32_t[]>(count);
+}
 // The largest part a parse cuts a file into.
 constexpr size_t kMaxPartBytes = size_t(8) << 20;
 // The fewest records a thread derives: fewer do not pay for starting it.
@@ -588,14 +594,15 @@ struct Document_xer::LinkIndexes {
     IdIndex<ResourceCurveRecord> curveById;
     IdIndex<MemoTypeRecord> memoTypeById;
 
+    // Left unset when made: the chunks that fill it are the first to touch its pages.
     struct ActivityLinks {
-        uint32_t projId = 0;
-        bool resourceDependent = false;
-        ProjectRecord* project = nullptr;
-        CalendarRecord* calendar = nullptr;
+        uint32_t projId;
+        bool resourceDependent;
+        ProjectRecord* project;
+        CalendarRecord* calendar;
     };
     /// Filled by LinkActivities, read and freed by LinkAssignments.
-    std::vector<ActivityLinks> activityLinks;
+    std::unique_ptr<ActivityLinks[]> activityLinks;
 };
 
 void Document_xer::LinkRecords() { LinkRecords(std::max(1u, m_threadsUsed), {}); }
@@ -622,7 +629,7 @@ void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& be
 
 void Document_xer::LinkInOrder(LinkIndexes& ids, unsigned threads) {
     LinkObsTree(ids);
-    LinkActivities(ids);
+    LinkActivities(ids, threads);
     LinkWbsNodes(ids);
     LinkResources(ids);
     LinkAssignments(ids, threads);
@@ -654,32 +661,38 @@ void Document_xer::LinkObsTree(const LinkIndexes& ids) {
     CutParentCycles(obs);
 }
 
-void Document_xer::LinkActivities(LinkIndexes& ids) {
-    // Activities to projects, WBS nodes, calendars and primary resources. What assignments read
-    // of their activity is kept by position, so that linking them does not visit every activity
-    // again.
-    ids.activityLinks.resize(activities.size());
-    for (size_t k = 0; k < activities.size(); ++k) {
-        TaskRecord* t = activities[k].get();
-        if (ProjectRecord* p = Lookup(ids.projectById, t->proj_id)) {
-            p->activities.Reserve();
-            t->project = p;
+void Document_xer::LinkActivities(LinkIndexes& ids, unsigned threads) {
+    // Activities to projects, WBS nodes, calendars and primary resources. The lookups write each
+    // activity alone and run in chunks; the project and WBS lists are counted by position. What
+    // assignments read of their activity is kept by position, so that linking them does not
+    // visit every activity again.
+    const size_t count = activities.size();
+    ids.activityLinks = std::make_unique_for_overwrite<LinkIndexes::ActivityLinks[]>(count);
+    const auto projectOf = UnsetPositions(count);
+    const auto wbsOf = UnsetPositions(count);
+    ForChunks(threads, count, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            if (k + kPrefetchAhead < end)
+                wbs_by_id.Prefetch(activities[k + kPrefetchAhead]->wbs_id.value());
+            TaskRecord* t = activities[k].get();
+            const auto project = ids.projectById.Lookup(t->proj_id.value());
+            if (project.record) t->project = project.record;
+            projectOf[k] = project.record ? project.position : kNoOwner;
+            const auto node = wbs_by_id.Lookup(t->wbs_id.value());
+            if (node.record) t->wbs = node.record;
+            wbsOf[k] = node.record ? node.position : kNoOwner;
+            t->calendar = Lookup(ids.calendarById, t->clndr_id);
+            t->resource = Lookup(ids.resourceById, t->rsrc_id);
+            ids.activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project,
+                                    t->calendar};
         }
-        if (WbsRecord* w = Lookup(wbs_by_id, t->wbs_id)) {
-            w->activities.Reserve();
-            t->wbs = w;
-        }
-        t->calendar = Lookup(ids.calendarById, t->clndr_id);
-        t->resource = Lookup(ids.resourceById, t->rsrc_id);
-        ids.activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project,
-                                t->calendar};
-    }
-    links.Place(projects, [](ProjectRecord& p) -> auto& { return p.activities; });
-    links.Place(wbs, [](WbsRecord& w) -> auto& { return w.activities; });
-    for (auto& t : activities) {
-        if (t->project) t->project->activities.Fill(t.get());
-        if (t->wbs) t->wbs->activities.Fill(t.get());
-    }
+    });
+    const auto activity = [&](size_t k) { return activities[k].get(); };
+    links.PlaceByPosition(
+        projects, [](ProjectRecord& p) -> auto& { return p.activities; }, {projectOf.get(), count},
+        activity);
+    links.PlaceByPosition(
+        wbs, [](WbsRecord& w) -> auto& { return w.activities; }, {wbsOf.get(), count}, activity);
 }
 
 void Document_xer::LinkWbsNodes(const LinkIndexes& ids) {
@@ -753,13 +766,15 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
     // Assignments: resource first, then the activity of the same project, curve and role. The
     // lookups write each assignment alone and run in chunks; the lists are counted by position.
     {
-        std::vector<uint32_t> resourceOf(assignments.size(), kNoOwner);
-        std::vector<uint32_t> activityOf(assignments.size(), kNoOwner);
+        const size_t count = assignments.size();
+        const auto resourceOf = UnsetPositions(count);
+        const auto activityOf = UnsetPositions(count);
         ForChunks(threads, assignments.size(), [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (i + kPrefetchAhead < end)
                     activity_by_id.Prefetch(assignments[i + kPrefetchAhead]->task_id.value());
                 AssignmentRecord* a = assignments[i].get();
+                resourceOf[i] = activityOf[i] = kNoOwner;
                 const auto resource = ids.resourceById.Lookup(a->rsrc_id.value());
                 if (resource.record) {
                     resourceOf[i] = resource.position;
@@ -786,20 +801,21 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
         });
         const auto assignment = [&](size_t i) { return assignments[i].get(); };
         links.PlaceByPosition(
-            resources, [](ResourceRecord& r) -> auto& { return r.assignments; }, resourceOf,
-            assignment);
+            resources, [](ResourceRecord& r) -> auto& { return r.assignments; },
+            {resourceOf.get(), count}, assignment);
         links.PlaceByPosition(
-            activities, [](TaskRecord& t) -> auto& { return t.assignments; }, activityOf,
-            assignment);
+            activities, [](TaskRecord& t) -> auto& { return t.assignments; },
+            {activityOf.get(), count}, assignment);
     }
-    std::vector<LinkIndexes::ActivityLinks>().swap(ids.activityLinks);
+    ids.activityLinks.reset();
 }
 
 void Document_xer::LinkRelationships(unsigned threads) {
     // Relationships; an end outside the file stays unlinked.
     {
-        std::vector<uint32_t> successorOf(relationships.size(), kNoOwner);
-        std::vector<uint32_t> predecessorOf(relationships.size(), kNoOwner);
+        const size_t count = relationships.size();
+        const auto successorOf = UnsetPositions(count);
+        const auto predecessorOf = UnsetPositions(count);
         ForChunks(threads, relationships.size(), [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (i + kPrefetchAhead < end) {
@@ -809,6 +825,7 @@ void Document_xer::LinkRelationships(unsigned threads) {
                 }
                 RelationshipRecord* rel = relationships[i].get();
                 rel->index = uint32_t(i);
+                successorOf[i] = predecessorOf[i] = kNoOwner;
                 if (const auto successor = activity_by_id.Lookup(rel->task_id.value());
                     successor.record) {
                     rel->successor = successor.record;
@@ -823,11 +840,11 @@ void Document_xer::LinkRelationships(unsigned threads) {
         });
         const auto relationship = [&](size_t i) { return relationships[i].get(); };
         links.PlaceByPosition(
-            activities, [](TaskRecord& t) -> auto& { return t.predecessors; }, successorOf,
-            relationship);
+            activities, [](TaskRecord& t) -> auto& { return t.predecessors; },
+            {successorOf.get(), count}, relationship);
         links.PlaceByPosition(
-            activities, [](TaskRecord& t) -> auto& { return t.successors; }, predecessorOf,
-            relationship);
+            activities, [](TaskRecord& t) -> auto& { return t.successors; },
+            {predecessorOf.get(), count}, relationship);
     }
 }
 

@@ -79,7 +79,7 @@ private:
     struct LinkIndexes;
     void LinkInOrder(LinkIndexes& ids, unsigned threads);
     void LinkObsTree(const LinkIndexes& ids);
-    void LinkActivities(LinkIndexes& ids);
+    void LinkActivities(LinkIndexes& ids, unsigned threads);
     void LinkWbsNodes(const LinkIndexes& ids);
     void LinkResources(const LinkIndexes& ids);
     void LinkAssignments(LinkIndexes& ids, unsigned threads);
