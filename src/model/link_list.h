@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -166,7 +165,7 @@ public:
     /// (kNoOwner: none), in item order. Counting in dense arrays touches each owner once instead of
     /// twice for every item. `item(i)` is the i-th item.
     template <class Owners, class List, class Item>
-    void PlaceByPosition(const Owners& owners, List list, std::span<const uint32_t> ownerOf,
+    void PlaceByPosition(const Owners& owners, List list, const std::vector<uint32_t>& ownerOf,
                          Item item) {
         // One array of positions: each owner's start, then, once its items are placed, its end
         // (the next owner's start).

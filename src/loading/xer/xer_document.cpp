@@ -46,15 +46,10 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
 }
 
 constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
-
-/// Owner positions for `count` items, unset: each is written by the chunk that looks its item
-/// up, so that fresh pages are first touched on the threads that fill them, side by side.
-std::unique_ptr<uint32_t[]> UnsetPositions(size_t count) {
-    return std::make_unique_for_overwrite<uint32_t[]>(count);
-}
 // The largest part a parse cuts a file into.
 constexpr size_t kMaxPartBytes = size_t(8) << 20;
-// The fewest records a thread derives: fewer do not pay for starting it.
+// The fewest assignments a thread derives: each takes a few calendar sums, so fewer than for
+// other passes pay for starting it.
 constexpr size_t kMinDeriveChunk = 4096;
 // How far ahead of its use a lookup's slot is asked for.
 constexpr size_t kPrefetchAhead = 16;
@@ -531,12 +526,9 @@ void Document_xer::FinishLoad() {
     // steps): they derive in chunks. Assignments read their activity's derived dates, so they
     // come after; WBS nodes walk their subtrees and resources may share rates, so they stay on
     // this thread.
-    ForChunks(
-        threads, activities.size(),
-        [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k) activities[k]->DeriveAfterXerLoad();
-        },
-        kMinDeriveChunk);
+    ForChunks(threads, activities.size(), [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) activities[k]->DeriveAfterXerLoad();
+    });
     step(m_times.deriveActivities);
     for (auto& w : wbs) w->DeriveAfterXerLoad();
     step(m_times.deriveWbs);
@@ -612,19 +604,29 @@ void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& be
     // Relationships write only themselves and the activities' relationship lists, which no other
     // step reads: they are linked beside the rest. With three threads or more, each job has one,
     // and the rest chunks its large steps over those left.
+    // The document's arena serves one thread: the relationship lists are placed in one of their
+    // own, which it adopts once the jobs are done (or failed).
+    RecordArena relationshipArena;
+    LinkStore relationshipLinks(relationshipArena);
     const std::function<void()> jobs[] = {
         [&] { LinkInOrder(ids, threads >= 3 ? threads - 2 : 1); },
-        [&] { LinkRelationships(1); },
+        [&] { LinkRelationships(1, relationshipLinks); },
         [&] {
             if (beside) beside();
         },
     };
-    ForChunks(
-        std::min(threads, 3u), std::size(jobs),
-        [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k) jobs[k]();
-        },
-        1);
+    try {
+        ForChunks(
+            std::min(threads, 3u), std::size(jobs),
+            [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k) jobs[k]();
+            },
+            1);
+    } catch (...) {
+        arena.Adopt(std::move(relationshipArena));
+        throw;
+    }
+    arena.Adopt(std::move(relationshipArena));
 }
 
 void Document_xer::LinkInOrder(LinkIndexes& ids, unsigned threads) {
@@ -668,19 +670,23 @@ void Document_xer::LinkActivities(LinkIndexes& ids, unsigned threads) {
     // visit every activity again.
     const size_t count = activities.size();
     ids.activityLinks = std::make_unique_for_overwrite<LinkIndexes::ActivityLinks[]>(count);
-    const auto projectOf = UnsetPositions(count);
-    const auto wbsOf = UnsetPositions(count);
+    std::vector<uint32_t> projectOf(count, kNoOwner);
+    std::vector<uint32_t> wbsOf(count, kNoOwner);
     ForChunks(threads, count, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             if (k + kPrefetchAhead < end)
                 wbs_by_id.Prefetch(activities[k + kPrefetchAhead]->wbs_id.value());
             TaskRecord* t = activities[k].get();
             const auto project = ids.projectById.Lookup(t->proj_id.value());
-            if (project.record) t->project = project.record;
-            projectOf[k] = project.record ? project.position : kNoOwner;
+            if (project.record) {
+                t->project = project.record;
+                projectOf[k] = project.position;
+            }
             const auto node = wbs_by_id.Lookup(t->wbs_id.value());
-            if (node.record) t->wbs = node.record;
-            wbsOf[k] = node.record ? node.position : kNoOwner;
+            if (node.record) {
+                t->wbs = node.record;
+                wbsOf[k] = node.position;
+            }
             t->calendar = Lookup(ids.calendarById, t->clndr_id);
             t->resource = Lookup(ids.resourceById, t->rsrc_id);
             ids.activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project,
@@ -689,10 +695,10 @@ void Document_xer::LinkActivities(LinkIndexes& ids, unsigned threads) {
     });
     const auto activity = [&](size_t k) { return activities[k].get(); };
     links.PlaceByPosition(
-        projects, [](ProjectRecord& p) -> auto& { return p.activities; }, {projectOf.get(), count},
+        projects, [](ProjectRecord& p) -> auto& { return p.activities; }, projectOf,
         activity);
     links.PlaceByPosition(
-        wbs, [](WbsRecord& w) -> auto& { return w.activities; }, {wbsOf.get(), count}, activity);
+        wbs, [](WbsRecord& w) -> auto& { return w.activities; }, wbsOf, activity);
 }
 
 void Document_xer::LinkWbsNodes(const LinkIndexes& ids) {
@@ -766,15 +772,13 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
     // Assignments: resource first, then the activity of the same project, curve and role. The
     // lookups write each assignment alone and run in chunks; the lists are counted by position.
     {
-        const size_t count = assignments.size();
-        const auto resourceOf = UnsetPositions(count);
-        const auto activityOf = UnsetPositions(count);
+        std::vector<uint32_t> resourceOf(assignments.size(), kNoOwner);
+        std::vector<uint32_t> activityOf(assignments.size(), kNoOwner);
         ForChunks(threads, assignments.size(), [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (i + kPrefetchAhead < end)
                     activity_by_id.Prefetch(assignments[i + kPrefetchAhead]->task_id.value());
                 AssignmentRecord* a = assignments[i].get();
-                resourceOf[i] = activityOf[i] = kNoOwner;
                 const auto resource = ids.resourceById.Lookup(a->rsrc_id.value());
                 if (resource.record) {
                     resourceOf[i] = resource.position;
@@ -801,21 +805,20 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
         });
         const auto assignment = [&](size_t i) { return assignments[i].get(); };
         links.PlaceByPosition(
-            resources, [](ResourceRecord& r) -> auto& { return r.assignments; },
-            {resourceOf.get(), count}, assignment);
+            resources, [](ResourceRecord& r) -> auto& { return r.assignments; }, resourceOf,
+            assignment);
         links.PlaceByPosition(
-            activities, [](TaskRecord& t) -> auto& { return t.assignments; },
-            {activityOf.get(), count}, assignment);
+            activities, [](TaskRecord& t) -> auto& { return t.assignments; }, activityOf,
+            assignment);
     }
     ids.activityLinks.reset();
 }
 
-void Document_xer::LinkRelationships(unsigned threads) {
+void Document_xer::LinkRelationships(unsigned threads, LinkStore& store) {
     // Relationships; an end outside the file stays unlinked.
     {
-        const size_t count = relationships.size();
-        const auto successorOf = UnsetPositions(count);
-        const auto predecessorOf = UnsetPositions(count);
+        std::vector<uint32_t> successorOf(relationships.size(), kNoOwner);
+        std::vector<uint32_t> predecessorOf(relationships.size(), kNoOwner);
         ForChunks(threads, relationships.size(), [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (i + kPrefetchAhead < end) {
@@ -825,7 +828,6 @@ void Document_xer::LinkRelationships(unsigned threads) {
                 }
                 RelationshipRecord* rel = relationships[i].get();
                 rel->index = uint32_t(i);
-                successorOf[i] = predecessorOf[i] = kNoOwner;
                 if (const auto successor = activity_by_id.Lookup(rel->task_id.value());
                     successor.record) {
                     rel->successor = successor.record;
@@ -839,12 +841,12 @@ void Document_xer::LinkRelationships(unsigned threads) {
             }
         });
         const auto relationship = [&](size_t i) { return relationships[i].get(); };
-        links.PlaceByPosition(
-            activities, [](TaskRecord& t) -> auto& { return t.predecessors; },
-            {successorOf.get(), count}, relationship);
-        links.PlaceByPosition(
-            activities, [](TaskRecord& t) -> auto& { return t.successors; },
-            {predecessorOf.get(), count}, relationship);
+        store.PlaceByPosition(
+            activities, [](TaskRecord& t) -> auto& { return t.predecessors; }, successorOf,
+            relationship);
+        store.PlaceByPosition(
+            activities, [](TaskRecord& t) -> auto& { return t.successors; }, predecessorOf,
+            relationship);
     }
 }
 

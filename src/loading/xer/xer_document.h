@@ -83,7 +83,8 @@ private:
     void LinkWbsNodes(const LinkIndexes& ids);
     void LinkResources(const LinkIndexes& ids);
     void LinkAssignments(LinkIndexes& ids, unsigned threads);
-    void LinkRelationships(unsigned threads);
+    /// Places the relationship lists with `store`.
+    void LinkRelationships(unsigned threads, LinkStore& store);
     void LinkCalendars(const LinkIndexes& ids);
     void LinkSteps(const LinkIndexes& ids);
     void LinkRoles(const LinkIndexes& ids);

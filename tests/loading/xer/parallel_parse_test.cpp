@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dump_compare.h"
 #include "loading/xer/mapped_file.h"
@@ -212,6 +213,10 @@ TEST_F(ParallelParse, LinkingOnSeveralThreadsLinksAsOneThread) {
             all += "|";
             for (const AssignmentRecord* a : r->assignments) all += std::to_string(a->index) + ",";
         }
+        for (const auto& p : doc.projects) {
+            all += "|";
+            for (const TaskRecord* t : p->activities) all += std::to_string(t->index.value()) + ",";
+        }
         for (const auto& a : doc.assignments)
             all += position(a->activity) + position(a->resource) + position(a->project) +
                    (a->calendar ? "c" : "-");
@@ -230,6 +235,46 @@ TEST_F(ParallelParse, LinkingOnSeveralThreadsLinksAsOneThread) {
     EXPECT_GT(several.ParseThreadsUsed(), 1u);
     EXPECT_TRUE(lists(several) == expected) << "not what one thread links";
     EXPECT_TRUE(Outcome(several) == Outcome(one)) << "not what one thread loads";
+}
+
+TEST_F(ParallelParse, ProjectsAndNodesListTheirActivitiesInFileOrderWhenLinkedInChunks) {
+    // Enough activities for their lookups to run in several chunks; some name a project or a node
+    // the file lacks, and the nodes' ids run backwards so that positions differ from ids.
+    std::string text = "ERMHDR\t8.2\t2020-03-17\tP\tu\tU\tdb\tPM\tUSD\n";
+    text += "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n%R\t2\tP2\n";
+    text += "%T\tPROJWBS\n%F\twbs_id\tproj_id\twbs_short_name\n";
+    for (int w = 60; w >= 1; --w)
+        text += "%R\t" + std::to_string(w) + "\t" + std::to_string(1 + w % 2) + "\tW\n";
+    text += "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\n";
+    constexpr int kActivities = 70000;
+    for (int t = 1; t <= kActivities; ++t)
+        text += "%R\t" + std::to_string(t) + "\t" + std::to_string(1 + t % 3) + "\t" +
+                std::to_string(1 + t * 7 % 64) + "\tA\n";
+    text += "%E\n";
+
+    Document_xer doc;
+    doc.SetParseThreads(4, 1 << 16);
+    ASSERT_TRUE(doc.LoadFromText(text));
+    ASSERT_EQ(doc.activities.size(), size_t(kActivities));
+    size_t listed = 0;
+    for (const auto& p : doc.projects) {
+        std::vector<TaskRecord*> expected;
+        for (const auto& t : doc.activities)
+            if (t->proj_id.value() == p->proj_id.value()) expected.push_back(t.get());
+        EXPECT_TRUE(p->activities == expected) << "project " << p->proj_id.value();
+        listed += p->activities.size();
+    }
+    // Every third activity names project 3, which the file lacks.
+    EXPECT_EQ(listed, size_t(kActivities - (kActivities + 1) / 3));
+    for (const auto& w : doc.wbs) {
+        std::vector<TaskRecord*> expected;
+        for (const auto& t : doc.activities)
+            if (t->wbs_id.value() == w->wbs_id.value()) expected.push_back(t.get());
+        EXPECT_TRUE(w->activities == expected) << "node " << w->wbs_id.value();
+        for (const TaskRecord* t : w->activities) EXPECT_EQ(t->wbs, w.get());
+    }
+    EXPECT_EQ(doc.activities[35]->wbs, nullptr);  // node 61 is not in the file
+    EXPECT_EQ(doc.activities[1]->project, nullptr);
 }
 
 TEST_F(ParallelParse, APartCountsItsRowLinesAndMakesItsRecordsInOneRun) {
