@@ -503,17 +503,22 @@ public:
     }
 
 private:
+    /// What a user does: keys, clicks, the wheel, the scroll bars and the controls' commands
+    /// (focus and text changes, which the program makes too, are left out).
     static bool IsInput(const wxEvent& event) {
         const wxEventType type = event.GetEventType();
-        if (type == wxEVT_UPDATE_UI) return false;
         // Another choice of layout drops the tree anyway: it is not ordered first.
         if (type == wxEVT_COMBOBOX) {
             for (int category = kPageActivities; category <= kPageAssignments; ++category)
                 if (event.GetId() == ControlsOf(category).layoutCombo && event.GetId() != 0)
                     return false;
+            return true;
         }
-        if (event.IsCommandEvent()) return true;
-        return type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK ||
+        return type == wxEVT_BUTTON || type == wxEVT_MENU || type == wxEVT_CHOICE ||
+               type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_SLIDER ||
+               type == wxEVT_LISTBOX || type == wxEVT_TEXT_ENTER ||
+               type == wxEVT_RIBBONBUTTONBAR_CLICKED || type == wxEVT_RIBBONBAR_PAGE_CHANGING ||
+               type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK ||
                type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK ||
                type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP ||
                type == wxEVT_MIDDLE_DOWN || type == wxEVT_MOUSEWHEEL ||
