@@ -7,6 +7,7 @@
 #include "app/frame_routes.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
+#include "app/ribbon_fit.h"
 #include "app/pane_host.h"
 #include "app/row_prebuild.h"
 #include "app/view_access.h"

@@ -35,6 +35,7 @@
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/ribbon_art.h"
+#include "app/ribbon_fit.h"
 #include "app/row_prebuild.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -145,6 +146,7 @@ MainFrame::MainFrame()
     BindCustomizeRequest();
     ShowContextPage(kPageActivities);
     m_ribbon->SetActivePage(size_t(kPageActivities));
+    m_ribbon->FitPage(kPageActivities);
     UpdateTitle();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     // A moved window leaves an open cell editor behind: it goes, storing nothing.
@@ -165,11 +167,9 @@ MainFrame::~MainFrame() {
 
 void MainFrame::BuildRibbon() {
     // Made as wide as the window: laid out at its width once, rather than squeezed and grown.
-    m_ribbon = new ThemedOnce<wxRibbonBar>(this, wxID_ANY, wxDefaultPosition,
-                                           wxSize(GetClientSize().x, -1),
-                                           wxRIBBON_BAR_FLOW_HORIZONTAL |
-                                               wxRIBBON_BAR_SHOW_PAGE_LABELS |
-                                               wxRIBBON_BAR_SHOW_HELP_BUTTON);
+    m_ribbon = new KestrelRibbon(this, GetClientSize().x,
+                                 wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                     wxRIBBON_BAR_SHOW_HELP_BUTTON);
     for (int page = 0; page < kPageCount; ++page) {
         wxString caption = PageCaption(page);
         if (page == kPageFile && !platform::Text(283).empty()) caption = platform::Text(283);
@@ -188,6 +188,7 @@ void MainFrame::BuildRibbon() {
             ShowContextPage(category);
             ShowCategoryViews(category, false);
         }
+        m_ribbon->FitPage(page);
         ReturnFocus();
         event.Skip();
     });
@@ -206,11 +207,12 @@ void MainFrame::BuildRibbonPage(int page) {
     while (i < items.size()) {
         if (items[i].page != page) { ++i; continue; }
         const wchar_t* panelName = items[i].panel;
-        auto* panel = new ThemedOnce<wxRibbonPanel>(ribbonPage, wxID_ANY, panelName,
-                                                    wxNullBitmap, wxDefaultPosition, wxDefaultSize,
-                                                    wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+        auto* panel = new RibbonPanel(ribbonPage, wxID_ANY, panelName, wxNullBitmap,
+                                      wxDefaultPosition, wxDefaultSize,
+                                      wxRIBBON_PANEL_NO_AUTO_MINIMISE);
         auto* column = new wxBoxSizer(wxVERTICAL);
         wxRibbonButtonBar* bar = nullptr;
+        wxBoxSizer* top = nullptr;  // the button bar, and a combo's caption beside it when narrow
         for (; i < items.size() && items[i].page == page &&
                std::wstring_view(items[i].panel) == panelName;
              ++i) {
@@ -218,7 +220,9 @@ void MainFrame::BuildRibbonPage(int page) {
             if (item.kind == ControlKind::Button || item.kind == ControlKind::Toggle) {
                 if (!bar) {
                     bar = new ThemedOnce<wxRibbonButtonBar>(panel, wxID_ANY);
-                    column->Add(bar, 0, wxALIGN_LEFT);
+                    top = new wxBoxSizer(wxHORIZONTAL);
+                    top->Add(bar);
+                    column->Add(top, 0, wxALIGN_LEFT);
                     m_buttonBars[size_t(m_buttonBarCount++)] = bar;
                 }
                 const wxBitmap art = DrawRibbonArt(item.art, item.large ? large : small);
@@ -226,9 +230,12 @@ void MainFrame::BuildRibbonPage(int page) {
                                                     ? wxRIBBON_BUTTON_TOGGLE
                                                     : wxRIBBON_BUTTON_NORMAL;
                 const wxBitmap faded = FadedArt(art);
-                bar->AddButton(item.id, StripMnemonic(item.caption), art,
-                               item.large ? wxNullBitmap : art, faded,
-                               item.large ? wxNullBitmap : faded, kind,
+                // A large button that turns medium on a narrow window has a small picture too.
+                const wxBitmap smallArt = !item.large              ? art
+                                          : CompactStep(item) > 0 ? DrawRibbonArt(item.art, small)
+                                                                  : wxNullBitmap;
+                bar->AddButton(item.id, StripMnemonic(item.caption), art, smallArt, faded,
+                               smallArt.IsOk() ? FadedArt(smallArt) : wxNullBitmap, kind,
                                StripMnemonic(item.caption));
                 if (item.large) {
                     bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
@@ -236,12 +243,14 @@ void MainFrame::BuildRibbonPage(int page) {
                     bar->SetButtonMaxSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
                     bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
                 }
+                m_ribbon->AddCompactButton(item, bar);
                 continue;
             }
             auto* row = new wxBoxSizer(wxHORIZONTAL);
             if (item.kind == ControlKind::Combo) {
-                row->Add(new wxStaticText(panel, wxID_ANY, item.caption), 0,
-                         wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+                auto* caption = new wxStaticText(panel, wxID_ANY, item.caption);
+                row->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+                m_ribbon->AddCompactCaption(item, caption, row, top);
                 auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
                                              wxSize(int(item.width * scale), -1), 0, nullptr,
                                              wxCB_READONLY);
@@ -284,10 +293,11 @@ void MainFrame::ShowContextPage(int category) {
         wxRibbonPage* ribbonPage = m_ribbon->GetPage(page);
         const bool show = page == shown;
         if (ribbonPage && m_ribbon->IsPageShown(size_t(page)) != show) {
-            m_ribbon->ShowPage(size_t(page), show);
+            m_ribbon->ShowTab(page, show);
             changed = true;
         }
     }
+    if (changed) m_ribbon->MeasureTabs();
     // The tab row is measured again on a size event; a full Realize would lay out every page.
     if (changed) {
         m_ribbon->SendSizeEvent();
@@ -318,9 +328,11 @@ void MainFrame::SelectPage(int page) {
         CloseFindDialog();
         ShowContextPage(category);
         m_ribbon->SetActivePage(size_t(page));
+        m_ribbon->FitPage(page);
         ShowCategoryViews(category, false);
     } else {
         m_ribbon->SetActivePage(size_t(page));
+        m_ribbon->FitPage(page);
     }
 }
 

@@ -59,6 +59,8 @@ class InfoPage;
 
 namespace kestrel::app {
 
+class KestrelRibbon;
+
 /// The program's web site, named on the File page.
 wxString SiteAddress();
 
@@ -325,7 +327,7 @@ private:
     bool HasDocument() const;
     bool HasChart(int category) const;
 
-    wxRibbonBar* m_ribbon = nullptr;
+    KestrelRibbon* m_ribbon = nullptr;
     wxSplitterWindow* m_outer = nullptr;  // table area above, detail pane below
     wxSplitterWindow* m_inner = nullptr;  // table pane left, chart pane right
     PaneHost* m_tablePane = nullptr;

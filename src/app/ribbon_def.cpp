@@ -160,6 +160,19 @@ const wchar_t* PageCaption(int page) {
 
 std::span<const RibbonItem> RibbonItems() { return kItems; }
 
+int CompactStep(const RibbonItem& item) {
+    switch (item.family) {
+    case F::LinkColumns: return 1;  // the link tables' columns, seldom changed
+    case F::GoTo:
+    case F::RelationshipLines:
+    case F::HideEmptyGroups: return 2;
+    case F::CollapseTo: return 3;
+    case F::Details:
+    case F::Right: return item.large ? 4 : 0;
+    default: return 0;
+    }
+}
+
 const RibbonItem* FindRibbonItem(int id) {
     for (const RibbonItem& item : kItems)
         if (item.id == id) return &item;

@@ -166,6 +166,14 @@ std::span<const RibbonItem> RibbonItems();
 /// The first entry with the id, or null.
 const RibbonItem* FindRibbonItem(int id);
 
+/// How far a page can be narrowed: its controls take their compact forms step by step, the
+/// least used first, until the page fits the window.
+constexpr int kCompactSteps = 4;
+/// The step from which a control shows in its compact form (0: never): a small button without
+/// its caption, a large button at medium size, a combo with its caption above it rather than
+/// beside it.
+int CompactStep(const RibbonItem& item);
+
 /// Range of the timescale sliders.
 constexpr int kSliderMin = 5;
 constexpr int kSliderMax = 300;

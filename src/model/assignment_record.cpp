@@ -144,7 +144,7 @@ const FieldDispatch<A>& Dispatch() {
             KESTREL_ASSIGNMENT_COLUMN(DateCell, rem_late_end_date),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, rem_late_start_date),
             KESTREL_ASSIGNMENT_COLUMN(DurCell, target_lag_drtn_hr_cnt),
-            KESTREL_FIELD(A, create_user),
+            KESTREL_SHARED_TEXT(A, create_user),
             KESTREL_ASSIGNMENT_COLUMN(DateCell, create_date),
             KESTREL_ASSIGNMENT_COLUMN(UnitCell, target_qty_per_hr),
             KESTREL_ASSIGNMENT_COLUMN(FlagCell, cost_qty_link_flag),
@@ -249,14 +249,12 @@ AssignmentRecord::~AssignmentRecord() {
 // can own memory and is not tested there would leak. The size changes with every member: test a
 // new one in OwnsNothing() if it can own memory, then write the new size here.
 #if defined(__x86_64__)
-static_assert(sizeof(AssignmentRecord) == 456, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(AssignmentRecord) == 432, "a member was added: does OwnsNothing() test it?");
 #endif
 
 bool AssignmentRecord::OwnsNothing() const noexcept {
     if (m_extras || m_usage || (m_derivedFrom & kGivenOwned)) return false;
-    for (const s_string* text : {&guid, &create_user})
-        if (!TextOwnsNothing(*text)) return false;
-    return true;
+    return guid.OwnsNothing() && create_user.OwnsNothing();
 }
 
 void AssignmentRecord::PublishSpreads(const AssignmentSpreads* spreads) noexcept {

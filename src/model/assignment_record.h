@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/compact_cells.h"
+#include "model/text_cells.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -175,8 +176,8 @@ public:
     // Members are laid out by alignment, eight-byte ones first, so that nothing pads between them.
 
     // Columns of the file: texts and dates.
-    s_string guid;
-    s_string create_user;
+    /// One value per user name in the document, shared by every assignment of that name.
+    SharedText create_user;
     DateCell act_start_date;
     DateCell act_end_date;
     DateCell restart_date;
@@ -280,6 +281,7 @@ public:
     UnitCell act_this_per_qty;
     FlagCell rollup_dates_flag{true};
     CodeCell<s_rate_source> cost_per_qty_source_type{1};
+    GuidCell guid;
 
     /// The curve id names the manual curve, which has no curve record.
     bool manual_curve = false;

@@ -37,6 +37,12 @@ struct IdField {
         L## #member, [](R& r) -> ::kestrel::s_val* { return &r.member; } \
     }
 
+/// A SharedText member, answered by the value it reads.
+#define KESTREL_SHARED_TEXT(R, member)                                           \
+    ::kestrel::document::KeyedField<R> {                                         \
+        L## #member, [](R& r) -> ::kestrel::s_val* { return &r.member.Value(); } \
+    }
+
 template <class R>
 class FieldDispatch {
 public:

@@ -552,12 +552,12 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_FIELD(TaskRecord, task_name),
                 KESTREL_TASK_COLUMN(status_code),
                 KESTREL_TASK_COLUMN(task_type),
-                KESTREL_FIELD(TaskRecord, create_user),
+                KESTREL_SHARED_TEXT(TaskRecord, create_user),
                 KESTREL_TASK_COLUMN(create_date),
                 KESTREL_TASK_COLUMN(auto_compute_act_flag),
                 KESTREL_TASK_COLUMN(critical_flag),
                 KESTREL_TASK_COLUMN(duration_type),
-                KESTREL_FIELD(TaskRecord, update_user),
+                KESTREL_SHARED_TEXT(TaskRecord, update_user),
                 KESTREL_TASK_COLUMN(update_date),
                 KESTREL_TASK_COLUMN(lock_plan_flag),
                 KESTREL_TASK_COLUMN(driving_path_flag),
@@ -724,16 +724,16 @@ TaskWorkbookValues* TaskRecord::WorkbookValuesIfAny() noexcept {
 // can own memory and is not tested there would leak. The size changes with every member: test a
 // new one in OwnsNothing() if it can own memory, then write the new size here.
 #if defined(__x86_64__)
-static_assert(sizeof(TaskRecord) == 704, "a member was added: does OwnsNothing() test it?");
+static_assert(sizeof(TaskRecord) == 664, "a member was added: does OwnsNothing() test it?");
 #endif
 
 bool TaskRecord::OwnsNothing() const noexcept {
     if (m_extras || m_rare || !assignments.OwnsNothing() || !predecessors.OwnsNothing() ||
         !successors.OwnsNothing() || !steps.OwnsNothing() || !memos.OwnsNothing())
         return false;
-    for (const s_string* text : {&task_code, &task_name, &guid, &update_user, &create_user})
+    for (const s_string* text : {&task_code, &task_name})
         if (!TextOwnsNothing(*text)) return false;
-    return true;
+    return guid.OwnsNothing() && update_user.OwnsNothing() && create_user.OwnsNothing();
 }
 
 TaskBaselineSlot* TaskRecord::BaselineSlot(int slot) noexcept {

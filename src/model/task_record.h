@@ -9,6 +9,7 @@
 
 #include "model/compact_cells.h"
 #include "model/link_list.h"
+#include "model/text_cells.h"
 #include "values/s_codes.h"
 #include "values/s_cost.h"
 #include "values/s_date.h"
@@ -168,7 +169,9 @@ public:
     CodeCell<s_duration_type> duration_type{3, true};
     CodeCell<s_review_status> review_type{0, true};
     CodeCell<s_activity_status> status_code{0, true};
-    s_string task_code, task_name, guid, update_user, create_user;
+    s_string task_code, task_name;
+    /// User names: one value per name in the document, which every activity of that name shares.
+    SharedText update_user, create_user;
     /// Durations and units are shown with the calendar's hours (see GetValue).
     DurCell total_float_hr_cnt, free_float_hr_cnt, remain_drtn_hr_cnt, target_drtn_hr_cnt;
     UnitCell act_work_qty, remain_work_qty, target_work_qty, target_equip_qty, act_equip_qty,
@@ -179,6 +182,7 @@ public:
     CodeCell<s_constraint_type> cstr_type{0, true}, cstr_type2{0, true};
     CodeCell<s_leveling_priority> priority_type{2, true};
     IntCell float_path, float_path_order;
+    GuidCell guid;
 
     // Derived once after loading. The joined texts (resources, roles, role codes, field-562
     // texts, primary resource, predecessors, successors, clean feedback) and the counts are kept

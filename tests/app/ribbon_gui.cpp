@@ -1,15 +1,20 @@
 // The ribbon's pages get their controls the first time they show: a program of its own, so that
 // no other test has shown a page before these do. Every step is real input through the frame.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/slider.h>
 #include <wx/uiaction.h>
 
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
+#include "app/ribbon_fit.h"
+#include "dialogs/find_dialog.h"
 #include "gui_shell.h"
 #include "test_files.h"
 
@@ -94,6 +99,85 @@ TEST_F(RibbonTest, ACommandOnAPageNotYetShownFindsItsControl) {
     ASSERT_GT(layouts->GetCount(), 0u);
     EXPECT_TRUE(frame->RunCommand(IDC_COMBO_ASSGN_LAYOUT, 0));
     EXPECT_NE(frame->FindSlider(IDC_SLIDER_PROJ_TIMESCALE), nullptr);
+}
+
+// Every panel of the page shown lies inside the bar, and no tab caption is cut.
+void ExpectPageFits(wxRibbonBar* ribbon) {
+    wxRibbonPage* page = ribbon->GetPage(ribbon->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    const int right = ribbon->GetClientSize().x;
+    int panels = 0;
+    for (wxWindow* child : page->GetChildren()) {
+        auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+        if (!panel) continue;
+        ++panels;
+        SCOPED_TRACE(panel->GetLabel().ToStdString());
+        const wxRect rect(page->GetPosition() + panel->GetPosition(), panel->GetSize());
+        EXPECT_GE(rect.x, 0);
+        EXPECT_LE(rect.GetRight(), right);
+        EXPECT_FALSE(panel->IsMinimised());
+    }
+    EXPECT_GT(panels, 0);
+    auto* kestrel = dynamic_cast<KestrelRibbon*>(ribbon);
+    ASSERT_NE(kestrel, nullptr);
+    for (size_t i = 0; i < ribbon->GetPageCount(); ++i) {
+        if (!ribbon->IsPageShown(i)) continue;
+        const wxString caption = ribbon->GetPage(int(i))->GetLabel();
+        SCOPED_TRACE(caption.ToStdString());
+        EXPECT_GT(kestrel->TabRect(int(i)).width,
+                  ribbon->GetTextExtent(caption).x + 8);  // the caption and a margin
+    }
+}
+
+TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxRibbonBar* ribbon = RibbonOf(frame);
+    auto* kestrel = dynamic_cast<KestrelRibbon*>(ribbon);
+    ASSERT_NE(kestrel, nullptr);
+    for (int width : {1366, 1280}) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, 800);
+        PumpFor(100);
+        ASSERT_EQ(ribbon->GetClientSize().x, frame->GetClientSize().x);
+        EXPECT_GT(kestrel->PageStep(kPageActivities), 0);
+        ExpectPageFits(ribbon);
+    }
+    Screenshot("activities_page_1280");
+
+    // The rightmost panel's button works as it does on a wide window.
+    ASSERT_EQ(frame->GetFindDialog(), nullptr);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_FIND));
+    PumpFor(100);
+    dialogs::FindDialog* find = frame->GetFindDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    Press(find->CloseButton());
+    PumpFor(50);
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    // So does a button shown by its picture alone.
+    const bool lines = frame->IsCommandChecked(IDC_BUTTON_ACT_REL);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_REL));
+    Pump();
+    EXPECT_NE(frame->IsCommandChecked(IDC_BUTTON_ACT_REL), lines);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_REL));
+    Pump();
+    EXPECT_EQ(frame->IsCommandChecked(IDC_BUTTON_ACT_REL), lines);
+
+    // The widest page, and progress-update mode's page, fit as well.
+    for (const int page : {int(kPageAssignments), ContextPageOfCategory(kPageActivities)}) {
+        SCOPED_TRACE(page);
+        frame->SelectPage(page);
+        PumpFor(100);
+        ExpectPageFits(ribbon);
+    }
+    Screenshot("progress_update_page_1280");
+
+    // Back on a wide window every control has its caption again.
+    frame->SelectPage(kPageActivities);
+    frame->SetSize(1600, 800);
+    PumpFor(100);
+    EXPECT_EQ(kestrel->PageStep(kPageActivities), 0);
+    ExpectPageFits(ribbon);
 }
 
 }  // namespace

@@ -204,8 +204,8 @@ void SetTaskrsrcField(AssignmentRecord& r, std::string_view bytes, int code) {
         case C::rem_late_end_date: SetDate(r.rem_late_end_date, bytes); break;
         case C::create_date: SetDate(r.create_date, bytes); break;
 
-        case C::guid: SetText(r.guid, bytes); break;
-        case C::create_user: SetText(r.create_user, bytes); break;
+        case C::guid: SetGuid(r.guid, bytes); break;
+        case C::create_user: SetSharedText(r.create_user, bytes); break;
         case C::remain_crv: SetCurveText(r, &T::remain_crv, bytes); break;
         case C::target_crv: SetCurveText(r, &T::target_crv, bytes); break;
         case C::actual_crv: SetCurveText(r, &T::actual_crv, bytes); break;

@@ -36,12 +36,12 @@ void SetTaskField(TaskRecord& r, std::string_view v, int code) {
         case C::status_code: SetCode(r.status_code, v); break;
         case C::task_code: SetText(r.task_code, v); break;
         case C::task_name: SetText(r.task_name, v); break;
-        case C::guid: SetText(r.guid, v); break;
+        case C::guid: SetGuid(r.guid, v); break;
         case C::tmpl_guid:
             if (!v.empty()) SetText(r.EditRare().tmpl_guid, v);
             break;
-        case C::update_user: SetText(r.update_user, v); break;
-        case C::create_user: SetText(r.create_user, v); break;
+        case C::update_user: SetSharedText(r.update_user, v); break;
+        case C::create_user: SetSharedText(r.create_user, v); break;
         case C::total_float_hr_cnt: SetNumberOrMissing(r.total_float_hr_cnt, v); break;
         case C::free_float_hr_cnt: SetNumberOrMissing(r.free_float_hr_cnt, v); break;
         case C::remain_drtn_hr_cnt: SetNumber(r.remain_drtn_hr_cnt, v); break;

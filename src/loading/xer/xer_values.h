@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "model/compact_cells.h"
 #include "model/record_arena.h"
+#include "model/text_cells.h"
 #include "values/date_parse.h"
 #include "values/day_arith.h"
 #include "values/s_cost.h"
@@ -241,6 +243,7 @@ inline void SetDate(DateCell& member, std::string_view bytes) noexcept {
 
 /// Texts read on this thread keep their bytes in the given arena while the scope lasts; the records
 /// they are set on must live no longer than it (the document's arena, or a part's that it adopts).
+/// Shared texts (SetSharedText) are made once per scope and kept in its arena.
 class TextPoolScope {
 public:
     explicit TextPoolScope(RecordArena& pool) noexcept;
@@ -248,13 +251,25 @@ public:
     TextPoolScope(const TextPoolScope&) = delete;
     TextPoolScope& operator=(const TextPoolScope&) = delete;
 
+    /// The one value of these bytes (read as SetText reads them) made in this scope.
+    s_string* Shared(std::string_view bytes);
+
 private:
-    RecordArena* m_previous;
+    RecordArena& m_pool;
+    TextPoolScope* m_previous;
+    std::unordered_map<std::string_view, s_string*> m_shared;  // keys are kept in the pool
+    std::string_view m_lastBytes;  // runs of rows mostly repeat the last one
+    s_string* m_last = nullptr;
 };
 
 /// Texts are read byte by byte; doubled double quotes become one. The bytes go to the text pool
 /// of this thread's scope, or into the value itself when there is none.
 void SetText(s_string& member, std::string_view bytes);
+/// A text that many rows repeat (user names): read as SetText reads it, and shared with every
+/// record of the same text in this thread's scope; with no scope, the record keeps its own.
+void SetSharedText(SharedText& member, std::string_view bytes);
+/// A GUID: read as SetText reads it, packed where it can be (GuidCell).
+void SetGuid(GuidCell& member, std::string_view bytes);
 /// Plain texts keep every byte as read.
 inline void SetPlainText(std::wstring& member, std::string_view bytes) { member = ToWide(bytes); }
 

@@ -29,6 +29,7 @@ enum class TaskOp : uint8_t {
     Constraint,
     Priority,
     Text,
+    UserName,
     UserField,
     ActivityCode,
     ProjectShortName,
@@ -48,6 +49,7 @@ struct TaskColumn {
     UnitCell TaskRecord::*quantity = nullptr;
     s_unit TaskWorkbookValues::*workbookQuantity = nullptr;
     s_string TaskRecord::*text = nullptr;
+    SharedText TaskRecord::*userName = nullptr;
     CodeCell<s_constraint_type> TaskRecord::*constraint = nullptr;
     UdfTypeRecord* udfType = nullptr;
     ActivityCodeTypeRecord* codeType = nullptr;
@@ -247,6 +249,8 @@ const BaselineColumn* FindBaselineColumn(std::string_view name, BaselineColumn::
 constexpr Named<s_string T::*> kTexts[] = {
     {"task_code", &T::task_code},
     {"task_name", &T::task_name},
+};
+constexpr Named<SharedText T::*> kUserNames[] = {
     {"update_user", &T::update_user},
     {"create_user", &T::create_user},
 };
@@ -274,6 +278,8 @@ TaskColumn IdOrTypeColumn(std::string_view name) {
         col.op = TaskOp::Priority;
     else if ((col.text = Find(kTexts, name)))
         col.op = TaskOp::Text;
+    else if ((col.userName = Find(kUserNames, name)))
+        col.op = TaskOp::UserName;
     return col;
 }
 
@@ -449,6 +455,7 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     t->priority_type = s_leveling_priority(DecodeUtf8(cell));
                     break;
                 case TaskOp::Text: t->*col.text = TextValue(cell); break;
+                case TaskOp::UserName: t->*col.userName = TextValue(cell); break;
                 case TaskOp::UserField: {
                     // Two columns of one field: the left one gives the row's value.
                     const bool seen =
