@@ -328,8 +328,6 @@ void AssignmentRecord::DeriveAfterXerLoad() {
         relag_drtn_hr_cnt = s_dur(Hours(
             resource->calendar->WorkingMinutesBetweenCached(activity->restart_date, restart_date)));
     }
-    // Made here, on one thread, so that reading the shared name later changes nothing.
-    if (resource) resource->IdName();
     if (manual_curve) {
         const CurveTexts& texts = GetCurveTexts();
         auto curves = std::make_unique<ManualCurves>();

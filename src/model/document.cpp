@@ -214,11 +214,20 @@ Document::~Document() {
 }
 
 void Document::BuildIndexes(unsigned threads) {
+    BuildLinkIndexes();
+    BuildOwnerIndexes(threads);
+}
+
+void Document::BuildLinkIndexes() {
+    activity_by_id.Build(activities, [](const TaskRecord& t) { return t.task_id.value(); });
+    wbs_by_id.Build(wbs, [](const WbsRecord& w) { return w.wbs_id.value(); });
+    activity_code_by_id.Build(activity_codes,
+                              [](const ActivityCodeRecord& c) { return c.actv_code_id.value(); });
+}
+
+void Document::BuildOwnerIndexes(unsigned threads) {
     // Each index is built from its own table into its own member: they can be built at once.
     const std::function<void()> builds[] = {
-        [&] {
-            activity_by_id.Build(activities, [](const TaskRecord& t) { return t.task_id.value(); });
-        },
         [&] {
             code_assignments_by_activity.Build(
                 activity_code_assignments,
@@ -228,11 +237,6 @@ void Document::BuildIndexes(unsigned threads) {
             for (size_t i = 0; i < udf_values.size(); ++i) udf_values[i]->index = uint32_t(i);
             udf_values_by_owner.Build(udf_values,
                                       [](const UdfValueRecord& u) { return u.fk_id.value(); });
-        },
-        [&] {
-            wbs_by_id.Build(wbs, [](const WbsRecord& w) { return w.wbs_id.value(); });
-            activity_code_by_id.Build(
-                activity_codes, [](const ActivityCodeRecord& c) { return c.actv_code_id.value(); });
             code_assignments_by_project.Build(
                 project_code_assignments,
                 [](const ProjectCodeAssignmentRecord& a) { return a.proj_id.value(); });
@@ -243,8 +247,7 @@ void Document::BuildIndexes(unsigned threads) {
     };
     constexpr size_t kBuilds = std::size(builds);
     // Small tables are not worth a thread.
-    const size_t records = activities.size() + activity_code_assignments.size() + udf_values.size();
-    if (records < 50000) threads = 1;
+    if (activity_code_assignments.size() + udf_values.size() < 50000) threads = 1;
     ForChunks(
         threads, kBuilds,
         [&](size_t begin, size_t end) {

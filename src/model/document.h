@@ -127,9 +127,15 @@ public:
     virtual bool HasStartFinishFields() const { return false; }
     virtual bool CanDrawScheduleBars() const { return false; }
 
-    /// Builds the five id indexes; the first record of an id in file order wins. A large file's
+    /// Builds the id indexes; the first record of an id in file order wins. A large file's
     /// are built on up to `threads` threads.
     void BuildIndexes(unsigned threads = 1);
+    /// The part of BuildIndexes that linking looks records up in: activities, WBS nodes and
+    /// activity codes by id.
+    void BuildLinkIndexes();
+    /// The rest, read only once loaded (code assignments and user field values by owner): it
+    /// reads only the owner ids, so it may run beside linking.
+    void BuildOwnerIndexes(unsigned threads = 1);
 
     // Finders: the first record in file order that matches, or null.
     ProjectRecord* FindProject(const s_unsigned_long& projId) const;

@@ -167,18 +167,22 @@ public:
     template <class Owners, class List, class Item>
     void PlaceByPosition(const Owners& owners, List list, const std::vector<uint32_t>& ownerOf,
                          Item item) {
-        std::vector<uint32_t> start(owners.size() + 1, 0);
+        // One array of positions: each owner's start, then, once its items are placed, its end
+        // (the next owner's start).
+        std::vector<uint32_t> next(owners.size() + 1, 0);
         for (uint32_t o : ownerOf)
-            if (o != kNoOwner) ++start[o + 1];
-        for (size_t k = 0; k < owners.size(); ++k) start[k + 1] += start[k];
+            if (o != kNoOwner) ++next[o + 1];
+        for (size_t k = 0; k < owners.size(); ++k) next[k + 1] += next[k];
         using T = std::remove_pointer_t<
             typename std::remove_reference_t<decltype(list(*owners.front()))>::value_type>;
-        T** const at = Take<T>(start.back());
-        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        T** const at = Take<T>(next.back());
         for (size_t i = 0; i < ownerOf.size(); ++i)
             if (ownerOf[i] != kNoOwner) at[next[ownerOf[i]]++] = item(i);
-        for (size_t k = 0; k < owners.size(); ++k)
-            list(*owners[k]).PlaceFilled(at + start[k], start[k + 1] - start[k]);
+        uint32_t begin = 0;
+        for (size_t k = 0; k < owners.size(); ++k) {
+            list(*owners[k]).PlaceFilled(at + begin, next[k] - begin);
+            begin = next[k];
+        }
     }
 
 private:

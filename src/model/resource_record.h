@@ -68,8 +68,8 @@ public:
     s_double ot_factor;
     s_unit def_qty_per_hr;
 
-    /// "short name.name", made on first use by the derivation (one thread) and shared by the
-    /// resource's assignments.
+    /// "short name.name", made on first use (by the loader, on one thread, for every resource
+    /// with assignments) and shared by the resource's assignments.
     const s_string& IdName();
 
     // Derived after loading.

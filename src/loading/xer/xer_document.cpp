@@ -48,6 +48,8 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
 constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
 // The largest part a parse cuts a file into.
 constexpr size_t kMaxPartBytes = size_t(8) << 20;
+// The fewest records a thread derives: fewer do not pay for starting it.
+constexpr size_t kMinDeriveChunk = 4096;
 // How far ahead of its use a lookup's slot is asked for.
 constexpr size_t kPrefetchAhead = 16;
 
@@ -503,9 +505,11 @@ void Document_xer::FinishLoad() {
     };
     ReportProgress({LoadProgress::Phase::Linking, 0, kSteps});
     auto start = Clock::now();
-    BuildIndexes(m_threadsUsed);
+    const unsigned threads = std::max(1u, m_threadsUsed);
+    BuildLinkIndexes();
     stepDone();
-    LinkRecords();
+    // The owner indexes read only owner ids, which linking leaves alone: built beside it.
+    LinkRecords(threads, [&] { BuildOwnerIndexes(); });
     SetWorkTableSpans(*this);
     m_times.link = SecondsSince(start);
     stepDone();
@@ -517,15 +521,33 @@ void Document_xer::FinishLoad() {
         stepDone();
         last = Clock::now();
     };
-    for (auto& t : activities) t->DeriveAfterXerLoad();
+    // Activities and assignments each write only their own record (and an activity its own
+    // steps): they derive in chunks. Assignments read their activity's derived dates, so they
+    // come after; WBS nodes walk their subtrees and resources may share rates, so they stay on
+    // this thread.
+    ForChunks(
+        threads, activities.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) activities[k]->DeriveAfterXerLoad();
+        },
+        kMinDeriveChunk);
     step(m_times.deriveActivities);
     for (auto& w : wbs) w->DeriveAfterXerLoad();
     step(m_times.deriveWbs);
     for (auto& p : projects) p->node_type = s_node_type(1);
     step(m_times.deriveProjects);
-    for (auto& r : resources) r->DeriveAfterXerLoad();
+    for (auto& r : resources) {
+        r->DeriveAfterXerLoad();
+        // The name assignments show is shared: made here, before they derive on several threads.
+        if (!r->assignments.empty()) r->IdName();
+    }
     step(m_times.deriveResources);
-    for (auto& a : assignments) a->DeriveAfterXerLoad();
+    ForChunks(
+        threads, assignments.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) assignments[k]->DeriveAfterXerLoad();
+        },
+        kMinDeriveChunk);
     step(m_times.deriveAssignments);
     m_times.derive = SecondsSince(deriveStart);
 }
@@ -576,18 +598,38 @@ struct Document_xer::LinkIndexes {
     std::vector<ActivityLinks> activityLinks;
 };
 
-void Document_xer::LinkRecords() {
+void Document_xer::LinkRecords() { LinkRecords(std::max(1u, m_threadsUsed), {}); }
+
+void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& beside) {
     LinkIndexes ids(*this);
+    // Relationships write only themselves and the activities' relationship lists, which no other
+    // step reads: they are linked beside the rest. With three threads or more, each job has one,
+    // and the rest chunks its large steps over those left.
+    const std::function<void()> jobs[] = {
+        [&] { LinkInOrder(ids, threads >= 3 ? threads - 2 : 1); },
+        [&] { LinkRelationships(1); },
+        [&] {
+            if (beside) beside();
+        },
+    };
+    ForChunks(
+        std::min(threads, 3u), std::size(jobs),
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) jobs[k]();
+        },
+        1);
+}
+
+void Document_xer::LinkInOrder(LinkIndexes& ids, unsigned threads) {
     LinkObsTree(ids);
     LinkActivities(ids);
     LinkWbsNodes(ids);
     LinkResources(ids);
-    LinkAssignments(ids);
-    LinkRelationships();
+    LinkAssignments(ids, threads);
     LinkCalendars(ids);
     // The columns of the file's user fields and codes, and its currency.
     AddUdfColumns();
-    AddActivityCodeColumns();
+    AddActivityCodeColumns(threads);
     AddProjectCodeColumns();
     AddResourceCodeColumns();
     TakeCurrencyFormat();
@@ -707,10 +749,9 @@ void Document_xer::LinkResources(const LinkIndexes& ids) {
     }
 }
 
-void Document_xer::LinkAssignments(LinkIndexes& ids) {
+void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
     // Assignments: resource first, then the activity of the same project, curve and role. The
     // lookups write each assignment alone and run in chunks; the lists are counted by position.
-    const unsigned threads = std::max(1u, m_threadsUsed);
     {
         std::vector<uint32_t> resourceOf(assignments.size(), kNoOwner);
         std::vector<uint32_t> activityOf(assignments.size(), kNoOwner);
@@ -754,9 +795,8 @@ void Document_xer::LinkAssignments(LinkIndexes& ids) {
     std::vector<LinkIndexes::ActivityLinks>().swap(ids.activityLinks);
 }
 
-void Document_xer::LinkRelationships() {
+void Document_xer::LinkRelationships(unsigned threads) {
     // Relationships; an end outside the file stays unlinked.
-    const unsigned threads = std::max(1u, m_threadsUsed);
     {
         std::vector<uint32_t> successorOf(relationships.size(), kNoOwner);
         std::vector<uint32_t> predecessorOf(relationships.size(), kNoOwner);
@@ -995,7 +1035,7 @@ void Document_xer::AddUdfColumns() {
     }
 }
 
-void Document_xer::AddActivityCodeColumns() {
+void Document_xer::AddActivityCodeColumns(unsigned threads) {
     for (auto& type : activity_code_types) {
         std::wstring key = L"actv_code_" + LowerWithUnderscores(type->actv_code_type.text());
         if (type->proj_id.value() != 0) key += L"_" + std::to_wstring(type->proj_id.value());
@@ -1023,7 +1063,7 @@ void Document_xer::AddActivityCodeColumns() {
     ResolveCodePaths(activity_codes,
                      [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
     // Each assignment is written alone: the lookups run in chunks.
-    ForChunks(std::max(1u, m_threadsUsed), activity_code_assignments.size(),
+    ForChunks(threads, activity_code_assignments.size(),
               [&](size_t begin, size_t end) {
                   for (size_t i = begin; i < end; ++i) {
                       if (i + kPrefetchAhead < end)

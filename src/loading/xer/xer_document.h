@@ -4,6 +4,7 @@
 //   auto doc = std::make_unique<Document_xer>();
 //   if (!doc->LoadFromFile(path)) { /* show message 213, keep the open document */ }
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,21 +71,26 @@ private:
     bool ParseText(std::string_view bytes, MappedFile* file = nullptr);
     XerParseResult ParseInParts(std::string_view bytes, unsigned threads, MappedFile* file);
     void FinishLoad();
-    // The steps of LinkRecords, in the order it takes them.
+    /// Links on up to `threads` threads, running `beside` (which must touch nothing linking
+    /// does) on one of them.
+    void LinkRecords(unsigned threads, const std::function<void()>& beside);
+    // The steps of LinkRecords: relationships beside the rest, which are taken in this order on
+    // up to `threads` threads.
     struct LinkIndexes;
+    void LinkInOrder(LinkIndexes& ids, unsigned threads);
     void LinkObsTree(const LinkIndexes& ids);
     void LinkActivities(LinkIndexes& ids);
     void LinkWbsNodes(const LinkIndexes& ids);
     void LinkResources(const LinkIndexes& ids);
-    void LinkAssignments(LinkIndexes& ids);
-    void LinkRelationships();
+    void LinkAssignments(LinkIndexes& ids, unsigned threads);
+    void LinkRelationships(unsigned threads);
     void LinkCalendars(const LinkIndexes& ids);
     void LinkSteps(const LinkIndexes& ids);
     void LinkRoles(const LinkIndexes& ids);
     void LinkShifts(const LinkIndexes& ids);
     void LinkMemosAndNotes(const LinkIndexes& ids);
     void AddUdfColumns();
-    void AddActivityCodeColumns();
+    void AddActivityCodeColumns(unsigned threads);
     void AddProjectCodeColumns();
     void AddResourceCodeColumns();
     void TakeCurrencyFormat();
