@@ -293,13 +293,14 @@ void MainFrame::ShowContextPage(int category) {
         wxRibbonPage* ribbonPage = m_ribbon->GetPage(page);
         const bool show = page == shown;
         if (ribbonPage && m_ribbon->IsPageShown(size_t(page)) != show) {
-            m_ribbon->ShowTab(page, show);
+            m_ribbon->ShowPage(size_t(page), show);
             changed = true;
         }
     }
-    if (changed) m_ribbon->MeasureTabs();
-    // The tab row is measured again on a size event; a full Realize would lay out every page.
+    // The tab row is measured again, and placed on a size event; a full Realize would lay out
+    // every page.
     if (changed) {
+        m_ribbon->MeasureTabs();
         m_ribbon->SendSizeEvent();
         m_ribbon->Refresh(false);
     }

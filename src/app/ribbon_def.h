@@ -170,8 +170,8 @@ const RibbonItem* FindRibbonItem(int id);
 /// least used first, until the page fits the window.
 constexpr int kCompactSteps = 4;
 /// The step from which a control shows in its compact form (0: never): a small button without
-/// its caption, a large button at medium size, a combo with its caption above it rather than
-/// beside it.
+/// its caption, a large button at medium size, a combo whose caption moves from its left up
+/// beside the buttons above it.
 int CompactStep(const RibbonItem& item);
 
 /// Range of the timescale sliders.

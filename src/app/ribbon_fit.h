@@ -41,11 +41,9 @@ public:
     void FitPage(int page);
     /// The compact step the page shows at (0: every control at its full size).
     int PageStep(int page) const;
-    /// Shows or hides a page's tab; MeasureTabs() afterwards.
-    void ShowTab(int page, bool show) { ShowPage(size_t(page), show); }
-    /// Sums the widths of the tabs shown again. The bar sums them only when it is realized,
-    /// over the tabs shown then: without this, the tabs shown squeeze to leave room for tabs
-    /// hidden since.
+    /// Sums the widths of the tabs shown again, after ShowPage(). The bar sums them only when it
+    /// is realized, over the tabs shown then: without this, the tabs shown squeeze to leave room
+    /// for tabs hidden since.
     void MeasureTabs();
     /// Where a page's tab lies in the tab row (empty for a tab not shown).
     wxRect TabRect(int page) const;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/frame_routes.h"
 
@@ -49,6 +50,26 @@ TEST(RibbonTable, OneCaptionPerIdAndNoIdTwiceOnAPage) {
         auto [it, fresh] = captions.emplace(item.id, item.caption);
         if (!fresh) { EXPECT_EQ(it->second, item.caption); }
         EXPECT_TRUE(onPage.emplace(item.page, item.id).second);
+    }
+}
+
+TEST(RibbonTable, EveryCompactFormHasSomewhereToGo) {
+    const auto items = RibbonItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RibbonItem& item = items[i];
+        if (CompactStep(item) == 0) continue;
+        SCOPED_TRACE(item.id);
+        EXPECT_NE(item.kind, ControlKind::Slider);  // a slider has no smaller form
+        if (item.kind != ControlKind::Combo) continue;
+        // A combo's caption moves up beside the buttons of its panel, which come before it.
+        bool buttonsAbove = false;
+        for (size_t j = 0; j < i; ++j) {
+            buttonsAbove |= items[j].page == item.page &&
+                            std::wstring_view(items[j].panel) == item.panel &&
+                            (items[j].kind == ControlKind::Button ||
+                             items[j].kind == ControlKind::Toggle);
+        }
+        EXPECT_TRUE(buttonsAbove);
     }
 }
 
