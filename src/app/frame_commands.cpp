@@ -193,6 +193,7 @@ void MainFrame::OnCommand(int id) {
     // Rows built on the worker read the layouts and the document a command may change.
     m_prebuild->Settle();
     const Route route = RouteOf(id);
+    if (route.family != Family::Layout) FinishPendingRows();
     switch (route.family) {
     case Family::Open: GetBackstage()->ChooseAndOpen(); break;
     case Family::Recent: case Family::Info: case Family::Baselines: {
@@ -353,8 +354,13 @@ void MainFrame::ShowTableViews(int category) {
         if (category == kPageAssignments) m_prebuild->Adopt(*table, layout);
         // The OBS and role tables have no layout and are rebuilt on every show. Freeing 100,000
         // rows costs more than a frame: the rows replaced go once the panes have painted.
-        if (std::unique_ptr<view::RootRow> replaced =
-                ShowWithLayout(*table, layout, category == kPageObs || category == kPageRoles))
+        // A layout switch builds first what the pane shows where it stands.
+        const size_t firstRows =
+            m_switchingLayout ? RowsShown(*table, m_tablePane->GetScrollY(),
+                                          m_tablePane->GetClientSize().y)
+                              : 0;
+        if (std::unique_ptr<view::RootRow> replaced = ShowWithLayout(
+                *table, layout, category == kPageObs || category == kPageRoles, firstRows))
             CallAfter([rows = std::shared_ptr<view::RootRow>(std::move(replaced))] {});
     }
     m_tablePane->SetView(table);
@@ -472,9 +478,79 @@ void MainFrame::OnLayoutChosen(int category) {
     for (const auto& layout : m_viewSet->Layouts(type)) {
         if (layout->ViewName() != name) continue;
         m_viewSet->CurrentName(type) = layout->ViewName();
-        if (category == m_category) ShowCategoryViews(category, false);
+        if (category == m_category) {
+            m_switchingLayout = true;
+            ShowCategoryViews(category, false);
+            m_switchingLayout = false;
+            ScheduleRowFinish();
+        }
         return;
     }
+}
+
+namespace {
+
+/// Before any input reaches a window, the rows a layout switch left are put in order, so that
+/// keys, clicks and commands all meet the whole tree.
+class PendingRowsFilter final : public wxEventFilter {
+public:
+    explicit PendingRowsFilter(MainFrame& frame) : m_frame(frame) { wxEvtHandler::AddFilter(this); }
+    ~PendingRowsFilter() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        if (m_frame.HasPendingRows() && IsInput(event)) m_frame.FinishPendingRows();
+        return Event_Skip;
+    }
+
+private:
+    /// What a user does: keys, clicks, the wheel, the scroll bars and the controls' commands
+    /// (focus and text changes, which the program makes too, are left out).
+    static bool IsInput(const wxEvent& event) {
+        const wxEventType type = event.GetEventType();
+        // Another choice of layout drops the tree anyway: it is not ordered first.
+        if (type == wxEVT_COMBOBOX) {
+            for (int category = kPageActivities; category <= kPageAssignments; ++category)
+                if (event.GetId() == ControlsOf(category).layoutCombo && event.GetId() != 0)
+                    return false;
+            return true;
+        }
+        return type == wxEVT_BUTTON || type == wxEVT_MENU || type == wxEVT_CHOICE ||
+               type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_SLIDER ||
+               type == wxEVT_LISTBOX || type == wxEVT_TEXT_ENTER ||
+               type == wxEVT_RIBBONBUTTONBAR_CLICKED || type == wxEVT_RIBBONBAR_PAGE_CHANGING ||
+               type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK ||
+               type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK ||
+               type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP ||
+               type == wxEVT_MIDDLE_DOWN || type == wxEVT_MOUSEWHEEL ||
+               (type >= wxEVT_SCROLLWIN_TOP && type <= wxEVT_SCROLLWIN_THUMBRELEASE) ||
+               type == wxEVT_CLOSE_WINDOW;
+    }
+
+    MainFrame& m_frame;
+};
+
+}  // namespace
+
+void MainFrame::ScheduleRowFinish() {
+    bool pending = false;
+    for (int category : {kPageActivities, kPageWbs, kPageProjects, kPageAssignments})
+        if (auto* table = dynamic_cast<view::TableView*>(TableViewOf(category)))
+            pending = pending || table->IsBuildPending();
+    if (!pending || m_rowsPending) return;
+    m_rowsPending = true;
+    if (!m_rowFilter) m_rowFilter = std::make_unique<PendingRowsFilter>(*this);
+    // Posted: it runs once the panes have painted the first rows.
+    CallAfter([this] { FinishPendingRows(); });
+}
+
+void MainFrame::FinishPendingRows() {
+    if (!m_rowsPending) return;
+    m_rowsPending = false;
+    bool finished = false;
+    for (int category : {kPageActivities, kPageWbs, kPageProjects, kPageAssignments})
+        if (view::View* table = TableViewOf(category)) finished = FinishRows(*table) || finished;
+    // The rows shown stay; the chart's lines to rows further down may move.
+    if (finished) RedrawPanes();
 }
 
 void MainFrame::OnToggleDetails() {

@@ -4,6 +4,7 @@
 // belongs to the open file (the view set and the model views). The frame asks and the model does
 // the work: a failed open changes nothing on screen.
 #include <wx/bitmap.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 
 #include <array>
@@ -216,6 +217,11 @@ public:
 
     /// The open find box, or null.
     dialogs::FindDialog* GetFindDialog() const noexcept { return m_findDialog; }
+    /// Orders the rows a layout switch left for after its first paint, in every table, and
+    /// repaints; nothing when none are left. Any input does it first.
+    void FinishPendingRows();
+    /// True while a layout switch has left rows to order.
+    bool HasPendingRows() const noexcept { return m_rowsPending; }
 
 private:
     void BuildRibbon();
@@ -264,6 +270,8 @@ private:
     void OnCommand(int id);
     void OnUpdate(wxUpdateUIEvent& event);
     void OnLayoutChosen(int category);
+    /// After a layout switch: the rows it left are ordered once the panes have painted.
+    void ScheduleRowFinish();
     void OnToggleDetails();
     void OnToggleRight();
     void OnExpandAll(int category);
@@ -366,6 +374,10 @@ private:
     wxFileHistory* m_history = nullptr;
     dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
     std::unique_ptr<view::FindSettings> m_findSettings;
+    bool m_switchingLayout = false;  // a table rebuilt now builds first what the pane shows
+    bool m_rowsPending = false;
+    // Sees every event while rows are pending; last, so that it goes first.
+    std::unique_ptr<wxEventFilter> m_rowFilter;
 };
 
 }  // namespace kestrel::app

@@ -167,7 +167,7 @@ bool FollowsSelection(view::View& v) {
 }
 
 std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* layout,
-                                              bool always) {
+                                              bool always, size_t firstRows) {
     // A table keeps its rows across category switches; only a new layout builds them anew, or a
     // table given its layout ahead of rows that were never built for it.
     auto* table = dynamic_cast<view::TableView*>(&view);
@@ -175,9 +175,26 @@ std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* la
     if (view.GetLayout() != layout || always || (table && !table->GetRoot())) {
         if (table) replaced = table->TakeTree();
         view.SetLayout(layout);
-        view.Regroup();
+        if (table && firstRows > 0)
+            table->RegroupFirst(firstRows);
+        else
+            view.Regroup();
     }
     return replaced;
+}
+
+bool FinishRows(view::View& view) {
+    auto* table = dynamic_cast<view::TableView*>(&view);
+    if (!table || !table->IsBuildPending()) return false;
+    table->FinishBuild();
+    return true;
+}
+
+size_t RowsShown(view::View& view, int scrollY, int clientHeight) {
+    const float step = Finite(view.GetRowHeight());
+    if (step < 1.0f) return 0;
+    // A few rows more than the pane shows: a chart beside it paints one or two more.
+    return (size_t(std::max(scrollY, 0)) + size_t(std::max(clientHeight, 0))) / size_t(step) + 4;
 }
 
 void LinkChart(view::View& chart, view::View& table, view::Layout* layout) {

@@ -60,9 +60,15 @@ bool FollowsSelection(view::View& view);
 /// Fills the slots with the views this build has, in slot order.
 void MakeViews(view::ViewSet& views, std::array<std::unique_ptr<view::View>, size_t(Slot::Count)>& out);
 /// Gives a table view its layout; a changed layout rebuilds the rows. `always` rebuilds anyway.
-/// Returns the rows that a rebuild replaced (null for none), for the caller to free after the
-/// repaint.
-std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* layout, bool always);
+/// With `firstRows`, a large table's rebuild orders only the rows that the first `firstRows`
+/// listed rows show, and FinishRows the rest. Returns the rows that a rebuild replaced (null for
+/// none), for the caller to free after the repaint.
+std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* layout, bool always,
+                                              size_t firstRows = 0);
+/// Orders and lists the rows a rebuild for the first rows left; false when none were left.
+bool FinishRows(view::View& view);
+/// The listed rows a pane of `clientHeight` pixels scrolled to `scrollY` shows, and one more.
+size_t RowsShown(view::View& view, int scrollY, int clientHeight);
 /// A chart follows its table row for row and takes the same layout.
 void LinkChart(view::View& chart, view::View& table, view::Layout* layout);
 void Rebuild(view::View& view);

@@ -240,6 +240,7 @@ void GanttView::DrawBarsAndRelationships(const Pass& pass) {
     // One row more than fits, for the row cut by the bottom edge.
     const double fit = std::floor(std::max(0.0f, pass.client.height) / pass.R) + 2.0;
     const size_t e = fit >= double(count - f) ? count : f + size_t(fit);
+    m_linkedTable->PrepareRows(e);
 
     const document::Document& document = *GetDocument();
     const bool links = m_showRelationships &&

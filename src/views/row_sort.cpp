@@ -264,19 +264,7 @@ void SortKeys::Sort(uint32_t* order, size_t count) {
     std::vector<Entry>& entries = m_entries;
     entries.resize(count);
     for (size_t i = 0; i < count; ++i) entries[i] = {first.Prefix(order[i]), order[i]};
-    const bool firstAscending = m_keys[0].ascending;
-    const bool positions = !m_positions.empty();
-    const auto less = [&](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix) return (a.prefix < b.prefix) == firstAscending;
-        if (const int r = first.CompareTied(a.index, b.index, firstAscending); r != 0) return r < 0;
-        for (size_t j = 1; j < m_keys.size(); ++j) {
-            if (const int r = CompareLater(j, a.index, b.index); r != 0) return r < 0;
-        }
-        if (!positions) return false;
-        const int64_t pa = Position(a.index), pb = Position(b.index);
-        if (pa < 0 || pb < 0) return false;
-        return firstAscending ? pa < pb : pa > pb;
-    };
+    const auto less = [this](const Entry& a, const Entry& b) { return Less(a, b); };
     if (count <= kInsertionSortMax) {
         // A band's few rows: sorted in place, stably, without the merge sort's buffer.
         for (size_t i = 1; i < count; ++i) {
@@ -289,6 +277,52 @@ void SortKeys::Sort(uint32_t* order, size_t count) {
         std::stable_sort(entries.begin(), entries.end(), less);
     }
     for (size_t i = 0; i < count; ++i) order[i] = entries[i].index;
+}
+
+bool SortKeys::Less(const Entry& a, const Entry& b) {
+    const detail::KeyColumn& first = m_columns[0];
+    const bool firstAscending = m_keys[0].ascending;
+    if (a.prefix != b.prefix) return (a.prefix < b.prefix) == firstAscending;
+    if (const int r = first.CompareTied(a.index, b.index, firstAscending); r != 0) return r < 0;
+    for (size_t j = 1; j < m_keys.size(); ++j) {
+        if (const int r = CompareLater(j, a.index, b.index); r != 0) return r < 0;
+    }
+    if (m_positions.empty()) return false;
+    const int64_t pa = Position(a.index), pb = Position(b.index);
+    if (pa < 0 || pb < 0) return false;
+    return firstAscending ? pa < pb : pa > pb;
+}
+
+void SortKeys::SortFirst(uint32_t* order, size_t count, size_t first) {
+    if (first >= count) {
+        Sort(order, count);
+        return;
+    }
+    if (m_keys.empty() || first == 0) return;
+    // A stable sort puts entries that no key orders in the order they came: the place in `order`
+    // breaks those ties, so the entries chosen are the ones the stable sort puts first.
+    struct Placed {
+        Entry entry;
+        uint32_t at;
+    };
+    const detail::KeyColumn& column = m_columns[0];
+    std::vector<Placed> placed(count);
+    for (size_t i = 0; i < count; ++i)
+        placed[i] = {{column.Prefix(order[i]), order[i]}, uint32_t(i)};
+    std::partial_sort(placed.begin(), placed.begin() + std::ptrdiff_t(first), placed.end(),
+                      [this](const Placed& a, const Placed& b) {
+                          if (Less(a.entry, b.entry)) return true;
+                          if (Less(b.entry, a.entry)) return false;
+                          return a.at < b.at;
+                      });
+    std::vector<uint8_t> chosen(count, 0);
+    std::vector<uint32_t> rest;
+    rest.reserve(count - first);
+    for (size_t k = 0; k < first; ++k) chosen[placed[k].at] = 1;
+    for (size_t i = 0; i < count; ++i)
+        if (!chosen[i]) rest.push_back(order[i]);
+    for (size_t k = 0; k < first; ++k) order[k] = placed[k].entry.index;
+    std::copy(rest.begin(), rest.end(), order + first);
 }
 
 // --- SortGroupLeaves
@@ -432,6 +466,66 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
         if (memo->m_batches.back()->leaves.empty()) memo->m_batches.pop_back();
         memo->m_root = &root;
     }
+}
+
+}  // namespace kestrel::view
+
+namespace kestrel::view {
+
+bool SortFirstLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, size_t rows) {
+    SortKeys probe(sorting);
+    if (probe.Empty()) return true;  // nothing moves
+    if (how.bands) {
+        // Bands that follow the keys move whole subtrees: only a whole sort says where rows go.
+        SortGroupLeaves(root, sorting, how);
+        return true;
+    }
+    // The walk lists as the table does, in pre-order, and counts only record rows: a band row
+    // that the listing hides or shows moves rows down, never up, so counting none of them sorts
+    // at least what the first `rows` listed rows show.
+    size_t listed = 0;
+    bool whole = true;
+    std::vector<Row*> pending{&root};
+    while (!pending.empty()) {
+        if (listed >= rows) return false;
+        Row* node = pending.back();
+        pending.pop_back();
+        RowList& children = node->Children();
+        const auto firstBand = std::stable_partition(
+            children.begin(), children.end(),
+            [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); });
+        const size_t count = size_t(firstBand - children.begin());
+        if (count > 1) {
+            SortKeys keys(sorting);
+            SortKeys::PositionOf position;
+            if (how.position)
+                position = [&children, of = how.position](size_t i) { return of(*children[i]); };
+            keys.Read(
+                count,
+                [&children](size_t i, uint32_t field) {
+                    if (i + kRowsAhead < children.size())
+                        __builtin_prefetch(children[i + kRowsAhead].get());
+                    return KeyValue(*children[i], field);
+                },
+                position);
+            std::vector<uint32_t> order(count);
+            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+            const size_t wanted = rows - listed;
+            if (wanted < count) {
+                keys.SortFirst(order.data(), count, wanted);
+                whole = false;
+            } else {
+                keys.Sort(order.data(), count);
+            }
+            std::vector<Row*> leaves(count);
+            for (size_t i = 0; i < count; ++i) leaves[i] = children[i].get();
+            PutBack({node, 0, uint32_t(count)}, order.data(), leaves);
+        }
+        listed += count;
+        for (auto it = children.rbegin(); it != std::make_reverse_iterator(firstBand); ++it)
+            pending.push_back(it->get());
+    }
+    return whole;
 }
 
 }  // namespace kestrel::view

@@ -109,6 +109,9 @@ public:
     void Sort(std::vector<uint32_t>& order);
     /// The same, for `count` indexes from `order`.
     void Sort(uint32_t* order, size_t count);
+    /// Puts first the `first` indexes of `order` that Sort would put first, in that order; the
+    /// others follow in the order they had, so that a later Sort gives what Sort gives.
+    void SortFirst(uint32_t* order, size_t count, size_t first);
 
 private:
     struct Key {
@@ -119,6 +122,8 @@ private:
         uint64_t prefix;
         uint32_t index;
     };
+    /// Sort's "less" of two entries.
+    bool Less(const Entry& a, const Entry& b);
     int CompareLater(size_t j, uint32_t a, uint32_t b);
     int64_t Position(uint32_t entry);
 
@@ -174,5 +179,10 @@ private:
 /// tree and uses those it kept.
 void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& order = {},
                      SortMemo* memo = nullptr);
+/// SortGroupLeaves for the record rows among the first `rows` rows that the tree lists with every
+/// band expanded; the others keep their order, so that SortGroupLeaves of the tree later gives
+/// what it gives on the tree as it was. True when every row is in its order (a table whose bands
+/// follow the keys is sorted whole).
+bool SortFirstLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& order, size_t rows);
 
 }  // namespace kestrel::view

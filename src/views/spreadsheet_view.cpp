@@ -189,6 +189,7 @@ SpreadsheetView::Pass SpreadsheetView::MakePass(const RectF& client) {
     const double endRowD = firstRowD + 1.0 + std::floor(double(client.height) / pass.rowspan);
     pass.firstRow = size_t(std::clamp(firstRowD, 0.0, double(rowCount)));
     pass.endRow = size_t(std::clamp(endRowD, 0.0, double(rowCount)));
+    table.PrepareRows(pass.endRow);
     return pass;
 }
 

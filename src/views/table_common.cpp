@@ -410,9 +410,13 @@ void ColumnTableView::Draw(const RectF& client) {
 
 void ColumnTableView::DrawRows(const RectF& client) {
     Canvas& canvas = GetCanvas();
-    const auto& rows = GetVisibleRows().rows;
     const float header = GetHeaderHeight();
     const float step = GetRowStep();
+    // Rows left unordered by a first-paint build are ordered before any of them shows.
+    PrepareRows(PaintedRows(GetVisibleRows().Size(), header, step, float(canvas.GetOriginY()),
+                            client.height)
+                    .end);
+    const auto& rows = GetVisibleRows().rows;
     const std::vector<float> edges = ColumnEdges(GetLayout(), Scale());
     const float width = edges.back();
     const bool printing = canvas.IsPrinting();
@@ -605,7 +609,40 @@ void ColumnTableView::DrawHeader() {
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, top + header, width, top + header, 1.0f);
 }
 
+namespace {
+
+// Up to this many rows a tree is sorted whole even for a first paint: sorting them costs less
+// than a frame.
+constexpr size_t kWholeSortRows = 10000;
+
+/// The rows below `root`, band rows included, counted from the child lists of the bands.
+size_t CountRows(const Row& root) {
+    size_t count = 0;
+    std::vector<const Row*> pending{&root};
+    while (!pending.empty()) {
+        const Row* node = pending.back();
+        pending.pop_back();
+        count += node->Children().size();
+        for (const auto& child : node->Children())
+            if (child->IsGroupRow()) pending.push_back(child.get());
+    }
+    return count;
+}
+
+}  // namespace
+
 void ColumnTableView::SortTree(Row& root) {
+    Layout* layout = GetLayout();
+    if (!layout) return;
+    const size_t rows = RowsToOrder();
+    if (rows == kAllRows || CountRows(root) <= kWholeSortRows) {
+        SortGroupLeaves(root, layout->GetGroupSortBy(), GetLeafOrder());
+    } else if (!SortFirstLeaves(root, layout->GetGroupSortBy(), GetLeafOrder(), rows)) {
+        LeaveRowsUnordered();
+    }
+}
+
+void ColumnTableView::OrderRest(RootRow& root) {
     if (Layout* layout = GetLayout())
         SortGroupLeaves(root, layout->GetGroupSortBy(), GetLeafOrder());
 }
@@ -635,6 +672,7 @@ void ColumnTableView::ForgetSortKeys() {
 
 bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
     (void)flags;
+    FinishBuild();  // a click reads and changes the tree whole
     OnPress();
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
@@ -662,6 +700,7 @@ bool ColumnTableView::OnMouseMove(uint32_t flags, float x, float y) {
 
 bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
     (void)flags;
+    FinishBuild();
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
     const float px = ToContentX(x);
@@ -687,6 +726,7 @@ bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
 }
 
 std::wstring ColumnTableView::GetText() {
+    FinishBuild();
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};

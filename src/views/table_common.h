@@ -243,8 +243,10 @@ protected:
     const GroupLevel* LevelStyle(int k);
     /// True when the layout has a first grouping entry.
     bool HasGrouping();
-    /// Orders the record rows below `root` by the layout's sort keys, the table's way.
+    /// Orders the record rows below `root` by the layout's sort keys, the table's way; in a large
+    /// tree built by RegroupFirst, only those the first rows show.
     void SortTree(Row& root);
+    void OrderRest(RootRow& root) override;
     /// Bounds of every listed row and the bodies of the columns, so hit tests, the cell cursor
     /// and the chart beside never wait for a paint.
     void LayOutRowBounds();

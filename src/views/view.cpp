@@ -79,21 +79,36 @@ void TableView::Rebuild() {
     if (m_root && m_treeLayout != GetLayout()) {
         // Bands of another layout would read its grouping entries, which may be gone.
         GetVisibleRows().Drop();
-        OnTreeDropped();
         m_root.reset();
     }
     if (!m_root) {
         OnTreeDropped();
+        m_orderedRows = kAllRows;
         m_root = BuildTree();
         m_treeLayout = GetLayout();
+    } else if (IsBuildPending()) {
+        // Whatever reads the tree after a RegroupFirst reads it whole.
+        m_orderedRows = kAllRows;
+        OrderRest(*m_root);
     }
     ListRows();
+}
+
+void TableView::RegroupFirst(size_t rows) {
+    m_buildRows = rows == 0 ? 1 : rows;
+    Regroup();
+    m_buildRows = kAllRows;
+}
+
+void TableView::FinishBuild() {
+    if (IsBuildPending()) Rebuild();
 }
 
 void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
     if (!root) return;
     GetVisibleRows().Clear();
     OnTreeDropped();
+    m_orderedRows = kAllRows;
     m_root = std::move(root);
     m_treeLayout = GetLayout();
     // Through the table's own Rebuild: it lists the rows and lays out what depends on them.
@@ -101,18 +116,22 @@ void TableView::AdoptTree(std::unique_ptr<RootRow> root) {
 }
 
 std::unique_ptr<RootRow> TableView::TakeTree() {
-    // The list points into the tree: it empties before the tree leaves.
-    GetVisibleRows().Clear();
+    // The list points into the tree: it empties before the tree leaves. The rows are only freed
+    // after this, so their listed places need no resetting.
+    GetVisibleRows().Drop();
     OnTreeDropped();
     m_treeLayout = nullptr;
+    m_orderedRows = kAllRows;
     return std::move(m_root);
 }
 
 void TableView::Regroup() {
-    // The list points into the old tree: empty it before the tree goes.
+    // The list points into the old tree: empty it before the tree goes. Rebuild tells the table
+    // the tree went.
     GetVisibleRows().Drop();
-    OnTreeDropped();
     m_root.reset();
+    m_orderedRows = kAllRows;
+    if (!IsReady()) OnTreeDropped();
     Rebuild();
 }
 

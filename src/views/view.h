@@ -102,6 +102,8 @@ public:
     virtual void ExpandAll() { Regroup(); }
     virtual void CollapseAll() {}
     virtual void CollapseToLevel(uint16_t) {}
+    /// Makes listed rows [0, end) the rows a whole build lists, before a view beside paints them.
+    virtual void PrepareRows(size_t /*end*/) {}
     /// Recomputes fonts and metrics from the display scale and the row-height settings.
     virtual void ApplyScale() {}
     virtual CellCursor* GetCellCursor() { return nullptr; }
@@ -177,6 +179,18 @@ public:
     void Rebuild() override;
     /// Drops the tree; when ready builds it anew and lists it.
     void Regroup() override;
+    /// Regroup for a paint that shows no listed row past `rows`: a large tree has only the rows
+    /// those show in their order, and FinishBuild (or anything else that reads the tree, or a
+    /// paint further down) orders the rest. The listing is whole either way.
+    void RegroupFirst(size_t rows);
+    /// True while a RegroupFirst has left rows to order.
+    bool IsBuildPending() const noexcept { return m_orderedRows != kAllRows; }
+    /// Orders the rows a RegroupFirst left and lists the tree again.
+    void FinishBuild();
+    /// Finishes the build when listed rows [0, end) are not all in their order.
+    void PrepareRows(size_t end) override {
+        if (end > m_orderedRows) FinishBuild();
+    }
     void CollapseAll() override;
     /// Collapses the rows with children at or below `level`; every listed row loses its selection.
     void CollapseToLevel(uint16_t level) override;
@@ -205,6 +219,13 @@ protected:
     virtual RowPlacement GetRowPlacement() { return {}; }
     /// Before the tree goes or a new one is built: what a table keeps of it must go too.
     virtual void OnTreeDropped() {}
+    static constexpr size_t kAllRows = size_t(-1);
+    /// The listed rows a build under way must put in order (kAllRows outside a RegroupFirst).
+    size_t RowsToOrder() const noexcept { return m_buildRows; }
+    /// A build that ordered only RowsToOrder rows says so; FinishBuild then calls OrderRest.
+    void LeaveRowsUnordered() noexcept { m_orderedRows = m_buildRows; }
+    /// Orders every row of a tree that a build left partly ordered.
+    virtual void OrderRest(RootRow& /*root*/) {}
     /// Row height at scale 1 for one line; the table row height setting by default.
     virtual uint32_t GetBaseRowHeight() const;
     /// Header height at scale 1.
@@ -218,6 +239,8 @@ private:
     void ListRows();
 
     std::unique_ptr<RootRow> m_root;
+    size_t m_buildRows = kAllRows;    // rows the build under way must order
+    size_t m_orderedRows = kAllRows;  // listed rows in their order in the tree kept
     // The layout the tree was built for: its bands point at that layout's grouping entries.
     const Layout* m_treeLayout = nullptr;
     float m_scale = 1.0f;

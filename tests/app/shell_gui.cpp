@@ -53,6 +53,7 @@
 #include "platform/message_texts.h"
 #include "test_files.h"
 #include "values/label_table.h"
+#include "views/activity_table.h"
 #include "views/draw/display_scale.h"
 #include "views/gantt_timescale.h"
 #include "views/obs_table.h"
@@ -1225,6 +1226,126 @@ TEST_F(ScrollingTest, TheTimescaleSliderKeepsTheDateAtTheChartsLeftEdge) {
     const float widthOut = columnWidth();
     ASSERT_LT(widthOut, widthAfter);
     EXPECT_NEAR(right->GetScrollX(), before * widthOut / widthBefore, 3.0f);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// A file whose activity table is large enough for a layout switch to leave rows for after the
+// paint, made once.
+fs::path SwitchFile() {
+#ifndef KESTREL_GEN_XER
+    return {};
+#else
+    static const fs::path file = [] {
+        const fs::path out = g_shell->home / "switch_30k.xer";
+        const std::string command = std::string(KESTREL_GEN_XER) +
+                                    " --activities 30000 --assignments 1000"
+                                    " --relationships 30000 --out '" + out.string() +
+                                    "' > /dev/null";
+        return std::system(command.c_str()) == 0 && fs::exists(out) ? out : fs::path();
+    }();
+    return file;
+#endif
+}
+
+// The activities of the listed rows [first, end), null for a band row.
+std::vector<const void*> RowsOf(view::View& table, size_t first, size_t end) {
+    std::vector<const void*> out;
+    const auto& rows = table.GetVisibleRows().rows;
+    for (size_t i = first; i < end && i < rows.size(); ++i)
+        out.push_back(rows[i]->IsActivityRow() ? rows[i]->GetActivity() : nullptr);
+    return out;
+}
+
+// What a whole build of the table's layout lists, as RowsOf gives it.
+std::vector<const void*> WholeBuild(view::View& shown) {
+    view::ActivityTableView table(shown.GetDocument());
+    table.SetLayout(shown.GetLayout());
+    table.Rebuild();
+    return RowsOf(table, 0, table.GetVisibleRows().Size());
+}
+
+TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter) {
+    const fs::path file = SwitchFile();
+    if (file.empty()) GTEST_SKIP() << "no generator for a large file";
+    ASSERT_TRUE(Open(file));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    view::View* table = pane->GetView();
+    ASSERT_NE(table, nullptr);
+    wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(combo, nullptr);
+    const wxString home = combo->GetStringSelection();
+    const int rowHeight = int(table->GetRowHeight());
+    const size_t shown = size_t(pane->GetClientSize().y / std::max(rowHeight, 1));
+
+    // Right after the choice, before anything else runs: what the pane shows, and whether rows
+    // were left for later.
+    bool pending = false;
+    std::vector<const void*> firstScreen;
+    const auto watch = [&](wxCommandEvent& event) {
+        event.Skip();
+        frame->CallAfter([&] {
+            pending = frame->HasPendingRows();
+            firstScreen = RowsOf(*pane->GetView(), 0, shown);
+        });
+    };
+    combo->Bind(wxEVT_COMBOBOX, watch);
+    for (const wxString& layout : {wxString("Activity Status Layout"), home}) {
+        SCOPED_TRACE(layout.ToStdString());
+        pending = false;
+        firstScreen.clear();
+        combo->SetFocus();
+        PumpFor(50);
+        // The list opened from the keyboard, the line reached and taken, as a user does.
+        wxUIActionSimulator sim;
+        sim.KeyDown(WXK_DOWN, wxMOD_ALT);
+        sim.KeyUp(WXK_DOWN, wxMOD_ALT);
+        PumpFor(200);
+        sim.Char(WXK_HOME);
+        for (int k = 0; k < combo->FindString(layout); ++k) sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+        PumpFor(300);
+        ASSERT_EQ(combo->GetStringSelection(), layout);
+        EXPECT_TRUE(pending);
+        EXPECT_FALSE(frame->HasPendingRows());
+        const std::vector<const void*> whole = WholeBuild(*table);
+        ASSERT_EQ(firstScreen.size(), shown);
+        EXPECT_TRUE(std::equal(firstScreen.begin(), firstScreen.end(), whole.begin()))
+            << "the first screen differs from a whole build";
+        EXPECT_EQ(RowsOf(*table, 0, whole.size()), whole);
+    }
+    combo->Unbind(wxEVT_COMBOBOX, watch);
+
+    // Page Down given while the rest is still to be ordered: the pane moves through the whole
+    // tree, and shows what a tree built whole shows there.
+    const wxString status("Activity Status Layout");
+    combo->SetSelection(combo->FindString(status));
+    wxCommandEvent choice(wxEVT_COMBOBOX, IDC_COMBO_ACTIVITY_LAYOUT);
+    choice.SetEventObject(combo);
+    choice.SetInt(combo->GetSelection());
+    choice.SetString(status);
+    combo->GetEventHandler()->ProcessEvent(choice);
+    ASSERT_TRUE(frame->HasPendingRows());
+    pane->ScrollTo(0, 0);
+    pane->SetFocus();
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 4; ++i) sim.Char(WXK_PAGEDOWN);
+    PumpFor(300);
+    EXPECT_FALSE(frame->HasPendingRows());
+    ASSERT_GT(pane->GetScrollY(), 0);
+    const size_t top = size_t(pane->GetScrollY() / rowHeight);
+    EXPECT_GT(top, shown);
+    const std::vector<const void*> whole = WholeBuild(*table);
+    EXPECT_EQ(RowsOf(*table, top, top + shown),
+              std::vector<const void*>(whole.begin() + std::ptrdiff_t(top),
+                                       whole.begin() + std::ptrdiff_t(top + shown)));
+    Screenshot("layout_switch_page_down");
 }
 
 }  // namespace

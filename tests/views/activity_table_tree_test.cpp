@@ -2,10 +2,14 @@
 // reveals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "activity_table_fixture.h"
 #include "layouts/filter.h"
 #include "values/s_date.h"
 #include "values/s_string.h"
+#include "views/draw/recording_surface.h"
 #include "views/group_item.h"
 
 namespace kestrel::view {
@@ -193,6 +197,121 @@ TEST_F(ActivityTableTest, BaselineTotalsGoFromHiddenBandsToo) {
     table->ClearBaseline1GroupTotals();
     EXPECT_EQ(inner.GetItem().CachedTotal(kBl1Start), nullptr);
     EXPECT_NE(inner.GetItem().CachedTotal(int(kStart)), nullptr);
+}
+
+// A schedule of `count` activities over the fixture's WBS nodes and resources, with many equal
+// starts and floats, so that ties decide much of the order.
+std::string LargeSchedule(int count) {
+    const std::string small = testing::ActivityTableSchedule();
+    std::string text = small.substr(0, small.find("%T\tTASK\n"));
+    text +=
+        "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\tclndr_id\trsrc_id\ttask_code\ttask_name\t"
+        "target_start_date\ttarget_end_date\tearly_start_date\tearly_end_date\ttotal_float_hr_"
+        "cnt\n";
+    const char* nodes[] = {"71", "72", "80", "99", "70", "555"};
+    const char* resources[] = {"1", "2", "", "3", "4"};
+    for (int i = 1; i <= count; ++i) {
+        const int day = 1 + (i * 7919) % 28;
+        char start[32] = "";
+        if (i % 97 != 0) std::snprintf(start, sizeof start, "2024-02-%02d 08:00", day);
+        const std::string end = start[0] ? std::string(start).substr(0, 11) + "16:00" : "";
+        text += "%R\t" + std::to_string(i) + "\t" + (i % 6 == 2 ? "8" : "7") + "\t" +
+                nodes[i % 6] + "\t1\t" + resources[(i / 3) % 5] + "\tT" +
+                std::to_string((i * 31) % count) + "\tWork " + std::to_string(i) + "\t" + start +
+                "\t" + end + "\t" + start + "\t" + end + "\t" + std::to_string((i * 13) % 5 * 8) +
+                "\n";
+    }
+    return text + "%E\n";
+}
+
+TEST_F(ActivityTableTest, FirstRowsBuildShowsWhatAWholeBuildShowsAndFinishesToIt) {
+    document = document::LoadXer(LargeSchedule(12000));
+    layout = std::make_unique<ActivityLayout>(document.get());
+    for (uint32_t field : {kCode, kStart}) layout->AddColumn(field, 100.0f);
+    struct Case {
+        const char* name;
+        uint32_t group;  // 0: none
+        bool includeAll;
+        std::vector<std::pair<uint32_t, int32_t>> keys;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"flat, start", 0, false, {{kStart, 0}}, 40},
+        {"flat, start descending then code", 0, false, {{kStart, 1}, {kCode, 0}}, 55},
+        {"WBS bands, float", kWbs, false, {{kTotalFloat, 0}}, 30},
+        {"resource bands, start", kPrimaryResource, false, {{kStart, 0}}, 4000},
+        {"WBS tree, float descending", kWbs, true, {{kTotalFloat, 1}}, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout = std::make_unique<ActivityLayout>(document.get());
+        for (uint32_t field : {kCode, kStart}) layout->AddColumn(field, 100.0f);
+        if (c.group) GroupOn(c.group, c.includeAll);
+        for (auto [field, descending] : c.keys) Sorting().AddSortBy(field, descending);
+        auto whole = MakeTable();
+        const std::string expected = Listing(*whole);
+
+        ActivityTableView first(document.get());
+        first.SetLayout(layout.get());
+        first.RegroupFirst(c.rows);
+        EXPECT_TRUE(first.IsBuildPending());
+        const std::vector<Row*>& rows = first.GetVisibleRows().rows;
+        ASSERT_EQ(rows.size(), whole->GetVisibleRows().Size());
+        for (size_t i = 0; i < c.rows; ++i) {
+            ASSERT_EQ(rows[i]->GetActivity(), whole->GetVisibleRows().rows[i]->GetActivity()) << i;
+        }
+        first.FinishBuild();
+        EXPECT_FALSE(first.IsBuildPending());
+        EXPECT_EQ(Listing(first), expected);
+    }
+}
+
+TEST_F(ActivityTableTest, FirstRowsBuildIsFinishedByWhatReadsFurther) {
+    document = document::LoadXer(LargeSchedule(12000));
+    layout = std::make_unique<ActivityLayout>(document.get());
+    layout->AddColumn(kCode, 100.0f);
+    Sorting().AddSortBy(kStart, 0);
+    const std::string expected = Listing(*MakeTable());
+    ActivityTableView table(document.get());
+    table.SetLayout(layout.get());
+    const std::function<void()> readers[] = {
+        [&] { table.Rebuild(); },
+        [&] { table.CollapseAll(); table.ExpandAll(); },
+        [&] { (void)table.GetText(); },
+        [&] { table.OnMouseDown(kMouseLeft, 20.0f, 100.0f); },
+        // A paint scrolled past the rows built first.
+        [&] {
+            RecordingSurface surface;
+            table.GetCanvas().SetSurface(&surface);
+            table.GetCanvas().SetOrigin(0, 5000 * 18);
+            table.Draw({0, 0, 300, 400});
+            table.GetCanvas().SetSurface(nullptr);
+        },
+    };
+    for (size_t i = 0; i < std::size(readers); ++i) {
+        SCOPED_TRACE(i);
+        table.RegroupFirst(20);
+        ASSERT_TRUE(table.IsBuildPending());
+        readers[i]();
+        EXPECT_FALSE(table.IsBuildPending());
+        EXPECT_EQ(Listing(table), expected);
+    }
+    // A paint of the rows built first leaves the rest for later; a small table builds whole.
+    table.RegroupFirst(30);
+    RecordingSurface surface;
+    table.GetCanvas().SetSurface(&surface);
+    table.GetCanvas().SetOrigin(0, 0);
+    table.Draw({0, 0, 300, 400});
+    table.GetCanvas().SetSurface(nullptr);
+    EXPECT_TRUE(table.IsBuildPending());
+    auto smallDocument = document::LoadXer(testing::ActivityTableSchedule());
+    ActivityLayout smallLayout(smallDocument.get());
+    smallLayout.AddColumn(kCode, 100.0f);
+    smallLayout.GetGroupSortBy()->AddSortBy(kStart, 0);
+    ActivityTableView small(smallDocument.get());
+    small.SetLayout(&smallLayout);
+    small.RegroupFirst(2);
+    EXPECT_FALSE(small.IsBuildPending());
 }
 
 TEST_F(ActivityTableTest, NothingIsBuiltWithoutLayout) {
