@@ -96,7 +96,7 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_FIND, kPageResources, L"Find", K::Toggle, L"Find", A::Find, true, 0, F::Find},
 
     // Assignments
-    {IDC_COMBO_ASSGN_LAYOUT, kPageAssignments, L"Layout", K::Combo, L"Layout", A::Layout, false, 240, F::Layout},
+    {IDC_COMBO_ASSGN_LAYOUT, kPageAssignments, L"Layout", K::Combo, L"Layout", A::Layout, false, 280, F::Layout},
     {IDC_BUTTON_ASSGN_DETAILS, kPageAssignments, L"Panes", K::Toggle, L"Details", A::Details, true, 0, F::Details},
     {IDC_BUTTON_ASSGN_SPREADSHEET, kPageAssignments, L"Panes", K::Toggle, L"Spreadsheet", A::Spreadsheet, true, 0, F::Right},
     {IDC_BUTTON_ASSGN_TABLE, kPageAssignments, L"Table", K::Button, L"Assignment Table", A::Table, true, 0, F::Columns},
