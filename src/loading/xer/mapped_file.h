@@ -1,6 +1,6 @@
 #pragma once
-// A whole file mapped read-only into memory, its pages read in at once; closed and unmapped with
-// the object.
+// A whole file read into memory of its own at once, on several threads when it is large; freed
+// with the object.
 //
 //   MappedFile file;
 //   if (!file.Open(path)) return false;   // missing, unreadable, empty or not a regular file
@@ -22,16 +22,20 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    /// Maps the file; false, with nothing mapped, when it cannot be.
-    bool Open(const std::filesystem::path& path);
+    /// Reads the file, on up to `threads` threads; false, with nothing held, when it cannot be.
+    /// Should the file shrink meanwhile, the bytes past its new end read as NULs.
+    bool Open(const std::filesystem::path& path, unsigned threads = 1);
     std::string_view Bytes() const noexcept { return {static_cast<const char*>(m_data), m_size}; }
     /// Gives back the pages that lie wholly before `upTo` (a position in Bytes()), once read:
-    /// they no longer count to the process's memory. Read again, they come back from the file.
+    /// they no longer count to the process's memory, and read as NULs.
     void ReleaseBefore(const char* upTo) noexcept;
 
 private:
+    void Close() noexcept;
+
     void* m_data = nullptr;
     size_t m_size = 0;
+    size_t m_mapped = 0;    // m_size rounded up to whole large pages
     size_t m_released = 0;  // bytes from the start already given back
 };
 

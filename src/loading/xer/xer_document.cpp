@@ -324,7 +324,7 @@ bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
     return RunLoad([&] {
         const auto start = Clock::now();
         std::optional<MappedFile> file(std::in_place);
-        if (!file->Open(path)) return false;
+        if (!file->Open(path, m_parseThreads ? m_parseThreads : MachineThreads())) return false;
         m_times.read = SecondsSince(start);
         if (!ParseText(file->Bytes(), &*file)) return false;
         // The records hold copies of what they read: the file's pages go before linking and

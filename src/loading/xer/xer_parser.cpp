@@ -189,8 +189,7 @@ constexpr size_t kChunksPerThread = 4;
 constexpr size_t kMinChunkBytes = size_t(256) << 10;
 
 // Searches [from, to) of a text that ends at textEnd; a line starts after each LF.
-void ScanChunk(const char* from, const char* const to, const char* const textEnd,
-               ChunkMarks& out) {
+void ScanChunk(const char* from, const char* const to, const char* const textEnd, ChunkMarks& out) {
     const auto lineAfter = [&](const char* lf) {
         const char* line = lf + 1;
         if (line != textEnd && *line == '%' && (line + 1 == textEnd || line[1] != 'R'))
@@ -320,7 +319,8 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
     const char* const bytesEnd = begin + bytes.size();
     threads = std::max(threads, 1u);
     if (chunkBytes == 0)
-        chunkBytes = std::max(kMinChunkBytes, bytes.size() / (size_t(threads) * kChunksPerThread) + 1);
+        chunkBytes =
+            std::max(kMinChunkBytes, bytes.size() / (size_t(threads) * kChunksPerThread) + 1);
     const size_t chunkCount = (bytes.size() - 1) / chunkBytes + 1;
     std::vector<ChunkMarks> chunks(chunkCount);
     std::atomic<size_t> next{0};
@@ -374,8 +374,8 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
                 split.columns.push_back({block.codes, block.usedColumns});
                 columnsChanged = false;
             }
-            split.parts.push_back(
-                {block.table, split.columns.size() - 1, std::string_view(start, size_t(cut - start))});
+            split.parts.push_back({block.table, split.columns.size() - 1,
+                                   std::string_view(start, size_t(cut - start))});
             from = cut;
         }
     };

@@ -1,7 +1,9 @@
 // A parse split into parts read on several threads makes the document one thread would: the same
 // records in the same order, whatever the cuts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -313,16 +315,27 @@ TEST_F(ParallelParse, APartCountsItsLinesAndMakesItsRecordsInOneRun) {
     EXPECT_LT(breaks, split.parts.size());
 }
 
-TEST(MappedFile, PagesGivenBackAreReadAgainFromTheFile) {
-    const std::filesystem::path path = test::Fixture("generated_300.xer");
+TEST(MappedFile, ReadsTheWholeFileOnAnyThreadsAndGivesPagesBackBehindTheParse) {
+    // Several large pages and a part of one, so that it is read in pieces.
+    std::string bytes(size_t(9) << 20 | 12345, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = k % 97 ? char('a' + k * 7 % 26) : '\n';
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("kestrel_mapped_" + std::to_string(::getpid()) + ".xer");
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     MappedFile file;
-    ASSERT_TRUE(file.Open(path));
-    const std::string before(file.Bytes());
-    ASSERT_GT(before.size(), size_t(3 * 4096));
-    // Mid-page, again behind what was given, then to the end: all of it is read back.
-    for (size_t at : {size_t(5000), size_t(100), before.size() / 2, before.size()})
+    for (unsigned threads : {1u, 3u, 8u}) {
+        ASSERT_TRUE(file.Open(path, threads));
+        EXPECT_TRUE(file.Bytes() == bytes) << threads << " threads";
+    }
+    std::filesystem::remove(path);
+    // Mid-page, again behind what was given: what lies after the last page given back is kept.
+    const size_t half = bytes.size() / 2;
+    for (size_t at : {size_t(5000), size_t(100), half})
         file.ReleaseBefore(file.Bytes().data() + at);
-    EXPECT_TRUE(file.Bytes() == before);
+    EXPECT_TRUE(file.Bytes().substr(half) == std::string_view(bytes).substr(half));
+    EXPECT_EQ(file.Bytes()[0], '\0');
+    EXPECT_FALSE(file.Open(path));
+    EXPECT_TRUE(file.Bytes().empty());
 }
 
 }  // namespace

@@ -333,19 +333,23 @@ TEST(XerSplit, ReadsWhatParseReadsWhereverThePiecesAreCut) {
     for (int k = 1; k <= 40; ++k)
         longTable += "%R\t" + std::to_string(k) + "\t" + std::string(size_t(k % 7), 'n') + "\n";
     std::vector<RowCase> cases = RowCases();
-    cases.push_back({"a table with no rows between two", "%T\tSHIFT\n%F\tshift_id\n%R\t1\n"
-                     "%T\tUMEASURE\n%F\tunit_id\n%T\tSHIFT\n%F\tshift_id\n%R\t2\n%E\n", true, {}});
+    cases.push_back({"a table with no rows between two",
+                     "%T\tSHIFT\n%F\tshift_id\n%R\t1\n"
+                     "%T\tUMEASURE\n%F\tunit_id\n%T\tSHIFT\n%F\tshift_id\n%R\t2\n%E\n",
+                     true,
+                     {}});
     cases.push_back({"a NUL inside a table line",
                      "%T\tSHIFT\n%F\tshift_id\n%R\t1\n%T\tUME\0ASURE\n%F\tunit_id\n%R\t2\n%E\n"s,
-                     false, {}});
+                     false,
+                     {}});
     cases.push_back({"parts cut inside a long table", longTable + "%E\n", true, {}});
     cases.push_back({"a long table cut short", longTable + "%R\t41\tla", false, {}});
     for (const bool bom : {false, true})
         for (const RowCase& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(bom ? "after a byte-order mark" : "");
-            const std::string text = (bom ? "\xEF\xBB\xBF" : "") + "ERMHDR\t20.12\t2020-03-17\n"s +
-                                     c.body;
+            const std::string text =
+                (bom ? "\xEF\xBB\xBF" : "") + "ERMHDR\t20.12\t2020-03-17\n"s + c.body;
             RecordingSink whole;
             const XerParseResult parsed = xer_parser::parse(text, whole);
             for (const size_t partBytes : {size_t(1), size_t(24), size_t(90), size_t(1) << 20}) {
@@ -369,8 +373,10 @@ TEST(XerSplit, ReadsWhatParseReadsWhereverThePiecesAreCut) {
                 const std::string expected = DescribeSplit(one, text);
                 for (size_t chunkBytes = 1; chunkBytes <= 40; ++chunkBytes) {
                     RecordingSink header;
-                    const XerSplit pieces = xer_parser::split(text, header, partBytes, 3, chunkBytes);
-                    ASSERT_EQ(DescribeSplit(pieces, text), expected) << chunkBytes << " bytes a piece";
+                    const XerSplit pieces =
+                        xer_parser::split(text, header, partBytes, 3, chunkBytes);
+                    ASSERT_EQ(DescribeSplit(pieces, text), expected)
+                        << chunkBytes << " bytes a piece";
                 }
             }
         }
