@@ -1,6 +1,7 @@
 // libFuzzer entry: any bytes must parse without fault, everything handed to the sink must be a
 // clean field of a recognised table and column, and what loads must link, derive and answer every
-// field of every record; read in small parts on several threads, it must load the same.
+// field of every record; read in small parts on several threads, it must load the same, and its
+// parts must not depend on the pieces the search for them was cut into.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +46,23 @@ private:
     long m_rows = 0;
 };
 
+// The parts of two splits are the same places of the text, of the same tables and columns.
+bool SameParts(const kestrel::document::XerSplit& a, const kestrel::document::XerSplit& b) {
+    if (a.result.ok != b.result.ok || a.result.endsEarly != b.result.endsEarly ||
+        a.result.skippedTables != b.result.skippedTables || a.parts.size() != b.parts.size())
+        return false;
+    for (size_t k = 0; k < a.parts.size(); ++k) {
+        const auto& p = a.parts[k];
+        const auto& q = b.parts[k];
+        if (p.table != q.table || p.rows.data() != q.rows.data() ||
+            p.rows.size() != q.rows.size() ||
+            a.columns[p.layout].codes != b.columns[q.layout].codes ||
+            a.columns[p.layout].used != b.columns[q.layout].used)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kestrel::document::Document_xer parts;
     parts.SetParseThreads(3, 16);
     if (parts.LoadFromText(bytes) != result.ok) std::abort();
+    CheckingSink oneHeader;
+    CheckingSink piecesHeader;
+    const auto one = kestrel::document::xer_parser::split(bytes, oneHeader, 16, 1, size + 1);
+    const auto pieces = kestrel::document::xer_parser::split(bytes, piecesHeader, 16, 3, 5);
+    if (!SameParts(one, pieces)) std::abort();
     if (!result.ok) return 0;
     if (DumpDocument(parts) != DumpDocument(doc)) std::abort();
     kestrel::document::ReadEveryField(doc);

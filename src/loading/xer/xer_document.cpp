@@ -347,7 +347,7 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
     const auto start = Clock::now();
     unsigned threads = m_parseThreads;
     if (threads == 0) threads = MachineThreads();
-    // A large mapped file is read in parts on one thread too, so that its pages can go as the
+    // A large file is read in parts on one thread too, so that its pages can go as the
     // parts are done.
     const bool inParts = (threads > 1 || file) && bytes.size() >= 2 * m_minPartBytes;
     m_threadsUsed = 1;

@@ -17,7 +17,7 @@ namespace kestrel::document {
 
 /// Seconds spent in each phase of the last load.
 struct XerLoadTimes {
-    double read = 0.0;    ///< mapping the file
+    double read = 0.0;    ///< reading the file into memory
     double parse = 0.0;   ///< walking the text into records
     double link = 0.0;    ///< indexes, links and run-time columns
     double derive = 0.0;  ///< derived values of every record, the steps below together
@@ -67,7 +67,7 @@ public:
     unsigned ParseThreadsUsed() const noexcept { return m_threadsUsed; }
 
 private:
-    /// `file`, when given, is the mapping of `bytes`: its pages are released behind the parse.
+    /// `file`, when given, holds `bytes`: its pages are released behind the parse.
     bool ParseText(std::string_view bytes, MappedFile* file = nullptr);
     XerParseResult ParseInParts(std::string_view bytes, unsigned threads, MappedFile* file);
     void FinishLoad();
