@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -148,6 +149,28 @@ void* MapFreshPages(size_t bytes, bool populate, bool mayUseHugePages) {
     if (base == MAP_FAILED) throw std::bad_alloc();
     return base;
 }
+
+namespace detail {
+
+// Below this the heap serves: a mapping of its own would cost more than the pages it saves.
+constexpr size_t kMapZeroedFrom = size_t(256) << 10;
+
+void* AllocateZeroed(size_t bytes, bool& mapped) {
+    mapped = bytes >= kMapZeroedFrom;
+    if (mapped) return MapFreshPages(bytes, true);
+    void* data = std::calloc(1, bytes);
+    if (!data) throw std::bad_alloc();
+    return data;
+}
+
+void FreeZeroed(void* data, size_t bytes, bool mapped) noexcept {
+    if (mapped)
+        ::munmap(data, bytes);
+    else
+        std::free(data);
+}
+
+}  // namespace detail
 
 size_t HugePageRangesMapped() noexcept { return g_hugeRanges.load(std::memory_order_relaxed); }
 
