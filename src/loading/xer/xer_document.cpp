@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cwctype>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -498,8 +499,8 @@ void Document_xer::OnValue(int tableId, void* record, int code, std::string_view
 XerSetter Document_xer::SetterFor(int tableId) { return SetterOf(tableId); }
 
 void Document_xer::FinishLoad() {
-    // Told as steps: indexes, links and the five derivations.
-    constexpr uint64_t kSteps = 7;
+    // Told as steps: links (with their indexes) and the five derivations.
+    constexpr uint64_t kSteps = 6;
     uint64_t stepsDone = 0;
     const auto stepDone = [&] {
         ReportProgress({LoadProgress::Phase::Linking, ++stepsDone, kSteps});
@@ -507,8 +508,6 @@ void Document_xer::FinishLoad() {
     ReportProgress({LoadProgress::Phase::Linking, 0, kSteps});
     auto start = Clock::now();
     const unsigned threads = std::max(1u, m_threadsUsed);
-    BuildLinkIndexes();
-    stepDone();
     // The owner indexes read only owner ids, which linking leaves alone: built beside it.
     LinkRecords(threads, [&] { BuildOwnerIndexes(); });
     SetWorkTableSpans(*this);
@@ -608,9 +607,28 @@ void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& be
     // own, which it adopts once the jobs are done (or failed).
     RecordArena relationshipArena;
     LinkStore relationshipLinks(relationshipArena);
+    // The id indexes are built on the first job while the owner indexes are built beside them;
+    // the relationships wait for them. The first job never waits, so that jobs run one after
+    // another on fewer threads still end.
+    std::latch indexesDone(1);
+    bool indexesBuilt = false;
     const std::function<void()> jobs[] = {
-        [&] { LinkInOrder(ids, threads >= 3 ? threads - 2 : 1); },
-        [&] { LinkRelationships(1, relationshipLinks); },
+        [&] {
+            {
+                // Counted down however the build ends: a failure is rethrown once all jobs end.
+                const struct CountDown {
+                    std::latch& latch;
+                    ~CountDown() { latch.count_down(); }
+                } countDown{indexesDone};
+                BuildLinkIndexes();
+                indexesBuilt = true;
+            }
+            LinkInOrder(ids, threads >= 3 ? threads - 2 : 1);
+        },
+        [&] {
+            indexesDone.wait();
+            if (indexesBuilt) LinkRelationships(1, relationshipLinks);
+        },
         [&] {
             if (beside) beside();
         },
