@@ -366,6 +366,20 @@ void PutBack(const detail::LeafRun& run, const uint32_t* part, const std::vector
     for (uint32_t k = 0; k < run.count; ++k) children[k].reset(leaves[part[k]]);
 }
 
+/// Reads the keys of `leaves` into `keys`, with the load positions where the order has them.
+/// `leaves` must outlast the sorts by `keys`: later keys are read on demand.
+void ReadLeafKeys(SortKeys& keys, const std::vector<Row*>& leaves, const LeafOrder& how) {
+    SortKeys::PositionOf position;
+    if (how.position) position = [&leaves, of = how.position](size_t i) { return of(*leaves[i]); };
+    keys.Read(
+        leaves.size(),
+        [&leaves](size_t i, uint32_t field) {
+            if (i + kRowsAhead < leaves.size()) __builtin_prefetch(leaves[i + kRowsAhead]);
+            return KeyValue(*leaves[i], field);
+        },
+        position);
+}
+
 }  // namespace
 
 void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, SortMemo* memo) {
@@ -404,15 +418,7 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
         SortMemo::Batch* b = batch;
         const size_t total = b->leaves.size();
         if (total == 0) return;
-        SortKeys::PositionOf position;
-        if (how.position) position = [b, of = how.position](size_t i) { return of(*b->leaves[i]); };
-        b->keys.Read(
-            total,
-            [b](size_t i, uint32_t field) {
-                if (i + kRowsAhead < b->leaves.size()) __builtin_prefetch(b->leaves[i + kRowsAhead]);
-                return KeyValue(*b->leaves[i], field);
-            },
-            position);
+        ReadLeafKeys(b->keys, b->leaves, how);
         b->order.resize(total);
         for (size_t i = 0; i < total; ++i) b->order[i] = uint32_t(i);
         for (const detail::LeafRun& run : b->runs) {
@@ -473,8 +479,8 @@ void SortGroupLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, Sort
 namespace kestrel::view {
 
 bool SortFirstLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, size_t rows) {
-    SortKeys probe(sorting);
-    if (probe.Empty()) return true;  // nothing moves
+    SortKeys keys(sorting);
+    if (keys.Empty()) return true;  // nothing moves
     if (how.bands) {
         // Bands that follow the keys move whole subtrees: only a whole sort says where rows go.
         SortGroupLeaves(root, sorting, how);
@@ -485,6 +491,8 @@ bool SortFirstLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, size
     // at least what the first `rows` listed rows show.
     size_t listed = 0;
     bool whole = true;
+    std::vector<Row*> leaves;
+    std::vector<uint32_t> order;
     std::vector<Row*> pending{&root};
     while (!pending.empty()) {
         if (listed >= rows) return false;
@@ -496,19 +504,10 @@ bool SortFirstLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, size
             [](const std::unique_ptr<Row>& c) { return !c->IsGroupRow(); });
         const size_t count = size_t(firstBand - children.begin());
         if (count > 1) {
-            SortKeys keys(sorting);
-            SortKeys::PositionOf position;
-            if (how.position)
-                position = [&children, of = how.position](size_t i) { return of(*children[i]); };
-            keys.Read(
-                count,
-                [&children](size_t i, uint32_t field) {
-                    if (i + kRowsAhead < children.size())
-                        __builtin_prefetch(children[i + kRowsAhead].get());
-                    return KeyValue(*children[i], field);
-                },
-                position);
-            std::vector<uint32_t> order(count);
+            leaves.resize(count);
+            for (size_t i = 0; i < count; ++i) leaves[i] = children[i].get();
+            ReadLeafKeys(keys, leaves, how);  // the keys are read afresh for each band
+            order.resize(count);
             for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
             const size_t wanted = rows - listed;
             if (wanted < count) {
@@ -517,8 +516,6 @@ bool SortFirstLeaves(Row& root, GroupSortBy* sorting, const LeafOrder& how, size
             } else {
                 keys.Sort(order.data(), count);
             }
-            std::vector<Row*> leaves(count);
-            for (size_t i = 0; i < count; ++i) leaves[i] = children[i].get();
             PutBack({node, 0, uint32_t(count)}, order.data(), leaves);
         }
         listed += count;

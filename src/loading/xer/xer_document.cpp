@@ -228,12 +228,28 @@ bool WithList(Document& d, int tableId, F&& f) {
 template <class List>
 using RecordOf = typename List::value_type::element_type;
 
+/// What the adders set on the records they make, for a record at position k of its list.
+template <class R>
+void SetPlace(Document& doc, R& record, size_t k) {
+    if constexpr (std::is_same_v<R, ProjectRecord> || std::is_same_v<R, WbsRecord> ||
+                  std::is_same_v<R, TaskRecord> || std::is_same_v<R, ResourceRecord>) {
+        record.document = &doc;
+        record.index = s_int(int32_t(k));
+    } else if constexpr (std::is_same_v<R, ObsRecord> || std::is_same_v<R, RoleRecord>) {
+        record.index = s_int(int32_t(k));
+    } else if constexpr (std::is_same_v<R, AssignmentRecord>) {
+        record.document = &doc;
+        record.index = uint32_t(k);
+    }
+}
+
 /// The records of one row part, made in an arena of its own on a parsing thread, side by side in
-/// one run sized from the part's row lines. Records not yet handed to the document are destroyed
+/// one run sized from the part's lines. Records not yet handed to the document are destroyed
 /// with it.
 class PartSink : public XerSink {
 public:
-    PartSink(Document& doc, const XerRowPart& part) : m_table(part.table), m_room(part.rowLines) {
+    PartSink(Document& doc, const XerRowPart& part)
+        : m_table(part.table), m_room(xer_parser::line_count(part)) {
         WithList(doc, m_table, [&](auto& list) {
             using R = RecordOf<std::remove_reference_t<decltype(list)>>;
             m_newRun = [](RecordArena& arena, size_t count) -> void* {
@@ -275,14 +291,17 @@ public:
         for (const Run& run : m_runs) count += run.made;
         return count;
     }
-    /// Gives the document the arena, then appends the records to its list, which has room for
-    /// them: a failure leaves every record with one owner.
+    /// Hands the records to the empty places of `list` from `at` on, which the document's arena
+    /// (now holding this sink's) owns; sets what the adders would.
     template <class List>
-    void MoveInto(List& list, RecordArena& arena) {
+    void MoveInto(Document& doc, List& list, size_t at) noexcept {
         using R = RecordOf<List>;
-        arena.Adopt(std::move(m_arena));
         for (const Run& run : m_runs)
-            for (size_t k = 0; k < run.made; ++k) list.emplace_back(static_cast<R*>(run.base) + k);
+            for (size_t k = 0; k < run.made; ++k, ++at) {
+                R* record = static_cast<R*>(run.base) + k;
+                SetPlace(doc, *record, at);
+                list[at].reset(record);
+            }
         m_runs.clear();
     }
 
@@ -357,13 +376,11 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     // so large that progress and a cancel wait long for it.
     const size_t partBytes =
         std::max(m_minPartBytes, std::min(bytes.size() / (size_t(threads) * 4), kMaxPartBytes));
-    XerSplit split = xer_parser::split(bytes, *this, partBytes);
+    XerSplit split = xer_parser::split(bytes, *this, partBytes, threads);
     if (!split.result.ok) return std::move(split.result);  // the document is discarded
 
-    std::vector<std::unique_ptr<PartSink>> sinks;
-    sinks.reserve(split.parts.size());
-    for (const XerRowPart& part : split.parts)
-        sinks.push_back(std::make_unique<PartSink>(*this, part));
+    // Made on the thread that reads the part: sizing its records' run takes a pass over it.
+    std::vector<std::unique_ptr<PartSink>> sinks(split.parts.size());
 
     threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, split.parts.size())));
     std::atomic<size_t> next{0};
@@ -389,6 +406,7 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     const auto work = [&](size_t, size_t) {
         try {
             for (size_t k; (k = next.fetch_add(1)) < split.parts.size() && !LoadCancelled();) {
+                sinks[k] = std::make_unique<PartSink>(*this, split.parts[k]);
                 const xer::TextPoolScope texts(sinks[k]->Arena());
                 xer_parser::read_rows(split, split.parts[k], *sinks[k]);
                 partDone(k);
@@ -402,37 +420,30 @@ XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threa
     m_threadsUsed = unsigned(ForChunks(threads, threads, work, 1));
     if (LoadCancelled()) throw LoadCancelledSignal();
 
-    // Joined in file order: the lists are what one thread would have made.
-    std::array<size_t, xer::kTableCount + 1> counts{};
-    for (const auto& sink : sinks) counts[size_t(sink->Table())] += sink->Count();
+    // Each part's records take their places in file order, after those of the parts of the same
+    // table before it: the lists are what one thread would have made. The lists grow and the
+    // arenas go to the document first, the steps that can fail, while every record still has its
+    // sink for owner.
+    std::vector<size_t> at(sinks.size());
+    std::array<size_t, xer::kTableCount + 1> sizes{};
     for (int table = 1; table <= xer::kTableCount; ++table)
-        WithList(*this, table,
-                 [&](auto& list) { list.reserve(list.size() + counts[size_t(table)]); });
-    for (const auto& sink : sinks)
-        WithList(*this, sink->Table(), [&](auto& list) { sink->MoveInto(list, arena); });
-    // What the adders set on the records they make.
-    for (size_t k = 0; k < projects.size(); ++k) {
-        projects[k]->document = this;
-        projects[k]->index = s_int(int32_t(k));
+        WithList(*this, table, [&](auto& list) { sizes[size_t(table)] = list.size(); });
+    for (size_t k = 0; k < sinks.size(); ++k) {
+        at[k] = sizes[size_t(sinks[k]->Table())];
+        sizes[size_t(sinks[k]->Table())] += sinks[k]->Count();
     }
-    for (size_t k = 0; k < obs.size(); ++k) obs[k]->index = s_int(int32_t(k));
-    for (size_t k = 0; k < wbs.size(); ++k) {
-        wbs[k]->document = this;
-        wbs[k]->index = s_int(int32_t(k));
-    }
-    for (size_t k = 0; k < activities.size(); ++k) {
-        activities[k]->document = this;
-        activities[k]->index = s_int(int32_t(k));
-    }
-    for (size_t k = 0; k < resources.size(); ++k) {
-        resources[k]->document = this;
-        resources[k]->index = s_int(int32_t(k));
-    }
-    for (size_t k = 0; k < roles.size(); ++k) roles[k]->index = s_int(int32_t(k));
-    for (size_t k = 0; k < assignments.size(); ++k) {
-        assignments[k]->document = this;
-        assignments[k]->index = uint32_t(k);
-    }
+    for (int table = 1; table <= xer::kTableCount; ++table)
+        WithList(*this, table, [&](auto& list) { list.resize(sizes[size_t(table)]); });
+    for (const auto& sink : sinks) arena.Adopt(std::move(sink->Arena()));
+    next.store(0);
+    ForChunks(
+        threads, threads,
+        [&](size_t, size_t) {
+            for (size_t k; (k = next.fetch_add(1)) < sinks.size();)
+                WithList(*this, sinks[k]->Table(),
+                         [&](auto& list) { sinks[k]->MoveInto(*this, list, at[k]); });
+        },
+        1);
     return std::move(split.result);
 }
 

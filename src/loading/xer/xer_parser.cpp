@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #if defined(__SSE2__)
@@ -10,6 +12,7 @@
 
 #include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_dictionary.h"
+#include "model/for_chunks.h"
 
 namespace kestrel::document {
 namespace {
@@ -174,6 +177,63 @@ char Marker(std::string_view line, bool& hasFields, std::string_view& fields) {
     return line[1];
 }
 
+// A piece of the text searched on one thread: its first NUL, and the starts of the lines that
+// begin in it with "%" but not "%R" (where a run of rows may end), in text order.
+struct ChunkMarks {
+    const char* nul = nullptr;
+    std::vector<const char*> lines;
+};
+
+// Pieces per thread, taken in turn, so that a thread slowed by others' work holds no one up.
+constexpr size_t kChunksPerThread = 4;
+constexpr size_t kMinChunkBytes = size_t(256) << 10;
+
+// Searches [from, to) of a text that ends at textEnd; a line starts after each LF.
+void ScanChunk(const char* from, const char* const to, const char* const textEnd,
+               ChunkMarks& out) {
+    const auto lineAfter = [&](const char* lf) {
+        const char* line = lf + 1;
+        if (line != textEnd && *line == '%' && (line + 1 == textEnd || line[1] != 'R'))
+            out.lines.push_back(line);
+    };
+    const char* p = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; to - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (unsigned hits = unsigned(_mm_movemask_epi8(
+                 _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, zero))));
+             hits != 0; hits &= hits - 1) {
+            const char* q = p + __builtin_ctz(hits);
+            if (*q == '\0') {
+                out.nul = q;
+                return;
+            }
+            lineAfter(q);
+        }
+    }
+#endif
+    for (; p != to; ++p) {
+        if (*p == '\0') {
+            out.nul = p;
+            return;
+        }
+        if (*p == '\n') lineAfter(p);
+    }
+}
+
+// The start of the first row line in [from, to), or null.
+const char* FirstRowLine(const char* from, const char* const to) {
+    while (from < to) {
+        const char* const start = from;
+        bool hasFields = false;
+        std::string_view fields;
+        if (Marker(NextLine(from, to), hasFields, fields) == 'R') return start;
+    }
+    return nullptr;
+}
+
 // The end of the text before a last line that no LF ends, unless that line is the end line: the
 // text was cut inside that line, and a value cut short reads as a wrong one ("2024-03-0", "12" of
 // "1234"), so the line goes with the rest of what was cut.
@@ -248,14 +308,45 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
     return result;
 }
 
-XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partBytes) {
+XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partBytes,
+                           unsigned threads, size_t chunkBytes) {
     XerSplit split;
-    const std::string_view text = TextPart(bytes);
-    if (text.empty()) return split;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    std::string scratch;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.empty()) return split;
 
+    // The text is searched in pieces on several threads for its first NUL and for the lines that
+    // may end a run of rows; the rest of the walk visits those few lines only.
+    const char* const begin = bytes.data();
+    const char* const bytesEnd = begin + bytes.size();
+    threads = std::max(threads, 1u);
+    if (chunkBytes == 0)
+        chunkBytes = std::max(kMinChunkBytes, bytes.size() / (size_t(threads) * kChunksPerThread) + 1);
+    const size_t chunkCount = (bytes.size() - 1) / chunkBytes + 1;
+    std::vector<ChunkMarks> chunks(chunkCount);
+    std::atomic<size_t> next{0};
+    ForChunks(
+        threads, std::min<size_t>(threads, chunkCount),
+        [&](size_t, size_t) {
+            for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < chunkCount;) {
+                const char* from = begin + k * chunkBytes;
+                ScanChunk(from, from + std::min(chunkBytes, size_t(bytesEnd - from)), bytesEnd,
+                          chunks[k]);
+            }
+        },
+        1);
+    // The text ends at the first NUL: lines of the pieces after it are not looked at.
+    const char* end = bytesEnd;
+    size_t searched = chunkCount;
+    for (size_t k = 0; k < chunkCount; ++k)
+        if (chunks[k].nul) {
+            end = chunks[k].nul;
+            searched = k + 1;
+            break;
+        }
+    if (end == begin) return split;
+
+    const char* p = begin;
+    std::string scratch;
     const std::string_view first = NextLine(p, end);
     if (!IsHeaderLine(first)) return split;
     ForEachField(first, scratch, [&](size_t i, std::string_view field) {
@@ -263,59 +354,81 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
         return true;
     });
 
-    // The same walk as parse, handing no row on: runs of rows become parts, cut where a marker
-    // line changes the table or its columns, or where a part has grown to partBytes.
+    // Runs of rows become parts, cut where a table, column or end line comes, or where a part
+    // has grown to partBytes; lines before a run's first row line belong to no part.
     split.result.ok = true;
+    partBytes = std::max<size_t>(partBytes, 1);
     Block block;
     bool columnsChanged = true;
-    const char* partStart = nullptr;
-    size_t rowLines = 0;
-    const auto closePart = [&](const char* at) {
-        if (!partStart) return;
-        if (columnsChanged) {
-            split.columns.push_back({block.codes, block.usedColumns});
-            columnsChanged = false;
+    const auto cutRows = [&](const char* from, const char* const to) {
+        if (block.table <= 0) return;
+        while (from < to) {
+            const char* const start = FirstRowLine(from, to);
+            if (!start) return;
+            const char* cut = to;
+            if (size_t(to - start) > partBytes) {
+                const char* lf = Find(start + partBytes - 1, to, '\n');
+                cut = lf ? lf + 1 : to;
+            }
+            if (columnsChanged) {
+                split.columns.push_back({block.codes, block.usedColumns});
+                columnsChanged = false;
+            }
+            split.parts.push_back(
+                {block.table, split.columns.size() - 1, std::string_view(start, size_t(cut - start))});
+            from = cut;
         }
-        split.parts.push_back({block.table, split.columns.size() - 1,
-                               std::string_view(partStart, size_t(at - partStart)), rowLines});
-        partStart = nullptr;
-        rowLines = 0;
     };
     const char* const rowsEnd = WithoutCutLine(p, end);
-    while (p < rowsEnd) {
-        const char* const lineStart = p;
-        bool hasFields = false;
-        std::string_view fields;
-        const char marker = Marker(NextLine(p, rowsEnd), hasFields, fields);
-        switch (marker) {
-            case 'T':
-            case 'F':
-            case 'E': closePart(lineStart); break;
-            default: break;
-        }
-        switch (marker) {
-            case 'T':
-                ReadTableLine(fields, hasFields, block, scratch, split.result);
-                columnsChanged = true;
-                break;
-            case 'F':
-                if (block.table > 0 && hasFields) {
-                    ReadFieldLine(fields, block, scratch);
+    const char* rowsStart = p;
+    for (size_t k = 0; k < searched; ++k)
+        for (const char* const lineStart : chunks[k].lines) {
+            if (lineStart >= rowsEnd) break;
+            const char* lineEnd = lineStart;
+            bool hasFields = false;
+            std::string_view fields;
+            const char marker = Marker(NextLine(lineEnd, rowsEnd), hasFields, fields);
+            if (marker != 'T' && marker != 'F' && marker != 'E') continue;  // a stray among rows
+            cutRows(rowsStart, lineStart);
+            rowsStart = lineEnd;
+            switch (marker) {
+                case 'T':
+                    ReadTableLine(fields, hasFields, block, scratch, split.result);
                     columnsChanged = true;
-                }
-                break;
-            case 'R':
-                if (block.table > 0 && !partStart) partStart = lineStart;
-                if (partStart) ++rowLines;
-                if (partStart && size_t(p - partStart) >= partBytes) closePart(p);
-                break;
-            case 'E': return split;
-            default: break;
+                    break;
+                case 'F':
+                    if (block.table > 0 && hasFields) {
+                        ReadFieldLine(fields, block, scratch);
+                        columnsChanged = true;
+                    }
+                    break;
+                default: return split;  // the end line
+            }
         }
-    }
-    closePart(p);
+    cutRows(rowsStart, rowsEnd);
     split.result.endsEarly = true;  // no "%E": what was read is kept, but a cut line
     return split;
+}
+
+size_t xer_parser::line_count(const XerRowPart& part) noexcept {
+    const char* p = part.rows.data();
+    const char* const end = p + part.rows.size();
+    size_t lines = 0;
+#if defined(__SSE2__)
+    // Byte counters of LFs, summed before any can pass 255.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        __m128i counts = zero;
+        for (int n = 0; n < 255 && end - p >= 16; ++n, p += 16)
+            counts = _mm_sub_epi8(
+                counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        lines += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p != end; ++p) lines += *p == '\n';
+    return lines + (p != part.rows.data() && p[-1] != '\n');
 }
 
 void xer_parser::read_rows(const XerSplit& split, const XerRowPart& part, XerSink& sink) {

@@ -34,7 +34,6 @@ struct XerRowPart {
     int table = 0;
     size_t layout = 0;      ///< index into XerSplit::columns
     std::string_view rows;  ///< whole lines, the last one's LF included when it has one
-    size_t rowLines = 0;    ///< "%R" lines among them: at most as many records
 };
 
 /// The column codes of a "%F" line (0 for an unknown column) and how many of them a row needs.
@@ -59,7 +58,12 @@ public:
     static XerParseResult parse(std::string_view bytes, XerSink& sink);
     /// Reads the header into the sink and cuts the rows into parts of about `partBytes` (never a
     /// line apart); reading every part in order with read_rows hands a sink what parse would.
-    static XerSplit split(std::string_view bytes, XerSink& header, size_t partBytes);
+    /// The text is searched for its table and column lines on up to `threads` threads, in pieces
+    /// of `chunkBytes` (0: sized from the text and the threads); the parts do not depend on either.
+    static XerSplit split(std::string_view bytes, XerSink& header, size_t partBytes,
+                          unsigned threads = 1, size_t chunkBytes = 0);
+    /// The lines of a part: at least as many as the records it makes, and seldom more.
+    static size_t line_count(const XerRowPart& part) noexcept;
     /// Hands the rows of one part to a sink.
     static void read_rows(const XerSplit& split, const XerRowPart& part, XerSink& sink);
     /// Maps the file read-only and parses it; a file that cannot be read fails.

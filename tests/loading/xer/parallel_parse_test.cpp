@@ -277,7 +277,7 @@ TEST_F(ParallelParse, ProjectsAndNodesListTheirActivitiesInFileOrderWhenLinkedIn
     EXPECT_EQ(doc.activities[1]->project, nullptr);
 }
 
-TEST_F(ParallelParse, APartCountsItsRowLinesAndMakesItsRecordsInOneRun) {
+TEST_F(ParallelParse, APartCountsItsLinesAndMakesItsRecordsInOneRun) {
     std::string text = "ERMHDR\t8.2\t2020-03-17\tP\tu\tU\tdb\tPM\tUSD\n";
     text += "%T\tTASK\n%F\ttask_id\ttask_code\n";
     for (int t = 1; t <= 400; ++t)
@@ -297,7 +297,9 @@ TEST_F(ParallelParse, APartCountsItsRowLinesAndMakesItsRecordsInOneRun) {
         size_t rowLines = 0;
         for (size_t at = 0; (at = part.rows.find("%R", at)) != std::string_view::npos; at += 2)
             rowLines += at == 0 || part.rows[at - 1] == '\n';
-        EXPECT_EQ(part.rowLines, rowLines);
+        // Stray lines count too: an upper bound, close enough to size the records' run.
+        EXPECT_GE(xer_parser::line_count(part), rowLines);
+        EXPECT_LE(xer_parser::line_count(part), rowLines + rowLines / 40 + 1);
     }
 
     // The records of one part sit side by side: the list breaks only where a part ends.

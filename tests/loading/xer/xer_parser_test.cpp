@@ -196,14 +196,16 @@ TEST(XerParser, FilesThatCannotBeRead) {
     EXPECT_TRUE(sink.header.empty());
 }
 
-TEST(XerParser, RowsAndColumns) {
-    const std::string header = "ERMHDR\t20.12\n";
-    struct Case {
-        const char* name;
-        std::string body;
-        bool complete;  // a "%E" line ends the text
-        std::vector<std::string> rows;
-    } const cases[] = {
+// Texts after a header line, and what a reader hands on from them.
+struct RowCase {
+    const char* name;
+    std::string body;
+    bool complete;  // a "%E" line ends the text
+    std::vector<std::string> rows;
+};
+
+const std::vector<RowCase>& RowCases() {
+    static const std::vector<RowCase> cases = {
         {"values by column position, unknown columns dropped",
          "%T\tUMEASURE\n%F\tunit_abbrev\tcolour\tunit_id\n%R\tkg\tred\t7\n%E\n",
          true,
@@ -294,7 +296,12 @@ TEST(XerParser, RowsAndColumns) {
          {"SHIFT 1=1", "SHIFT 1=2"}},
         {"an empty table", "%T\tSHIFT\n%F\tshift_id\n%E\n", true, {}},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(XerParser, RowsAndColumns) {
+    const std::string header = "ERMHDR\t20.12\n";
+    for (const RowCase& c : RowCases()) {
         SCOPED_TRACE(c.name);
         RecordingSink sink;
         // A text cut short keeps every row it holds and says so.
@@ -303,6 +310,85 @@ TEST(XerParser, RowsAndColumns) {
         EXPECT_EQ(read.endsEarly, !c.complete);
         EXPECT_EQ(sink.Rows(), c.rows);
     }
+}
+
+// The parts a split made, as places in the text, with their tables and column layouts, and what
+// it reported.
+std::string DescribeSplit(const XerSplit& split, std::string_view text) {
+    std::string all = split.result.ok ? "ok" : "not ok";
+    all += split.result.endsEarly ? ", ends early:" : ":";
+    for (const std::string& name : split.result.skippedTables) all += " " + name;
+    for (const XerRowPart& part : split.parts) {
+        all += "\n" + std::to_string(part.table) + " [" +
+               std::to_string(part.rows.data() - text.data()) + "+" +
+               std::to_string(part.rows.size()) + ") columns";
+        for (int code : split.columns[part.layout].codes) all += " " + std::to_string(code);
+        all += " used " + std::to_string(split.columns[part.layout].used);
+    }
+    return all;
+}
+
+TEST(XerSplit, ReadsWhatParseReadsWhereverThePiecesAreCut) {
+    std::string longTable = "%T\tSHIFT\n%F\tshift_id\tshift_name\n";
+    for (int k = 1; k <= 40; ++k)
+        longTable += "%R\t" + std::to_string(k) + "\t" + std::string(size_t(k % 7), 'n') + "\n";
+    std::vector<RowCase> cases = RowCases();
+    cases.push_back({"a table with no rows between two", "%T\tSHIFT\n%F\tshift_id\n%R\t1\n"
+                     "%T\tUMEASURE\n%F\tunit_id\n%T\tSHIFT\n%F\tshift_id\n%R\t2\n%E\n", true, {}});
+    cases.push_back({"a NUL inside a table line",
+                     "%T\tSHIFT\n%F\tshift_id\n%R\t1\n%T\tUME\0ASURE\n%F\tunit_id\n%R\t2\n%E\n"s,
+                     false, {}});
+    cases.push_back({"parts cut inside a long table", longTable + "%E\n", true, {}});
+    cases.push_back({"a long table cut short", longTable + "%R\t41\tla", false, {}});
+    for (const bool bom : {false, true})
+        for (const RowCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(bom ? "after a byte-order mark" : "");
+            const std::string text = (bom ? "\xEF\xBB\xBF" : "") + "ERMHDR\t20.12\t2020-03-17\n"s +
+                                     c.body;
+            RecordingSink whole;
+            const XerParseResult parsed = xer_parser::parse(text, whole);
+            for (const size_t partBytes : {size_t(1), size_t(24), size_t(90), size_t(1) << 20}) {
+                SCOPED_TRACE(partBytes);
+                // One piece on one thread, read part by part: what parse hands on.
+                RecordingSink oneHeader;
+                const XerSplit one = xer_parser::split(text, oneHeader, partBytes, 1, text.size());
+                EXPECT_EQ(oneHeader.header, whole.header);
+                EXPECT_EQ(one.result.ok, parsed.ok);
+                EXPECT_EQ(one.result.endsEarly, parsed.endsEarly);
+                EXPECT_EQ(one.result.skippedTables, parsed.skippedTables);
+                RecordingSink read;
+                for (const XerRowPart& part : one.parts) {
+                    EXPECT_LE(part.rows.size(), partBytes + 64) << "a part far larger than asked";
+                    xer_parser::read_rows(one, part, read);
+                }
+                EXPECT_EQ(read.Rows(), whole.Rows());
+                // Pieces of every small size, so that a piece ends on every byte of a marker, a
+                // line end and a NUL: the same parts, on several threads.
+                if (partBytes == 24 || partBytes == 90) continue;  // cut as the others
+                const std::string expected = DescribeSplit(one, text);
+                for (size_t chunkBytes = 1; chunkBytes <= 40; ++chunkBytes) {
+                    RecordingSink header;
+                    const XerSplit pieces = xer_parser::split(text, header, partBytes, 3, chunkBytes);
+                    ASSERT_EQ(DescribeSplit(pieces, text), expected) << chunkBytes << " bytes a piece";
+                }
+            }
+        }
+}
+
+TEST(XerSplit, LinesOfAPartBoundItsRecords) {
+    std::string many;
+    for (int k = 0; k < 9000; ++k) many += k % 3 ? "%R\t1\t2\n" : "%R\n";
+    const struct {
+        std::string rows;
+        size_t lines;
+    } cases[] = {
+        {"", 0}, {"\n", 1}, {"%R\t1\n%R\t2", 2}, {"%R\t1\r\n\n\n", 3}, {many, 9000},
+        {many + "%R\t5", 9001},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xer_parser::line_count(XerRowPart{xer::kShift, 0, c.rows}), c.lines)
+            << c.rows.substr(0, 20);
 }
 
 TEST(XerParser, RefusedRecordGetsNoValues) {
