@@ -7,7 +7,8 @@
 //
 // The parse runs on N threads (by default as many as the machine has, up to 8); the number used is
 // printed beside the phase times, with the time to close the document. Peak memory is printed as it
-// stood once the load was over and at the end, and resident memory once the load was over.
+// stood once the load was over and at the end, and resident memory once the load was over, with
+// the number of large ranges that took huge pages.
 // The derive time is also given step by step (activities, WBS nodes, projects, resources,
 // assignments: XER files only), then the time to fill every roll-up that is computed on first
 // read: each WBS field of every node, then each project field of every project, read once.
@@ -36,6 +37,7 @@
 #include "loading/xer/xer_parser.h"
 #include "loading/xls/xls_document.h"
 #include "model/baselines.h"
+#include "model/fresh_pages.h"
 #include "model/project_record.h"
 #include "model/time_phased.h"
 #include "model/wbs_record.h"
@@ -450,6 +452,7 @@ int main(int argc, char** argv) {
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);
     std::printf(", \"close\": %.4f},\n", close);
+    std::printf("  \"huge_page_ranges\": %zu,\n", HugePageRangesMapped());
     std::printf("  \"load_peak_rss_kb\": %lld, \"rss_after_load_kb\": %lld,\n",
                 static_cast<long long>(loadPeakKb), static_cast<long long>(loadRssKb));
     std::printf("  \"peak_rss_kb\": %lld\n}\n", static_cast<long long>(bench::PeakRssKb()));

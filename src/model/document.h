@@ -44,7 +44,7 @@ public:
     void Build(const std::vector<RecordPtr<R>>& records, Key ownerId) {
         // Owners never outnumber the runs of one owner, and rows of one owner mostly come
         // together: the table is sized for the runs, often half the rows.
-        std::vector<uint32_t> owners(records.size());
+        ZeroedArray<uint32_t> owners(records.size());
         size_t runs = 0;
         for (size_t k = 0; k < records.size(); ++k) {
             owners[k] = uint32_t(ownerId(*records[k]));
@@ -59,7 +59,7 @@ public:
             start += group.second;
             group.second = 0;
         });
-        m_items.assign(records.size(), nullptr);
+        m_items.Reset(records.size());
         for (size_t k = 0; k < records.size(); ++k) {
             auto& group = m_groups.Insert(owners[k], added);
             m_items[group.first + group.second++] = records[k].get();
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    std::vector<R*> m_items;
+    ZeroedArray<R*> m_items;
     FlatIdMap<std::pair<uint32_t, uint32_t>> m_groups;  // start, count
 };
 

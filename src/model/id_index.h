@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/fresh_pages.h"
+
 namespace kestrel::document {
 
 /// The size of an open-addressing table of ids: at most three quarters full (short probe runs),
@@ -42,7 +44,7 @@ public:
         m_last = SIZE_MAX;
         const IdTableSize size(keys);
         m_shift = size.shift;
-        m_slots.assign(size.slots, Slot{});
+        m_slots.Reset(size.slots);
     }
     /// The value of `id`, made (value-initialised) when the id is new; `added` tells which.
     V& Insert(uint32_t id, bool& added) {
@@ -89,7 +91,7 @@ private:
         return i;
     }
 
-    std::vector<Slot> m_slots;
+    ZeroedArray<Slot> m_slots;  // a zeroed slot is free
     size_t m_count = 0;
     size_t m_last = SIZE_MAX;  // the slot the last Insert answered
     unsigned m_shift = 64;
@@ -111,7 +113,7 @@ public:
         m_count = 0;
         const IdTableSize size(records.size());
         m_shift = size.shift;
-        m_slots.assign(size.slots, Slot{});
+        m_slots.Reset(size.slots);
         uint32_t position = 0;
         for (const auto& r : records) {
             const uint32_t key = uint32_t(id(*r));
@@ -153,7 +155,7 @@ private:
         return i;
     }
 
-    std::vector<Slot> m_slots;
+    ZeroedArray<Slot> m_slots;  // a zeroed slot is free
     size_t m_count = 0;
     unsigned m_shift = 64;
 };

@@ -13,9 +13,11 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
+#include "model/fresh_pages.h"
 #include "model/record_arena.h"
 
 namespace kestrel::document {
@@ -158,26 +160,29 @@ public:
         for (const auto& o : owners) at = list(*o).Place(at);
     }
 
-    /// An owner position of no owner, for PlaceByPosition.
-    static constexpr uint32_t kNoOwner = UINT32_MAX;
+    /// The owner of no owner, for PlaceByPosition: zero, so that a fresh zeroed array of owners
+    /// starts with none.
+    static constexpr uint32_t kNoOwner = 0;
+    /// The owner of the owner at `position`, for PlaceByPosition.
+    static constexpr uint32_t OwnerAt(uint32_t position) noexcept { return position + 1; }
 
-    /// Gives each of `owners` the items whose owner, by position in `owners`, `ownerOf` names
-    /// (kNoOwner: none), in item order. Counting in dense arrays touches each owner once instead of
-    /// twice for every item. `item(i)` is the i-th item.
+    /// Gives each of `owners` the items whose owner `ownerOf` names (OwnerAt its position in
+    /// `owners`, or kNoOwner), in item order. Counting in dense arrays touches each owner once
+    /// instead of twice for every item. `item(i)` is the i-th item.
     template <class Owners, class List, class Item>
-    void PlaceByPosition(const Owners& owners, List list, const std::vector<uint32_t>& ownerOf,
+    void PlaceByPosition(const Owners& owners, List list, std::span<const uint32_t> ownerOf,
                          Item item) {
         // One array of positions: each owner's start, then, once its items are placed, its end
         // (the next owner's start).
-        std::vector<uint32_t> next(owners.size() + 1, 0);
+        ZeroedArray<uint32_t> next(owners.size() + 1);
         for (uint32_t o : ownerOf)
-            if (o != kNoOwner) ++next[o + 1];
+            if (o != kNoOwner) ++next[o];
         for (size_t k = 0; k < owners.size(); ++k) next[k + 1] += next[k];
         using T = std::remove_pointer_t<
             typename std::remove_reference_t<decltype(list(*owners.front()))>::value_type>;
-        T** const at = Take<T>(next.back());
+        T** const at = Take<T>(next[owners.size()]);
         for (size_t i = 0; i < ownerOf.size(); ++i)
-            if (ownerOf[i] != kNoOwner) at[next[ownerOf[i]]++] = item(i);
+            if (ownerOf[i] != kNoOwner) at[next[ownerOf[i] - 1]++] = item(i);
         uint32_t begin = 0;
         for (size_t k = 0; k < owners.size(); ++k) {
             list(*owners[k]).PlaceFilled(at + begin, next[k] - begin);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "model/fresh_pages.h"
 #include "platform/leak_check.h"
 
 namespace kestrel::document {
@@ -156,11 +157,9 @@ void RecordArena::Adopt(RecordArena&& other) {
 
 void* RecordArena::MapRun(size_t bytes) {
     // Ahead of the block being filled, which keeps its room. Every page will be written, so they
-    // are taken in one call: cheaper than a fault per page.
+    // are taken now.
     m_blocks.reserve(m_blocks.size() + 1);  // no failure once the block is mapped
-    void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (base == MAP_FAILED) throw std::bad_alloc();
+    void* base = MapFreshPages(bytes, true);
     m_blocks.insert(m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1, {base, bytes, false});
     return base;
 }

@@ -58,6 +58,9 @@ public:
     T* NewArray(size_t count) {
         static_assert(std::is_trivially_destructible_v<T>);
         if (count > size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        // A large array of zeroed values gets fresh pages of its own, zero already.
+        if constexpr ((std::is_arithmetic_v<T> || std::is_pointer_v<T>) && alignof(T) <= 4096)
+            if (sizeof(T) * count >= kOwnPagesFrom) return static_cast<T*>(MapRun(sizeof(T) * count));
         T* values = static_cast<T*>(Allocate(sizeof(T) * count, alignof(T)));
         std::uninitialized_value_construct_n(values, count);
         return values;
@@ -80,6 +83,7 @@ public:
     size_t MappedBytes() const noexcept;
 
 private:
+    static constexpr size_t kOwnPagesFrom = size_t(256) << 10;
     void* Allocate(size_t size, size_t align);
     void* MapRun(size_t bytes);
 

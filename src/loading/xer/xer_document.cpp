@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cwctype>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -19,6 +20,7 @@
 #include "loading/xer/xer_setters.h"
 #include "loading/xer/xer_values.h"
 #include "model/for_chunks.h"
+#include "model/fresh_pages.h"
 #include "values/number_format.h"
 #include "values/s_number.h"
 #include "values/text_convert.h"
@@ -45,7 +47,6 @@ R* Lookup(const IdIndex<R>& index, const s_unsigned_long& id) {
     return index.Find(id.value());
 }
 
-constexpr uint32_t kNoOwner = LinkStore::kNoOwner;
 // The largest part a parse cuts a file into.
 constexpr size_t kMaxPartBytes = size_t(8) << 20;
 // The fewest assignments a thread derives: each takes a few calendar sums, so fewer than for
@@ -509,8 +510,8 @@ void Document_xer::OnValue(int tableId, void* record, int code, std::string_view
 XerSetter Document_xer::SetterFor(int tableId) { return SetterOf(tableId); }
 
 void Document_xer::FinishLoad() {
-    // Told as steps: indexes, links and the five derivations.
-    constexpr uint64_t kSteps = 7;
+    // Told as steps: links (with their indexes) and the five derivations.
+    constexpr uint64_t kSteps = 6;
     uint64_t stepsDone = 0;
     const auto stepDone = [&] {
         ReportProgress({LoadProgress::Phase::Linking, ++stepsDone, kSteps});
@@ -518,8 +519,6 @@ void Document_xer::FinishLoad() {
     ReportProgress({LoadProgress::Phase::Linking, 0, kSteps});
     auto start = Clock::now();
     const unsigned threads = std::max(1u, m_threadsUsed);
-    BuildLinkIndexes();
-    stepDone();
     // The owner indexes read only owner ids, which linking leaves alone: built beside it.
     LinkRecords(threads, [&] { BuildOwnerIndexes(); });
     SetWorkTableSpans(*this);
@@ -597,15 +596,15 @@ struct Document_xer::LinkIndexes {
     IdIndex<ResourceCurveRecord> curveById;
     IdIndex<MemoTypeRecord> memoTypeById;
 
-    // Left unset when made: the chunks that fill it are the first to touch its pages.
     struct ActivityLinks {
         uint32_t projId;
         bool resourceDependent;
         ProjectRecord* project;
         CalendarRecord* calendar;
     };
-    /// Filled by LinkActivities, read and freed by LinkAssignments.
-    std::unique_ptr<ActivityLinks[]> activityLinks;
+    /// Filled by LinkActivities, read and freed by LinkAssignments. Its pages are all taken when
+    /// it is made: one call costs less than a fault per page on the threads that fill it.
+    ZeroedArray<ActivityLinks> activityLinks;
 };
 
 void Document_xer::LinkRecords() { LinkRecords(std::max(1u, m_threadsUsed), {}); }
@@ -619,9 +618,28 @@ void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& be
     // own, which it adopts once the jobs are done (or failed).
     RecordArena relationshipArena;
     LinkStore relationshipLinks(relationshipArena);
+    // The id indexes are built on the first job while the owner indexes are built beside them;
+    // the relationships wait for them. The first job never waits, so that jobs run one after
+    // another on fewer threads still end.
+    std::latch indexesDone(1);
+    bool indexesBuilt = false;
     const std::function<void()> jobs[] = {
-        [&] { LinkInOrder(ids, threads >= 3 ? threads - 2 : 1); },
-        [&] { LinkRelationships(1, relationshipLinks); },
+        [&] {
+            {
+                // Counted down however the build ends: a failure is rethrown once all jobs end.
+                const struct CountDown {
+                    std::latch& latch;
+                    ~CountDown() { latch.count_down(); }
+                } countDown{indexesDone};
+                BuildLinkIndexes();
+                indexesBuilt = true;
+            }
+            LinkInOrder(ids, threads >= 3 ? threads - 2 : 1);
+        },
+        [&] {
+            indexesDone.wait();
+            if (indexesBuilt) LinkRelationships(1, relationshipLinks);
+        },
         [&] {
             if (beside) beside();
         },
@@ -680,9 +698,9 @@ void Document_xer::LinkActivities(LinkIndexes& ids, unsigned threads) {
     // assignments read of their activity is kept by position, so that linking them does not
     // visit every activity again.
     const size_t count = activities.size();
-    ids.activityLinks = std::make_unique_for_overwrite<LinkIndexes::ActivityLinks[]>(count);
-    std::vector<uint32_t> projectOf(count, kNoOwner);
-    std::vector<uint32_t> wbsOf(count, kNoOwner);
+    ids.activityLinks.Reset(count);
+    ZeroedArray<uint32_t> projectOf(count);
+    ZeroedArray<uint32_t> wbsOf(count);
     ForChunks(threads, count, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             if (k + kPrefetchAhead < end)
@@ -691,12 +709,12 @@ void Document_xer::LinkActivities(LinkIndexes& ids, unsigned threads) {
             const auto project = ids.projectById.Lookup(t->proj_id.value());
             if (project.record) {
                 t->project = project.record;
-                projectOf[k] = project.position;
+                projectOf[k] = LinkStore::OwnerAt(project.position);
             }
             const auto node = wbs_by_id.Lookup(t->wbs_id.value());
             if (node.record) {
                 t->wbs = node.record;
-                wbsOf[k] = node.position;
+                wbsOf[k] = LinkStore::OwnerAt(node.position);
             }
             t->calendar = Lookup(ids.calendarById, t->clndr_id);
             t->resource = Lookup(ids.resourceById, t->rsrc_id);
@@ -783,8 +801,8 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
     // Assignments: resource first, then the activity of the same project, curve and role. The
     // lookups write each assignment alone and run in chunks; the lists are counted by position.
     {
-        std::vector<uint32_t> resourceOf(assignments.size(), kNoOwner);
-        std::vector<uint32_t> activityOf(assignments.size(), kNoOwner);
+        ZeroedArray<uint32_t> resourceOf(assignments.size());
+        ZeroedArray<uint32_t> activityOf(assignments.size());
         ForChunks(threads, assignments.size(), [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (i + kPrefetchAhead < end)
@@ -792,7 +810,7 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
                 AssignmentRecord* a = assignments[i].get();
                 const auto resource = ids.resourceById.Lookup(a->rsrc_id.value());
                 if (resource.record) {
-                    resourceOf[i] = resource.position;
+                    resourceOf[i] = LinkStore::OwnerAt(resource.position);
                     a->resource = resource.record;
                     a->calendar = resource.record->calendar;
                 }
@@ -800,7 +818,7 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
                 if (task.record) {
                     const LinkIndexes::ActivityLinks& t = ids.activityLinks[task.position];
                     if (t.projId == a->proj_id.value()) {
-                        activityOf[i] = task.position;
+                        activityOf[i] = LinkStore::OwnerAt(task.position);
                         a->activity = task.record;
                         a->project = t.project;
                         // Resource-dependent activities work on their resources' calendars.
@@ -822,14 +840,14 @@ void Document_xer::LinkAssignments(LinkIndexes& ids, unsigned threads) {
             activities, [](TaskRecord& t) -> auto& { return t.assignments; }, activityOf,
             assignment);
     }
-    ids.activityLinks.reset();
+    ids.activityLinks.Reset(0);
 }
 
 void Document_xer::LinkRelationships(unsigned threads, LinkStore& store) {
     // Relationships; an end outside the file stays unlinked.
     {
-        std::vector<uint32_t> successorOf(relationships.size(), kNoOwner);
-        std::vector<uint32_t> predecessorOf(relationships.size(), kNoOwner);
+        ZeroedArray<uint32_t> successorOf(relationships.size());
+        ZeroedArray<uint32_t> predecessorOf(relationships.size());
         ForChunks(threads, relationships.size(), [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (i + kPrefetchAhead < end) {
@@ -842,12 +860,12 @@ void Document_xer::LinkRelationships(unsigned threads, LinkStore& store) {
                 if (const auto successor = activity_by_id.Lookup(rel->task_id.value());
                     successor.record) {
                     rel->successor = successor.record;
-                    successorOf[i] = successor.position;
+                    successorOf[i] = LinkStore::OwnerAt(successor.position);
                 }
                 if (const auto predecessor = activity_by_id.Lookup(rel->pred_task_id.value());
                     predecessor.record) {
                     rel->predecessor = predecessor.record;
-                    predecessorOf[i] = predecessor.position;
+                    predecessorOf[i] = LinkStore::OwnerAt(predecessor.position);
                 }
             }
         });

@@ -71,8 +71,8 @@ private:
     bool ParseText(std::string_view bytes, MappedFile* file = nullptr);
     XerParseResult ParseInParts(std::string_view bytes, unsigned threads, MappedFile* file);
     void FinishLoad();
-    /// Links on up to `threads` threads, running `beside` (which must touch nothing linking
-    /// does) on one of them.
+    /// Builds the id indexes linking reads and links, on up to `threads` threads, running `beside`
+    /// (which must touch nothing linking does) on one of them.
     void LinkRecords(unsigned threads, const std::function<void()>& beside);
     // The steps of LinkRecords: relationships beside the rest, which are taken in this order on
     // up to `threads` threads.
