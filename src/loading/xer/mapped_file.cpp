@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "model/for_chunks.h"
+#include "model/fresh_pages.h"
 
 namespace kestrel::document {
 
@@ -29,22 +30,10 @@ int OpenRegularFile(const std::filesystem::path& path) noexcept {
 
 namespace {
 
+// Threads read whole multiples of this, so that no two fault in the same huge page.
 constexpr size_t kLargePage = size_t(2) << 20;
 // Below this a file is read on one thread: starting more costs more than they save.
 constexpr size_t kMinBytesPerThread = size_t(4) << 20;
-
-// Anonymous memory for `bytes` (a multiple of kLargePage) starting on a large page, or null.
-void* MapLargePages(size_t bytes) noexcept {
-    void* base = ::mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED) return nullptr;
-    const uintptr_t start = uintptr_t(base);
-    const uintptr_t aligned = (start + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
-    if (aligned != start) ::munmap(base, aligned - start);
-    if (const size_t tail = start + kLargePage - aligned)
-        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    return reinterpret_cast<void*>(aligned);
-}
 
 // Reads [offset, offset + size) of the file into `to`; false on a read error. A file that ends
 // early leaves the rest as it was (zeros).
@@ -66,9 +55,9 @@ bool ReadRange(int fd, char* to, size_t size, size_t offset) noexcept {
 MappedFile::~MappedFile() { Close(); }
 
 void MappedFile::Close() noexcept {
-    if (m_data) ::munmap(m_data, m_mapped);
+    if (m_data) ::munmap(m_data, m_size);
     m_data = nullptr;
-    m_size = m_mapped = m_released = 0;
+    m_size = m_released = 0;
 }
 
 void MappedFile::ReleaseBefore(const char* upTo) noexcept {
@@ -91,34 +80,33 @@ bool MappedFile::Open(const std::filesystem::path& path, unsigned threads) {
         return false;
     }
     // Read, not mapped: every first touch of a page of a mapped file costs a fault, where a copy
-    // into memory taken in large pages costs one per large page, and is made on several threads.
+    // into fresh memory on huge pages costs one per huge page, and is made on several threads.
     const size_t size = size_t(st.st_size);
-    const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
-    void* data = MapLargePages(mapped);
-    if (!data) {
+    void* data = nullptr;
+    try {
+        data = MapFreshPages(size, false);
+    } catch (...) {
         ::close(fd);
-        return false;
+        throw;
     }
-    ::madvise(data, mapped, MADV_HUGEPAGE);  // a hint: without it, small pages
+    const size_t pages = (size - 1) / kLargePage + 1;
     const size_t pieces = std::max<size_t>(1, std::min<size_t>(threads, size / kMinBytesPerThread));
     std::atomic<bool> failed{false};
     ForChunks(
         unsigned(pieces), pieces,
         [&](size_t k, size_t) {
-            // Whole large pages each, so that no two threads fault in the same one.
-            const size_t from = std::min(size, mapped / kLargePage * k / pieces * kLargePage);
-            const size_t to = std::min(size, mapped / kLargePage * (k + 1) / pieces * kLargePage);
+            const size_t from = std::min(size, pages * k / pieces * kLargePage);
+            const size_t to = std::min(size, pages * (k + 1) / pieces * kLargePage);
             if (!ReadRange(fd, static_cast<char*>(data) + from, to - from, from)) failed = true;
         },
         1);
     ::close(fd);
     if (failed) {
-        ::munmap(data, mapped);
+        ::munmap(data, size);
         return false;
     }
     m_data = data;
     m_size = size;
-    m_mapped = mapped;
     return true;
 }
 

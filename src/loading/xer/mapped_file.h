@@ -22,8 +22,9 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    /// Reads the file, on up to `threads` threads; false, with nothing held, when it cannot be.
-    /// Should the file shrink meanwhile, the bytes past its new end read as NULs.
+    /// Reads the file, on up to `threads` threads; false, with nothing held, when it cannot be,
+    /// std::bad_alloc when there is no memory for it. Should the file shrink meanwhile, the bytes
+    /// past its new end read as NULs.
     bool Open(const std::filesystem::path& path, unsigned threads = 1);
     std::string_view Bytes() const noexcept { return {static_cast<const char*>(m_data), m_size}; }
     /// Gives back the pages that lie wholly before `upTo` (a position in Bytes()), once read:
@@ -35,7 +36,6 @@ private:
 
     void* m_data = nullptr;
     size_t m_size = 0;
-    size_t m_mapped = 0;    // m_size rounded up to whole large pages
     size_t m_released = 0;  // bytes from the start already given back
 };
 
