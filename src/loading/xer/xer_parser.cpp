@@ -182,18 +182,29 @@ char Marker(std::string_view line, bool& hasFields, std::string_view& fields) {
 struct ChunkMarks {
     const char* nul = nullptr;
     std::vector<const char*> lines;
+    bool dense = false;  // more lines than kMaxMarks: those after the last kept were not kept
 };
 
 // Pieces per thread, taken in turn, so that a thread slowed by others' work holds no one up.
 constexpr size_t kChunksPerThread = 4;
 constexpr size_t kMinChunkBytes = size_t(256) << 10;
+// Lines kept per piece: a text made of little but "%" lines must not make a list as large as
+// itself. Normal files have a few per table.
+constexpr size_t kMaxMarks = 4096;
+
+// Whether the line at `line` (a line start) begins with "%" but not "%R".
+bool IsMarkLine(const char* line, const char* textEnd) {
+    return line != textEnd && *line == '%' && (line + 1 == textEnd || line[1] != 'R');
+}
 
 // Searches [from, to) of a text that ends at textEnd; a line starts after each LF.
 void ScanChunk(const char* from, const char* const to, const char* const textEnd, ChunkMarks& out) {
     const auto lineAfter = [&](const char* lf) {
-        const char* line = lf + 1;
-        if (line != textEnd && *line == '%' && (line + 1 == textEnd || line[1] != 'R'))
-            out.lines.push_back(line);
+        if (out.dense || !IsMarkLine(lf + 1, textEnd)) return;
+        if (out.lines.size() == kMaxMarks)
+            out.dense = true;
+        else
+            out.lines.push_back(lf + 1);
     };
     const char* p = from;
 #if defined(__SSE2__)
@@ -381,30 +392,49 @@ XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partB
     };
     const char* const rowsEnd = WithoutCutLine(p, end);
     const char* rowsStart = p;
-    for (size_t k = 0; k < searched; ++k)
-        for (const char* const lineStart : chunks[k].lines) {
-            if (lineStart >= rowsEnd) break;
-            const char* lineEnd = lineStart;
-            bool hasFields = false;
-            std::string_view fields;
-            const char marker = Marker(NextLine(lineEnd, rowsEnd), hasFields, fields);
-            if (marker != 'T' && marker != 'F' && marker != 'E') continue;  // a stray among rows
-            cutRows(rowsStart, lineStart);
-            rowsStart = lineEnd;
-            switch (marker) {
-                case 'T':
-                    ReadTableLine(fields, hasFields, block, scratch, split.result);
+    // False once the end line is read.
+    const auto visit = [&](const char* const lineStart) {
+        const char* lineEnd = lineStart;
+        bool hasFields = false;
+        std::string_view fields;
+        const char marker = Marker(NextLine(lineEnd, rowsEnd), hasFields, fields);
+        if (marker != 'T' && marker != 'F' && marker != 'E') return true;  // a stray among rows
+        cutRows(rowsStart, lineStart);
+        rowsStart = lineEnd;
+        switch (marker) {
+            case 'T':
+                ReadTableLine(fields, hasFields, block, scratch, split.result);
+                columnsChanged = true;
+                return true;
+            case 'F':
+                if (block.table > 0 && hasFields) {
+                    ReadFieldLine(fields, block, scratch);
                     columnsChanged = true;
-                    break;
-                case 'F':
-                    if (block.table > 0 && hasFields) {
-                        ReadFieldLine(fields, block, scratch);
-                        columnsChanged = true;
-                    }
-                    break;
-                default: return split;  // the end line
+                }
+                return true;
+            default: return false;
+        }
+    };
+    // True once the end line is read.
+    const auto walk = [&] {
+        for (size_t k = 0; k < searched; ++k) {
+            for (const char* const lineStart : chunks[k].lines) {
+                if (lineStart >= rowsEnd) return false;
+                if (!visit(lineStart)) return true;
+            }
+            if (!chunks[k].dense) continue;
+            // The lines past those a piece kept are found here, one line end at a time.
+            const char* const chunkEnd = std::min(begin + (k + 1) * chunkBytes, end);
+            for (const char* lf = Find(chunks[k].lines.back(), chunkEnd, '\n'); lf;
+                 lf = Find(lf + 1, chunkEnd, '\n')) {
+                const char* const lineStart = lf + 1;
+                if (lineStart >= rowsEnd) return false;
+                if (IsMarkLine(lineStart, bytesEnd) && !visit(lineStart)) return true;
             }
         }
+        return false;
+    };
+    if (walk()) return split;
     cutRows(rowsStart, rowsEnd);
     split.result.endsEarly = true;  // no "%E": what was read is kept, but a cut line
     return split;

@@ -344,6 +344,11 @@ TEST(XerSplit, ReadsWhatParseReadsWhereverThePiecesAreCut) {
                      {}});
     cases.push_back({"parts cut inside a long table", longTable + "%E\n", true, {}});
     cases.push_back({"a long table cut short", longTable + "%R\t41\tla", false, {}});
+    // More "%" lines than a piece keeps: the rest are found after the search.
+    std::string strays = "%T\tSHIFT\n%F\tshift_id\n";
+    for (int k = 1; k <= 5000; ++k) strays += "%R\t" + std::to_string(k) + "\n%X\n";
+    cases.push_back(
+        {"thousands of stray lines", strays + "%F\tshift_name\n%R\t1\tz\n%E\n", true, {}});
     for (const bool bom : {false, true})
         for (const RowCase& c : cases) {
             SCOPED_TRACE(c.name);
