@@ -136,13 +136,21 @@ size_t FreeBlocksOfOrder(std::string_view buddyinfo, unsigned order) {
     return total;
 }
 
+void* MapHugePages(size_t bytes, bool populate) noexcept {
+    try {
+        const HugePageSetup& s = Setup();
+        if (s.size == 0 || bytes < s.size || bytes > SIZE_MAX / 2 || !HugePagesAtHand(bytes, s))
+            return nullptr;
+        return MapHuge(bytes, populate, s.size);
+    } catch (...) {
+        return nullptr;  // no memory even to read the kernel's counts: none for huge pages either
+    }
+}
+
 void* MapFreshPages(size_t bytes, bool populate, bool mayUseHugePages) {
     if (bytes == 0) bytes = 1;
-    if (mayUseHugePages) {
-        const HugePageSetup& s = Setup();
-        if (s.size != 0 && bytes >= s.size && bytes <= SIZE_MAX / 2 && HugePagesAtHand(bytes, s))
-            if (void* base = MapHuge(bytes, populate, s.size)) return base;
-    }
+    if (mayUseHugePages)
+        if (void* base = MapHugePages(bytes, populate)) return base;
     // Every page will be written: taken in one call, cheaper than a fault per page.
     void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);

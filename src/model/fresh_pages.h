@@ -21,6 +21,10 @@ namespace kestrel::document {
 /// false keeps to ordinary pages. Throws std::bad_alloc when nothing can be mapped.
 void* MapFreshPages(size_t bytes, bool populate, bool mayUseHugePages = true);
 
+/// The same on huge pages only: null, with nothing mapped, when the kernel cannot hand them out
+/// without compacting memory, or the range is smaller than one of them.
+void* MapHugePages(size_t bytes, bool populate) noexcept;
+
 /// How many free blocks of `order` (2^order pages) the kernel holds, larger blocks counted as the
 /// blocks of `order` they split into, from the text of /proc/buddyinfo. Lines it cannot read count
 /// nothing.

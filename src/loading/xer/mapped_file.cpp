@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 
 #include "model/for_chunks.h"
 #include "model/fresh_pages.h"
@@ -70,7 +69,7 @@ void MappedFile::ReleaseBefore(const char* upTo) noexcept {
     m_released = end;
 }
 
-bool MappedFile::Open(const std::filesystem::path& path, unsigned threads) {
+bool MappedFile::Open(const std::filesystem::path& path, unsigned threads, Reading how) {
     Close();
     const int fd = OpenRegularFile(path);
     if (fd < 0) return false;
@@ -79,15 +78,27 @@ bool MappedFile::Open(const std::filesystem::path& path, unsigned threads) {
         ::close(fd);
         return false;
     }
-    // Read, not mapped: every first touch of a page of a mapped file costs a fault, where a copy
-    // into fresh memory on huge pages costs one per huge page, and is made on several threads.
+    // Read into huge pages where the kernel has them at hand: every first touch of a page of a
+    // mapped file costs a fault, where the copy costs one per huge page and is made on several
+    // threads. On ordinary pages a copy would cost a fault per page on top of the read: the file
+    // is then mapped, its pages taken from the cache in one call.
     const size_t size = size_t(st.st_size);
-    void* data = nullptr;
-    try {
-        data = MapFreshPages(size, false);
-    } catch (...) {
+    void* data = how == Reading::Cheapest ? MapHugePages(size, false) : nullptr;
+    if (how == Reading::Read) {
+        try {
+            data = MapFreshPages(size, false);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    if (!data) {
+        data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         ::close(fd);
-        throw;
+        if (data == MAP_FAILED) return false;
+        m_data = data;
+        m_size = size;
+        return true;
     }
     const size_t pages = (size - 1) / kLargePage + 1;
     const size_t pieces = std::max<size_t>(1, std::min<size_t>(threads, size / kMinBytesPerThread));

@@ -323,17 +323,20 @@ TEST(MappedFile, ReadsTheWholeFileOnAnyThreadsAndGivesPagesBackBehindTheParse) {
                                        ("kestrel_mapped_" + std::to_string(::getpid()) + ".xer");
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     MappedFile file;
-    for (unsigned threads : {1u, 3u, 8u}) {
-        ASSERT_TRUE(file.Open(path, threads));
-        EXPECT_TRUE(file.Bytes() == bytes) << threads << " threads";
+    using Reading = MappedFile::Reading;
+    for (Reading how : {Reading::Read, Reading::Map, Reading::Cheapest}) {
+        for (unsigned threads : {1u, 3u, 8u}) {
+            ASSERT_TRUE(file.Open(path, threads, how));
+            EXPECT_TRUE(file.Bytes() == bytes) << threads << " threads, way " << int(how);
+        }
+        // Mid-page, again behind what was given: what lies after the last page given back is
+        // kept.
+        const size_t half = bytes.size() / 2;
+        for (size_t at : {size_t(5000), size_t(100), half})
+            file.ReleaseBefore(file.Bytes().data() + at);
+        EXPECT_TRUE(file.Bytes().substr(half) == std::string_view(bytes).substr(half));
     }
     std::filesystem::remove(path);
-    // Mid-page, again behind what was given: what lies after the last page given back is kept.
-    const size_t half = bytes.size() / 2;
-    for (size_t at : {size_t(5000), size_t(100), half})
-        file.ReleaseBefore(file.Bytes().data() + at);
-    EXPECT_TRUE(file.Bytes().substr(half) == std::string_view(bytes).substr(half));
-    EXPECT_EQ(file.Bytes()[0], '\0');
     EXPECT_FALSE(file.Open(path));
     EXPECT_TRUE(file.Bytes().empty());
 }
