@@ -31,6 +31,7 @@
 #include <mutex>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -943,6 +944,16 @@ private:
     const document::KernelAnswers* m_before = nullptr;
 };
 
+/// Bytes this process has read so far through read calls of any kind (rchar of /proc/self/io).
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
 /// Threads of this process now.
 size_t ThreadCount() {
     std::error_code ec;
@@ -957,6 +968,7 @@ size_t ThreadCount() {
 TEST_F(LoadingTest, CancelStopsTheLoadWhileTheFileIsRead) {
     SlowKernel& kernel = SlowKernel::Install();
     const size_t threadsBefore = ThreadCount();
+    const uint64_t readBefore = BytesReadSoFar();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
     ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
     PumpFor(100);
@@ -965,9 +977,11 @@ TEST_F(LoadingTest, CancelStopsTheLoadWhileTheFileIsRead) {
     ClickMiddle(frame->GetLoadCancel());
     kernel.Answer();
     ExpectThePreviousDocumentKept();
-    // Once the load's thread is gone: it asked once, for the file's copy. Had it gone on to
-    // parse, the runs of its records would have asked again.
+    // Once the load's thread is gone: it read a piece per thread at most, not the whole file,
+    // and asked the kernel once, for the file's copy; had it gone on to parse, the runs of its
+    // records would have asked again.
     for (int i = 0; i < 400 && ThreadCount() > threadsBefore; ++i) PumpFor(25);
+    EXPECT_LT(BytesReadSoFar() - readBefore, fs::file_size(large) / 4);
     EXPECT_EQ(kernel.LoadQuestions(), 1);
     kernel.Uninstall();
 }

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto result = kestrel::fuzz::CheckXerText(bytes);
+    const auto result = kestrel::fuzz::CheckXerText(bytes, 3);
 
     // The whole loader, as opening a file runs it.
     kestrel::document::Document_xer doc;

@@ -65,8 +65,9 @@ inline bool SameParts(const document::XerSplit& a, const document::XerSplit& b) 
     return true;
 }
 
-/// Runs the checks above on `bytes`; answers what the parse reported.
-inline document::XerParseResult CheckXerText(std::string_view bytes) {
+/// Runs the checks above on `bytes`, the pieces searched on `threads` threads; answers what the
+/// parse reported.
+inline document::XerParseResult CheckXerText(std::string_view bytes, unsigned threads) {
     using document::xer_parser;
     CheckingSink parsed;
     document::XerParseResult result = xer_parser::parse(bytes, parsed);
@@ -76,7 +77,7 @@ inline document::XerParseResult CheckXerText(std::string_view bytes) {
     CheckingSink oneHeader;
     CheckingSink piecesHeader;
     const auto one = xer_parser::split(bytes, oneHeader, 16, 1, bytes.size() + 1);
-    const auto pieces = xer_parser::split(bytes, piecesHeader, 16, 3, 5);
+    const auto pieces = xer_parser::split(bytes, piecesHeader, 16, threads, 5);
     if (!SameParts(one, pieces)) std::abort();
     if (one.result.ok != result.ok || one.result.endsEarly != result.endsEarly ||
         one.result.skippedTables != result.skippedTables)
