@@ -426,6 +426,8 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const unsigned layouts = combo->GetCount();
     const int defaultColumns = views->GetActivityLayout()->GetColumnCount();
     test::WriteFile(userData / "VP_WBS" / "Default WBS_columns.cfg", "wbs_name:300\n");
+    const fs::path assignments = userData / "VP_ASSGN" / "Default Resource Assignments_columns.cfg";
+    test::WriteFile(assignments, "task_code:90\n");
 
     ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLayoutsPage);
@@ -472,6 +474,7 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         views->GetActivityLayout()->GetColumns()->pop_back();
         Press(page->ResetButton());
         EXPECT_TRUE(fs::is_empty(userData / "VP_WBS"));
+        EXPECT_EQ(test::ReadFile(assignments), "task_code:90\n");  // the assignments keep theirs
         EXPECT_EQ(views->GetActivityLayout()->GetColumnCount(), defaultColumns);
         EXPECT_EQ(frame->GetTablePane()->GetView()->GetLayout(), views->GetActivityLayout());
         Press(sheet.FindWindow(wxID_CANCEL));
