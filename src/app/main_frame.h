@@ -108,6 +108,9 @@ public:
     using QuestionSink = std::function<int(int messageId, const std::wstring& text, long buttons)>;
     void SetQuestionSink(QuestionSink sink) { m_questionSink = std::move(sink); }
     int Ask(int messageId, long buttons);
+    /// The window a message box belongs to: the modal dialog that runs (the innermost), else the
+    /// window of ours the user works in, else the frame.
+    wxWindow* MessageParent();
 
     /// The progress-update store of the open XER file, or null.
     document::ProgressUpdates* GetProgressUpdates() const;

@@ -279,6 +279,8 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     Press(find->FindNextButton());
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 247);
+    // Over the find box that asked, not behind it.
+    EXPECT_EQ(g_shell->messageParents.back(), find);
     EXPECT_EQ(found.count(table->GetSelectedRow()), 1u);  // the last match stays selected
 
     // Closing it tells the frame, which lets it go; its options are there the next time.

@@ -85,6 +85,7 @@ public:
         shell->frame->SetSize(std::min(1500, screen.width), std::min(900, screen.height));
         shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
             shell->messages.emplace_back(id, text);
+            shell->messageParents.push_back(shell->frame->MessageParent());
         });
         shell->answer = wxNO;
         shell->frame->SetQuestionSink([shell](int id, const std::wstring&, long) {

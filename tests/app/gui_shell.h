@@ -27,6 +27,8 @@ struct Shell {
     MainFrame* frame = nullptr;
     std::unique_ptr<wxEventLoopBase> loop;
     std::vector<std::pair<int, std::wstring>> messages;
+    /// The window each message's box would have belonged to.
+    std::vector<wxWindow*> messageParents;
     /// Questions asked (message numbers), and the answer given to each (wxNO unless a test
     /// sets another).
     std::vector<int> questions;

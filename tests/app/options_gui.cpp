@@ -450,6 +450,8 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
             Press(page->ImportButton());
             ASSERT_EQ(g_shell->messages.size(), 1u);
             EXPECT_EQ(g_shell->messages[0].first, message);
+            // Over the options, which wait for it, and not behind them.
+            EXPECT_EQ(g_shell->messageParents.back(), &sheet);
         }
         EXPECT_EQ(page->List()->GetCount(), 1u);
         EXPECT_EQ(combo->GetCount(), layouts + 1);
