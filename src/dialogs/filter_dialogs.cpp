@@ -50,12 +50,14 @@ wxArrayString Choices(const std::vector<std::wstring>& lines) {
 }  // namespace
 
 ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& views,
-                                             view::Layout* layout, MessageSink message)
+                                             view::Layout* layout, MessageSink message,
+                                             std::function<void()> checksChanged)
     : wxDialog(parent, wxID_ANY, Text(kTitleText), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_views(views),
       m_layout(layout),
-      m_message(std::move(message)) {
+      m_message(std::move(message)),
+      m_checksChanged(std::move(checksChanged)) {
     m_grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(460, 380)),
                         wxWANTS_CHARS | wxBORDER_SUNKEN);
     m_grid->CreateGrid(0, 4);
@@ -93,7 +95,7 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     Fill();
     const view::FilterSet* opening = m_layout ? m_layout->GetFilterSet() : nullptr;
     (opening && opening->Mode() != view::kAll ? m_any : m_all)->SetValue(true);
-    UpdateButtons();
+    ChecksChanged();
     m_details->Enable(false);
 
     m_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &ActivityFiltersDialog::OnCellClick, this);
@@ -123,7 +125,7 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     m_clearAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         for (size_t row = 0; row < m_rows.size(); ++row)
             if (m_rows[row]) m_grid->SetCellValue(int(row), 0, wxString());
-        UpdateButtons();
+        ChecksChanged();
         m_grid->ForceRefresh();
     });
     m_details->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowDetails(); });
@@ -207,7 +209,12 @@ void ActivityFiltersDialog::ToggleCheck(int row) {
         if (m_message) m_message(kUnusableMessage, m_rows[size_t(row)]->Name());
         m_grid->SetCellValue(row, 0, wxString());
     }
+    ChecksChanged();
+}
+
+void ActivityFiltersDialog::ChecksChanged() {
     UpdateButtons();
+    if (m_checksChanged) m_checksChanged();
 }
 
 void ActivityFiltersDialog::UpdateButtons() {
