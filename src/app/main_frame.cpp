@@ -668,6 +668,8 @@ void MainFrame::UpdateTitle() {
     SetTitle(wxString(m_openPath.filename().wstring()) + L" - " + app);
 }
 
+int MainFrame::GetTablePaneWidth() const { return m_tablePane->GetClientSize().x; }
+
 void MainFrame::RedrawPanes() {
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) {
         pane->UpdateScrollRanges();
