@@ -11,15 +11,13 @@
 #include <cmath>
 
 #include "app/printout.h"
+#include "dialogs/texts.h"
 #include "platform/message_texts.h"
 
 namespace kestrel::app {
 namespace {
 
-wxString TextOr(int id, const wchar_t* fallback) {
-    const std::wstring text = platform::Text(id);
-    return text.empty() ? wxString(fallback) : wxString(text);
-}
+using dialogs::TextOr;
 
 // Zoom choices: 0 the whole page, -1 the page's width, else a percent.
 constexpr int kZooms[] = {0, -1, 50, 75, 100, 150, 200};

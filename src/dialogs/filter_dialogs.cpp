@@ -21,8 +21,6 @@ namespace {
 
 enum : int {
     kUnusableMessage = 308,
-    kOkText = 284,
-    kCancelText = 285,
     kTitleText = 3400,
     kMatchText = 3401,
     kAllText = 3402,
@@ -63,8 +61,8 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     m_any = new wxRadioButton(this, wxID_ANY, Text(kAnyText));
     m_clearAll = new wxButton(this, wxID_ANY, Text(kClearAllText));
     m_details = new wxButton(this, wxID_ANY, Text(kDetailsText));
-    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
-    auto* cancel = new wxButton(this, wxID_CANCEL, Text(kCancelText));
+    auto* ok = new wxButton(this, wxID_OK, OkText());
+    auto* cancel = new wxButton(this, wxID_CANCEL, CancelText());
     ok->SetDefault();
 
     auto* modes = new wxBoxSizer(wxHORIZONTAL);
@@ -259,7 +257,7 @@ FilterDetailDialog::FilterDetailDialog(wxWindow* parent, const document::FieldCa
         m_list->SetItem(item, 3, wxString(line.value));
         m_list->SetItem(item, 4, wxString(line.highValue));
     }
-    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
+    auto* ok = new wxButton(this, wxID_OK, OkText());
     ok->SetDefault();
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(title, 0, wxALL, FromDIP(10));
