@@ -10,6 +10,7 @@
 #include <wx/init.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -57,6 +58,40 @@ protected:
     wxImage image;
     std::unique_ptr<Font> font = Font::Create(15, Color::Black, L"Calibri");
     std::unique_ptr<Font> bold = Font::Create(15, Color::Black, L"Calibri", true);
+};
+
+// A white page on a cairo image, drawn on as a PDF page is: through a context over a surface of its
+// own, which cannot tell its size.
+class PaperPage {
+public:
+    PaperPage(int width, int height)
+        : m_page(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+          m_cr(cairo_create(m_page)) {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+    }
+    ~PaperPage() {
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_page);
+    }
+    PaperPage(const PaperPage&) = delete;
+    PaperPage& operator=(const PaperPage&) = delete;
+
+    void Draw(const std::function<void(wxDC&)>& draw) {
+        wxGCDC gcdc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(m_cr));
+        draw(gcdc);
+    }
+    Color At(int x, int y) {
+        cairo_surface_flush(m_page);
+        const unsigned char* data = cairo_image_surface_get_data(m_page);
+        const int stride = cairo_image_surface_get_stride(m_page);
+        const uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
+    }
+
+private:
+    cairo_surface_t* m_page;
+    cairo_t* m_cr;
 };
 
 void DrawPattern(Canvas& canvas, const Font& font, const Font& bold) {
@@ -228,16 +263,8 @@ TEST_F(WxSurfaceTest, AClipLimitsDrawingUntilItIsLifted) {
 
 // A context over a cairo surface of its own, as a PDF page is drawn: it cannot tell its size.
 TEST_F(WxSurfaceTest, ASizelessPrintingContextClipsAndLiftsItsClip) {
-    struct SurfaceCloser {
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-    };
-    std::unique_ptr<cairo_surface_t, SurfaceCloser> page(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 200));
-    cairo_t* cr = cairo_create(page.get());
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    {
-        wxGCDC gcdc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+    PaperPage page(300, 200);
+    page.Draw([](wxDC& gcdc) {
         wxCoord width = 0, height = 0;
         gcdc.GetSize(&width, &height);
         EXPECT_EQ(width, 0);
@@ -250,19 +277,12 @@ TEST_F(WxSurfaceTest, ASizelessPrintingContextClipsAndLiftsItsClip) {
         Canvas canvas;
         canvas.SetSurface(&surface);
         canvas.DrawLine(kDot, Color::Blue, 0, 150.5f, 300, 150.5f, 1);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(page.get());
-    const unsigned char* data = cairo_image_surface_get_data(page.get());
-    const int stride = cairo_image_surface_get_stride(page.get());
-    auto at = [&](int x, int y) {  // 0xRRGGBB
-        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
-    };
-    EXPECT_EQ(at(20, 20), 0x000000u);
-    EXPECT_EQ(at(60, 60), 0xFFFFFFu);  // outside the clip
-    EXPECT_EQ(at(105, 105), 0xD50000u);  // red, after the clip was lifted
+    });
+    EXPECT_EQ(page.At(20, 20), Color::Black);
+    EXPECT_EQ(page.At(60, 60), Color::White);  // outside the clip
+    EXPECT_EQ(page.At(105, 105), Color::Red);  // after the clip was lifted
     int dots = 0, gaps = 0;
-    for (int x = 0; x < 300; ++x) (at(x, 150) == 0xFFFFFFu ? gaps : dots) += 1;
+    for (int x = 0; x < 300; ++x) (page.At(x, 150) == Color::White ? gaps : dots) += 1;
     EXPECT_GT(dots, 60);
     EXPECT_GT(gaps, 60);
 }
@@ -340,28 +360,12 @@ TEST_F(WxSurfaceTest, PicturesAreDrawnByTheProgramOnScreenAndOnPaper) {
     }
     image = bitmap.ConvertToImage();
 
-    struct SurfaceCloser {
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-    };
-    std::unique_ptr<cairo_surface_t, SurfaceCloser> page(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 900, 80));
-    cairo_t* cr = cairo_create(page.get());
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    {
-        wxGCDC gcdc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+    PaperPage page(900, 80);
+    page.Draw([&](wxDC& gcdc) {
         WxSurface surface(gcdc, true);
         surface.SetTransform(2.0f, {0, 0});
         draw(surface);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(page.get());
-    const unsigned char* data = cairo_image_surface_get_data(page.get());
-    const int stride = cairo_image_surface_get_stride(page.get());
-    auto onPaper = [&](int x, int y) {
-        const uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-        return Color{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
-    };
+    });
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -369,7 +373,7 @@ TEST_F(WxSurfaceTest, PicturesAreDrawnByTheProgramOnScreenAndOnPaper) {
         const double unit = c.size / 16.0;
         const int x = 10 + int(i) * 30 + int(c.x * unit), y = 10 + int(c.y * unit);
         EXPECT_EQ(Pixel(x, y), c.colour);
-        EXPECT_EQ(onPaper(2 * x + 1, 2 * y + 1), c.colour);
+        EXPECT_EQ(page.At(2 * x + 1, 2 * y + 1), c.colour);
     }
     // On a highlighted row a dot's rim is white; on a plain one it is darker than the dot.
     auto brightness = [](Color c) { return c.red + c.green + c.blue; };
