@@ -289,6 +289,7 @@ void MainFrame::DestroyViews() {
             child->Hide();
         }
     m_views.reset();
+    m_hiddenSelection = {};
 }
 
 void MainFrame::RebuildViews() {
@@ -582,9 +583,7 @@ void MainFrame::ResyncDetail() {
 void MainFrame::OnExpandAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
-    ExpandAll(*table);
-    if (category == kPageWbs || category == kPageProjects || category == kPageAssignments)
-        ResyncDetail();
+    KeepSelectionThrough(*table, [table] { ExpandAll(*table); });
     if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     FillCollapseToCombo(category);
     RedrawPanes();
@@ -593,8 +592,7 @@ void MainFrame::OnExpandAll(int category) {
 void MainFrame::OnCollapseAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
-    CollapseAll(*table);
-    if (category != kPageWbs && (category != kPageProjects || IsDetailShown())) ResyncDetail();
+    KeepSelectionThrough(*table, [table] { CollapseAll(*table); });
     if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }
@@ -606,9 +604,10 @@ void MainFrame::OnCollapseTo(int category) {
     if (!combo || !table) return;
     const int selection = combo->GetSelection();
     const auto level = uint16_t(selection < 0 ? 0 : selection);
-    ExpandAll(*table);
-    if (level != 0) CollapseToLevel(*table, level);
-    ResyncDetail();
+    KeepSelectionThrough(*table, [table, level] {
+        ExpandAll(*table);
+        if (level != 0) CollapseToLevel(*table, level);
+    });
     if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }

@@ -46,14 +46,14 @@ void MainFrame::ShowNote(int messageId) {
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, MessageParent());
 }
 
 int MainFrame::Ask(int messageId, long buttons) {
     const std::wstring text = platform::MessageTexts::Instance().Format(messageId, {});
     if (m_questionSink) return m_questionSink(messageId, text, buttons);
     const long icon = (buttons & wxYES_NO) ? wxICON_QUESTION : wxICON_INFORMATION;
-    return wxMessageBox(text, GetTitle(), buttons | icon, this);
+    return wxMessageBox(text, GetTitle(), buttons | icon, MessageParent());
 }
 
 void MainFrame::ConnectProgressSource() {

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/filehistory.h>
@@ -568,7 +569,23 @@ void MainFrame::ShowMessage(int messageId, const std::wstring& argument, int rea
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+    wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, MessageParent());
+}
+
+wxWindow* MainFrame::MessageParent() {
+    // A box owned by the frame can end up under the modal dialog that asked for it, where
+    // nothing can reach it.
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsShown() && dialog->IsModal()) return dialog;
+    }
+    // A modeless window of ours with the keys (the find box); never a popup, which closes as
+    // the box takes the focus.
+    if (wxWindow* focus = wxWindow::FindFocus()) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus));
+        if (top && top != this && top->IsShown() && !top->IsBeingDeleted()) return top;
+    }
+    return this;
 }
 
 void MainFrame::RequestOpen(const fs::path& path) {

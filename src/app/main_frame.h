@@ -108,6 +108,9 @@ public:
     using QuestionSink = std::function<int(int messageId, const std::wstring& text, long buttons)>;
     void SetQuestionSink(QuestionSink sink) { m_questionSink = std::move(sink); }
     int Ask(int messageId, long buttons);
+    /// The window a message box belongs to: the modal dialog that runs (the innermost), else the
+    /// window of ours the user works in, else the frame.
+    wxWindow* MessageParent();
 
     /// The progress-update store of the open XER file, or null.
     document::ProgressUpdates* GetProgressUpdates() const;
@@ -264,6 +267,11 @@ private:
     /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the
     /// table's selection may have changed); otherwise it keeps its rows and their selection.
     void LayoutDetail(bool resync = true);
+    /// Runs a change that lists the table's rows anew (expand, collapse, filters) and keeps the
+    /// selected record selected where a row of it is still listed; where none is, the detail
+    /// pane's form and tabs both go empty, and the next such change that lists the record again
+    /// selects it again.
+    void KeepSelectionThrough(view::View& table, const std::function<void()>& change);
     void OnGoToRelated();
 
     // Commands.
@@ -334,6 +342,11 @@ private:
     PaneHost* m_rightPane = nullptr;
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
+    // The record a collapse or a filter took out of its table while it was selected.
+    struct HiddenSelection {
+        const view::View* table = nullptr;
+        const void* record = nullptr;
+    } m_hiddenSelection;
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     wxPanel* m_loadBar = nullptr;                 // shown while a file loads
     wxStaticText* m_loadText = nullptr;
