@@ -305,6 +305,7 @@ void MainFrame::UpdateRowHeights() {
     bool baseline = false;
     for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
     SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
+    ApplyProgressRowHeights();
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {

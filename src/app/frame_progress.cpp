@@ -9,12 +9,14 @@
 #include "app/progress_view.h"
 #include "app/view_factory.h"
 #include "layouts/row.h"
+#include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "update/progress_updates.h"
 #include "update/update_messages.h"
 #include "update/update_mode.h"
+#include "views/draw/display_scale.h"
 #include "views/progress_table.h"
 #include "views/view.h"
 
@@ -22,6 +24,9 @@ namespace kestrel::app {
 
 namespace {
 constexpr int kPendingUpdatesQuestion = 358;
+// Rows of the tables that take progress edits are this high in the mode, whatever the table
+// row height, so that an editor fits.
+constexpr float kProgressModeRowHeight = 24.0f;
 
 void ShowUpdateMessages(MainFrame& frame, const std::vector<document::UpdateMessage>& messages) {
     for (const document::UpdateMessage& m : messages)
@@ -72,6 +77,20 @@ view::Row* MainFrame::SelectedProgressRow() const {
     view::View* table = m_tablePane->GetView();
     if (!table || !(table->IsActivityTableView() || table->IsAssignmentTableView())) return nullptr;
     return table->GetSelectedRow();
+}
+
+void MainFrame::ApplyProgressRowHeights() {
+    const document::ProgressUpdates* updates = GetProgressUpdates();
+    const float height =
+        updates && updates->IsModeOn() ? kProgressModeRowHeight * view::GetDisplayScale() : 0.0f;
+    for (int category : {kPageActivities, kPageAssignments}) {
+        view::View* table = TableViewOf(category);
+        if (table && (table->IsActivityTableView() || table->IsAssignmentTableView()))
+            static_cast<view::ProgressTableView*>(table)->SetModeRowHeight(height);
+    }
+    // The setting keeps the activity table's row height as it now is.
+    if (view::View* activities = TableViewOf(kPageActivities))
+        SavedSettings().TableRowHeightInUpdateProgressMode = uint32_t(activities->GetRowHeight());
 }
 
 void MainFrame::OnProgressMode() {

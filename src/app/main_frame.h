@@ -173,6 +173,9 @@ public:
     void SetTableRowHeights(bool doubled);
     /// Applies the row-height rules after an open or a baseline change.
     void UpdateRowHeights();
+    /// The row height of the tables that take progress edits while the mode is on, and the
+    /// activity table's height kept in the settings.
+    void ApplyProgressRowHeights();
 
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();

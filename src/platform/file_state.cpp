@@ -60,8 +60,8 @@ std::string ReadSmallFile(const std::filesystem::path& file) {
     return text;
 }
 
-/// "Name,host,user,date,…;" as office programs write their lock files: the name (or the user
-/// when it is empty), with the host.
+/// "Name,user,host,date,profile;" as office programs write their lock files: the name (or the
+/// user when it is empty), with the host.
 std::wstring LockFileOwner(const std::string& text) {
     std::vector<std::string_view> fields;
     std::string_view rest(text);
@@ -71,10 +71,10 @@ std::wstring LockFileOwner(const std::string& text) {
         fields.push_back(rest.substr(0, comma));
     fields.push_back(rest);
     std::string_view who = fields[0];
-    if (who.empty() && fields.size() > 2) who = fields[2];
+    if (who.empty() && fields.size() > 1) who = fields[1];
     std::wstring owner = DecodeUtf8(who);
-    if (fields.size() > 1 && !fields[1].empty())
-        owner += (owner.empty() ? L"" : L" ") + (L"(" + DecodeUtf8(fields[1]) + L")");
+    if (fields.size() > 2 && !fields[2].empty())
+        owner += (owner.empty() ? L"" : L" ") + (L"(" + DecodeUtf8(fields[2]) + L")");
     return owner;
 }
 

@@ -69,6 +69,32 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
     EXPECT_EQ(Tool(folder, (folder.path() / "missing.xer").string()).status, 1);
 }
 
+TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
+    const TempFolder folder("update_tool_imported");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string tower = (folder.path() / "plan" / "Tower.xls").string();
+    ASSERT_EQ(Tool(folder, plan + " A1010:complete_pct=45 'A1010:act_start_date=2024-03-05 08:00'")
+                  .status,
+              0);
+    {
+        // Another program puts a percentage that cannot be into the row of A1010.
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(tower));
+        book.GetSheet(0)->GetOrCreateCell(2, ColumnOf(book, 0, L"act_end_date"))->SetNarrowText("soon");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    const ToolRun run = Tool(folder, "--show-imported " + plan);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string workbook = "{\"workbook\": \"" + tower + "\", \"sheet\": \"TASK\", ";
+    for (const std::string& entry :
+         {workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
+          workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
+          workbook + "\"id\": \"A1010\", \"row\": 3, \"column\": \"act_end_date\", \"text\": "
+                     "\"soon\", \"reason\": \"is not a date, or not a possible one\"}"})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+}
+
 TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "this machine makes no mount namespaces";

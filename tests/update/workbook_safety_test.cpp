@@ -207,7 +207,7 @@ TEST(UpdateWorkbookSafety, AWorkbookAnotherProgramHoldsIsNeverReplaced) {
     };
     {
         SCOPED_TRACE("an office program's lock file");
-        WriteFile(lockFile, "Jane Doe,planner-pc,jane,05.03.2024 10:00,file:///home/jane/.lo;");
+        WriteFile(lockFile, "Jane Doe,jane,planner-pc,05.03.2024 10:00,file:///home/jane/.lo;");
         const UpdateMessage m = expectRefused(383, 9);
         EXPECT_EQ(m.messageId, kMessageSaveFailed);
         EXPECT_EQ(m.detail, L"Tower");
@@ -227,11 +227,14 @@ TEST(UpdateWorkbookSafety, AWorkbookAnotherProgramHoldsIsNeverReplaced) {
         SCOPED_TRACE("a lock file made while the save writes");
         g_lockFileToMake = lockFile;
         XlsKit::SetWriteStepHook([](WriteStep step) {
-            if (step == WriteStep::Flushed) WriteFile(g_lockFileToMake, ",,someone,;");
+            if (step == WriteStep::Flushed) WriteFile(g_lockFileToMake, ",someone,pc,;");
         });
         const UpdateMessage m = expectRefused(383, 0);
         XlsKit::SetWriteStepHook(nullptr);
         EXPECT_EQ(m.reason.messageId, 383);
+        // A lock file without a name gives its user, as LibreOffice writes it for root.
+        ASSERT_EQ(m.reason.arguments.size(), 2u);
+        EXPECT_EQ(m.reason.arguments[1], L"someone (pc)");
         std::filesystem::remove(lockFile);
     }
     // Once they let go, the edit saves.
