@@ -40,6 +40,7 @@
 #include "app/row_prebuild.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
+#include "dialogs/texts.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
@@ -70,7 +71,10 @@ constexpr int kReadingMessage = 975;
 constexpr int kLinkingMessage = 976;
 
 constexpr int kHelpMissingMessage = 953;
+constexpr int kFileTabText = 283;
 constexpr int kNoBrowserMessage = 954;
+
+wxString ProgramName() { return dialogs::TextOr(906, L"Kestrel"); }
 
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
@@ -108,9 +112,7 @@ public:
 wxString SiteAddress() { return "https://kestrel.example/"; }
 
 MainFrame::MainFrame()
-    : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
-                                                                      : platform::Text(906)),
-              wxDefaultPosition, wxSize(1400, 900)) {
+    : wxFrame(nullptr, wxID_ANY, ProgramName(), wxDefaultPosition, wxSize(1400, 900)) {
     m_prebuild = std::make_shared<RowPrebuild>();
     SetIcons([] {
         wxIconBundle icons;
@@ -172,8 +174,8 @@ void MainFrame::BuildRibbon() {
                                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                      wxRIBBON_BAR_SHOW_HELP_BUTTON);
     for (int page = 0; page < kPageCount; ++page) {
-        wxString caption = PageCaption(page);
-        if (page == kPageFile && !platform::Text(283).empty()) caption = platform::Text(283);
+        const wxString caption = page == kPageFile ? dialogs::TextOr(kFileTabText, PageCaption(page))
+                                                   : wxString(PageCaption(page));
         new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, caption);
     }
     // The other pages get their controls as they first show: the window appears sooner.
@@ -466,9 +468,7 @@ void MainFrame::BuildLoadBar() {
                                   wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
     m_loadGauge = new wxGauge(m_loadBar, wxID_ANY, kGaugeRange, wxDefaultPosition,
                               wxSize(int(320 * view::GetDisplayScale()), -1));
-    m_loadCancel = new wxButton(m_loadBar, wxID_CANCEL,
-                                platform::Text(285).empty() ? wxString(L"Cancel")
-                                                            : wxString(platform::Text(285)));
+    m_loadCancel = new wxButton(m_loadBar, wxID_CANCEL, dialogs::CancelText());
     m_loadCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (m_opener) m_opener->CancelOpen();
     });
@@ -676,14 +676,15 @@ void MainFrame::EndWorkerWait() {
 bool MainFrame::HasDocument() const { return m_viewSet && m_viewSet->GetDocument(); }
 
 void MainFrame::UpdateTitle() {
-    const wxString app = platform::Text(906).empty() ? wxString(L"Kestrel")
-                                                     : wxString(platform::Text(906));
+    const wxString app = ProgramName();
     if (m_openPath.empty()) {
         SetTitle(app);
         return;
     }
     SetTitle(wxString(m_openPath.filename().wstring()) + L" - " + app);
 }
+
+int MainFrame::GetTablePaneWidth() const { return m_tablePane->GetClientSize().x; }
 
 void MainFrame::RedrawPanes() {
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) {

@@ -24,7 +24,7 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int { kTitleText = 327, kSelectAllText = 328, kBlankText = 329, kOkText = 284, kCancelText = 285 };
+enum : int { kTitleText = 327, kSelectAllText = 328, kBlankText = 329 };
 enum : int { kUnchecked = 0, kChecked = 1 };
 
 // The band at the top: its line clears the column's filter; greyed when the column has none.
@@ -127,8 +127,8 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
     m_tree->SetItemState(m_items.front(), all ? kChecked : kUnchecked);
     m_tree->SetMinSize(TreeSize(parent));
 
-    m_ok = new wxButton(this, wxID_OK, platform::Text(kOkText));
-    m_cancel = new wxButton(this, wxID_CANCEL, platform::Text(kCancelText));
+    m_ok = new wxButton(this, wxID_OK, OkText());
+    m_cancel = new wxButton(this, wxID_CANCEL, CancelText());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(m_ok, 0, wxRIGHT, FromDIP(6));

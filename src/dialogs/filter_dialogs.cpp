@@ -22,8 +22,6 @@ namespace {
 
 enum : int {
     kUnusableMessage = 308,
-    kOkText = 284,
-    kCancelText = 285,
     kTitleText = 3400,
     kMatchText = 3401,
     kAllText = 3402,
@@ -73,8 +71,8 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     m_any = new wxRadioButton(this, wxID_ANY, Text(kAnyText));
     m_clearAll = new wxButton(this, wxID_ANY, Text(kClearAllText));
     m_details = new wxButton(this, wxID_ANY, Text(kDetailsText));
-    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
-    auto* cancel = new wxButton(this, wxID_CANCEL, Text(kCancelText));
+    auto* ok = new wxButton(this, wxID_OK, OkText());
+    auto* cancel = new wxButton(this, wxID_CANCEL, CancelText());
     ok->SetDefault();
 
     auto* modes = new wxBoxSizer(wxHORIZONTAL);
@@ -295,7 +293,7 @@ FilterDetailDialog::FilterDetailDialog(wxWindow* parent, const document::FieldCa
     const wxRect screen = wxDisplay(DisplayOf(parent)).GetClientArea();
     listSize.x = std::min(listSize.x, screen.width * 9 / 10 - FromDIP(20));
     m_list->SetMinSize(listSize);
-    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
+    auto* ok = new wxButton(this, wxID_OK, OkText());
     ok->SetDefault();
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(title, 0, wxALL, FromDIP(10));

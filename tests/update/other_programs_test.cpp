@@ -190,20 +190,28 @@ void ExpectForeignValues(Scene& scene, bool formulas) {
     EXPECT_EQ(assignment(5003, 663).as_int64(), s_date(2024, 3, 6, 0, 30).seconds());
 }
 
-/// Writes an edit back and checks that everything else of the workbook reads as before.
-void ExpectWriteBackKeepsTheRest(Scene& scene, const std::filesystem::path& path) {
-    const test::TempFolder folder("foreign_readers");
-    const std::string before = RunPython(folder, kReaderScript, path);
-    scene.Updates().SetActivityValue(scene.Task(L"A1000"), 54, s_date(2024, 3, 4, 9, 0));
+/// Saves the pending edits and checks, by the script's reading, that the workbook changed in
+/// that one row alone, from `oldRow` to `newRow`.
+void ExpectSaveChangesOneRow(Scene& scene, const test::TempFolder& folder, const char* script,
+                             const std::filesystem::path& path, const std::string& oldRow,
+                             const std::string& newRow) {
+    const std::string before = RunPython(folder, script, path);
     const SaveOutcome saved = SaveProgressUpdates(scene.Updates());
     ASSERT_TRUE(saved.errors.empty()) << scene.Project(0).LastError();
     std::string expected = before;
-    const std::string oldRow = "'A1000'|'In Progress'|''|'12'|''|''|''\n";
     const size_t at = expected.find(oldRow);
     ASSERT_NE(at, std::string::npos) << before;
-    expected.replace(at, oldRow.size(),
-                     "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
-    EXPECT_EQ(RunPython(folder, kReaderScript, path), expected);
+    expected.replace(at, oldRow.size(), newRow);
+    EXPECT_EQ(RunPython(folder, script, path), expected);
+}
+
+/// Writes an edit back and checks that everything else of the workbook reads as before.
+void ExpectWriteBackKeepsTheRest(Scene& scene, const std::filesystem::path& path) {
+    const test::TempFolder folder("foreign_readers");
+    scene.Updates().SetActivityValue(scene.Task(L"A1000"), 54, s_date(2024, 3, 4, 9, 0));
+    ExpectSaveChangesOneRow(scene, folder, kReaderScript, path,
+                            "'A1000'|'In Progress'|''|'12'|''|''|''\n",
+                            "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
     const ProgressValue start = scene.Updates().FindActivityValue(*scene.Task(L"A1000"), 54);
     ASSERT_NE(start.value, nullptr);
     EXPECT_EQ(start.value->as_int64(), s_date(2024, 3, 4, 9, 0).seconds());
@@ -382,16 +390,10 @@ TEST(OtherPrograms, WrongValuesOfAScriptAreListedAndNoneIsTaken) {
     EXPECT_EQ(u.FindAssignmentValue(*scene.Assignment(5005), 711).value->to_string(), L"80%");
 
     // A save of another cell of the same row writes nothing over the refused cells.
-    const std::string before = RunPython(work, kRowsScript, path);
     u.SetActivityValue(scene.Task(L"A1010"), 100900, s_string(L"fixed"));
-    ASSERT_TRUE(SaveProgressUpdates(u).errors.empty()) << scene.Project(0).LastError();
-    std::string expectedAfter = before;
-    const std::string oldRow = "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'anything'|'12,5'";
-    const size_t at = expectedAfter.find(oldRow);
-    ASSERT_NE(at, std::string::npos) << before;
-    expectedAfter.replace(at, oldRow.size(),
-                          "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'fixed'|'12,5'");
-    EXPECT_EQ(RunPython(work, kRowsScript, path), expectedAfter);
+    ExpectSaveChangesOneRow(scene, work, kRowsScript, path,
+                            "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'anything'|'12,5'",
+                            "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'fixed'|'12,5'");
 }
 
 }  // namespace
