@@ -163,8 +163,10 @@ inline constexpr uint32_t kAssignmentAtCompletionUnitsField = 717;
 inline constexpr uint32_t kAssignmentBudgetedUnitsField = 718;
 
 // Time-phased usage. Costs and units each run Actual, Actual Overtime, Actual Regular, At
-// Completion, Budgeted, Remaining Early, Remaining Late; a cumulative ("Cum") field is 26 above
-// the daily field it accumulates, and the cumulative fields end the table.
+// Completion, Budgeted, Remaining Early, Remaining Late (kUsageRunLength fields); a cumulative
+// ("Cum") field is 26 above the daily field it accumulates, and the cumulative fields end the
+// table.
+inline constexpr uint32_t kUsageRunLength = 7;
 inline constexpr uint32_t kUsageActualCostField = 722;
 inline constexpr uint32_t kUsageAtCompletionCostField = 725;
 inline constexpr uint32_t kUsageBudgetedCostField = 726;
