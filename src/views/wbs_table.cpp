@@ -19,9 +19,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kWbsCodeBase = 416;
-constexpr uint32_t kResponsibleManagerBase = 515;
-
 int32_t Seq(const document::WbsRecord& wbs) { return wbs.seq_num.value(); }
 int32_t Position(const document::WbsRecord& wbs) { return wbs.index.value(); }
 
@@ -74,8 +71,8 @@ WBSTableView::Mode WBSTableView::GetMode() {
         return Mode::Flat;
     const document::FieldDef* field = groupSort->GroupBys().front()->GetField();
     if (!field) return Mode::None;
-    if (field->BaseId() == kWbsCodeBase) return Mode::Hierarchy;
-    if (field->BaseId() == kResponsibleManagerBase) return Mode::Obs;
+    if (field->BaseId() == document::kWbsCodeField) return Mode::Hierarchy;
+    if (field->BaseId() == document::kWbsResponsibleManagerField) return Mode::Obs;
     return Mode::Bands;
 }
 
