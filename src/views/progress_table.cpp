@@ -142,12 +142,8 @@ void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool hig
         canvas.DrawLine(kSolid, Style().gridColor, gutter, y, gutter, y + step, 1.0f);
     };
 
-    for (int j = columns.first; j < columns.end; ++j) {
-        const Column* column = layout.GetColumn(uint32_t(j));
-        const float x = edges[size_t(j)];
-        const float w = edges[size_t(j) + 1] - x;
-        if (!column) continue;
-        const uint32_t field = column->FieldId();
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
+        const uint32_t field = column.FieldId();
         float inset = 5.0f * s;
         if (j == 0) inset = gutter + (grouped ? 20.0f * s : 0.0f);
 
@@ -170,7 +166,7 @@ void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool hig
                      shownPending && !m_progress->HidesUpdates() ? &pendingText : nullptr);
         DrawEdgeMark(j, x, w, y);
         if (grouped && m_gutterPerCell) drawGutter();
-    }
+    });
     if (grouped && !m_gutterPerCell) drawGutter();
 }
 

@@ -145,16 +145,12 @@ void ProjectTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
         return;
     }
     const bool grouped = FirstEntry(layout) != nullptr;
-    for (int j = columns.first; j < columns.end; ++j) {
-        const Column* column = layout.GetColumn(uint32_t(j));
-        const float x = edges[size_t(j)];
-        const float w = edges[size_t(j) + 1] - x;
-        if (!column) continue;
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
         float inset = 5.0f * s;
         if (j == 0) inset = 20.0f * s * float(level) + (grouped ? 20.0f * s : 0.0f);
-        DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
+        DrawCellText(row, column.FieldId(), x, w, y, inset, highlighted);
         DrawColumnMark(j, x, w, y);
-    }
+    });
 }
 
 }  // namespace kestrel::view

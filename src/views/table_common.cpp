@@ -466,6 +466,11 @@ void ColumnTableView::DrawEdgeMark(int column, float x, float w, float y) {
     GetCanvas().DrawLine(kSolid, m_style.gridColor, x + w, y, x + w, y + GetRowStep(), 1.0f);
 }
 
+const Column* ColumnTableView::LayoutColumn(int j) const {
+    Layout* layout = GetLayout();
+    return layout && j >= 0 ? layout->GetColumn(uint32_t(j)) : nullptr;
+}
+
 void ColumnTableView::StoreToggle(Row& row, float y, Color color) {
     const RectF box = ToggleBoxOf(row, y);
     row.SetToggleBox(box);

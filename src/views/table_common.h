@@ -237,6 +237,17 @@ protected:
     bool DrawColumnMark(int column, float x, float w, float y);
     /// The column mark, else a grid line at the right edge.
     void DrawEdgeMark(int column, float x, float w, float y);
+    /// Calls `cell(j, column, x, w)` for each column of `columns` the layout holds, left to
+    /// right: the loop of every record row's cells.
+    template <class Cell>
+    void ForEachCell(const std::vector<float>& edges, ColumnRange columns, Cell&& cell) {
+        for (int j = columns.first; j < columns.end; ++j) {
+            if (const Column* column = LayoutColumn(j))
+                cell(j, *column, edges[size_t(j)], edges[size_t(j) + 1] - edges[size_t(j)]);
+        }
+    }
+    /// The layout's main column `j`, or null.
+    const Column* LayoutColumn(int j) const;
     /// The row's box stored and its glyph drawn in `color`.
     void StoreToggle(Row& row, float y, Color color);
     /// The back colour of grouping depth k, or null.

@@ -249,16 +249,12 @@ void WBSTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
         DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
-    for (int j = columns.first; j < columns.end; ++j) {
-        const Column* column = layout.GetColumn(uint32_t(j));
-        const float x = edges[size_t(j)];
-        const float w = edges[size_t(j) + 1] - x;
-        if (!column) continue;
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
         const float inset = j == 0 ? 20.0f * s * float(level) : 5.0f * s;
-        DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
+        DrawCellText(row, column.FieldId(), x, w, y, inset, highlighted);
         if (j == 0 && row.HasChildren()) StoreToggle(row, y, Color::Black);
         DrawColumnMark(j, x, w, y);
-    }
+    });
 }
 
 }  // namespace kestrel::view
