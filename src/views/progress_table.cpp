@@ -130,7 +130,6 @@ void ProgressTableView::DrawRow(Row& row, int32_t index, float y, bool highlight
 void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool highlighted,
                                       const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float step = GetRowStep();
     const float s = Scale();
     const bool grouped = HasGrouping();
