@@ -234,12 +234,9 @@ void WBSTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
 void WBSTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
                            const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float s = Scale();
     const float height = GetRowHeight();
     const int level = row.GetLevel();
-    if (layout.GetColumnCount() <= 0) return;
-
     const int stripes = row.IsGroupRow() ? level : level - 1;
     for (int k = 0; k < stripes && !highlighted; ++k) {
         if (const GroupLevel* style = LevelStyle(k))

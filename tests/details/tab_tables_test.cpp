@@ -276,6 +276,41 @@ TEST_F(TabTablesTest, ResourcesTabColumnsMoveAndResizeByMouse) {
     EXPECT_FLOAT_EQ(resources.GetContentWidth(), 2 * (30 + 100));
 }
 
+TEST_F(TabTablesTest, APressFindsItsRowAndColumnEdgeBeforeAnyPaint) {
+    ActivityRow row(*doc->activities.at(0));
+    master.selected = &row;
+    ActivityLayout layout(doc.get());
+    layout.AddResourceColumn(703, 100);
+    layout.AddResourceColumn(678, 100);
+    ActivityResourcesTableView resources(&master, doc.get());
+    resources.SetLayout(&layout);
+    ActivityStepTableView steps(&master, doc.get());
+    for (View* tab : std::initializer_list<View*>{&resources, &steps}) {
+        SCOPED_TRACE(tab->IsActivityStepTableView() ? "steps" : "resources");
+        tab->Rebuild();  // new rows that no paint has placed yet
+        tab->OnMouseDown(kMouseLeft, 50, 18 + 18 + 5);
+        tab->OnMouseUp(kMouseLeft, 50, 18 + 18 + 5);
+        EXPECT_EQ(tab->GetSelectedRow(), tab->GetVisibleRows().At(1));
+    }
+
+    // The first column's edge at 100 answers on [97, 103) in the header, as in the main tables.
+    struct Hover {
+        float x;
+        TableCursor cursor;
+    };
+    for (const Hover& h :
+         {Hover{96.9f, TableCursor::Arrow}, Hover{97.0f, TableCursor::SizeWestEast},
+          Hover{102.9f, TableCursor::SizeWestEast}, Hover{103.0f, TableCursor::Arrow}}) {
+        SCOPED_TRACE(h.x);
+        resources.OnMouseMove(0, h.x, 9);
+        EXPECT_EQ(resources.GetCursor(), h.cursor);
+    }
+    EXPECT_TRUE(resources.OnMouseDown(kMouseLeft, 101, 9));
+    resources.OnMouseMove(kMouseLeft, 150, 9);
+    resources.OnMouseUp(kMouseLeft, 150, 9);
+    EXPECT_FLOAT_EQ(layout.GetResourceColumn(0)->Width(), 150);
+}
+
 TEST_F(TabTablesTest, TabTablesFollowAChangedDisplayScale) {
     ActivityRow row(*doc->activities.at(0));
     master.selected = &row;
