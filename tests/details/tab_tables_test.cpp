@@ -239,6 +239,13 @@ TEST_F(TabTablesTest, ResourcesTabCopiesOneLinePerRowWithATabAfterEveryCell) {
     resources.Rebuild();
     EXPECT_EQ(resources.GetText(), L"Resource Name\tAct ivity\t\nBob\tFill  in");
 
+    // A text of the file copies as the tab shows it, in the file's code page.
+    doc->text_code_page = 1251;
+    doc->activities.at(1)->task_name = L"\xC2\xEE\xF1\xF2\xEE\xEA";
+    resources.Rebuild();
+    EXPECT_EQ(BodyCellsOf(resources), (std::vector<std::string>{"Bob", "Восток"}));
+    EXPECT_EQ(resources.GetText(), L"Resource Name\tAct ivity\t\nBob\t\u0412\u043e\u0441\u0442\u043e\u043a");
+
     // Without columns: a line feed ends the header line, one more stands between rows.
     layout.GetResourceColumns()->clear();
     master.selected = &row;
