@@ -1,12 +1,15 @@
 // Progress updates without the viewer:
-//   update_tool FILE [EDIT...]
+//   update_tool [--show-imported] FILE [EDIT...]
 // opens an XER file, enters progress-update mode as the viewer does (the folder "<dir>/<name>/",
-// a workbook exported for each project that has none, every workbook imported), applies each
-// EDIT "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id (dates as
-// "2024-03-05 08:00", statuses as "TK_Active" or "In Progress", an empty TEXT clears the field),
-// saves, imports every workbook again and prints JSON: the workbooks written, the edits saved
-// per project, the edits refused, each failure with its message number, the seconds of each step
-// and peak RSS. Exits 1 when the file does not load, 2 when an edit was refused or a step failed.
+// temporaries of stopped writes removed, a workbook exported for each project that has none,
+// unreadable ones set aside, every workbook imported), applies each EDIT
+// "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id (dates as "2024-03-05 08:00",
+// statuses as "TK_Active" or "In Progress", an empty TEXT clears the field), saves, imports every
+// workbook again and prints JSON: the workbooks written, those set aside and why, the edits saved
+// per project, the edits refused, each failure with its message number and reason, what the user
+// is told besides (a workbook set aside or read-only), the seconds of each step and peak RSS. With --show-imported also every value the last import took
+// ("imported_values") and every cell and row it refused ("import_refused"). Exits 1 when the
+// file does not load, 2 when an edit was refused or a step failed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,8 @@
 #include "bench_util.h"
 #include "loading/xer/xer_document.h"
 #include "platform/message_texts.h"
+#include "platform/paths.h"
+#include "update/update_workbook.h"
 #include "update/progress_updates.h"
 #include "update/update_mode.h"
 #include "values/date_parse.h"
@@ -83,13 +88,82 @@ ValuePtr EditValue(const std::string& text, uint32_t kind, std::string& why) {
 
 std::wstring Path(const std::filesystem::path& p) { return p.wstring(); }
 
+std::wstring Wide(const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); }
+
+/// A value as the JSON shows it: dates as "YYYY-MM-DD HH:MM", numbers plain, statuses as the
+/// workbook's words.
+std::wstring ValueText(const s_val& value, uint32_t kind) {
+    if (kind == 6) {
+        if (value.is_null()) return {};
+        const DateFields d = BreakDownUtc(value.as_int64());
+        char text[48];
+        std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", static_cast<long long>(d.year),
+                      d.month, d.day, d.hour, d.minute);
+        return Wide(text);
+    }
+    return FormatUpdateCellText(value, kind == 9 || kind == 8 || kind == 7 ? kind : 3);
+}
+
+void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) {
+    std::printf("  \"imported_values\": [");
+    bool first = true;
+    auto entry = [&](const ProjectUpdate& p, const char* sheet, const std::wstring& id,
+                     const FieldValueMap& values, FieldTable table) {
+        for (const auto& [fieldId, value] : values) {
+            if (!value) continue;
+            const FieldDef* field = table == FieldTable::Activity
+                                        ? catalog.FindActivityField(fieldId)
+                                        : catalog.FindAssignmentField(fieldId);
+            const uint32_t kind = field ? field->ValueKind() : 3;
+            const std::string column = field ? std::string(field->XerNameView()) : "";
+            std::printf("%s\n    {\"workbook\": %s, \"sheet\": \"%s\", \"id\": %s, "
+                        "\"column\": %s, \"value\": %s}",
+                        first ? "" : ",", Json(Path(p.GetWorkbookPath())).c_str(), sheet,
+                        Json(id).c_str(), Json(Wide(column == "_wbs_id" ? "wbs_id" : column)).c_str(),
+                        Json(ValueText(*value, kind)).c_str());
+            first = false;
+        }
+    };
+    for (const auto& p : updates.Projects()) {
+        for (const auto& a : p->ActivityUpdates())
+            entry(*p, "TASK", a->GetActivityId().text(), a->workbook, FieldTable::Activity);
+        for (const auto& a : p->AssignmentUpdates()) {
+            std::wstring id = a->GetActivityId().text() + L"/" + a->GetResourceId().text();
+            if (!a->GetRoleId().text().empty()) id += L"/" + a->GetRoleId().text();
+            entry(*p, "TASKRSRC", id, a->workbook, FieldTable::Assignment);
+        }
+    }
+    std::printf("%s],\n  \"import_refused\": [", first ? "" : "\n  ");
+    first = true;
+    for (const auto& p : updates.Projects()) {
+        for (const RefusedCell& r : p->LastRefusals()) {
+            std::printf("%s\n    {\"workbook\": %s, \"sheet\": \"%s\", \"id\": %s, "
+                        "\"row\": %d, \"column\": %s, \"text\": %s, \"reason\": %s}",
+                        first ? "" : ",", Json(Path(p->GetWorkbookPath())).c_str(),
+                        r.sheet.c_str(), Json(r.id).c_str(), r.row + 1, Json(r.column).c_str(),
+                        Json(r.text).c_str(), Json(RefusalText(r)).c_str());
+            first = false;
+        }
+    }
+    std::printf("%s],\n", first ? "" : "\n  ");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool showImported = false;
+    if (argc > 1 && std::string(argv[1]) == "--show-imported") {
+        showImported = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: update_tool FILE [ACTIVITY_ID:XER_COLUMN=TEXT ...]\n");
+        std::fprintf(stderr,
+                     "usage: update_tool [--show-imported] FILE [ACTIVITY_ID:XER_COLUMN=TEXT ...]\n");
         return 1;
     }
+    // The reasons are the program's own words.
+    platform::MessageTexts::Instance().Load(platform::ProgramFolder() / "resources" / "lang", L"ENU");
     const std::filesystem::path file = std::filesystem::absolute(argv[1]);
     bench::Stopwatch watch;
     Document_xer doc;
@@ -146,10 +220,11 @@ int main(int argc, char** argv) {
     const double saveSeconds = watch.Seconds();
 
     watch.Restart();
-    std::vector<Error> reimportErrors;
+    std::vector<UpdateMessage> reimportErrors;
     for (const auto& project : updates.Projects())
         if (!project->ImportWorkbook())
-            reimportErrors.push_back({kMessageImportFailed, project->GetProjectName()});
+            reimportErrors.push_back(
+                {kMessageImportFailed, project->GetProjectName(), project->LastReason(), {}});
     const double reimportSeconds = watch.Seconds();
 
     std::printf("{\n  \"file\": %s,\n  \"mode_on\": %s,\n", Json(Path(file)).c_str(),
@@ -158,9 +233,14 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < entry.exported.size(); ++i)
         std::printf("%s%s", i ? ", " : "", Json(Path(entry.exported[i])).c_str());
     std::printf("],\n  \"set_aside\": [");
-    for (size_t i = 0; i < entry.setAside.size(); ++i)
-        std::printf("%s%s", i ? ", " : "", Json(Path(entry.setAside[i])).c_str());
-    std::printf("],\n  \"projects\": [\n");
+    for (size_t i = 0; i < entry.setAside.size(); ++i) {
+        const SetAsideWorkbook& aside = entry.setAside[i];
+        std::printf("%s{\"workbook\": %s, \"set_aside_as\": %s, \"reason\": %s}", i ? ", " : "",
+                    Json(Path(aside.workbook)).c_str(), Json(Path(aside.setAsideAs)).c_str(),
+                    Json(FormatText(aside.reason.messageId, aside.reason.arguments)).c_str());
+    }
+    std::printf("],\n  \"temporaries_removed\": %zu,\n  \"projects\": [\n",
+                entry.removedTemporaries);
     for (size_t i = 0; i < updates.Projects().size(); ++i) {
         const ProjectUpdate& p = *updates.Projects()[i];
         size_t values = 0;
@@ -179,14 +259,24 @@ int main(int argc, char** argv) {
         std::printf("%s{\"edit\": %s, \"reason\": \"%s\"}", i ? ", " : "",
                     Json(platform::DecodeUtf8(refused[i].edit)).c_str(), refused[i].reason.c_str());
     std::printf("],\n  \"failures\": [");
-    std::vector<Error> failures = entry.errors;
+    std::vector<UpdateMessage> failures = entry.errors;
     failures.insert(failures.end(), saved.errors.begin(), saved.errors.end());
     failures.insert(failures.end(), reimportErrors.begin(), reimportErrors.end());
-    for (size_t i = 0; i < failures.size(); ++i)
-        std::printf("%s{\"message\": %d, \"project\": %s}", i ? ", " : "", failures[i].messageId,
-                    Json(failures[i].detail).c_str());
+    for (size_t i = 0; i < failures.size(); ++i) {
+        const Reason& why = failures[i].reason;
+        std::printf("%s{\"message\": %d, \"project\": %s, \"reason\": %s}", i ? ", " : "",
+                    failures[i].messageId, Json(failures[i].detail).c_str(),
+                    Json(why ? FormatText(why.messageId, why.arguments) : std::wstring()).c_str());
+    }
+    std::printf("],\n  \"notices\": [");
+    for (size_t i = 0; i < entry.notices.size(); ++i)
+        std::printf("%s{\"message\": %d, \"project\": %s, \"text\": %s}", i ? ", " : "",
+                    entry.notices[i].messageId, Json(entry.notices[i].detail).c_str(),
+                    Json(MessageText(entry.notices[i])).c_str());
+    std::printf("],\n");
+    if (showImported) PrintImported(updates, *doc.fields);
     std::printf(
-        "],\n  \"seconds\": {\"load\": %.4f, \"enter_mode\": %.4f, \"edits\": %.4f, "
+        "  \"seconds\": {\"load\": %.4f, \"enter_mode\": %.4f, \"edits\": %.4f, "
         "\"save\": %.4f, \"reimport\": %.4f, \"update_total\": %.4f},\n",
         loadSeconds, enterSeconds, editSeconds, saveSeconds, reimportSeconds,
         enterSeconds + editSeconds + saveSeconds + reimportSeconds);

@@ -10,19 +10,16 @@
 
 #include "app/ribbon_art.h"
 #include "app/ribbon_def.h"
-#include "platform/message_texts.h"
+#include "dialogs/texts.h"
 
 namespace kestrel::app {
 namespace {
 
+using dialogs::TextOr;
+
 const wxColour kAccent(182, 35, 39);
 const wxColour kSide(182, 35, 39);
 const wxColour kSideShown(130, 22, 25);  // the entry whose page is in sight
-
-wxString TextOr(int id, const wchar_t* fallback) {
-    const std::wstring text = platform::Text(id);
-    return text.empty() ? wxString(fallback) : wxString(text);
-}
 
 }  // namespace
 

@@ -87,6 +87,10 @@ void MainFrame::ShowBaseline(int slot, std::unique_ptr<document::BaselineDocumen
     if (m_baselinesPage) m_baselinesPage->Reload();
 }
 
+const document::BaselineDocument* MainFrame::GetBaseline(int slot) const {
+    return HasDocument() ? m_viewSet->Baseline(slot) : nullptr;
+}
+
 void MainFrame::OnBaselineChanged(int slot) {
     // Group totals of the slot were summed from the values it held; row heights show baselines.
     if (view::View* table = TableViewOf(kPageActivities)) ClearBaselineTotals(*table, slot);

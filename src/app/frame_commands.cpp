@@ -289,6 +289,7 @@ void MainFrame::DestroyViews() {
             child->Hide();
         }
     m_views.reset();
+    m_hiddenSelection = {};
 }
 
 void MainFrame::RebuildViews() {
@@ -304,6 +305,7 @@ void MainFrame::UpdateRowHeights() {
     bool baseline = false;
     for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
     SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
+    ApplyProgressRowHeights();
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
@@ -582,9 +584,7 @@ void MainFrame::ResyncDetail() {
 void MainFrame::OnExpandAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
-    ExpandAll(*table);
-    if (category == kPageWbs || category == kPageProjects || category == kPageAssignments)
-        ResyncDetail();
+    KeepSelectionThrough(*table, [table] { ExpandAll(*table); });
     if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     FillCollapseToCombo(category);
     RedrawPanes();
@@ -593,8 +593,7 @@ void MainFrame::OnExpandAll(int category) {
 void MainFrame::OnCollapseAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
-    CollapseAll(*table);
-    if (category != kPageWbs && (category != kPageProjects || IsDetailShown())) ResyncDetail();
+    KeepSelectionThrough(*table, [table] { CollapseAll(*table); });
     if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }
@@ -606,9 +605,10 @@ void MainFrame::OnCollapseTo(int category) {
     if (!combo || !table) return;
     const int selection = combo->GetSelection();
     const auto level = uint16_t(selection < 0 ? 0 : selection);
-    ExpandAll(*table);
-    if (level != 0) CollapseToLevel(*table, level);
-    ResyncDetail();
+    KeepSelectionThrough(*table, [table, level] {
+        ExpandAll(*table);
+        if (level != 0) CollapseToLevel(*table, level);
+    });
     if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
     RedrawPanes();
 }

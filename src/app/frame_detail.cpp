@@ -4,6 +4,7 @@
 #include <wx/dcscreen.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/main_frame.h"
 #include "app/pane_host.h"
@@ -11,6 +12,7 @@
 #include "app/view_factory.h"
 #include "details/activity_tab_tables.h"
 #include "details/detail_forms.h"
+#include "layouts/row.h"
 #include "layouts/view_set.h"
 #include "platform/message_texts.h"
 #include "values/label_table.h"
@@ -38,6 +40,17 @@ struct TabPlan {
     bool goTo = false;
     int partnerOfFirst = -1;  // the first child's selection drives this child's text
 };
+
+// The record a table row shows, of whichever kind; null for a band.
+const void* RecordOf(const view::Row& row) {
+    if (const void* record = row.GetActivity()) return record;
+    if (const void* record = row.GetWBS()) return record;
+    if (const void* record = row.GetProject()) return record;
+    if (const void* record = row.GetResource()) return record;
+    if (const void* record = row.GetAssignment()) return record;
+    if (const void* record = row.GetOBS()) return record;
+    return row.GetRole();
+}
 
 TabPlan PlanFor(view::View& form) {
     auto tab = [&form](int label) {
@@ -167,6 +180,32 @@ void MainFrame::LayoutDetail(bool resync) {
                            links->IsRelationshipTableView() && links->GetSelectedRow());
         }
     }
+}
+
+void MainFrame::KeepSelectionThrough(view::View& table, const std::function<void()>& change) {
+    const view::Row* before = table.GetSelectedRow();
+    const void* shown = before ? RecordOf(*before) : nullptr;  // what the detail pane shows
+    const void* wanted = shown;
+    if (!before && m_hiddenSelection.table == &table) wanted = m_hiddenSelection.record;
+    m_hiddenSelection = {};
+    change();  // rows may be new: nothing of the old tree is read after this
+    view::Row* after = nullptr;
+    if (wanted) {
+        for (view::Row* row : table.GetVisibleRows().rows)
+            if (RecordOf(*row) == wanted) {
+                after = row;
+                break;
+            }
+    }
+    if (after) {
+        if (view::Row* selected = table.GetSelectedRow(); selected && selected != after)
+            selected->SetSelected(false);
+        after->SetSelected(true);
+    } else if (wanted) {
+        m_hiddenSelection = {&table, wanted};
+    }
+    // The form reads the selection at every paint; the tabs listed the old record's rows once.
+    if ((after ? wanted : nullptr) != shown) LayoutDetail(true);
 }
 
 void MainFrame::OnGoToRelated() {

@@ -58,13 +58,21 @@ void MainFrame::OnFilter() {
     view::View* active = GetActiveTableView();
     view::Layout* layout =
         active && active->IsActivityTableView() ? CurrentLayout(kPageActivities) : nullptr;
-    dialogs::ActivityFiltersDialog dialog(this, *m_viewSet, layout, PageMessages());
-    if (dialog.ShowModal() == wxID_OK && table && layout) {
+    auto* activities = static_cast<view::ActivityTableView*>(table);
+    // Activities revealed from a relationship are filtered again from the dialog's opening on,
+    // also when it is cancelled.
+    bool unrevealed = false;
+    auto checksChanged = [activities, &unrevealed] {
+        if (!activities || !activities->HasRevealedActivities()) return;
+        activities->ClearRevealedActivities();
+        unrevealed = true;
+    };
+    dialogs::ActivityFiltersDialog dialog(this, *m_viewSet, layout, PageMessages(), checksChanged);
+    const bool applied = dialog.ShowModal() == wxID_OK && layout;
+    if (table && (applied || unrevealed)) {
         wxBusyCursor busy;
         m_tablePane->CloseAutoFilter();
-        // Activities revealed from a relationship are filtered again from now on.
-        static_cast<view::ActivityTableView*>(table)->ClearRevealedActivities();
-        table->Regroup();
+        KeepSelectionThrough(*table, [table] { table->Regroup(); });
         if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
     }
     RedrawPanes();

@@ -19,7 +19,8 @@ void MainFrame::ShowMessageText(int messageId, const std::wstring& text, bool er
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | (error ? wxICON_ERROR : wxICON_EXCLAMATION), this);
+    wxMessageBox(text, GetTitle(), wxOK | (error ? wxICON_ERROR : wxICON_EXCLAMATION),
+                 MessageParent());
 }
 
 bool MainFrame::ShowPrintSettings() {

@@ -9,11 +9,14 @@
 #include "app/progress_view.h"
 #include "app/view_factory.h"
 #include "layouts/row.h"
+#include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "update/progress_updates.h"
+#include "update/update_messages.h"
 #include "update/update_mode.h"
+#include "views/draw/display_scale.h"
 #include "views/progress_table.h"
 #include "views/view.h"
 
@@ -21,7 +24,21 @@ namespace kestrel::app {
 
 namespace {
 constexpr int kPendingUpdatesQuestion = 358;
+// Rows of the tables that take progress edits are this high in the mode, whatever the table
+// row height, so that an editor fits.
+constexpr float kProgressModeRowHeight = 24.0f;
+
+void ShowUpdateMessages(MainFrame& frame, const std::vector<document::UpdateMessage>& messages) {
+    for (const document::UpdateMessage& m : messages)
+        frame.ShowMessageText(m.messageId, document::MessageText(m));
 }
+
+/// The one message after an import that lists what it did not take; none when it took all.
+void ShowRefusedValues(MainFrame& frame, const std::vector<document::WorkbookRefusals>& refused) {
+    const std::wstring text = document::RefusalListText(refused);
+    if (!text.empty()) frame.ShowMessageText(document::kMessageRefusedHeader, text);
+}
+}  // namespace
 
 document::ProgressUpdates* MainFrame::GetProgressUpdates() const {
     document::Document* doc = HasDocument() ? m_viewSet->GetDocument() : nullptr;
@@ -34,14 +51,14 @@ void MainFrame::ShowNote(int messageId) {
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, MessageParent());
 }
 
 int MainFrame::Ask(int messageId, long buttons) {
     const std::wstring text = platform::MessageTexts::Instance().Format(messageId, {});
     if (m_questionSink) return m_questionSink(messageId, text, buttons);
     const long icon = (buttons & wxYES_NO) ? wxICON_QUESTION : wxICON_INFORMATION;
-    return wxMessageBox(text, GetTitle(), buttons | icon, this);
+    return wxMessageBox(text, GetTitle(), buttons | icon, MessageParent());
 }
 
 void MainFrame::ConnectProgressSource() {
@@ -62,20 +79,36 @@ view::Row* MainFrame::SelectedProgressRow() const {
     return table->GetSelectedRow();
 }
 
+void MainFrame::ApplyProgressRowHeights() {
+    const document::ProgressUpdates* updates = GetProgressUpdates();
+    const float height =
+        updates && updates->IsModeOn() ? kProgressModeRowHeight * view::GetDisplayScale() : 0.0f;
+    for (int category : {kPageActivities, kPageAssignments}) {
+        view::View* table = TableViewOf(category);
+        if (table && (table->IsActivityTableView() || table->IsAssignmentTableView()))
+            static_cast<view::ProgressTableView*>(table)->SetModeRowHeight(height);
+    }
+    // The setting keeps the activity table's row height as it now is.
+    if (view::View* activities = TableViewOf(kPageActivities))
+        SavedSettings().TableRowHeightInUpdateProgressMode = uint32_t(activities->GetRowHeight());
+}
+
 void MainFrame::OnProgressMode() {
     m_tablePane->CancelCellEdit();
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) return;
-    std::vector<Error> errors;
+    document::ModeEntry entry;
     if (updates->IsModeOn()) {
         document::LeaveProgressMode(*updates);
     } else {
         wxBusyCursor busy;
-        errors = document::EnterProgressMode(*updates).errors;
+        entry = document::EnterProgressMode(*updates);
     }
     UpdateRowHeights();
     RedrawPanes();
-    for (const Error& e : errors) ShowMessage(e.messageId, e.detail);
+    ShowUpdateMessages(*this, entry.errors);
+    ShowUpdateMessages(*this, entry.notices);
+    ShowRefusedValues(*this, entry.refused);
 }
 
 void MainFrame::OnHideUpdates() {
@@ -99,13 +132,14 @@ void MainFrame::OnDiscardAll() {
     if (!updates || !updates->IsModeOn()) return;
     m_tablePane->CancelCellEdit();
     if (Ask(document::kMessageConfirmDiscardAll, wxOK | wxCANCEL) != wxOK) return;
-    std::vector<Error> errors;
+    document::DiscardOutcome discarded;
     {
         wxBusyCursor busy;
-        errors = document::DiscardAllProgressUpdates(*updates);
+        discarded = document::DiscardAllProgressUpdates(*updates);
     }
     RedrawPanes();
-    for (const Error& e : errors) ShowMessage(e.messageId, e.detail);
+    ShowUpdateMessages(*this, discarded.errors);
+    ShowRefusedValues(*this, discarded.refused);
 }
 
 void MainFrame::OnSaveUpdates() {
@@ -118,8 +152,9 @@ void MainFrame::OnSaveUpdates() {
         saved = document::SaveProgressUpdates(*updates);
     }
     RedrawPanes();
-    for (const Error& e : saved.errors) ShowMessage(e.messageId, e.detail);
+    ShowUpdateMessages(*this, saved.errors);
     if (saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
+    ShowRefusedValues(*this, saved.refused);
 }
 
 bool MainFrame::PromptSavePendingUpdates(bool closing) {
@@ -136,11 +171,10 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
     }
     RedrawPanes();
     bool allSaved = true;
-    for (const Error& e : saved.errors) {
-        ShowMessage(e.messageId, e.detail);
-        // A workbook saved but not read back still holds the edits: only a failed write stops.
+    ShowUpdateMessages(*this, saved.errors);
+    // A workbook saved but not read back still holds the edits: only a failed write stops.
+    for (const document::UpdateMessage& e : saved.errors)
         if (e.messageId == document::kMessageSaveFailed) allSaved = false;
-    }
     if (closing && saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
     return allSaved;
 }

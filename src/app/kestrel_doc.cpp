@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/main_frame.h"
+#include "app/open_target.h"
 #include "layouts/file_check.h"
 #include "layouts/file_load.h"
 #include "layouts/view_set.h"
@@ -31,7 +31,7 @@ KestrelDoc::~KestrelDoc() {
     for (auto& load : m_cancelled) load->Cancel();
 }
 
-void KestrelDoc::SetFrame(MainFrame* frame) {
+void KestrelDoc::SetFrame(OpenTarget* frame) {
     // A frame going away is not told: it may be half destroyed.
     if (!frame) {
         m_frame = nullptr;
@@ -61,15 +61,15 @@ bool KestrelDoc::OnOpenDocument(const wxString& path) {
 
 bool KestrelDoc::OpenBaseline(int slot, const wxString& path) {
     m_lastSucceeded = false;
-    view::ViewSet* views = m_frame ? m_frame->GetViewSet() : nullptr;
-    if (!views || !views->GetDocument()) return false;
+    if (!m_frame || !m_frame->HasDocument()) return false;
     const std::filesystem::path file(path.ToStdWstring());
     if (!view::ViewSet::IsBaselineCandidate(slot, file)) {
-        m_frame->ShowMessage(view::ViewSet::kBaselineRefusedMessage, file.wstring());
+        m_frame->ShowMessage(view::ViewSet::kBaselineRefusedMessage, file.wstring(), 0);
         return false;
     }
     // The slot's own file again changes nothing.
-    if (const document::BaselineDocument* held = views->Baseline(slot); held && held->path == file)
+    if (const document::BaselineDocument* held = m_frame->GetBaseline(slot);
+        held && held->path == file)
         return false;
     StartLoad(file, view::NewBaselineDocument(), slot);
     return true;
@@ -141,7 +141,7 @@ void KestrelDoc::Finish() {
     m_frame->ShowDocument(std::move(loaded.document), loaded.path);
     SetFilename(wxString(loaded.path.wstring()), false);
     // Said once the schedule shows, so that the user sees what did load.
-    if (endsEarly) m_frame->ShowMessage(view::kEndsEarlyMessage, loaded.path.wstring());
+    if (endsEarly) m_frame->ShowMessage(view::kEndsEarlyMessage, loaded.path.wstring(), 0);
 }
 
 void KestrelDoc::FinishBaseline(int slot, view::LoadedFile& loaded) {

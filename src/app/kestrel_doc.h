@@ -22,14 +22,14 @@ struct LoadedFile;
 
 namespace kestrel::app {
 
-class MainFrame;
+class OpenTarget;
 
 class KestrelDoc : public wxDocument {
 public:
     KestrelDoc();
     ~KestrelDoc() override;
     /// The frame that shows the progress and takes the loaded schedule; null cancels any load.
-    void SetFrame(MainFrame* frame);
+    void SetFrame(OpenTarget* frame);
     /// No toolkit view: the frame's panes show the schedule.
     bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
@@ -64,7 +64,7 @@ private:
     void FinishBaseline(int slot, view::LoadedFile& loaded);
     void EndProgress();
 
-    MainFrame* m_frame = nullptr;
+    OpenTarget* m_frame = nullptr;
     std::unique_ptr<view::FileLoad> m_load;
     int m_loadSlot = 0;  // the baseline slot m_load fills; 0 for the schedule
     // Cancelled loads whose threads have not yet noticed; freed once they have.

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/filehistory.h>
@@ -39,6 +40,7 @@
 #include "app/row_prebuild.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
+#include "dialogs/texts.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
@@ -69,7 +71,10 @@ constexpr int kReadingMessage = 975;
 constexpr int kLinkingMessage = 976;
 
 constexpr int kHelpMissingMessage = 953;
+constexpr int kFileTabText = 283;
 constexpr int kNoBrowserMessage = 954;
+
+wxString ProgramName() { return dialogs::TextOr(906, L"Kestrel"); }
 
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
@@ -107,9 +112,7 @@ public:
 wxString SiteAddress() { return "https://kestrel.example/"; }
 
 MainFrame::MainFrame()
-    : wxFrame(nullptr, wxID_ANY, wxString(platform::Text(906).empty() ? L"Kestrel"
-                                                                      : platform::Text(906)),
-              wxDefaultPosition, wxSize(1400, 900)) {
+    : wxFrame(nullptr, wxID_ANY, ProgramName(), wxDefaultPosition, wxSize(1400, 900)) {
     m_prebuild = std::make_shared<RowPrebuild>();
     SetIcons([] {
         wxIconBundle icons;
@@ -171,8 +174,8 @@ void MainFrame::BuildRibbon() {
                                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                      wxRIBBON_BAR_SHOW_HELP_BUTTON);
     for (int page = 0; page < kPageCount; ++page) {
-        wxString caption = PageCaption(page);
-        if (page == kPageFile && !platform::Text(283).empty()) caption = platform::Text(283);
+        const wxString caption = page == kPageFile ? dialogs::TextOr(kFileTabText, PageCaption(page))
+                                                   : wxString(PageCaption(page));
         new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, caption);
     }
     // The other pages get their controls as they first show: the window appears sooner.
@@ -465,9 +468,7 @@ void MainFrame::BuildLoadBar() {
                                   wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
     m_loadGauge = new wxGauge(m_loadBar, wxID_ANY, kGaugeRange, wxDefaultPosition,
                               wxSize(int(320 * view::GetDisplayScale()), -1));
-    m_loadCancel = new wxButton(m_loadBar, wxID_CANCEL,
-                                platform::Text(285).empty() ? wxString(L"Cancel")
-                                                            : wxString(platform::Text(285)));
+    m_loadCancel = new wxButton(m_loadBar, wxID_CANCEL, dialogs::CancelText());
     m_loadCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (m_opener) m_opener->CancelOpen();
     });
@@ -568,7 +569,23 @@ void MainFrame::ShowMessage(int messageId, const std::wstring& argument, int rea
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+    wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, MessageParent());
+}
+
+wxWindow* MainFrame::MessageParent() {
+    // A box owned by the frame can end up under the modal dialog that asked for it, where
+    // nothing can reach it.
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsShown() && dialog->IsModal()) return dialog;
+    }
+    // A modeless window of ours with the keys (the find box); never a popup, which closes as
+    // the box takes the focus.
+    if (wxWindow* focus = wxWindow::FindFocus()) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus));
+        if (top && top != this && top->IsShown() && !top->IsBeingDeleted()) return top;
+    }
+    return this;
 }
 
 void MainFrame::RequestOpen(const fs::path& path) {
@@ -659,14 +676,15 @@ void MainFrame::EndWorkerWait() {
 bool MainFrame::HasDocument() const { return m_viewSet && m_viewSet->GetDocument(); }
 
 void MainFrame::UpdateTitle() {
-    const wxString app = platform::Text(906).empty() ? wxString(L"Kestrel")
-                                                     : wxString(platform::Text(906));
+    const wxString app = ProgramName();
     if (m_openPath.empty()) {
         SetTitle(app);
         return;
     }
     SetTitle(wxString(m_openPath.filename().wstring()) + L" - " + app);
 }
+
+int MainFrame::GetTablePaneWidth() const { return m_tablePane->GetClientSize().x; }
 
 void MainFrame::RedrawPanes() {
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) {

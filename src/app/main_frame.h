@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frame_routes.h"
+#include "app/open_target.h"
+#include "app/print_context.h"
 #include "app/ribbon_def.h"
 #include "dialogs/option_controls.h"
 
@@ -73,7 +75,7 @@ class PrintPage;
 class SchedulePrintout;
 struct ModelViews;
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public OpenTarget, public PrintContext {
 public:
     MainFrame();
     ~MainFrame() override;
@@ -84,13 +86,16 @@ public:
     void RequestOpen(const std::filesystem::path& path);
     /// Replaces the open schedule and its views by a loaded one.
     void ShowDocument(std::unique_ptr<document::Document> document,
-                      const std::filesystem::path& path);
+                      const std::filesystem::path& path) override;
     /// The strip at the foot of the window while a file loads: its name, the share done (0 to 1)
     /// and a Cancel button; `linking` once its text is read.
-    void ShowLoadProgress(const std::filesystem::path& path, double fraction, bool linking);
-    void EndLoadProgress();
+    void ShowLoadProgress(const std::filesystem::path& path, double fraction,
+                          bool linking) override;
+    void EndLoadProgress() override;
     /// Puts a loaded baseline into the slot (1 to 4) of the open schedule and shows it.
-    void ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline);
+    void ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline) override;
+    /// The baseline held in a slot (1 to 4) of the open schedule, or null.
+    const document::BaselineDocument* GetBaseline(int slot) const override;
     bool IsLoadProgressShown() const;
     /// The strip's gauge (0 to 1000) and Cancel button, for tests.
     wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
@@ -100,7 +105,7 @@ public:
     using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
     /// The message with its argument, and the text of `reasonId` on a line of its own when given.
-    void ShowMessage(int messageId, const std::wstring& argument = {}, int reasonId = 0);
+    void ShowMessage(int messageId, const std::wstring& argument = {}, int reasonId = 0) override;
     /// A message that reports a success (information icon); through the same sink.
     void ShowNote(int messageId);
     /// How questions reach the user: answers wxYES, wxNO, wxOK or wxCANCEL for the buttons
@@ -108,16 +113,19 @@ public:
     using QuestionSink = std::function<int(int messageId, const std::wstring& text, long buttons)>;
     void SetQuestionSink(QuestionSink sink) { m_questionSink = std::move(sink); }
     int Ask(int messageId, long buttons);
+    /// The window a message box belongs to: the modal dialog that runs (the innermost), else the
+    /// window of ours the user works in, else the frame.
+    wxWindow* MessageParent();
 
     /// The progress-update store of the open XER file, or null.
     document::ProgressUpdates* GetProgressUpdates() const;
     /// Before the open file goes (close, another file): asks whether pending progress edits are
     /// to be saved, and saves them on Yes. False when the user cancelled or a save failed: the
     /// close or open must not go on, and the edits stay. `closing` reports a full success too.
-    bool PromptSavePendingUpdates(bool closing);
+    bool PromptSavePendingUpdates(bool closing) override;
     /// A message whose text is already made (several texts in one box), with the error icon
     /// when `error`.
-    void ShowMessageText(int messageId, const std::wstring& text, bool error = false);
+    void ShowMessageText(int messageId, const std::wstring& text, bool error = false) override;
 
     /// Opens the help page installed with the program in the desktop's browser; a message when
     /// it is missing or no browser starts. Tests replace the browser by a recorder.
@@ -138,7 +146,9 @@ public:
     bool IsCommandChecked(int id);
 
     view::ViewSet* GetViewSet() const noexcept { return m_viewSet.get(); }
-    const std::filesystem::path& GetOpenPath() const noexcept { return m_openPath; }
+    const std::filesystem::path& GetOpenPath() const noexcept override { return m_openPath; }
+    /// True while a schedule is open.
+    bool HasDocument() const override;
     PaneHost* GetTablePane() const noexcept { return m_tablePane; }
     PaneHost* GetRightPane() const noexcept { return m_rightPane; }
     PaneHost* GetDetailPane() const noexcept { return m_detailPane; }
@@ -148,7 +158,7 @@ public:
     bool IsRightShown() const;
     /// The File page, made the first time it is needed.
     Backstage* GetBackstage();
-    void ShowBackstage(bool show);
+    void ShowBackstage(bool show) override;
     bool IsBackstageShown() const;
     /// True while the Assignments category waits for the document's worker.
     bool IsWaitingForWorker() const noexcept { return m_waitingForWorker; }
@@ -161,15 +171,20 @@ public:
     wxRibbonButtonBar* FindButtonBar(int id) const;
 
     /// The table view of the category shown, or null (no file, or a category without one).
-    view::View* GetActiveTableView() const;
+    view::View* GetActiveTableView() const override;
     /// The chart or spreadsheet view of the category shown, or null.
-    view::View* GetActiveGanttView() const;
+    view::View* GetActiveGanttView() const override;
+    /// The table pane's width in pixels.
+    int GetTablePaneWidth() const override;
 
     /// Row heights of the activity, project and WBS tables from the settings, doubled for a
     /// workbook that carries date pairs.
     void SetTableRowHeights(bool doubled);
     /// Applies the row-height rules after an open or a baseline change.
     void UpdateRowHeights();
+    /// The row height of the tables that take progress edits while the mode is on, and the
+    /// activity table's height kept in the settings.
+    void ApplyProgressRowHeights();
 
     /// Writes the per-view configuration files and the settings (the close path).
     void SaveStateOnClose();
@@ -194,14 +209,14 @@ public:
 
     // Printing.
     /// The print choices of this run of the program; never saved.
-    view::PrintSettings& GetPrintSettings() noexcept { return *m_printSettings; }
+    view::PrintSettings& GetPrintSettings() noexcept override { return *m_printSettings; }
     /// The printer and paper last chosen, for the next print and the preview.
-    wxPrintData& GetPrintData() noexcept { return *m_printData; }
+    wxPrintData& GetPrintData() noexcept override { return *m_printData; }
     /// The print-settings dialog; true when the user applied it.
-    bool ShowPrintSettings();
+    bool ShowPrintSettings() override;
     /// Prints the category shown, through the system's print dialog when `prompt`; false when
     /// nothing was printed (no file, cancelled, or the printer failed).
-    bool Print(bool prompt);
+    bool Print(bool prompt) override;
     /// Where a print goes; tests replace the system's printer (a PDF file in its place).
     using PrintRunner = std::function<bool(SchedulePrintout& printout, bool prompt)>;
     void SetPrintRunner(PrintRunner runner) { m_printRunner = std::move(runner); }
@@ -209,7 +224,7 @@ public:
     PrintPage* GetPrintPage();
     void ShowPrintPage();
     /// Sizes and paints the panes again (after a print, which drew at its own scale).
-    void RedrawPanes();
+    void RedrawPanes() override;
 
     /// The recent-file list the File page shows and every successful open extends (borrowed).
     void SetFileHistory(wxFileHistory* history) noexcept { m_history = history; }
@@ -264,6 +279,11 @@ private:
     /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the
     /// table's selection may have changed); otherwise it keeps its rows and their selection.
     void LayoutDetail(bool resync = true);
+    /// Runs a change that lists the table's rows anew (expand, collapse, filters) and keeps the
+    /// selected record selected where a row of it is still listed; where none is, the detail
+    /// pane's form and tabs both go empty, and the next such change that lists the record again
+    /// selects it again.
+    void KeepSelectionThrough(view::View& table, const std::function<void()>& change);
     void OnGoToRelated();
 
     // Commands.
@@ -324,7 +344,6 @@ private:
     view::Layout* CurrentLayout(int category) const;
     view::View* TableViewOf(int category) const;
     view::View* ChartViewOf(int category) const;
-    bool HasDocument() const;
     bool HasChart(int category) const;
 
     KestrelRibbon* m_ribbon = nullptr;
@@ -334,6 +353,11 @@ private:
     PaneHost* m_rightPane = nullptr;
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
+    // The record a collapse or a filter took out of its table while it was selected.
+    struct HiddenSelection {
+        const view::View* table = nullptr;
+        const void* record = nullptr;
+    } m_hiddenSelection;
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     wxPanel* m_loadBar = nullptr;                 // shown while a file loads
     wxStaticText* m_loadText = nullptr;

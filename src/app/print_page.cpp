@@ -10,18 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_frame.h"
 #include "app/printout.h"
-#include "layouts/view_set.h"
+#include "dialogs/texts.h"
 #include "platform/message_texts.h"
 
 namespace kestrel::app {
 namespace {
 
-wxString TextOr(int id, const wchar_t* fallback) {
-    const std::wstring text = platform::Text(id);
-    return text.empty() ? wxString(fallback) : wxString(text);
-}
+using dialogs::TextOr;
 
 // Zoom choices: 0 the whole page, -1 the page's width, else a percent.
 constexpr int kZooms[] = {0, -1, 50, 75, 100, 150, 200};
@@ -68,7 +64,8 @@ private:
 
 }  // namespace
 
-PrintPage::PrintPage(wxWindow* parent, MainFrame& frame) : wxPanel(parent, wxID_ANY), m_frame(frame) {
+PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
+    : wxPanel(parent, wxID_ANY), m_context(context) {
     SetBackgroundColour(*wxWHITE);
     const int gap = FromDIP(6);
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
@@ -112,10 +109,10 @@ PrintPage::PrintPage(wxWindow* parent, MainFrame& frame) : wxPanel(parent, wxID_
 
     m_print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         // Printing lays the print out for the printer's paper; the preview follows afterwards.
-        if (m_frame.Print(true)) Rebuild();
+        if (m_context.Print(true)) Rebuild();
     });
     m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_frame.ShowPrintSettings()) Rebuild();
+        if (m_context.ShowPrintSettings()) Rebuild();
     });
     m_first->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPreviewPage(1); });
     m_previous->Bind(wxEVT_BUTTON,
@@ -153,17 +150,17 @@ void PrintPage::Clear() {
 
 void PrintPage::Rebuild() {
     Clear();
-    if (!m_frame.GetViewSet() || !m_frame.GetViewSet()->GetDocument()) {
+    if (!m_context.HasDocument()) {
         m_canvasHolder->Layout();
         return;
     }
     wxBusyCursor busy;
-    auto printout = std::make_unique<SchedulePrintout>(m_frame, true);
+    auto printout = std::make_unique<SchedulePrintout>(m_context, true);
     // Laid out here rather than inside the preview's first paint, so the user is told about the
     // scale and the page count outside any paint.
-    printout->Prepare(PaperOf(m_frame.GetPrintData()));
+    printout->Prepare(PaperOf(m_context.GetPrintData()));
     m_pages = std::max(printout->GetPageCount(), 1);
-    wxPrintDialogData data(m_frame.GetPrintData());
+    wxPrintDialogData data(m_context.GetPrintData());
     m_preview = std::make_unique<wxPrintPreview>(printout.release(), nullptr, &data);
     if (!m_preview->IsOk()) {
         m_preview.reset();
@@ -200,7 +197,7 @@ void PrintPage::ApplyZoom() {
     int percent = kZooms[std::min<size_t>(size_t(choice), std::size(kZooms) - 1)];
     if (percent <= 0) {
         // The page as the preview draws it at 100 %: its paper at the screen's resolution.
-        const PaperMm paper = PaperOf(m_frame.GetPrintData());
+        const PaperMm paper = PaperOf(m_context.GetPrintData());
         const double ppi = SchedulePrintout::PagePixelsPerInch();
         const double width = paper.width / 25.4 * ppi, height = paper.height / 25.4 * ppi;
         const wxSize room = m_canvas->GetClientSize() - FromDIP(wxSize(2 * kMargin, 2 * kMargin));

@@ -14,11 +14,11 @@ class wxStaticText;
 
 namespace kestrel::app {
 
-class MainFrame;
+class PrintContext;
 
 class PrintPage : public wxPanel {
 public:
-    PrintPage(wxWindow* parent, MainFrame& frame);
+    PrintPage(wxWindow* parent, PrintContext& context);
     ~PrintPage() override;
 
     /// Lays the preview out again from the settings and the category shown (the first page).
@@ -46,7 +46,7 @@ private:
     void ApplyZoom();
     void UpdateControls();
 
-    MainFrame& m_frame;
+    PrintContext& m_context;
     std::unique_ptr<wxPrintPreview> m_preview;
     wxWindow* m_canvas = nullptr;
     wxWindow* m_canvasHolder = nullptr;

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/main_frame.h"
-#include "app/pane_host.h"
 #include "platform/atomic_file.h"
 #include "platform/message_texts.h"
 #include "platform/paper.h"
@@ -24,9 +22,9 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr int kPointsPerInch = 72;
 
-view::PageTexts TextsOf(const MainFrame& frame) {
+view::PageTexts TextsOf(const PrintContext& context) {
     view::PageTexts texts;
-    texts.title = frame.GetOpenPath().filename().wstring();
+    texts.title = context.GetOpenPath().filename().wstring();
     texts.footer = [](int page, int pages) {
         return platform::MessageTexts::Instance().Format(
             219, {std::to_wstring(page), std::to_wstring(pages)});
@@ -87,13 +85,13 @@ int SchedulePrintout::PagePixelsPerInch() {
     return ppi > 0 ? ppi : 96;
 }
 
-SchedulePrintout::SchedulePrintout(MainFrame& frame, bool announce)
-    : wxPrintout(frame.GetOpenPath().filename().wstring()),
-      m_frame(frame),
-      m_job(frame.GetPrintSettings(), frame.GetActiveTableView(), frame.GetActiveGanttView()),
+SchedulePrintout::SchedulePrintout(PrintContext& context, bool announce)
+    : wxPrintout(context.GetOpenPath().filename().wstring()),
+      m_context(context),
+      m_job(context.GetPrintSettings(), context.GetActiveTableView(),
+            context.GetActiveGanttView()),
       m_announce(announce) {
-    if (PaneHost* pane = frame.GetTablePane())
-        m_job.SetPaneWidth(pane->GetClientSize().x, view::GetDisplayScale());
+    m_job.SetPaneWidth(context.GetTablePaneWidth(), view::GetDisplayScale());
 }
 
 SchedulePrintout::~SchedulePrintout() { m_job.LeavePrintScale(); }
@@ -113,15 +111,18 @@ view::PrintNotices SchedulePrintout::Prepare(PaperMm paper) {
 
 void SchedulePrintout::Announce(const view::PrintNotices& notices) {
     platform::MessageTexts& texts = platform::MessageTexts::Instance();
-    if (notices.smallScale) m_frame.ShowMessage(214, std::to_wstring(notices.scalePercent));
-    if (notices.zeroScale) m_frame.ShowMessage(215);
-    if (notices.noGrid) m_frame.ShowMessage(216);
+    const auto tell = [&](int id, const std::wstring& argument) {
+        m_context.ShowMessageText(id, texts.Format(id, argument), false);
+    };
+    if (notices.smallScale) tell(214, std::to_wstring(notices.scalePercent));
+    if (notices.zeroScale) tell(215, {});
+    if (notices.noGrid) tell(216, {});
     if (notices.manyPages) {
         // Both in one box: the count, then that only the first thousand are printed.
         std::wstring text = texts.Format(217, std::to_wstring(notices.pages));
         if (notices.tooManyPages)
             text += texts.Format(309, std::to_wstring(view::kMaxPrintedPages));
-        m_frame.ShowMessageText(217, text);
+        m_context.ShowMessageText(217, text, false);
     }
 }
 
@@ -162,14 +163,14 @@ bool SchedulePrintout::OnPrintPage(int page) {
     dc->SetLogicalOrigin(0, 0);
     dc->SetUserScale(devicePerInchX / ppi, devicePerInchY / ppi);
     view::WxSurface surface(*dc, true);
-    m_job.DrawPage(page, surface, TextsOf(m_frame));
+    m_job.DrawPage(page, surface, TextsOf(m_context));
     return true;
 }
 
 void SchedulePrintout::OnEndPrinting() {
     m_job.LeavePrintScale();
     // The panes were sized at the print scale meanwhile: they paint at the screen's again.
-    m_frame.RedrawPanes();
+    m_context.RedrawPanes();
 }
 
 PdfResult PrintToPdf(SchedulePrintout& printout, const std::filesystem::path& file, PaperMm paper) {

@@ -14,11 +14,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/print_context.h"
 #include "views/print_job.h"
 
 namespace kestrel::app {
-
-class MainFrame;
 
 /// A paper size in millimetres.
 struct PaperMm {
@@ -38,7 +37,7 @@ class SchedulePrintout : public wxPrintout {
 public:
     /// `announce`: tell the user about a small scale, a large grid or a failed layout when the
     /// print is prepared (a preview's second printout stays silent).
-    SchedulePrintout(MainFrame& frame, bool announce);
+    SchedulePrintout(PrintContext& context, bool announce);
     ~SchedulePrintout() override;
 
     /// Lays the print out for a page of the printout's paper (from wx, or set beforehand).
@@ -61,7 +60,7 @@ public:
 private:
     void Announce(const view::PrintNotices& notices);
 
-    MainFrame& m_frame;
+    PrintContext& m_context;
     view::PrintJob m_job;
     bool m_announce;
     bool m_prepared = false;

@@ -436,7 +436,7 @@ std::optional<int64_t> ReadByFormat(std::wstring_view format, std::wstring_view 
 
 std::optional<int64_t> ParseDateTime(std::wstring_view format, std::wstring_view text) {
     if (std::optional<int64_t> read = ReadByFormat(format, text)) return read;
-    return ParseXerDate(text);
+    return ParseIsoDate(text);
 }
 
 }  // namespace kestrel::app

@@ -111,8 +111,8 @@ std::wstring BuildDateTimeFormat(const StoredSettings& settings);
 /// Seconds (wall clock, no zone) as the format writes them.
 std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
 /// Text read by the format: its numbers and month names in its order, any run of blanks or
-/// punctuation where the format has a separator, the time optional (00:00); else an exchange
-/// date ("2024-03-05 08:00"). None for anything else or an impossible date.
+/// punctuation where the format has a separator, the time optional (00:00); else an ISO date
+/// ("2024-03-05 08:00"). None for anything else or an impossible date (never rolled over).
 std::optional<int64_t> ParseDateTime(std::wstring_view format, std::wstring_view text);
 
 }  // namespace kestrel::app

@@ -3,12 +3,16 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "dialogs/option_controls.h"
 #include "model/document.h"
@@ -20,7 +24,7 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int { kTitleText = 327, kSelectAllText = 328, kBlankText = 329, kOkText = 284, kCancelText = 285 };
+enum : int { kTitleText = 327, kSelectAllText = 328, kBlankText = 329 };
 enum : int { kUnchecked = 0, kChecked = 1 };
 
 // The band at the top: its line clears the column's filter; greyed when the column has none.
@@ -103,7 +107,7 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
                                kTitleText, view::DecodeCodePage(m_session->Caption(), codePage))),
                            m_session->IsFiltered(), [this] { ClearColumn(); });
 
-    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(260, 280)),
+    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_NO_BUTTONS |
                                 wxTR_SINGLE | wxBORDER_THEME);
     auto* images = new wxImageList(16, 16, true, 2);
@@ -121,9 +125,10 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
         all = all && value.checked;
     }
     m_tree->SetItemState(m_items.front(), all ? kChecked : kUnchecked);
+    m_tree->SetMinSize(TreeSize(parent));
 
-    m_ok = new wxButton(this, wxID_OK, platform::Text(kOkText));
-    m_cancel = new wxButton(this, wxID_CANCEL, platform::Text(kCancelText));
+    m_ok = new wxButton(this, wxID_OK, OkText());
+    m_cancel = new wxButton(this, wxID_CANCEL, CancelText());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(m_ok, 0, wxRIGHT, FromDIP(6));
@@ -147,6 +152,28 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
 }
 
 AutoFilterPopup::~AutoFilterPopup() = default;
+
+wxSize AutoFilterPopup::TreeSize(wxWindow* parent) const {
+    // Wide enough for the widest value, so that none is cut; the texts longest in characters are
+    // the widest, and measuring only those keeps a column of 100,000 names quick.
+    std::vector<std::pair<size_t, wxTreeItemId>> lengths;
+    lengths.reserve(m_items.size());
+    for (const wxTreeItemId& item : m_items) lengths.emplace_back(m_tree->GetItemText(item).length(), item);
+    const size_t measured = std::min<size_t>(lengths.size(), 200);
+    std::partial_sort(lengths.begin(), lengths.begin() + ptrdiff_t(measured), lengths.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    int text = 0;
+    for (size_t i = 0; i < measured; ++i)
+        text = std::max(text, m_tree->GetTextExtent(m_tree->GetItemText(lengths[i].second)).x);
+    // The check box and the indent before the text, the scroll bar after it.
+    const int width = text + int(m_tree->GetIndent()) + FromDIP(16) + FromDIP(24) +
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree);
+    // Never wider than most of the screen: a longer value scrolls sideways.
+    const int display = wxDisplay::GetFromWindow(parent);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    return wxSize(std::clamp(width, FromDIP(260), std::max(FromDIP(260), screen.width * 3 / 4)),
+                  FromDIP(280));
+}
 
 bool AutoFilterPopup::IsChecked(const wxTreeItemId& item) const {
     return item.IsOk() && m_tree->GetItemState(item) == kChecked;

@@ -47,6 +47,8 @@ protected:
     void OnDismiss() override;
 
 private:
+    /// The tree's size for its values, within the screen of `parent`.
+    wxSize TreeSize(wxWindow* parent) const;
     void SetChecked(const wxTreeItemId& item, bool on);
     void OnTreeDown(wxMouseEvent& event);
     void Apply();

@@ -1,6 +1,7 @@
 #include "dialogs/filter_dialogs.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -21,8 +22,6 @@ namespace {
 
 enum : int {
     kUnusableMessage = 308,
-    kOkText = 284,
-    kCancelText = 285,
     kTitleText = 3400,
     kMatchText = 3401,
     kAllText = 3402,
@@ -31,7 +30,14 @@ enum : int {
     kDetailsText = 3405,
     kDetailTitleText = 3406,
     kDetailLeadText = 3407,
+    kDetailColumnTexts = 3420,  // 3420 to 3424: the five column headers
 };
+
+// The display a window shows on; the first one when it shows on none.
+unsigned DisplayOf(const wxWindow* window) {
+    const int display = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return display == wxNOT_FOUND ? 0u : unsigned(display);
+}
 
 wxArrayString Choices(const std::vector<std::wstring>& lines) {
     wxArrayString out;
@@ -42,12 +48,14 @@ wxArrayString Choices(const std::vector<std::wstring>& lines) {
 }  // namespace
 
 ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& views,
-                                             view::Layout* layout, MessageSink message)
+                                             view::Layout* layout, MessageSink message,
+                                             std::function<void()> checksChanged)
     : wxDialog(parent, wxID_ANY, Text(kTitleText), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_views(views),
       m_layout(layout),
-      m_message(std::move(message)) {
+      m_message(std::move(message)),
+      m_checksChanged(std::move(checksChanged)) {
     m_grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(460, 380)),
                         wxWANTS_CHARS | wxBORDER_SUNKEN);
     m_grid->CreateGrid(0, 4);
@@ -63,8 +71,8 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     m_any = new wxRadioButton(this, wxID_ANY, Text(kAnyText));
     m_clearAll = new wxButton(this, wxID_ANY, Text(kClearAllText));
     m_details = new wxButton(this, wxID_ANY, Text(kDetailsText));
-    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
-    auto* cancel = new wxButton(this, wxID_CANCEL, Text(kCancelText));
+    auto* ok = new wxButton(this, wxID_OK, OkText());
+    auto* cancel = new wxButton(this, wxID_CANCEL, CancelText());
     ok->SetDefault();
 
     auto* modes = new wxBoxSizer(wxHORIZONTAL);
@@ -85,7 +93,7 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     Fill();
     const view::FilterSet* opening = m_layout ? m_layout->GetFilterSet() : nullptr;
     (opening && opening->Mode() != view::kAll ? m_any : m_all)->SetValue(true);
-    UpdateButtons();
+    ChecksChanged();
     m_details->Enable(false);
 
     m_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &ActivityFiltersDialog::OnCellClick, this);
@@ -115,7 +123,7 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     m_clearAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         for (size_t row = 0; row < m_rows.size(); ++row)
             if (m_rows[row]) m_grid->SetCellValue(int(row), 0, wxString());
-        UpdateButtons();
+        ChecksChanged();
         m_grid->ForceRefresh();
     });
     m_details->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowDetails(); });
@@ -199,7 +207,12 @@ void ActivityFiltersDialog::ToggleCheck(int row) {
         if (m_message) m_message(kUnusableMessage, m_rows[size_t(row)]->Name());
         m_grid->SetCellValue(row, 0, wxString());
     }
+    ChecksChanged();
+}
+
+void ActivityFiltersDialog::ChecksChanged() {
     UpdateButtons();
+    if (m_checksChanged) m_checksChanged();
 }
 
 void ActivityFiltersDialog::UpdateButtons() {
@@ -246,20 +259,41 @@ FilterDetailDialog::FilterDetailDialog(wxWindow* parent, const document::FieldCa
     : wxDialog(parent, wxID_ANY, Text(kDetailTitleText), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     auto* title = new wxStaticText(this, wxID_ANY, Text(kDetailLeadText) + " " + wxString(filter.Name()));
-    m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(560, 240)),
+    m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
-    const wchar_t* headers[] = {L"Display All Rows", L"Parameter", L"Is", L"Value", L"HighValue"};
-    const int widths[] = {130, 140, 150, 100, 100};
-    for (int i = 0; i < 5; ++i) m_list->AppendColumn(headers[i], wxLIST_FORMAT_LEFT, FromDIP(widths[i]));
+    // Each column as wide as its widest text, the header's included: nothing is cut.
+    const int minimum[] = {100, 120, 100, 100, 100};
+    int widths[5];
+    const int padding = FromDIP(16);
+    for (int i = 0; i < 5; ++i) {
+        const wxString header = Text(kDetailColumnTexts + i);
+        widths[i] = std::max(FromDIP(minimum[i]), m_list->GetTextExtent(header).x + padding);
+        m_list->AppendColumn(header, wxLIST_FORMAT_LEFT, widths[i]);
+    }
     const view::FilterDescription description(catalogue, filter);
     for (const auto& line : description.Lines()) {
-        const long item = m_list->InsertItem(m_list->GetItemCount(), wxString(line.lead));
-        m_list->SetItem(item, 1, wxString(line.subject));
-        m_list->SetItem(item, 2, wxString(line.op));
-        m_list->SetItem(item, 3, wxString(line.value));
-        m_list->SetItem(item, 4, wxString(line.highValue));
+        const wxString cells[] = {wxString(line.lead), wxString(line.subject), wxString(line.op),
+                                  wxString(line.value), wxString(line.highValue)};
+        const long item = m_list->InsertItem(m_list->GetItemCount(), cells[0]);
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0) m_list->SetItem(item, i, cells[i]);
+            widths[i] = std::max(widths[i], m_list->GetTextExtent(cells[i]).x + padding);
+        }
     }
-    auto* ok = new wxButton(this, wxID_OK, Text(kOkText));
+    int total = 0;
+    for (int i = 0; i < 5; ++i) {
+        m_list->SetColumnWidth(i, widths[i]);
+        total += widths[i];
+    }
+    // The whole table shows without scrolling sideways unless the screen is narrower.
+    const int rows = std::clamp(m_list->GetItemCount(), 8, 20);
+    const int rowHeight = m_list->GetCharHeight() + FromDIP(8);
+    wxSize listSize(total + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + FromDIP(6),
+                    (rows + 1) * rowHeight + FromDIP(6));
+    const wxRect screen = wxDisplay(DisplayOf(parent)).GetClientArea();
+    listSize.x = std::min(listSize.x, screen.width * 9 / 10 - FromDIP(20));
+    m_list->SetMinSize(listSize);
+    auto* ok = new wxButton(this, wxID_OK, OkText());
     ok->SetDefault();
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(title, 0, wxALL, FromDIP(10));

@@ -4,6 +4,7 @@
 // What they show and what OK makes is decided in layouts/filter_list.h.
 #include <wx/dialog.h>
 
+#include <functional>
 #include <vector>
 
 #include "dialogs/option_controls.h"
@@ -31,9 +32,10 @@ namespace kestrel::dialogs {
 class ActivityFiltersDialog : public wxDialog {
 public:
     /// `layout` is the current activity layout, null when the table shown is not the activity
-    /// table (then every filter shows unchecked and OK changes nothing).
+    /// table (then every filter shows unchecked and OK changes nothing). `checksChanged` runs as
+    /// the dialog opens and after every change of a check, whatever way the dialog ends.
     ActivityFiltersDialog(wxWindow* parent, view::ViewSet& views, view::Layout* layout,
-                          MessageSink message);
+                          MessageSink message, std::function<void()> checksChanged = {});
 
     wxGrid* Grid() const noexcept { return m_grid; }
     wxRadioButton* AllButton() const noexcept { return m_all; }
@@ -50,6 +52,8 @@ public:
 
 private:
     void Fill();
+    /// After the checks changed (and at opening): the buttons, and the caller's hook.
+    void ChecksChanged();
     void UpdateButtons();
     void OnOk(wxCommandEvent& event);
     void OnCellClick(wxGridEvent& event);
@@ -57,6 +61,7 @@ private:
     view::ViewSet& m_views;
     view::Layout* m_layout;
     MessageSink m_message;
+    std::function<void()> m_checksChanged;
     std::vector<view::Filter*> m_rows;  // per grid row; null for a category row
     wxGrid* m_grid = nullptr;
     wxRadioButton* m_all = nullptr;

@@ -16,8 +16,6 @@ wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
-wxString Text(int id) { return wxString(platform::Text(id)); }
-
 wxChoice* MakeChoice(wxWindow* parent, const std::vector<std::wstring>& lines, int selected) {
     auto* choice = new wxChoice(parent, wxID_ANY);
     for (const std::wstring& line : lines) choice->Append(wxString(line));

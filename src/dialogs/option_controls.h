@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/texts.h"
+
 class wxChoice;
 class wxSizer;
 class wxStaticText;
@@ -22,9 +24,6 @@ using FileChooser = std::function<wxString(wxWindow* parent, const wxString& fil
 
 /// The chooser's answer, or the system's open-file dialog's when there is no chooser.
 wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString& filter);
-
-/// A numbered text of the interface language.
-wxString Text(int id);
 
 /// A list of lines with `selected` chosen (-1: none).
 wxChoice* MakeChoice(wxWindow* parent, const std::vector<std::wstring>& lines, int selected);

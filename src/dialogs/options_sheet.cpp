@@ -11,8 +11,6 @@ namespace {
 
 enum : int {
     kTitleText = 224,
-    kOkText = 284,
-    kCancelText = 285,
     kFirstPageTitle = 3100,  // 3100 to 3105, in page order
 };
 
@@ -23,8 +21,8 @@ OptionsSheet::OptionsSheet(wxWindow* parent, OptionsHost host, int firstPage) {
     Create(parent, wxID_ANY, Text(kTitleText), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     CreateButtons(wxOK | wxCANCEL);
-    if (auto* ok = FindWindow(wxID_OK)) ok->SetLabel(Text(kOkText));
-    if (auto* cancel = FindWindow(wxID_CANCEL)) cancel->SetLabel(Text(kCancelText));
+    if (auto* ok = FindWindow(wxID_OK)) ok->SetLabel(OkText());
+    if (auto* cancel = FindWindow(wxID_CANCEL)) cancel->SetLabel(CancelText());
 
     wxBookCtrlBase* book = GetBookCtrl();
     const MessageSink message = host.layouts.message;

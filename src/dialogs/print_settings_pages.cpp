@@ -17,7 +17,7 @@
 
 #include <climits>
 
-#include "platform/message_texts.h"
+#include "dialogs/texts.h"
 #include "views/draw/display_scale.h"
 
 namespace kestrel::dialogs {
@@ -27,11 +27,6 @@ using view::PrintSettings;
 
 // Spins of the margins only say up or down; a range this wide never stops them.
 constexpr int kSpinSpan = 1000000;
-
-wxString Caption(int id, const wchar_t* fallback) {
-    const std::wstring text = platform::Text(id);
-    return text.empty() ? wxString(fallback) : wxString(text);
-}
 
 std::wstring Value(const wxTextCtrl* edit) { return edit->GetValue().ToStdWstring(); }
 
@@ -84,7 +79,7 @@ wxStaticText* Label(wxWindow* parent, const wxString& text) {
 
 PrintSettingsDialog::PrintSettingsDialog(wxWindow* parent, PrintSettingsContext context)
     : m_context(std::move(context)) {
-    Create(parent, wxID_ANY, Caption(3220, L"Print Settings"));
+    Create(parent, wxID_ANY, TextOr(3220, L"Print Settings"));
     const PrintSettings& s = m_context.settings;
     m_start = s.printStart;
     m_finish = s.printFinish;
@@ -94,13 +89,13 @@ PrintSettingsDialog::PrintSettingsDialog(wxWindow* parent, PrintSettingsContext 
                                 m_context.chartRange->second);
 
     wxBookCtrlBase* book = GetBookCtrl();
-    book->AddPage(MakeOptionsPage(book), Caption(224, L"Options"), true);
-    book->AddPage(MakeMarginsPage(book), Caption(237, L"Margins"));
-    book->AddPage(MakeHeaderFooterPage(book), Caption(238, L"Header/Footer"));
+    book->AddPage(MakeOptionsPage(book), TextOr(224, L"Options"), true);
+    book->AddPage(MakeMarginsPage(book), TextOr(237, L"Margins"));
+    book->AddPage(MakeHeaderFooterPage(book), TextOr(238, L"Header/Footer"));
 
     CreateButtons(wxOK | wxCANCEL);
     if (auto* ok = wxDynamicCast(FindWindow(wxID_OK), wxButton)) {
-        ok->SetLabel(Caption(3221, L"Apply"));
+        ok->SetLabel(TextOr(3221, L"Apply"));
         ok->SetDefault();
     }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_OK);
@@ -114,11 +109,11 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     const int gap = FromDIP(6);
     auto* column = new wxBoxSizer(wxVERTICAL);
 
-    auto* panes = new wxStaticBoxSizer(wxVERTICAL, page, Caption(3200, L"Print"));
-    m_table = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, Caption(3201, L"Table"));
-    m_allColumns = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, Caption(3202, L"All columns"));
+    auto* panes = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3200, L"Print"));
+    m_table = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(3201, L"Table"));
+    m_allColumns = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(3202, L"All columns"));
     m_chart = new wxCheckBox(panes->GetStaticBox(), wxID_ANY,
-                             Caption(3203, L"Gantt chart or spreadsheet"));
+                             TextOr(3203, L"Gantt chart or spreadsheet"));
     m_table->SetValue(s.printTable);
     m_allColumns->SetValue(s.printAllColumns);
     m_allColumns->Enable(s.printTable);
@@ -135,7 +130,7 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     panes->Add(m_chart, 0, wxALL, gap);
     column->Add(panes, 0, wxEXPAND | wxALL, gap);
 
-    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, Caption(3204, L"Date range"));
+    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3204, L"Date range"));
     auto* grid = new wxFlexGridSizer(3, gap, gap);
     wxWindow* box = dates->GetStaticBox();
     auto addDate = [&](int caption, const wchar_t* fallback, wxDatePickerCtrl*& date,
@@ -144,7 +139,7 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
                                     wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
         time = new wxTimePickerCtrl(box, wxID_ANY);
         ShowDate(date, time, value);
-        grid->Add(Label(box, Caption(caption, fallback)), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(Label(box, TextOr(caption, fallback)), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(date, 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(time, 0, wxALIGN_CENTER_VERTICAL);
     };
@@ -158,22 +153,22 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     dates->Add(grid, 0, wxALL, gap);
     column->Add(dates, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
-    auto* scale = new wxStaticBoxSizer(wxVERTICAL, page, Caption(3207, L"Scale"));
+    auto* scale = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3207, L"Scale"));
     box = scale->GetStaticBox();
     auto* scaleRow = new wxBoxSizer(wxHORIZONTAL);
-    m_useScale = new wxCheckBox(box, wxID_ANY, Caption(3208, L"Adjust to"));
+    m_useScale = new wxCheckBox(box, wxID_ANY, TextOr(3208, L"Adjust to"));
     scaleRow->Add(m_useScale, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_scale = AddNumber(box, *scaleRow, view::ScalePercent(s.scale), 1, view::kMaxScalePercent,
                         m_scaleSpin);
-    scaleRow->Add(Label(box, Caption(3209, L"% of normal size")), 0, wxALIGN_CENTER_VERTICAL);
+    scaleRow->Add(Label(box, TextOr(3209, L"% of normal size")), 0, wxALIGN_CENTER_VERTICAL);
     auto* fitRow = new wxBoxSizer(wxHORIZONTAL);
-    m_fit = new wxCheckBox(box, wxID_ANY, Caption(3210, L"Fit to"));
+    m_fit = new wxCheckBox(box, wxID_ANY, TextOr(3210, L"Fit to"));
     fitRow->Add(m_fit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_wide = AddNumber(box, *fitRow, s.fitPagesWide, 1, view::kMaxFitPages, m_wideSpin);
-    fitRow->Add(Label(box, Caption(3211, L"page(s) wide by")), 0,
+    fitRow->Add(Label(box, TextOr(3211, L"page(s) wide by")), 0,
                 wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_tall = AddNumber(box, *fitRow, s.fitPagesTall, 1, view::kMaxFitPages, m_tallSpin);
-    fitRow->Add(Label(box, Caption(3212, L"tall")), 0, wxALIGN_CENTER_VERTICAL);
+    fitRow->Add(Label(box, TextOr(3212, L"tall")), 0, wxALIGN_CENTER_VERTICAL);
     // The check boxes line up, so the edits beside them do too.
     const int checkWidth = std::max(m_useScale->GetBestSize().x, m_fit->GetBestSize().x);
     m_useScale->SetMinSize(wxSize(checkWidth, -1));
@@ -234,8 +229,8 @@ wxWindow* PrintSettingsDialog::MakeMarginsPage(wxWindow* book) {
     auto* page = new wxPanel(book);
     const int gap = FromDIP(6);
     const float values[4] = {s.marginTop, s.marginBottom, s.marginLeft, s.marginRight};
-    const wxString captions[4] = {Caption(3214, L"Top"), Caption(3215, L"Bottom"),
-                                  Caption(3216, L"Left"), Caption(3217, L"Right")};
+    const wxString captions[4] = {TextOr(3214, L"Top"), TextOr(3215, L"Bottom"),
+                                  TextOr(3216, L"Left"), TextOr(3217, L"Right")};
     wxSizer* cells[4] = {};
     for (int side = 0; side < 4; ++side) {
         auto* cell = new wxBoxSizer(wxHORIZONTAL);
@@ -275,7 +270,7 @@ wxWindow* PrintSettingsDialog::MakeMarginsPage(wxWindow* book) {
     grid->Add(cells[kMarginBottom], 0, wxALIGN_CENTER);
     grid->AddSpacer(0);
 
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, page, Caption(3213, L"Margins (inches)"));
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3213, L"Margins (inches)"));
     box->Add(grid, 1, wxEXPAND | wxALL, gap);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(box, 1, wxEXPAND | wxALL, gap);
@@ -326,8 +321,8 @@ wxWindow* PrintSettingsDialog::MakeHeaderFooterPage(wxWindow* book) {
     const PrintSettings& s = m_context.settings;
     auto* page = new wxPanel(book);
     const int gap = FromDIP(6);
-    m_header = new wxCheckBox(page, wxID_ANY, Caption(3218, L"Print the header (the file's name)"));
-    m_footer = new wxCheckBox(page, wxID_ANY, Caption(3219, L"Print the footer (page numbers)"));
+    m_header = new wxCheckBox(page, wxID_ANY, TextOr(3218, L"Print the header (the file's name)"));
+    m_footer = new wxCheckBox(page, wxID_ANY, TextOr(3219, L"Print the footer (page numbers)"));
     m_header->SetValue(s.printHeader);
     m_footer->SetValue(s.printFooter);
     auto* column = new wxBoxSizer(wxVERTICAL);

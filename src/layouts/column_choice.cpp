@@ -1,11 +1,15 @@
 #include "layouts/column_choice.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
+#include "model/project_record.h"
+#include "model/reference_records.h"
 #include "values/label_table.h"
 
 namespace kestrel::view {
@@ -31,6 +35,39 @@ bool HeaderLess(const std::wstring& a, const std::wstring& b) {
     }
     return a.size() < b.size();
 }
+
+// The titles the lines show. Activity codes of project scope are made per project and often
+// share a name ("Work Front" in every project): where a title is borne by more than one field,
+// such a code names its project after it.
+class LineTitles {
+public:
+    LineTitles(const document::Document& document, std::span<const FieldDef> table) {
+        for (const FieldDef& field : table)
+            if (Offerable(field)) ++m_count[field.TitleView()];
+        const bool shared = std::any_of(m_count.begin(), m_count.end(),
+                                        [](const auto& entry) { return entry.second > 1; });
+        if (!shared) return;
+        for (const auto& type : document.activity_code_types) {
+            const document::ProjectRecord* project =
+                type->proj_id.value() ? document.FindProject(type->proj_id) : nullptr;
+            if (project && !project->proj_short_name.text().empty())
+                m_projectOfCode[document::kActivityCodeBase + type->actv_code_type_id.value()] =
+                    project->proj_short_name.text();
+        }
+    }
+    std::wstring Of(const FieldDef& field) const {
+        std::wstring title = field.GetTitle();
+        const auto count = m_count.find(field.TitleView());
+        if (count == m_count.end() || count->second < 2) return title;
+        const auto project = m_projectOfCode.find(field.FieldId());
+        if (project != m_projectOfCode.end()) title += L" (" + project->second + L")";
+        return title;
+    }
+
+private:
+    std::unordered_map<std::wstring_view, int> m_count;
+    std::unordered_map<uint64_t, std::wstring> m_projectOfCode;
+};
 
 // Lines in ascending order without repeats.
 std::vector<int> Sorted(std::vector<int> lines) {
@@ -116,6 +153,7 @@ void ColumnChoice::Fill() {
     const std::span<const FieldDef> table =
         std::as_const(*m_viewSet.GetDocument()->fields).Fields(OfferedTable());
 
+    const LineTitles titles(*m_viewSet.GetDocument(), table);
     std::vector<uint32_t> used;
     for (size_t i = 0; i < columns->size(); ++i) {
         const uint32_t id = (*columns)[i]->FieldId();
@@ -123,7 +161,7 @@ void ColumnChoice::Fill() {
         const auto entry = document::FindFieldDefById(table.begin(), table.end(), id);
         if (entry == table.end() || !Offerable(*entry)) continue;
         ChoiceLine line;
-        line.title = entry->GetTitle();
+        line.title = titles.Of(*entry);
         line.group = int(entry->ColumnGroup());
         line.field = &*entry;
         line.column = uint32_t(i);
@@ -135,7 +173,14 @@ void ColumnChoice::Fill() {
     for (const FieldDef& field : table)
         if (Offerable(field) && std::find(used.begin(), used.end(), field.FieldId()) == used.end())
             offered.push_back(&field);
-    std::stable_sort(offered.begin(), offered.end(), FieldTitleLess);
+    std::vector<std::pair<const FieldDef*, std::wstring>> named;
+    for (const FieldDef* field : offered) named.emplace_back(field, titles.Of(*field));
+    // By catalogue title, then fields of one title by the project each names.
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+        if (FieldTitleLess(a.first, b.first)) return true;
+        if (FieldTitleLess(b.first, a.first)) return false;
+        return HeaderLess(a.second, b.second);
+    });
     // A group number outside the 29 has no header: it files with the unnamed group.
     auto header = [this](int group) -> const std::wstring& {
         static const std::wstring kNone;
@@ -146,11 +191,11 @@ void ColumnChoice::Fill() {
     for (const auto& [group, text] : m_groups) order.push_back(group);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return HeaderLess(header(a), header(b)); });
-    std::vector<bool> placed(offered.size(), false);
+    std::vector<bool> placed(named.size(), false);
     for (const int group : order) {
         bool opened = false;
-        for (size_t k = 0; k < offered.size(); ++k) {
-            const FieldDef* field = offered[k];
+        for (size_t k = 0; k < named.size(); ++k) {
+            const FieldDef* field = named[k].first;
             const int own = int(field->ColumnGroup());
             const bool inGroup = own == group || (group == 0 && !m_groups.count(own));
             if (!inGroup || placed[k]) continue;
@@ -158,7 +203,7 @@ void ColumnChoice::Fill() {
                 m_available.push_back({header(group), group, true, nullptr, 0});
             opened = true;
             placed[k] = true;
-            m_available.push_back({field->GetTitle(), group, false, field, 0});
+            m_available.push_back({named[k].second, group, false, field, 0});
         }
     }
 }

@@ -38,7 +38,9 @@ enum class ColumnListKind : uint8_t {
 
 /// One line of either list: a group header of the available list, or a field.
 struct ChoiceLine {
-    std::wstring title;  ///< the catalogue title as stored (file text not yet decoded)
+    /// The catalogue title as stored (file text not yet decoded); an activity code whose title
+    /// another field bears too is followed by its project's short name: "Work Front (P1)".
+    std::wstring title;
     int group = 0;
     bool header = false;
     /// The field the line stands for; null on a header line.

@@ -59,6 +59,8 @@ bool ResetLayoutConfigs(const fs::path& userData) {
     if (userData.empty()) return false;
     bool emptied = true;
     for (int type = 0; type < kViewTypeCount; ++type) {
+        // The assignment views keep what they remember.
+        if (ViewType(type) == ViewType::Assignment) continue;
         const fs::path folder = userData / ConfigFolderName(ViewType(type));
         std::error_code ec;
         fs::remove_all(folder, ec);

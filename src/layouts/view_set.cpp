@@ -310,6 +310,8 @@ Layout* ViewSet::AddCustomLayout(const std::string& path) {
 }
 
 void ViewSet::ReloadLayouts() {
+    // The assignment layouts stay as they are (they hold no filters): a reset leaves them alone.
+    LayoutList assignments = std::move(Layouts(ViewType::Assignment));
     // Layouts hold filters of the lists: both go, and both come back from the files.
     for (LayoutList& list : m_layouts) list.clear();
     m_activityFilters.clear();
@@ -317,6 +319,7 @@ void ViewSet::ReloadLayouts() {
     m_projectFilters.clear();
     BuildDefaultFilters();
     PrepareLayouts(m_customLayoutFiles);
+    Layouts(ViewType::Assignment) = std::move(assignments);
 }
 
 // Filters

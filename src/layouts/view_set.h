@@ -122,9 +122,10 @@ public:
     /// file as at an open, and named in the custom list. The layout, or null when the file gives
     /// none that fits.
     Layout* AddCustomLayout(const std::string& path);
-    /// Every layout read again from its files, as at an open (the current names, the document
-    /// and the baselines stay): undoes every change made to the layouts in memory. Views that
-    /// point into the old layouts must be gone first.
+    /// Every layout but the assignment layouts read again from its files, as at an open (the
+    /// current names, the document, the baselines and the assignment layouts stay): undoes every
+    /// other change made to the layouts in memory. Views that point into the old layouts must be
+    /// gone first.
     void ReloadLayouts();
     const std::vector<std::string>& CustomLayoutFiles() const noexcept {
         return m_customLayoutFiles;

@@ -243,21 +243,28 @@ void ProjectUpdate::Reindex() {
     for (auto& a : assignments) AddAssignment(std::move(a));
 }
 
-bool ProjectUpdate::Fail(std::string why) {
+bool ProjectUpdate::Fail(std::string why, Reason reason) {
     m_error = std::move(why);
+    m_reason = std::move(reason);
     return false;
 }
 
 bool ProjectUpdate::OpenWorkbook(XlsKit::WorkbookFile& book) {
     if (OpenWorkbookWithRetries(book, m_workbookPath, m_owner.GetRetryPolicy())) return true;
-    return Fail("the workbook cannot be opened: " + book.LastError());
+    Reason reason;
+    if (book.LastStorageFailure() == XlsKit::CompoundFile::Failure::Busy)
+        reason = HolderReason(platform::FindOtherHolder(m_workbookPath).value_or(platform::FileHolder{}));
+    return Fail("the workbook cannot be opened: " + book.LastError(), std::move(reason));
 }
 
 bool ProjectUpdate::SaveEdits() {
     m_error.clear();
+    m_reason = {};
     if (m_workbookPath.empty()) return Fail("the project has no workbook");
-    if (!WaitFileWritable(m_workbookPath, m_owner.GetRetryPolicy()))
-        return Fail("the workbook is missing or cannot be written");
+    Reason why;
+    if (!WaitFileWritable(m_workbookPath, m_owner.GetRetryPolicy(), &why))
+        return Fail("the workbook is missing, cannot be written or is another program's",
+                    std::move(why));
     return WriteBackWorkbook();
 }
 

@@ -23,6 +23,7 @@
 #include "catalogue/field_catalog.h"
 #include "model/progress_store.h"
 #include "update/retry_policy.h"
+#include "update/update_messages.h"
 #include "values/s_codes.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
@@ -231,10 +232,14 @@ public:
     bool WriteChangedRows(XlsKit::WorkbookFile& book);
     /// Why the last workbook operation failed; empty after a success.
     const std::string& LastError() const noexcept { return m_error; }
+    /// The last failure's reason for the user, when one is known (a lock, a read-only folder).
+    const Reason& LastReason() const noexcept { return m_reason; }
+    /// The cells and rows the last read of the workbook did not take.
+    const std::vector<RefusedCell>& LastRefusals() const noexcept { return m_refused; }
 
 private:
     void Reindex();
-    bool Fail(std::string why);
+    bool Fail(std::string why, Reason reason = {});
     /// Opens the workbook, waiting while it is busy; false (with the reason kept) when it never
     /// opened.
     bool OpenWorkbook(XlsKit::WorkbookFile& book);
@@ -261,6 +266,8 @@ private:
                        detail::AssignmentKeyEqual>
         m_assignmentIndex;
     std::string m_error;
+    Reason m_reason;
+    std::vector<RefusedCell> m_refused;
 };
 
 /// Where a cell's value comes from while progress-update mode is on.
@@ -311,14 +318,15 @@ public:
 
     /// Whether a cell of the activity takes an edit: the field must be a progress field (status,
     /// percent complete, actual dates, user fields, activity codes), listed by the layout file
-    /// when there is one, and of a kind the update workbook carries back.
+    /// when there is one, and of a kind the update workbook carries back. The same rule gives
+    /// the workbook's columns.
     bool IsActivityFieldEditable(const TaskRecord* activity, uint32_t fieldId) const;
     bool IsAssignmentFieldEditable(const AssignmentRecord* assignment, uint32_t fieldId) const;
     /// The rules above without the record (ProjectUpdate asks these).
     bool IsActivityFieldEditable(uint32_t fieldId) const;
     bool IsAssignmentFieldEditable(uint32_t fieldId) const;
-    /// The fields the layout file allows (or every progress field without one): the workbook's
-    /// columns of that table.
+    /// The fields the layout file allows (or every progress field without one), whatever their
+    /// kind.
     bool IsActivityColumnOffered(uint32_t fieldId) const;
     bool IsAssignmentColumnOffered(uint32_t fieldId) const;
 

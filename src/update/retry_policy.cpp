@@ -1,11 +1,12 @@
 #include "update/retry_policy.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
+
+#include "platform/file_state.h"
 
 namespace kestrel::document {
 
@@ -21,17 +22,44 @@ bool RunWithRetries(const RetryPolicy& policy, const std::function<TryOutcome()>
     }
 }
 
-bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy) {
-    return RunWithRetries(policy, [&] {
+bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy,
+                      Reason* why) {
+    Reason reason;
+    const bool writable = RunWithRetries(policy, [&] {
+        reason = {};
         // No O_CREAT: an empty file made here would pass for a workbook that cannot be read.
         const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd < 0)
-            return errno == ENOENT || errno == ENOTDIR ? TryOutcome::Failed : TryOutcome::Busy;
-        // Another instance holding the workbook keeps its advisory lock for as long as it has it.
-        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR) return TryOutcome::Failed;
+            if (error == EROFS || error == EACCES || error == EPERM) {
+                // Waiting does not make a file writable.
+                const platform::WriteBlock block = platform::FindWriteBlock(file);
+                reason = WriteBlockReason(block == platform::WriteBlock::None
+                                              ? platform::WriteBlock::FileNotWritable
+                                              : block,
+                                          file);
+                return TryOutcome::Failed;
+            }
+            return TryOutcome::Busy;
+        }
         ::close(fd);
-        return free ? TryOutcome::Done : TryOutcome::Busy;
+        // The new file is made in the folder and renamed there.
+        if (const platform::WriteBlock block = platform::FindWriteBlock(file);
+            block != platform::WriteBlock::None) {
+            reason = WriteBlockReason(block, file);
+            return TryOutcome::Failed;
+        }
+        // Another instance keeps its flock, another program its record lock or its lock file,
+        // for as long as it has the workbook.
+        if (const auto holder = platform::FindOtherHolder(file)) {
+            reason = HolderReason(*holder);
+            return TryOutcome::Busy;
+        }
+        return TryOutcome::Done;
     });
+    if (why) *why = std::move(reason);
+    return writable;
 }
 
 }  // namespace kestrel::document

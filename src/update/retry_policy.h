@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "update/update_messages.h"
+
 namespace kestrel::document {
 
 struct RetryPolicy {
@@ -25,8 +27,11 @@ enum class TryOutcome { Done, Busy, Failed };
 /// `tries` tries. True when a try was done.
 bool RunWithRetries(const RetryPolicy& policy, const std::function<TryOutcome()>& attempt);
 
-/// Whether the file can be opened for writing and is held by no other opener, waiting while it
-/// is busy. Never creates the file: a missing file fails at once.
-bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy);
+/// Whether the file can be opened for writing and no other program holds it (a flock, a POSIX
+/// record lock, an office program's lock file beside it), waiting while one does. Never creates
+/// the file: a missing file fails at once, and so does one that cannot be written (a read-only
+/// file system, no permission). `why` receives the reason of a failure, when one is known.
+bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy,
+                      Reason* why = nullptr);
 
 }  // namespace kestrel::document

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file_state.h"
 #include "update/progress_updates.h"
 #include "update/workbook/workbook_file.h"
 
@@ -14,15 +15,21 @@ namespace {
 enum class WorkbookState { Missing, Readable, Busy, Unreadable };
 
 /// Opens the workbook once to see what it is; a readable one stays open in `book`.
-WorkbookState Probe(XlsKit::WorkbookFile& book, const fs::path& path) {
+WorkbookState Probe(XlsKit::WorkbookFile& book, const fs::path& path, Unreadable& why) {
     if (book.OpenFromFile(path)) return WorkbookState::Readable;
     switch (book.LastStorageFailure()) {
         case XlsKit::CompoundFile::Failure::Missing: return WorkbookState::Missing;
         // Held by another program: its workbook is not ours to replace.
         case XlsKit::CompoundFile::Failure::Busy:
         case XlsKit::CompoundFile::Failure::Io: return WorkbookState::Busy;
-        default: return WorkbookState::Unreadable;
+        case XlsKit::CompoundFile::Failure::NotCompound: why = Unreadable::NotCompound; break;
+        default:
+            why = book.LastError().rfind("the file holds no workbook", 0) == 0
+                      ? Unreadable::NoWorkbook
+                      : Unreadable::Damaged;
+            break;
     }
+    return WorkbookState::Unreadable;
 }
 
 /// Renames an unreadable workbook to "<name> (unreadable).xls" (or a numbered name), so that a
@@ -40,8 +47,20 @@ fs::path SetAside(const fs::path& file) {
     return {};
 }
 
-Error ProjectError(int messageId, const ProjectUpdate& project) {
-    return Error{messageId, project.GetProjectName()};
+UpdateMessage ProjectMessage(int messageId, const ProjectUpdate& project, Reason reason = {}) {
+    return UpdateMessage{messageId, project.GetProjectName(), std::move(reason), {}};
+}
+
+/// Why a workbook opened for reading only cannot be written.
+Reason ReadOnlyReason(const fs::path& path) {
+    const platform::WriteBlock block = platform::FindWriteBlock(path);
+    return WriteBlockReason(
+        block == platform::WriteBlock::None ? platform::WriteBlock::FileNotWritable : block, path);
+}
+
+void CollectRefusals(const ProjectUpdate& project, std::vector<WorkbookRefusals>& into) {
+    if (!project.LastRefusals().empty())
+        into.push_back({project.GetWorkbookPath(), project.LastRefusals()});
 }
 
 }  // namespace
@@ -52,28 +71,43 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
     std::error_code ec;
     if (folder.empty() || (!fs::is_directory(folder, ec) && !fs::create_directory(folder, ec))) {
         updates.SetModeOn(false);
-        entry.errors.push_back(Error{kMessageFolderFailed, {}});
+        entry.errors.push_back(UpdateMessage{
+            kMessageFolderFailed, {}, WriteBlockReason(platform::FindWriteBlock(folder), folder), {}});
         return entry;
     }
     updates.SetModeOn(true);
     bool reachedImport = false;
     for (const auto& project : updates.Projects()) {
         const fs::path& path = project->GetWorkbookPath();
+        if (!path.empty()) entry.removedTemporaries += XlsKit::RemoveLeftTemporaries(path);
         XlsKit::WorkbookFile book;
-        WorkbookState state = Probe(book, path);
+        Unreadable unreadable = Unreadable::Damaged;
+        WorkbookState state = Probe(book, path, unreadable);
         if (state == WorkbookState::Unreadable) {
+            // A file another program is writing may read as damaged for a moment.
+            if (const auto holder = platform::FindOtherHolder(path)) {
+                entry.errors.push_back(
+                    ProjectMessage(kMessageImportFailed, *project, HolderReason(*holder)));
+                continue;
+            }
             // An empty or damaged file would otherwise fail every import and every save.
             const fs::path aside = SetAside(path);
             if (aside.empty()) {
-                entry.errors.push_back(ProjectError(kMessageImportFailed, *project));
+                entry.errors.push_back(ProjectMessage(kMessageImportFailed, *project,
+                                                      UnreadableReason(unreadable)));
                 continue;
             }
-            entry.setAside.push_back(aside);
+            entry.setAside.push_back({path, aside, UnreadableReason(unreadable)});
+            UpdateMessage notice =
+                ProjectMessage(kMessageSetAside, *project, UnreadableReason(unreadable));
+            notice.more.push_back(aside.filename().wstring());
+            entry.notices.push_back(std::move(notice));
             state = WorkbookState::Missing;
         }
         if (state == WorkbookState::Missing) {
             if (!project->ExportWorkbook()) {
-                entry.errors.push_back(ProjectError(kMessageExportFailed, *project));
+                entry.errors.push_back(
+                    ProjectMessage(kMessageExportFailed, *project, project->LastReason()));
                 continue;
             }
             entry.exported.push_back(path);
@@ -81,7 +115,13 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
         reachedImport = true;
         const bool read = state == WorkbookState::Readable ? project->ReadWorkbookRows(book)
                                                            : project->ImportWorkbook();
-        if (!read) entry.errors.push_back(ProjectError(kMessageImportFailed, *project));
+        if (!read)
+            entry.errors.push_back(
+                ProjectMessage(kMessageImportFailed, *project, project->LastReason()));
+        else if (book.IsReadOnly())
+            entry.notices.push_back(
+                ProjectMessage(kMessageReadOnlyWorkbook, *project, ReadOnlyReason(path)));
+        CollectRefusals(*project, entry.refused);
     }
     if (!reachedImport) updates.SetModeOn(false);
     return entry;
@@ -94,24 +134,30 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates) {
     for (const auto& project : updates.Projects()) {
         if (!project->HasEdits()) continue;
         if (!project->SaveEdits()) {
-            outcome.errors.push_back(ProjectError(kMessageSaveFailed, *project));
+            outcome.errors.push_back(
+                ProjectMessage(kMessageSaveFailed, *project, project->LastReason()));
             continue;
         }
         ++outcome.savedProjects;
         project->ClearRecords();
         if (!project->ImportWorkbook())
-            outcome.errors.push_back(ProjectError(kMessageImportFailed, *project));
+            outcome.errors.push_back(
+                ProjectMessage(kMessageImportFailed, *project, project->LastReason()));
+        CollectRefusals(*project, outcome.refused);
     }
     return outcome;
 }
 
-std::vector<Error> DiscardAllProgressUpdates(ProgressUpdates& updates) {
-    std::vector<Error> errors;
+DiscardOutcome DiscardAllProgressUpdates(ProgressUpdates& updates) {
+    DiscardOutcome outcome;
     for (const auto& project : updates.Projects()) project->ClearRecords();
-    for (const auto& project : updates.Projects())
+    for (const auto& project : updates.Projects()) {
         if (!project->ImportWorkbook())
-            errors.push_back(ProjectError(kMessageImportFailed, *project));
-    return errors;
+            outcome.errors.push_back(
+                ProjectMessage(kMessageImportFailed, *project, project->LastReason()));
+        CollectRefusals(*project, outcome.refused);
+    }
+    return outcome;
 }
 
 }  // namespace kestrel::document

@@ -1,16 +1,19 @@
 #pragma once
 // The work of the progress-update commands, without a window: entering the mode (the update
-// folder, export of missing workbooks, import of every workbook), saving, and discarding every
-// edit. Each answers the messages to show, in order, as numbered texts naming their project.
+// folder, temporaries of stopped writes removed, export of missing workbooks, import of every
+// workbook), saving, and discarding every edit. Each answers the messages to show, in order, as
+// numbered texts naming their project with the reason when one is known, and what its imports
+// did not take.
 //
 //   ModeEntry entry = EnterProgressMode(updates);
-//   for (const Error& e : entry.errors) ShowMessage(e.messageId, e.detail);
+//   for (const UpdateMessage& m : entry.errors) ShowText(MessageText(m));
+//   if (std::wstring list = RefusalListText(entry.refused); !list.empty()) ShowText(list);
 //   SaveOutcome saved = SaveProgressUpdates(updates);
 //   if (saved.errors.empty()) ShowMessage(kMessageUpdatesSaved, L"");
 #include <filesystem>
 #include <vector>
 
-#include "values/result.h"
+#include "update/update_messages.h"
 
 namespace kestrel::document {
 
@@ -23,17 +26,33 @@ inline constexpr int kMessageFolderFailed = 364;
 inline constexpr int kMessageExportFailed = 365;  ///< names the project
 inline constexpr int kMessageImportFailed = 366;  ///< names the project
 
+/// An unreadable workbook, renamed so that a new one could take its place.
+struct SetAsideWorkbook {
+    std::filesystem::path workbook;  ///< where it was
+    std::filesystem::path setAsideAs;
+    Reason reason;  ///< why it could not be read
+};
+
 struct ModeEntry {
     /// Workbooks written anew: missing ones, and unreadable ones (kept aside first).
     std::vector<std::filesystem::path> exported;
-    /// Unreadable workbooks, as they were renamed.
-    std::vector<std::filesystem::path> setAside;
-    std::vector<Error> errors;
+    std::vector<SetAsideWorkbook> setAside;
+    /// Failures (364, 365, 366).
+    std::vector<UpdateMessage> errors;
+    /// What the user must know although nothing failed: a workbook set aside (367), one that
+    /// can only be read (368).
+    std::vector<UpdateMessage> notices;
+    /// What the imports did not take, per workbook.
+    std::vector<WorkbookRefusals> refused;
+    /// Temporary files of writes that were stopped, removed beside the workbooks.
+    size_t removedTemporaries = 0;
 };
 
 /// Turns the mode on: makes the update folder (364 and the mode stays off when that fails);
-/// per project, exports the workbook when it is missing or unreadable (365 when that fails)
-/// and imports it (366 when that fails). The mode stays off when no project reached its import.
+/// per project, removes what stopped writes of its workbook left, sets an unreadable workbook
+/// aside (unless another program holds it), exports the workbook when it is missing (365 when
+/// that fails) and imports it (366 when that fails). The mode stays off when no project reached
+/// its import.
 ModeEntry EnterProgressMode(ProgressUpdates& updates);
 
 /// Turns the mode off; every record stays, so unsaved edits wait for the next entry.
@@ -43,15 +62,21 @@ struct SaveOutcome {
     size_t savedProjects = 0;
     /// 361 per project that could not be saved (its edits stay pending); 366 when a saved
     /// workbook could not be read back.
-    std::vector<Error> errors;
+    std::vector<UpdateMessage> errors;
+    /// What reading the saved workbooks back did not take.
+    std::vector<WorkbookRefusals> refused;
 };
 
 /// Writes back every project with edits, then reads its workbook again so that the saved edits
 /// come back as workbook values.
 SaveOutcome SaveProgressUpdates(ProgressUpdates& updates);
 
-/// Drops every record and reads every workbook again (after the user confirmed message 363);
-/// 366 per workbook that could not be read.
-std::vector<Error> DiscardAllProgressUpdates(ProgressUpdates& updates);
+struct DiscardOutcome {
+    std::vector<UpdateMessage> errors;  ///< 366 per workbook that could not be read
+    std::vector<WorkbookRefusals> refused;
+};
+
+/// Drops every record and reads every workbook again (after the user confirmed message 363).
+DiscardOutcome DiscardAllProgressUpdates(ProgressUpdates& updates);
 
 }  // namespace kestrel::document

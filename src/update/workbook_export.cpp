@@ -1,12 +1,12 @@
 // A project's new, empty update workbook: the sheets "TASK", "TASKRSRC" and "USERDATA" with
 // their header rows, every header cell in 10-point Arial.
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "catalogue/field_ids.h"
 #include "model/document.h"
+#include "platform/file_state.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/format_manager.h"
@@ -37,7 +37,9 @@ HeaderColumns TaskColumns(const ProgressUpdates& updates, const FieldCatalog& ca
                              {L"wbs_id", L"WBS Code"}};
     for (const FieldDef& f : catalog.Fields(FieldTable::Activity)) {
         const uint32_t id = f.FieldId();
-        if (id >= document::kProjectCodeBase || !updates.IsActivityColumnOffered(id)) continue;
+        // The columns are the fields that take edits: a column whose edits were refused would
+        // invite values the program never writes back.
+        if (id >= document::kProjectCodeBase || !updates.IsActivityFieldEditable(id)) continue;
         // Status stands among the fixed columns; other built-in fields have no column.
         if (id >= document::kUserFieldBase || (id != 123 && update_sheet::IsValueField(id)))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
@@ -54,7 +56,7 @@ HeaderColumns TaskRsrcColumns(const ProgressUpdates& updates, const FieldCatalog
                              {L"acct_id", L"Cost Account ID"}};
     for (const FieldDef& f : catalog.Fields(FieldTable::Assignment)) {
         if (f.FieldId() < document::kUserFieldBase &&
-            updates.IsAssignmentColumnOffered(f.FieldId()))
+            updates.IsAssignmentFieldEditable(f.FieldId()))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
     }
     columns.emplace_back(L"delete_record_flag", L"Delete This Row");
@@ -92,6 +94,7 @@ uint32_t HeaderCellFormat(XlsKit::WorkbookFile& book) {
 
 bool ProjectUpdate::ExportWorkbook() {
     m_error.clear();
+    m_reason = {};
     if (m_workbookPath.empty()) return Fail("the project has no workbook");
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
@@ -104,18 +107,12 @@ bool ProjectUpdate::ExportWorkbook() {
     WriteSheetHeader(*book.GetSheet(1), TaskRsrcColumns(m_owner, *m_document.fields), xf);
     if (!WriteUserDataSheet(*book.GetSheet(2), xf)) return Fail("a settings cell cannot be made");
 
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(m_workbookPath, ec);
-    if (book.CreateStorage(m_workbookPath) && book.CreateWorkbookStream() == 1 &&
-        book.WriteToStorage()) {
-        book.ReleaseStorage();
-        return true;
-    }
-    const std::string why = book.LastError();
-    book.ReleaseStorage();
-    // A compound file left without its workbook would read as damaged at the next entry.
-    if (!existed) std::filesystem::remove(m_workbookPath, ec);
-    return Fail("the workbook cannot be written: " + why);
+    // Built whole in memory and put in place once: the folder holds no workbook or this one.
+    if (book.SaveAsNewFile(m_workbookPath)) return true;
+    Reason reason;
+    if (book.LastWriteFailure() == XlsKit::CompoundFile::Failure::ReadOnly)
+        reason = WriteBlockReason(platform::FindWriteBlock(m_workbookPath), m_workbookPath);
+    return Fail("the workbook cannot be written: " + book.LastError(), std::move(reason));
 }
 
 }  // namespace kestrel::document

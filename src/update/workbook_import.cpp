@@ -1,10 +1,15 @@
 // Reading a project's update workbook into its records: a record per data row of "TASK" and
 // "TASKRSRC", the row's update columns as the record's workbook values. Cells may come from
-// other programs, so text of either width, numbers and formulas' cached results are all read.
+// other programs, so text of either width, numbers and formulas' cached results are all read;
+// what does not read exactly is not taken, and is listed with the rows that name nothing of
+// the project or repeat a row above.
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 #include "model/document.h"
 #include "update/progress_updates.h"
@@ -28,46 +33,109 @@ s_string TextValue(std::wstring text) {
     return value;
 }
 
-/// A whole number from text: leading blanks and a sign, then digits; no digits gives 0.
-int32_t LeadingInteger(std::wstring_view text) {
-    return TruncateToInt32(std::trunc(ParseDouble(text)));
+/// What a cell gave a field: a value, nothing (an empty cell, a kind the field does not read),
+/// or a refusal of what it holds.
+struct CellRead {
+    ValuePtr value;
+    std::optional<Refusal> refusal;
+};
+
+CellRead Refuse(Refusal why) { return {nullptr, why}; }
+
+// The last minute a schedule date may hold: 9999-12-31 23:59.
+constexpr int64_t kLastDateSecond = 253402300740;
+
+/// A number that is the whole text (blanks around it allowed), in the C form whatever the
+/// locale: "12,5" is no number. A "%" after it when `percentSign`. Non-finite results (nan, inf,
+/// overflow) come back as such for the caller to refuse.
+std::optional<double> WholeTextNumber(std::wstring_view text, bool percentSign) {
+    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t')) text.remove_suffix(1);
+    if (percentSign && !text.empty() && text.back() == L'%') {
+        text.remove_suffix(1);
+        while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
+    }
+    std::string narrow;
+    for (wchar_t c : text) {
+        if (c < 0x20 || c > 0x7E) return std::nullopt;
+        narrow += char(c);
+    }
+    std::string_view digits(narrow);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '+') return std::nullopt;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (end != digits.data() + digits.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+    if (ec != std::errc()) return std::nullopt;
+    return value;
 }
 
-/// The value of a cell for a field of the value kind; none when the cell holds nothing of
-/// that kind.
-ValuePtr CellValue(const CellInput& in, uint32_t kind, const CellReader& reader) {
+/// The number a cell holds, read as text or taken as it is; a refusal when it holds no number.
+std::variant<double, Refusal> CellNumber(const CellInput& in, bool percentSign) {
+    double number = in.number;
+    if (in.type == CellInput::Type::Text) {
+        const std::optional<double> read = WholeTextNumber(in.text, percentSign);
+        if (!read) return Refusal::NotANumber;
+        number = *read;
+    }
+    if (!std::isfinite(number)) return Refusal::NotFinite;
+    return number;
+}
+
+/// The value of a cell for a field of the value kind. Only what reads exactly is taken: a text
+/// that is no number, a date out of range, a percentage outside 0 to 100 are refused.
+CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader) {
     const bool text = in.type == CellInput::Type::Text;
-    if (in.type == CellInput::Type::None) return nullptr;
+    if (in.type == CellInput::Type::None) return {};
     switch (kind) {
-        case 1:
-            return ValuePtr(new s_int(text ? LeadingInteger(in.text) : TruncateToInt32(in.number)));
-        case 2: return ValuePtr(new s_double(text ? ParseDouble(in.text) : in.number));
+        case 1: {
+            const auto number = CellNumber(in, false);
+            if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
+            const double whole = std::get<double>(number);
+            if (whole != std::trunc(whole) || whole < double(std::numeric_limits<int32_t>::min()) ||
+                whole > double(std::numeric_limits<int32_t>::max()))
+                return Refuse(Refusal::NotAWholeNumber);
+            return {ValuePtr(new s_int(int32_t(whole))), {}};
+        }
+        case 2: {
+            const auto number = CellNumber(in, false);
+            if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
+            return {ValuePtr(new s_double(std::get<double>(number))), {}};
+        }
         case 3:
-            return ValuePtr(
-                new s_string(TextValue(text ? in.text : update_sheet::NumberText(in.number))));
+            return {ValuePtr(new s_string(
+                        TextValue(text ? in.text : update_sheet::NumberText(in.number)))),
+                    {}};
         case 6: {
             std::optional<int64_t> seconds;
             if (text)
-                seconds = ParseXlsDate(ToNarrow(in.text));
-            else
+                seconds = ParseCellDate(in.text);
+            else if (std::abs(in.number) < 1e7)  // day numbers past year 9999 are no dates
                 seconds = reader.SerialToSeconds(in.number);
-            return seconds ? ValuePtr(new s_date(*seconds)) : nullptr;
+            if (!seconds || *seconds < kFirstDateSecond || *seconds > kLastDateSecond)
+                return Refuse(Refusal::NotADate);
+            return {ValuePtr(new s_date(*seconds)), {}};
         }
         case 8: {
-            double percent = text ? ParseDouble(in.text) : in.number;
+            const auto number = CellNumber(in, true);
+            if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
+            double percent = std::get<double>(number);
             if (!text && in.percentFormat) percent *= 100.0;
-            return ValuePtr(new s_percent(percent));
+            if (!(percent >= 0.0 && percent <= 100.0)) return Refuse(Refusal::PercentOutOfRange);
+            return {ValuePtr(new s_percent(percent)), {}};
         }
         case 9: {
-            if (!text) return nullptr;
+            if (!text) return Refuse(Refusal::NotAStatus);
             const s_activity_status status{std::string_view(ToNarrow(in.text))};
             // A word that names no status would hide the schedule's.
-            return status.value() != 0 ? ValuePtr(new s_activity_status(status)) : nullptr;
+            if (status.value() == 0) return Refuse(Refusal::NotAStatus);
+            return {ValuePtr(new s_activity_status(status)), {}};
         }
         case 26:
-            return text ? ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text))))
-                        : nullptr;
-        default: return nullptr;
+            if (!text) return {};
+            return {ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text)))), {}};
+        default: return {};
     }
 }
 
@@ -78,37 +146,47 @@ s_activity_status StatusCell(const CellInput& in) {
 
 }  // namespace
 
-/// Reading of one workbook into one project's records.
+/// Reading of one workbook into one project's records, with what it did not take.
 class WorkbookReader {
 public:
-    WorkbookReader(ProjectUpdate& project, XlsKit::WorkbookFile& book)
+    WorkbookReader(ProjectUpdate& project, XlsKit::WorkbookFile& book,
+                   std::vector<RefusedCell>& refused)
         : m_project(project),
           m_cells(book),
           m_catalog(*project.GetDocument().fields),
-          m_roles(project.GetDocument(), project.GetProjectId().value()) {}
+          m_roles(project.GetDocument(), project.GetProjectId().value()),
+          m_refused(refused) {}
 
     bool ReadActivityRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
         for (uint32_t key : {120u, 123u, 142u})
             if (!header.count(key)) return false;
         const int32_t codeColumn = header.at(120).index;
-        std::unordered_set<const ActivityUpdate*> read;
+        std::unordered_map<const ActivityUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
             const std::wstring code = m_cells.KeyText(sheet.GetCell(r, codeColumn));
             if (code.empty()) continue;
             ActivityUpdate* record = m_project.FindActivity(std::wstring_view(code));
             // A second row of an activity is never found: the first row's values stand.
-            if (record && read.count(record)) continue;
+            if (const auto seen = record ? firstRow.find(record) : firstRow.end();
+                seen != firstRow.end()) {
+                RefuseRow("TASK", r, code, Refusal::RepeatedRow, seen->second);
+                continue;
+            }
             if (!record) {
                 const CellInput status = m_cells.Read(sheet.GetCell(r, header.at(123).index));
                 record = &m_project.AddActivity(ActivityUpdate::Create(
                     TextValue(code), StatusCell(status),
                     TextValue(m_cells.KeyText(sheet.GetCell(r, header.at(142).index)))));
             }
-            read.insert(record);
+            firstRow.emplace(record, r);
+            // The row stays in the workbook and keeps its record, but no view would show it.
+            if (!ScheduleActivity(code)) {
+                RefuseRow("TASK", r, code, Refusal::UnknownActivity);
+                continue;
+            }
             for (const auto& [fieldId, column] : header)
-                if (column.value)
-                    ReadActivityCell(*record, sheet.GetCell(r, column.index), fieldId);
+                if (column.value) ReadActivityCell(*record, sheet, r, column.index, fieldId);
         }
         return true;
     }
@@ -120,47 +198,92 @@ public:
         auto text = [&](int32_t r, uint32_t field) {
             return m_cells.KeyText(sheet.GetCell(r, header.at(field).index));
         };
-        std::unordered_set<const AssignmentUpdate*> read;
+        std::unordered_map<const AssignmentUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
             const std::wstring activity = text(r, 642);
             if (activity.empty()) continue;
             const std::wstring resource = text(r, 645);
             const std::wstring role = m_roles.Resolve(activity, resource, text(r, 648));
-            AssignmentUpdate* record =
-                m_project.FindAssignment({std::wstring_view(activity), std::wstring_view(resource),
-                                          std::wstring_view(role)});
-            if (record && read.count(record)) continue;
+            const AssignmentKeyRef key{std::wstring_view(activity), std::wstring_view(resource),
+                                       std::wstring_view(role)};
+            const std::wstring id =
+                activity + L"/" + resource + (role.empty() ? L"" : L"/" + role);
+            AssignmentUpdate* record = m_project.FindAssignment(key);
+            if (const auto seen = record ? firstRow.find(record) : firstRow.end();
+                seen != firstRow.end()) {
+                RefuseRow("TASKRSRC", r, id, Refusal::RepeatedRow, seen->second);
+                continue;
+            }
             if (!record) {
                 record = &m_project.AddAssignment(AssignmentUpdate::Create(
                     TextValue(activity), TextValue(resource), TextValue(role),
                     TextValue(text(r, 646)),
                     StatusCell(m_cells.Read(sheet.GetCell(r, header.at(643).index)))));
             }
-            read.insert(record);
+            firstRow.emplace(record, r);
+            if (!ScheduleAssignment(key)) {
+                RefuseRow("TASKRSRC", r, id, Refusal::UnknownAssignment);
+                continue;
+            }
             for (const auto& [fieldId, column] : header) {
                 if (!column.value) continue;
                 const FieldDef* entry = m_catalog.FindAssignmentField(fieldId);
                 if (!entry || entry->ValueKind() == 9) continue;
-                if (ValuePtr value = CellValue(m_cells.Read(sheet.GetCell(r, column.index)),
-                                               entry->ValueKind(), m_cells))
-                    record->workbook.Set(fieldId, *value);
+                const CellInput in = m_cells.Read(sheet.GetCell(r, column.index));
+                CellRead read = CellValue(in, entry->ValueKind(), m_cells);
+                if (read.refusal)
+                    RefuseCell("TASKRSRC", sheet, r, column.index, id, in, *read.refusal);
+                else if (read.value)
+                    record->workbook.Set(fieldId, *read.value);
             }
         }
         return true;
     }
 
 private:
-    void ReadActivityCell(ActivityUpdate& record, const XlsKit::Cell* cell, uint32_t fieldId) {
+    void ReadActivityCell(ActivityUpdate& record, const XlsKit::Sheet& sheet, int32_t row,
+                          int32_t column, uint32_t fieldId) {
         const FieldDef* entry = m_catalog.FindActivityField(fieldId);
         if (!entry) return;
-        ValuePtr value = CellValue(m_cells.Read(cell), entry->ValueKind(), m_cells);
-        if (!value) return;
+        const CellInput in = m_cells.Read(sheet.GetCell(row, column));
+        CellRead read = CellValue(in, entry->ValueKind(), m_cells);
+        if (read.refusal) {
+            RefuseCell("TASK", sheet, row, column, record.GetActivityId().text(), in,
+                       *read.refusal);
+            return;
+        }
+        if (!read.value) return;
         if (entry->ValueKind() == 9) {
             // A status is an update only where it differs from the schedule's.
             TaskRecord* activity = ScheduleActivity(record.GetActivityId().view());
-            if (!activity || activity->GetValue(123)->equals(*value)) return;
+            if (!activity || activity->GetValue(123)->equals(*read.value)) return;
         }
-        record.workbook.Set(fieldId, *value);
+        record.workbook.Set(fieldId, *read.value);
+    }
+
+    void RefuseRow(const char* sheet, int32_t row, const std::wstring& id, Refusal why,
+                   int32_t repeats = -1) {
+        RefusedCell refused;
+        refused.sheet = sheet;
+        refused.row = row;
+        refused.id = id;
+        refused.reason = why;
+        refused.repeats = repeats;
+        m_refused.push_back(std::move(refused));
+    }
+
+    void RefuseCell(const char* sheetName, const XlsKit::Sheet& sheet, int32_t row,
+                    int32_t column, const std::wstring& id, const CellInput& in, Refusal why) {
+        RefusedCell refused;
+        refused.sheet = sheetName;
+        refused.row = row;
+        refused.id = id;
+        refused.column = m_cells.KeyText(sheet.GetCell(0, column));
+        refused.caption = m_cells.KeyText(sheet.GetCell(1, column));
+        if (refused.caption.empty()) refused.caption = refused.column;
+        refused.text = in.type == CellInput::Type::Text ? in.text : update_sheet::NumberText(in.number);
+        refused.reason = why;
+        m_refused.push_back(std::move(refused));
     }
 
     /// The project's activity of the id (the first in file order), or null.
@@ -175,6 +298,25 @@ private:
         const auto it = m_activities.find(code);
         return it == m_activities.end() ? nullptr : it->second;
     }
+    TaskRecord* ScheduleActivity(const std::wstring& code) {
+        return ScheduleActivity(TextRef(std::wstring_view(code)));
+    }
+
+    /// Whether the project has an assignment of the key.
+    bool ScheduleAssignment(const AssignmentKeyRef& key) {
+        if (!m_assignmentsIndexed) {
+            m_assignmentsIndexed = true;
+            for (auto& a : m_project.GetDocument().assignments) {
+                if (!a->activity || !a->activity->project ||
+                    a->activity->project->proj_id.value() != m_project.GetProjectId().value())
+                    continue;
+                const AssignmentKeyRef k = AssignmentKeyOf(*a);
+                m_assignments.insert(
+                    detail::AssignmentKey{k.activity.str(), k.resource.str(), k.role.str()});
+            }
+        }
+        return m_assignments.count(key) != 0;
+    }
 
     struct TextEqual {
         bool operator()(TextRef a, TextRef b) const noexcept { return a == b; }
@@ -184,12 +326,18 @@ private:
     CellReader m_cells;
     const FieldCatalog& m_catalog;
     update_sheet::RowRoles m_roles;
+    std::vector<RefusedCell>& m_refused;
     bool m_activitiesIndexed = false;
     std::unordered_map<TextRef, TaskRecord*, TextRefHash, TextEqual> m_activities;
+    bool m_assignmentsIndexed = false;
+    std::unordered_set<detail::AssignmentKey, detail::AssignmentKeyHash, detail::AssignmentKeyEqual>
+        m_assignments;
 };
 
 bool ProjectUpdate::ImportWorkbook() {
     m_error.clear();
+    m_reason = {};
+    m_refused.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
     if (!OpenWorkbook(book)) return false;
@@ -198,11 +346,13 @@ bool ProjectUpdate::ImportWorkbook() {
 
 bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
+    m_reason = {};
     if (!m_document.fields) return Fail("the document has no field catalogue");
     // A fresh read replaces the last one: values changed in the file meanwhile are read, and
     // records that hold edits are joined by their rows instead of doubled.
     ClearWorkbookValues();
-    WorkbookReader reader(*this, book);
+    m_refused.clear();
+    WorkbookReader reader(*this, book, m_refused);
     bool task = false, taskRsrc = false, read = true;
     for (size_t i = 0; i < book.SheetCount(); ++i) {
         const auto sheet = book.GetSheet(i);

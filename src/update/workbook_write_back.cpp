@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "model/document.h"
+#include "platform/file_state.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
@@ -184,12 +185,32 @@ private:
 
 bool ProjectUpdate::WriteBackWorkbook() {
     m_error.clear();
+    m_reason = {};
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
     if (!OpenWorkbook(book)) return false;
+    if (book.IsReadOnly()) {
+        const platform::WriteBlock block = platform::FindWriteBlock(m_workbookPath);
+        return Fail("the workbook cannot be written",
+                    WriteBlockReason(block == platform::WriteBlock::None
+                                         ? platform::WriteBlock::FileNotWritable
+                                         : block,
+                                     m_workbookPath));
+    }
     if (!WriteChangedRows(book)) return false;
-    if (!book.WriteToStorage()) return Fail("the workbook cannot be saved: " + book.LastError());
-    return true;
+    // A program that took the workbook while it was being written keeps it as it is.
+    std::optional<platform::FileHolder> holder;
+    book.SetReplaceGuard([&] {
+        holder = platform::FindOtherHolder(m_workbookPath, -1, /*ownFlock=*/true);
+        return !holder;
+    });
+    if (book.WriteToStorage()) return true;
+    Reason reason;
+    if (holder)
+        reason = HolderReason(*holder);
+    else if (book.LastWriteFailure() == XlsKit::CompoundFile::Failure::ReadOnly)
+        reason = WriteBlockReason(platform::FindWriteBlock(m_workbookPath), m_workbookPath);
+    return Fail("the workbook cannot be saved: " + book.LastError(), std::move(reason));
 }
 
 bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {

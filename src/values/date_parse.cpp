@@ -144,6 +144,131 @@ bool EndsWithPm(std::basic_string_view<Char> text) noexcept {
 
 int64_t TwoDigitCentury(int64_t year) noexcept { return year >= 70 && year <= 99 ? 1900 : 2000; }
 
+// Reads a text part by part where every part must stand where its form puts it; blanks at
+// either end are dropped.
+class StrictText {
+public:
+    explicit StrictText(std::wstring_view text) noexcept : m_text(text) {
+        while (!m_text.empty() && IsSpace(m_text.front())) m_text.remove_prefix(1);
+        while (!m_text.empty() && IsSpace(m_text.back())) m_text.remove_suffix(1);
+    }
+    bool AtEnd() const noexcept { return m_at == m_text.size(); }
+    size_t Position() const noexcept { return m_at; }
+    void Rewind(size_t at) noexcept { m_at = at; }
+
+    /// minDigits to maxDigits decimal digits and no more.
+    bool Digits(int64_t& out, size_t minDigits, size_t maxDigits) noexcept {
+        size_t n = 0;
+        int64_t value = 0;
+        while (m_at + n < m_text.size() && IsDigit(m_text[m_at + n])) {
+            if (++n > maxDigits) return false;
+            value = value * 10 + (m_text[m_at + n - 1] - L'0');
+        }
+        if (n < minDigits) return false;
+        m_at += n;
+        out = value;
+        return true;
+    }
+    bool Char(wchar_t c) noexcept {
+        if (AtEnd() || m_text[m_at] != c) return false;
+        ++m_at;
+        return true;
+    }
+    /// At least one blank.
+    bool Blanks() noexcept {
+        const size_t start = m_at;
+        while (!AtEnd() && IsSpace(m_text[m_at])) ++m_at;
+        return m_at > start;
+    }
+    /// Letters matching the word, letter case ignored.
+    bool Word(std::string_view word) noexcept {
+        if (m_text.size() - m_at < word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            wchar_t c = m_text[m_at + i];
+            if (c >= L'a' && c <= L'z') c = wchar_t(c - L'a' + L'A');
+            char w = word[i];
+            if (w >= 'a' && w <= 'z') w = char(w - 'a' + 'A');
+            if (c != wchar_t(w)) return false;
+        }
+        m_at += word.size();
+        return true;
+    }
+
+private:
+    std::wstring_view m_text;
+    size_t m_at = 0;
+};
+
+struct DateParts {
+    int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+int64_t DaysInMonth(int64_t year, int64_t month) noexcept {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Every part within its range, so that nothing rolls over into the next month or day.
+std::optional<int64_t> Exact(const DateParts& f) noexcept {
+    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > DaysInMonth(f.year, f.month) ||
+        f.hour > 23 || f.minute > 59 || f.second > 59)
+        return std::nullopt;
+    return Checked(f.year, f.month, f.day, f.hour, f.minute);
+}
+
+// "h:mm" or "h:mm:ss", then, when `marks`, an optional "AM" or "PM" (hours 0 to 12 then).
+bool StrictTime(StrictText& in, DateParts& f, bool marks) noexcept {
+    if (!in.Digits(f.hour, 1, 2) || !in.Char(L':') || !in.Digits(f.minute, 2, 2)) return false;
+    const size_t beforeSeconds = in.Position();
+    if (!(in.Char(L':') && in.Digits(f.second, 2, 2))) in.Rewind(beforeSeconds);
+    if (!marks) return true;
+    const size_t beforeMark = in.Position();
+    in.Blanks();
+    const bool pm = in.Word("PM");
+    if (!pm && !in.Word("AM")) {
+        in.Rewind(beforeMark);
+        return true;
+    }
+    if (f.hour > 12) return false;
+    f.hour = f.hour % 12 + (pm ? 12 : 0);
+    return true;
+}
+
+std::optional<int64_t> IsoForm(StrictText& in) noexcept {
+    DateParts f;
+    if (!in.Digits(f.year, 4, 4) || !in.Char(L'-') || !in.Digits(f.month, 1, 2) ||
+        !in.Char(L'-') || !in.Digits(f.day, 1, 2))
+        return std::nullopt;
+    if (!in.AtEnd() && !(in.Char(L'T') || in.Blanks())) return std::nullopt;
+    if (!in.AtEnd() && !StrictTime(in, f, false)) return std::nullopt;
+    return in.AtEnd() ? Exact(f) : std::nullopt;
+}
+
+std::optional<int64_t> SlashForm(StrictText& in) noexcept {
+    DateParts f;
+    if (!in.Digits(f.month, 1, 2) || !in.Char(L'/') || !in.Digits(f.day, 1, 2) ||
+        !in.Char(L'/') || !in.Digits(f.year, 4, 4))
+        return std::nullopt;
+    if (!in.AtEnd() && !(in.Blanks() && StrictTime(in, f, true))) return std::nullopt;
+    return in.AtEnd() ? Exact(f) : std::nullopt;
+}
+
+std::optional<int64_t> MonthWordForm(StrictText& in) noexcept {
+    static constexpr const char* kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    DateParts f;
+    if (!in.Digits(f.day, 1, 2) || !in.Char(L'-')) return std::nullopt;
+    for (int i = 0; i < 12 && f.month == 0; ++i)
+        if (in.Word(kNames[i])) f.month = i + 1;
+    if (f.month == 0 || !in.Char(L'-')) return std::nullopt;
+    const size_t yearAt = in.Position();
+    if (!in.Digits(f.year, 2, 4) || in.Position() - yearAt == 3) return std::nullopt;
+    if (in.Position() - yearAt == 2) f.year += TwoDigitCentury(f.year);
+    if (!in.AtEnd() && !(in.Blanks() && StrictTime(in, f, true))) return std::nullopt;
+    return in.AtEnd() ? Exact(f) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int64_t> ParseXerDate(std::string_view text) noexcept { return XerDate(text); }
@@ -241,6 +366,19 @@ std::optional<int64_t> ParseXlsDate(std::string_view text) {
         hour %= 24;
     }
     return Checked(year, month, day, hour, minute);
+}
+
+std::optional<int64_t> ParseIsoDate(std::wstring_view text) {
+    StrictText in(text);
+    return IsoForm(in);
+}
+
+std::optional<int64_t> ParseCellDate(std::wstring_view text) {
+    for (auto form : {IsoForm, SlashForm, MonthWordForm}) {
+        StrictText in(text);
+        if (const std::optional<int64_t> seconds = form(in)) return seconds;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kestrel

@@ -19,4 +19,14 @@ std::optional<int64_t> ParseDateText(std::wstring_view text);
 /// Spreadsheet cell text: "month/day/year h:mm:ss AM" or "day-Mon-year h:mm:ss".
 std::optional<int64_t> ParseXlsDate(std::string_view text);
 
+/// "YYYY-MM-DD" with an optional " HH:MM" or " HH:MM:SS" (or "T" before the time), blanks
+/// around it allowed. None when anything else is there or a part is out of range (month 13,
+/// 30 February, hour 24, minute 60): nothing rolls over.
+std::optional<int64_t> ParseIsoDate(std::wstring_view text);
+
+/// Cell text of a workbook another program may have filled, read strictly: the ISO form above,
+/// "M/D/YYYY[ h:mm[:ss]][ AM|PM]" and "D-Mon-YY[YY][ h:mm[:ss]]". None for left-over text or a
+/// part out of range, where ParseXlsDate would roll over.
+std::optional<int64_t> ParseCellDate(std::wstring_view text);
+
 }  // namespace kestrel

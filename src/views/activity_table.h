@@ -48,6 +48,7 @@ public:
     void RevealActivity(document::TaskRecord& activity);
     /// The filter dialogs clear every activity's reveal when they apply new filters.
     void ClearRevealedActivities();
+    bool HasRevealedActivities() const noexcept { return !m_revealed.empty(); }
     bool IsRevealed(const document::TaskRecord& activity) const;
 
     /// Drop the cached band totals of one baseline's fields in every listed band.

@@ -39,7 +39,9 @@ bool ProgressTableView::IsProgressMode() const { return m_progress && m_progress
 float ProgressTableView::GetRowHeight() {
     // Rows doubled for a shown baseline keep their second line in the mode too.
     if (IsProgressMode() && GetLinesPerRow() < 2)
-        return ScaledRowHeight(SavedSettings().TableRowHeightInUpdateProgressMode, 1, Scale());
+        return m_modeRowHeight > 0.0f
+                   ? m_modeRowHeight
+                   : ScaledRowHeight(SavedSettings().TableRowHeightInUpdateProgressMode, 1, Scale());
     return TableView::GetRowHeight();
 }
 

@@ -21,6 +21,8 @@ public:
 
     /// The progress-mode row height while the mode is on, else the table row height.
     float GetRowHeight() override;
+    /// The row height in pixels (scaled) while the mode is on; 0 takes it from the settings.
+    void SetModeRowHeight(float pixels) noexcept { m_modeRowHeight = pixels; }
     CellCursor* GetCellCursor() override;
     /// True when column `column` of listed row `visibleRow` is a record row's field that
     /// progress mode lets the user edit. `outColumn` receives the layout column (null for none),
@@ -57,6 +59,7 @@ private:
 
     std::unique_ptr<CellCursor> m_cellCursor;
     const ProgressSource* m_progress = nullptr;
+    float m_modeRowHeight = 0.0f;
     bool m_gutterPerCell;
 };
 

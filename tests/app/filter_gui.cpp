@@ -15,6 +15,8 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,6 +34,8 @@
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "model/task_record.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "test_files.h"
 #include "views/auto_filter.h"
 #include "views/draw/display_scale.h"
@@ -39,6 +43,8 @@
 
 namespace kestrel::app {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A real click on a ribbon button of the page shown.
 void ClickRibbonButton(MainFrame* frame, int id) {
@@ -53,16 +59,6 @@ void ClickRibbonButton(MainFrame* frame, int id) {
     ASSERT_NE(bar, nullptr) << id;
     const wxRect rect = bar->GetItemRect(id);
     Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
-
-// The grid cell of a row and column, clicked.
-void ClickCell(wxGrid* grid, int row, int col) {
-    grid->MakeCellVisible(row, col);
-    Pump();
-    const wxRect rect = grid->CellToRect(row, col);
-    int x = 0, y = 0;
-    grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-    Click(grid->GetGridWindow(), x, y);
 }
 
 class FilterTest : public ShellTest {
@@ -244,6 +240,90 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     EXPECT_EQ(Layout()->GetAutoFilterSet(), nullptr);
 }
 
+TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
+    // In French, whose headers are longer; the English texts come back however the test ends.
+    const fs::path texts = platform::ProgramFolder() / "resources" / "lang";
+    struct English {
+        fs::path texts;
+        ~English() { platform::MessageTexts::Instance().Load(texts, L"ENU"); }
+    } english{texts};
+    ASSERT_TRUE(platform::MessageTexts::Instance().Load(texts, L"FRA"));
+    ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+        [&] { ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER); },
+        [&](dialogs::ActivityFiltersDialog& dialog) {
+            // Eight conditions under "(Any of the following)".
+            ClickCell(dialog.Grid(), dialog.RowOf(-14), 1);
+            EXPECT_TRUE(WithModal<dialogs::FilterDetailDialog>(
+                [&] { Press(dialog.DetailsButton()); },
+                [&](dialogs::FilterDetailDialog& details) {
+                    wxListCtrl* list = details.List();
+                    ASSERT_EQ(list->GetItemCount(), 9);
+                    EXPECT_EQ(list->GetItemText(0, 1), "(Any of the following)");
+                    int total = 0;
+                    for (int col = 0; col < list->GetColumnCount(); ++col) {
+                        SCOPED_TRACE(col);
+                        wxListItem header;
+                        header.SetMask(wxLIST_MASK_TEXT);
+                        ASSERT_TRUE(list->GetColumn(col, header));
+                        EXPECT_EQ(header.GetText(), wxString(platform::Text(3420 + col)));
+                        const int width = list->GetColumnWidth(col);
+                        EXPECT_GT(width, list->GetTextExtent(header.GetText()).x);
+                        for (int item = 0; item < list->GetItemCount(); ++item)
+                            EXPECT_GT(width, list->GetTextExtent(list->GetItemText(item, col)).x)
+                                << list->GetItemText(item, col);
+                        total += width;
+                    }
+                    wxListItem first;
+                    first.SetMask(wxLIST_MASK_TEXT);
+                    list->GetColumn(0, first);
+                    EXPECT_EQ(first.GetText(), wxString::FromUTF8("Afficher toutes les lignes"));
+                    // No column runs past the list's right edge.
+                    EXPECT_LE(total, list->GetClientSize().x);
+                    ScreenshotOf(&details, "filter_details_wide");
+                    Press(details.FindWindow(wxID_OK));
+                }));
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+}
+
+TEST_F(FilterTest, TheAutoFilterPopupIsWideEnoughForItsLongestValue) {
+    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    pane->Update();
+    Pump();
+    // The activity names, the longest values of the table.
+    view::Column* names = Layout()->FindColumn(122);
+    ASSERT_NE(names, nullptr);
+    const view::RectF header = names->GetHeaderRect();
+    const int buttonX =
+        int(header.x + header.width - 10.0f * view::GetDisplayScale()) - pane->GetScrollX();
+    ASSERT_LT(buttonX, pane->GetClientSize().x);
+    Click(pane, buttonX, int(table->GetHeaderHeight() / 2));
+    dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
+    ASSERT_NE(popup, nullptr);
+    PumpFor(100);
+    wxTreeCtrl* tree = popup->Tree();
+    // Every value ends inside the tree's visible width: nothing to scroll to, nothing cut.
+    int widest = 0;
+    for (const wxTreeItemId& item : popup->Items()) {
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        widest = std::max(widest, rect.GetRight());
+    }
+    EXPECT_GT(widest, 300);  // names longer than the popup once was wide
+    EXPECT_LT(widest, tree->GetClientSize().x);
+    // Still on the screen.
+    const int display = wxDisplay::GetFromWindow(pane);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    EXPECT_LE(popup->GetScreenPosition().x + popup->GetSize().x, area.GetRight() + 1);
+    ScreenshotOf(popup, "auto_filter_popup_names");
+    Press(popup->CancelButton());
+    PumpFor(50);
+    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
+    Pump();
+}
+
 TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     EXPECT_EQ(frame->GetFindDialog(), nullptr);
     frame->GetTablePane()->SetFocus();
@@ -279,6 +359,8 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     Press(find->FindNextButton());
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 247);
+    // Over the find box that asked, not behind it.
+    EXPECT_EQ(g_shell->messageParents.back(), find);
     EXPECT_EQ(found.count(table->GetSelectedRow()), 1u);  // the last match stays selected
 
     // Closing it tells the frame, which lets it go; its options are there the next time.

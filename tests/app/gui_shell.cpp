@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
+#include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -85,6 +86,7 @@ public:
         shell->frame->SetSize(std::min(1500, screen.width), std::min(900, screen.height));
         shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
             shell->messages.emplace_back(id, text);
+            shell->messageParents.push_back(shell->frame->MessageParent());
         });
         shell->answer = wxNO;
         shell->frame->SetQuestionSink([shell](int id, const std::wstring&, long) {
@@ -174,6 +176,15 @@ void Click(wxWindow* window, int x, int y) {
 void ClickMiddle(wxWindow* window) {
     const wxSize size = window->GetClientSize();
     Click(window, size.x / 2, size.y / 2);
+}
+
+void ClickCell(wxGrid* grid, int row, int col) {
+    grid->MakeCellVisible(row, col);
+    Pump();
+    const wxRect rect = grid->CellToRect(row, col);
+    int x = 0, y = 0;
+    grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
+    Click(grid->GetGridWindow(), x, y);
 }
 
 void Press(wxWindow* control) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class wxEventLoopBase;
+class wxGrid;
 class wxRibbonButtonBar;
 class wxWindow;
 
@@ -27,6 +28,8 @@ struct Shell {
     MainFrame* frame = nullptr;
     std::unique_ptr<wxEventLoopBase> loop;
     std::vector<std::pair<int, std::wstring>> messages;
+    /// The window each message's box would have belonged to.
+    std::vector<wxWindow*> messageParents;
     /// Questions asked (message numbers), and the answer given to each (wxNO unless a test
     /// sets another).
     std::vector<int> questions;
@@ -49,6 +52,8 @@ void ScreenshotOf(wxWindow* window, const std::string& name);
 void Click(wxWindow* window, int x, int y);
 /// A real click at the middle of the window.
 void ClickMiddle(wxWindow* window);
+/// A real click in the middle of a grid cell, scrolled into view first.
+void ClickCell(wxGrid* grid, int row, int col);
 /// A real click on a control that must be there and enabled, as the user gives it.
 void Press(wxWindow* control);
 /// One notch of the wheel through the X server, down (toward the user) or up; false without a

@@ -426,6 +426,8 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const unsigned layouts = combo->GetCount();
     const int defaultColumns = views->GetActivityLayout()->GetColumnCount();
     test::WriteFile(userData / "VP_WBS" / "Default WBS_columns.cfg", "wbs_name:300\n");
+    const fs::path assignments = userData / "VP_ASSGN" / "Default Resource Assignments_columns.cfg";
+    test::WriteFile(assignments, "task_code:90\n");
 
     ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLayoutsPage);
@@ -448,6 +450,8 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
             Press(page->ImportButton());
             ASSERT_EQ(g_shell->messages.size(), 1u);
             EXPECT_EQ(g_shell->messages[0].first, message);
+            // Over the options, which wait for it, and not behind them.
+            EXPECT_EQ(g_shell->messageParents.back(), &sheet);
         }
         EXPECT_EQ(page->List()->GetCount(), 1u);
         EXPECT_EQ(combo->GetCount(), layouts + 1);
@@ -472,6 +476,7 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         views->GetActivityLayout()->GetColumns()->pop_back();
         Press(page->ResetButton());
         EXPECT_TRUE(fs::is_empty(userData / "VP_WBS"));
+        EXPECT_EQ(test::ReadFile(assignments), "task_code:90\n");  // the assignments keep theirs
         EXPECT_EQ(views->GetActivityLayout()->GetColumnCount(), defaultColumns);
         EXPECT_EQ(frame->GetTablePane()->GetView()->GetLayout(), views->GetActivityLayout());
         Press(sheet.FindWindow(wxID_CANCEL));

@@ -9,7 +9,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +35,7 @@
 #include "test_files.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
+#include "update/workbook/workbook_file.h"
 #include "values/date_parse.h"
 #include "values/s_date.h"
 #include "values/s_number.h"
@@ -528,6 +535,140 @@ TEST_F(ProgressTest, EditsMadeWhileAnotherFileLoadsAreAskedAboutBeforeItReplaces
     EXPECT_EQ(frame->GetProgressUpdates(), updates);
     EXPECT_TRUE(updates->IsModeOn());
     EXPECT_TRUE(updates->HasUnsavedEdits());
+}
+
+/// Takes a picture of the whole screen each time a message box of the frame is up, and answers
+/// it with OK, while `open` runs; answers how many there were.
+int ScreensOfMessageBoxes(const std::string& name, const std::function<void()>& open) {
+    // Every modal box, the toolkit's own message box too, passes the hook.
+    struct Watch : wxModalDialogHook {
+        wxDialog* up = nullptr;
+        int boxes = 0;
+        int Enter(wxDialog* dialog) override {
+            up = dialog;
+            ++boxes;
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { up = nullptr; }
+    } watch;
+    struct Closer : wxTimer {
+        Watch* watch = nullptr;
+        std::string name;
+        int ticks = 0;
+        void Notify() override {
+            if (!watch->up) {
+                ticks = 0;
+                return;
+            }
+            if (++ticks < 3) return;  // laid out and painted first
+            fs::create_directories("screens");
+            const std::string command = "import -window root screens/" + name + "_" +
+                                        std::to_string(watch->boxes) + "_screen.png 2>/dev/null";
+            if (std::system(command.c_str()) != 0) { /* no picture without ImageMagick */ }
+            // OK on the toolkit's box itself: a key could reach the next box as well.
+            using Respond = void (*)(void*, int);
+            if (auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response")))
+                respond(watch->up->GetHandle(), -5);
+            ticks = 0;
+        }
+    } closer;
+    watch.Register();
+    closer.watch = &watch;
+    closer.name = name;
+    closer.Start(200);
+    open();
+    closer.Stop();
+    watch.Unregister();
+    return watch.boxes;
+}
+
+TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    ASSERT_EQ(updates->Projects().size(), 2u);
+    const document::ProjectUpdate& first = *updates->Projects()[0];
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    // The first workbook is an .xlsx file under the .xls name; the second was filled elsewhere
+    // with a percentage and a date that cannot be, and a row of an activity the file lacks.
+    test::WriteFile(first.GetWorkbookPath(), std::string("PK\x03\x04\x14\x00", 6) + "xl/");
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    std::wstring code;
+    for (int i = 0; i < int(table->GetVisibleRows().Size()) && code.empty(); ++i) {
+        view::Row* r = table->GetVisibleRows().At(i);
+        if (r && r->IsActivityRow() && TaskAt(i)->project->proj_id.value() == second.GetProjectId().value())
+            code = TaskAt(i)->task_code.text();
+    }
+    ASSERT_FALSE(code.empty());
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(second.GetWorkbookPath()));
+        auto sheet = book.GetSheet(0);
+        std::map<std::wstring, int32_t> column;
+        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+            column[sheet->GetCell(0, c)->GetWideText()] = c;
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"150");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"act_start_date")),
+                              L"2021-13-45");
+        document::SetCellText(*sheet->GetOrCreateCell(3, column.at(L"task_code")), L"NO-SUCH");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 2u);
+    EXPECT_EQ(g_shell->messages[0].first, 367);
+    const std::wstring& aside = g_shell->messages[0].second;
+    EXPECT_NE(aside.find(first.GetProjectName()), std::wstring::npos) << aside;
+    EXPECT_NE(aside.find(first.GetWorkbookPath().stem().wstring() + L" (unreadable).xls"),
+              std::wstring::npos)
+        << aside;
+    EXPECT_NE(aside.find(L"It is not an .xls workbook"), std::wstring::npos) << aside;
+    EXPECT_EQ(g_shell->messages[1].first, 369);
+    const std::wstring& list = g_shell->messages[1].second;
+    for (const std::wstring& line :
+         {L"Workbook \"" + second.GetWorkbookPath().filename().wstring() + L"\":",
+          L"  TASK, " + code + L", Activity % Complete(%): \"150\" is not a percentage from 0 to 100",
+          L"  TASK, " + code + L", Actual Start: \"2021-13-45\" is not a date, or not a possible one",
+          std::wstring(L"  TASK, row 4 (\"NO-SUCH\"): names no activity of the project")})
+        EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
+
+    // The date editor refuses an impossible date as it refuses an unreadable one: a bell, and the
+    // editor stays with the text.
+    ClickCell(row, kActualStart);
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
+    auto* editor = static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+    editor->SelectAll();
+    Type("2021-13-45 99:99");
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "2021-13-45 99:99");
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(Edited(row, kActualStart), nullptr);
+
+    // The mode's rows keep their height, and the setting keeps the activity table's.
+    EXPECT_EQ(table->GetRowHeight(), 24.0f);
+    EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode, 24u);
+
+    // The same, shown as the user sees it: the message boxes themselves.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode,
+              uint32_t(table->GetRowHeight()));
+    test::WriteFile(first.GetWorkbookPath(), std::string("PK\x03\x04\x14\x00", 6) + "xl/");
+    frame->SetMessageSink(nullptr);
+    const int boxes = ScreensOfMessageBoxes("progress_entry_messages", [&] {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    });
+    frame->SetMessageSink([](int id, const std::wstring& text) {
+        g_shell->messages.emplace_back(id, text);
+    });
+    EXPECT_EQ(boxes, 2);
+    EXPECT_TRUE(updates->IsModeOn());
 }
 
 }  // namespace

@@ -203,6 +203,11 @@ TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
         {&withTime, L"31-Feb-24", std::nullopt},  // no such day
         {&withTime, L"soon", std::nullopt},
         {&withTime, L"05-Mar-24 08:07 x", std::nullopt},
+        // An exchange date out of range is refused, never rolled into another day.
+        {&withTime, L"2021-13-45 99:99", std::nullopt},
+        {&dateOnly, L"2024-02-30", std::nullopt},
+        {&dateOnly, L"2024-03-05 24:00", std::nullopt},
+        {&dateOnly, L"2024-02-29 23:59", *ParseXerDate("2024-02-29 23:59")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));

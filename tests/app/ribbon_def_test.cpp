@@ -93,6 +93,7 @@ TEST(RibbonPages, ContextPagesFollowTheirCategories) {
 #include <fstream>
 #include <sstream>
 
+#include "dialogs/texts.h"
 #include "platform/message_texts.h"
 
 namespace kestrel::app {
@@ -125,6 +126,19 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
             EXPECT_EQ(english.Get(id).empty(), own.Get(id).empty());
         }
     }
+}
+
+// A button or title never shows blank: without a language table it shows its English words.
+TEST(ShippedTexts, ButtonsShowTheirEnglishWordsWithoutATable) {
+    platform::MessageTexts& texts = platform::MessageTexts::Instance();
+    texts.Clear();
+    EXPECT_EQ(dialogs::OkText(), wxString(L"OK"));
+    EXPECT_EQ(dialogs::CancelText(), wxString(L"Cancel"));
+    EXPECT_EQ(dialogs::TextOr(906, L"Kestrel"), wxString(L"Kestrel"));
+    texts.Parse("284\tD'accord\n285\tAnnuler\n");
+    EXPECT_EQ(dialogs::OkText(), wxString(L"D'accord"));
+    EXPECT_EQ(dialogs::CancelText(), wxString(L"Annuler"));
+    texts.Clear();
 }
 
 }  // namespace

@@ -10,12 +10,19 @@
 #include <wx/slider.h>
 #include <wx/uiaction.h>
 
+#include <initializer_list>
+#include <set>
+
+#include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "app/ribbon_fit.h"
+#include "app/view_access.h"
 #include "dialogs/find_dialog.h"
 #include "gui_shell.h"
+#include "layouts/settings_file.h"
+#include "layouts/view_set.h"
 #include "test_files.h"
 
 namespace kestrel::app {
@@ -51,6 +58,47 @@ protected:
         return false;
     }
 };
+
+// What the rules of the commands give in one state of the frame: the families whose commands are
+// enabled and those whose toggles are down, less the commands `off` names; every other command
+// is off and up.
+struct RuleState {
+    std::set<Family> enabled;
+    std::set<Family> checked;
+    std::set<int> off;
+};
+
+void ExpectRules(MainFrame& frame, const RuleState& state) {
+    std::set<int> ids = {ID_FILE_PRINT, ID_FILE_PRINT_SETUP, ID_COPY_ACT, ID_COPY_WBS, ID_COPY_PROJ,
+                         ID_COPY_RES};
+    for (const RibbonItem& item : RibbonItems()) ids.insert(item.id);
+    for (const int id : ids) {
+        SCOPED_TRACE(id);
+        const Family family = RouteOf(id).family;
+        const bool off = state.off.count(id) != 0;
+        EXPECT_EQ(frame.IsCommandEnabled(id), !off && state.enabled.count(family) != 0);
+        EXPECT_EQ(frame.IsCommandChecked(id), !off && state.checked.count(family) != 0);
+    }
+}
+
+std::set<Family> AllFamiliesBut(std::initializer_list<Family> but) {
+    std::set<Family> families;
+    for (const RibbonItem& item : RibbonItems()) families.insert(item.family);
+    families.insert({Family::Print, Family::PrintSetup, Family::Copy});
+    for (const Family family : but) families.erase(family);
+    return families;
+}
+
+// First in this program: the window as it starts, before any file.
+TEST_F(RibbonTest, WithoutAFileOnlyTheFilePageCommandsWork) {
+    if (frame->GetViewSet() && frame->GetViewSet()->GetDocument()) GTEST_SKIP() << "a file is open";
+    std::set<Family> checked;
+    if (SavedSettings().HideEmptyGroup) checked.insert(Family::HideEmptyGroups);
+    ExpectRules(*frame, {{Family::Open, Family::Recent, Family::Info, Family::Options, Family::Exit,
+                          Family::PrintSetup},
+                         checked,
+                         {}});
+}
 
 TEST_F(RibbonTest, APageShownForTheFirstTimeWorksAtOnce) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
@@ -178,6 +226,65 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     PumpFor(100);
     EXPECT_EQ(kestrel->PageStep(kPageActivities), 0);
     ExpectPageFits(ribbon);
+}
+
+// Every command's enable and check rule, on an XER file in two categories and on a workbook.
+TEST_F(RibbonTest, EveryCommandFollowsItsRuleOnEachKindOfFile) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageActivities);
+    if (frame->IsDetailShown()) { ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS)); }
+    if (!frame->IsRightShown()) { ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT)); }
+    Pump();
+    ASSERT_EQ(frame->GetFindDialog(), nullptr);
+    auto toggledOn = [&] {
+        std::set<Family> checked = {Family::Right};
+        if (SavedSettings().HideEmptyGroup) checked.insert(Family::HideEmptyGroups);
+        view::View* chart = frame->GetRightPane()->GetView();
+        if (chart && HasRelationshipLines(*chart)) checked.insert(Family::RelationshipLines);
+        return checked;
+    };
+    // Nothing to update, and no tab of the detail form shows while the pane is hidden.
+    const std::initializer_list<Family> idle = {Family::LinkColumns, Family::HideUpdates,
+                                                Family::DiscardRow, Family::DiscardAll,
+                                                Family::SaveUpdates};
+    {
+        SCOPED_TRACE("activities");
+        ExpectRules(*frame, {AllFamiliesBut(idle), toggledOn(), {}});
+    }
+    {
+        SCOPED_TRACE("details shown");
+        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+        Pump();
+        std::set<Family> checked = toggledOn();
+        checked.insert(Family::Details);
+        // The form opens on a tab without a link table, whose columns stay off.
+        ExpectRules(*frame, {AllFamiliesBut(idle), checked, {}});
+        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+        Pump();
+    }
+    {
+        SCOPED_TRACE("assignments");
+        frame->SelectPage(kPageAssignments);
+        ASSERT_TRUE(WaitForWorker());
+        Pump();
+        // The activity filters work where the activity table shows.
+        std::set<Family> enabled = AllFamiliesBut(idle);
+        enabled.erase(Family::Filter);
+        enabled.erase(Family::AutoFilter);
+        ExpectRules(*frame, {enabled, toggledOn(), {}});
+    }
+    {
+        SCOPED_TRACE("workbook");
+        ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
+        frame->SelectPage(kPageActivities);
+        Pump();
+        // No baselines, calendars, time-phased values or progress updates in a workbook.
+        std::set<Family> enabled = AllFamiliesBut(idle);
+        for (const Family family : {Family::Baselines, Family::Calendar, Family::SpreadsheetFields,
+                                    Family::ProgressMode})
+            enabled.erase(family);
+        ExpectRules(*frame, {enabled, toggledOn(), {IDC_BUTTON_ASSGN_SPREADSHEET}});
+    }
 }
 
 }  // namespace

@@ -28,12 +28,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gui_shell.h"
+#include "modal_driver.h"
 #include "app/backstage.h"
 #include "app/config_file.h"
 #include "app/kestrel_app.h"
@@ -43,6 +45,7 @@
 #include "app/ribbon_def.h"
 #include "details/detail_forms.h"
 #include "dialogs/baselines_page.h"
+#include "dialogs/filter_dialogs.h"
 #include "details/text_views.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
@@ -946,7 +949,8 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
 namespace kestrel::app {
 namespace {
 
-// One activity with a notebook topic, two steps and a successor: the tabs a planner clicks in.
+// One activity with a notebook topic, two steps and a successor, done already: the tabs a
+// planner clicks in.
 const char kTabsSchedule[] =
     "ERMHDR\t19.12\n"
     "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
@@ -958,7 +962,7 @@ const char kTabsSchedule[] =
     "\t2024-01-12 17:00\n"
     "%R\t101\t1\t11\tA110\tPour footings\tTK_NotStart\t40\t40\t2024-01-15 08:00"
     "\t2024-01-19 17:00\n"
-    "%R\t102\t1\t11\tA120\tBackfill\tTK_NotStart\t24\t24\t2024-01-22 08:00"
+    "%R\t102\t1\t11\tA120\tBackfill\tTK_Complete\t24\t0\t2024-01-22 08:00"
     "\t2024-01-24 17:00\n"
     "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\tproj_id\tpred_proj_id\tpred_type"
     "\tlag_hr_cnt\n"
@@ -1131,19 +1135,97 @@ TEST_F(DetailTabsTest, ALinkTabAnswersClicksThatComeBeforeItsFirstPaint) {
     EXPECT_NEAR(first->Width(), width + 40.0f / view::GetDisplayScale(), 2.0f);
 }
 
-TEST_F(DetailTabsTest, CollapseAndExpandAllListTheTabTableAgain) {
-    // Collapse All drops the activity table's selection: the successors tab follows.
+TEST_F(DetailTabsTest, TheFilterListHidesAgainWhatGoToRevealedEvenWhenCancelled) {
+    auto listed = [this](const wchar_t* code) {
+        for (view::Row* row : table->GetVisibleRows().rows)
+            if (row->GetActivity() && row->GetActivity()->task_code.to_string() == code) return true;
+        return false;
+    };
+    auto filterList = [this](const std::function<void(dialogs::ActivityFiltersDialog&)>& drive) {
+        ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+            [&] { ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER); }, drive));
+        Pump();
+    };
+    // "Not Started" leaves the finished A120 out.
+    filterList([](dialogs::ActivityFiltersDialog& dialog) {
+        ClickCell(dialog.Grid(), dialog.RowOf(-8), 0);
+        Press(dialog.FindWindow(wxID_OK));
+    });
+    ASSERT_FALSE(listed(L"A120"));
+
+    // Go To from A100's successor shows it all the same.
+    ClickActivity(L"A100");
+    ClickTab(50750);
+    ASSERT_NE(ClickTabRow(0), nullptr);
+    ClickMiddle(frame->GetDetailPane()->FindWindow(103));
+    ASSERT_TRUE(listed(L"A120"));
+
+    // Opened and cancelled, the list leaves the filters as they were, and A120 out again.
+    filterList([](dialogs::ActivityFiltersDialog& dialog) { Press(dialog.FindWindow(wxID_CANCEL)); });
+    EXPECT_FALSE(listed(L"A120"));
+    EXPECT_TRUE(listed(L"A100"));
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
+
+    // A check changed and changed back: the same.
+    ClickActivity(L"A100");
+    ClickTab(50750);
+    ASSERT_NE(ClickTabRow(0), nullptr);
+    ClickMiddle(frame->GetDetailPane()->FindWindow(103));
+    ASSERT_TRUE(listed(L"A120"));
+    filterList([](dialogs::ActivityFiltersDialog& dialog) {
+        ClickCell(dialog.Grid(), dialog.RowOf(-6), 0);
+        ClickCell(dialog.Grid(), dialog.RowOf(-6), 0);
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(listed(L"A120"));
+
+    filterList([](dialogs::ActivityFiltersDialog& dialog) {
+        Press(dialog.ClearAllButton());
+        Press(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_TRUE(listed(L"A120"));
+}
+
+TEST_F(DetailTabsTest, ExpandAndCollapseAllKeepTheSelectedRecordAndItsTabsTogether) {
+    auto selectedCode = [this]() -> std::wstring {
+        view::Row* row = table->GetSelectedRow();
+        return row && row->GetActivity() ? row->GetActivity()->task_code.to_string() : L"";
+    };
     ClickActivity(L"A100");
     ClickTab(50750);
     view::View* successors = frame->GetDetailChild(0)->GetView();
     ASSERT_NE(successors, nullptr);
+    ASSERT_EQ(successors->GetVisibleRows().Size(), 1u);
+
+    // Expand All lists every row anew: A100 is still listed, so the form and its successor stay.
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+    Pump();
+    EXPECT_EQ(selectedCode(), L"A100");
     EXPECT_EQ(successors->GetVisibleRows().Size(), 1u);
-    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_COLL_ALL));
+    Screenshot("expand_all_keeps_selection");
+
+    // Collapse All hides A100 inside its band: the form and the tab go empty together.
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
+    Pump();
     EXPECT_EQ(table->GetSelectedRow(), nullptr);
     EXPECT_EQ(successors->GetVisibleRows().Size(), 0u);
-    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EXP_ALL));
+    Screenshot("collapse_all_empties_pane");
+    // Expand All lists it again, and with it the selection and its successor.
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+    Pump();
+    EXPECT_EQ(selectedCode(), L"A100");
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 1u);
 
-    // Expand All lists the WBS table afresh, without a selection: so does its notebook tab.
+    // A row chosen meanwhile is the selection kept: a band, which the form does not show.
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
+    Pump();
+    ClickRow([](view::Row& r) { return r.IsGroupRow(); });
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+    Pump();
+    EXPECT_EQ(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 0u);
+
+    // The WBS table keeps its selected node through Expand All, and its notebook tab with it.
     frame->SelectPage(kPageWbs);
     Pump();
     ClickRow([](view::Row& r) { return r.GetWBS() && r.GetWBS()->wbs_short_name.to_string() == L"W1"; });
@@ -1152,9 +1234,13 @@ TEST_F(DetailTabsTest, CollapseAndExpandAllListTheTabTableAgain) {
     ASSERT_NE(topics, nullptr);
     ASSERT_TRUE(topics->IsWBSMemoTableView());
     EXPECT_EQ(topics->GetVisibleRows().Size(), 1u);
-    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_WBS_EXP_ALL));
-    EXPECT_EQ(frame->GetTablePane()->GetView()->GetSelectedRow(), nullptr);
-    EXPECT_EQ(topics->GetVisibleRows().Size(), 0u);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_WBS_EXP_ALL));
+    Pump();
+    view::Row* kept = frame->GetTablePane()->GetView()->GetSelectedRow();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->GetWBS(), nullptr);
+    EXPECT_EQ(kept->GetWBS()->wbs_short_name.to_string(), L"W1");
+    EXPECT_EQ(topics->GetVisibleRows().Size(), 1u);
     frame->SelectPage(kPageActivities);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "layouts/filter_list.h"
 #include "layouts/row.h"
 #include "layouts_test_support.h"
 #include "model/project_record.h"
@@ -145,7 +146,7 @@ TEST(BuiltInFilters, ParametersAndTexts) {
     EXPECT_EQ(tf.secondChoices, (std::vector<std::wstring>{L"Days", L"Weeks", L"Months"}));
     const FilterEntry& tfEntry = *tf.Root()->Children()[0]->AsEntry();
     EXPECT_EQ(tfEntry.Operator(), kOpLessEqual);
-    EXPECT_EQ(tfEntry.First()->LowUnit(), 1);
+    EXPECT_EQ(tfEntry.First()->Low().as_double(), 80.0);
     EXPECT_EQ(tfEntry.First()->LowText(), L"10d");
 
     const Filter& lookahead = *views->FindActivityFilter(-49);
@@ -206,6 +207,38 @@ TEST(BuiltInFilters, LookaheadSkipsProjectsWithoutADataDate) {
     none.AddLookaheadFilter();
     EXPECT_TRUE(
         none.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low().is_null());
+}
+
+TEST(BuiltInFilters, TotalFloatLessThanMeansTheSameHoursOnEveryCalendar) {
+    // Calendars of 10 and of 7 hours a day: "10 days" is 80 hours of float on both, not 100 on
+    // one and 70 on the other.
+    ViewSet views(ViewSetFolders{});
+    views.SetDocument(LoadXer(
+        "ERMHDR\t19.12\n"
+        "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\tyear_hr_cnt\n"
+        "%R\t1\tTen\t10\t50\t215\t2500\n%R\t2\tSeven\t7\t35\t150\t1750\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\ttotal_float_hr_cnt\n"
+        "%R\t1\t1\t1\tTEN90\t90\n%R\t2\t1\t1\tTEN80\t80\n%R\t3\t1\t2\tSEVEN75\t75\n"
+        "%R\t4\t1\t2\tSEVEN160\t160\n%R\t5\t1\t1\tTEN180\t180\n%R\t6\t1\t\tNONE80\t80\n"
+        "%E\n"));
+    Filter& filter = *views.FindActivityFilter(kTotalFloatFilter);
+    EXPECT_EQ(Kept(views, filter), L"TEN80 SEVEN75 NONE80");  // as built: 10 days
+    struct Case {
+        const wchar_t* count;
+        const wchar_t* unit;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {L"10", L"Days", L"TEN80 SEVEN75 NONE80"},
+        {L"2", L"Weeks", L"TEN80 SEVEN75 NONE80"},
+        {L"1", L"Months", L"TEN90 TEN80 SEVEN75 SEVEN160 NONE80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.count) + L" " + c.unit);
+        MakeChosenFilterSet(views.GetDocument(), {{&filter, c.count, c.unit}}, kAll);
+        EXPECT_EQ(Kept(views, filter), c.kept);
+    }
 }
 
 }  // namespace

@@ -233,5 +233,37 @@ TEST(ColumnChoice, RelationshipAndResourceListsEditTheirOwnColumns) {
     }
 }
 
+
+TEST(ColumnChoice, ProjectCodesOfOneNameNameTheirProject) {
+    // Each project has its own "Work Front"; the global "Phase" is the only one of its name.
+    auto views = std::make_unique<ViewSet>(ViewSetFolders{});
+    views->SetDocument(testing::LoadXer(
+        "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tNORTH\n%R\t2\tEAST\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\ttask_code\n%R\t1\t1\tA1\n"
+        "%T\tACTVTYPE\n%F\tactv_code_type_id\tactv_code_type\tactv_code_type_scope\tproj_id\n"
+        "%R\t5\tWork Front\tAS_Project\t1\n%R\t6\tWork Front\tAS_Project\t2\n"
+        "%R\t7\tPhase\tAS_Global\t\n%E\n"));
+    auto owned = std::make_unique<ActivityLayout>(views->GetDocument());
+    ActivityLayout* layout = owned.get();
+    views->Layouts(ViewType::Activity).push_back(std::move(owned));
+    ColumnChoice choice(*views, ColumnListKind::Main, layout);
+
+    const int north = LineOf(choice.Available(), 500005);
+    const int east = LineOf(choice.Available(), 500006);
+    const int phase = LineOf(choice.Available(), 500007);
+    ASSERT_GE(std::min({north, east, phase}), 0);
+    EXPECT_EQ(choice.Available()[size_t(north)].title, L"Work Front (NORTH)");
+    EXPECT_EQ(choice.Available()[size_t(east)].title, L"Work Front (EAST)");
+    EXPECT_EQ(east + 1, north);  // ordered by the project they name
+    EXPECT_EQ(choice.Available()[size_t(phase)].title, L"Phase");
+
+    // Once one of them is a column, both lists still tell them apart.
+    ASSERT_TRUE(choice.Add({north}));
+    ASSERT_EQ(choice.Shown().size(), 1u);
+    EXPECT_EQ(choice.Shown()[0].title, L"Work Front (NORTH)");
+    EXPECT_EQ(choice.Available()[size_t(LineOf(choice.Available(), 500006))].title,
+              L"Work Front (EAST)");
+}
+
 }  // namespace
 }  // namespace kestrel::view

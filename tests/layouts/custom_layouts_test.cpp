@@ -90,7 +90,7 @@ TEST(CustomLayouts, AnImportedLayoutJoinsAndADeletedOneLeavesTheLists) {
     EXPECT_FALSE(DeleteCustomLayout(user.path(), ""));
 }
 
-TEST(CustomLayouts, ResetForgetsEveryViewsChangesOnDiskAndInMemory) {
+TEST(CustomLayouts, ResetForgetsTheViewsChangesOnDiskAndInMemoryButTheAssignments) {
     TempFolder user("reset_user");
     WriteFile(user.path() / "VP_ACT/Default Activities_columns.cfg", "task_name:300\n");
     WriteFile(user.path() / "VP_ASSGN/Default Resource Assignments_columns.cfg", "task_code:90\n");
@@ -107,15 +107,20 @@ TEST(CustomLayouts, ResetForgetsEveryViewsChangesOnDiskAndInMemory) {
     const size_t filters = views.ActivityFilters().size();
     views.CurrentName(ViewType::Wbs) = L"WBS List";
     views.GetWbsLayout()->GetColumns()->clear();  // a change made in this session
+    Layout* assignments = views.GetAssignmentLayout();
+    ASSERT_NE(assignments, nullptr);
+    const int remembered = assignments->GetColumnCount();
+    assignments->AddColumn(660, 80.0f);  // the start, added in this session
 
     ASSERT_TRUE(ResetLayoutConfigs(user.path()));
     for (int type = 0; type < kViewTypeCount; ++type) {
         const fs::path folder = user.path() / ConfigFolderName(ViewType(type));
         EXPECT_TRUE(fs::is_directory(folder));
-        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_EQ(fs::is_empty(folder), ViewType(type) != ViewType::Assignment);
     }
     EXPECT_EQ(FilesIn(user.path()),
-              (std::vector<std::string>{"Layouts/VP_CUST/mine.plf", "Settings.cfg"}));
+              (std::vector<std::string>{"Layouts/VP_CUST/mine.plf", "Settings.cfg",
+                                        "VP_ASSGN/Default Resource Assignments_columns.cfg"}));
 
     // In memory too, or the close would write the changes back.
     views.ReloadLayouts();
@@ -126,6 +131,8 @@ TEST(CustomLayouts, ResetForgetsEveryViewsChangesOnDiskAndInMemory) {
     EXPECT_GT(views.GetWbsLayout()->GetColumnCount(), 0);
     EXPECT_EQ(views.Layouts(ViewType::Activity).size(), layouts);  // the custom one read again
     EXPECT_EQ(views.ActivityFilters().size(), filters);  // "Lookahead..." and the rest, once
+    EXPECT_EQ(views.GetAssignmentLayout(), assignments);  // left alone
+    EXPECT_EQ(assignments->GetColumnCount(), remembered + 1);
     ASSERT_TRUE(views.SaveColumnConfigs(true));
     EXPECT_EQ(ReadFile(user.path() / "VP_ACT/Default Activities_columns.cfg").find("task_name:300"),
               std::string::npos);

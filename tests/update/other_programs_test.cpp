@@ -81,16 +81,18 @@ TEST(OtherPrograms, FreshExportOfARealScheduleReadsAsWritten) {
     // Sheets, header rows, titles, fonts and settings text exactly as the program writes them.
     EXPECT_EQ(seen,
               "[['Workbook']]\n"
-              "== TASK 2 18\n"
+              // Only the user fields that take edits have columns: the other kinds of user
+              // field (813, 819 and 821) are never written back.
+              "== TASK 2 15\n"
               "'task_code'|'status_code'|'wbs_id'|'act_start_date'|'act_end_date'|'complete_pct'|"
-              "'user_field_813'|'user_field_818'|'user_field_819'|'user_field_821'|"
+              "'user_field_818'|"
               "'actv_code_department_id'|'actv_code_level_3_wbs_id'|'actv_code_business_area_id'|"
               "'actv_code_site_area_id'|'actv_code_contract_area_id'|'actv_code_process_id'|"
               "'actv_code_esms_responsibility_id'|'delete_record_flag'\n"
               "'Activity ID'|'Activity Status'|'WBS Code'|'Actual Start'|'Actual Finish'|"
-              "'Activity % Complete(%)'|'Placeholder'|'Schedule Comments'|'Site Activity'|"
-              "'Permit Verified By MB'|'Department'|'Level 3 WBS'|'Business Area'|'Site Area'|"
-              "'Contract Area'|'Process'|'ESMS Responsibility'|'Delete This Row'\n"
+              "'Activity % Complete(%)'|'Schedule Comments'|'Department'|'Level 3 WBS'|"
+              "'Business Area'|'Site Area'|'Contract Area'|'Process'|'ESMS Responsibility'|"
+              "'Delete This Row'\n"
               "fonts ['Arial 200 0']\n"
               "== TASKRSRC 2 9\n"
               "'task_id'|'TASK__status_code'|'rsrc_id'|'role_id'|'acct_id'|'act_end_date'|"
@@ -188,20 +190,28 @@ void ExpectForeignValues(Scene& scene, bool formulas) {
     EXPECT_EQ(assignment(5003, 663).as_int64(), s_date(2024, 3, 6, 0, 30).seconds());
 }
 
-/// Writes an edit back and checks that everything else of the workbook reads as before.
-void ExpectWriteBackKeepsTheRest(Scene& scene, const std::filesystem::path& path) {
-    const test::TempFolder folder("foreign_readers");
-    const std::string before = RunPython(folder, kReaderScript, path);
-    scene.Updates().SetActivityValue(scene.Task(L"A1000"), 54, s_date(2024, 3, 4, 9, 0));
+/// Saves the pending edits and checks, by the script's reading, that the workbook changed in
+/// that one row alone, from `oldRow` to `newRow`.
+void ExpectSaveChangesOneRow(Scene& scene, const test::TempFolder& folder, const char* script,
+                             const std::filesystem::path& path, const std::string& oldRow,
+                             const std::string& newRow) {
+    const std::string before = RunPython(folder, script, path);
     const SaveOutcome saved = SaveProgressUpdates(scene.Updates());
     ASSERT_TRUE(saved.errors.empty()) << scene.Project(0).LastError();
     std::string expected = before;
-    const std::string oldRow = "'A1000'|'In Progress'|''|'12'|''|''|''\n";
     const size_t at = expected.find(oldRow);
     ASSERT_NE(at, std::string::npos) << before;
-    expected.replace(at, oldRow.size(),
-                     "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
-    EXPECT_EQ(RunPython(folder, kReaderScript, path), expected);
+    expected.replace(at, oldRow.size(), newRow);
+    EXPECT_EQ(RunPython(folder, script, path), expected);
+}
+
+/// Writes an edit back and checks that everything else of the workbook reads as before.
+void ExpectWriteBackKeepsTheRest(Scene& scene, const std::filesystem::path& path) {
+    const test::TempFolder folder("foreign_readers");
+    scene.Updates().SetActivityValue(scene.Task(L"A1000"), 54, s_date(2024, 3, 4, 9, 0));
+    ExpectSaveChangesOneRow(scene, folder, kReaderScript, path,
+                            "'A1000'|'In Progress'|''|'12'|''|''|''\n",
+                            "'A1000'|'In Progress'|''|'12'|'3/4/2024 9:00:00 AM'|''|''\n");
     const ProgressValue start = scene.Updates().FindActivityValue(*scene.Task(L"A1000"), 54);
     ASSERT_NE(start.value, nullptr);
     EXPECT_EQ(start.value->as_int64(), s_date(2024, 3, 4, 9, 0).seconds());
@@ -248,6 +258,142 @@ TEST(OtherPrograms, WorkbookSavedByLibreOfficeImportsAndKeepsItsStreams) {
     ASSERT_TRUE(ConvertWithLibreOffice(work.path(), scene.Workbook("Bridge.xls"), csv, "csv"));
     EXPECT_EQ(ReadFile(csv / "Bridge.csv").rfind("task_code,status_code,wbs_id,act_start_date,", 0),
               0u);
+}
+
+// A workbook a script filled with a wrong value in every column that takes updates, beside right
+// ones, a row of an activity the project lacks and a row that repeats another.
+const char* kWrongValuesScript = R"(
+import sys, datetime, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+task = book.add_sheet('TASK')
+names = ['task_code', 'status_code', 'wbs_id', 'complete_pct', 'act_start_date', 'act_end_date', 'user_text', 'user_num']
+titles = ['Activity ID', 'Activity Status', 'WBS Code', 'Activity % Complete(%)', 'Actual Start', 'Actual Finish', 'Notes', 'Rating']
+for c, (n, t) in enumerate(zip(names, titles)):
+    task.write(0, c, n)
+    task.write(1, c, t)
+rows = [
+    ['A1000', 'In Progress', 'W1', '12.5', '2024-03-05', '3/9/2024 5:00:00 PM', 'ok text', 3.25],
+    ['A1010', 'Done', 'W1', 150, '2024-13-45', 'not a date', 'anything', '12,5'],
+    ['A1020', 7, 'W1', 'abc', '2024-03-05 25:00', 'yesterday', '', 'nan'],
+    ['A1030', 'Completed', 'W1', '50', '', '', 'unknown', 1],
+    ['A1000', 'Completed', 'W1', '99', '', '', 'again', 2],
+]
+for r, row in enumerate(rows):
+    for c, value in enumerate(row):
+        if value != '':
+            task.write(2 + r, c, value)
+rsrc = book.add_sheet('TASKRSRC')
+names = ['task_id', 'TASK__status_code', 'rsrc_id', 'role_id', 'acct_id', 'effort_complete_pct', 'act_start_date', 'act_end_date']
+titles = ['Activity ID', '(*)Activity Status', 'Resource ID', 'Role ID', 'Cost Account ID', 'Units % Complete', 'Actual Start', 'Actual Finish']
+for c, (n, t) in enumerate(zip(names, titles)):
+    rsrc.write(0, c, n)
+    rsrc.write(1, c, t)
+date = xlwt.easyxf(num_format_str='M/D/YYYY h:mm')
+rsrc.write(2, 0, 'A1000'); rsrc.write(2, 2, 'ENG1'); rsrc.write(2, 3, 'Engineer')
+rsrc.write(2, 5, 0.5, xlwt.easyxf(num_format_str='0%')); rsrc.write(2, 6, datetime.datetime(2024, 3, 5, 8, 0), date)
+rsrc.write(3, 0, 'A1000'); rsrc.write(3, 2, 'ENG1'); rsrc.write(3, 3, 'Inspector')
+rsrc.write(3, 5, -20); rsrc.write(3, 6, '2024-02-30'); rsrc.write(3, 7, 99999999)
+rsrc.write(4, 0, 'A1010'); rsrc.write(4, 3, 'Engineer'); rsrc.write(4, 5, 1e308); rsrc.write(4, 6, '3/6/2024 0:30:00 AM')
+rsrc.write(5, 0, 'A1010'); rsrc.write(5, 2, 'CRANE'); rsrc.write(5, 5, 'abc'); rsrc.write(5, 7, float('inf'))
+rsrc.write(6, 0, 'A1020'); rsrc.write(6, 2, 'ENG1'); rsrc.write(6, 5, '80%')
+rsrc.write(7, 0, 'A1020'); rsrc.write(7, 2, 'NOBODY'); rsrc.write(7, 5, 5)
+rsrc.write(8, 0, 'A1000'); rsrc.write(8, 2, 'ENG1'); rsrc.write(8, 3, 'Engineer'); rsrc.write(8, 5, 70)
+book.add_sheet('USERDATA').write(0, 0, 'user_data')
+book.save(sys.argv[1])
+)";
+
+// Every row of TASK and TASKRSRC as xlrd reads it.
+const char* kRowsScript = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for name in ('TASK', 'TASKRSRC'):
+    sheet = book.sheet_by_name(name)
+    for r in range(sheet.nrows):
+        print(name, r, '|'.join(repr(c.value) for c in sheet.row(r)))
+)";
+
+TEST(OtherPrograms, WrongValuesOfAScriptAreListedAndNoneIsTaken) {
+    if (!test::PythonHas("xlwt") || !test::PythonHas("xlrd"))
+        GTEST_SKIP() << "python3-xlwt or python3-xlrd is not installed";
+    Scene scene("wrong_values");
+    const auto path = scene.Workbook("Tower.xls");
+    std::filesystem::create_directories(path.parent_path());
+    const test::TempFolder work("wrong_values_make");
+    RunPython(work, kWrongValuesScript, path);
+    ProgressUpdates& u = scene.Updates();
+    const ModeEntry entry = EnterProgressMode(u);
+    EXPECT_TRUE(entry.errors.empty());
+
+    // Every wrong value and row is listed, with its column as the workbook names it.
+    std::vector<std::wstring> listed;
+    ASSERT_EQ(entry.refused.size(), 1u);
+    EXPECT_EQ(entry.refused[0].workbook, path);
+    for (const RefusedCell& r : entry.refused[0].refused)
+        listed.push_back(ToWide(r.sheet) + L" " + std::to_wstring(r.row) + L" " + r.id + L" " +
+                         r.column + L" '" + r.text + L"' " + std::to_wstring(int(r.reason)) +
+                         (r.repeats >= 0 ? L" of " + std::to_wstring(r.repeats) : L""));
+    const std::vector<std::wstring> expected = {
+        L"TASK 3 A1010 act_end_date 'not a date' 4",
+        L"TASK 3 A1010 act_start_date '2024-13-45' 4",
+        L"TASK 3 A1010 status_code 'Done' 5",
+        L"TASK 3 A1010 complete_pct '150' 3",
+        L"TASK 3 A1010 user_num '12,5' 0",
+        L"TASK 4 A1020 act_end_date 'yesterday' 4",
+        L"TASK 4 A1020 act_start_date '2024-03-05 25:00' 4",
+        L"TASK 4 A1020 status_code '7' 5",
+        L"TASK 4 A1020 complete_pct 'abc' 0",
+        L"TASK 4 A1020 user_num 'nan' 2",
+        L"TASK 5 A1030  '' 6",
+        L"TASK 6 A1000  '' 8 of 2",
+        L"TASKRSRC 3 A1000/ENG1/Inspector act_end_date '99999999' 4",
+        L"TASKRSRC 3 A1000/ENG1/Inspector act_start_date '2024-02-30' 4",
+        L"TASKRSRC 3 A1000/ENG1/Inspector effort_complete_pct '-20' 3",
+        L"TASKRSRC 4 A1010//Engineer effort_complete_pct '1e+308' 3",
+        L"TASKRSRC 5 A1010/CRANE act_end_date 'inf' 4",
+        L"TASKRSRC 5 A1010/CRANE effort_complete_pct 'abc' 0",
+        L"TASKRSRC 7 A1020/NOBODY  '' 7",
+        L"TASKRSRC 8 A1000/ENG1/Engineer  '' 8 of 2",
+    };
+    EXPECT_EQ(listed, expected);
+
+    // The right values are taken; of the rows with wrong values only their right cells.
+    const auto shown = [&](const wchar_t* code, uint32_t field) {
+        const ProgressValue v = u.FindActivityValue(*scene.Task(code), field);
+        return v.source == ProgressSource::Workbook ? v.value->to_string() : L"-";
+    };
+    const auto seconds = [&](const ProgressValue& v) {
+        return v.source == ProgressSource::Workbook ? v.value->as_int64() : int64_t(-1);
+    };
+    EXPECT_EQ(shown(L"A1000", 162), L"12.5%");
+    EXPECT_EQ(shown(L"A1000", 100900), L"ok text");
+    EXPECT_EQ(shown(L"A1000", 100903), L"3.25");
+    EXPECT_EQ(u.FindActivityValue(*scene.Task(L"A1000"), 123).value->as_long(), 2);
+    EXPECT_EQ(seconds(u.FindActivityValue(*scene.Task(L"A1000"), 54)),
+              s_date(2024, 3, 5, 0, 0).seconds());
+    EXPECT_EQ(seconds(u.FindActivityValue(*scene.Task(L"A1000"), 53)),
+              s_date(2024, 3, 9, 17, 0).seconds());
+    EXPECT_EQ(shown(L"A1010", 100900), L"anything");
+    const ActivityUpdate* pour = u.FindActivityUpdate(scene.Task(L"A1010"));
+    ASSERT_NE(pour, nullptr);
+    EXPECT_EQ(pour->workbook.Size(), 1u);  // the text alone
+    const ActivityUpdate* cure = u.FindActivityUpdate(scene.Task(L"A1020"));
+    EXPECT_TRUE(!cure || cure->workbook.Empty());
+    EXPECT_EQ(u.FindAssignmentValue(*scene.Assignment(5001), 711).value->to_string(), L"50%");
+    EXPECT_EQ(seconds(u.FindAssignmentValue(*scene.Assignment(5001), 664)),
+              s_date(2024, 3, 5, 8, 0).seconds());
+    EXPECT_EQ(u.FindAssignmentValue(*scene.Assignment(5002), 711).source, ProgressSource::Schedule);
+    EXPECT_EQ(u.FindAssignmentUpdate(scene.Assignment(5002))->workbook.Size(), 0u);
+    EXPECT_EQ(seconds(u.FindAssignmentValue(*scene.Assignment(5003), 664)),
+              s_date(2024, 3, 6, 0, 30).seconds());
+    EXPECT_EQ(u.FindAssignmentValue(*scene.Assignment(5003), 711).source, ProgressSource::Schedule);
+    EXPECT_EQ(u.FindAssignmentUpdate(scene.Assignment(5004))->workbook.Size(), 0u);
+    EXPECT_EQ(u.FindAssignmentValue(*scene.Assignment(5005), 711).value->to_string(), L"80%");
+
+    // A save of another cell of the same row writes nothing over the refused cells.
+    u.SetActivityValue(scene.Task(L"A1010"), 100900, s_string(L"fixed"));
+    ExpectSaveChangesOneRow(scene, work, kRowsScript, path,
+                            "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'anything'|'12,5'",
+                            "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'fixed'|'12,5'");
 }
 
 }  // namespace

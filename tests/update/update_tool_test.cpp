@@ -14,6 +14,16 @@ using test::TempFolder;
 using test::ToolRun;
 
 #ifdef KESTREL_UPDATE_TOOL
+/// Text as a JSON string holds it (quotes escaped).
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 ToolRun Tool(const TempFolder& folder, const std::string& arguments) {
     return RunTool(folder, KESTREL_UPDATE_TOOL, arguments);
 }
@@ -57,6 +67,63 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
         EXPECT_NE(second.out.find(reason), std::string::npos) << reason << second.out;
 
     EXPECT_EQ(Tool(folder, (folder.path() / "missing.xer").string()).status, 1);
+}
+
+TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
+    const TempFolder folder("update_tool_imported");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string tower = (folder.path() / "plan" / "Tower.xls").string();
+    ASSERT_EQ(Tool(folder, plan + " A1010:complete_pct=45 'A1010:act_start_date=2024-03-05 08:00'")
+                  .status,
+              0);
+    {
+        // Another program puts a percentage that cannot be into the row of A1010.
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(tower));
+        book.GetSheet(0)->GetOrCreateCell(2, ColumnOf(book, 0, L"act_end_date"))->SetNarrowText("soon");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    const ToolRun run = Tool(folder, "--show-imported " + plan);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string workbook = "{\"workbook\": \"" + tower + "\", \"sheet\": \"TASK\", ";
+    for (const std::string& entry :
+         {workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
+          workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
+          workbook + "\"id\": \"A1010\", \"row\": 3, \"column\": \"act_end_date\", \"text\": "
+                     "\"soon\", \"reason\": \"is not a date, or not a possible one\"}"})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+}
+
+TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "this machine makes no mount namespaces";
+    const TempFolder folder("update_tool_ro");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string workbooks = (folder.path() / "plan").string();
+    ASSERT_EQ(Tool(folder, plan).status, 0);
+    // The update folder mounted read-only, in a mount namespace that ends with the tool.
+    test::WriteFile(folder.path() / "ro.sh", "mount --bind '" + workbooks + "' '" + workbooks +
+                                                 "' && mount -o remount,bind,ro '" + workbooks +
+                                                 "' && exec " + KESTREL_UPDATE_TOOL + " " + plan +
+                                                 " A1010:complete_pct=45\n");
+    const ToolRun run =
+        test::RunTool(folder, "unshare -rm sh", (folder.path() / "ro.sh").string());
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    const std::string reason = "The folder \"" + workbooks +
+                               "\" lies on a read-only file system: nothing in it can be written.";
+    // Read as it is, said at entry that it cannot be saved, and the save's failure says why.
+    EXPECT_NE(run.out.find("{\"message\": 368, \"project\": \"Tower\", \"text\": \"The "
+                           "progress-update workbook of project \\\"Tower\\\" can be read but "
+                           "not written"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("{\"message\": 361, \"project\": \"Tower\", \"reason\": \"" +
+                           Escaped(reason)),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("could not be read"), std::string::npos);
 }
 #endif
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include "catalogue/field_ids.h"
 #include "update/update_workbook.h"
 #include "update/workbook/format_manager.h"
 #include "update_test_support.h"
@@ -71,11 +72,23 @@ TEST(UpdateWorkbooks, FreshExportHoldsTheHeaderRowsAndNoData) {
     EXPECT_EQ(Row(book, 0, 0),
               (std::vector<std::wstring>{L"task_code", L"status_code", L"wbs_id", L"act_start_date",
                                          L"act_end_date", L"complete_pct", L"user_text",
-                                         L"user_cost", L"user_num", L"delete_record_flag"}));
+                                         L"user_num", L"delete_record_flag"}));
     EXPECT_EQ(Row(book, 0, 1), (std::vector<std::wstring>{
                                    L"Activity ID", L"Activity Status", L"WBS Code", L"Actual Start",
                                    L"Actual Finish", L"Activity % Complete(%)", L"Notes",
-                                   L"Allowance", L"Rating", L"Delete This Row"}));
+                                   L"Rating", L"Delete This Row"}));
+    // One rule gives the columns and the cells that take edits: a user field of a kind the
+    // workbook does not carry back (the cost "Allowance") has neither.
+    const std::vector<std::wstring> names = Row(book, 0, 0);
+    for (const FieldDef& f : scene.Doc().fields->Fields(FieldTable::Activity)) {
+        if (f.FieldId() < kUserFieldBase || f.FieldId() >= kProjectCodeBase) continue;
+        SCOPED_TRACE(f.FieldId());
+        const bool column = std::find(names.begin(), names.end(),
+                                      std::wstring(f.XerNameView().begin(),
+                                                   f.XerNameView().end())) != names.end();
+        EXPECT_EQ(column, scene.Updates().IsActivityFieldEditable(f.FieldId()));
+    }
+    EXPECT_FALSE(scene.Updates().IsActivityFieldEditable(100901));
     // Assignment user fields get no column until an edit needs one.
     EXPECT_EQ(Row(book, 1, 0),
               (std::vector<std::wstring>{L"task_id", L"TASK__status_code", L"rsrc_id", L"role_id",
@@ -129,7 +142,7 @@ TEST(UpdateWorkbooks, SavedEditsComeBackAndASecondSaveChangesNoByte) {
         EXPECT_EQ(Row(book, 0, 2),
                   (std::vector<std::wstring>{
                       L"A1010", L"Completed", L"P1.W1", L"3/5/2024 8:00:00 AM", L"", L"45",
-                      L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430", L"", L"", L""}));
+                      L"Crew \u20AC / \u0417\u0430\u0434\u0430\u0447\u0430", L"", L""}));
         EXPECT_EQ(Row(book, 0, 3)[1], L"In Progress");
         // Each role its own row; the role alone keeps its empty resource; the assignment user
         // field has a column of its own now.
@@ -237,7 +250,7 @@ TEST(UpdateWorkbooks, AStatusIsAnUpdateWhereItDiffersFromItsOwnProjectsActivity)
         book.GetSheet(0)->GetOrCreateCell(2, 1)->SetNarrowText("Not Started");
         ASSERT_TRUE(book.WriteToStorage());
     }
-    ASSERT_TRUE(DiscardAllProgressUpdates(updates).empty());
+    ASSERT_TRUE(DiscardAllProgressUpdates(updates).errors.empty());
     EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1000", 0), 123).source,
               ProgressSource::Schedule);
     const ProgressValue bridge = updates.FindActivityValue(*scene.Task(L"A1000", 1), 123);
@@ -349,8 +362,9 @@ TEST(UpdateWorkbooks, MissingOrUnreadableWorkbooksAreWrittenAnewAtTheNextEntry) 
     const ModeEntry entry = EnterProgressMode(updates);
     EXPECT_TRUE(entry.errors.empty());
     EXPECT_EQ(entry.exported, (std::vector<std::filesystem::path>{tower, bridge}));
-    EXPECT_EQ(entry.setAside,
-              std::vector<std::filesystem::path>{scene.Workbook("Bridge (unreadable).xls")});
+    ASSERT_EQ(entry.setAside.size(), 1u);
+    EXPECT_EQ(entry.setAside[0].workbook, bridge);
+    EXPECT_EQ(entry.setAside[0].setAsideAs, scene.Workbook("Bridge (unreadable).xls"));
     EXPECT_TRUE(std::filesystem::exists(scene.Workbook("Bridge (unreadable).xls")));
     // The pending edit survived and saves now.
     EXPECT_TRUE(SaveProgressUpdates(updates).errors.empty());
@@ -402,7 +416,7 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     EXPECT_EQ(entry.errors[0].messageId, kMessageImportFailed);
     EXPECT_EQ(entry.errors[0].detail, L"Bridge");
     EXPECT_TRUE(updates.IsModeOn());  // the other project's workbook was read
-    const std::vector<Error> discarded = DiscardAllProgressUpdates(updates);
+    const std::vector<UpdateMessage> discarded = DiscardAllProgressUpdates(updates).errors;
     ASSERT_EQ(discarded.size(), 1u);
     EXPECT_EQ(discarded[0].detail, L"Bridge");
 }

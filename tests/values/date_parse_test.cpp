@@ -179,5 +179,48 @@ TEST_F(DateParse, SpreadsheetTextReadsSlashAndDashForms) {
     }
 }
 
+TEST_F(DateParse, CellDateReadsTheWorkbookFormsAndIsoExactly) {
+    struct Case {
+        std::wstring_view text;
+        std::optional<int64_t> seconds;
+    };
+    const Case cases[] = {
+        // What the spreadsheet forms read stays read the same.
+        {L"3/5/2024 2:30:00 PM", kMar5At1430},
+        {L"3/5/2024 0:30:00 AM", kMar5 + 30 * 60},
+        {L"3/5/2024 12:15:00 AM", kMar5 + 15 * 60},
+        {L"3/5/2024 14:30:00", kMar5At1430},
+        {L"3/5/2024 14:30", kMar5At1430},
+        {L"3/5/2024", kMar5},
+        {L"5-Mar-24 14:30:00", kMar5At1430},
+        {L"05-Mar-1985 10:00", 478864800},
+        // The form other programs write.
+        {L"2024-03-05", kMar5},
+        {L"2024-03-05 14:30", kMar5At1430},
+        {L" 2024-03-05T14:30:59 ", kMar5At1430},
+        {L"2024-02-29", 1709164800},
+        // Out of range or left over: refused, not rolled over.
+        {L"2024-13-45", kNoDate},
+        {L"2023-02-29", kNoDate},
+        {L"2024-03-05 24:00", kNoDate},
+        {L"2024-03-05 08:60", kNoDate},
+        {L"13/5/2024", kNoDate},
+        {L"3/5/2024 13:00:00 PM", kNoDate},
+        {L"5-Mar-24 25:00:00", kNoDate},
+        {L"3/5/24", kNoDate},
+        {L"2024-03-05 08:00 x", kNoDate},
+        {L"not a date", kNoDate},
+        {L"yesterday", kNoDate},
+        {L"", kNoDate},
+        {L"12/31/10000", kNoDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(ParseCellDate(c.text), c.seconds);
+    }
+    EXPECT_EQ(ParseIsoDate(L"2024-03-05 14:30"), kMar5At1430);
+    EXPECT_EQ(ParseIsoDate(L"3/5/2024"), kNoDate);  // the ISO form alone
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -77,9 +77,26 @@ bool BuildChildren(GsfOutfile* out, const CompoundFile::Entry& from) {
     return true;
 }
 
-/// The lock is taken without waiting: a held file is busy now, not later.
-int OpenLocked(const std::filesystem::path& path, CompoundFile::Failure& why) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+WriteStepHook g_stepHook = nullptr;
+
+void Step(WriteStep step) {
+    if (g_stepHook) g_stepHook(step);
+}
+
+CompoundFile::Failure FailureOf(int error) {
+    return error == EROFS || error == EACCES || error == EPERM ? CompoundFile::Failure::ReadOnly
+                                                               : CompoundFile::Failure::Io;
+}
+
+/// The lock is taken without waiting: a held file is busy now, not later. A file that cannot be
+/// opened for writing is opened for reading (`readOnly`), so that it can still be read.
+int OpenLocked(const std::filesystem::path& path, CompoundFile::Failure& why, bool& readOnly) {
+    readOnly = false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && FailureOf(errno) == CompoundFile::Failure::ReadOnly) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        readOnly = fd >= 0;
+    }
     if (fd < 0) {
         why = errno == ENOENT ? CompoundFile::Failure::Missing : CompoundFile::Failure::Io;
         return -1;
@@ -106,10 +123,10 @@ bool ReadAll(int fd, std::vector<uint8_t>& out) {
     return true;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += size_t(n);
@@ -126,14 +143,43 @@ void SyncFolder(const std::filesystem::path& path) {
     ::close(fd);
 }
 
-/// Writes the bytes to a locked temporary file beside the target and renames it over the
-/// target; the new file's descriptor (still locked) is returned, -1 on failure with the target
-/// untouched.
-int ReplaceLocked(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
-                  int oldFd) {
-    std::string pattern = target.string() + ".XXXXXX";
+/// Renames without replacing: a file that appeared meanwhile is never overwritten.
+bool RenameNew(const std::string& from, const std::filesystem::path& to,
+               CompoundFile::Failure& why) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems without the flag: a check, then a plain rename.
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0) {
+            why = CompoundFile::Failure::Exists;
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    }
+    why = errno == EEXIST ? CompoundFile::Failure::Exists : FailureOf(errno);
+    return false;
+}
+
+/// Writes the bytes to a locked temporary file beside the target and renames it over the target
+/// (or, `createNew`, onto a free name); the new file's descriptor (still locked) is returned,
+/// -1 on failure with the target untouched and the temporary file gone.
+int PutInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes, int oldFd,
+               bool createNew, const CompoundFile::ReplaceGuard& guard,
+               CompoundFile::Failure& why) {
+    std::string pattern = target.string() + kTemporaryMark + "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        why = FailureOf(errno);
+        return -1;
+    }
+    Step(WriteStep::TemporaryMade);
+    auto fail = [&](CompoundFile::Failure failure) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        why = failure;
+        return -1;
+    };
     mode_t mode = 0;
     struct stat st {};
     if (oldFd >= 0 && ::fstat(oldFd, &st) == 0) {
@@ -143,20 +189,56 @@ int ReplaceLocked(const std::filesystem::path& target, const std::vector<uint8_t
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    // Locked before the rename, so the file is never seen under its name unlocked.
-    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fchmod(fd, mode) == 0 &&
-                    WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
-                    ::rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return -1;
+    // Locked before the rename, so the file is never seen under its name unlocked, and a
+    // clean-up never takes a temporary file that is being written.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd, mode) != 0)
+        return fail(CompoundFile::Failure::Io);
+    const size_t half = bytes.size() / 2;
+    if (!WriteAll(fd, bytes.data(), half)) return fail(FailureOf(errno));
+    Step(WriteStep::HalfWritten);
+    if (!WriteAll(fd, bytes.data() + half, bytes.size() - half)) return fail(FailureOf(errno));
+    Step(WriteStep::Written);
+    if (::fsync(fd) != 0) return fail(FailureOf(errno));
+    Step(WriteStep::Flushed);
+    if (guard && !guard()) return fail(CompoundFile::Failure::Refused);
+    if (createNew) {
+        CompoundFile::Failure failure = CompoundFile::Failure::None;
+        if (!RenameNew(pattern, target, failure)) return fail(failure);
+    } else if (::rename(pattern.c_str(), target.c_str()) != 0) {
+        return fail(FailureOf(errno));
     }
+    Step(WriteStep::Placed);
     SyncFolder(target);
+    Step(WriteStep::Done);
     return fd;
 }
 
 }  // namespace
+
+void SetWriteStepHook(WriteStepHook hook) { g_stepHook = hook; }
+
+size_t RemoveLeftTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + kTemporaryMark;
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path path = it->path();
+        const std::string name = path.filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A write still running holds its temporary file locked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
 
 CompoundFile::CompoundFile(std::filesystem::path path, int fd) : m_path(std::move(path)), m_fd(fd) {}
 
@@ -206,8 +288,14 @@ std::unique_ptr<CompoundFile> CompoundFile::Create(const std::filesystem::path& 
                                                    Failure* why) {
     Failure failure = Failure::None;
     int oldFd = -1;
+    bool readOnly = false;
     if (std::filesystem::exists(path)) {
-        oldFd = OpenLocked(path, failure);
+        oldFd = OpenLocked(path, failure, readOnly);
+        if (oldFd >= 0 && readOnly) {
+            ::close(oldFd);
+            oldFd = -1;
+            failure = Failure::ReadOnly;
+        }
         if (oldFd < 0) {
             if (why) *why = failure;
             return nullptr;
@@ -216,7 +304,7 @@ std::unique_ptr<CompoundFile> CompoundFile::Create(const std::filesystem::path& 
     std::unique_ptr<CompoundFile> file(new CompoundFile(path, oldFd));
     file->m_root.storage = true;
     if (!file->Commit(file->m_root)) {
-        if (why) *why = Failure::Io;
+        if (why) *why = file->m_writeFailure;
         return nullptr;
     }
     if (why) *why = Failure::None;
@@ -226,12 +314,14 @@ std::unique_ptr<CompoundFile> CompoundFile::Create(const std::filesystem::path& 
 std::unique_ptr<CompoundFile> CompoundFile::Open(const std::filesystem::path& path,
                                                  Failure* why) {
     Failure failure = Failure::None;
-    const int fd = OpenLocked(path, failure);
+    bool readOnly = false;
+    const int fd = OpenLocked(path, failure, readOnly);
     if (fd < 0) {
         if (why) *why = failure;
         return nullptr;
     }
     std::unique_ptr<CompoundFile> file(new CompoundFile(path, fd));
+    file->m_readOnly = readOnly;
     std::vector<uint8_t> bytes;
     if (!ReadAll(fd, bytes)) {
         if (why) *why = Failure::Io;
@@ -245,10 +335,30 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(const std::filesystem::path& pa
     return file;
 }
 
-bool CompoundFile::Commit(const Entry& root) {
+bool CompoundFile::CreateWhole(const std::filesystem::path& path, const Entry& root,
+                               Failure* why) {
+    Failure failure = Failure::Io;
     std::vector<uint8_t> bytes;
-    if (!Build(root, bytes)) return false;
-    const int fd = ReplaceLocked(m_path, bytes, m_fd);
+    int fd = -1;
+    if (Build(root, bytes)) fd = PutInPlace(path, bytes, -1, true, {}, failure);
+    if (why) *why = fd >= 0 ? Failure::None : failure;
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool CompoundFile::Commit(const Entry& root) {
+    m_writeFailure = Failure::None;
+    if (m_readOnly) {
+        m_writeFailure = Failure::ReadOnly;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!Build(root, bytes)) {
+        m_writeFailure = Failure::Io;
+        return false;
+    }
+    const int fd = PutInPlace(m_path, bytes, m_fd, false, m_guard, m_writeFailure);
     if (fd < 0) return false;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = fd;

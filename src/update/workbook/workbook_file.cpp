@@ -851,6 +851,7 @@ bool WorkbookFile::BuildWorkbookStream(std::vector<uint8_t>& out) {
 }
 
 bool WorkbookFile::WriteToStorage() {
+    m_writeFailure = CompoundFile::Failure::None;
     if (!m_storage) {
         m_error = "no file is held";
         return false;
@@ -858,10 +859,35 @@ bool WorkbookFile::WriteToStorage() {
     std::vector<uint8_t> buffer;
     if (!BuildWorkbookStream(buffer)) return false;
     if (WriteWorkbookStream(buffer.data(), buffer.size()) != 1) {
-        m_error = "the file cannot be written";
+        m_writeFailure = m_storage->LastWriteFailure();
+        m_error = m_writeFailure == CompoundFile::Failure::Refused ? "the file is another program's"
+                  : m_writeFailure == CompoundFile::Failure::ReadOnly
+                      ? "the file or its folder cannot be written"
+                      : "the file cannot be written";
         return false;
     }
     return true;
+}
+
+bool WorkbookFile::SaveAsNewFile(const std::filesystem::path& path) {
+    m_writeFailure = CompoundFile::Failure::None;
+    CompoundFile::Entry root;
+    root.storage = true;
+    CompoundFile::Entry& stream = root.children.emplace_back();
+    stream.name = "Workbook";
+    std::vector<uint8_t> buffer;
+    if (!BuildWorkbookStream(buffer)) return false;
+    stream.data = std::move(buffer);
+    if (CompoundFile::CreateWhole(path, root, &m_writeFailure)) return true;
+    m_error = m_writeFailure == CompoundFile::Failure::Exists ? "a file of the name is there"
+              : m_writeFailure == CompoundFile::Failure::ReadOnly
+                  ? "the folder cannot be written"
+                  : "the file cannot be written";
+    return false;
+}
+
+void WorkbookFile::SetReplaceGuard(CompoundFile::ReplaceGuard guard) {
+    if (m_storage) m_storage->SetReplaceGuard(std::move(guard));
 }
 
 }  // namespace XlsKit

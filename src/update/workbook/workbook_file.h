@@ -154,6 +154,16 @@ public:
     /// Turns the sheets into records and writes the stream; false without a held file, when the
     /// write fails, or when the workbook holds parts that a save could not keep (LastError says).
     bool WriteToStorage();
+    /// Writes the workbook as a new file in one step (a compound file holding only its
+    /// "Workbook" stream): afterwards the path holds the whole workbook, or, on failure, nothing
+    /// new. A file already there is left as it is and the call fails.
+    bool SaveAsNewFile(const std::filesystem::path& path);
+    /// Why the last write (WriteToStorage, SaveAsNewFile) could not put its file in place.
+    CompoundFile::Failure LastWriteFailure() const { return m_writeFailure; }
+    /// Opened for reading only (the file or its folder cannot be written).
+    bool IsReadOnly() const { return m_storage && m_storage->IsReadOnly(); }
+    /// Asked by every later write of the held file just before it replaces the file.
+    void SetReplaceGuard(CompoundFile::ReplaceGuard guard);
 
     /// Appends a sheet; none when a sheet already bears the name.
     std::shared_ptr<Sheet> AddSheet(const std::string& name);
@@ -197,6 +207,7 @@ private:
     std::string m_cannotKeep;  // set when a save would lose part of the opened file
     std::string m_error;
     CompoundFile::Failure m_storageFailure = CompoundFile::Failure::None;
+    CompoundFile::Failure m_writeFailure = CompoundFile::Failure::None;
 };
 
 /// The value of an RK number: INT when it is a whole number, else DOUBLE.

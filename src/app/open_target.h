@@ -1,0 +1,44 @@
+#pragma once
+// What the document that opens files needs of the window that shows them: the question about
+// pending edits, the load strip, the messages, and the hand-over of a loaded schedule or
+// baseline. The main frame is one; the document knows nothing else of it.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace kestrel::document {
+class Document;
+struct BaselineDocument;
+}  // namespace kestrel::document
+
+namespace kestrel::app {
+
+class OpenTarget {
+public:
+    /// True while a schedule is open.
+    virtual bool HasDocument() const = 0;
+    /// The baseline held in a slot (1 to 4) of the open schedule, or null.
+    virtual const document::BaselineDocument* GetBaseline(int slot) const = 0;
+    /// Before the open file goes: asks about pending progress edits and saves them on Yes. False
+    /// when the open must not go on.
+    virtual bool PromptSavePendingUpdates(bool closing) = 0;
+    /// Shows or closes the File page.
+    virtual void ShowBackstage(bool show) = 0;
+    /// The message with its argument, and the text of `reasonId` on a line of its own when given.
+    virtual void ShowMessage(int messageId, const std::wstring& argument, int reasonId) = 0;
+    /// The load strip: the file's name and the share done (0 to 1); `linking` once its text is
+    /// read.
+    virtual void ShowLoadProgress(const std::filesystem::path& path, double fraction,
+                                  bool linking) = 0;
+    virtual void EndLoadProgress() = 0;
+    /// Replaces the open schedule and its views by a loaded one.
+    virtual void ShowDocument(std::unique_ptr<document::Document> document,
+                              const std::filesystem::path& path) = 0;
+    /// Puts a loaded baseline into the slot (1 to 4) of the open schedule and shows it.
+    virtual void ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline) = 0;
+
+protected:
+    ~OpenTarget() = default;
+};
+
+}  // namespace kestrel::app

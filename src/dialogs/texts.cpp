@@ -1,0 +1,23 @@
+#include "dialogs/texts.h"
+
+#include "platform/message_texts.h"
+
+namespace kestrel::dialogs {
+namespace {
+
+enum : int { kOkText = 284, kCancelText = 285 };
+
+}  // namespace
+
+wxString Text(int id) { return wxString(platform::Text(id)); }
+
+wxString TextOr(int id, const wchar_t* english) {
+    const std::wstring text = platform::Text(id);
+    return text.empty() ? wxString(english) : wxString(text);
+}
+
+wxString OkText() { return TextOr(kOkText, L"OK"); }
+
+wxString CancelText() { return TextOr(kCancelText, L"Cancel"); }
+
+}  // namespace kestrel::dialogs

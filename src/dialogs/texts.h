@@ -1,0 +1,17 @@
+#pragma once
+// The numbered texts of the interface language as windows show them. A caption that must never
+// be blank (a button, a title) names its English words, shown when no language table could be
+// read.
+#include <wx/string.h>
+
+namespace kestrel::dialogs {
+
+/// A numbered text of the interface language; empty when no table has it.
+wxString Text(int id);
+/// The numbered text, or `english` when no table has it.
+wxString TextOr(int id, const wchar_t* english);
+/// The captions of the OK and Cancel buttons.
+wxString OkText();
+wxString CancelText();
+
+}  // namespace kestrel::dialogs
