@@ -191,8 +191,8 @@ TEST_F(TabTablesTest, APressOnTheHeaderNeverChangesTheSelection) {
     master.selected = &row;
     ActivityStepTableView steps(&master, doc.get());
     steps.Rebuild();
-    Paint(steps);
-    // Rows start below the 18-pixel header.
+    // No paint comes first: a press finds its row from the listing. Rows start below the
+    // 18-pixel header.
     steps.OnMouseDown(kMouseLeft, 50, 18 + 18 + 5);
     ASSERT_EQ(steps.GetSelectedRow(), steps.GetVisibleRows().At(1));
     // Scrolled so that the first row lies under the header: a press there keeps the selection.
@@ -209,7 +209,6 @@ TEST_F(TabTablesTest, APressOnTheHeaderNeverChangesTheSelection) {
     ActivityResourcesTableView resources(&master, doc.get());
     resources.SetLayout(&layout);
     resources.Rebuild();
-    Paint(resources);
     resources.OnMouseDown(kMouseLeft, 50, 18 + 5);
     ASSERT_EQ(resources.GetSelectedRow(), resources.GetVisibleRows().At(0));
     resources.OnMouseUp(kMouseLeft, 50, 18 + 5);
@@ -263,44 +262,9 @@ TEST_F(TabTablesTest, ResourcesTabColumnsMoveAndResizeByMouse) {
     ActivityResourcesTableView resources(&master, doc.get());
     resources.SetLayout(&layout);
     resources.Rebuild();
-    Paint(resources);
+    // No paint comes first: the header finds its columns from the layout.
 
-    // Drag the first header cell past the last column: it moves to the end.
-    resources.OnMouseDown(kMouseLeft, 50, 9);
-    resources.OnMouseMove(kMouseLeft, 250, 9);
-    resources.OnMouseUp(0, 250, 9);
-    EXPECT_EQ(layout.GetResourceColumn(0)->FieldId(), 678u);
-    EXPECT_EQ(layout.GetResourceColumn(1)->FieldId(), 703u);
-    EXPECT_EQ(resources.GetMovedColumn(), 1);
-
-    // A grip resize never goes below 30 pixels, stored unscaled.
-    SetDisplayScale(2.0f);
-    Paint(resources);
-    resources.OnMouseDown(kMouseLeft, 199, 9);  // grip between the columns at x = 200
-    resources.OnMouseMove(kMouseLeft, 10, 9);
-    resources.OnMouseUp(0, 10, 9);
-    EXPECT_FLOAT_EQ(layout.GetResourceColumn(0)->Width(), 30);
-    EXPECT_FLOAT_EQ(resources.GetContentWidth(), 2 * (30 + 100));
-}
-
-TEST_F(TabTablesTest, APressFindsItsRowAndColumnEdgeBeforeAnyPaint) {
-    ActivityRow row(*doc->activities.at(0));
-    master.selected = &row;
-    ActivityLayout layout(doc.get());
-    layout.AddResourceColumn(703, 100);
-    layout.AddResourceColumn(678, 100);
-    ActivityResourcesTableView resources(&master, doc.get());
-    resources.SetLayout(&layout);
-    ActivityStepTableView steps(&master, doc.get());
-    for (View* tab : std::initializer_list<View*>{&resources, &steps}) {
-        SCOPED_TRACE(tab->IsActivityStepTableView() ? "steps" : "resources");
-        tab->Rebuild();  // new rows that no paint has placed yet
-        tab->OnMouseDown(kMouseLeft, 50, 18 + 18 + 5);
-        tab->OnMouseUp(kMouseLeft, 50, 18 + 18 + 5);
-        EXPECT_EQ(tab->GetSelectedRow(), tab->GetVisibleRows().At(1));
-    }
-
-    // The first column's edge at 100 answers on [97, 103) in the header, as in the main tables.
+    // The first column's edge at 100 answers on [97, 103), as in the main tables.
     struct Hover {
         float x;
         TableCursor cursor;
@@ -312,10 +276,22 @@ TEST_F(TabTablesTest, APressFindsItsRowAndColumnEdgeBeforeAnyPaint) {
         resources.OnMouseMove(0, h.x, 9);
         EXPECT_EQ(resources.GetCursor(), h.cursor);
     }
-    EXPECT_TRUE(resources.OnMouseDown(kMouseLeft, 101, 9));
-    resources.OnMouseMove(kMouseLeft, 150, 9);
-    resources.OnMouseUp(kMouseLeft, 150, 9);
-    EXPECT_FLOAT_EQ(layout.GetResourceColumn(0)->Width(), 150);
+
+    // Drag the first header cell past the last column: it moves to the end.
+    resources.OnMouseDown(kMouseLeft, 50, 9);
+    resources.OnMouseMove(kMouseLeft, 250, 9);
+    resources.OnMouseUp(0, 250, 9);
+    EXPECT_EQ(layout.GetResourceColumn(0)->FieldId(), 678u);
+    EXPECT_EQ(layout.GetResourceColumn(1)->FieldId(), 703u);
+    EXPECT_EQ(resources.GetMovedColumn(), 1);
+
+    // A grip resize never goes below 30 pixels, stored unscaled.
+    SetDisplayScale(2.0f);
+    resources.OnMouseDown(kMouseLeft, 199, 9);  // grip between the columns at x = 200
+    resources.OnMouseMove(kMouseLeft, 10, 9);
+    resources.OnMouseUp(0, 10, 9);
+    EXPECT_FLOAT_EQ(layout.GetResourceColumn(0)->Width(), 30);
+    EXPECT_FLOAT_EQ(resources.GetContentWidth(), 2 * (30 + 100));
 }
 
 TEST_F(TabTablesTest, TabTablesFollowAChangedDisplayScale) {
