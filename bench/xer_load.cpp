@@ -8,7 +8,9 @@
 // The parse runs on N threads (by default as many as the machine has, up to 8); the number used is
 // printed beside the phase times, with the time to close the document. Peak memory is printed as it
 // stood once the load was over and at the end, and resident memory once the load was over, with
-// the number of large ranges that took huge pages.
+// the number of large ranges that took huge pages (none when KESTREL_NO_HUGE_PAGES is set). The
+// progress the load told is printed per phase (read, parse, link): the number of reports and the
+// last one's count of its total (bytes read, bytes parsed, steps).
 // The derive time is also given step by step (activities, WBS nodes, projects, resources,
 // assignments: XER files only), then the time to fill every roll-up that is computed on first
 // read: each WBS field of every node, then each project field of every project, read once.
@@ -312,6 +314,19 @@ int main(int argc, char** argv) {
         xer = std::make_unique<Document_xer>();
     if (xer) xer->SetParseThreads(threadsWanted);
     Document& doc = workbook ? static_cast<Document&>(*xls) : *xer;
+    // Each phase's reports: how many, and the last one's count and total.
+    struct PhaseReports {
+        size_t reports = 0;
+        uint64_t done = 0, total = 0;
+    };
+    PhaseReports told[3];
+    doc.SetLoadProgress([&told](const LoadProgress& p) {
+        PhaseReports& phase = told[size_t(p.phase)];
+        ++phase.reports;
+        phase.done = p.done;
+        phase.total = p.total;
+        return true;
+    });
     if (!doc.LoadFromFile(path)) {
         std::fprintf(stderr, "xer_load: %s could not be read as %s\n", path.c_str(),
                      workbook ? "a workbook export (damaged, protected or without USERDATA)"
@@ -452,6 +467,14 @@ int main(int argc, char** argv) {
         std::printf(", \"baseline_load\": %.4f, \"baseline_apply\": %.4f", baselineLoadSeconds,
                     baselineApplySeconds);
     std::printf(", \"close\": %.4f},\n", close);
+    std::printf("  \"progress\": {");
+    const char* const phaseNames[] = {"read", "parse", "link"};
+    for (size_t k = 0; k < 3; ++k)
+        std::printf("%s\"%s\": {\"reports\": %zu, \"done\": %llu, \"total\": %llu}",
+                    k ? ", " : "", phaseNames[k], told[k].reports,
+                    static_cast<unsigned long long>(told[k].done),
+                    static_cast<unsigned long long>(told[k].total));
+    std::printf("},\n");
     std::printf("  \"huge_page_ranges\": %zu,\n", HugePageRangesMapped());
     std::printf("  \"load_peak_rss_kb\": %lld, \"rss_after_load_kb\": %lld,\n",
                 static_cast<long long>(loadPeakKb), static_cast<long long>(loadRssKb));

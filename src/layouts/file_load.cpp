@@ -29,8 +29,10 @@ std::string ExtensionOf(const fs::path& path) {
     return tail;
 }
 
-// Parsing is most of a load; linking and deriving the rest.
-constexpr double kParseShare = 0.85;
+// Shares of the bar: reading the file is quick from a local disk, parsing is most of a load,
+// linking and deriving the rest.
+constexpr double kReadShare = 0.1;
+constexpr double kParseShare = 0.75;
 
 }  // namespace
 
@@ -137,9 +139,12 @@ document::LoadProgress FileLoad::Progress() const {
 double FileLoad::Fraction() const {
     const document::LoadProgress p = Progress();
     const double share = p.total == 0 ? 0.0 : std::min(1.0, double(p.done) / double(p.total));
-    return p.phase == document::LoadProgress::Phase::Parsing
-               ? share * kParseShare
-               : kParseShare + share * (1.0 - kParseShare);
+    switch (p.phase) {
+    case document::LoadProgress::Phase::Reading: return share * kReadShare;
+    case document::LoadProgress::Phase::Parsing: return kReadShare + share * kParseShare;
+    case document::LoadProgress::Phase::Linking: break;
+    }
+    return kReadShare + kParseShare + share * (1.0 - kReadShare - kParseShare);
 }
 
 LoadedFile FileLoad::Take() {

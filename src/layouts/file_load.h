@@ -63,7 +63,7 @@ public:
     bool Finished() const noexcept { return m_finished.load(std::memory_order_acquire); }
     /// The last report of the load.
     document::LoadProgress Progress() const;
-    /// The share of the whole done, 0 to 1: parsing counts for most of it, linking for the rest.
+    /// The share of the whole done, 0 to 1: reading the file, parsing (most of it), then linking.
     double Fraction() const;
     /// Once Finished: the result (the thread is joined). Later calls give an empty one.
     LoadedFile Take();

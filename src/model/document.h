@@ -81,10 +81,11 @@ private:
 template <class R>
 using Records = std::vector<RecordPtr<R>>;
 
-/// How far a load has come: bytes of the file parsed, then steps of linking and deriving.
+/// How far a load has come: bytes of the file read, then bytes parsed, then steps of linking and
+/// deriving.
 struct LoadProgress {
-    enum class Phase : uint8_t { Parsing, Linking };
-    Phase phase = Phase::Parsing;
+    enum class Phase : uint8_t { Reading, Parsing, Linking };
+    Phase phase = Phase::Reading;
     uint64_t done = 0;
     uint64_t total = 0;
 };

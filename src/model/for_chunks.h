@@ -73,4 +73,18 @@ size_t ForChunks(unsigned threads, size_t count, F f, size_t minChunk = 16384) {
     return running;
 }
 
+/// Runs `jobs` on up to `threads` threads, this one included: each thread runs a run of
+/// consecutive jobs in their order, and this thread starts with the first. So a job may wait for
+/// any job before it (a latch it counts down), never for one after it: on one thread they all run
+/// here in order. Failures are rethrown as ForChunks does.
+template <class Job, size_t N>
+void RunJobsInOrder(unsigned threads, Job (&jobs)[N]) {
+    ForChunks(
+        threads, N,
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) jobs[k]();
+        },
+        1);
+}
+
 }  // namespace kestrel::document

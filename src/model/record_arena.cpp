@@ -183,11 +183,9 @@ void* RecordArena::Allocate(size_t size, size_t align) {
         if (blockSize > kLargestBlock) blockSize = kLargestBlock;
         while (blockSize < size + align) blockSize *= 2;
         m_blocks.reserve(m_blocks.size() + 1);  // no failure once the block is mapped
-        void* base =
-            ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base == MAP_FAILED) throw std::bad_alloc();
-        // No MADV_HUGEPAGE: where the kernel compacts memory on a huge-page fault, opening a
-        // large file now and then stalled for seconds, for a small gain on the other opens.
+        // Ordinary pages, taken as they are written: each parsing thread's arena ends in a block
+        // it has only begun, and on huge pages those blocks raised a load's peak by 30 MB.
+        void* base = MapFreshPages(blockSize, false, false);
         m_blocks.push_back({base, blockSize, false});
         m_next = static_cast<char*>(base);
         m_end = m_next + blockSize;

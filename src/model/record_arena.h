@@ -1,6 +1,7 @@
 #pragma once
-// Storage for the records of one document: records are placed one after another in large blocks
-// that live as long as the document, so loading a file costs no allocation per record and touches
+// Storage for the records of one document, and for anything else made a little at a time and
+// freed all at once (texts, the time-phased spreads): placed one after another in large blocks
+// that live as long as the arena, so loading a file costs no allocation per record and touches
 // few pages. A record is destroyed through its pointer (RecordPtr); its storage goes with the
 // arena.
 //
@@ -11,6 +12,8 @@
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include "model/fresh_pages.h"
 
 namespace kestrel::document {
 
@@ -53,6 +56,8 @@ public:
 
     /// Room for n bytes (texts of the document) that live as long as the arena.
     char* AllocateBytes(size_t n) { return static_cast<char*>(Allocate(n, 1)); }
+    /// Room for `size` bytes on a multiple of `align` (a power of two), as long as the arena.
+    void* Allocate(size_t size, size_t align);
     /// Room for `count` values of a type that needs no destructor, freed with the arena.
     template <class T>
     T* NewArray(size_t count) {
@@ -83,8 +88,6 @@ public:
     size_t MappedBytes() const noexcept;
 
 private:
-    static constexpr size_t kOwnPagesFrom = size_t(256) << 10;
-    void* Allocate(size_t size, size_t align);
     void* MapRun(size_t bytes);
 
     struct Block {

@@ -1,11 +1,8 @@
 #include "model/time_phased.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <new>
 
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
@@ -332,35 +329,6 @@ double AssignmentSpreads::CurveWeightBetween(int curve, int64_t from, int64_t to
     const uint32_t i0 = DaysBefore(c.firstDay, c.days, from);
     const uint32_t i1 = DaysBefore(c.firstDay, c.days, to);
     return m_manual->sums[c.offset + i1] - m_manual->sums[c.offset + i0];
-}
-
-SpreadStore::~SpreadStore() {
-    for (const Block& b : m_blocks) ::munmap(b.base, b.size);
-}
-
-void* SpreadStore::Allocate(size_t bytes) {
-    constexpr size_t kAlign = alignof(std::max_align_t);
-    constexpr size_t kFirstBlock = size_t(1) << 20;
-    constexpr size_t kLargestBlock = size_t(64) << 20;
-    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-    if (bytes > m_left) {
-        // Blocks double up to 64 MiB: a large document needs few, a small one little memory.
-        size_t size =
-            m_blocks.empty() ? kFirstBlock : std::min(kLargestBlock, m_blocks.back().size * 2);
-        while (size < bytes) size *= 2;
-        void* base =
-            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base == MAP_FAILED) throw std::bad_alloc();
-        // No MADV_HUGEPAGE: where the kernel compacts memory on a huge-page fault, a precompute
-        // now and then stalled for seconds, for a small gain on the others.
-        m_blocks.push_back({base, size});
-        m_next = static_cast<std::byte*>(base);
-        m_left = size;
-    }
-    void* at = m_next;
-    m_next += bytes;
-    m_left -= bytes;
-    return at;
 }
 
 /// Builds the four kinds of one assignment into memory that the caller provides.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/compact_cells.h"
+#include "model/record_arena.h"
 
 namespace kestrel {
 class s_date;
@@ -49,27 +50,15 @@ constexpr int kRemainingCurve = 1;
 constexpr int kActualCurve = 2;
 constexpr int kManualCurves = 3;
 
-/// Memory for the spreads of one document: large blocks, filled by the worker thread and freed
-/// together with the document.
+/// Memory for the spreads of one document, filled by the worker thread and freed together with
+/// the document: blocks of an arena of its own.
 class SpreadStore {
 public:
-    SpreadStore() = default;
-    SpreadStore(const SpreadStore&) = delete;
-    SpreadStore& operator=(const SpreadStore&) = delete;
-
     /// Bytes for one spread, aligned for doubles; valid until the store is destroyed.
-    void* Allocate(size_t bytes);
-
-    ~SpreadStore();
+    void* Allocate(size_t bytes) { return m_arena.Allocate(bytes, alignof(std::max_align_t)); }
 
 private:
-    struct Block {
-        void* base;
-        size_t size;
-    };
-    std::vector<Block> m_blocks;
-    std::byte* m_next = nullptr;
-    size_t m_left = 0;
+    RecordArena m_arena;
 };
 
 /// The four spreads of one assignment. Each kind covers consecutive days from its first day and

@@ -21,13 +21,17 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +57,7 @@
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
 #include "model/document.h"
+#include "model/fresh_pages.h"
 #include "platform/message_texts.h"
 #include "test_files.h"
 #include "values/label_table.h"
@@ -887,6 +892,101 @@ TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
     ASSERT_TRUE(Open(large));
     EXPECT_EQ(frame->GetViewSet()->GetDocument()->activities.size(), 150000u);
     EXPECT_EQ(frame->GetOpenPath(), large);
+}
+
+// The kernel of a slow machine: its count of free huge blocks reaches a load's thread only when
+// the test lets it, so that the load waits inside its read, after telling that it began. The
+// window's thread is answered at once. Made once and never destroyed: a load may still be asking.
+class SlowKernel final : public document::KernelAnswers {
+public:
+    static SlowKernel& Install() {
+        static SlowKernel* const kernel = new SlowKernel;
+        std::lock_guard lock(kernel->m_mutex);
+        kernel->m_answering = false;
+        kernel->m_asked = 0;
+        kernel->m_before = document::UseKernelAnswers(kernel);
+        return *kernel;
+    }
+    void Uninstall() {
+        Answer();
+        document::UseKernelAnswers(m_before);
+    }
+    std::string Text(const std::string& path) const override {
+        if (path == "/sys/kernel/mm/transparent_hugepage/enabled") return "always [madvise] never\n";
+        if (path == "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size") return "2097152\n";
+        if (path != "/proc/buddyinfo") return {};
+        if (!wxIsMainThread()) {
+            std::unique_lock lock(m_mutex);
+            ++m_asked;
+            m_change.notify_all();
+            m_change.wait(lock, [&] { return m_answering; });
+        }
+        return "Node 0, zone   Normal  0 0 0 0 0 0 0 0 0 100000 0\n";
+    }
+    /// True once a load's thread has asked, within `ms`.
+    bool WaitForALoadToAsk(int ms) {
+        std::unique_lock lock(m_mutex);
+        return m_change.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_asked > 0; });
+    }
+    /// Answers every question, now and later.
+    void Answer() {
+        std::lock_guard lock(m_mutex);
+        m_answering = true;
+        m_change.notify_all();
+    }
+    int LoadQuestions() const {
+        std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_change;
+    mutable int m_asked = 0;
+    bool m_answering = false;
+    const document::KernelAnswers* m_before = nullptr;
+};
+
+/// Bytes this process has read so far through read calls of any kind (rchar of /proc/self/io).
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+/// Threads of this process now.
+size_t ThreadCount() {
+    std::error_code ec;
+    size_t count = 0;
+    for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++count;
+    return count;
+}
+
+// On a slow disk the read is most of the wait: Cancel stops it between two of its pieces, and the
+// load goes no further.
+TEST_F(LoadingTest, CancelStopsTheLoadWhileTheFileIsRead) {
+    SlowKernel& kernel = SlowKernel::Install();
+    const size_t threadsBefore = ThreadCount();
+    const uint64_t readBefore = BytesReadSoFar();
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    PumpFor(100);
+    ExpectLoadingBesideTheOpenDocument();
+    EXPECT_EQ(frame->GetLoadGauge()->GetValue(), 0);
+    ClickMiddle(frame->GetLoadCancel());
+    kernel.Answer();
+    ExpectThePreviousDocumentKept();
+    // Once the load's thread is gone: it read a piece per thread at most, not the whole file,
+    // and asked the kernel once, for the file's copy; had it gone on to parse, the runs of its
+    // records would have asked again.
+    for (int i = 0; i < 400 && ThreadCount() > threadsBefore; ++i) PumpFor(25);
+    EXPECT_LT(BytesReadSoFar() - readBefore, fs::file_size(large) / 4);
+    EXPECT_EQ(kernel.LoadQuestions(), 1);
+    kernel.Uninstall();
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "model/fake_kernel.h"
 
 namespace kestrel::document {
 namespace {
@@ -56,6 +61,119 @@ TEST(FreshPagesTest, EitherPathGivesZeroedWritableMemory) {
                 EXPECT_EQ(::munmap(base, bytes), 0);
             }
         }
+    }
+}
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+TEST(FreshPagesTest, CgroupRoomIsTheTightestLimitOnTheWayUp) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        size_t room;
+    };
+    const Case cases[] = {
+        {"no cgroup file", {}, SIZE_MAX},
+        {"v2, no limit", {{"/proc/self/cgroup", "0::/a\n"}, {"/sys/fs/cgroup/a/memory.max", "max\n"}},
+         SIZE_MAX},
+        {"v2, a limit above a looser one",
+         {{"/proc/self/cgroup", "0::/a/b\n"},
+          {"/sys/fs/cgroup/a/memory.max", "1000\n"},
+          {"/sys/fs/cgroup/a/memory.current", "100\n"},
+          {"/sys/fs/cgroup/a/b/memory.max", "5000\n"},
+          {"/sys/fs/cgroup/a/b/memory.current", "50\n"}},
+         900},
+        {"v2, over its limit", 
+         {{"/proc/self/cgroup", "0::/a\n"},
+          {"/sys/fs/cgroup/a/memory.max", "100\n"},
+          {"/sys/fs/cgroup/a/memory.current", "300\n"}},
+         0},
+        {"v1 memory among other controllers, beside a v2 line",
+         {{"/proc/self/cgroup", "5:cpu,memory:/box/\n4:pids:/other\n0::/\n"},
+          {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "4096\n"},
+          {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "1024\n"},
+          {"/sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
+          {"/sys/fs/cgroup/memory/memory.usage_in_bytes", "99999\n"}},
+         3072},
+        {"a line it cannot read", {{"/proc/self/cgroup", "garbage\n::\n"}}, SIZE_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeKernel kernel;
+        kernel.files = c.files;
+        EXPECT_EQ(CgroupMemoryRoom(kernel), c.room);
+    }
+}
+
+// The same range takes huge pages or ordinary ones by what the kernel answers, the program's
+// cgroup and the user's switch.
+TEST(FreshPagesTest, TakesHugePagesOnlyWhereTheyAreAtHand) {
+    // Four huge pages and a part: the rule asks for 4 x 4 + 64 = 80 free blocks.
+    const size_t bytes = 9 * kMiB + 123;
+    const auto cgroupV2 = [](test::FakeKernel& k, size_t limit, size_t used) {
+        k.files["/proc/self/cgroup"] = "0::/app\n";
+        k.files["/sys/fs/cgroup/app/memory.max"] = std::to_string(limit);
+        k.files["/sys/fs/cgroup/app/memory.current"] = std::to_string(used);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(test::FakeKernel&)> kernel;
+        bool switchedOff;
+        bool huge;
+    };
+    const Case cases[] = {
+        {"plenty free", [](test::FakeKernel& k) { k.OfferHugePages(1000); }, false, true},
+        {"just enough", [](test::FakeKernel& k) { k.OfferHugePages(80); }, false, true},
+        {"one block short", [](test::FakeKernel& k) { k.OfferHugePages(79); }, false, false},
+        {"none offered",
+         [](test::FakeKernel& k) {
+             k.OfferHugePages(1000);
+             k.files["/sys/kernel/mm/transparent_hugepage/enabled"] = "always madvise [never]\n";
+         },
+         false, false},
+        {"turned off by the user", [](test::FakeKernel& k) { k.OfferHugePages(1000); }, true,
+         false},
+        {"room in the cgroup",
+         [&](test::FakeKernel& k) {
+             k.OfferHugePages(1000);
+             cgroupV2(k, 1024 * kMiB, 100 * kMiB);
+         },
+         false, true},
+        {"cgroup near its limit",
+         [&](test::FakeKernel& k) {
+             k.OfferHugePages(1000);
+             cgroupV2(k, 1024 * kMiB, 900 * kMiB);  // 62 blocks of room
+         },
+         false, false},
+    };
+    // Where the kernel has no huge pages at all, asking for them fails and ordinary pages serve.
+    const bool kernelHasThem = std::filesystem::exists("/sys/kernel/mm/transparent_hugepage");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeKernel kernel;
+        c.kernel(kernel);
+        if (c.switchedOff)
+            ::setenv(kNoHugePagesVariable, "1", 1);
+        else
+            ::setenv(kNoHugePagesVariable, "0", 1);  // "0" leaves them on
+        const size_t before = HugePageRangesMapped();
+        auto* base = static_cast<unsigned char*>(MapFreshPages(bytes, true));
+        ::unsetenv(kNoHugePagesVariable);
+        ASSERT_NE(base, nullptr);
+        if (kernelHasThem) {
+            EXPECT_EQ(HugePageRangesMapped() - before, c.huge ? 1u : 0u);
+            if (c.huge) {
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(base) % (2 * kMiB), 0u);
+            }
+        }
+        EXPECT_EQ(base[0] | base[bytes / 2] | base[bytes - 1], 0);
+        base[bytes - 1] = 1;
+        EXPECT_EQ(::munmap(base, bytes), 0);
+        // A small range never asks.
+        const size_t small = HugePageRangesMapped();
+        void* one = MapFreshPages(kMiB, true);
+        EXPECT_EQ(HugePageRangesMapped(), small);
+        ::munmap(one, kMiB);
     }
 }
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "catalogue/field_ids.h"
-#include "loading/xer/mapped_file.h"
+#include "loading/xer/in_memory_file.h"
 #include "loading/xer/xer_dictionary.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_setters.h"
@@ -324,8 +324,14 @@ private:
 bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
     return RunLoad([&] {
         const auto start = Clock::now();
-        std::optional<MappedFile> file(std::in_place);
-        if (!file->Open(path, m_parseThreads ? m_parseThreads : MachineThreads())) return false;
+        std::optional<InMemoryFile> file(std::in_place);
+        // A cancel stops the read between two pieces: ReportProgress throws.
+        const auto reading = [this](uint64_t done, uint64_t total) {
+            ReportProgress({LoadProgress::Phase::Reading, done, total});
+            return true;
+        };
+        if (!file->Open(path, m_parseThreads ? m_parseThreads : MachineThreads(), reading))
+            return false;
         m_times.read = SecondsSince(start);
         if (!ParseText(file->Bytes(), &*file)) return false;
         // The records hold copies of what they read: the file's pages go before linking and
@@ -344,7 +350,7 @@ bool Document_xer::LoadFromText(std::string_view bytes) {
     });
 }
 
-bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
+bool Document_xer::ParseText(std::string_view bytes, InMemoryFile* file) {
     const auto start = Clock::now();
     unsigned threads = m_parseThreads;
     if (threads == 0) threads = MachineThreads();
@@ -371,7 +377,7 @@ bool Document_xer::ParseText(std::string_view bytes, MappedFile* file) {
 }
 
 XerParseResult Document_xer::ParseInParts(std::string_view bytes, unsigned threads,
-                                          MappedFile* file) {
+                                          InMemoryFile* file) {
     // Several parts per thread, so that one large table does not leave the others idle, and none
     // so large that progress and a cancel wait long for it.
     const size_t partBytes =
@@ -619,8 +625,7 @@ void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& be
     RecordArena relationshipArena;
     LinkStore relationshipLinks(relationshipArena);
     // The id indexes are built on the first job while the owner indexes are built beside them;
-    // the relationships wait for them. The first job never waits, so that jobs run one after
-    // another on fewer threads still end.
+    // the relationships, a later job, wait for them (RunJobsInOrder allows that).
     std::latch indexesDone(1);
     bool indexesBuilt = false;
     const std::function<void()> jobs[] = {
@@ -645,12 +650,7 @@ void Document_xer::LinkRecords(unsigned threads, const std::function<void()>& be
         },
     };
     try {
-        ForChunks(
-            std::min(threads, 3u), std::size(jobs),
-            [&](size_t begin, size_t end) {
-                for (size_t k = begin; k < end; ++k) jobs[k]();
-            },
-            1);
+        RunJobsInOrder(std::min(threads, 3u), jobs);
     } catch (...) {
         arena.Adopt(std::move(relationshipArena));
         throw;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "loading/xer/mapped_file.h"
+#include "loading/xer/in_memory_file.h"
 #include "loading/xer/xer_parser.h"
 #include "loading/xer/xer_sink.h"
 #include "model/document.h"
@@ -68,8 +68,8 @@ public:
 
 private:
     /// `file`, when given, holds `bytes`: its pages are released behind the parse.
-    bool ParseText(std::string_view bytes, MappedFile* file = nullptr);
-    XerParseResult ParseInParts(std::string_view bytes, unsigned threads, MappedFile* file);
+    bool ParseText(std::string_view bytes, InMemoryFile* file = nullptr);
+    XerParseResult ParseInParts(std::string_view bytes, unsigned threads, InMemoryFile* file);
     void FinishLoad();
     /// Builds the id indexes linking reads and links, on up to `threads` threads, running `beside`
     /// (which must touch nothing linking does) on one of them.

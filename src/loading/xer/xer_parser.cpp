@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "loading/xer/mapped_file.h"
+#include "loading/xer/in_memory_file.h"
 #include "loading/xer/xer_dictionary.h"
 #include "model/for_chunks.h"
 
@@ -26,10 +26,15 @@ const char* Find(const char* from, const char* end, char c) {
     return static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
 }
 
-// Everything before the first NUL byte, after a UTF-8 byte-order mark that some editors and
-// exporters put first: the text of the file.
-std::string_view TextPart(std::string_view bytes) {
+// The bytes after a UTF-8 byte-order mark that some editors and exporters put first.
+std::string_view WithoutBom(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
+}
+
+// Everything before the first NUL byte, without a byte-order mark: the text of the file.
+std::string_view TextPart(std::string_view bytes) {
+    bytes = WithoutBom(bytes);
     if (bytes.empty()) return bytes;
     const char* nul = Find(bytes.data(), bytes.data() + bytes.size(), '\0');
     return nul ? bytes.substr(0, size_t(nul - bytes.data())) : bytes;
@@ -321,7 +326,7 @@ XerParseResult xer_parser::parse(std::string_view bytes, XerSink& sink) {
 XerSplit xer_parser::split(std::string_view bytes, XerSink& header, size_t partBytes,
                            unsigned threads, size_t chunkBytes) {
     XerSplit split;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    bytes = WithoutBom(bytes);
     if (bytes.empty()) return split;
 
     // The text is searched in pieces on several threads for its first NUL and for the lines that
@@ -477,7 +482,7 @@ void xer_parser::read_rows(const XerSplit& split, const XerRowPart& part, XerSin
 }
 
 XerParseResult xer_parser::parse_file(const std::filesystem::path& path, XerSink& sink) {
-    MappedFile file;
+    InMemoryFile file;
     if (!file.Open(path)) return {};
     return parse(file.Bytes(), sink);
 }

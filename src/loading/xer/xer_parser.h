@@ -66,7 +66,7 @@ public:
     static size_t line_count(const XerRowPart& part) noexcept;
     /// Hands the rows of one part to a sink.
     static void read_rows(const XerSplit& split, const XerRowPart& part, XerSink& sink);
-    /// Maps the file read-only and parses it; a file that cannot be read fails.
+    /// Reads the file into memory and parses it; a file that cannot be read fails.
     static XerParseResult parse_file(const std::filesystem::path& path, XerSink& sink);
 };
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "loading/xer/mapped_file.h"
+#include "loading/xer/in_memory_file.h"
 #include "loading/xls/detail/xls_in_process.h"
 #include "values/day_arith.h"
 #include "values/s_date.h"

@@ -1,4 +1,5 @@
-// A load tells how far it has come, bytes parsed then steps of linking, and stops when told to:
+// A load tells how far it has come, bytes read, bytes parsed then steps of linking, and stops when
+// told to:
 // nothing of it goes on running and no thread is left behind.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ struct Ways {
 // One thread over the whole text, and parts of a few lines on three threads.
 constexpr Ways kWays[] = {{"one thread", 1, size_t(1) << 20}, {"parts", 3, 512}};
 
-TEST(LoadProgress, TellsBytesParsedThenLinkingStepsOneCallAtATime) {
+TEST(LoadProgress, TellsBytesReadThenParsedThenLinkingStepsOneCallAtATime) {
     const std::filesystem::path path = test::Fixture("generated_300.xer");
     const uint64_t fileBytes = std::filesystem::file_size(path);
     for (const Ways& way : kWays) {
@@ -54,26 +55,28 @@ TEST(LoadProgress, TellsBytesParsedThenLinkingStepsOneCallAtATime) {
         ASSERT_TRUE(doc.LoadFromFile(path));
         EXPECT_FALSE(overlapped);
         ASSERT_GE(told.size(), 3u);
-        EXPECT_EQ(told.front().phase, Phase::Parsing);
+        EXPECT_EQ(told.front().phase, Phase::Reading);
         EXPECT_EQ(told.front().done, 0u);
-        size_t parsing = 0;
+        size_t reading = 0, parsing = 0;
         for (size_t k = 0; k < told.size(); ++k) {
             const LoadProgress& p = told[k];
             SCOPED_TRACE(k);
             EXPECT_LE(p.done, p.total);
-            if (p.phase == Phase::Parsing) {
-                ++parsing;
+            if (p.phase != Phase::Linking) {
                 EXPECT_EQ(p.total, fileBytes);
             }
+            reading += p.phase == Phase::Reading;
+            parsing += p.phase == Phase::Parsing;
             if (k == 0) continue;
             const LoadProgress& before = told[k - 1];
-            // Parsing, then linking, never back; neither goes backwards.
-            EXPECT_FALSE(before.phase == Phase::Linking && p.phase == Phase::Parsing);
+            // Reading, parsing, then linking, never back; none goes backwards.
+            EXPECT_LE(int(before.phase), int(p.phase));
             if (before.phase == p.phase) {
                 EXPECT_GE(p.done, before.done);
             }
         }
-        EXPECT_EQ(told[parsing - 1].done, fileBytes);  // parsing ends whole
+        EXPECT_EQ(told[reading - 1].done, fileBytes);  // reading ends whole
+        EXPECT_EQ(told[reading + parsing - 1].done, fileBytes);  // parsing too
         if (way.threads > 1) {
             EXPECT_GT(parsing, 3u) << "parts tell as they end";
         }

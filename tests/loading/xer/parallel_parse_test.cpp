@@ -1,14 +1,11 @@
 // A parse split into parts read on several threads makes the document one thread would: the same
 // records in the same order, whatever the cuts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dump_compare.h"
-#include "loading/xer/mapped_file.h"
 #include "loading/xer/xer_document.h"
 #include "loading/xer/xer_parser.h"
 #include "model/document_dump.h"
@@ -313,32 +310,6 @@ TEST_F(ParallelParse, APartCountsItsLinesAndMakesItsRecordsInOneRun) {
     for (size_t k = 1; k < doc.activities.size(); ++k)
         breaks += doc.activities[k].get() != doc.activities[k - 1].get() + 1;
     EXPECT_LT(breaks, split.parts.size());
-}
-
-TEST(MappedFile, ReadsTheWholeFileOnAnyThreadsAndGivesPagesBackBehindTheParse) {
-    // Several large pages and a part of one, so that it is read in pieces.
-    std::string bytes(size_t(9) << 20 | 12345, '\0');
-    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = k % 97 ? char('a' + k * 7 % 26) : '\n';
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("kestrel_mapped_" + std::to_string(::getpid()) + ".xer");
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    MappedFile file;
-    using Reading = MappedFile::Reading;
-    for (Reading how : {Reading::Read, Reading::Map, Reading::Cheapest}) {
-        for (unsigned threads : {1u, 3u, 8u}) {
-            ASSERT_TRUE(file.Open(path, threads, how));
-            EXPECT_TRUE(file.Bytes() == bytes) << threads << " threads, way " << int(how);
-        }
-        // Mid-page, again behind what was given: what lies after the last page given back is
-        // kept.
-        const size_t half = bytes.size() / 2;
-        for (size_t at : {size_t(5000), size_t(100), half})
-            file.ReleaseBefore(file.Bytes().data() + at);
-        EXPECT_TRUE(file.Bytes().substr(half) == std::string_view(bytes).substr(half));
-    }
-    std::filesystem::remove(path);
-    EXPECT_FALSE(file.Open(path));
-    EXPECT_TRUE(file.Bytes().empty());
 }
 
 }  // namespace

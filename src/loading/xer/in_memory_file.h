@@ -1,0 +1,54 @@
+#pragma once
+// A whole file read into memory of the program's own, on several threads, a piece at a time, and
+// freed with the object. Nothing is left mapped to the file: should another program shrink,
+// grow or rewrite it meanwhile, the copy holds what the reads gave, with NULs where they fell
+// short, and nothing faults.
+//
+//   InMemoryFile file;
+//   if (!file.Open(path, threads, progress)) return false;  // missing, unreadable, empty, ...
+//   Parse(file.Bytes());
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace kestrel::document {
+
+/// A read-only descriptor of a regular file, or -1. FIFOs and devices are refused without
+/// blocking: opening one for reading could wait forever for a writer.
+int OpenRegularFile(const std::filesystem::path& path) noexcept;
+
+class InMemoryFile {
+public:
+    /// Told once before the first piece is read and after each piece: bytes read of `total`.
+    /// Never two calls at once, and `done` never goes back; false stops the read.
+    using Progress = std::function<bool(uint64_t done, uint64_t total)>;
+    /// Bytes read at a time: a piece is what one thread reads between two reports.
+    static constexpr size_t kPieceBytes = size_t(2) << 20;
+
+    InMemoryFile() = default;
+    ~InMemoryFile();
+    InMemoryFile(const InMemoryFile&) = delete;
+    InMemoryFile& operator=(const InMemoryFile&) = delete;
+
+    /// Reads the file on up to `threads` threads; false, with nothing held, when it cannot be
+    /// read or `progress` stopped it. std::bad_alloc when there is no memory for it; whatever
+    /// `progress` throws ends the read too, and is thrown on once every thread has stopped.
+    /// Should the file shrink meanwhile, the bytes past its new end read as NULs.
+    bool Open(const std::filesystem::path& path, unsigned threads = 1,
+              const Progress& progress = {});
+    std::string_view Bytes() const noexcept { return {static_cast<const char*>(m_data), m_size}; }
+    /// Gives back the pages that lie wholly before `upTo` (a position in Bytes()), once read:
+    /// they no longer count to the process's memory and must not be read again.
+    void ReleaseBefore(const char* upTo) noexcept;
+
+private:
+    void Close() noexcept;
+
+    void* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_released = 0;  // bytes from the start already given back
+};
+
+}  // namespace kestrel::document
