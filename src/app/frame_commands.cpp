@@ -8,18 +8,15 @@
 
 #include <cmath>
 
-#include "app/backstage.h"
 #include "views/gantt_timescale.h"
 #include "views/draw/display_scale.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
-#include "app/progress_view.h"
 #include "app/row_prebuild.h"
 #include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
-#include "dialogs/options_sheet.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
@@ -28,7 +25,6 @@
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
-#include "update/progress_updates.h"
 #include "views/draw/code_page.h"
 
 namespace kestrel::app {
@@ -97,144 +93,30 @@ bool MainFrame::RunCommand(int id, int value) {
     return true;
 }
 
-bool MainFrame::IsCommandEnabled(int id) {
-    wxUpdateUIEvent event(id);
-    OnUpdate(event);
-    return !event.GetSetEnabled() || event.GetEnabled();
+CommandState MainFrame::CommandStateOf(int id) {
+    const Route route = RouteOf(id);
+    const CommandRow* row = FindCommandRow(route.family);
+    return row ? row->state(*this, {id, route.category}) : CommandState{};
 }
 
-bool MainFrame::IsCommandChecked(int id) {
-    wxUpdateUIEvent event(id);
-    OnUpdate(event);
-    return event.GetSetChecked() && event.GetChecked();
-}
+bool MainFrame::IsCommandEnabled(int id) { return CommandStateOf(id).enabled; }
+
+bool MainFrame::IsCommandChecked(int id) { return CommandStateOf(id).checked.value_or(false); }
 
 void MainFrame::OnUpdate(wxUpdateUIEvent& event) {
-    const int id = event.GetId();
-    const Route route = RouteOf(id);
-    const bool document = HasDocument();
-    switch (route.family) {
-    case Family::Open: case Family::Recent: case Family::Info: case Family::Options:
-    case Family::Exit: case Family::PrintSetup:
-        event.Enable(true);
-        break;
-    case Family::Print: case Family::PrintPreview:
-        event.Enable(document);
-        break;
-    case Family::Baselines:
-        // A baseline is an XER file applied to the open XER file.
-        event.Enable(document && m_viewSet->GetDocument()->IsXer());
-        break;
-    case Family::Details:
-        event.Enable(document);
-        event.Check(IsDetailShown());
-        break;
-    case Family::Right: {
-        bool enabled = document;
-        if (route.category == kPageAssignments) enabled = enabled && !m_viewSet->GetDocument()->IsXls();
-        event.Enable(enabled);
-        event.Check(enabled && IsRightShown() && m_rightPane->GetClientSize().x >= 1);
-        break;
-    }
-    case Family::RelationshipLines: {
-        view::View* chart = m_rightPane->GetView();
-        const bool enabled = IsRightShown() && document && chart;
-        event.Enable(enabled);
-        event.Check(enabled && HasRelationshipLines(*chart));
-        break;
-    }
-    case Family::HideEmptyGroups:
-        event.Enable(m_tablePane->GetView() != nullptr);
-        event.Check(SavedSettings().HideEmptyGroup);
-        break;
-    case Family::Layout: case Family::ExpandAll: case Family::CollapseAll: case Family::CollapseTo: case Family::GoTo:
-    case Family::Timescale: case Family::Slider: case Family::Copy:
-        event.Enable(document);
-        break;
-    case Family::ProgressMode: {
-        const document::ProgressUpdates* updates = GetProgressUpdates();
-        event.Enable(updates != nullptr);
-        event.Check(updates && updates->IsModeOn());
-        break;
-    }
-    case Family::HideUpdates: {
-        const document::ProgressUpdates* updates = GetProgressUpdates();
-        const bool enabled = updates && updates->IsModeOn() &&
-                             (updates->HasUnsavedEdits() || updates->HasWorkbookValues());
-        event.Enable(enabled);
-        event.Check(enabled && updates->HidesUpdates());
-        break;
-    }
-    case Family::DiscardRow: {
-        const document::ProgressUpdates* updates = GetProgressUpdates();
-        view::Row* row = SelectedProgressRow();
-        event.Enable(updates && updates->IsModeOn() && row && RowHasEdits(*updates, *row));
-        break;
-    }
-    case Family::DiscardAll: case Family::SaveUpdates: {
-        const document::ProgressUpdates* updates = GetProgressUpdates();
-        event.Enable(updates && updates->IsModeOn() && updates->HasUnsavedEdits());
-        break;
-    }
-    case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
-    case Family::Calendar: case Family::Shifts:
-        event.Enable(IsDialogEnabled(id));
-        break;
-    case Family::Filter: case Family::AutoFilter: case Family::Find:
-        UpdateFilterCommand(event, route.family);
-        break;
-    default:
-        event.Enable(false);
-        break;
-    }
+    const CommandState state = CommandStateOf(event.GetId());
+    event.Enable(state.enabled);
+    // Only toggles are checked: a plain button given a check would turn into one.
+    if (state.checked) event.Check(*state.checked);
 }
 
 void MainFrame::OnCommand(int id) {
     // Rows built on the worker read the layouts and the document a command may change.
     m_prebuild->Settle();
     const Route route = RouteOf(id);
+    // A layout switch orders its own rows after the first paint; any other command needs them all.
     if (route.family != Family::Layout) FinishPendingRows();
-    switch (route.family) {
-    case Family::Open: GetBackstage()->ChooseAndOpen(); break;
-    case Family::Recent: case Family::Info: case Family::Baselines: {
-        const int page = route.family == Family::Recent   ? ID_FILE_RECENT
-                         : route.family == Family::Info ? ID_BACKSTAGE_INFO
-                                                        : ID_BACKSTAGE_BASELINES;
-        ShowBackstage(true);
-        m_backstage->ShowPage(page);
-        break;
-    }
-    case Family::Options: ShowOptionsDialog(dialogs::kUnitsPage); break;
-    case Family::Exit: Close(); break;
-    case Family::Print: Print(true); break;
-    case Family::PrintPreview: ShowPrintPage(); break;
-    case Family::PrintSetup: ShowPrintSettings(); break;
-    case Family::Layout: OnLayoutChosen(route.category); break;
-    case Family::Details: OnToggleDetails(); break;
-    case Family::Right: OnToggleRight(); break;
-    case Family::ExpandAll: OnExpandAll(route.category); break;
-    case Family::CollapseAll: OnCollapseAll(route.category); break;
-    case Family::CollapseTo: OnCollapseTo(route.category); break;
-    case Family::GoTo: OnGoTo(route.category); break;
-    case Family::RelationshipLines: OnRelationshipLines(); break;
-    case Family::HideEmptyGroups: OnHideEmptyGroups(); break;
-    case Family::Timescale: OnTimescale(route.category); break;
-    case Family::Slider: OnTimescaleSlider(route.category); break;
-    case Family::Copy: OnCopy(); break;
-    case Family::ProgressMode: OnProgressMode(); break;
-    case Family::HideUpdates: OnHideUpdates(); break;
-    case Family::DiscardRow: OnDiscardRow(); break;
-    case Family::DiscardAll: OnDiscardAll(); break;
-    case Family::SaveUpdates: OnSaveUpdates(); break;
-    case Family::Columns: case Family::LinkColumns: case Family::SpreadsheetFields:
-    case Family::Calendar: case Family::Shifts:
-        RunDialog(id);
-        break;
-    case Family::Filter: OnFilter(); break;
-    case Family::AutoFilter: OnAutoFilter(); break;
-    case Family::Find: OnFind(); break;
-    default: break;
-    }
+    if (const CommandRow* row = FindCommandRow(route.family)) row->run(*this, {id, route.category});
 }
 
 // Views of the categories ------------------------------------------------------------------------

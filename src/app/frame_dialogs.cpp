@@ -4,7 +4,6 @@
 // with a column the dialog removed.
 #include <memory>
 
-#include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/view_access.h"
@@ -32,62 +31,54 @@ int TabOf(int id) {
 
 }  // namespace
 
-bool MainFrame::IsDetailTabShowing(int label) const {
+bool MainFrame::IsLinkTabShowing(int id) const {
     if (!HasDocument() || !m_viewSet->GetActivityLayout() || !IsDetailShown()) return false;
     view::View* form = m_detailPane->GetView();
     if (!form || !form->IsActivityDetailView()) return false;
-    return static_cast<view::DetailView*>(form)->GetSelectedTab() == kestrel::GetLabel(label);
+    return static_cast<view::DetailView*>(form)->GetSelectedTab() == kestrel::GetLabel(TabOf(id));
 }
 
-bool MainFrame::IsDialogEnabled(int id) {
-    const Route route = RouteOf(id);
-    const document::Document* document = HasDocument() ? m_viewSet->GetDocument() : nullptr;
-    switch (route.family) {
-    case Family::Columns: return document && CurrentLayout(route.category);
-    case Family::LinkColumns: return IsDetailTabShowing(TabOf(id));
-    case Family::SpreadsheetFields:
-        return document && m_viewSet->GetAssignmentLayout() && !document->IsXls();
-    case Family::Calendar: return document && document->IsXer();
-    case Family::Shifts: return document != nullptr;
-    default: return false;
-    }
-}
-
-void MainFrame::RunDialog(int id) {
+void MainFrame::ShowCalendarDialog() {
     if (!HasDocument()) return;
-    const Route route = RouteOf(id);
-    const document::Document& document = *m_viewSet->GetDocument();
-    switch (route.family) {
-    case Family::Calendar: {
-        dialogs::CalendarDlg dialog(this, document);
-        dialog.ShowModal();
-        return;
-    }
-    case Family::Shifts: {
-        dialogs::ResourceShiftsDlg dialog(this, document);
-        dialog.ShowModal();
-        return;
-    }
-    default: break;
-    }
-    std::unique_ptr<dialogs::ColumnChoiceDialog> dialog;
-    if (route.family == Family::Columns) {
-        dialog = std::make_unique<dialogs::ColumnsDlg>(this, CurrentLayout(route.category), *m_viewSet);
-    } else if (route.family == Family::SpreadsheetFields) {
-        dialog = std::make_unique<dialogs::SpreadsheetColumnsDlg>(this, *m_viewSet);
-    } else if (id == IDC_BUTTON_ACT_RSRC_TABLE) {
-        dialog = std::make_unique<dialogs::ActivityResourcesColumnDlg>(this, *m_viewSet);
-    } else if (route.family == Family::LinkColumns) {
-        dialog = std::make_unique<dialogs::RelationshipColumnsDlg>(
-            this, *m_viewSet, id == IDC_BUTTON_ACT_PRED_TABLE ? 0 : 1);
-    } else {
-        return;
-    }
+    dialogs::CalendarDlg dialog(this, *m_viewSet->GetDocument());
+    dialog.ShowModal();
+}
+
+void MainFrame::ShowShiftsDialog() {
+    if (!HasDocument()) return;
+    dialogs::ResourceShiftsDlg dialog(this, *m_viewSet->GetDocument());
+    dialog.ShowModal();
+}
+
+void MainFrame::ShowColumnsDialog(int category) {
+    if (!HasDocument()) return;
+    RunColumnDialog(std::make_unique<dialogs::ColumnsDlg>(this, CurrentLayout(category), *m_viewSet),
+                    true);
+}
+
+void MainFrame::ShowLinkColumnsDialog(int id) {
+    if (!HasDocument()) return;
+    if (id == IDC_BUTTON_ACT_RSRC_TABLE)
+        RunColumnDialog(std::make_unique<dialogs::ActivityResourcesColumnDlg>(this, *m_viewSet), false);
+    else
+        RunColumnDialog(std::make_unique<dialogs::RelationshipColumnsDlg>(
+                            this, *m_viewSet, id == IDC_BUTTON_ACT_PRED_TABLE ? 0 : 1),
+                        false);
+}
+
+void MainFrame::ShowSpreadsheetFieldsDialog() {
+    if (!HasDocument()) return;
+    RunColumnDialog(std::make_unique<dialogs::SpreadsheetColumnsDlg>(this, *m_viewSet), false);
+}
+
+void MainFrame::RunColumnDialog(std::unique_ptr<dialogs::ColumnChoiceDialog> dialog,
+                                bool mainColumns) {
     dialog->ShowModal();
     const bool changed = dialog->Changed();
     view::Layout* edited = dialog->Choice().EditedLayout();
+    // The dialog goes before the views it changed are built again.
     dialog.reset();
-    if (changed) ShowChangedColumns(edited, route.family == Family::Columns);
+    if (changed) ShowChangedColumns(edited, mainColumns);
 }
 
 void MainFrame::ShowChangedColumns(view::Layout* layout, bool mainColumns) {

@@ -30,28 +30,6 @@ void MainFrame::BindFilterCommands() {
     });
 }
 
-void MainFrame::UpdateFilterCommand(wxUpdateUIEvent& event, Family family) {
-    const bool activities = HasDocument() && m_category == kPageActivities;
-    switch (family) {
-    case Family::Filter: {
-        view::Layout* layout = CurrentLayout(kPageActivities);
-        const view::FilterSet* set = layout ? layout->GetFilterSet() : nullptr;
-        event.Enable(activities);
-        event.Check(activities && set && !set->Filters().empty());
-        break;
-    }
-    case Family::AutoFilter:
-        event.Enable(activities);
-        event.Check(activities && m_viewSet->GetDocument()->activity_auto_filter != 0);
-        break;
-    case Family::Find:
-        event.Enable(HasDocument());
-        event.Check(m_findDialog != nullptr);
-        break;
-    default: break;
-    }
-}
-
 void MainFrame::OnFilter() {
     if (!HasDocument()) return;
     view::View* table = TableViewOf(kPageActivities);

@@ -1,16 +1,48 @@
 #pragma once
-// How the frame routes a command id: its family (one behaviour repeated per category) and the
-// category whose views it acts on; and the combos and slider each category refills.
+// How the frame routes a command id: its family (one behaviour repeated per category), the
+// category whose views it acts on, and the family's row in the command table (when the command is
+// enabled, what it does); and the combos and slider each category refills.
 #include <cstdint>
+#include <optional>
 
 #include "app/ribbon_def.h"
 
 namespace kestrel::app {
 
+class MainFrame;
+
 struct Route {
     Family family;
     int category;
 };
+
+/// A command as its family's row sees it: the id it came with and the category it acts on.
+struct Command {
+    int id;
+    int category;
+};
+
+/// How a command shows: enabled or not, and for a toggle whether it is down (unset for a button).
+struct CommandState {
+    bool enabled = false;
+    std::optional<bool> checked;
+};
+
+/// What the frame does with the commands of one family.
+struct CommandRow {
+    Family family;
+    /// The enable rule (and check rule, for a toggle), asked at idle time and before a command
+    /// runs.
+    CommandState (*state)(MainFrame& frame, const Command& command);
+    /// The handler; it does nothing when what it needs is missing.
+    void (*run)(MainFrame& frame, const Command& command);
+    /// The step of a narrowed ribbon from which the family's controls take their compact form
+    /// (0: never; see CompactStep).
+    int compactStep = 0;
+};
+
+/// The row of a family in the command table (command_table.cpp), or null for Family::None.
+const CommandRow* FindCommandRow(Family family);
 
 /// The family and category of a command id, looked up in the ribbon table (and among the few
 /// commands reached by key or menu only); Family::None for an id the frame does not handle. The

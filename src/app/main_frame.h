@@ -55,6 +55,7 @@ class ProgressUpdates;
 
 namespace kestrel::dialogs {
 class BaselinesPage;
+class ColumnChoiceDialog;
 class FindDialog;
 class InfoPage;
 }  // namespace kestrel::dialogs
@@ -286,7 +287,10 @@ private:
     void KeepSelectionThrough(view::View& table, const std::function<void()>& change);
     void OnGoToRelated();
 
-    // Commands.
+    // Commands: the frame looks each id's family up in the command table (command_table.cpp),
+    // whose rows read and change the frame's state.
+    friend class CommandTable;
+    CommandState CommandStateOf(int id);
     void OnCommand(int id);
     void OnUpdate(wxUpdateUIEvent& event);
     void OnLayoutChosen(int category);
@@ -315,16 +319,20 @@ private:
     void ConnectProgressSource();
 
     // Dialogs on the open file (column choice, calendars, shifts).
-    bool IsDialogEnabled(int id);
-    void RunDialog(int id);
-    /// The activity detail form shows, on its tab of that label.
-    bool IsDetailTabShowing(int label) const;
+    /// The activity detail form shows the tab of a link table's column command.
+    bool IsLinkTabShowing(int id) const;
+    void ShowColumnsDialog(int category);
+    void ShowLinkColumnsDialog(int id);
+    void ShowSpreadsheetFieldsDialog();
+    void ShowCalendarDialog();
+    void ShowShiftsDialog();
+    /// Runs a column dialog; once it has gone, the views of the layout it changed show the change.
+    void RunColumnDialog(std::unique_ptr<dialogs::ColumnChoiceDialog> dialog, bool mainColumns);
     /// Shows the columns of a layout a dialog changed: the tables of the layout list their rows
     /// again when its main columns changed; the detail tabs and the spreadsheet in any case.
     void ShowChangedColumns(view::Layout* layout, bool mainColumns);
     // Filters and find (frame_filters.cpp).
     void BindFilterCommands();
-    void UpdateFilterCommand(wxUpdateUIEvent& event, Family family);
     void OnFilter();
     void OnAutoFilter();
     void OnFind();

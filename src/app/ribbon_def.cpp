@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/frame_routes.h"
+
 namespace kestrel::app {
 namespace {
 
@@ -161,16 +163,10 @@ const wchar_t* PageCaption(int page) {
 std::span<const RibbonItem> RibbonItems() { return kItems; }
 
 int CompactStep(const RibbonItem& item) {
-    switch (item.family) {
-    case F::LinkColumns: return 1;  // the link tables' columns, seldom changed
-    case F::GoTo:
-    case F::RelationshipLines:
-    case F::HideEmptyGroups: return 2;
-    case F::CollapseTo: return 3;
-    case F::Details:
-    case F::Right: return item.large ? 4 : 0;
-    default: return 0;
-    }
+    const CommandRow* row = FindCommandRow(item.family);
+    const int step = row ? row->compactStep : 0;
+    // The last step turns large buttons medium; a small one of such a family keeps its caption.
+    return step == kCompactSteps && !item.large ? 0 : step;
 }
 
 const RibbonItem* FindRibbonItem(int id) {

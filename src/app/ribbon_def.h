@@ -1,7 +1,8 @@
 #pragma once
 // The ribbon in one table: every page, panel and control with its command id, caption and image.
 // The ribbon builder makes the controls from it and the frame binds its command and update
-// handlers from it, so an id, a caption and the rule that enables it are written once.
+// handlers from it; each control names its family, whose one row in the command table holds the
+// rule that enables it and the handler. So an id, a caption and a rule are each written once.
 #include <cstdint>
 #include <span>
 
@@ -139,7 +140,7 @@ enum class Art : uint8_t {
 };
 
 /// What the frame does with a command: one behaviour, repeated per category where the command
-/// is.
+/// is. Each family has one row in the command table (command_table.cpp).
 enum class Family : uint8_t {
     None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll,
     CollapseAll, CollapseTo, GoTo, RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy,
@@ -169,9 +170,9 @@ const RibbonItem* FindRibbonItem(int id);
 /// How far a page can be narrowed: its controls take their compact forms step by step, the
 /// least used first, until the page fits the window.
 constexpr int kCompactSteps = 4;
-/// The step from which a control shows in its compact form (0: never): a small button without
-/// its caption, a large button at medium size, a combo whose caption moves from its left up
-/// beside the buttons above it.
+/// The step from which a control shows in its compact form (0: never), as its family's row in the
+/// command table gives it: a small button without its caption, a large button at medium size, a
+/// combo whose caption moves from its left up beside the buttons above it.
 int CompactStep(const RibbonItem& item);
 
 /// Range of the timescale sliders.

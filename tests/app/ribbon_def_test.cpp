@@ -19,6 +19,10 @@ TEST(RibbonTable, EveryControlIsRoutedAsItsRowSays) {
         const Route route = RouteOf(item.id);
         EXPECT_NE(route.family, Family::None);
         EXPECT_EQ(route.family, item.family);
+        // Its family has a row in the command table, which the frame runs it by.
+        const CommandRow* row = FindCommandRow(route.family);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->family, item.family);
         // A command of a category acts on that category's views.
         if (item.page >= kPageActivities && item.page <= kPageRoles && route.category != 0) {
             EXPECT_EQ(route.category, item.page);
@@ -39,7 +43,29 @@ TEST(RibbonTable, EveryControlIsRoutedAsItsRowSays) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(RouteOf(c.id).family, c.family);
         EXPECT_EQ(RouteOf(c.id).category, c.category);
+        EXPECT_EQ(FindCommandRow(c.family) != nullptr, c.family != Family::None);
     }
+}
+
+// A narrowed page gives up the least used captions first and the panes' large buttons last.
+TEST(RibbonTable, CompactFormsComeInOrderOfUse) {
+    struct Case { int id; int step; };
+    const Case cases[] = {
+        {IDC_BUTTON_ACT_RSRC_TABLE, 1}, {IDC_BUTTON_ACT_GOTO_ACT, 2}, {IDC_BUTTON_ACT_REL, 2},
+        {IDC_BUTTON_ACT_EMPTYGROUP, 2}, {IDC_COMBO_ACT_COLL_TO, 3},    {IDC_BUTTON_ACT_DETAILS, 4},
+        {IDC_BUTTON_ASSGN_SPREADSHEET, 4}, {IDC_BUTTON_ACT_EXP_ALL, 0},
+        {IDC_COMBO_ACTIVITY_LAYOUT, 0}, {IDC_BUTTON_FIND, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const RibbonItem* item = FindRibbonItem(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(CompactStep(*item), c.step);
+    }
+    // The last step is for large buttons alone: a small one of a panes' family keeps its form.
+    RibbonItem small = *FindRibbonItem(IDC_BUTTON_ACT_DETAILS);
+    small.large = false;
+    EXPECT_EQ(CompactStep(small), 0);
 }
 
 TEST(RibbonTable, OneCaptionPerIdAndNoIdTwiceOnAPage) {
