@@ -1,5 +1,6 @@
 // The options sheet and what its pages ask of the frame: reading an imported layout, dropping a
 // deleted one, forgetting remembered layout changes, and showing changed settings at once.
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/ribbon/bar.h>
@@ -14,12 +15,15 @@
 #include "app/view_factory.h"
 #include "dialogs/baselines_page.h"
 #include "dialogs/options_sheet.h"
+#include "layouts/display_options.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
+#include "views/date_columns.h"
+#include "views/draw/wx/wx_surface.h"
 
 namespace kestrel::app {
 namespace {
@@ -28,6 +32,23 @@ constexpr int kCustomizeText = 3193;
 
 // The data category that shows a layout type's tables.
 int CategoryOfType(view::ViewType type) { return int(type) + 1; }
+
+// A date format that grows would cut every date: each layout's date columns narrower than the
+// longest date it writes now are widened to it.
+void FitDateColumns(view::ViewSet& viewSet) {
+    const document::Document* document = viewSet.GetDocument();
+    if (!document || !document->fields) return;
+    wxBitmap probe(1, 1);
+    wxMemoryDC dc(probe);
+    float width = 0.0f;
+    {
+        view::WxSurface surface(dc);
+        width = view::DateColumnWidth(surface);
+    }
+    for (int type = 0; type < view::kViewTypeCount; ++type)
+        for (const auto& layout : viewSet.Layouts(view::ViewType(type)))
+            if (layout) view::WidenDateColumns(*layout, *document->fields, width);
+}
 
 }  // namespace
 
@@ -61,6 +82,7 @@ void MainFrame::ShowOptionsDialog(int page) {
     host.layouts.removed = [this](const std::string& path) { RemoveLayout(path); };
     host.layouts.reset = [this] { ResetLayouts(); };
 
+    const DateFormatChoice formatBefore = ShownDateFormat();
     dialogs::OptionsSheet sheet(this, std::move(host), page);
     const bool ok = sheet.ShowModal() == wxID_OK;
     if (ok) {
@@ -68,6 +90,7 @@ void MainFrame::ShowOptionsDialog(int page) {
         if (!SaveSettings(file)) ShowMessage(kSettingsNotSavedMessage, file.wstring());
         // The sheet's code page is the open file's own: every text of the file shows in it now.
         if (HasDocument()) m_viewSet->GetDocument()->text_code_page = sheet.GetCodePage();
+        if (HasDocument() && !(ShownDateFormat() == formatBefore)) FitDateColumns(*m_viewSet);
     }
     // A cancelled sheet has put back the date format it showed meanwhile.
     ShowChangedSettings();

@@ -41,4 +41,153 @@ constexpr bool IsProjectCodeColumn(int64_t id) noexcept {
 /// column value rather than a field value.
 constexpr bool HasFileText(int64_t id) noexcept { return id > kUserFieldBase; }
 
+// Built-in fields the code names, by table; each name is its caption in the pickers. Only the
+// fields some code treats apart are here: the rest are reached through the catalogue.
+
+// Activities.
+inline constexpr uint32_t kActivityActualFinishField = 53;
+inline constexpr uint32_t kActivityActualStartField = 54;
+inline constexpr uint32_t kActivityEarlyFinishField = 57;
+inline constexpr uint32_t kActivityFinishField = 62;
+inline constexpr uint32_t kActivityStartField = 74;
+inline constexpr uint32_t kActivityAtCompletionDurationField = 77;
+inline constexpr uint32_t kActivityTotalFloatField = 82;
+inline constexpr uint32_t kActivityVarianceBlProjectDurationField = 83;
+inline constexpr uint32_t kActivityVarianceBl1DurationField = 86;
+inline constexpr uint32_t kActivityNotesToResourcesField = 119;
+inline constexpr uint32_t kActivityIdField = 120;
+inline constexpr uint32_t kActivityNameField = 122;
+inline constexpr uint32_t kActivityStatusField = 123;
+inline constexpr uint32_t kActivityAddedByField = 125;
+inline constexpr uint32_t kActivityAutoComputeActualsField = 127;
+inline constexpr uint32_t kActivityCalendarField = 128;
+inline constexpr uint32_t kActivityLastModifiedByField = 131;
+inline constexpr uint32_t kActivityPrimaryResourceField = 137;
+inline constexpr uint32_t kActivityWbsField = 142;
+inline constexpr uint32_t kActivityPercentCompleteField = 162;
+inline constexpr uint32_t kActivityBudgetedLaborUnitsField = 184;
+inline constexpr uint32_t kActivityActualProgressDateField = 192;
+inline constexpr uint32_t kActivityGroupNameField = 193;
+inline constexpr uint32_t kActivityBlProjectFinishField = 194;
+inline constexpr uint32_t kActivityBlProjectStartField = 195;
+inline constexpr uint32_t kActivityBlProjectDurationField = 202;
+inline constexpr uint32_t kActivityBl1FinishField = 217;
+inline constexpr uint32_t kActivityBl1StartField = 218;
+inline constexpr uint32_t kActivityBl1DurationField = 225;
+inline constexpr uint32_t kActivityBl1TotalFloatField = 229;
+inline constexpr uint32_t kActivityBl2FinishField = 240;
+inline constexpr uint32_t kActivityBl2StartField = 241;
+inline constexpr uint32_t kActivityBl3FinishField = 248;
+inline constexpr uint32_t kActivityBl3StartField = 249;
+
+/// Start and Finish of the four baseline slots (the project baseline, then BL1 to BL3).
+inline constexpr uint32_t kActivityBaselineStartFields[4] = {
+    kActivityBlProjectStartField, kActivityBl1StartField, kActivityBl2StartField,
+    kActivityBl3StartField};
+inline constexpr uint32_t kActivityBaselineFinishFields[4] = {
+    kActivityBlProjectFinishField, kActivityBl1FinishField, kActivityBl2FinishField,
+    kActivityBl3FinishField};
+
+// Projects.
+inline constexpr uint32_t kProjectDataDateField = 312;
+inline constexpr uint32_t kProjectFinishField = 313;
+inline constexpr uint32_t kProjectStartField = 321;
+inline constexpr uint32_t kProjectAtCompletionDurationField = 323;
+inline constexpr uint32_t kProjectIdField = 370;
+inline constexpr uint32_t kProjectNameField = 372;
+inline constexpr uint32_t kProjectResponsibleManagerField = 377;
+inline constexpr uint32_t kProjectActualCompletedActivitiesField = 381;
+inline constexpr uint32_t kProjectActualInProgressActivitiesField = 382;
+inline constexpr uint32_t kProjectActualNotStartedActivitiesField = 383;
+inline constexpr uint32_t kProjectAtCompletionLaborUnitsField = 408;
+inline constexpr uint32_t kProjectAtCompletionNonlaborUnitsField = 409;
+
+// WBS nodes.
+inline constexpr uint32_t kWbsCodeField = 416;
+// The four baseline slots' Finish and Start alternate from here up to BL3 Start, 470.
+inline constexpr uint32_t kWbsBlProjectFinishField = 463;
+inline constexpr uint32_t kWbsBlProjectStartField = 464;
+inline constexpr uint32_t kWbsFinishField = 471;
+inline constexpr uint32_t kWbsStartField = 476;
+inline constexpr uint32_t kWbsAtCompletionDurationField = 478;
+inline constexpr uint32_t kWbsBlProjectDurationField = 479;
+inline constexpr uint32_t kWbsProjectStatusField = 514;
+inline constexpr uint32_t kWbsResponsibleManagerField = 515;
+inline constexpr uint32_t kWbsPathField = 517;
+// The three activity counts each run Completed, In-Progress, Not-Started.
+inline constexpr uint32_t kWbsActualCompletedActivitiesField = 519;
+inline constexpr uint32_t kWbsBlProjectCompletedActivitiesField = 522;
+inline constexpr uint32_t kWbsAtCompletionLaborUnitsField = 544;
+inline constexpr uint32_t kWbsAtCompletionNonlaborUnitsField = 545;
+inline constexpr uint32_t kWbsBlProjectLaborUnitsField = 546;
+inline constexpr uint32_t kWbsBlProjectNonlaborUnitsField = 547;
+inline constexpr uint32_t kWbsNameField = 552;
+inline constexpr uint32_t kWbsGroupNameField = 553;
+
+// Resources.
+inline constexpr uint32_t kResourceDefaultUnitsPerTimeField = 561;
+inline constexpr uint32_t kResourceMaxUnitsPerTimeField = 564;
+inline constexpr uint32_t kResourceIdField = 576;
+inline constexpr uint32_t kResourceNameField = 577;
+inline constexpr uint32_t kResourceNotesField = 578;
+
+// Relationships: the predecessor and the successor tables are alike, entry for entry.
+inline constexpr uint32_t kFirstPredecessorField = 586;
+inline constexpr uint32_t kPredecessorLagField = 593;
+inline constexpr uint32_t kFirstSuccessorField = 614;
+inline constexpr uint32_t kSuccessorLagField = 621;
+inline constexpr uint32_t kRelationshipFieldsPerSide =
+    kFirstSuccessorField - kFirstPredecessorField;
+
+// Assignments.
+inline constexpr uint32_t kAssignmentActivityIdField = 642;
+inline constexpr uint32_t kAssignmentActivityStatusField = 643;
+inline constexpr uint32_t kAssignmentResourceIdNameField = 644;
+inline constexpr uint32_t kAssignmentResourceIdField = 645;
+inline constexpr uint32_t kAssignmentCostAccountField = 646;
+inline constexpr uint32_t kAssignmentRoleField = 648;
+inline constexpr uint32_t kAssignmentFinishField = 659;
+inline constexpr uint32_t kAssignmentStartField = 660;
+inline constexpr uint32_t kAssignmentActualFinishField = 663;
+inline constexpr uint32_t kAssignmentActualStartField = 664;
+inline constexpr uint32_t kAssignmentActualDurationField = 671;
+inline constexpr uint32_t kAssignmentAtCompletionDurationField = 672;
+inline constexpr uint32_t kAssignmentAssignedByField = 679;
+inline constexpr uint32_t kAssignmentWbsField = 708;
+inline constexpr uint32_t kAssignmentUnitsPercentCompleteField = 711;
+inline constexpr uint32_t kAssignmentActualUnitsField = 716;
+inline constexpr uint32_t kAssignmentAtCompletionUnitsField = 717;
+inline constexpr uint32_t kAssignmentBudgetedUnitsField = 718;
+
+// Time-phased usage. Costs and units each run Actual, Actual Overtime, Actual Regular, At
+// Completion, Budgeted, Remaining Early, Remaining Late; a cumulative ("Cum") field is 26 above
+// the daily field it accumulates, and the cumulative fields end the table.
+inline constexpr uint32_t kUsageActualCostField = 722;
+inline constexpr uint32_t kUsageAtCompletionCostField = 725;
+inline constexpr uint32_t kUsageBudgetedCostField = 726;
+inline constexpr uint32_t kUsageRemainingEarlyCostField = 727;
+inline constexpr uint32_t kUsageRemainingLateCostField = 728;
+inline constexpr uint32_t kUsageActualUnitsField = 737;
+inline constexpr uint32_t kUsageAtCompletionUnitsField = 740;
+inline constexpr uint32_t kUsageBudgetedUnitsField = 741;
+inline constexpr uint32_t kUsageRemainingEarlyUnitsField = 742;
+inline constexpr uint32_t kUsageRemainingLateUnitsField = 743;
+inline constexpr uint32_t kUsageCumActualCostField = 748;
+inline constexpr uint32_t kUsageCumAtCompletionCostField = 751;
+inline constexpr uint32_t kUsageCumBudgetedCostField = 752;
+inline constexpr uint32_t kUsageCumRemainingEarlyCostField = 753;
+inline constexpr uint32_t kUsageCumRemainingLateCostField = 754;
+inline constexpr uint32_t kUsageCumActualUnitsField = 763;
+inline constexpr uint32_t kUsageCumAtCompletionUnitsField = 766;
+inline constexpr uint32_t kUsageCumBudgetedUnitsField = 767;
+inline constexpr uint32_t kUsageCumRemainingEarlyUnitsField = 768;
+inline constexpr uint32_t kUsageCumRemainingLateUnitsField = 769;
+inline constexpr uint32_t kLastUsageField = 773;
+inline constexpr uint32_t kCumulativeUsageOffset = kUsageCumActualCostField - kUsageActualCostField;
+
+/// A cumulative usage field: 748 to 773.
+constexpr bool IsCumulativeUsageField(int64_t id) noexcept {
+    return id >= kUsageCumActualCostField && id <= kLastUsageField;
+}
+
 }  // namespace kestrel::document

@@ -3,7 +3,6 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dcclient.h>
 #include <wx/panel.h>
@@ -17,6 +16,7 @@
 
 #include <climits>
 
+#include "dialogs/date_field.h"
 #include "dialogs/texts.h"
 #include "views/draw/display_scale.h"
 
@@ -30,22 +30,22 @@ constexpr int kSpinSpan = 1000000;
 
 std::wstring Value(const wxTextCtrl* edit) { return edit->GetValue().ToStdWstring(); }
 
-// The pickers show a wall-clock date's own fields: the date at noon and the time on a day
-// without a clock change, so no local time zone can move what they show.
-void ShowDate(wxDatePickerCtrl* date, wxTimePickerCtrl* time, const s_date& value) {
+// The pickers show a wall-clock date's own fields: the day in the program's date format, and the
+// time on a day without a clock change, so no local time zone can move what they show.
+void ShowDate(DateField* date, wxTimePickerCtrl* time, const s_date& value) {
     const DateFields f = BreakDownUtc(value.seconds());
-    const int year = int(std::clamp<int64_t>(f.year, 1, 9999));
-    date->SetValue(wxDateTime(wxDateTime::wxDateTime_t(f.day), wxDateTime::Month(f.month - 1),
-                              year, 12, 0));
+    date->SetDay(value);
     time->SetValue(wxDateTime(15, wxDateTime::Jan, 2001, wxDateTime::wxDateTime_t(f.hour),
                               wxDateTime::wxDateTime_t(f.minute)));
 }
 
-s_date PickedDate(const wxDatePickerCtrl* date, const wxTimePickerCtrl* time) {
-    const wxDateTime d = date->GetValue(), t = time->GetValue();
-    if (!d.IsValid()) return s_date(0);
-    return s_date(d.GetYear(), int32_t(d.GetMonth()) + 1, d.GetDay(),
-                  t.IsValid() ? t.GetHour() : 0, t.IsValid() ? t.GetMinute() : 0);
+s_date PickedDate(const DateField* date, const wxTimePickerCtrl* time) {
+    const std::optional<s_date> day = date->GetDay();
+    if (!day) return s_date(0);
+    const DateFields f = BreakDownUtc(day->seconds());
+    const wxDateTime t = time->GetValue();
+    return s_date(int32_t(f.year), f.month, f.day, t.IsValid() ? t.GetHour() : 0,
+                  t.IsValid() ? t.GetMinute() : 0);
 }
 
 // A digits-only edit with its spin: the spin's steps write the edit, typing moves the spin.
@@ -133,10 +133,9 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3204, L"Date range"));
     auto* grid = new wxFlexGridSizer(3, gap, gap);
     wxWindow* box = dates->GetStaticBox();
-    auto addDate = [&](int caption, const wchar_t* fallback, wxDatePickerCtrl*& date,
+    auto addDate = [&](int caption, const wchar_t* fallback, DateField*& date,
                        wxTimePickerCtrl*& time, const s_date& value) {
-        date = new wxDatePickerCtrl(box, wxID_ANY, wxDefaultDateTime, wxDefaultPosition,
-                                    wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+        date = new DateField(box);
         time = new wxTimePickerCtrl(box, wxID_ANY);
         ShowDate(date, time, value);
         grid->Add(Label(box, TextOr(caption, fallback)), 0, wxALIGN_CENTER_VERTICAL);

@@ -15,14 +15,14 @@
 #include "views/print_settings.h"
 
 class wxCheckBox;
-class wxDatePickerCtrl;
-class wxDateEvent;
 class wxSpinButton;
 class wxTextCtrl;
 class wxTimePickerCtrl;
 class wxWindow;
 
 namespace kestrel::dialogs {
+
+class DateField;
 
 /// What the dialog needs of the frame.
 struct PrintSettingsContext {
@@ -55,9 +55,9 @@ public:
     wxSpinButton* WideSpin() const noexcept { return m_wideSpin; }
     wxTextCtrl* TallEdit() const noexcept { return m_tall; }
     wxSpinButton* TallSpin() const noexcept { return m_tallSpin; }
-    wxDatePickerCtrl* StartDate() const noexcept { return m_startDate; }
+    DateField* StartDate() const noexcept { return m_startDate; }
     wxTimePickerCtrl* StartTime() const noexcept { return m_startTime; }
-    wxDatePickerCtrl* FinishDate() const noexcept { return m_finishDate; }
+    DateField* FinishDate() const noexcept { return m_finishDate; }
     wxTimePickerCtrl* FinishTime() const noexcept { return m_finishTime; }
     /// Margin edits and their spins, in the order top, bottom, left, right.
     wxTextCtrl* MarginEdit(int side) const { return m_margins[side]; }
@@ -95,9 +95,9 @@ private:
     wxSpinButton* m_wideSpin = nullptr;
     wxTextCtrl* m_tall = nullptr;
     wxSpinButton* m_tallSpin = nullptr;
-    wxDatePickerCtrl* m_startDate = nullptr;
+    DateField* m_startDate = nullptr;
     wxTimePickerCtrl* m_startTime = nullptr;
-    wxDatePickerCtrl* m_finishDate = nullptr;
+    DateField* m_finishDate = nullptr;
     wxTimePickerCtrl* m_finishTime = nullptr;
     wxTextCtrl* m_margins[4] = {};
     wxSpinButton* m_marginSpins[4] = {};

@@ -55,6 +55,7 @@ struct DateFormatChoice {
     bool monthName = true;
     bool leadingZeroes = true;
     std::wstring separator = L"-";
+    bool operator==(const DateFormatChoice&) const = default;
 };
 inline constexpr const wchar_t* kDateSeparators[3] = {L"-", L".", L"/"};
 /// The date settings every date text uses now (the working copy).

@@ -64,10 +64,10 @@ std::wstring QuarterLongName(int32_t month) {
     return text;
 }
 
-std::wstring s_date::to_string() const {
-    if (m_blank || IsNoDate(m_seconds)) return {};
+namespace {
+
+std::wstring DatePart(const DateFields& f) {
     const AppSettings& s = Settings();
-    const DateFields f = BreakDownUtc(m_seconds);
     const int64_t year = s.dateFormat_FourDigitYear ? f.year : f.year % 100;
     const int leading = s.dateFormat_LeadingZeroes ? 2 : 1;
 
@@ -87,6 +87,21 @@ std::wstring s_date::to_string() const {
         case 2: text = yearText + sep + monthText + sep + dayText; break;
         default: break;
     }
+    return text;
+}
+
+}  // namespace
+
+std::wstring DateOnlyText(int64_t seconds) {
+    return IsNoDate(seconds) ? std::wstring() : DatePart(BreakDownUtc(seconds));
+}
+
+std::wstring s_date::to_string() const {
+    if (m_blank || IsNoDate(m_seconds)) return {};
+    const AppSettings& s = Settings();
+    const DateFields f = BreakDownUtc(m_seconds);
+    const int leading = s.dateFormat_LeadingZeroes ? 2 : 1;
+    std::wstring text = DatePart(f);
     if (s.dateFormat_TimeFormat != 2) {
         const bool twelveHour = s.dateFormat_TimeFormat == 0;
         int32_t hour = f.hour;

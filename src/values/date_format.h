@@ -1,6 +1,7 @@
 #pragma once
-// Month, weekday and quarter words from the label table, in the interface language.
-// Each is empty for an argument out of range or a language without label texts.
+// Month, weekday and quarter words from the label table, in the interface language, and the
+// date part of a date text. Each word is empty for an argument out of range or a language without
+// label texts.
 #include <cstdint>
 #include <string>
 
@@ -15,5 +16,9 @@ std::wstring WeekdayShortName(int32_t weekday);
 /// Month 1-12 to its quarter: "Q1" / "Qtr 1".
 std::wstring QuarterShortName(int32_t month);
 std::wstring QuarterLongName(int32_t month);
+
+/// The date of an instant alone (no time, no mark) as the date settings shown now write it; empty
+/// for an instant that holds no date.
+std::wstring DateOnlyText(int64_t seconds);
 
 }  // namespace kestrel

@@ -1,6 +1,6 @@
 #pragma once
 // Cutting a print into pages: table columns across, rows down and the periods of the time-phased
-// spreadsheet across, in page pixels at the print scale; the grid they make, numbered across then
+// spreadsheet across, in the pixels the views draw in; the grid they make, numbered across then
 // down; the search for the scale that fits a print into N x M pages; and what the user is told
 // about the result. Plain arithmetic, no views and no toolkit.
 //

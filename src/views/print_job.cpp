@@ -20,73 +20,27 @@ constexpr uint32_t kBandTextFormat =
     kTextCenter | kTextVCenter | kTextSingleLine | kTextWordEllipsis | kTextNoPrefix;
 constexpr uint32_t kNoteFormat = kTextCenter | kTextVCenter | kTextWordBreak | kTextNoPrefix;
 
-// A page's content is drawn with (0, 0) at the top-left of its printable area: this surface
-// shifts everything a view draws (and every clip) by the margins and the header band.
-class PageSurface final : public DeviceSurface {
-public:
-    PageSurface(DeviceSurface& target, int dx, int dy) : m_target(target), m_dx(dx), m_dy(dy) {}
-
-    bool IsPrinting() const override { return m_target.IsPrinting(); }
-    void Line(const Pen& pen, DevicePoint from, DevicePoint to) override {
-        m_target.Line(pen, Move(from), Move(to));
-    }
-    void Polyline(const Pen& pen, const std::vector<DevicePoint>& points) override {
-        m_target.Polyline(pen, Move(points));
-    }
-    void Polygon(const std::vector<DevicePoint>& points, Color fill, const Pen* outline) override {
-        m_target.Polygon(Move(points), fill, outline);
-    }
-    void FrameRect(Color color, const Rect& rect) override { m_target.FrameRect(color, Move(rect)); }
-    void FillRect(Color color, const Rect& rect) override { m_target.FillRect(color, Move(rect)); }
-    void RoundRect(Color color, const Rect& rect, int cornerWidth, int cornerHeight) override {
-        m_target.RoundRect(color, Move(rect), cornerWidth, cornerHeight);
-    }
-    DeviceSize TextExtent(const Font& font, std::wstring_view text) override {
-        return m_target.TextExtent(font, text);
-    }
-    int LineHeight(const Font& font) override { return m_target.LineHeight(font); }
-    void Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
-              const Rect* clip) override {
-        const Rect moved = clip ? Move(*clip) : Rect{};
-        m_target.Text(font, color, Move(at), text, clip ? &moved : nullptr);
-    }
-    void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override {
-        m_target.Bitmap(bitmapId, Move(destination), source);
-    }
-    void SetClip(const Rect& rect) override { m_target.SetClip(Move(rect)); }
-    void ResetClip() override { m_target.ResetClip(); }
-
-private:
-    DevicePoint Move(DevicePoint p) const { return {p.x + m_dx, p.y + m_dy}; }
-    Rect Move(const Rect& r) const {
-        return {r.left + m_dx, r.top + m_dy, r.right + m_dx, r.bottom + m_dy};
-    }
-    std::vector<DevicePoint> Move(const std::vector<DevicePoint>& points) const {
-        std::vector<DevicePoint> moved(points);
-        for (DevicePoint& p : moved) p = Move(p);
-        return moved;
-    }
-
-    DeviceSurface& m_target;
-    int m_dx;
-    int m_dy;
-};
-
 // Draws a view into the page's content area scrolled to (x, y), then lets go of the surface.
-void DrawSlice(View& view, DeviceSurface& surface, int x, int y, const PageFrame& frame) {
+void DrawSlice(View& view, DeviceSurface& surface, int x, int y, const PageGrid& grid) {
     Canvas& canvas = view.GetCanvas();
     canvas.SetSurface(&surface);
     canvas.SetOrigin(x, y);
-    view.Draw({0.0f, 0.0f, float(frame.pw), float(frame.ph)});
+    view.Draw({0.0f, 0.0f, float(grid.width), float(grid.height)});
     canvas.SetSurface(nullptr);
     canvas.SetOrigin(0, 0);
 }
 
 int Trunc(double v) { return TruncToInt(v); }
 
+// A length of the page in content pixels at a scale: larger than the page below 100 %.
+int ContentLength(int pagePixels, float scale) {
+    if (!(scale > 0.0f) || pagePixels <= 0) return std::max(pagePixels, 0);
+    return int(std::min(double(pagePixels) / double(scale), double(1 << 30)));
+}
+
 }  // namespace
 
-// What pagination reads of the views at one scale.
+// What pagination reads of the views, drawn at 100 %.
 struct PrintJob::Metrics {
     bool table = false;
     bool gantt = false;
@@ -154,23 +108,13 @@ void PrintJob::ApplyToViews(float scale) {
     if (View* rows = RowSource(); rows && rows != m_table) rows->ApplyScale();
 }
 
-PrintJob::Metrics PrintJob::Measure(float scale, bool fromViews) {
+PrintJob::Metrics PrintJob::Measure() {
     Metrics m;
     const bool chart = m_settings.printChart && m_chart && m_chart->GetDocument();
     m.table = m_settings.printTable && m_table && m_table->GetDocument();
     m.gantt = chart && Gantt() && Gantt()->GetLayout();
     m.sheet = chart && Sheet();
-    if (!fromViews && m_base) {
-        // Heights are proportional to the scale, a row never under one pixel (ScaledRowHeight):
-        // the fit search counts thousands of scales without re-scaling every row of the views.
-        const Metrics& b = *m_base;
-        m.rows = b.rows;
-        m.headerHeight = b.headerHeight * scale;
-        m.lineHeight = std::max(b.lineHeight * scale, 1.0f);
-        m.linesPerRow = b.linesPerRow;
-        m.storedWidths = b.storedWidths;
-        m.label = b.label * scale;
-    } else if (View* rows = RowSource()) {
+    if (View* rows = RowSource()) {
         m.rows = rows->GetVisibleRows().Size();
         m.headerHeight = rows->GetHeaderHeight();
         m.lineHeight = rows->GetRowHeight();
@@ -188,10 +132,8 @@ PrintJob::Metrics PrintJob::Measure(float scale, bool fromViews) {
         if (SpreadsheetView* sheet = Sheet()) m.label = sheet->GetLabelColumnWidth();
     }
     if (!m_settings.printAllColumns && m_paneWidth >= 0)
-        m.paneLimit = Trunc(double(m_paneWidth) / m_screenScale * scale);
+        m.paneLimit = Trunc(double(m_paneWidth) / m_screenScale);
 
-    // Dates land by the display scale alone; the views need no re-scaling for them.
-    ScopedDisplayScale atScale(scale);
     auto range = [&](int32_t unit, auto&& toX) {
         s_date start = m_settings.printStart, finish = m_settings.printFinish;
         s_date bandStart = start, bandEnd = finish;
@@ -212,9 +154,13 @@ PrintJob::Metrics PrintJob::Measure(float scale, bool fromViews) {
     return m;
 }
 
-bool PrintJob::Paginate(const Metrics& m, bool lists, PageGrid& grid) {
+bool PrintJob::Paginate(const Metrics& m, float scale, bool lists, PageGrid& grid) {
     grid = PageGrid{};
-    const int pw = m_frame.pw, ph = m_frame.ph;
+    // The views draw at 100 % onto a page that makes them smaller: at half size a page holds
+    // twice the content pixels each way.
+    grid.width = ContentLength(m_frame.pw, scale);
+    grid.height = ContentLength(m_frame.ph, scale);
+    const int pw = grid.width, ph = grid.height;
     if (!m.table && !m.gantt && !m.sheet) {
         grid.paginated = true;  // nothing to print: one page with its bands
         return true;
@@ -228,8 +174,7 @@ bool PrintJob::Paginate(const Metrics& m, bool lists, PageGrid& grid) {
 
     std::vector<int> widths;
     widths.reserve(m.storedWidths.size());
-    const float scale = GetDisplayScale();
-    for (float stored : m.storedWidths) widths.push_back(Trunc(ScaledColumnWidth(stored, scale)));
+    for (float stored : m.storedWidths) widths.push_back(Trunc(ScaledColumnWidth(stored, 1.0f)));
     std::vector<ColumnPage> columns;
     if (m.table) columns = PaginateColumns(widths, pw, m.paneLimit);
     grid.tableAcross = int(columns.size());
@@ -258,9 +203,9 @@ bool PrintJob::Paginate(const Metrics& m, bool lists, PageGrid& grid) {
 }
 
 PageCount PrintJob::CountAt(float scale) {
+    if (!m_base) return {};
     PageGrid grid;
-    ScopedDisplayScale atScale(scale);
-    const bool ok = Paginate(Measure(scale, false), false, grid);
+    const bool ok = Paginate(*m_base, scale, false, grid);
     return {ok, grid.across, grid.down};
 }
 
@@ -284,9 +229,9 @@ PrintNotices PrintJob::Begin(const PrintPage& page) {
     }
 
     const float saved = GetDisplayScale();
-    // The fit search counts by the metrics at 100 %.
+    // Every scale is laid out by the metrics of the 100 % drawing that its pages shrink.
     ApplyToViews(1.0f);
-    m_base = std::make_unique<Metrics>(Measure(1.0f, true));
+    m_base = std::make_unique<Metrics>(Measure());
     float scale = 1.0f;
     if (s.useScale) {
         scale = s.scale;
@@ -296,8 +241,7 @@ PrintNotices PrintJob::Begin(const PrintPage& page) {
     }
     m_scale = CheckPrintScale(scale, notices);
 
-    ApplyToViews(m_scale);
-    const bool paginated = Paginate(Measure(m_scale, true), true, m_grid);
+    const bool paginated = Paginate(*m_base, m_scale, true, m_grid);
     m_pageCount = std::max(PagesToPrint(paginated, paginated ? m_grid.Pages() : 0, notices), 1);
     ApplyToViews(saved);
     return notices;
@@ -307,7 +251,7 @@ void PrintJob::EnterPrintScale() {
     if (m_entered) return;
     m_savedScale = GetDisplayScale();
     m_entered = true;
-    ApplyToViews(m_scale);
+    ApplyToViews(1.0f);
 }
 
 void PrintJob::LeavePrintScale() {
@@ -338,27 +282,32 @@ void PrintJob::DrawPage(int page, DeviceSurface& target, const PageTexts& texts)
     target.FillRect(Color::White, {0, 0, m_page.width, m_page.height});
     DrawBands(target, page, texts);
     const PageFrame& f = m_frame;
-    PageSurface surface(target, f.left, f.top + f.header);
+    const DevicePoint content{f.left, f.top + f.header};
     if ((!m_table && !m_chart) || !m_grid.paginated) {
+        target.SetTransform(1.0f, content);
         Canvas canvas;
-        canvas.SetSurface(&surface);
+        canvas.SetSurface(&target);
         canvas.DrawTextColored(*m_bandFont, Color::Black, kNoteFormat, 0,
                                m_grid.paginated ? texts.nothingToPrint : texts.cannotLayOut, 0.0f,
                                0.0f, float(std::max(f.pw, 0)), float(std::max(f.ph, 0)));
+        target.SetTransform(1.0f, {0, 0});
         return;
     }
     if (m_grid.rows.empty() || m_grid.across <= 0) return;
     const PageSlot slot = SlotOfPage(page, int(std::min<long long>(m_grid.across, 1 << 30)));
     if (size_t(slot.row) >= m_grid.rows.size()) return;
     const RowPage& rows = m_grid.rows[size_t(slot.row)];
+    // The content is the 100 % drawing, made smaller (or larger) as a whole by the print scale.
+    target.SetTransform(m_scale, content);
     PixelRect border;
     const bool table = m_settings.printTable && m_table && m_table->GetDocument();
     const bool chart = m_settings.printChart && m_chart && m_chart->GetDocument();
-    if (table && !m_grid.columns.empty()) DrawTable(surface, slot.column, rows, border);
-    if (chart && Gantt() && Gantt()->GetLayout()) DrawGantt(surface, slot.column, rows, border);
-    else if (chart && Sheet()) DrawSheet(surface, slot.column, rows, border);
+    if (table && !m_grid.columns.empty()) DrawTable(target, slot.column, rows, border);
+    if (chart && Gantt() && Gantt()->GetLayout()) DrawGantt(target, slot.column, rows, border);
+    else if (chart && Sheet()) DrawSheet(target, slot.column, rows, border);
     if (border.right > 0 && border.bottom > 0)
-        surface.FrameRect(Color::Grey100, {0, 0, border.right, border.bottom});
+        target.FrameRect(Color::Grey100, {0, 0, border.right, border.bottom});
+    target.SetTransform(1.0f, {0, 0});
 }
 
 void PrintJob::DrawTable(DeviceSurface& surface, int column, const RowPage& rows,
@@ -367,7 +316,7 @@ void PrintJob::DrawTable(DeviceSurface& surface, int column, const RowPage& rows
     if (column < 0 || size_t(column) >= m_grid.columns.size()) return;
     const ColumnPage& page = m_grid.columns[size_t(column)];
     surface.SetClip({0, 0, page.width, rows.height});
-    DrawSlice(*m_table, surface, page.x, rows.y, m_frame);
+    DrawSlice(*m_table, surface, page.x, rows.y, m_grid);
     surface.ResetClip();
     border = {0, 0, page.width, rows.height};
 }
@@ -375,7 +324,7 @@ void PrintJob::DrawTable(DeviceSurface& surface, int column, const RowPage& rows
 void PrintJob::DrawGantt(DeviceSurface& surface, int column, const RowPage& rows,
                          PixelRect& border) {
     GanttView& gantt = *Gantt();
-    const int pw = m_frame.pw, ph = m_frame.ph;
+    const int pw = m_grid.width, ph = m_grid.height;
     const float xs = m_grid.chartStart, xe = m_grid.chartEnd;
     Canvas canvas;
     canvas.SetSurface(&surface);
@@ -388,7 +337,7 @@ void PrintJob::DrawGantt(DeviceSurface& surface, int column, const RowPage& rows
         const int offset = o == 0 || column > first ? 0 : o;
         const float x = float(column - first) * float(pw) - float(o) + xs;
         surface.SetClip({offset, 0, pw, ph});
-        DrawSlice(gantt, surface, Trunc(x), rows.y, m_frame);
+        DrawSlice(gantt, surface, Trunc(x), rows.y, m_grid);
         surface.ResetClip();
         if (column == first)
             canvas.DrawLine(kSolid, Color::Grey100, float(offset), 0.0f, float(offset), float(ph), 1.0f);
@@ -405,7 +354,7 @@ void PrintJob::DrawGantt(DeviceSurface& surface, int column, const RowPage& rows
     const float end = xe - x;
     const bool endsHere = end < float(pw);
     surface.SetClip({0, 0, endsHere ? Trunc(end) : pw, rows.height});
-    DrawSlice(gantt, surface, Trunc(x), rows.y, m_frame);
+    DrawSlice(gantt, surface, Trunc(x), rows.y, m_grid);
     surface.ResetClip();
     border = {0, 0, endsHere ? Trunc(end) : pw - 2, rows.height - 2};
 }
@@ -419,7 +368,7 @@ void PrintJob::DrawSheet(DeviceSurface& surface, int column, const RowPage& rows
     bool firstColumn = false;
     if (m_grid.tableAcross > 0) {
         const int last = m_grid.columns.back().width;
-        const bool shares = periods.front().width < m_frame.pw - last;
+        const bool shares = periods.front().width < m_grid.width - last;
         const int first = shares ? m_grid.tableAcross - 1 : m_grid.tableAcross;
         if (column < first) return;
         index = column - first;
@@ -430,7 +379,7 @@ void PrintJob::DrawSheet(DeviceSurface& surface, int column, const RowPage& rows
     const PeriodPage& page = periods[size_t(index)];
     sheet.SetPrintShift(o);
     surface.SetClip({firstColumn ? o : 0, 0, page.width + o, rows.height});
-    DrawSlice(sheet, surface, page.x - o, rows.y, m_frame);
+    DrawSlice(sheet, surface, page.x - o, rows.y, m_grid);
     surface.ResetClip();
     sheet.SetPrintShift(0);
     if (firstColumn && o > 0) {

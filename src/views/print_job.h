@@ -2,8 +2,10 @@
 // One print of a category's table with its Gantt chart or time-phased spreadsheet: the page
 // bands from the settings and the page size, the print scale (fitted to N x M pages when asked),
 // the grid of pages, and the drawing of one page through the same view code that paints the
-// screen, under a temporary display scale. Pages are in page pixels: screen pixels at the
-// screen's resolution, so 100 % prints a column as wide as the screen shows it at scale 1.
+// screen. Pages are in page pixels: screen pixels at the screen's resolution, so 100 % prints a
+// column as wide as the screen shows it at scale 1. The views draw a page's content at 100 % (a
+// temporary display scale of 1) and the page surface scales it by the print scale as a whole, so
+// a page at any scale is the same drawing: pens, marks and text shrink together.
 //
 //   PrintJob job(settings, table, chart);
 //   job.ClampChartRange();
@@ -46,9 +48,12 @@ struct PageFrame {
     int ph = 0;
 };
 
-/// The pages of one print, numbered across then down.
+/// The pages of one print, numbered across then down, in content pixels: the 100 % drawing's.
 struct PageGrid {
     bool paginated = false;
+    /// The printable area in content pixels: the page's over the print scale.
+    int width = 0;
+    int height = 0;
     long long across = 0;
     long long down = 0;
     int tableAcross = 0;
@@ -100,12 +105,12 @@ public:
     const PageGrid& GetGrid() const noexcept { return m_grid; }
     const PageFrame& GetFrame() const noexcept { return m_frame; }
 
-    /// Puts the print scale in force on the display and both views, from the start of a print to
-    /// its end; LeavePrintScale puts back the scale that was in force before.
+    /// Puts the 100 % drawing in force on the display and both views, from the start of a print
+    /// to its end (each page scales it); LeavePrintScale puts back the scale in force before.
     void EnterPrintScale();
     void LeavePrintScale();
 
-    /// Draws page k (from 1) on a surface in page pixels, the print scale in force.
+    /// Draws page k (from 1) on a surface in page pixels, the print scale entered.
     void DrawPage(int page, DeviceSurface& surface, const PageTexts& texts);
 
     /// Pages needed at a scale by the metrics measured at 100 % (the fit search's count).
@@ -113,8 +118,8 @@ public:
 
 private:
     struct Metrics;
-    Metrics Measure(float scale, bool fromViews);
-    bool Paginate(const Metrics& m, bool lists, PageGrid& grid);
+    Metrics Measure();
+    bool Paginate(const Metrics& m, float scale, bool lists, PageGrid& grid);
     void ApplyToViews(float scale);
     GanttView* Gantt() const;
     SpreadsheetView* Sheet() const;
@@ -134,7 +139,7 @@ private:
     PrintPage m_page;
     PageFrame m_frame;
     PageGrid m_grid;
-    std::unique_ptr<Metrics> m_base;  // at 100 %, for the fit search
+    std::unique_ptr<Metrics> m_base;  // at 100 %, what every scale is laid out by
     float m_savedScale = 1.0f;
     bool m_entered = false;
     std::unique_ptr<Font> m_bandFont;

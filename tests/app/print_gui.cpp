@@ -12,14 +12,42 @@
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
 #include <wx/timer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "app/backstage.h"
+#include "catalogue/field_catalog.h"
+#include "dialogs/date_field.h"
+#include "dialogs/display_pages.h"
+#include "dialogs/options_sheet.h"
+#include "layouts/display_options.h"
+#include "layouts/settings_file.h"
+#include "model/document.h"
+#include "modal_driver.h"
+#include "values/date_format.h"
+#include "views/draw/canvas.h"
+#include "views/draw/font.h"
+#include "views/draw/wx/wx_surface.h"
+#include "dialogs/auto_filter_popup.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
+#include "views/view.h"
 #include "app/pane_host.h"
 #include "app/main_frame.h"
 #include "app/print_page.h"
@@ -316,6 +344,141 @@ TEST_F(PrintTest, DatesKeepTheirWallClockTimeThroughThePickers) {
     Pump();
 }
 
+TEST_F(PrintTest, TheDatePickersWriteDaysInTheProgramsDateFormat) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    const DateFormatChoice shown = ShownDateFormat();
+    DateFormatChoice ymd = shown;  // year first, in numbers, with dots: far from the locale's
+    ymd.dateFormat = 2;
+    ymd.fourDigitYear = true;
+    ymd.monthName = false;
+    ymd.separator = L".";
+    ShowDateFormat(ymd);
+    ShowPrintPage();
+    ASSERT_TRUE(WithDialog([&](PrintSettingsDialog& dialog) {
+        dialogs::DateField* field = dialog.StartDate();
+        const s_date start = dialog.PickedStart();
+        const std::wstring text = field->GetValue().ToStdWstring();
+        EXPECT_EQ(text, DateOnlyText(start.seconds()));
+        EXPECT_TRUE(std::regex_match(std::string(text.begin(), text.end()),
+                                     std::regex("[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}")))
+            << field->GetValue();
+        ScreenshotOf(&dialog, "print_settings_dates");
+
+        // A day typed in the program's order is read in it when the field is left; its time stays.
+        const s_date typed(start.seconds() + 3 * 86400);
+        const std::wstring typedText = DateOnlyText(typed.seconds());
+        Type(field->GetTextCtrl(), std::string(typedText.begin(), typedText.end()));
+        wxUIActionSimulator().Char(WXK_TAB);
+        PumpFor(100);
+        EXPECT_EQ(dialog.PickedStart().seconds(), typed.seconds());
+        EXPECT_EQ(field->GetValue().ToStdWstring(), typedText);
+
+        // A click on a day of the calendar that drops down picks it and closes the calendar.
+        Click(field, field->GetSize().x - field->GetButtonSize().x / 2, field->GetSize().y / 2);
+        PumpFor(200);
+        ASSERT_TRUE(field->IsPopupShown());
+        ScreenshotOf(field->GetPopupWindow(), "print_settings_calendar");
+        const DateFields f = BreakDownUtc(typed.seconds());
+        const s_date picked(typed.seconds() + (f.day < 25 ? 86400 : -86400));
+        const DateFields p = BreakDownUtc(picked.seconds());
+        wxGenericCalendarCtrl* calendar = field->Calendar();
+        wxPoint at(-1, -1);
+        const wxSize size = calendar->GetClientSize();
+        for (int y = 0; y < size.y && at.x < 0; y += 3) {
+            for (int x = 0; x < size.x; x += 3) {
+                wxDateTime day;
+                if (calendar->HitTest({x, y}, &day) == wxCAL_HITTEST_DAY && day.GetDay() == p.day &&
+                    int(day.GetMonth()) + 1 == p.month) {
+                    at = {x, y};
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(at.x, 0);
+        Click(calendar, at.x, at.y);
+        PumpFor(200);
+        EXPECT_FALSE(field->IsPopupShown());
+        EXPECT_EQ(dialog.PickedStart().seconds(), picked.seconds());
+        EXPECT_EQ(field->GetValue().ToStdWstring(), DateOnlyText(picked.seconds()));
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        PumpFor(100);
+    }));
+    ShowDateFormat(shown);
+}
+
+TEST_F(PrintTest, ALongerDateFormatWidensTheDateColumnsThatWouldCutIt) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    const StoredSettings stored = SavedSettings();
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    view::View* table = frame->GetTablePane()->GetView();
+    ASSERT_TRUE(layout && table);
+    std::vector<float> widths;
+    for (int32_t i = 0; i < layout->GetColumnCount(); ++i)
+        widths.push_back(layout->GetColumn(uint32_t(i))->Width());
+
+    // Year first with four digits, in numbers, on a 24-hour clock: "2022-01-12 17:00".
+    frame->SelectPage(kPageFile);
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
+        [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
+        [&](dialogs::OptionsSheet& sheet) {
+            auto* book = dynamic_cast<wxTreebook*>(sheet.GetBookCtrl());
+            ASSERT_NE(book, nullptr);
+            wxTreeCtrl* tree = book->GetTreeCtrl();
+            wxTreeItemIdValue cookie;
+            wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
+            for (int i = 0; i < dialogs::kDateFormatPage && item.IsOk(); ++i)
+                item = tree->GetNextSibling(item);
+            wxRect rect;
+            ASSERT_TRUE(item.IsOk() && tree->GetBoundingRect(item, rect, true));
+            Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+            auto* page = static_cast<dialogs::DateFormatPage*>(
+                sheet.GetOptionPage(dialogs::kDateFormatPage));
+            Press(page->DateButton(2));
+            if (!page->FourDigitYear()->GetValue()) Press(page->FourDigitYear());
+            if (page->MonthName()->GetValue()) Press(page->MonthName());
+            Press(page->TimeButton(1));
+            Press(sheet.FindWindow(wxID_OK));
+        }));
+    frame->ShowBackstage(false);
+    Pump();
+    Screenshot("date_columns_widened");
+
+    // Every date the table lists fits its column in the table's own face.
+    const document::FieldCatalog& catalogue = *frame->GetViewSet()->GetDocument()->fields;
+    const float s = view::GetDisplayScale();
+    wxBitmap probe(1, 1);
+    wxMemoryDC dc(probe);
+    view::WxSurface surface(dc);
+    view::Canvas canvas;
+    canvas.SetSurface(&surface);
+    const auto font = view::Font::Create(int(15.0f * s), view::Color::Black, view::kViewFace);
+    const wxArrayString lines = wxSplit(wxString(table->GetText()), '\n', 0);
+    int dates = 0;
+    for (int32_t c = 0; c < layout->GetColumnCount(); ++c) {
+        const view::Column& column = *layout->GetColumn(uint32_t(c));
+        const document::FieldDef* field = catalogue.FindById(column.FieldId());
+        if (!field || field->ValueKind() != 6) continue;
+        for (size_t i = 1; i < std::min<size_t>(lines.size(), 200); ++i) {
+            const wxArrayString cells = wxSplit(lines[i], '\t', 0);
+            if (size_t(c) >= cells.size() || cells[c].empty()) continue;
+            ++dates;
+            const float needed = canvas.MeasureText(*font, cells[c].ToStdWstring()).width + 5.0f * s;
+            EXPECT_LE(needed, column.Width() * s) << cells[c] << " in column " << c;
+        }
+    }
+    EXPECT_GT(dates, 50);
+    canvas.SetSurface(nullptr);
+
+    // The settings and widths as they were, for the tests that follow.
+    SavedSettings() = stored;
+    ApplyWorkingSettings(stored);
+    for (int32_t i = 0; i < layout->GetColumnCount() && size_t(i) < widths.size(); ++i)
+        layout->GetColumn(uint32_t(i))->SetWidth(widths[size_t(i)]);
+    table->ApplyScale();
+    frame->RedrawPanes();
+}
+
 class PdfTest : public PrintTest {
 protected:
     void SetUp() override {
@@ -414,6 +577,226 @@ TEST_F(PdfTest, TheAssignmentsPrintWithTheirSpreadsheet) {
     fs::create_directories("screens");
     CommandOutput("pdftoppm -r 60 -png -f 1 -l 3 '" + pdf.string() + "' screens/pdf_assignments");
     frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+// A page of a PDF as a picture at `dpi` (pixels per inch), or an empty image without one.
+wxImage PdfPage(const fs::path& pdf, int page, double dpi, const fs::path& stem) {
+    char resolution[32];
+    std::snprintf(resolution, sizeof resolution, "%.4f", dpi);
+    CommandOutput("pdftoppm -singlefile -png -r " + std::string(resolution) + " -f " +
+                  std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() +
+                  "' '" + stem.string() + "'");
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    const fs::path png = stem.string() + ".png";
+    wxLogNull quiet;  // a failure fails the test, never a message box
+    if (fs::exists(png)) image.LoadFile(png.string(), wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// The share of pixels in a w x h area at (ax, ay) of a and (bx, by) of b that differ visibly.
+double DifferingShare(const wxImage& a, int ax, int ay, const wxImage& b, int bx, int by, int w,
+                      int h) {
+    long long differ = 0, all = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (ax + x >= a.GetWidth() || ay + y >= a.GetHeight() || bx + x >= b.GetWidth() ||
+                by + y >= b.GetHeight())
+                continue;
+            ++all;
+            const int d = std::max({std::abs(a.GetRed(ax + x, ay + y) - b.GetRed(bx + x, by + y)),
+                                    std::abs(a.GetGreen(ax + x, ay + y) - b.GetGreen(bx + x, by + y)),
+                                    std::abs(a.GetBlue(ax + x, ay + y) - b.GetBlue(bx + x, by + y))});
+            differ += d > 64;
+        }
+    }
+    return all == 0 ? 1.0 : double(differ) / double(all);
+}
+
+TEST_F(PdfTest, APageAtAThirdIsThePageAtOneHundredPercentMadeSmaller) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    view::PrintSettings& s = frame->GetPrintSettings();
+    struct Print {
+        fs::path pdf;
+        view::PageFrame frame;
+        view::RowPage rows;
+        float scale = 0.0f;
+    };
+    auto print = [&](const std::string& name) {
+        Print out;
+        out.pdf = folder->path() / (name + ".pdf");
+        frame->SetPrintRunner([&](SchedulePrintout& printout, bool) {
+            const bool ok = PrintToPdf(printout, out.pdf, PaperOf(frame->GetPrintData())).ok;
+            const view::PrintJob& job = printout.GetJob();
+            out.frame = job.GetFrame();
+            out.scale = job.GetScale();
+            if (!job.GetGrid().rows.empty()) out.rows = job.GetGrid().rows[0];
+            return ok;
+        });
+        Key(frame->GetTablePane(), 'P', wxMOD_CONTROL);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int category;
+        bool table;
+    };
+    const Case cases[] = {
+        {"activities", kPageActivities, true},  // group bands, expand marks, grid lines, text
+        {"wbs_chart", kPageWbs, false},         // summary bars and their end marks
+    };
+    const double ppi = SchedulePrintout::PagePixelsPerInch();
+    fs::create_directories("screens");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->SelectPage(c.category);
+        Pump();
+        s = view::PrintSettings{};
+        s.printTable = c.table;
+        const Print full = print(std::string(c.name) + "_100");
+        s.scale = 1.0f / 3.0f;
+        const Print third = print(std::string(c.name) + "_33");
+        ASSERT_FLOAT_EQ(third.scale, 1.0f / 3.0f);
+        ASSERT_GT(full.rows.height, 100);
+
+        // The 100 % page at its own pixels, the third at three times as many: the content of the
+        // first page, from the corner below the header band, must be the same picture.
+        const wxImage a = PdfPage(full.pdf, 1, ppi, folder->path() / "a");
+        const wxImage b = PdfPage(third.pdf, 1, ppi * 3.0, folder->path() / "b");
+        ASSERT_TRUE(a.IsOk() && b.IsOk());
+        const int left = full.frame.left, top = full.frame.top + full.frame.header;
+        // The border of the 100 % page is not part of the drawing the third shows.
+        const int w = full.frame.pw - 4, h = full.rows.height - 4;
+        EXPECT_LT(DifferingShare(a, left + 2, top + 2, b, 3 * left + 2, 3 * top + 2, w, h), 0.01);
+        a.GetSubImage({left, top, w, h})
+            .SaveFile("screens/pdf_" + std::string(c.name) + "_100_content.png", wxBITMAP_TYPE_PNG);
+        b.GetSubImage({3 * left, 3 * top, w, h})
+            .SaveFile("screens/pdf_" + std::string(c.name) + "_33_content.png", wxBITMAP_TYPE_PNG);
+    }
+
+    // Fit to 1 x 1 makes one page of it all, for a person to look at.
+    s = view::PrintSettings{};
+    s.useScale = false;
+    s.fitToPages = true;
+    const Print fit = print("wbs_fit");
+    ASSERT_LT(fit.scale, 1.0f);
+    CommandOutput("pdftoppm -r 150 -png -f 1 -l 1 '" + fit.pdf.string() + "' screens/pdf_wbs_fit");
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+// What a window shows on the screen.
+wxImage OnScreen(wxWindow* window) {
+    window->Update();
+    Pump();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC client(window);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Whether the pixel is within a few steps of the colour on every channel.
+bool Near(const wxImage& image, int x, int y, const wxColour& colour) {
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return false;
+    return std::abs(image.GetRed(x, y) - colour.Red()) <= 8 &&
+           std::abs(image.GetGreen(x, y) - colour.Green()) <= 8 &&
+           std::abs(image.GetBlue(x, y) - colour.Blue()) <= 8;
+}
+
+TEST_F(PdfTest, TheTablesPicturesShowOnScreenAndOnPaper) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    PaneHost* pane = frame->GetTablePane();
+    view::View* table = pane->GetView();
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_TRUE(table && layout);
+    // The file's indicator field ("Placeholder"), second in the table.
+    constexpr uint32_t kIndicator = 100813;
+    layout->AddColumn(kIndicator, 80.0f);
+    layout->MoveColumn(uint32_t(layout->GetColumnCount() - 1), 1);
+    table->Rebuild();
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER));
+    PumpFor(100);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EMPTYGROUP));  // the rows left, at the top
+    PumpFor(100);
+
+    // The indicator column filtered to its colours through its button and popup, by clicks.
+    const float s = view::GetDisplayScale();
+    auto buttonOf = [&](int column) {
+        const view::RectF r = layout->GetColumn(uint32_t(column))->GetHeaderRect();
+        return wxPoint(int(r.x + r.width - 10.0f * s) - pane->GetScrollX(),
+                       int(table->GetHeaderHeight() / 2.0f));
+    };
+    const wxPoint button = buttonOf(1);
+    Click(pane, button.x, button.y);
+    dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
+    ASSERT_NE(popup, nullptr);
+    wxTreeCtrl* tree = popup->Tree();
+    auto clickCheck = [&](const wxTreeItemId& item) {
+        tree->ScrollTo(item);
+        Pump();
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        Click(tree, rect.x - 10, rect.y + rect.height / 2);
+    };
+    clickCheck(popup->Items().at(0));  // every value off
+    for (const wxTreeItemId& item : popup->Items())
+        if (tree->GetItemText(item).StartsWith("UDF_G")) clickCheck(item);
+    Press(popup->OkButton());
+    PumpFor(100);
+    ASSERT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    ASSERT_TRUE(layout->GetColumn(1)->HasAutoFilter());
+
+    const wxImage screen = OnScreen(pane);
+    Screenshot("table_pictures");
+    // The filtered column's button shows the funnel, another its drop-down mark.
+    EXPECT_TRUE(Near(screen, button.x, button.y + int(3.0f * s), wxColour(0, 128, 250)));
+    const wxPoint plain = buttonOf(0);
+    EXPECT_TRUE(Near(screen, plain.x, plain.y - int(1.0f * s), wxColour(90, 90, 90)));
+    // Every row listed shows its indicator's dot in the middle of its cell, selected or not.
+    const std::map<std::wstring, wxColour> dots = {{L"UDF_G2", wxColour(250, 200, 30)},
+                                                   {L"UDF_G3", wxColour(46, 160, 67)},
+                                                   {L"UDF_G4", wxColour(33, 102, 222)}};
+    const view::RectF cell = layout->GetColumn(1)->GetHeaderRect();
+    const int middleX = int(cell.x + cell.width / 2.0f) - pane->GetScrollX();
+    const wxArrayString lines = wxSplit(wxString(table->GetText()), '\n', 0);
+    int dotsSeen = 0;
+    size_t firstRow = 0;
+    std::wstring firstText;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const wxArrayString cells = wxSplit(lines[i], '\t', 0);
+        if (cells.size() < 2 || !dots.count(cells[1].ToStdWstring())) continue;
+        const int y = int(table->GetHeaderHeight() + (float(i - 1) + 0.5f) * table->GetRowHeight()) -
+                      pane->GetScrollY();
+        if (y >= screen.GetHeight()) break;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Near(screen, middleX, y, dots.at(cells[1].ToStdWstring())));
+        if (dotsSeen++ == 0) firstRow = i - 1, firstText = cells[1].ToStdWstring();
+    }
+    ASSERT_GE(dotsSeen, 3);
+
+    // On paper the dots print as they show (the buttons do not print).
+    const fs::path pdf = folder->path() / "pictures.pdf";
+    ASSERT_TRUE(PrintWithKeys(pdf).ok);
+    const double ppi = SchedulePrintout::PagePixelsPerInch();
+    const wxImage page = PdfPage(pdf, 1, ppi, folder->path() / "pictures");
+    ASSERT_TRUE(page.IsOk());
+    const view::PrintSettings fresh;
+    const int left = int(fresh.marginLeft * ppi), top = int((fresh.marginTop + fresh.headerHeight) * ppi);
+    const float rowMiddle = table->GetHeaderHeight() + (float(firstRow) + 0.5f) * table->GetRowHeight();
+    EXPECT_TRUE(Near(page, left + int((cell.x + cell.width / 2.0f) / s), top + int(rowMiddle / s),
+                     dots.at(firstText)));
+    page.SaveFile("screens/pdf_table_pictures.png", wxBITMAP_TYPE_PNG);
+
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER));
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EMPTYGROUP));
+    Pump();
+    layout->GetColumns()->erase(layout->GetColumns()->begin() + 1);
+    table->Rebuild();
     Pump();
 }
 

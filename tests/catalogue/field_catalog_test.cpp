@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "values/label_table.h"
 
 namespace kestrel::document {
@@ -342,6 +344,166 @@ TEST_F(CatalogTest, EveryCaptionHasEnglishAndFrenchText) {
                 EXPECT_EQ(titles.size(), catalog.Fields(table).size()) << "titles repeat";
             }
         }
+    }
+}
+
+// The names the code uses stand for the fields their captions say, of the kind the code expects.
+TEST_F(CatalogTest, NamedFieldsAreTheFieldsTheirNamesSay) {
+    struct Case {
+        uint32_t id;
+        FieldTable table;
+        std::wstring_view title;
+        uint32_t valueKind;
+    };
+    const Case cases[] = {
+        {kActivityActualFinishField, FieldTable::Activity, L"Actual Finish", kDateKind},
+        {kActivityActualStartField, FieldTable::Activity, L"Actual Start", kDateKind},
+        {kActivityEarlyFinishField, FieldTable::Activity, L"Early Finish", kDateKind},
+        {kActivityFinishField, FieldTable::Activity, L"Finish", kDateKind},
+        {kActivityStartField, FieldTable::Activity, L"Start", kDateKind},
+        {kActivityAtCompletionDurationField, FieldTable::Activity, L"At Completion Duration",
+         kDurationKind},
+        {kActivityTotalFloatField, FieldTable::Activity, L"Total Float", kDurationKind},
+        {kActivityVarianceBlProjectDurationField, FieldTable::Activity,
+         L"Variance - BL Project Duration", kDurationKind},
+        {kActivityVarianceBl1DurationField, FieldTable::Activity, L"Variance - BL1 Duration",
+         kDurationKind},
+        {kActivityNotesToResourcesField, FieldTable::Activity, L"Notes to Resources", kTextKind},
+        {kActivityIdField, FieldTable::Activity, L"Activity ID", kTextKind},
+        {kActivityNameField, FieldTable::Activity, L"Activity Name", kTextKind},
+        {kActivityStatusField, FieldTable::Activity, L"Activity Status", kActivityStatusKind},
+        {kActivityAddedByField, FieldTable::Activity, L"Added By", kTextKind},
+        {kActivityAutoComputeActualsField, FieldTable::Activity, L"Auto Compute Actuals",
+         kFlagKind},
+        {kActivityCalendarField, FieldTable::Activity, L"Calendar", kTextKind},
+        {kActivityLastModifiedByField, FieldTable::Activity, L"Last Modified By", kTextKind},
+        {kActivityPrimaryResourceField, FieldTable::Activity, L"Primary Resource", kTextKind},
+        {kActivityWbsField, FieldTable::Activity, L"WBS", kTextKind},
+        {kActivityPercentCompleteField, FieldTable::Activity, L"Activity % Complete", kPercentKind},
+        {kActivityBudgetedLaborUnitsField, FieldTable::Activity, L"Budgeted Labor Units",
+         kUnitsKind},
+        {kActivityActualProgressDateField, FieldTable::Activity, L"Actual Progress Date",
+         kDateKind},
+        {kActivityGroupNameField, FieldTable::Activity, L"Group Name", kTextKind},
+        {kActivityBlProjectFinishField, FieldTable::Activity, L"BL Project Finish", kDateKind},
+        {kActivityBlProjectStartField, FieldTable::Activity, L"BL Project Start", kDateKind},
+        {kActivityBlProjectDurationField, FieldTable::Activity, L"BL Project Duration",
+         kDurationKind},
+        {kActivityBl1FinishField, FieldTable::Activity, L"BL1 Finish", kDateKind},
+        {kActivityBl1StartField, FieldTable::Activity, L"BL1 Start", kDateKind},
+        {kActivityBl1DurationField, FieldTable::Activity, L"BL1 Duration", kDurationKind},
+        {kActivityBl1TotalFloatField, FieldTable::Activity, L"BL1 Total Float", kDurationKind},
+        {kActivityBl2FinishField, FieldTable::Activity, L"BL2 Finish", kDateKind},
+        {kActivityBl2StartField, FieldTable::Activity, L"BL2 Start", kDateKind},
+        {kActivityBl3FinishField, FieldTable::Activity, L"BL3 Finish", kDateKind},
+        {kActivityBl3StartField, FieldTable::Activity, L"BL3 Start", kDateKind},
+        {kProjectDataDateField, FieldTable::Project, L"Data Date", kDateKind},
+        {kProjectFinishField, FieldTable::Project, L"Finish", kDateKind},
+        {kProjectStartField, FieldTable::Project, L"Start", kDateKind},
+        {kProjectAtCompletionDurationField, FieldTable::Project, L"At Completion Duration",
+         kDurationKind},
+        {kProjectIdField, FieldTable::Project, L"Project ID", kTextKind},
+        {kProjectNameField, FieldTable::Project, L"Project Name", kTextKind},
+        {kProjectResponsibleManagerField, FieldTable::Project, L"Responsible Manager", kTextKind},
+        {kProjectActualCompletedActivitiesField, FieldTable::Project,
+         L"Actual Completed Activities", kIntegerKind},
+        {kProjectActualInProgressActivitiesField, FieldTable::Project,
+         L"Actual In-Progress Activities", kIntegerKind},
+        {kProjectActualNotStartedActivitiesField, FieldTable::Project,
+         L"Actual Not-Started Activities", kIntegerKind},
+        {kProjectAtCompletionLaborUnitsField, FieldTable::Project, L"At Completion Labor Units",
+         kUnitsKind},
+        {kProjectAtCompletionNonlaborUnitsField, FieldTable::Project,
+         L"At Completion Nonlabor Units", kUnitsKind},
+        {kWbsCodeField, FieldTable::Wbs, L"WBS Code", kTextKind},
+        {kWbsBlProjectFinishField, FieldTable::Wbs, L"BL Project Finish", kDateKind},
+        {kWbsBlProjectStartField, FieldTable::Wbs, L"BL Project Start", kDateKind},
+        {kWbsFinishField, FieldTable::Wbs, L"Finish", kDateKind},
+        {kWbsStartField, FieldTable::Wbs, L"Start", kDateKind},
+        {kWbsAtCompletionDurationField, FieldTable::Wbs, L"At Completion Duration", kDurationKind},
+        {kWbsBlProjectDurationField, FieldTable::Wbs, L"BL Project Duration", kDurationKind},
+        {kWbsProjectStatusField, FieldTable::Wbs, L"Project Status", kProjectStatusKind},
+        {kWbsResponsibleManagerField, FieldTable::Wbs, L"Responsible Manager", kTextKind},
+        {kWbsPathField, FieldTable::Wbs, L"WBS Path", kTextKind},
+        {kWbsActualCompletedActivitiesField, FieldTable::Wbs, L"Actual Completed Activities",
+         kIntegerKind},
+        {kWbsBlProjectCompletedActivitiesField, FieldTable::Wbs, L"BL Project Completed Activities",
+         kIntegerKind},
+        {kWbsAtCompletionLaborUnitsField, FieldTable::Wbs, L"At Completion Labor Units",
+         kUnitsKind},
+        {kWbsAtCompletionNonlaborUnitsField, FieldTable::Wbs, L"At Completion Nonlabor Units",
+         kUnitsKind},
+        {kWbsBlProjectLaborUnitsField, FieldTable::Wbs, L"BL Project Labor Units", kUnitsKind},
+        {kWbsBlProjectNonlaborUnitsField, FieldTable::Wbs, L"BL Project Nonlabor Units",
+         kUnitsKind},
+        {kWbsNameField, FieldTable::Wbs, L"WBS Name", kTextKind},
+        {kWbsGroupNameField, FieldTable::Wbs, L"Group Name", kTextKind},
+        {kResourceDefaultUnitsPerTimeField, FieldTable::Resource, L"Default Units / Time",
+         kUnitsKind},
+        {kResourceMaxUnitsPerTimeField, FieldTable::Resource, L"Max Units / Time", kUnitsKind},
+        {kResourceIdField, FieldTable::Resource, L"Resource ID", kTextKind},
+        {kResourceNameField, FieldTable::Resource, L"Resource Name", kTextKind},
+        {kResourceNotesField, FieldTable::Resource, L"Resource Notes", kTextKind},
+        {kFirstPredecessorField, FieldTable::Predecessor, L"Early Finish", kDateKind},
+        {kPredecessorLagField, FieldTable::Predecessor, L"Lag", kDurationKind},
+        {kFirstSuccessorField, FieldTable::Successor, L"Early Finish", kDateKind},
+        {kSuccessorLagField, FieldTable::Successor, L"Lag", kDurationKind},
+        {kAssignmentActivityIdField, FieldTable::Assignment, L"Activity ID", kTextKind},
+        {kAssignmentActivityStatusField, FieldTable::Assignment, L"Activity Status", kTextKind},
+        {kAssignmentResourceIdNameField, FieldTable::Assignment, L"Resource ID Name", kTextKind},
+        {kAssignmentResourceIdField, FieldTable::Assignment, L"Resource ID", kTextKind},
+        {kAssignmentCostAccountField, FieldTable::Assignment, L"Cost Account", kTextKind},
+        {kAssignmentRoleField, FieldTable::Assignment, L"Role", kTextKind},
+        {kAssignmentFinishField, FieldTable::Assignment, L"Finish", kDateKind},
+        {kAssignmentStartField, FieldTable::Assignment, L"Start", kDateKind},
+        {kAssignmentActualFinishField, FieldTable::Assignment, L"Actual Finish", kDateKind},
+        {kAssignmentActualStartField, FieldTable::Assignment, L"Actual Start", kDateKind},
+        {kAssignmentActualDurationField, FieldTable::Assignment, L"Actual Duration", kDurationKind},
+        {kAssignmentAtCompletionDurationField, FieldTable::Assignment, L"At Completion Duration",
+         kDurationKind},
+        {kAssignmentAssignedByField, FieldTable::Assignment, L"Assigned by", kTextKind},
+        {kAssignmentWbsField, FieldTable::Assignment, L"WBS", kTextKind},
+        {kAssignmentUnitsPercentCompleteField, FieldTable::Assignment, L"Units % Complete",
+         kPercentKind},
+        {kAssignmentActualUnitsField, FieldTable::Assignment, L"Actual Units", kUnitsKind},
+        {kAssignmentAtCompletionUnitsField, FieldTable::Assignment, L"At Completion Units",
+         kUnitsKind},
+        {kAssignmentBudgetedUnitsField, FieldTable::Assignment, L"Budgeted Units", kUnitsKind},
+        {kUsageActualCostField, FieldTable::Usage, L"Actual Cost", kCostKind},
+        {kUsageAtCompletionCostField, FieldTable::Usage, L"At Completion Cost", kCostKind},
+        {kUsageBudgetedCostField, FieldTable::Usage, L"Budgeted Cost", kCostKind},
+        {kUsageRemainingEarlyCostField, FieldTable::Usage, L"Remaining Early Cost", kCostKind},
+        {kUsageRemainingLateCostField, FieldTable::Usage, L"Remaining Late Cost", kCostKind},
+        {kUsageActualUnitsField, FieldTable::Usage, L"Actual Units", kUnitsKind},
+        {kUsageAtCompletionUnitsField, FieldTable::Usage, L"At Completion Units", kUnitsKind},
+        {kUsageBudgetedUnitsField, FieldTable::Usage, L"Budgeted Units", kUnitsKind},
+        {kUsageRemainingEarlyUnitsField, FieldTable::Usage, L"Remaining Early Units", kUnitsKind},
+        {kUsageRemainingLateUnitsField, FieldTable::Usage, L"Remaining Late Units", kUnitsKind},
+        {kUsageCumActualCostField, FieldTable::Usage, L"Cum Actual Cost", kCostKind},
+        {kUsageCumAtCompletionCostField, FieldTable::Usage, L"Cum At Completion Cost", kCostKind},
+        {kUsageCumBudgetedCostField, FieldTable::Usage, L"Cum Budgeted Cost", kCostKind},
+        {kUsageCumRemainingEarlyCostField, FieldTable::Usage, L"Cum Remaining Early Cost",
+         kCostKind},
+        {kUsageCumRemainingLateCostField, FieldTable::Usage, L"Cum Remaining Late Cost", kCostKind},
+        {kUsageCumActualUnitsField, FieldTable::Usage, L"Cum Actual Units", kUnitsKind},
+        {kUsageCumAtCompletionUnitsField, FieldTable::Usage, L"Cum At Completion Units",
+         kUnitsKind},
+        {kUsageCumBudgetedUnitsField, FieldTable::Usage, L"Cum Budgeted Units", kUnitsKind},
+        {kUsageCumRemainingEarlyUnitsField, FieldTable::Usage, L"Cum Remaining Early Units",
+         kUnitsKind},
+        {kUsageCumRemainingLateUnitsField, FieldTable::Usage, L"Cum Remaining Late Units",
+         kUnitsKind},
+        {kLastUsageField, FieldTable::Usage, L"Cum Unstaffed Remaining Units", kUnitsKind},
+    };
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    const FieldCatalog catalog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto fields = catalog.Fields(c.table);
+        const auto entry = FindFieldDefById(fields.begin(), fields.end(), c.id);
+        ASSERT_NE(entry, fields.end());
+        EXPECT_EQ(entry->TitleView(), c.title);
+        EXPECT_EQ(entry->ValueKind(), c.valueKind);
     }
 }
 

@@ -226,11 +226,46 @@ TEST_F(PrintJobTest, FitToOnePageShrinksTheScaleAndLeavesTheScreenAsItWas) {
     // The screen's scale is back, and the views with it.
     EXPECT_EQ(GetDisplayScale(), 1.5f);
     EXPECT_EQ(table->GetRowHeight(), screenRow);
+    // While printing the views draw at 100 %; each page makes the drawing smaller.
     job.EnterPrintScale();
-    EXPECT_EQ(GetDisplayScale(), job.GetScale());
+    EXPECT_EQ(GetDisplayScale(), 1.0f);
     EXPECT_LT(table->GetRowHeight(), screenRow);
     job.LeavePrintScale();
     EXPECT_EQ(table->GetRowHeight(), screenRow);
+}
+
+TEST_F(PrintJobTest, APageBelowOneHundredPercentIsTheSameDrawingMadeSmaller) {
+    settings.printChart = false;
+    auto draw = [&](float scale) {
+        settings.scale = scale;
+        PrintJob job(settings, table.get(), chart.get());
+        job.Begin(kLetter);
+        EXPECT_EQ(job.GetGrid().width, int(float(job.GetFrame().pw) / scale));
+        RecordingSurface surface(true);
+        job.EnterPrintScale();
+        job.DrawPage(1, surface, Texts());
+        job.LeavePrintScale();
+        return surface;
+    };
+    const RecordingSurface full = draw(1.0f), half = draw(0.5f);
+    // The page scales the content as a whole; the views draw what they draw at 100 %: the same
+    // fonts, pens and texts, each at half its distance from the content's corner (19, 47).
+    EXPECT_EQ(Matching(half, "transform 0.5 (19,47)").size(), 1u);
+    auto texts = [](const RecordingSurface& surface) {
+        std::vector<std::string> out;
+        for (const std::string& line : Matching(surface, "text font Calibri"))
+            out.push_back(line.substr(0, line.find(" at (")) + line.substr(line.rfind(" \"")));
+        return out;
+    };
+    EXPECT_EQ(texts(half), texts(full));
+    EXPECT_EQ(Matching(half, " w1 ").size(), Matching(full, " w1 ").size());
+    const std::string survey = Matching(full, "\"Survey\"").at(0);
+    const size_t at = survey.find(" at (") + 5;
+    const int x = std::stoi(survey.substr(at)), y = std::stoi(survey.substr(survey.find(',', at) + 1));
+    EXPECT_EQ(Matching(half, "at (" + std::to_string(19 + (x - 19 + 1) / 2) + "," +
+                                 std::to_string(47 + (y - 47 + 1) / 2) + ") \"Survey\"")
+                  .size(),
+              1u);
 }
 
 TEST_F(PrintJobTest, AFitThatCannotBeMetWarnsAndPrintsAtOneHundredPercent) {

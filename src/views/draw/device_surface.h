@@ -72,6 +72,11 @@ public:
     /// slices); ResetClip lifts it.
     virtual void SetClip(const Rect& rect) = 0;
     virtual void ResetClip() = 0;
+
+    /// Draws what follows `scale` times as large with its (0, 0) at `origin`, both in the units
+    /// of the surface as made: a page printed below 100 % is its 100 % drawing made smaller, pens
+    /// and marks with it. (1, {0, 0}) is the surface as made. Set it with no clip in force.
+    virtual void SetTransform(float scale, DevicePoint origin) = 0;
 };
 
 /// The dash pattern of a line style (empty for solid and unknown styles).

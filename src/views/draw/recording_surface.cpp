@@ -1,6 +1,8 @@
 #include "views/draw/recording_surface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "views/draw/font.h"
 
@@ -73,6 +75,24 @@ std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
+DevicePoint RecordingSurface::Map(DevicePoint p) const {
+    if (m_scale == 1.0f) return {p.x + m_origin.x, p.y + m_origin.y};
+    return {m_origin.x + int(std::lround(double(p.x) * m_scale)),
+            m_origin.y + int(std::lround(double(p.y) * m_scale))};
+}
+
+Rect RecordingSurface::Map(const Rect& r) const {
+    const DevicePoint a = Map(DevicePoint{r.left, r.top}), b = Map(DevicePoint{r.right, r.bottom});
+    return {a.x, a.y, b.x, b.y};
+}
+
+std::vector<DevicePoint> RecordingSurface::Map(const std::vector<DevicePoint>& points) const {
+    std::vector<DevicePoint> out;
+    out.reserve(points.size());
+    for (DevicePoint p : points) out.push_back(Map(p));
+    return out;
+}
+
 std::string RecordingSurface::Dump() const {
     std::string out;
     for (const std::string& line : m_lines) out += line + "\n";
@@ -80,29 +100,29 @@ std::string RecordingSurface::Dump() const {
 }
 
 void RecordingSurface::Line(const Pen& pen, DevicePoint from, DevicePoint to) {
-    m_lines.push_back("line " + Str(pen) + " " + Str(from) + " " + Str(to));
+    m_lines.push_back("line " + Str(pen) + " " + Str(Map(from)) + " " + Str(Map(to)));
 }
 
 void RecordingSurface::Polyline(const Pen& pen, const std::vector<DevicePoint>& points) {
-    m_lines.push_back("polyline " + Str(pen) + Str(points));
+    m_lines.push_back("polyline " + Str(pen) + Str(Map(points)));
 }
 
 void RecordingSurface::Polygon(const std::vector<DevicePoint>& points, Color fill,
                                const Pen* outline) {
     m_lines.push_back("polygon fill " + Str(fill) + " " +
-                      (outline ? Str(*outline) : std::string("pen held")) + Str(points));
+                      (outline ? Str(*outline) : std::string("pen held")) + Str(Map(points)));
 }
 
 void RecordingSurface::FrameRect(Color color, const Rect& rect) {
-    m_lines.push_back("frame " + Str(color) + " " + Str(rect));
+    m_lines.push_back("frame " + Str(color) + " " + Str(Map(rect)));
 }
 
 void RecordingSurface::FillRect(Color color, const Rect& rect) {
-    m_lines.push_back("fill " + Str(color) + " " + Str(rect));
+    m_lines.push_back("fill " + Str(color) + " " + Str(Map(rect)));
 }
 
 void RecordingSurface::RoundRect(Color color, const Rect& rect, int cornerWidth, int cornerHeight) {
-    m_lines.push_back("roundrect " + Str(color) + " " + Str(rect) + " corner " +
+    m_lines.push_back("roundrect " + Str(color) + " " + Str(Map(rect)) + " corner " +
                       std::to_string(cornerWidth) + "x" + std::to_string(cornerHeight));
 }
 
@@ -115,17 +135,25 @@ int RecordingSurface::LineHeight(const Font& font) { return font.GetDescription(
 
 void RecordingSurface::Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
                             const Rect* clip) {
-    m_lines.push_back("text " + Str(font) + " " + Str(color) + " at " + Str(at) +
-                      (clip ? " clip " + Str(*clip) : std::string()) + " \"" + ToUtf8(text) + "\"");
+    m_lines.push_back("text " + Str(font) + " " + Str(color) + " at " + Str(Map(at)) +
+                      (clip ? " clip " + Str(Map(*clip)) : std::string()) + " \"" + ToUtf8(text) + "\"");
 }
 
 void RecordingSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize source) {
-    m_lines.push_back("bitmap " + std::to_string(bitmapId) + " " + Str(destination) + " from " +
+    m_lines.push_back("bitmap " + std::to_string(bitmapId) + " " + Str(Map(destination)) + " from " +
                       std::to_string(source.width) + "x" + std::to_string(source.height));
 }
 
-void RecordingSurface::SetClip(const Rect& rect) { m_lines.push_back("clip " + Str(rect)); }
+void RecordingSurface::SetClip(const Rect& rect) { m_lines.push_back("clip " + Str(Map(rect))); }
 
 void RecordingSurface::ResetClip() { m_lines.push_back("unclip"); }
+
+void RecordingSurface::SetTransform(float scale, DevicePoint origin) {
+    m_scale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+    m_origin = origin;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", double(m_scale));
+    m_lines.push_back("transform " + std::string(shown) + " " + Str(origin));
+}
 
 }  // namespace kestrel::view

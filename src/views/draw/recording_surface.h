@@ -1,7 +1,8 @@
 #pragma once
 // A DeviceSurface that draws nothing and writes one line of text per primitive, for tests.
 // Text metrics are fixed: every character is max(1, size / 2) units wide and a line is `size`
-// units high, so layouts come out the same everywhere.
+// units high, so layouts come out the same everywhere. Positions are recorded where a transform
+// puts them, rounded; sizes of pens and fonts as given.
 //
 //   RecordingSurface surface;
 //   canvas.SetSurface(&surface);
@@ -40,9 +41,16 @@ public:
     void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override;
     void SetClip(const Rect& rect) override;
     void ResetClip() override;
+    void SetTransform(float scale, DevicePoint origin) override;
 
 private:
+    DevicePoint Map(DevicePoint p) const;
+    Rect Map(const Rect& r) const;
+    std::vector<DevicePoint> Map(const std::vector<DevicePoint>& points) const;
+
     bool m_printing;
+    float m_scale = 1.0f;
+    DevicePoint m_origin;
     std::vector<std::string> m_lines;
 };
 

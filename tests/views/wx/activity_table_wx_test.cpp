@@ -11,40 +11,14 @@
 
 #include "activity_table_fixture.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_surface.h"
 #include "wx_test_environment.h"
 
 namespace kestrel::view {
 namespace {
 
-
-// Test pictures for the indicator and auto-filter bitmaps, which the shell supplies in the program.
-wxBitmap TestBitmap(int id) {
-    static const wxColour kColours[4] = {wxColour(213, 0, 0), wxColour(240, 200, 0),
-                                         wxColour(0, 160, 60), wxColour(0, 90, 220)};
-    const int size = id >= 325 ? 16 : 14;
-    wxBitmap bitmap(size, size, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (id >= 174 && id <= 181) {
-        const bool highlighted = id >= 178;
-        dc.SetBackground(wxBrush(highlighted ? wxColour(51, 153, 255) : *wxWHITE));
-        dc.Clear();
-        dc.SetBrush(wxBrush(kColours[(id - 174) % 4]));
-        dc.SetPen(highlighted ? *wxWHITE_PEN : *wxBLACK_PEN);
-        dc.DrawEllipse(1, 1, size - 2, size - 2);
-    } else {
-        dc.SetBrush(wxBrush(id == 325 ? wxColour(0, 128, 250) : wxColour(120, 120, 120)));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        const wxPoint funnel[] = {{2, 3}, {14, 3}, {9, 9}, {9, 14}, {7, 14}, {7, 9}};
-        dc.DrawPolygon(6, funnel);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-const bool kWx = wxtest::AddEnvironment([] { WxSurface::SetBitmapLoader(&TestBitmap); });
+const bool kWx = wxtest::AddEnvironment();
 
 using testing::ActivityTableTest;
 using testing::FakeProgress;
@@ -93,6 +67,30 @@ TEST_F(ActivityTableTest, PaintsThroughWxIntoPng) {
     const int selectedY = int(table->GetHeaderHeight() + a2.GetVisibleIndex() * table->GetRowHeight()) + 5;
     EXPECT_EQ(image.GetRed(width - 5, selectedY), 255);  // right of the table: untouched
     EXPECT_EQ(image.GetBlue(int(table->GetContentWidth()) - 3, selectedY), 255);
+
+    // The program's own pictures: the risk column's dots (yellow with a white rim on the
+    // selected row, red below it) and the header's filter buttons, a funnel on the filtered one.
+    const RectF risk = layout->GetColumn(4)->GetHeaderRect();
+    const int riskX = int(risk.x + risk.width / 2.0f);
+    auto rowMiddle = [&](int index) {
+        return int(table->GetHeaderHeight() + (float(index) + 0.5f) * table->GetRowHeight());
+    };
+    auto colour = [&](int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    const int a2Middle = rowMiddle(a2.GetVisibleIndex());
+    EXPECT_EQ(colour(riskX, a2Middle), wxColour(250, 200, 30));
+    const Row& a3 = *table->GetVisibleRows().FindRow(&Task(3));
+    EXPECT_EQ(colour(riskX, rowMiddle(a3.GetVisibleIndex())), wxColour(222, 45, 38));
+    const float s = GetDisplayScale();
+    const RectF filtered = risk;
+    const RectF plain = layout->GetColumn(3)->GetHeaderRect();
+    const int headerMiddle = int(table->GetHeaderHeight() / 2.0f);
+    // The funnel's stem, and the drop-down mark of a column without a filter.
+    EXPECT_EQ(colour(int(filtered.x + filtered.width - 10.0f * s), headerMiddle + int(3.0f * s)),
+              wxColour(0, 128, 250));
+    EXPECT_EQ(colour(int(plain.x + plain.width - 10.0f * s), headerMiddle - int(1.0f * s)),
+              wxColour(90, 90, 90));
 }
 
 }  // namespace

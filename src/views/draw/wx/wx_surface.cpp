@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "views/draw/code_page.h"
 #include "views/draw/font.h"
+#include "views/draw/wx/pictures.h"
 
 #if KESTREL_DRAW_PANGO
 #include <pango/pangocairo.h>
@@ -93,8 +95,6 @@ struct Caches {
     };
     std::unordered_map<uint64_t, std::unique_ptr<DashedPen>> dashedPens;
     std::unordered_map<uint32_t, wxBrush> brushes;
-    std::unordered_map<int, wxBitmap> bitmaps;
-    WxSurface::BitmapLoader loader;
 };
 
 Caches& TheCaches() {
@@ -126,6 +126,8 @@ WxSurface::WxSurface(wxDC& dc, bool printing)
       m_heldText(dc.GetTextForeground()),
       m_heldMode(dc.GetBackgroundMode()) {
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    m_dc.GetUserScale(&m_heldScaleX, &m_heldScaleY);
+    m_heldOrigin = m_dc.GetLogicalOrigin();
 }
 
 WxSurface::~WxSurface() {
@@ -135,11 +137,10 @@ WxSurface::~WxSurface() {
     if (m_heldFont.IsOk()) m_dc.SetFont(m_heldFont);
     if (m_heldText.IsOk()) m_dc.SetTextForeground(m_heldText);
     m_dc.SetBackgroundMode(m_heldMode);
-}
-
-void WxSurface::SetBitmapLoader(BitmapLoader loader) {
-    TheCaches().loader = std::move(loader);
-    TheCaches().bitmaps.clear();
+    if (m_transformed) {
+        m_dc.SetUserScale(m_heldScaleX, m_heldScaleY);
+        m_dc.SetLogicalOrigin(m_heldOrigin.x, m_heldOrigin.y);
+    }
 }
 
 void WxSurface::ClearCaches() {
@@ -149,8 +150,6 @@ void WxSurface::ClearCaches() {
     c.pens.clear();
     c.dashedPens.clear();
     c.brushes.clear();
-    c.bitmaps.clear();
-    c.loader = nullptr;
 }
 
 wxString WxSurface::FaceFor(const std::wstring& faceName) {
@@ -538,22 +537,10 @@ void WxSurface::Text(const Font& font, Color color, DevicePoint at, std::wstring
 void WxSurface::Bitmap(int bitmapId, const Rect& destination, DeviceSize source) {
     const int w = destination.right - destination.left, h = destination.bottom - destination.top;
     if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
-    Caches& caches = TheCaches();
-    auto found = caches.bitmaps.find(bitmapId);
-    if (found == caches.bitmaps.end()) {
-        if (!caches.loader) return;
-        found = caches.bitmaps.emplace(bitmapId, caches.loader(bitmapId)).first;
-    }
-    const wxBitmap& bitmap = found->second;
-    if (!bitmap.IsOk()) return;
-    wxMemoryDC memory;
-    memory.SelectObjectAsSource(bitmap);
-    const int sw = std::min(source.width, bitmap.GetWidth());
-    const int sh = std::min(source.height, bitmap.GetHeight());
-    if (sw == w && sh == h) {
-        m_dc.Blit(destination.left, destination.top, w, h, &memory, 0, 0);
-    } else {
-        m_dc.StretchBlit(destination.left, destination.top, w, h, &memory, 0, 0, sw, sh);
+    // The pictures are drawn, not copied: the destination alone sets their size.
+    if (DrawPicture(m_dc, bitmapId, wxRect(destination.left, destination.top, w, h))) {
+        m_penKey = ~uint64_t(0);
+        m_brushKey = ~uint64_t(0);
     }
 }
 
@@ -568,6 +555,17 @@ void WxSurface::SetClip(const Rect& rect) {
     }
     m_dc.DestroyClippingRegion();
     m_dc.SetClippingRegion(area);
+}
+
+void WxSurface::SetTransform(float scale, DevicePoint origin) {
+    const double s = std::isfinite(scale) && scale > 0.0f ? double(scale) : 1.0;
+    // A device point is (logical - logical origin) x user scale: the origin is moved in the finer
+    // logical units, so the content lands within a fraction of a page pixel of `origin`.
+    m_dc.SetUserScale(m_heldScaleX * s, m_heldScaleY * s);
+    m_dc.SetLogicalOrigin(int(std::lround((m_heldOrigin.x - origin.x) / s)),
+                          int(std::lround((m_heldOrigin.y - origin.y) / s)));
+    m_transformed = true;
+    m_contextUpdated = false;  // text is laid out for the context's new matrix
 }
 
 void WxSurface::ResetClip() {

@@ -6,10 +6,8 @@
 //   wxMemoryDC dc(bitmap);
 //   view::WxSurface surface(dc);
 //   view.GetCanvas().SetSurface(&surface);
-#include <wx/bitmap.h>
 #include <wx/dc.h>
 
-#include <functional>
 #include <optional>
 
 #include "views/draw/device_surface.h"
@@ -27,11 +25,7 @@ public:
     WxSurface(const WxSurface&) = delete;
     WxSurface& operator=(const WxSurface&) = delete;
 
-    /// Where bitmaps come from, by id (the shell registers its resources). Loaded bitmaps are
-    /// kept until the loader changes.
-    using BitmapLoader = std::function<wxBitmap(int bitmapId)>;
-    static void SetBitmapLoader(BitmapLoader loader);
-    /// Frees every cached font, pen, brush, extent and bitmap (at shut-down, before wx goes).
+    /// Frees every cached font, pen, brush and extent (at shut-down, before wx goes).
     static void ClearCaches();
     /// The face a font description names after substitution (the view face is drawn as Carlito).
     static wxString FaceFor(const std::wstring& faceName);
@@ -50,6 +44,7 @@ public:
     void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override;
     void SetClip(const Rect& rect) override;
     void ResetClip() override;
+    void SetTransform(float scale, DevicePoint origin) override;
 
     struct RealisedFont;  // opaque: the cache entry of one font description
 
@@ -70,6 +65,9 @@ private:
     wxFont m_heldFont;
     wxColour m_heldText;
     int m_heldMode;
+    double m_heldScaleX = 1.0, m_heldScaleY = 1.0;
+    wxPoint m_heldOrigin;  // logical
+    bool m_transformed = false;
     // What we last put into the context, so unchanged selections cost nothing.
     const RealisedFont* m_font = nullptr;
     uint32_t m_textColor = 0xFFFFFFFF;

@@ -10,6 +10,8 @@
 #include <wx/init.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "views/draw/canvas.h"
@@ -56,6 +58,40 @@ protected:
     wxImage image;
     std::unique_ptr<Font> font = Font::Create(15, Color::Black, L"Calibri");
     std::unique_ptr<Font> bold = Font::Create(15, Color::Black, L"Calibri", true);
+};
+
+// A white page on a cairo image, drawn on as a PDF page is: through a context over a surface of its
+// own, which cannot tell its size.
+class PaperPage {
+public:
+    PaperPage(int width, int height)
+        : m_page(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+          m_cr(cairo_create(m_page)) {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+    }
+    ~PaperPage() {
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_page);
+    }
+    PaperPage(const PaperPage&) = delete;
+    PaperPage& operator=(const PaperPage&) = delete;
+
+    void Draw(const std::function<void(wxDC&)>& draw) {
+        wxGCDC gcdc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(m_cr));
+        draw(gcdc);
+    }
+    Color At(int x, int y) {
+        cairo_surface_flush(m_page);
+        const unsigned char* data = cairo_image_surface_get_data(m_page);
+        const int stride = cairo_image_surface_get_stride(m_page);
+        const uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
+    }
+
+private:
+    cairo_surface_t* m_page;
+    cairo_t* m_cr;
 };
 
 void DrawPattern(Canvas& canvas, const Font& font, const Font& bold) {
@@ -227,16 +263,8 @@ TEST_F(WxSurfaceTest, AClipLimitsDrawingUntilItIsLifted) {
 
 // A context over a cairo surface of its own, as a PDF page is drawn: it cannot tell its size.
 TEST_F(WxSurfaceTest, ASizelessPrintingContextClipsAndLiftsItsClip) {
-    struct SurfaceCloser {
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-    };
-    std::unique_ptr<cairo_surface_t, SurfaceCloser> page(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 200));
-    cairo_t* cr = cairo_create(page.get());
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    {
-        wxGCDC gcdc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+    PaperPage page(300, 200);
+    page.Draw([](wxDC& gcdc) {
         wxCoord width = 0, height = 0;
         gcdc.GetSize(&width, &height);
         EXPECT_EQ(width, 0);
@@ -249,19 +277,12 @@ TEST_F(WxSurfaceTest, ASizelessPrintingContextClipsAndLiftsItsClip) {
         Canvas canvas;
         canvas.SetSurface(&surface);
         canvas.DrawLine(kDot, Color::Blue, 0, 150.5f, 300, 150.5f, 1);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(page.get());
-    const unsigned char* data = cairo_image_surface_get_data(page.get());
-    const int stride = cairo_image_surface_get_stride(page.get());
-    auto at = [&](int x, int y) {  // 0xRRGGBB
-        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
-    };
-    EXPECT_EQ(at(20, 20), 0x000000u);
-    EXPECT_EQ(at(60, 60), 0xFFFFFFu);  // outside the clip
-    EXPECT_EQ(at(105, 105), 0xD50000u);  // red, after the clip was lifted
+    });
+    EXPECT_EQ(page.At(20, 20), Color::Black);
+    EXPECT_EQ(page.At(60, 60), Color::White);  // outside the clip
+    EXPECT_EQ(page.At(105, 105), Color::Red);  // after the clip was lifted
     int dots = 0, gaps = 0;
-    for (int x = 0; x < 300; ++x) (at(x, 150) == 0xFFFFFFu ? gaps : dots) += 1;
+    for (int x = 0; x < 300; ++x) (page.At(x, 150) == Color::White ? gaps : dots) += 1;
     EXPECT_GT(dots, 60);
     EXPECT_GT(gaps, 60);
 }
@@ -308,6 +329,85 @@ TEST_F(WxSurfaceTest, ShapesReachingFarOffKeepTheirVisiblePart) {
     EXPECT_EQ(Pixel(48, 20), Color::Red);   // the vertical run down to the successor
     EXPECT_EQ(Pixel(55, 50), Color::Red);   // the run into its start
     EXPECT_EQ(Pixel(150, 20), Color::White);
+}
+
+// The pictures the views ask for by id, as the program draws them: on a window's memory bitmap
+// and, twice as large, on a context of its own as a PDF page is.
+TEST_F(WxSurfaceTest, PicturesAreDrawnByTheProgramOnScreenAndOnPaper) {
+    struct Case {
+        int id;
+        int size;
+        int x, y;     // a point inside the picture's mark, on the 16-unit grid
+        Color colour;  // its colour there
+    };
+    const Case cases[] = {
+        {174, 14, 8, 8, {222, 45, 38, 255}},  {175, 14, 8, 8, {250, 200, 30, 255}},
+        {176, 14, 8, 8, {46, 160, 67, 255}},  {177, 14, 8, 8, {33, 102, 222, 255}},
+        {178, 14, 8, 8, {222, 45, 38, 255}},  {181, 14, 8, 8, {33, 102, 222, 255}},
+        {326, 16, 8, 7, {90, 90, 90, 255}},   {325, 16, 8, 11, {0, 128, 250, 255}},
+    };
+    auto draw = [&](DeviceSurface& surface) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const int left = 10 + int(i) * 30;
+            surface.Bitmap(cases[i].id, {left, 10, left + cases[i].size, 10 + cases[i].size},
+                           {cases[i].size, cases[i].size});
+        }
+        surface.Bitmap(7, {400, 10, 416, 26}, {16, 16});  // no such picture
+    };
+    {
+        WxSurface surface(*dc);
+        draw(surface);
+    }
+    image = bitmap.ConvertToImage();
+
+    PaperPage page(900, 80);
+    page.Draw([&](wxDC& gcdc) {
+        WxSurface surface(gcdc, true);
+        surface.SetTransform(2.0f, {0, 0});
+        draw(surface);
+    });
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.id);
+        const double unit = c.size / 16.0;
+        const int x = 10 + int(i) * 30 + int(c.x * unit), y = 10 + int(c.y * unit);
+        EXPECT_EQ(Pixel(x, y), c.colour);
+        EXPECT_EQ(page.At(2 * x + 1, 2 * y + 1), c.colour);
+    }
+    // On a highlighted row a dot's rim is white; on a plain one it is darker than the dot.
+    auto brightness = [](Color c) { return c.red + c.green + c.blue; };
+    EXPECT_GT(brightness(Pixel(10 + 4 * 30 + 1, 17)), brightness(Pixel(10 + 0 * 30 + 1, 17)) + 150);
+    // The drop-down mark has nothing below it; the funnel's stem goes on down.
+    EXPECT_EQ(Pixel(10 + 6 * 30 + 8, 10 + 13), Color::White);
+    EXPECT_NE(Pixel(10 + 7 * 30 + 8, 10 + 13), Color::White);
+    EXPECT_FALSE(InkIn(400, 10, 416, 26));
+}
+
+TEST_F(WxSurfaceTest, ATransformDrawsTheSameShapesScaledAndIsLiftedAfterwards) {
+    dc->SetUserScale(1.0, 1.0);
+    {
+        WxSurface surface(*dc);
+        surface.SetTransform(0.5f, {100, 100});
+        surface.FillRect(Color::Black, {0, 0, 40, 40});  // 20 pixels square at (100, 100)
+        Canvas canvas;
+        canvas.SetSurface(&surface);
+        canvas.DrawLine(kSolid, Color::Black, 0, 60, 40, 60, 1);  // half a pixel thick
+        surface.SetTransform(1.0f, {0, 0});
+        surface.FillRect(Color::Blue, {0, 0, 10, 10});
+        surface.SetTransform(0.5f, {300, 0});
+    }
+    double x = 0, y = 0;
+    dc->GetUserScale(&x, &y);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(dc->GetLogicalOrigin(), wxPoint(0, 0));
+    EXPECT_EQ(Pixel(100, 100), Color::Black);
+    EXPECT_EQ(Pixel(119, 119), Color::Black);
+    EXPECT_EQ(Pixel(120, 110), Color::White);
+    EXPECT_EQ(Pixel(5, 5), Color::Blue);
+    const Color thin = Pixel(110, 130);
+    EXPECT_GT(thin.red, 40);  // a grey, not a whole black pixel
+    EXPECT_LT(thin.red, 220);
 }
 
 }  // namespace
