@@ -128,21 +128,14 @@ std::wstring ResourceTableView::CellText(Row& row, uint32_t fieldId) {
 void ResourceTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
                                 const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float s = Scale();
     const float height = GetRowHeight();
-    if (layout.GetColumnCount() > 0) {
-        if (row.IsResourceRow() && row.HasChildren()) StoreToggle(row, y, Color::Black);
-        for (int j = columns.first; j < columns.end; ++j) {
-            const Column* column = layout.GetColumn(uint32_t(j));
-            const float x = edges[size_t(j)];
-            const float w = edges[size_t(j) + 1] - x;
-            if (!column) continue;
-            const float inset = j == 0 ? 20.0f * s * float(row.GetLevel()) : 5.0f * s;
-            DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
-            DrawEdgeMark(j, x, w, y);
-        }
-    }
+    if (row.IsResourceRow() && row.HasChildren()) StoreToggle(row, y, Color::Black);
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
+        const float inset = j == 0 ? 20.0f * s * float(row.GetLevel()) : 5.0f * s;
+        DrawCellText(row, column.FieldId(), x, w, y, inset, highlighted);
+        DrawEdgeMark(j, x, w, y);
+    });
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, y + height, edges.back(), y + height, 1.0f);
 }
 
