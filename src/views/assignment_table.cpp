@@ -316,8 +316,8 @@ private:
         WbsWalk walk(m_document);
         // A band for each node, holding the assignments of its own activities.
         const auto addNode = [&](Row& parent, document::WbsRecord& node) -> Row& {
-            auto item = std::make_unique<AssignmentGroupItem>(*node.GetValue(kWbsCodeField),
-                                                              entry, &m_view);
+            auto item = std::make_unique<AssignmentGroupItem>(
+                *node.GetValue(document::kWbsCodeField), entry, &m_view);
             item->wbs = &node;
             auto made = std::make_unique<GroupRow>(std::move(item));
             made->SetLevel(uint16_t(parent.GetLevel() + 1));
