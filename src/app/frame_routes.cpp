@@ -28,7 +28,8 @@ Route RouteOf(int id) {
     static const std::unordered_map<int, Route> kRoutes = [] {
         std::unordered_map<int, Route> routes;
         for (const RibbonItem& item : RibbonItems()) {
-            const int category = item.page >= kPageActivities && item.page <= kPageRoles ? item.page : 0;
+            const int category =
+                item.page >= kPageActivities && item.page < kPageFirstContext ? item.page : 0;
             auto [it, fresh] = routes.emplace(item.id, Route{item.family, category});
             if (!fresh && it->second.category != category) it->second.category = 0;
         }

@@ -144,7 +144,7 @@ constexpr const wchar_t* kPageCaptions[kPageCount] = {
 }  // namespace
 
 int CategoryOfPage(int page) {
-    if (page >= kPageActivities && page <= kPageRoles) return page;
+    if (page >= kPageActivities && page < kPageFirstContext) return page;
     if (page >= kPageFirstContext && page < kPageCount)
         return kContextCategory[size_t(page - kPageFirstContext)];
     return 0;

@@ -1,7 +1,7 @@
 #include "dialogs/date_field.h"
 
-#include <wx/dateevt.h>
 #include <wx/calctrl.h>
+#include <wx/dateevt.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/textctrl.h>
 

@@ -263,10 +263,11 @@ FilterDetailDialog::FilterDetailDialog(wxWindow* parent, const document::FieldCa
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     // Each column as wide as its widest text, the header's included: nothing is cut.
     const int minimum[] = {100, 120, 100, 100, 100};
+    const wchar_t* english[] = {L"Display All Rows", L"Parameter", L"Is", L"Value", L"HighValue"};
     int widths[5];
     const int padding = FromDIP(16);
     for (int i = 0; i < 5; ++i) {
-        const wxString header = Text(kDetailColumnTexts + i);
+        const wxString header = TextOr(kDetailColumnTexts + i, english[i]);
         widths[i] = std::max(FromDIP(minimum[i]), m_list->GetTextExtent(header).x + padding);
         m_list->AppendColumn(header, wxLIST_FORMAT_LEFT, widths[i]);
     }

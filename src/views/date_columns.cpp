@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "values/s_date.h"
 #include "views/draw/canvas.h"
@@ -15,17 +16,18 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kDateKind = 6;
 constexpr int kCellFontSize = 15;  // the table fonts at scale 1
-constexpr float kCellInset = 5.0f;  // a cell's text starts this far in; as much is kept free after it
+// A cell's text starts this far in; as much is kept free after it.
+constexpr float kCellInset = 5.0f;
 
 }  // namespace
 
 float DateColumnWidth(DeviceSurface& surface) {
     Canvas canvas;
     canvas.SetSurface(&surface);
-    const std::unique_ptr<Font> fonts[] = {Font::Create(kCellFontSize, Color::Black, kViewFace),
-                                           Font::Create(kCellFontSize, Color::Black, kViewFace, true)};
+    const std::unique_ptr<Font> fonts[] = {
+        Font::Create(kCellFontSize, Color::Black, kViewFace),
+        Font::Create(kCellFontSize, Color::Black, kViewFace, true)};
     // Month words differ in width, and so do the morning and afternoon marks; every day and hour
     // of two digits is as wide as any other in the table's face.
     float widest = 0.0f;
@@ -34,7 +36,8 @@ float DateColumnWidth(DeviceSurface& surface) {
             s_date date(2028, month, 28, hour, 58);
             date.set_suffix_kind(1);  // " A", the wider mark
             const std::wstring text = date.to_string();
-            for (const auto& font : fonts) widest = std::max(widest, canvas.MeasureText(*font, text).width);
+            for (const auto& font : fonts)
+                widest = std::max(widest, canvas.MeasureText(*font, text).width);
         }
     }
     return std::ceil(widest) + 2.0f * kCellInset;
@@ -47,7 +50,7 @@ int WidenDateColumns(Layout& layout, const document::FieldCatalog& catalogue, fl
             Column* c = column(uint32_t(i));
             if (!c || c->Width() >= width) continue;
             const document::FieldDef* field = catalogue.FindById(c->FieldId());
-            if (!field || field->ValueKind() != kDateKind) continue;
+            if (!field || field->ValueKind() != document::kDateKind) continue;
             c->SetWidth(width);
             ++widened;
         }

@@ -1,6 +1,7 @@
 #include "views/draw/recording_surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -76,9 +77,11 @@ std::string ToUtf8(std::wstring_view text) {
 }
 
 DevicePoint RecordingSurface::Map(DevicePoint p) const {
-    if (m_scale == 1.0f) return {p.x + m_origin.x, p.y + m_origin.y};
-    return {m_origin.x + int(std::lround(double(p.x) * m_scale)),
-            m_origin.y + int(std::lround(double(p.y) * m_scale))};
+    auto map = [this](int v, int origin) {
+        const double mapped = double(origin) + std::round(double(v) * double(m_scale));
+        return int(std::clamp(mapped, double(INT_MIN), double(INT_MAX)));
+    };
+    return {map(p.x, m_origin.x), map(p.y, m_origin.y)};
 }
 
 Rect RecordingSurface::Map(const Rect& r) const {

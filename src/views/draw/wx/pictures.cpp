@@ -44,8 +44,10 @@ public:
             wxGraphicsPath path = m_gc->CreatePath();
             bool first = true;
             for (const GridPoint& p : points) {
-                if (first) path.MoveToPoint(X(p.x), Y(p.y));
-                else path.AddLineToPoint(X(p.x), Y(p.y));
+                if (first)
+                    path.MoveToPoint(X(p.x), Y(p.y));
+                else
+                    path.AddLineToPoint(X(p.x), Y(p.y));
                 first = false;
             }
             path.CloseSubpath();

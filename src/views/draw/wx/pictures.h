@@ -9,10 +9,10 @@ namespace kestrel::view {
 
 /// Picture ids, as the views ask for them.
 enum PictureId : int {
-    kIndicatorRed = 174,  ///< 174 to 177: red, yellow, green, blue
+    kIndicatorRed = 174,             ///< 174 to 177: red, yellow, green, blue
     kIndicatorRedOnHighlight = 178,  ///< 178 to 181: the same on a highlighted row
-    kAutoFilterSet = 325,  ///< the auto-filter button of a filtered column
-    kAutoFilter = 326,     ///< the auto-filter button of any other column
+    kAutoFilterSet = 325,            ///< the auto-filter button of a filtered column
+    kAutoFilter = 326,               ///< the auto-filter button of any other column
 };
 
 /// Draws picture `id` into `area` (logical units of dc); false, drawing nothing, for an id that

@@ -562,8 +562,11 @@ void WxSurface::SetTransform(float scale, DevicePoint origin) {
     // A device point is (logical - logical origin) x user scale: the origin is moved in the finer
     // logical units, so the content lands within a fraction of a page pixel of `origin`.
     m_dc.SetUserScale(m_heldScaleX * s, m_heldScaleY * s);
-    m_dc.SetLogicalOrigin(int(std::lround((m_heldOrigin.x - origin.x) / s)),
-                          int(std::lround((m_heldOrigin.y - origin.y) / s)));
+    auto logical = [s](int held, int at) {
+        const double moved = std::round((double(held) - at) / s);
+        return int(std::clamp(moved, double(INT_MIN / 2), double(INT_MAX / 2)));
+    };
+    m_dc.SetLogicalOrigin(logical(m_heldOrigin.x, origin.x), logical(m_heldOrigin.y, origin.y));
     m_transformed = true;
     m_contextUpdated = false;  // text is laid out for the context's new matrix
 }
