@@ -139,21 +139,6 @@ void* MapHuge(size_t bytes, bool populate, size_t huge) {
     return base;
 }
 
-/// `bytes` on huge pages, or null, with nothing mapped, where the rule above says no.
-void* MapHugePages(size_t bytes, bool populate) noexcept {
-    try {
-        const KernelAnswers* const injected = g_answers.load(std::memory_order_acquire);
-        const KernelAnswers& answers = injected ? *injected : g_kernelFiles;
-        const HugePageSetup s = Setup(injected);
-        if (s.size == 0 || bytes < s.size || bytes > SIZE_MAX / 2 || HugePagesTurnedOff() ||
-            !HugePagesAtHand(bytes, s, answers))
-            return nullptr;
-        return MapHuge(bytes, populate, s.size);
-    } catch (...) {
-        return nullptr;  // no memory even to read the kernel's counts: none for huge pages either
-    }
-}
-
 /// The memory limit and use of one cgroup folder, v2 names first; false when it sets no limit.
 bool CgroupRoomIn(const KernelAnswers& answers, const std::string& folder, bool v2, size_t& room) {
     const std::string limitText =
@@ -233,6 +218,20 @@ size_t FreeBlocksOfOrder(std::string_view buddyinfo, unsigned order) {
         }
     }
     return total;
+}
+
+void* MapHugePages(size_t bytes, bool populate) noexcept {
+    try {
+        const KernelAnswers* const injected = g_answers.load(std::memory_order_acquire);
+        const KernelAnswers& answers = injected ? *injected : g_kernelFiles;
+        const HugePageSetup s = Setup(injected);
+        if (s.size == 0 || bytes < s.size || bytes > SIZE_MAX / 2 || HugePagesTurnedOff() ||
+            !HugePagesAtHand(bytes, s, answers))
+            return nullptr;
+        return MapHuge(bytes, populate, s.size);
+    } catch (...) {
+        return nullptr;  // no memory even to read the kernel's counts: none for huge pages either
+    }
 }
 
 void* MapFreshPages(size_t bytes, bool populate, bool mayUseHugePages) {

@@ -44,6 +44,10 @@ const KernelAnswers* UseKernelAnswers(const KernelAnswers* answers) noexcept;
 /// false keeps to ordinary pages. Throws std::bad_alloc when nothing can be mapped.
 void* MapFreshPages(size_t bytes, bool populate, bool mayUseHugePages = true);
 
+/// `bytes` on huge pages, taken as MapFreshPages takes them, or null with nothing mapped where the
+/// rule for huge pages says no (or they are turned off).
+void* MapHugePages(size_t bytes, bool populate) noexcept;
+
 /// How many free blocks of `order` (2^order pages) the kernel holds, larger blocks counted as the
 /// blocks of `order` they split into, from the text of /proc/buddyinfo. Lines it cannot read count
 /// nothing.

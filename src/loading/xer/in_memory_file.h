@@ -1,8 +1,9 @@
 #pragma once
-// A whole file read into memory of the program's own, on several threads, a piece at a time, and
-// freed with the object. Nothing is left mapped to the file: should another program shrink,
-// grow or rewrite it meanwhile, the copy holds what the reads gave, with NULs where they fell
-// short, and nothing faults.
+// A whole file brought into memory on several threads, a piece at a time, and freed with the
+// object: copied into huge pages where the kernel has them at hand, mapped from the page cache
+// otherwise (a copy into ordinary pages costs more than the mapping). Should another program
+// shrink, grow or rewrite the file meanwhile, nothing faults: the bytes past its new end read as
+// NULs, as in a file cut short, and CutShort tells whether a page went missing after the read.
 //
 //   InMemoryFile file;
 //   if (!file.Open(path, threads, progress)) return false;  // missing, unreadable, empty, ...
@@ -39,6 +40,9 @@ public:
     bool Open(const std::filesystem::path& path, unsigned threads = 1,
               const Progress& progress = {});
     std::string_view Bytes() const noexcept { return {static_cast<const char*>(m_data), m_size}; }
+    /// Whether the file lost pages since it was read: from the first page missing on, Bytes()
+    /// reads as NULs.
+    bool CutShort() const noexcept;
     /// Gives back the pages that lie wholly before `upTo` (a position in Bytes()), once read:
     /// they no longer count to the process's memory and must not be read again.
     void ReleaseBefore(const char* upTo) noexcept;
@@ -49,6 +53,7 @@ private:
     void* m_data = nullptr;
     size_t m_size = 0;
     size_t m_released = 0;  // bytes from the start already given back
+    int m_watch = -1;       // the mapped file's slot in the fault guard, or -1 for a copy
 };
 
 }  // namespace kestrel::document

@@ -446,6 +446,8 @@ bool Document_xer::LoadFromFile(const std::filesystem::path& path) {
             return false;
         m_times.read = SecondsSince(start);
         if (!ParseText(file->Bytes(), &*file)) return false;
+        // Pages the file lost while it was parsed read as NULs: what came before them is kept.
+        if (file->CutShort()) m_endsEarly = true;
         // The records hold copies of what they read: the file's pages go before linking and
         // deriving raise the peak.
         file.reset();

@@ -484,7 +484,9 @@ void xer_parser::read_rows(const XerSplit& split, const XerRowPart& part, XerSin
 XerParseResult xer_parser::parse_file(const std::filesystem::path& path, XerSink& sink) {
     InMemoryFile file;
     if (!file.Open(path)) return {};
-    return parse(file.Bytes(), sink);
+    XerParseResult result = parse(file.Bytes(), sink);
+    if (file.CutShort()) result.endsEarly = true;
+    return result;
 }
 
 }  // namespace kestrel::document

@@ -109,8 +109,8 @@ std::vector<std::wstring> Codes(const Document_xer& doc) {
     return codes;
 }
 
-// Another program changes the file after the load opened it and before the text is parsed: while
-// it is read, between two of its pieces.
+// Another program changes the file after the load opened it: while it is read, before any piece
+// or after the first; once it is read, before the parse; while its parts are parsed.
 TEST(InMemoryFile, AFileChangedDuringItsLoadEndsAsAFileCutShortOrIsRefused) {
     const std::string text = LargeSchedule();
     const test::TempFolder folder("changed_file");
@@ -128,25 +128,32 @@ TEST(InMemoryFile, AFileChangedDuringItsLoadEndsAsAFileCutShortOrIsRefused) {
     }
     ASSERT_LT(cutShort.size(), whole.size());
 
-    enum class Outcome { Whole, CutShort, Refused, Loads };
+    enum class When { BeforeAnyPiece, AfterAPiece, OnceRead, WhileParsed };
+    // A copy (huge pages) holds what was read before the change; a mapping (ordinary pages)
+    // sees a shrink until the parse is over.
+    enum class Outcome { Whole, CutShort, Refused, Loads, WholeIfCopied };
     struct Case {
         const char* name;
-        bool beforeAnyPiece;  // else after the first piece is read
+        When when;
         std::function<void()> change;
         Outcome outcome;
     };
+    const auto cutIt = [&] { ASSERT_EQ(::truncate(path.c_str(), off_t(cut)), 0); };
     const Case cases[] = {
-        {"cut short", false, [&] { ASSERT_EQ(::truncate(path.c_str(), off_t(cut)), 0); },
-         Outcome::CutShort},
-        {"emptied", true, [&] { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }, Outcome::Refused},
-        {"grown", true,
+        {"cut short", When::AfterAPiece, cutIt, Outcome::CutShort},
+        {"cut short once read", When::OnceRead, cutIt, Outcome::WholeIfCopied},
+        {"cut short while parsed", When::WhileParsed, cutIt, Outcome::WholeIfCopied},
+        {"emptied", When::BeforeAnyPiece, [&] { ASSERT_EQ(::truncate(path.c_str(), 0), 0); },
+         Outcome::Refused},
+        {"grown", When::BeforeAnyPiece,
          [&] { std::ofstream(path, std::ios::app) << "%T\tTASK\n%R\t99\t1\tLATE\tlate\n"; },
          Outcome::Whole},
         // Rewritten in place, shorter, with other rows: whatever the reads gave loads.
-        {"rewritten", false,
+        {"rewritten", When::AfterAPiece,
          [&] { Write(path, text.substr(0, 3 * kMiB) + "%T\tTASK\n%R\tjunk\n"); }, Outcome::Loads},
     };
     for (const Path& way : kPaths) {
+        const bool copied = way.freeHugeBlocks > 0;
         for (unsigned threads : {1u, 4u}) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(testing::Message() << c.name << ", " << way.name << ", " << threads
@@ -158,8 +165,14 @@ TEST(InMemoryFile, AFileChangedDuringItsLoadEndsAsAFileCutShortOrIsRefused) {
                 Document_xer doc;
                 doc.SetParseThreads(threads);
                 doc.SetLoadProgress([&](const LoadProgress& p) {
-                    if (!changed && p.phase == LoadProgress::Phase::Reading &&
-                        (c.beforeAnyPiece || p.done > 0)) {
+                    const bool reading = p.phase == LoadProgress::Phase::Reading;
+                    const bool now =
+                        (c.when == When::BeforeAnyPiece && reading) ||
+                        (c.when == When::AfterAPiece && reading && p.done > 0) ||
+                        (c.when == When::OnceRead && reading && p.done == p.total) ||
+                        (c.when == When::WhileParsed && p.phase == LoadProgress::Phase::Parsing &&
+                         p.done > 0 && p.done < p.total);
+                    if (!changed && now) {
                         c.change();
                         changed = true;
                     }
@@ -175,22 +188,24 @@ TEST(InMemoryFile, AFileChangedDuringItsLoadEndsAsAFileCutShortOrIsRefused) {
                 }
                 ASSERT_TRUE(loaded);
                 const std::vector<std::wstring> codes = Codes(doc);
-                if (c.outcome == Outcome::Whole) {
+                if (c.outcome == Outcome::Whole || (c.outcome == Outcome::WholeIfCopied && copied)) {
                     EXPECT_FALSE(doc.EndsEarly());
                     EXPECT_TRUE(codes == whole);
+                    continue;
                 }
-                if (c.outcome == Outcome::CutShort) {
-                    EXPECT_TRUE(doc.EndsEarly());
-                    // One thread reads the pieces in turn: the text ends where the file did.
-                    // Threads still reading pieces past the cut may bring a few more rows; each
-                    // is a row of the file, in its place.
-                    if (threads == 1) {
-                        EXPECT_TRUE(codes == cutShort);
-                    }
-                    ASSERT_GE(codes.size() + 1, cutShort.size());
-                    ASSERT_LE(codes.size(), whole.size());
-                    for (size_t k = 0; k + 1 < codes.size(); ++k) ASSERT_EQ(codes[k], whole[k]);
+                if (c.outcome == Outcome::Loads) continue;
+                EXPECT_TRUE(doc.EndsEarly());
+                // Read by one thread, or cut before its text is split, the text ends where the
+                // file did. Cut while parsed, the row at the cut runs on in NULs.
+                if ((threads == 1 && c.when != When::WhileParsed) || c.when == When::OnceRead) {
+                    EXPECT_TRUE(codes == cutShort);
                 }
+                // Threads still reading pieces past the cut may bring a few more rows, parts
+                // parsed before it all of theirs: each is a row of the file, in its place, and
+                // those before the cut are all there.
+                ASSERT_GE(codes.size() + 1, cutShort.size());
+                ASSERT_LE(codes.size(), whole.size());
+                for (size_t k = 0; k + 1 < cutShort.size(); ++k) ASSERT_EQ(codes[k], whole[k]);
             }
         }
     }
