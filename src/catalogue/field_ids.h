@@ -49,6 +49,8 @@ inline constexpr uint32_t kActivityActualFinishField = 53;
 inline constexpr uint32_t kActivityActualStartField = 54;
 inline constexpr uint32_t kActivityEarlyFinishField = 57;
 inline constexpr uint32_t kActivityFinishField = 62;
+inline constexpr uint32_t kActivityRemainingEarlyFinishField = 68;
+inline constexpr uint32_t kActivityRemainingEarlyStartField = 69;
 inline constexpr uint32_t kActivityStartField = 74;
 inline constexpr uint32_t kActivityAtCompletionDurationField = 77;
 inline constexpr uint32_t kActivityTotalFloatField = 82;
@@ -61,6 +63,7 @@ inline constexpr uint32_t kActivityStatusField = 123;
 inline constexpr uint32_t kActivityAddedByField = 125;
 inline constexpr uint32_t kActivityAutoComputeActualsField = 127;
 inline constexpr uint32_t kActivityCalendarField = 128;
+inline constexpr uint32_t kActivityCriticalField = 129;
 inline constexpr uint32_t kActivityLastModifiedByField = 131;
 inline constexpr uint32_t kActivityPrimaryResourceField = 137;
 inline constexpr uint32_t kActivityWbsField = 142;
@@ -160,8 +163,10 @@ inline constexpr uint32_t kAssignmentAtCompletionUnitsField = 717;
 inline constexpr uint32_t kAssignmentBudgetedUnitsField = 718;
 
 // Time-phased usage. Costs and units each run Actual, Actual Overtime, Actual Regular, At
-// Completion, Budgeted, Remaining Early, Remaining Late; a cumulative ("Cum") field is 26 above
-// the daily field it accumulates, and the cumulative fields end the table.
+// Completion, Budgeted, Remaining Early, Remaining Late (kUsageRunLength fields); a cumulative
+// ("Cum") field is 26 above the daily field it accumulates, and the cumulative fields end the
+// table.
+inline constexpr uint32_t kUsageRunLength = 7;
 inline constexpr uint32_t kUsageActualCostField = 722;
 inline constexpr uint32_t kUsageAtCompletionCostField = 725;
 inline constexpr uint32_t kUsageBudgetedCostField = 726;

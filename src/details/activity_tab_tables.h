@@ -11,65 +11,53 @@
 #include <string>
 #include <vector>
 
+#include "details/tab_table.h"
 #include "layouts/layout.h"
-#include "details/detail_common.h"
 #include "views/draw/font.h"
+#include "views/table_common.h"
 #include "views/view.h"
 
 namespace kestrel::view {
 
 /// Shared mechanics of the three layout-driven tab tables.
-class ActivityLinkTableView : public View {
+class ActivityLinkTableView : public TabTableView {
 public:
-    ~ActivityLinkTableView() override;
-
     float GetContentWidth() override;
-    float GetContentHeight() override;
-    float GetHeaderHeight() override;
-    float GetRowHeight() override;
-    void Rebuild() override;
     void Draw(const RectF& client) override;
-    Row* GetSelectedRow() override;
-    int GetMovedColumn() override { return m_movedColumn; }
     /// Header captions, each followed by a TAB, then one line per row of cells joined by TAB.
     /// Empty without a layout.
     std::wstring GetText() override;
-    void ApplyScale() override;
+
+    // Resizing and moving columns by their header, as in the main tables.
+    bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
-    bool OnMouseDown(uint32_t flags, float x, float y) override;
-
-    TableCursor GetCursor() const override { return m_cursor; }
-    View* GetMasterView() const noexcept { return m_masterView; }
+    TableCursor GetCursor() const override { return m_header.Cursor(); }
+    int GetMovedColumn() override { return m_header.MovedColumn(); }
 
 protected:
-    ActivityLinkTableView(View* masterView, document::Document* document);
+    ActivityLinkTableView(View* masterView, document::Document* document)
+        : TabTableView(masterView, document) {}
 
     /// The layout's column list of this table, or null.
     virtual ColumnList* Columns() = 0;
-    virtual void MoveColumn(uint32_t from, uint32_t to) = 0;
     /// Catalogue category of the captions.
     virtual uint32_t CaptionCategory() const = 0;
     virtual Color HeaderBottomLineColor() const = 0;
     /// Appends the rows of the selected activity.
-    virtual void AddRows(RootRow& root, document::TaskRecord& activity) = 0;
+    virtual void AddActivityRows(RootRow& root, document::TaskRecord& activity) = 0;
 
 private:
-    size_t ColumnCount();
-    Column* ColumnAt(size_t index);
-    void DrawRows();
-    void DrawHeader();
+    bool IsReady() const override { return GetLayout() != nullptr; }
+    void AddRows(RootRow& root, Row& masterRow) override;
+    /// The columns, empty without a layout.
+    const ColumnList& ListedColumns();
+    std::vector<float> Edges();
+    void DrawCells(Row& row, size_t index, float y, Color textColor) override;
+    void DrawHeader(const std::vector<float>& edges);
 
-    std::unique_ptr<RootRow> m_root;
-    View* m_masterView;
-    detail::TabTableMetrics m_metrics;
-    std::vector<RectF> m_gripRects;
-    int m_resizeColumn = -1;
-    std::vector<RectF> m_headerRects;
-    int m_dragColumn = -1;
-    int m_dropColumn = -1;
-    int m_movedColumn = -1;
-    TableCursor m_cursor = TableCursor::Arrow;
+    HeaderGestures m_header;
+    std::vector<float> m_paintEdges;  // the columns' edges of the paint under way
 };
 
 /// The selected activity's resource assignments.
@@ -81,10 +69,9 @@ public:
 
 private:
     ColumnList* Columns() override;
-    void MoveColumn(uint32_t from, uint32_t to) override;
     uint32_t CaptionCategory() const override { return 5; }
     Color HeaderBottomLineColor() const override { return Color::Grey200; }
-    void AddRows(RootRow& root, document::TaskRecord& activity) override;
+    void AddActivityRows(RootRow& root, document::TaskRecord& activity) override;
 };
 
 /// The selected activity's predecessors (direction 0) or successors (direction 1).
@@ -101,10 +88,9 @@ public:
 
 private:
     ColumnList* Columns() override;
-    void MoveColumn(uint32_t from, uint32_t to) override;
     uint32_t CaptionCategory() const override { return 4; }
     Color HeaderBottomLineColor() const override { return Color::Grey100; }
-    void AddRows(RootRow& root, document::TaskRecord& activity) override;
+    void AddActivityRows(RootRow& root, document::TaskRecord& activity) override;
 
     int m_direction;
 };

@@ -1,7 +1,6 @@
 #include "details/record_lists.h"
 
 #include "model/document.h"
-#include "views/table_common.h"
 
 namespace kestrel::view {
 
@@ -41,11 +40,6 @@ document::RoleRateRecord* ShownRoleRate(const document::RoleRecord& role) {
 bool HoldsAsPrimaryRole(const document::ResourceRoleRecord& resourceRole) {
     return resourceRole.resource && resourceRole.role &&
            resourceRole.resource->role == resourceRole.role;
-}
-
-void AppendClipboardCell(std::wstring& out, const std::wstring& cell) {
-    out += ClipboardCell(cell);  // the main tables' rule, so pasted columns line up alike
-    out.push_back(L'\t');
 }
 
 }  // namespace kestrel::view

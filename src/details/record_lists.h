@@ -36,7 +36,4 @@ document::RoleRateRecord* ShownRoleRate(const document::RoleRecord& role);
 /// either link is missing.
 bool HoldsAsPrimaryRole(const document::ResourceRoleRecord& resourceRole);
 
-/// Appends one clipboard cell: its text with every TAB, CR and LF made a space, then a TAB.
-void AppendClipboardCell(std::wstring& out, const std::wstring& cell);
-
 }  // namespace kestrel::view

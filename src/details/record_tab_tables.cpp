@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "catalogue/field_ids.h"
 #include "details/detail_common.h"
 #include "details/record_lists.h"
 #include "model/document.h"
@@ -17,95 +18,46 @@ std::wstring Text(const s_val& value) { return value.to_string(); }
 
 }  // namespace
 
-RecordTabTableView::RecordTabTableView(View* masterView, document::Document* document)
-    : View(document), m_masterView(masterView) {
-    m_metrics.Sync();
-}
-
-RecordTabTableView::~RecordTabTableView() { GetVisibleRows().Clear(); }
-
-void RecordTabTableView::ApplyScale() { m_metrics.Sync(); }
-
 float RecordTabTableView::GetContentWidth() {
     float width = 0.0f;
     for (const TabColumn& c : Columns()) width = std::max(width, c.left + c.width);
     return width;
 }
 
-float RecordTabTableView::GetContentHeight() {
-    m_metrics.Sync();
-    return m_metrics.headerHeight + float(GetVisibleRows().Size()) * m_metrics.rowHeight;
-}
-
-float RecordTabTableView::GetHeaderHeight() {
-    m_metrics.Sync();
-    return m_metrics.headerHeight;
-}
-
-float RecordTabTableView::GetRowHeight() {
-    m_metrics.Sync();
-    return m_metrics.rowHeight;
-}
-
-void RecordTabTableView::Rebuild() {
-    VisibleRowList& list = GetVisibleRows();
-    list.Clear();  // before the rows it lists go
-    m_root.reset();
-    if (!m_masterView) return;
-    m_root = RootRow::Create();
-    if (Row* selected = m_masterView->GetSelectedRow()) AddRows(*m_root, *selected);
-    list.Flatten(*m_root);
-}
-
-Row* RecordTabTableView::GetSelectedRow() {
-    return detail::LastSelectedRow(GetVisibleRows());
-}
-
-void RecordTabTableView::Draw(const RectF& /*client*/) {
-    m_metrics.Sync();
-    DrawRows();
+void RecordTabTableView::Draw(const RectF& client) {
+    const float width = GetContentWidth();
+    const float bottom = DrawRows(client, width);
+    GetCanvas().DrawLine(kSolid, Color::Grey100, 0, bottom, width, bottom, 1);
     DrawHeader();
 }
 
-void RecordTabTableView::DrawRows() {
+void RecordTabTableView::DrawCells(Row& row, size_t index, float y, Color textColor) {
     Canvas& canvas = GetCanvas();
-    const float width = GetContentWidth();
-    const float h = m_metrics.rowHeight;
-    const float s = m_metrics.scale;
+    const detail::TabTableMetrics& m = Metrics();
+    const float h = m.rowHeight;
+    const float s = m.scale;
     const int codePage = detail::TextCodePage(GetDocument());
-    float y = m_metrics.headerHeight;
-    size_t position = 0;
-    for (Row* row : GetVisibleRows().rows) {
-        if (!Shows(*row)) continue;
-        row->SetBounds({0, y + 1, width, h - 1});
-        if (row->IsSelected()) canvas.FillRect(Color::SkyBlue, 0, y, width, h);
-        const Color color = row->IsSelected() ? Color::White : m_metrics.cellFont->GetColor();
-        const auto columns = Columns();
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const TabColumn& c = columns[i];
-            canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h,
-                            1);
-            canvas.DrawTextColored(*m_metrics.cellFont, color, kCellFormat, c.fileText ? codePage : 0,
-                                   CellText(*row, i, position), c.left + 5 * s, y, c.width - 5 * s,
-                                   h);
-        }
-        y += h;
-        ++position;
+    const auto columns = Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TabColumn& c = columns[i];
+        canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h, 1);
+        canvas.DrawTextColored(*m.cellFont, textColor, kCellFormat, c.fileText ? codePage : 0,
+                               CellText(row, i, index), c.left + 5 * s, y, c.width - 5 * s, h);
     }
-    canvas.DrawLine(kSolid, Color::Grey100, 0, y, width, y, 1);
 }
 
 void RecordTabTableView::DrawHeader() {
     Canvas& canvas = GetCanvas();
+    const detail::TabTableMetrics& m = Metrics();
     const float top = float(canvas.GetOriginY());
-    const float h = m_metrics.headerHeight;
-    const float s = m_metrics.scale;
+    const float h = m.headerHeight;
+    const float s = m.scale;
     const float width = GetContentWidth();
     canvas.FillRect(Color::White, 0, top, width, h);
     for (const TabColumn& c : Columns()) {
         canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h,
                         1);
-        canvas.DrawText(*m_metrics.headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
+        canvas.DrawText(*m.headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
                         c.width - 5 * s, h);
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0, top, width, top, 1);
@@ -115,12 +67,7 @@ void RecordTabTableView::DrawHeader() {
 bool RecordTabTableView::OnMouseUp(uint32_t /*flags*/, float /*x*/, float /*y*/) { return true; }
 
 bool RecordTabTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {
-    m_metrics.Sync();
-    // The frozen header covers the rows scrolled under it: a press there selects nothing.
-    if (y <= m_metrics.headerHeight) return false;
-    const float px = ToContentX(x);
-    const float py = ToContentY(y);
-    for (Row* row : GetVisibleRows().rows) row->SetSelected(RectContains(row->GetBounds(), px, py));
+    SelectAt(x, y);
     return false;
 }
 
@@ -144,10 +91,6 @@ void ActivityCodeTableView::AddRows(RootRow& root, Row& masterRow) {
     }
 }
 
-bool ActivityCodeTableView::Shows(const Row& row) const {
-    return row.IsActivityCodeRow() && row.GetActivityCode();
-}
-
 std::wstring ActivityCodeTableView::CellText(const Row& row, size_t column, size_t) const {
     const document::ActivityCodeRecord& code = *row.GetActivityCode();
     switch (column) {
@@ -166,10 +109,6 @@ void ProjectCodeTableView::AddRows(RootRow& root, Row& masterRow) {
     }
 }
 
-bool ProjectCodeTableView::Shows(const Row& row) const {
-    return row.IsProjectCodeRow() && row.GetProjectCode();
-}
-
 std::wstring ProjectCodeTableView::CellText(const Row& row, size_t column, size_t) const {
     const document::ProjectCodeRecord& code = *row.GetProjectCode();
     switch (column) {
@@ -186,10 +125,6 @@ void ResourceCodeTableView::AddRows(RootRow& root, Row& masterRow) {
     for (auto* code : ListedResourceCodes(*masterRow.GetResource())) {
         root.AddChild(std::make_unique<ResourceCodeRow>(*code));
     }
-}
-
-bool ResourceCodeTableView::Shows(const Row& row) const {
-    return row.IsResourceCodeRow() && row.GetResourceCode();
 }
 
 std::wstring ResourceCodeTableView::CellText(const Row& row, size_t column, size_t) const {
@@ -225,10 +160,6 @@ void ActivityStepTableView::AddRows(RootRow& root, Row& masterRow) {
     }
 }
 
-bool ActivityStepTableView::Shows(const Row& row) const {
-    return row.IsActivityStepRow() && row.GetActivityStep();
-}
-
 std::wstring ActivityStepTableView::CellText(const Row& row, size_t column, size_t) const {
     const document::ActivityStepRecord& step = *row.GetActivityStep();
     switch (column) {
@@ -252,10 +183,6 @@ void TaskMemoTableView::AddRows(RootRow& root, Row& masterRow) {
     }
 }
 
-bool TaskMemoTableView::Shows(const Row& row) const {
-    return row.IsTaskMemoRow() && row.GetTaskMemo();
-}
-
 std::wstring TaskMemoTableView::CellText(const Row& row, size_t, size_t) const {
     return TopicName(*row.GetTaskMemo());
 }
@@ -267,10 +194,6 @@ void WBSMemoTableView::AddRows(RootRow& root, Row& masterRow) {
     for (auto* memo : masterRow.GetWBS()->memos) {
         if (memo) root.AddChild(std::make_unique<WBSMemoRow>(*memo));
     }
-}
-
-bool WBSMemoTableView::Shows(const Row& row) const {
-    return row.IsWBSMemoRow() && row.GetWBSMemo();
 }
 
 std::wstring WBSMemoTableView::CellText(const Row& row, size_t, size_t) const {
@@ -294,12 +217,9 @@ void OBSResponsibilityTableView::AddRows(RootRow& root, Row& masterRow) {
     }
 }
 
-bool OBSResponsibilityTableView::Shows(const Row& row) const {
-    return row.IsWBSRow() && row.GetWBS();
-}
-
 std::wstring OBSResponsibilityTableView::CellText(const Row& row, size_t column, size_t) const {
-    return detail::ValueText(row.GetWBS()->GetValue(column == 0 ? 416 : 552));
+    return detail::ValueText(
+        row.GetWBS()->GetValue(column == 0 ? document::kWbsCodeField : document::kWbsNameField));
 }
 
 // ---- Role tabs --------------------------------------------------------------------------------
@@ -322,16 +242,13 @@ void ResourceRoleTableView::AddRows(RootRow& root, Row& masterRow) {
     }
 }
 
-bool ResourceRoleTableView::Shows(const Row& row) const {
-    return row.IsResourceRoleRow() && row.GetResourceRole();
-}
-
 std::wstring ResourceRoleTableView::CellText(const Row& row, size_t column, size_t) const {
     const document::ResourceRoleRecord& record = *row.GetResourceRole();
     switch (column) {
         case 0:
-            return record.resource ? detail::ValueText(record.resource->GetValue(577))
-                                   : std::wstring();
+            return record.resource
+                       ? detail::ValueText(record.resource->GetValue(document::kResourceNameField))
+                       : std::wstring();
         case 1: return Text(record.skill_level);
         default:
             // Without its resource in the file the record has no primary role to compare.
@@ -346,10 +263,6 @@ void RoleRateTableView::AddRows(RootRow& root, Row& masterRow) {
     if (document::RoleRateRecord* rate = ShownRoleRate(*masterRow.GetRole())) {
         for (size_t i = 0; i < kRateCount; ++i) root.AddChild(RoleRateRow::Create(*rate));
     }
-}
-
-bool RoleRateTableView::Shows(const Row& row) const {
-    return row.IsRoleRateRow() && row.GetRoleRate();
 }
 
 std::wstring RoleRateTableView::CellText(const Row& row, size_t column, size_t position) const {
@@ -368,10 +281,6 @@ void RoleLimitTableView::AddRows(RootRow& root, Row& masterRow) {
     for (auto* limit : masterRow.GetRole()->limits) {
         if (limit) root.AddChild(std::make_unique<RoleLimitRow>(*limit));
     }
-}
-
-bool RoleLimitTableView::Shows(const Row& row) const {
-    return row.IsRoleLimitRow() && row.GetRoleLimit();
 }
 
 std::wstring RoleLimitTableView::CellText(const Row& row, size_t column, size_t) const {

@@ -10,9 +10,7 @@
 #include <span>
 #include <string>
 
-#include "details/detail_common.h"
-#include "views/draw/font.h"
-#include "views/view.h"
+#include "details/tab_table.h"
 
 namespace kestrel::view {
 
@@ -26,43 +24,26 @@ struct TabColumn {
 };
 
 /// Shared mechanics of the record tab tables.
-class RecordTabTableView : public View {
+class RecordTabTableView : public TabTableView {
 public:
-    ~RecordTabTableView() override;
-
     /// The sum of the column widths, at every display scale.
     float GetContentWidth() override;
-    float GetContentHeight() override;
-    float GetHeaderHeight() override;
-    float GetRowHeight() override;
-    void Rebuild() override;
     void Draw(const RectF& client) override;
-    Row* GetSelectedRow() override;
-    void ApplyScale() override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
     /// Selects the row under the point; a press on the header selects nothing.
     bool OnMouseDown(uint32_t flags, float x, float y) override;
 
-    View* GetMasterView() const noexcept { return m_masterView; }
-
 protected:
-    RecordTabTableView(View* masterView, document::Document* document);
+    RecordTabTableView(View* masterView, document::Document* document)
+        : TabTableView(masterView, document) {}
 
     virtual std::span<const TabColumn> Columns() const = 0;
-    /// Appends the rows for the master's selected row (which may be of any kind).
-    virtual void AddRows(RootRow& root, Row& masterRow) = 0;
-    /// True for a row of this table's kind that has its record.
-    virtual bool Shows(const Row& row) const = 0;
-    /// The text of a cell; `position` is the row's place among the painted rows.
+    /// The text of a cell; `position` is the row's place in the listing.
     virtual std::wstring CellText(const Row& row, size_t column, size_t position) const = 0;
 
 private:
-    void DrawRows();
+    void DrawCells(Row& row, size_t index, float y, Color textColor) override;
     void DrawHeader();
-
-    std::unique_ptr<RootRow> m_root;
-    View* m_masterView;
-    detail::TabTableMetrics m_metrics;
 };
 
 #define KESTREL_RECORD_TAB(Class, Query)                                                      \
@@ -75,7 +56,6 @@ private:
     private:                                                                                  \
         std::span<const TabColumn> Columns() const override;                                  \
         void AddRows(RootRow& root, Row& masterRow) override;                                 \
-        bool Shows(const Row& row) const override;                                            \
         std::wstring CellText(const Row& row, size_t column, size_t position) const override; \
     };
 

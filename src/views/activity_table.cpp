@@ -22,13 +22,10 @@
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
 #include "views/row_sort.h"
+#include "views/wbs_walk.h"
 
 namespace kestrel::view {
 namespace {
-
-constexpr uint32_t kWbsField = 142;
-constexpr uint32_t kPrimaryResourceField = 137;
-constexpr int kWbsCodeField = 416;
 
 int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
 
@@ -120,7 +117,8 @@ public:
         CollectEntries();
         if (m_entries.empty()) {
             BuildFlat(*root);
-        } else if (m_entries.front().baseId == kWbsField && m_entries.front().entry->includeAll) {
+        } else if (m_entries.front().baseId == document::kActivityWbsField &&
+                   m_entries.front().entry->includeAll) {
             BuildWbsTree(*root);
         } else {
             BuildGrouped(*root);
@@ -211,7 +209,7 @@ private:
 
     void OrderBands(Row& parent, const Entry& entry, bool topLevel) {
         RowList& bands = parent.Children();
-        if (entry.baseId == kPrimaryResourceField) {
+        if (entry.baseId == document::kActivityPrimaryResourceField) {
             std::stable_sort(bands.begin(), bands.end(), ResourceOrder);
         } else if (topLevel && document::IsActivityCodeColumn(entry.entry->fieldId)) {
             OrderByActivityCode(bands, entry.entry->fieldId - document::kActivityCodeBase);
@@ -298,61 +296,11 @@ private:
 
     void BuildWbsTree(RootRow& root) {
         const GroupBy& entry = *m_entries.front().entry;
-        m_wbsVisited.assign(m_document.wbs.size(), 0);
-        for (const auto& project : m_document.projects) {
-            if (project->root_wbs) AddWbsSubtree(root, *project->root_wbs, entry);
-        }
-        // Nodes that no project reaches (their parent is missing) still get a band at the top,
-        // from the highest node of their chain that no project reaches.
-        for (const auto& node : m_document.wbs) {
-            if (Visited(*node)) continue;
-            document::WbsRecord* top = node.get();
-            for (size_t guard = m_document.wbs.size(); guard > 0 && top->parent &&
-                                                       !Visited(*top->parent);
-                 --guard)
-                top = top->parent;
-            AddWbsSubtree(root, *top, entry);
-        }
-        // Activities that no node lists are listed at the top rather than silently left out.
-        const auto& tasks = m_document.activities;
-        for (size_t i = 0; i < tasks.size(); ++i) {
-            document::TaskRecord* task = tasks[i].get();
-            m_prefetch.At(tasks, i);
-            if (task->wbs && Visited(*task->wbs) && ListsActivity(*task->wbs, *task)) continue;
-            if (auto row = Keep(*task)) {
-                row->SetLevel(1);
-                root.AddChild(std::move(row));
-            }
-        }
-        m_view.SortTree(root);
-        OrderWbsTree(root);
-    }
-
-    /// Linking files an activity under its own node; anything else was never placed.
-    static bool ListsActivity(const document::WbsRecord& node, const document::TaskRecord& task) {
-        return std::find(node.activities.begin(), node.activities.end(), &task) !=
-               node.activities.end();
-    }
-    bool Visited(const document::WbsRecord& node) const {
-        const int32_t at = node.index.as_long();
-        return at >= 0 && size_t(at) < m_wbsVisited.size() && m_wbsVisited[size_t(at)];
-    }
-    void MarkVisited(const document::WbsRecord& node) {
-        const int32_t at = node.index.as_long();
-        if (at >= 0 && size_t(at) < m_wbsVisited.size()) m_wbsVisited[size_t(at)] = 1;
-    }
-
-    /// A band for the node and every node below it, each holding its own activities. Iterative:
-    /// a deep chain of nodes cannot exhaust the stack.
-    void AddWbsSubtree(Row& parent, document::WbsRecord& top, const GroupBy& entry) {
-        std::vector<std::pair<Row*, document::WbsRecord*>> pending{{&parent, &top}};
-        while (!pending.empty()) {
-            auto [under, node] = pending.back();
-            pending.pop_back();
-            if (Visited(*node)) continue;  // a node listed twice gets one band
-            MarkVisited(*node);
-            Row* band = under->AddChild(MakeWbsBand(*node, entry, uint16_t(under->GetLevel() + 1)));
-            const auto& tasks = node->activities;
+        WbsWalk walk(m_document);
+        // A band for each node, holding its own activities.
+        const auto addNode = [&](Row& parent, document::WbsRecord& node) -> Row& {
+            Row* band = parent.AddChild(MakeWbsBand(node, entry, uint16_t(parent.GetLevel() + 1)));
+            const auto& tasks = node.activities;
             for (size_t i = 0; i < tasks.size(); ++i) {
                 document::TaskRecord* task = tasks[i];
                 if (!task) continue;
@@ -362,44 +310,41 @@ private:
                     band->AddChild(std::move(row));
                 }
             }
-            // Pushed in reverse so that children are added in their stored order.
-            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-                if (*it) pending.push_back({band, *it});
+            return *band;
+        };
+        walk.WalkProjects(root, addNode);
+        walk.WalkUnreached(root, addNode);
+        // Activities that no node lists are listed at the top rather than silently left out.
+        const auto& tasks = m_document.activities;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            document::TaskRecord* task = tasks[i].get();
+            m_prefetch.At(tasks, i);
+            if (task->wbs && walk.Visited(*task->wbs) && ListsActivity(*task->wbs, *task)) continue;
+            if (auto row = Keep(*task)) {
+                row->SetLevel(1);
+                root.AddChild(std::move(row));
             }
         }
+        m_view.SortTree(root);
+        // Activity rows first in their order, then the WBS bands.
+        OrderWbsBands(root, [](const Row& band) {
+            const ActivityGroupItem* item = ItemOf(band);
+            return item ? item->wbs : nullptr;
+        });
+    }
+
+    /// Linking files an activity under its own node; anything else was never placed.
+    static bool ListsActivity(const document::WbsRecord& node, const document::TaskRecord& task) {
+        return std::find(node.activities.begin(), node.activities.end(), &task) !=
+               node.activities.end();
     }
 
     std::unique_ptr<Row> MakeWbsBand(document::WbsRecord& node, const GroupBy& entry,
                                      uint16_t level) {
-        auto band = MakeBand(*node.GetValue(kWbsCodeField), entry, m_view);
+        auto band = MakeBand(*node.GetValue(document::kWbsCodeField), entry, m_view);
         band.item->wbs = &node;
         band.row->SetLevel(level);
         return std::move(band.row);
-    }
-
-    /// Activity rows first in their order, then the WBS bands by sequence number and load
-    /// position, at every level.
-    static void OrderWbsTree(Row& top) {
-        std::vector<Row*> pending{&top};
-        while (!pending.empty()) {
-            Row* node = pending.back();
-            pending.pop_back();
-            RowList& children = node->Children();
-            auto firstBand = std::stable_partition(children.begin(), children.end(),
-                                                   [](const auto& c) { return !c->IsGroupRow(); });
-            std::stable_sort(firstBand, children.end(), [](const auto& a, const auto& b) {
-                const ActivityGroupItem* ia = ItemOf(*a);
-                const ActivityGroupItem* ib = ItemOf(*b);
-                const document::WbsRecord* wa = ia ? ia->wbs : nullptr;
-                const document::WbsRecord* wb = ib ? ib->wbs : nullptr;
-                if (!wa || !wb) return false;
-                const int32_t sa = wa->seq_num.as_long();
-                const int32_t sb = wb->seq_num.as_long();
-                if (sa != sb) return sa < sb;
-                return wa->index.as_long() < wb->index.as_long();
-            });
-            for (auto it = firstBand; it != children.end(); ++it) pending.push_back(it->get());
-        }
     }
 
     ActivityTableView& m_view;
@@ -409,7 +354,6 @@ private:
     FilterSet* m_autoFilters;
     RecordPrefetcher m_prefetch;
     std::vector<Entry> m_entries;
-    std::vector<uint8_t> m_wbsVisited;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -22,19 +22,10 @@
 #include "views/group_item.h"
 #include "views/row_sort.h"
 #include "views/row_tree.h"
+#include "views/wbs_walk.h"
 
 namespace kestrel::view {
 namespace {
-
-constexpr uint32_t kActivityIdField = 642;
-constexpr uint32_t kResourceIdNameField = 644;
-constexpr uint32_t kResourceIdField = 645;
-constexpr uint32_t kWbsField = 708;
-constexpr uint32_t kTaskCodeField = 120;
-constexpr int kWbsCodeField = 416;
-constexpr uint32_t kTitleSortedBase = 377;
-constexpr uint32_t kActivityCodeFamily = 3;
-constexpr uint32_t kResourceCodeFamily = 5;
 
 AssignmentGroupItem* ItemOf(const Row& row) {
     if (!row.IsGroupRow()) return nullptr;
@@ -149,8 +140,8 @@ public:
         const document::FieldDef* def =
             m_document.fields ? m_document.fields->FindById(entry->fieldId) : nullptr;
         // Bands captioned by a title are ordered by it, and their rows stay in load order.
-        const bool titleSorted = def && def->BaseId() == kTitleSortedBase;
-        if (entry->fieldId == kWbsField) {
+        const bool titleSorted = def && def->BaseId() == document::kProjectResponsibleManagerField;
+        if (entry->fieldId == document::kAssignmentWbsField) {
             BuildWbsTree(*root, *entry);
             SortWbsTree(*root);
             if (!titleSorted) m_view.SortTree(*root);
@@ -195,9 +186,11 @@ private:
         const document::FieldDef* def =
             m_document.fields ? m_document.fields->FindById(field) : nullptr;
         const uint32_t base = def ? def->BaseId() : 0;
-        const bool linksResource = field == kResourceIdField || field == kResourceIdNameField ||
-                                   base == kResourceCodeFamily;
-        const bool linksActivity = field == kActivityIdField || base == kActivityCodeFamily;
+        const bool linksResource = field == document::kAssignmentResourceIdField ||
+                                   field == document::kAssignmentResourceIdNameField ||
+                                   base == document::kResourceCodeFamily;
+        const bool linksActivity =
+            field == document::kAssignmentActivityIdField || base == document::kActivityCodeFamily;
         const auto& assignments = m_document.assignments;
         GroupBandIndex index(entry);
         // Where the field is read from the linked resource or activity alone, equal records give
@@ -256,7 +249,7 @@ private:
             OrderByCode(bands, found, field - document::kActivityCodeBase, /*activityCode=*/true);
         } else if (field > document::kResourceCodeBase) {
             OrderByCode(bands, found, field - document::kResourceCodeBase, /*activityCode=*/false);
-        } else if (field == kResourceIdField) {
+        } else if (field == document::kAssignmentResourceIdField) {
             // The hierarchy order is worked out once per build, then each band's place is read
             // once.
             std::unordered_map<const document::ResourceRecord*, uint32_t> position;
@@ -273,12 +266,12 @@ private:
                 found[i] = 1;
             }
             OrderFoundInPlace(bands, keys, found, std::less<uint32_t>());
-        } else if (field == kActivityIdField) {
+        } else if (field == document::kAssignmentActivityIdField) {
             std::vector<const s_val*> keys(n, nullptr);
             for (size_t i = 0; i < n; ++i) {
                 const AssignmentGroupItem* item = ItemOf(*bands[i]);
                 if (!item || !item->activity) continue;
-                keys[i] = item->activity->GetValue(int(kTaskCodeField));
+                keys[i] = item->activity->GetValue(int(document::kActivityIdField));
                 found[i] = 1;
             }
             OrderFoundInPlace(bands, keys, found,
@@ -319,21 +312,29 @@ private:
     // WBS hierarchy ---------------------------------------------------------------------------
 
     void BuildWbsTree(RootRow& root, const GroupBy& entry) {
-        m_wbsVisited.assign(m_document.wbs.size(), 0);
         m_taskPlaced.assign(m_document.activities.size(), 0);
-        for (const auto& project : m_document.projects) {
-            if (project->root_wbs) AddWbsSubtree(root, *project->root_wbs, entry);
-        }
-        // Nodes no project reaches (their parent is missing) still get a band at the top, from
-        // the highest node of their chain that no project reaches, so no assignment is lost.
-        for (const auto& node : m_document.wbs) {
-            if (Visited(*node)) continue;
-            document::WbsRecord* top = node.get();
-            for (size_t guard = m_document.wbs.size();
-                 guard > 0 && top->parent && !Visited(*top->parent); --guard)
-                top = top->parent;
-            AddWbsSubtree(root, *top, entry);
-        }
+        WbsWalk walk(m_document);
+        // A band for each node, holding the assignments of its own activities.
+        const auto addNode = [&](Row& parent, document::WbsRecord& node) -> Row& {
+            auto item = std::make_unique<AssignmentGroupItem>(
+                *node.GetValue(document::kWbsCodeField), entry, &m_view);
+            item->wbs = &node;
+            auto made = std::make_unique<GroupRow>(std::move(item));
+            made->SetLevel(uint16_t(parent.GetLevel() + 1));
+            Row* band = parent.AddChild(std::move(made));
+            for (document::TaskRecord* task : node.activities) {
+                if (!task || !Place(*task)) continue;
+                for (document::AssignmentRecord* assignment : task->assignments) {
+                    if (!assignment) continue;
+                    auto row = std::make_unique<AssignmentRow>(*assignment);
+                    row->SetLevel(band->GetLevel());
+                    band->AddChild(std::move(row));
+                }
+            }
+            return *band;
+        };
+        walk.WalkProjects(root, addNode);
+        walk.WalkUnreached(root, addNode);
         // Assignments of activities no node lists stand at the top rather than being left out.
         for (const auto& assignment : m_document.assignments) {
             const document::TaskRecord* task = assignment->activity;
@@ -345,14 +346,6 @@ private:
         PruneEmptyBands(root);
     }
 
-    bool Visited(const document::WbsRecord& node) const {
-        const int32_t at = node.index.as_long();
-        return at >= 0 && size_t(at) < m_wbsVisited.size() && m_wbsVisited[size_t(at)];
-    }
-    void MarkVisited(const document::WbsRecord& node) {
-        const int32_t at = node.index.as_long();
-        if (at >= 0 && size_t(at) < m_wbsVisited.size()) m_wbsVisited[size_t(at)] = 1;
-    }
     bool Placed(const document::TaskRecord& task) const {
         const int32_t at = task.index.as_long();
         return at >= 0 && size_t(at) < m_taskPlaced.size() && m_taskPlaced[size_t(at)];
@@ -363,36 +356,6 @@ private:
         if (at < 0 || size_t(at) >= m_taskPlaced.size() || m_taskPlaced[size_t(at)]) return false;
         m_taskPlaced[size_t(at)] = 1;
         return true;
-    }
-
-    /// A band for the node and every node below it, each holding the assignments of its own
-    /// activities. Iterative: a deep chain of nodes cannot exhaust the stack.
-    void AddWbsSubtree(Row& parent, document::WbsRecord& top, const GroupBy& entry) {
-        std::vector<std::pair<Row*, document::WbsRecord*>> pending{{&parent, &top}};
-        while (!pending.empty()) {
-            auto [under, node] = pending.back();
-            pending.pop_back();
-            if (Visited(*node)) continue;  // a node listed twice gets one band
-            MarkVisited(*node);
-            auto item = std::make_unique<AssignmentGroupItem>(*node->GetValue(kWbsCodeField),
-                                                              entry, &m_view);
-            item->wbs = node;
-            auto made = std::make_unique<GroupRow>(std::move(item));
-            made->SetLevel(uint16_t(under->GetLevel() + 1));
-            Row* band = under->AddChild(std::move(made));
-            for (document::TaskRecord* task : node->activities) {
-                if (!task || !Place(*task)) continue;
-                for (document::AssignmentRecord* assignment : task->assignments) {
-                    if (!assignment) continue;
-                    auto row = std::make_unique<AssignmentRow>(*assignment);
-                    row->SetLevel(band->GetLevel());
-                    band->AddChild(std::move(row));
-                }
-            }
-            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-                if (*it) pending.push_back({band, *it});
-            }
-        }
     }
 
     /// Drops every band that holds no assignment at any depth.
@@ -418,43 +381,24 @@ private:
         }
     }
 
-    /// Assignment rows first, by assignment id; then the WBS bands by sequence number and load
-    /// position; at every level.
+    /// Assignment rows first, by assignment id; then the WBS bands; at every level.
     static void SortWbsTree(Row& top) {
-        const auto before = [](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-            const bool aBand = a->IsGroupRow(), bBand = b->IsGroupRow();
-            if (aBand != bBand) return bBand;
-            if (!aBand) {
-                const document::AssignmentRecord* x = a->GetAssignment();
-                const document::AssignmentRecord* y = b->GetAssignment();
-                if (!x || !y) return false;
-                return x->taskrsrc_id.value() < y->taskrsrc_id.value();
-            }
-            const AssignmentGroupItem* ia = ItemOf(*a);
-            const AssignmentGroupItem* ib = ItemOf(*b);
-            const document::WbsRecord* wa = ia ? ia->wbs : nullptr;
-            const document::WbsRecord* wb = ib ? ib->wbs : nullptr;
-            if (!wa || !wb) return false;
-            const int32_t sa = wa->seq_num.as_long(), sb = wb->seq_num.as_long();
-            if (sa != sb) return sa < sb;
-            return wa->index.as_long() < wb->index.as_long();
-        };
-        std::vector<Row*> pending{&top};
-        while (!pending.empty()) {
-            Row* node = pending.back();
-            pending.pop_back();
-            RowList& children = node->Children();
-            std::stable_sort(children.begin(), children.end(), before);
-            for (const auto& child : children) {
-                if (child->IsGroupRow()) pending.push_back(child.get());
-            }
-        }
+        OrderWbsBands(
+            top,
+            [](const Row& band) {
+                const AssignmentGroupItem* item = ItemOf(band);
+                return item ? item->wbs : nullptr;
+            },
+            [](const Row& a, const Row& b) {
+                const document::AssignmentRecord* x = a.GetAssignment();
+                const document::AssignmentRecord* y = b.GetAssignment();
+                return x && y && x->taskrsrc_id.value() < y->taskrsrc_id.value();
+            });
     }
 
     AssignmentTableView& m_view;
     document::Document& m_document;
     GroupSortBy* m_groupSort;
-    std::vector<uint8_t> m_wbsVisited;
     std::vector<uint8_t> m_taskPlaced;
 };
 

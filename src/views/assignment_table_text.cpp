@@ -28,7 +28,7 @@ std::wstring AssignmentTableView::GetText() {
     if (withSheet) periods = m_spreadsheet->ExportPeriods();
     const int32_t unit = withSheet ? m_spreadsheet->GetUnit() : 0;
 
-    std::wstring text = ClipboardCaptions(*layout, *document, Style().captionCategory);
+    std::wstring text = ClipboardCaptions(MainColumns(*layout), *document, Style().captionCategory);
     if (withSheet) {
         text += L"Spreadsheet Field\t";
         for (int64_t p : periods) text += ClipboardCell(s_date(p).to_string()) + L'\t';
@@ -43,7 +43,7 @@ std::wstring AssignmentTableView::GetText() {
         // Here every cell, the last of a line included, is followed by a TAB.
         const std::wstring columnsText =
             layout->GetColumnCount() > 0
-                ? ClipboardCells(*layout, *document, row, cellText) + L'\t'
+                ? ClipboardCells(MainColumns(*layout), *document, row, cellText) + L'\t'
                 : std::wstring();
         for (int32_t k = 0; k < lines; ++k) {
             if (i > 0 || k > 0) text += L'\n';

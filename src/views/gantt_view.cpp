@@ -4,21 +4,19 @@
 #include <cmath>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/filter.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "model/document.h"
 #include "views/draw/display_scale.h"
+#include "views/timescale_header.h"
 
 namespace kestrel::view {
 namespace {
 
 constexpr float kBaseFontSize = 15.0f;
-constexpr int kStartField = 74;
-constexpr int kFinishField = 62;
 
-constexpr uint32_t kHeaderTextFormat =
-    kTextSingleLine | kTextCenter | kTextVCenter | kTextWordEllipsis | kTextNoPrefix;
 constexpr uint32_t kLabelTextFormat = kTextSingleLine | kTextVCenter | kTextNoPrefix;
 
 int FontSize() { return int(kBaseFontSize * GetDisplayScale()); }
@@ -362,8 +360,10 @@ void GanttView::DrawRelationshipLine(const Pass& pass, Row& predecessor, Row& su
     const int32_t from = predecessor.GetVisibleIndex(), to = successor.GetVisibleIndex();
     if (from < 0 || to < 0) return;
     // 0 FF, 1 FS, 2 SF, 3 SS: which end of each activity the line joins.
-    const int fromField = kind <= 1 ? kFinishField : kStartField;
-    const int toField = kind == 0 || kind == 2 ? kFinishField : kStartField;
+    const int fromField =
+        kind <= 1 ? document::kActivityFinishField : document::kActivityStartField;
+    const int toField =
+        kind == 0 || kind == 2 ? document::kActivityFinishField : document::kActivityStartField;
     int64_t fromDate = 0, toDate = 0;
     if (!ReadDate(predecessor.GetFieldValue(fromField), fromDate) ||
         !ReadDate(successor.GetFieldValue(toField), toDate))
@@ -384,45 +384,13 @@ void GanttView::DrawDataDateLine(const Pass& pass) {
 }
 
 void GanttView::DrawTimescaleHeader(const Pass& pass) {
-    Canvas& canvas = GetCanvas();
-    const float oy = pass.oy, H = pass.H, W = pass.W, half = H / 2;
-    canvas.FillRect(Color::White, 1, oy, W - 1, H);
-    canvas.DrawLine(kSolid, Color::Grey200, 0, oy, W, oy, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, 0, oy + half, W, oy + half, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, 0, oy + H, W, oy + H, 1.0f);
-
-    const int32_t unit = m_timescale.Unit();
-    if (pass.columns.first < pass.columns.end) {
-        const std::vector<int64_t>& columns = m_timescale.ColumnDates();
-        for (size_t i = pass.columns.first; i < pass.columns.end; ++i) {
-            const float x = std::trunc(X(columns[i]));
-            canvas.DrawLine(kSolid, Color::Grey100, x, oy + half, x, oy + H, 1.0f);
-            canvas.DrawTextColored(*m_headerFont, Color::Black, kHeaderTextFormat, 0,
-                                   GetTimescaleLabel(s_date(columns[i]), unit, true), x,
-                                   oy + half, pass.w, half);
-        }
-        const int64_t a = columns[pass.columns.first], b = columns[pass.columns.end - 1];
-        const std::vector<int64_t>& bands = m_timescale.BandDates();
-        // Bands that end before the first visible column are skipped without a walk.
-        auto first = std::lower_bound(bands.begin(), bands.end(), a);
-        if (first != bands.begin()) --first;
-        for (auto it = first; it != bands.end() && *it <= b; ++it) {
-            const int64_t next = it + 1 != bands.end() ? *(it + 1) : *it;
-            if (next < a) continue;
-            const float x1 = std::trunc(X(*it)), x2 = std::trunc(X(next));
-            if (x2 == x1 || x1 > W) continue;
-            canvas.DrawLine(kSolid, Color::Grey100, x1, oy, x1, oy + half, 1.0f);
-            // The first band starts before the chart and the last one ends after it: label the
-            // part on the chart, or the chart's edges cut those labels in half.
-            const float left = std::max(x1, 0.0f), right = std::min(x2, W);
-            canvas.DrawTextColored(*m_headerFont, Color::Black, kHeaderTextFormat, 0,
-                                   GetTimescaleLabel(s_date(*it), unit, false), left + 2, oy,
-                                   right - left - 2, half);
-        }
-    }
-    // Blank the header beyond the chart's right edge when the pane is wider than the chart.
-    const float clientRight = pass.ox + pass.client.x + pass.client.width;
-    if (clientRight > W + 1) canvas.FillRect(Color::White, W + 1, oy, clientRight - (W + 1), H);
+    view::DrawTimescaleHeader(GetCanvas(), *m_headerFont, m_timescale, pass.columns,
+                              {.left = 0.0f,
+                               .right = pass.W,
+                               .top = pass.oy,
+                               .height = pass.H,
+                               .clientRight = pass.ox + pass.client.x + pass.client.width},
+                              pass.w);
 }
 
 }  // namespace kestrel::view

@@ -2,7 +2,8 @@
 // The OBS table: the organisational breakdown structure as a tree with one column, "OBS Name".
 // It reads no layout: the tree follows the records' parent links, siblings by sequence number,
 // and the user expands and collapses nodes, selects one row and drags the column's right edge.
-// RecordTreeTableView holds what the OBS and role tables share.
+// RecordTreeTableView holds what the OBS and role tables share; the role table (role_table.cpp)
+// is declared here beside the OBS table.
 //
 //   OBSTableView table(document);
 //   table.Rebuild();
@@ -15,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "views/row_tree.h"
+#include "views/table_common.h"
 #include "views/table_fonts.h"
 #include "views/view.h"
 
 namespace kestrel::view {
 
-/// A table of one record hierarchy with fixed columns: tree building and sorting, painting of the
-/// listed rows, toggle boxes, selection of one row and column-edge dragging.
+/// A table of one record hierarchy with fixed columns: the tree, painting of the listed rows,
+/// toggle boxes, selection of one row and column-edge dragging, on the shared table pieces.
 class RecordTreeTableView : public TableView {
 public:
     ~RecordTreeTableView() override;
@@ -29,24 +32,19 @@ public:
     /// The sum of the column widths.
     float GetContentWidth() override;
     void Draw(const RectF& client) override;
-    /// The last listed row whose selected flag is set.
-    Row* GetSelectedRow() override;
     /// These tables have no levels to collapse to.
     void CollapseToLevel(uint16_t) override {}
     /// Sizes and fonts from the display scale; the columns return to their default widths.
     void ApplyScale() override;
-    /// Lists the rows and places every one; a paint then places only the rows it draws.
-    void Rebuild() override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
 
     /// Column widths in content pixels.
-    const std::vector<float>& GetColumnWidths() const noexcept { return m_widths; }
-    int GetDraggedColumn() const noexcept { return m_draggedColumn; }
-    TableCursor GetCursor() const override { return m_cursor; }
-    /// The listed row under a client point below the header, or -1.
-    int RowAt(float clientX, float clientY);
+    std::vector<float> GetColumnWidths() const;
+    /// The column whose edge is being dragged, or -1.
+    int GetDraggedColumn() const noexcept { return m_header.ResizeColumn(); }
+    TableCursor GetCursor() const override { return m_header.Cursor(); }
 
 protected:
     struct FixedColumn {
@@ -57,37 +55,72 @@ protected:
 
     bool IsReady() const override { return GetDocument() != nullptr; }
     float GetBaseHeaderHeight() const override { return 20.0f; }
-    /// Whether the row's record has child records (it then shows a toggle box).
-    virtual bool HasChildRecords(const Row& row) const = 0;
-    /// Paints the record texts of one row.
-    virtual void DrawRowTexts(Row& row, float y, Color color) = 0;
+    std::unique_ptr<RootRow> BuildTree() override;
+    /// The listing places every row; a paint then places only the rows it draws.
+    RowPlacement GetRowPlacement() override;
+    /// The tree of the document's records of this table.
+    virtual std::unique_ptr<RootRow> BuildRecordTree(document::Document& document) = 0;
+    /// Paints the record texts of one row; `edges` are the columns' left edges and the width.
+    virtual void DrawRowTexts(Row& row, float y, Color color, const std::vector<float>& edges) = 0;
+
+    /// The rows of a hierarchy of records with a sequence number and a load position: the
+    /// records without a parent in the file's order, each with its subtree; siblings by sequence
+    /// number, whatever the null flags say, the file's order breaking ties. `recordOf` reads a
+    /// row's record.
+    template <class RecordRow, class Records, class Record>
+    static std::unique_ptr<RootRow> BuildSequencedTree(const Records& records,
+                                                       Record* (Row::*recordOf)() const) {
+        auto root = RootRow::Create();
+        std::vector<Record*> tops;
+        for (const auto& record : records) {
+            if (record && !record->parent) tops.push_back(record.get());
+        }
+        AppendHierarchy(
+            *root, tops, [](Record* r) -> const auto& { return r->children; },
+            [](Record& r) { return std::make_unique<RecordRow>(r); });
+        SortHierarchy(*root, [recordOf](Row& a, Row& b) {
+            const Record* x = (a.*recordOf)();
+            const Record* y = (b.*recordOf)();
+            if (!x || !y) return false;
+            if (x->seq_num.value() != y->seq_num.value())
+                return x->seq_num.value() < y->seq_num.value();
+            return x->index.value() < y->index.value();
+        });
+        return root;
+    }
 
     Font& TextFont() noexcept { return m_fonts.Cell(); }
     float Scale() const noexcept { return m_fonts.Scale(); }
 
 private:
-    void DrawRows(const RectF& client);
-    void DrawHeader();
+    void DrawRows(const RectF& client, const std::vector<float>& edges);
+    void DrawHeader(const std::vector<float>& edges);
     RectF ToggleBoxOf(const Row& row, int32_t index);
-    /// Right edges of the columns.
-    std::vector<float> Edges() const;
 
-    std::vector<FixedColumn> m_columns;
-    std::vector<float> m_widths;
+    std::vector<FixedColumn> m_fixed;
+    ColumnList m_columns;  // the widths the header gestures change
     TableFonts m_fonts;
-    int m_draggedColumn = -1;
-    TableCursor m_cursor = TableCursor::Arrow;
+    HeaderGestures m_header{/*movable=*/false};
 };
 
-class OBSTableView final : public RecordTreeTableView {
-public:
-    explicit OBSTableView(document::Document* document);
-    bool IsOBSTableView() const override { return true; }
+/// A record tree table of its own kind: the tree and the texts of its rows.
+#define KESTREL_RECORD_TREE(Class, Query)                                                       \
+    class Class final : public RecordTreeTableView {                                            \
+    public:                                                                                     \
+        explicit Class(document::Document* document);                                           \
+        bool Query() const override { return true; }                                            \
+                                                                                                \
+    protected:                                                                                  \
+        std::unique_ptr<RootRow> BuildRecordTree(document::Document& document) override;        \
+        void DrawRowTexts(Row& row, float y, Color color, const std::vector<float>& edges)      \
+            override;                                                                           \
+    };
 
-protected:
-    std::unique_ptr<RootRow> BuildTree() override;
-    bool HasChildRecords(const Row& row) const override;
-    void DrawRowTexts(Row& row, float y, Color color) override;
-};
+/// The OBS nodes, in one column.
+KESTREL_RECORD_TREE(OBSTableView, IsOBSTableView)
+/// The roles, by ID and name (role_table.cpp).
+KESTREL_RECORD_TREE(RoleTableView, IsRoleTableView)
+
+#undef KESTREL_RECORD_TREE
 
 }  // namespace kestrel::view

@@ -132,7 +132,6 @@ void ProgressTableView::DrawRow(Row& row, int32_t index, float y, bool highlight
 void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool highlighted,
                                       const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float step = GetRowStep();
     const float s = Scale();
     const bool grouped = HasGrouping();
@@ -144,12 +143,8 @@ void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool hig
         canvas.DrawLine(kSolid, Style().gridColor, gutter, y, gutter, y + step, 1.0f);
     };
 
-    for (int j = columns.first; j < columns.end; ++j) {
-        const Column* column = layout.GetColumn(uint32_t(j));
-        const float x = edges[size_t(j)];
-        const float w = edges[size_t(j) + 1] - x;
-        if (!column) continue;
-        const uint32_t field = column->FieldId();
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
+        const uint32_t field = column.FieldId();
         float inset = 5.0f * s;
         if (j == 0) inset = gutter + (grouped ? 20.0f * s : 0.0f);
 
@@ -172,7 +167,7 @@ void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool hig
                      shownPending && !m_progress->HidesUpdates() ? &pendingText : nullptr);
         DrawEdgeMark(j, x, w, y);
         if (grouped && m_gutterPerCell) drawGutter();
-    }
+    });
     if (grouped && !m_gutterPerCell) drawGutter();
 }
 

@@ -16,8 +16,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kProjectObsBase = 377;
-
 const GroupBy* FirstEntry(Layout& layout) {
     GroupSortBy* groupSort = layout.GetGroupSortBy();
     if (!groupSort || groupSort->GroupBys().empty()) return nullptr;
@@ -57,7 +55,7 @@ std::unique_ptr<RootRow> ProjectTableView::BuildTree() {
     }
     BuildGroupBands(*root, *entry);
     const document::FieldDef* field = entry->GetField();
-    if (!field || field->BaseId() != kProjectObsBase) {
+    if (!field || field->BaseId() != document::kProjectResponsibleManagerField) {
         SortTree(*root);
         return root;
     }
@@ -127,12 +125,9 @@ void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
 void ProjectTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
                                const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float s = Scale();
     const float height = GetRowHeight();
     const int level = row.GetLevel();
-    if (layout.GetColumnCount() <= 0) return;
-
     for (int k = 0; k < level; ++k) {
         const GroupLevel* style = LevelStyle(k);
         if (!style) continue;
@@ -144,17 +139,13 @@ void ProjectTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
         DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
-    const bool grouped = FirstEntry(layout) != nullptr;
-    for (int j = columns.first; j < columns.end; ++j) {
-        const Column* column = layout.GetColumn(uint32_t(j));
-        const float x = edges[size_t(j)];
-        const float w = edges[size_t(j) + 1] - x;
-        if (!column) continue;
+    const bool grouped = FirstEntry(*GetLayout()) != nullptr;
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
         float inset = 5.0f * s;
         if (j == 0) inset = 20.0f * s * float(level) + (grouped ? 20.0f * s : 0.0f);
-        DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
+        DrawCellText(row, column.FieldId(), x, w, y, inset, highlighted);
         DrawColumnMark(j, x, w, y);
-    }
+    });
 }
 
 }  // namespace kestrel::view

@@ -5,17 +5,13 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/resource_record.h"
 #include "views/row_tree.h"
 
 namespace kestrel::view {
-namespace {
-
-constexpr uint32_t kResourceNotesField = 578;
-
-}  // namespace
 
 bool CompareResourceRows(const Row& a, const Row& b) {
     const document::ResourceRecord* ra = a.IsResourceRow() ? a.GetResource() : nullptr;
@@ -125,28 +121,21 @@ std::unique_ptr<RootRow> ResourceTableView::BuildTree() {
 
 std::wstring ResourceTableView::CellText(Row& row, uint32_t fieldId) {
     std::wstring text = RecordTableView::CellText(row, fieldId);
-    if (fieldId == kResourceNotesField && IsHtmlNote(text)) text = ConvertNoteText(text);
+    if (fieldId == document::kResourceNotesField && IsHtmlNote(text)) text = ConvertNoteText(text);
     return text;
 }
 
 void ResourceTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
                                 const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float s = Scale();
     const float height = GetRowHeight();
-    if (layout.GetColumnCount() > 0) {
-        if (row.IsResourceRow() && row.HasChildren()) StoreToggle(row, y, Color::Black);
-        for (int j = columns.first; j < columns.end; ++j) {
-            const Column* column = layout.GetColumn(uint32_t(j));
-            const float x = edges[size_t(j)];
-            const float w = edges[size_t(j) + 1] - x;
-            if (!column) continue;
-            const float inset = j == 0 ? 20.0f * s * float(row.GetLevel()) : 5.0f * s;
-            DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
-            DrawEdgeMark(j, x, w, y);
-        }
-    }
+    if (row.IsResourceRow() && row.HasChildren()) StoreToggle(row, y, Color::Black);
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
+        const float inset = j == 0 ? 20.0f * s * float(row.GetLevel()) : 5.0f * s;
+        DrawCellText(row, column.FieldId(), x, w, y, inset, highlighted);
+        DrawEdgeMark(j, x, w, y);
+    });
     canvas.DrawLine(kSolid, Color::Grey100, 0.0f, y + height, edges.back(), y + height, 1.0f);
 }
 

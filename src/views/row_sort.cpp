@@ -93,20 +93,18 @@ int CompareKey(const s_val& a, const s_val& b, bool ascending) {
     return ascending ? r : -r;
 }
 
-int32_t CompareRowsByKey(Row& a, Row& b, const SortBy& key) {
+int CompareRowsByKey(Row& a, Row& b, const SortBy& key) {
     const bool aBand = a.IsGroupRow(), bBand = b.IsGroupRow();
-    if (aBand != bBand) return aBand ? 0 : 2;  // every kind of row goes before the bands
-    const int r = CompareKey(*a.GetColumnValue(int(key.fieldId)),
-                             *b.GetColumnValue(int(key.fieldId)), key.descending == 0);
-    return r < 0 ? 2 : r > 0 ? 0 : 1;
+    if (aBand != bBand) return aBand ? 1 : -1;
+    return CompareKey(*a.GetColumnValue(int(key.fieldId)), *b.GetColumnValue(int(key.fieldId)),
+                      key.descending == 0);
 }
 
 bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& sorting) {
     auto& keys = sorting.SortBys();
     for (const auto& key : keys) {
         if (!key) continue;
-        const int32_t r = CompareRowsByKey(a, b, *key);
-        if (r != 1) return r == 2;
+        if (const int r = CompareRowsByKey(a, b, *key); r != 0) return r < 0;
     }
     if (keys.empty() || !keys.front()) return false;
     const int rankA = KindRank(a), rankB = KindRank(b);

@@ -26,8 +26,9 @@ struct SortBy;
 /// (the shared null value) goes last when ascending and first when descending.
 int CompareKey(const s_val& a, const s_val& b, bool ascending);
 
-/// One key: 2 when a goes before b, 0 when after, 1 when the key does not order them.
-int32_t CompareRowsByKey(Row& a, Row& b, const SortBy& key);
+/// One key, as CompareKey answers: -1 when a goes first, 1 when b does, 0 when the key does not
+/// order them. Every kind of row goes before the bands.
+int CompareRowsByKey(Row& a, Row& b, const SortBy& key);
 /// The "less" of a stable sort: the keys in order, then the load order in the first key's
 /// direction; false when nothing orders the pair.
 bool CompareRowsBySortKeys(Row& a, Row& b, GroupSortBy& sorting);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
@@ -12,20 +13,16 @@
 #include "values/day_arith.h"
 #include "views/draw/display_scale.h"
 #include "views/group_item.h"
+#include "views/timescale_header.h"
 
 namespace kestrel::view {
 namespace {
 
-constexpr int kStartField = 660;
-constexpr int kFinishField = 659;
-constexpr int kDataDateField = 312;
 constexpr int32_t kFallbackUnit = UnitCode(TimescaleUnit::MonthsByYear);
 constexpr uint32_t kUsageCategory = 6;
 
 // left, vertically centred, single line, word ellipsis
 constexpr uint32_t kValueFormat = kTextLeft | kTextVCenter | kTextSingleLine | kTextWordEllipsis;
-constexpr uint32_t kCaptionFormat =
-    kTextCenter | kTextVCenter | kTextSingleLine | kTextWordEllipsis;
 constexpr uint32_t kLabelFormat = kTextLeft | kTextVCenter | kTextSingleLine;
 
 /// A field value as a date; null for a missing one and for seconds that hold no date.
@@ -96,12 +93,12 @@ s_date SpreadsheetView::GetEarliestAssignmentDate() const {
     const document::Document* document = GetDocument();
     if (!document) return best;
     for (const auto& assignment : document->assignments) {
-        const s_date start = DateValue(assignment->GetValue(kStartField));
+        const s_date start = DateValue(assignment->GetValue(document::kAssignmentStartField));
         if (start.less(best)) best = start;  // a null date is later than every date
     }
     // A project without a Data Date says nothing; counting it as 1970 would stretch the sheet.
     for (const auto& project : document->projects) {
-        const s_date dataDate = DateValue(project->GetValue(kDataDateField));
+        const s_date dataDate = DateValue(project->GetValue(document::kProjectDataDateField));
         if (dataDate.less(best)) best = dataDate;
     }
     return best;
@@ -113,7 +110,7 @@ s_date SpreadsheetView::GetLatestAssignmentDate() const {
     s_date best(0);
     if (const document::Document* document = GetDocument()) {
         for (const auto& assignment : document->assignments) {
-            const s_date finish = DateValue(assignment->GetValue(kFinishField));
+            const s_date finish = DateValue(assignment->GetValue(document::kAssignmentFinishField));
             if (!finish.is_null() &&
                 (IsNoDate(best.seconds()) || finish.seconds() > best.seconds()))
                 best = s_date(finish.seconds());
@@ -194,7 +191,7 @@ SpreadsheetView::Pass SpreadsheetView::MakePass(const RectF& client) {
 }
 
 float SpreadsheetView::X(const Pass& pass, int64_t p) const {
-    return std::trunc(m_timescale.DateToX(p, pass.w) + pass.L);
+    return TimescaleX(m_timescale, p, pass.w, pass.L);
 }
 
 // Right edge of a period: the next period's x, so cells of unequal months never overlap.
@@ -282,43 +279,14 @@ void SpreadsheetView::DrawCells(const Pass& pass) {
     }
 }
 
-// The header, frozen at the top: period labels below, band labels above.
 void SpreadsheetView::DrawTimescaleHeader(const Pass& pass) {
-    Canvas& canvas = GetCanvas();
-    const std::vector<int64_t>& periods = GetPeriods();
-    const std::vector<int64_t>& bands = GetBands();
-    const float L = pass.L, W = pass.W, oy = pass.oy, hh = pass.hh;
-    canvas.FillRect(Color::White, L + 1.0f, oy, W - L - 1.0f, hh);
-    canvas.DrawLine(kSolid, Color::Grey200, L, oy, W, oy, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, L, oy + hh / 2.0f, W, oy + hh / 2.0f, 1.0f);
-    canvas.DrawLine(kSolid, Color::Grey100, L, oy + hh, W, oy + hh, 1.0f);
-    for (size_t i = pass.visible.first; i < pass.visible.end; ++i) {
-        const int64_t p = periods[i];
-        const float x = X(pass, p);
-        canvas.DrawLine(kSolid, Color::Grey100, x, oy + hh / 2.0f, x, oy + hh, 1.0f);
-        canvas.DrawTextColored(m_fonts.Header(), Color::Black, kCaptionFormat, 0,
-                               GetTimescaleLabel(s_date(p), pass.unit, true), x, oy + hh / 2.0f,
-                               Right(pass, i) - x, hh / 2.0f);
-    }
-    if (pass.visible.first < pass.visible.end) {
-        const int64_t firstVisible = periods[pass.visible.first];
-        const int64_t lastVisible = periods[pass.visible.end - 1];
-        for (size_t b = 0; b < bands.size(); ++b) {
-            const int64_t start = bands[b];
-            const int64_t next = b + 1 < bands.size() ? bands[b + 1] : start;
-            if (next < firstVisible || start > lastVisible) continue;
-            const float x1 = X(pass, start);
-            const float x2 = X(pass, next);
-            if (x2 == x1 || x1 > W) continue;
-            canvas.DrawLine(kSolid, Color::Grey100, x1, oy, x1, oy + hh / 2.0f, 1.0f);
-            canvas.DrawTextColored(m_fonts.Header(), Color::Black, kCaptionFormat, 0,
-                                   GetTimescaleLabel(s_date(start), pass.unit, false), x1 + 2.0f,
-                                   oy, x2 - x1 - 2.0f, hh / 2.0f);
-        }
-    }
-    const float visibleRight = pass.ox + pass.client.width;
-    if (visibleRight > W + 1.0f)
-        canvas.FillRect(Color::White, W + 1.0f, oy, visibleRight - W - 1.0f, hh);
+    view::DrawTimescaleHeader(GetCanvas(), m_fonts.Header(), m_timescale, pass.visible,
+                              {.left = pass.L,
+                               .right = pass.W,
+                               .top = pass.oy,
+                               .height = pass.hh,
+                               .clientRight = pass.ox + pass.client.x + pass.client.width},
+                              pass.w);
 }
 
 // The label column, frozen at the left, and the corner above it, frozen both ways.

@@ -5,6 +5,7 @@
 
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -55,13 +56,12 @@ std::wstring ClipboardCell(std::wstring text) {
     return text;
 }
 
-std::wstring ClipboardCaptions(Layout& layout, const document::Document& document,
+std::wstring ClipboardCaptions(const ColumnList& columns, const document::Document& document,
                                uint32_t captionCategory) {
-    const int32_t count = std::max(layout.GetColumnCount(), 0);
     const int codePage = int(document.text_code_page);
     std::wstring text;
-    for (int32_t j = 0; j < count; ++j) {
-        if (Column* column = layout.GetColumn(uint32_t(j))) {
+    for (const auto& column : columns) {
+        if (column) {
             std::wstring caption = column->GetCaption(captionCategory);
             if (document::HasFileText(column->FieldId()))
                 caption = DecodeCodePage(caption, codePage);
@@ -72,16 +72,15 @@ std::wstring ClipboardCaptions(Layout& layout, const document::Document& documen
     return text;
 }
 
-std::wstring ClipboardCells(Layout& layout, const document::Document& document, Row& row,
-                            const CellTextOf& cellText) {
-    const int32_t count = std::max(layout.GetColumnCount(), 0);
+std::wstring ClipboardCells(const ColumnList& columns, const document::Document& document,
+                            Row& row, const CellTextOf& cellText) {
     const int codePage = int(document.text_code_page);
     std::wstring text;
     // Every line carries the header's columns, joined by TAB: a TAB after the last would paste
     // as one more, empty, column.
-    for (int32_t j = 0; j < count; ++j) {
+    for (size_t j = 0; j < columns.size(); ++j) {
         if (j > 0) text += L'\t';
-        if (const Column* column = layout.GetColumn(uint32_t(j))) {
+        if (const Column* column = columns[j].get()) {
             const uint32_t field = column->FieldId();
             std::wstring cell;
             if (row.IsGroupRow() && j == 0) {
@@ -97,15 +96,21 @@ std::wstring ClipboardCells(Layout& layout, const document::Document& document, 
     return text;
 }
 
-std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+std::wstring TableClipboardText(const ColumnList& columns, const document::Document& document,
                                 const std::vector<Row*>& rows, uint32_t captionCategory,
                                 const CellTextOf& cellText) {
-    std::wstring text = ClipboardCaptions(layout, document, captionCategory) + L'\n';
+    std::wstring text = ClipboardCaptions(columns, document, captionCategory) + L'\n';
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) text += L'\n';
-        text += ClipboardCells(layout, document, *rows[i], cellText);
+        text += ClipboardCells(columns, document, *rows[i], cellText);
     }
     return text;
+}
+
+const ColumnList& MainColumns(Layout& layout) {
+    static const ColumnList kNone;
+    const ColumnList* columns = layout.GetColumns();
+    return columns ? *columns : kNone;
 }
 
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept {
@@ -118,19 +123,21 @@ int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) 
     return 0;
 }
 
-std::vector<float> ColumnEdges(Layout* layout, float scale) {
+std::vector<float> ColumnEdges(const ColumnList& columns, float scale) {
     std::vector<float> edges;
-    if (!layout) return edges;
-    const int32_t count = std::max(layout->GetColumnCount(), 0);
-    edges.reserve(size_t(count) + 1);
+    edges.reserve(columns.size() + 1);
     float x = 0.0f;
     edges.push_back(x);
-    for (int32_t i = 0; i < count; ++i) {
-        const Column* column = layout->GetColumn(uint32_t(i));
+    for (const auto& column : columns) {
         x += column ? ScaledColumnWidth(column->Width(), scale) : 0.0f;
         edges.push_back(x);
     }
     return edges;
+}
+
+std::vector<float> ColumnEdges(Layout* layout, float scale) {
+    if (!layout) return {};
+    return ColumnEdges(MainColumns(*layout), scale);
 }
 
 int ColumnAt(const std::vector<float>& edges, float contentX) noexcept {
@@ -164,11 +171,19 @@ ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
     return range;
 }
 
+int32_t RowAtPoint(size_t count, float header, float step, float width, float clientY,
+                   float contentX, float contentY) noexcept {
+    if (clientY < header || !(step > 0.0f)) return -1;
+    if (!(contentX >= 0.0f) || contentX >= width) return -1;
+    const float offset = contentY - header;
+    if (!(offset >= 0.0f)) return -1;
+    const double index = std::floor(double(offset) / double(step));
+    return index < double(count) ? int32_t(index) : -1;
+}
+
 int32_t RowUnderPoint(TableView& table, float clientY, float contentX, float contentY) {
-    // The header covers whatever row lies under it.
-    if (clientY < table.GetHeaderHeight()) return -1;
-    if (!(contentX >= 0.0f) || contentX >= table.GetContentWidth()) return -1;
-    return table.RowIndexAt(contentY);
+    return RowAtPoint(table.GetVisibleRows().Size(), table.GetHeaderHeight(), table.GetRowStep(),
+                      table.GetContentWidth(), clientY, contentX, contentY);
 }
 
 bool SelectOnly(const std::vector<Row*>& rows, int32_t hit) {
@@ -197,8 +212,8 @@ void DrawSortMark(Canvas& canvas, float right, float mid, bool descending, float
                            Color::Grey50);
 }
 
-RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept {
-    return {20.0f * scale * float(level) - 14.0f * scale, rowTop + 5.0f * scale, 9.0f * scale,
+RectF ToggleBoxAt(uint16_t level, float rowTop, float scale, float below) noexcept {
+    return {20.0f * scale * float(level) - 14.0f * scale, rowTop + below * scale, 9.0f * scale,
             9.0f * scale};
 }
 
@@ -209,6 +224,17 @@ void DrawToggleGlyph(Canvas& canvas, const RectF& box, bool expanded, Color colo
         canvas.DrawLine(kSolid, color, box.x + 8.0f * scale, box.y, centre.x, centre.y, 2.0f);
     else
         canvas.DrawLine(kSolid, color, box.x, box.y + 8.0f * scale, centre.x, centre.y, 2.0f);
+}
+
+void DrawToggle(Canvas& canvas, Row& row, const RectF& box, Color color, float scale) {
+    row.SetToggleBox(box);
+    DrawToggleGlyph(canvas, box, row.IsExpanded(), color, scale);
+}
+
+bool ToggleOnRelease(Row& row, const RectF& box, float contentX, float contentY) {
+    if (!InsideHalfOpen(box, contentX, contentY)) return false;
+    row.SetExpanded(!row.IsExpanded());
+    return true;
 }
 
 // --- HeaderGestures
@@ -244,7 +270,7 @@ HeaderGestures::Press HeaderGestures::OnPress(const std::vector<float>& edges, f
         m_cursor = TableCursor::SizeWestEast;
         return Press::Resize;
     }
-    if (const int cell = CellAt(edges, contentX, scale); cell >= 0) {
+    if (const int cell = m_movable ? CellAt(edges, contentX, scale) : -1; cell >= 0) {
         m_dragSource = cell;
         m_dragTarget = -1;
         m_dragLeftSource = false;
@@ -255,9 +281,9 @@ HeaderGestures::Press HeaderGestures::OnPress(const std::vector<float>& edges, f
     return Press::None;
 }
 
-bool HeaderGestures::OnMove(uint32_t flags, Layout& layout, const std::vector<float>& edges,
-                            float contentX, float clientY, float header, float scale,
-                            uint32_t deepestLevel) {
+bool HeaderGestures::OnMove(uint32_t flags, ColumnList* columnList,
+                            const std::vector<float>& edges, float contentX, float clientY,
+                            float header, float scale, uint32_t deepestLevel) {
     const int columns = int(edges.size()) - 1;
     const bool inHeader = clientY >= 0.0f && clientY < header;
     bool handled = false;
@@ -285,21 +311,25 @@ bool HeaderGestures::OnMove(uint32_t flags, Layout& layout, const std::vector<fl
                                   ? 20.0f * scale * float(deepestLevel) + 30.0f * scale
                                   : 30.0f * scale;
         const float width = std::trunc(std::max(contentX - left, minimum));
-        if (Column* column = layout.GetColumn(uint32_t(m_resizeColumn)))
-            column->SetWidth(width / scale);
+        if (columnList && size_t(m_resizeColumn) < columnList->size()) {
+            if (Column* column = (*columnList)[size_t(m_resizeColumn)].get())
+                column->SetWidth(width / scale);
+        }
         m_cursor = TableCursor::SizeWestEast;
         handled = true;
     }
     return handled;
 }
 
-HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vector<float>& edges,
+HeaderGestures::Release HeaderGestures::OnRelease(ColumnList* columnList,
+                                                  const std::vector<float>& edges,
                                                   float contentX, float clientY, float header,
                                                   float scale) {
     Release release;
     const int columns = int(edges.size()) - 1;
     // The release point counts as the last move, should the host have sent none before it.
-    if (m_dragSource >= 0) OnMove(kMouseLeft, layout, edges, contentX, clientY, header, scale, 0);
+    if (m_dragSource >= 0)
+        OnMove(kMouseLeft, columnList, edges, contentX, clientY, header, scale, 0);
     if (m_dragSource >= 0 && m_dragSource < columns) {
         const bool onSource =
             clientY >= 0.0f && clientY < header && CellAt(edges, contentX, scale) == m_dragSource;
@@ -307,7 +337,8 @@ HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vec
             // A click without movement sorts; a drag never does.
             if (onSource) release.sortColumn = m_dragSource;
         } else if (m_dragTarget >= 0) {
-            layout.MoveColumn(uint32_t(m_dragSource), uint32_t(m_dragTarget));
+            if (columnList)
+                MoveColumnInList(*columnList, uint32_t(m_dragSource), uint32_t(m_dragTarget));
             m_movedColumn = m_dragTarget > m_dragSource ? m_dragTarget - 1 : m_dragTarget;
             release.moved = true;
         }
@@ -325,10 +356,7 @@ HeaderGestures::Release HeaderGestures::OnRelease(Layout& layout, const std::vec
 ColumnTableView::ColumnTableView(document::Document* document, const ColumnTableStyle& style)
     : TableView(document), m_style(style), m_fonts(style.boldHeader) {}
 
-ColumnTableView::~ColumnTableView() {
-    // The list points into the tree, which the base destroys after this.
-    GetVisibleRows().Clear();
-}
+ColumnTableView::~ColumnTableView() = default;
 
 void ColumnTableView::ApplyScale() {
     TableView::ApplyScale();
@@ -466,10 +494,13 @@ void ColumnTableView::DrawEdgeMark(int column, float x, float w, float y) {
     GetCanvas().DrawLine(kSolid, m_style.gridColor, x + w, y, x + w, y + GetRowStep(), 1.0f);
 }
 
+const Column* ColumnTableView::LayoutColumn(int j) const {
+    Layout* layout = GetLayout();
+    return layout && j >= 0 ? layout->GetColumn(uint32_t(j)) : nullptr;
+}
+
 void ColumnTableView::StoreToggle(Row& row, float y, Color color) {
-    const RectF box = ToggleBoxOf(row, y);
-    row.SetToggleBox(box);
-    DrawToggleGlyph(GetCanvas(), box, row.IsExpanded(), color, Scale());
+    DrawToggle(GetCanvas(), row, ToggleBoxOf(row, y), color, Scale());
 }
 
 void ColumnTableView::DrawCellText(Row& row, uint32_t fieldId, float x, float w, float y,
@@ -520,7 +551,8 @@ void ColumnTableView::DrawGroupRow(Row& row, float y, bool highlighted,
     for (int j = 1; j < count; ++j) {
         const Column* column = layout.GetColumn(uint32_t(j));
         const document::FieldDef* def = column ? CatalogueField(column->FieldId()) : nullptr;
-        if (def ? def->SummaryKind() != 0 : !m_style.titleCrossesUnknownFields) break;
+        if (def ? def->SummaryKind() != document::kNoSummary : !m_style.titleCrossesUnknownFields)
+            break;
         titleWidth += edges[size_t(j) + 1] - edges[size_t(j)];
     }
     const std::wstring title =
@@ -694,8 +726,9 @@ bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
 bool ColumnTableView::OnMouseMove(uint32_t flags, float x, float y) {
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
-    return m_header.OnMove(flags, *layout, ColumnEdges(layout, Scale()), ToContentX(x), y,
-                           GetHeaderHeight(), Scale(), GetVisibleRows().deepestLevel);
+    return m_header.OnMove(flags, layout->GetColumns(), ColumnEdges(layout, Scale()),
+                           ToContentX(x), y, GetHeaderHeight(), Scale(),
+                           GetVisibleRows().deepestLevel);
 }
 
 bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
@@ -707,17 +740,15 @@ bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
     const float py = ToContentY(y);
     const bool headerGesture = m_header.IsActive();
     const HeaderGestures::Release release = m_header.OnRelease(
-        *layout, ColumnEdges(layout, Scale()), px, y, GetHeaderHeight(), Scale());
+        layout->GetColumns(), ColumnEdges(layout, Scale()), px, y, GetHeaderHeight(), Scale());
     if (release.sortColumn >= 0 && SortsByHeader()) SortByColumn(release.sortColumn);
 
     if (!headerGesture) {
         // The box of the row listed under the point now, never one remembered from a paint.
         const int32_t hit = RowUnderPoint(*this, y, px, py);
-        if (Row* row = GetVisibleRows().At(hit); row && HasToggle(*row)) {
-            const float top = GetHeaderHeight() + float(hit) * GetRowStep();
-            if (InsideHalfOpen(ToggleBoxOf(*row, top), px, py))
-                row->SetExpanded(!row->IsExpanded());
-        }
+        if (Row* row = GetVisibleRows().At(hit); row && HasToggle(*row))
+            ToggleOnRelease(*row, ToggleBoxOf(*row, GetHeaderHeight() + float(hit) * GetRowStep()),
+                            px, py);
     }
     // Only a resize or a move changes where rows and columns lie: a sort click or a toggle leaves
     // the listing as it was until the host lists the rows again.
@@ -730,7 +761,8 @@ std::wstring ColumnTableView::GetText() {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
     if (!layout || !document) return {};
-    return TableClipboardText(*layout, *document, GetVisibleRows().rows, m_style.captionCategory,
+    return TableClipboardText(MainColumns(*layout), *document, GetVisibleRows().rows,
+                              m_style.captionCategory,
                               [this](Row& row, uint32_t field) { return CellText(row, field); });
 }
 

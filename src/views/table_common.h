@@ -1,11 +1,12 @@
 #pragma once
-// What the main tables share beyond the row framework: column edges and hit arithmetic on
-// half-open intervals, the visible window of a paint, note and clipboard text, indicator cells,
-// the expand/collapse glyph, the column-header gestures (resize, move, sort click), and
-// ColumnTableView, the base of every table whose columns come from its layout: it paints the
-// header, the bands and the cells, answers the mouse and gives the clipboard text, and each table
-// supplies its tree and its few differences. RecordTableView adds what the WBS, project and
-// resource tables share.
+// What every table shares beyond the row framework: column edges and hit arithmetic on
+// half-open intervals, the visible window of a paint, the row under a press and the selection,
+// note and clipboard text, indicator cells, the expand/collapse box and glyph, the column-header
+// gestures (resize, move, sort click), and ColumnTableView, the base of every table whose columns
+// come from its layout: it paints the header, the bands and the cells, answers the mouse and
+// gives the clipboard text, and each table supplies its tree and its few differences.
+// RecordTableView adds what the WBS, project and resource tables share. The OBS and role tables
+// and the detail pane's tab tables take the same pieces for their fixed or listed columns.
 //
 //   std::vector<float> edges = ColumnEdges(layout, scale);
 //   int column = ColumnAt(edges, contentX);            // -1 outside every column
@@ -29,6 +30,7 @@ namespace kestrel::view {
 
 class Font;
 class GroupSortBy;
+using ColumnList = std::vector<std::unique_ptr<Column>>;
 struct GroupBy;
 struct GroupLevel;
 
@@ -50,17 +52,19 @@ std::wstring ClipboardCell(std::wstring text);
 using CellTextOf = std::function<std::wstring(Row&, uint32_t fieldId)>;
 /// The clipboard's header line: every column's caption (in the catalogue category
 /// `captionCategory`) followed by a TAB, without the line end.
-std::wstring ClipboardCaptions(Layout& layout, const document::Document& document,
+std::wstring ClipboardCaptions(const ColumnList& columns, const document::Document& document,
                                uint32_t captionCategory);
 /// One row's cells joined by TAB (none after the last): a band's title in the first column and its totals in
 /// the others, a record row's `cellText`.
-std::wstring ClipboardCells(Layout& layout, const document::Document& document, Row& row,
-                            const CellTextOf& cellText);
+std::wstring ClipboardCells(const ColumnList& columns, const document::Document& document,
+                            Row& row, const CellTextOf& cellText);
 /// A table as clipboard text: the captions and LF, then one line of cells per listed row; lines
-/// separated by LF.
-std::wstring TableClipboardText(Layout& layout, const document::Document& document,
+/// separated by LF. Texts of the file are decoded with its code page, as the table shows them.
+std::wstring TableClipboardText(const ColumnList& columns, const document::Document& document,
                                 const std::vector<Row*>& rows, uint32_t captionCategory,
                                 const CellTextOf& cellText);
+/// A layout's main columns; an empty list for a layout without them.
+const ColumnList& MainColumns(Layout& layout);
 /// The indicator bitmap of a user-defined field's text (174-177, 178-181 highlighted), or 0.
 int IndicatorBitmap(uint32_t fieldId, std::wstring_view text, bool highlighted) noexcept;
 
@@ -69,8 +73,10 @@ constexpr bool InsideHalfOpen(const RectF& r, float x, float y) noexcept {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
-/// Left edge of every main column, then the right edge of the last (the content width), in
-/// content pixels at `scale`. Empty without a layout.
+/// Left edge of every column, then the right edge of the last (the content width), in content
+/// pixels at `scale`: a column's stored width is at scale 1.
+std::vector<float> ColumnEdges(const ColumnList& columns, float scale);
+/// The edges of a layout's main columns; empty without a layout.
 std::vector<float> ColumnEdges(Layout* layout, float scale);
 /// The column under a content x, or -1.
 int ColumnAt(const std::vector<float>& edges, float contentX) noexcept;
@@ -91,24 +97,36 @@ struct ColumnRange {
 ColumnRange VisibleColumnRange(const std::vector<float>& edges, float originX,
                                float clientWidth) noexcept;
 
-/// The listed row of a table under a point of its row area (client y below the header, content
-/// x inside the columns), or -1.
+/// The listed row under a point of a table's row area, or -1: a press at client y above the
+/// header hits the header, which covers the rows scrolled under it; content x must lie in
+/// [0, width) and content y in a row of `step` below the header.
+int32_t RowAtPoint(size_t count, float header, float step, float width, float clientY,
+                   float contentX, float contentY) noexcept;
+/// RowAtPoint of a table's listed rows.
 int32_t RowUnderPoint(TableView& table, float clientY, float contentX, float contentY);
 /// Selects the listed row `hit` alone (none when -1); true when any flag changed.
 bool SelectOnly(const std::vector<Row*>& rows, int32_t hit);
 /// The header's sort mark left of `right`: a triangle pointing down (ascending) or up.
 void DrawSortMark(Canvas& canvas, float right, float mid, bool descending, float scale);
 
-/// The expand/collapse box of a row at `level` whose top is `rowTop`.
-RectF ToggleBoxAt(uint16_t level, float rowTop, float scale) noexcept;
+/// The expand/collapse box of a row at `level` whose top is `rowTop`; the box lies `below`
+/// pixels (at scale 1) under the row's top.
+RectF ToggleBoxAt(uint16_t level, float rowTop, float scale, float below = 5.0f) noexcept;
 /// A "v" (expanded) or ">" (collapsed) of 2-pixel lines in the box.
 void DrawToggleGlyph(Canvas& canvas, const RectF& box, bool expanded, Color color, float scale);
+/// Stores the box as the row's and draws its glyph.
+void DrawToggle(Canvas& canvas, Row& row, const RectF& box, Color color, float scale);
+/// A release at a content point inside `box` flips the row's expanded flag; true when it did.
+bool ToggleOnRelease(Row& row, const RectF& box, float contentX, float contentY);
 
 /// Column header gestures: a press on a column's right edge starts a resize, a press on a header
-/// cell grabs the column; dragging sets the drop target, and a release without movement is a
-/// sort click. A press is in the header when its client y is above the header height.
+/// cell grabs the column (where columns move); dragging sets the drop target, and a release
+/// without movement is a sort click. A press is in the header when its client y is above the
+/// header height. Widths are stored at scale 1, moves follow MoveColumnInList.
 class HeaderGestures {
 public:
+    /// `movable`: a press on a header cell grabs its column; else only edges answer.
+    explicit HeaderGestures(bool movable = true) : m_movable(movable) {}
     enum class Press : uint8_t { None, Resize, Grab };
     /// What a release did.
     struct Release {
@@ -119,11 +137,12 @@ public:
     /// A press in the header (client y in [0, header)); elsewhere nothing.
     Press OnPress(const std::vector<float>& edges, float contentX, float clientY, float header,
                   float scale);
-    /// Cursor, drop target and column width while the pointer moves; true when something changed.
-    bool OnMove(uint32_t flags, Layout& layout, const std::vector<float>& edges, float contentX,
-                float clientY, float header, float scale, uint32_t deepestLevel);
+    /// Cursor, drop target and column width while the pointer moves; true when the drop target
+    /// or a width changed. `columns` (may be null) are the columns `edges` were made from.
+    bool OnMove(uint32_t flags, ColumnList* columns, const std::vector<float>& edges,
+                float contentX, float clientY, float header, float scale, uint32_t deepestLevel);
     /// Ends the gesture: moves the grabbed column to the drop target, or reports a sort click.
-    Release OnRelease(Layout& layout, const std::vector<float>& edges, float contentX,
+    Release OnRelease(ColumnList* columns, const std::vector<float>& edges, float contentX,
                       float clientY, float header, float scale);
 
     /// A press or drag is under way (a release then belongs to the header).
@@ -141,6 +160,7 @@ private:
     /// The header cell (the column inset by 4 pixels) under a content x, or -1.
     static int CellAt(const std::vector<float>& edges, float contentX, float scale);
 
+    bool m_movable = true;
     int m_resizeColumn = -1;
     int m_dragSource = -1;
     int m_dragTarget = -1;
@@ -193,7 +213,8 @@ protected:
     ColumnTableView(document::Document* document, const ColumnTableStyle& style);
 
     // What a table supplies.
-    /// Paints one listed row (index `index`, top `y`) in the columns shown.
+    /// Paints one listed row (index `index`, top `y`) in the columns shown; only called when the
+    /// layout has columns.
     virtual void DrawRow(Row& row, int32_t index, float y, bool highlighted,
                          const std::vector<float>& edges, ColumnRange columns) = 0;
     /// Lines after the rows; `lastBottom` is the bottom of the last painted row.
@@ -237,6 +258,17 @@ protected:
     bool DrawColumnMark(int column, float x, float w, float y);
     /// The column mark, else a grid line at the right edge.
     void DrawEdgeMark(int column, float x, float w, float y);
+    /// Calls `cell(j, column, x, w)` for each column of `columns` the layout holds, left to
+    /// right: the loop of every record row's cells.
+    template <class Cell>
+    void ForEachCell(const std::vector<float>& edges, ColumnRange columns, Cell&& cell) {
+        for (int j = columns.first; j < columns.end; ++j) {
+            if (const Column* column = LayoutColumn(j))
+                cell(j, *column, edges[size_t(j)], edges[size_t(j) + 1] - edges[size_t(j)]);
+        }
+    }
+    /// The layout's main column `j`, or null.
+    const Column* LayoutColumn(int j) const;
     /// The row's box stored and its glyph drawn in `color`.
     void StoreToggle(Row& row, float y, Color color);
     /// The back colour of grouping depth k, or null.

@@ -34,7 +34,10 @@ TableView::TableView(document::Document* document) : View(document) {
     m_baseRowHeight = SavedSettings().TableRowHeight;
 }
 
-TableView::~TableView() = default;
+TableView::~TableView() {
+    // The list points into the tree, which goes after this.
+    GetVisibleRows().Clear();
+}
 
 uint32_t TableView::GetBaseRowHeight() const { return SavedSettings().TableRowHeight; }
 

@@ -1,7 +1,6 @@
 #include "views/wbs_table.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
@@ -15,15 +14,10 @@
 #include "views/group_item.h"
 #include "views/row_sort.h"
 #include "views/row_tree.h"
+#include "views/wbs_walk.h"
 
 namespace kestrel::view {
 namespace {
-
-constexpr uint32_t kWbsCodeBase = 416;
-constexpr uint32_t kResponsibleManagerBase = 515;
-
-int32_t Seq(const document::WbsRecord& wbs) { return wbs.seq_num.value(); }
-int32_t Position(const document::WbsRecord& wbs) { return wbs.index.value(); }
 
 const OBSGroupItem* ObsItem(const Row& row) {
     if (!row.IsGroupRow()) return nullptr;
@@ -46,9 +40,7 @@ void SortBandRun(RowList& children, Less less) {
 bool CompareWBSRows(const Row& a, const Row& b) {
     const document::WbsRecord* wa = a.IsWBSRow() ? a.GetWBS() : nullptr;
     const document::WbsRecord* wb = b.IsWBSRow() ? b.GetWBS() : nullptr;
-    if (!wa || !wb) return false;
-    if (Seq(*wa) != Seq(*wb)) return Seq(*wa) < Seq(*wb);
-    return Position(*wa) < Position(*wb);
+    return wa && wb && WbsSiblingBefore(*wa, *wb);
 }
 
 bool CompareOBSGroupRows(const Row& a, const Row& b) {
@@ -74,8 +66,8 @@ WBSTableView::Mode WBSTableView::GetMode() {
         return Mode::Flat;
     const document::FieldDef* field = groupSort->GroupBys().front()->GetField();
     if (!field) return Mode::None;
-    if (field->BaseId() == kWbsCodeBase) return Mode::Hierarchy;
-    if (field->BaseId() == kResponsibleManagerBase) return Mode::Obs;
+    if (field->BaseId() == document::kWbsCodeField) return Mode::Hierarchy;
+    if (field->BaseId() == document::kWbsResponsibleManagerField) return Mode::Obs;
     return Mode::Bands;
 }
 
@@ -118,44 +110,19 @@ void WBSTableView::BuildFlatRows(RootRow& root) {
 }
 
 void WBSTableView::BuildWbsHierarchy(RootRow& root) {
-    document::Document& document = *GetDocument();
-    const auto childrenOf = [](document::WbsRecord * w) -> auto& { return w->children; };
-    size_t made = 0;
-    const auto makeRow = [&made](document::WbsRecord& w) {
-        ++made;
-        return std::make_unique<WBSRow>(w);
+    WbsWalk walk(*GetDocument());
+    const auto addNode = [](Row& parent, document::WbsRecord& node) -> Row& {
+        Row* row = parent.AddChild(std::make_unique<WBSRow>(node));
+        row->SetLevel(uint16_t(parent.GetLevel() + 1));
+        return *row;
     };
-
-    // Each project's own top node with its tree.
-    std::vector<document::WbsRecord*> tops;
-    for (const auto& project : document.projects) {
-        if (project && project->root_wbs) tops.push_back(project->root_wbs);
-    }
-    AppendHierarchy(root, tops, childrenOf, makeRow);
+    // Each project's own top node with its tree; then, at the top, the nodes those trees did not
+    // reach (a parent the file lacks, a project it lacks, a second top node of a project), so
+    // nothing disappears.
+    walk.WalkProjects(root, addNode);
     const size_t projectRows = root.Children().size();
     for (const auto& row : root.Children()) static_cast<WBSRow&>(*row).SetRollUp(true);
-
-    // Nodes the trees did not reach (a parent the file lacks, a project it lacks, a second top
-    // node of a project, a loop of parent links) are listed at the top, so nothing disappears.
-    // Counting the rows made tells whether there are any without a look at every record.
-    if (made < document.wbs.size()) {
-        std::unordered_set<const document::WbsRecord*> placed;
-        CollectHierarchy(root, true, [&placed](Row& row) { placed.insert(row.GetWBS()); });
-        const auto place = [&placed](document::WbsRecord& w) {
-            placed.insert(&w);
-            return std::make_unique<WBSRow>(w);
-        };
-        std::vector<document::WbsRecord*> orphans;
-        for (const auto& wbs : document.wbs) {
-            if (wbs && !wbs->parent && !placed.count(wbs.get())) orphans.push_back(wbs.get());
-        }
-        AppendHierarchy(root, orphans, childrenOf, place);
-        for (const auto& wbs : document.wbs) {
-            if (wbs && !placed.count(wbs.get()))
-                AppendHierarchy(root, std::vector<document::WbsRecord*>{wbs.get()}, childrenOf,
-                                place);
-        }
-    }
+    walk.WalkUnreached(root, addNode);
 
     // A node that holds child nodes shows the values of its whole subtree.
     CollectHierarchy(root, true, [](Row& row) {
@@ -264,12 +231,9 @@ void WBSTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
 void WBSTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
                            const std::vector<float>& edges, ColumnRange columns) {
     Canvas& canvas = GetCanvas();
-    Layout& layout = *GetLayout();
     const float s = Scale();
     const float height = GetRowHeight();
     const int level = row.GetLevel();
-    if (layout.GetColumnCount() <= 0) return;
-
     const int stripes = row.IsGroupRow() ? level : level - 1;
     for (int k = 0; k < stripes && !highlighted; ++k) {
         if (const GroupLevel* style = LevelStyle(k))
@@ -279,16 +243,12 @@ void WBSTableView::DrawRow(Row& row, int32_t, float y, bool highlighted,
         DrawGroupRow(row, y, highlighted, edges, columns);
         return;
     }
-    for (int j = columns.first; j < columns.end; ++j) {
-        const Column* column = layout.GetColumn(uint32_t(j));
-        const float x = edges[size_t(j)];
-        const float w = edges[size_t(j) + 1] - x;
-        if (!column) continue;
+    ForEachCell(edges, columns, [&](int j, const Column& column, float x, float w) {
         const float inset = j == 0 ? 20.0f * s * float(level) : 5.0f * s;
-        DrawCellText(row, column->FieldId(), x, w, y, inset, highlighted);
+        DrawCellText(row, column.FieldId(), x, w, y, inset, highlighted);
         if (j == 0 && row.HasChildren()) StoreToggle(row, y, Color::Black);
         DrawColumnMark(j, x, w, y);
-    }
+    });
 }
 
 }  // namespace kestrel::view

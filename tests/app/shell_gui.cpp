@@ -1198,6 +1198,43 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     EXPECT_EQ(table->GetSelectedRow()->GetActivity()->task_code.to_string(), L"A120");
 }
 
+TEST_F(DetailTabsTest, ALinkTabAnswersClicksThatComeBeforeItsFirstPaint) {
+    ClickActivity(L"A120");
+    ClickTab(40117);  // makes the tab pane, shown and painted with the notebook topics
+    PaneHost* child = frame->GetDetailChild(0);
+    ASSERT_NE(child, nullptr);
+    // Held frozen, the pane takes the predecessors tab without painting it, as a click that
+    // comes before the repaint finds it.
+    child->Freeze();
+    ClickTab(50749);
+    view::View* tab = child->GetView();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->IsRelationshipTableView());
+    ASSERT_EQ(tab->GetVisibleRows().Size(), 1u);
+    ASSERT_EQ(tab->GetVisibleRows().rows[0]->GetBounds().width, 0.0f) << "painted after all";
+
+    const int header = int(tab->GetHeaderHeight());
+    Click(child, 30, header + int(tab->GetRowHeight() / 2));
+    EXPECT_EQ(tab->GetSelectedRow(), tab->GetVisibleRows().At(0));
+
+    // The first column's right edge, dragged 40 pixels right, widens the column.
+    view::Column* first = tab->GetLayout()->GetPredColumn(0);
+    ASSERT_NE(first, nullptr);
+    const float width = first->Width();
+    const int edge = int(view::ScaledColumnWidth(width, view::GetDisplayScale())) - 1;
+    wxUIActionSimulator sim;
+    sim.MouseMove(child->ClientToScreen(wxPoint(edge, header / 2)));
+    PumpFor(50);
+    sim.MouseDown();
+    PumpFor(50);
+    sim.MouseMove(child->ClientToScreen(wxPoint(edge + 40, header / 2)));
+    PumpFor(50);
+    sim.MouseUp();
+    PumpFor(50);
+    child->Thaw();
+    EXPECT_NEAR(first->Width(), width + 40.0f / view::GetDisplayScale(), 2.0f);
+}
+
 TEST_F(DetailTabsTest, TheFilterListHidesAgainWhatGoToRevealedEvenWhenCancelled) {
     auto listed = [this](const wchar_t* code) {
         for (view::Row* row : table->GetVisibleRows().rows)

@@ -191,8 +191,8 @@ TEST_F(TabTablesTest, APressOnTheHeaderNeverChangesTheSelection) {
     master.selected = &row;
     ActivityStepTableView steps(&master, doc.get());
     steps.Rebuild();
-    Paint(steps);
-    // Rows start below the 18-pixel header.
+    // No paint comes first: a press finds its row from the listing. Rows start below the
+    // 18-pixel header.
     steps.OnMouseDown(kMouseLeft, 50, 18 + 18 + 5);
     ASSERT_EQ(steps.GetSelectedRow(), steps.GetVisibleRows().At(1));
     // Scrolled so that the first row lies under the header: a press there keeps the selection.
@@ -209,7 +209,6 @@ TEST_F(TabTablesTest, APressOnTheHeaderNeverChangesTheSelection) {
     ActivityResourcesTableView resources(&master, doc.get());
     resources.SetLayout(&layout);
     resources.Rebuild();
-    Paint(resources);
     resources.OnMouseDown(kMouseLeft, 50, 18 + 5);
     ASSERT_EQ(resources.GetSelectedRow(), resources.GetVisibleRows().At(0));
     resources.OnMouseUp(kMouseLeft, 50, 18 + 5);
@@ -239,6 +238,13 @@ TEST_F(TabTablesTest, ResourcesTabCopiesOneLinePerRowWithATabAfterEveryCell) {
     resources.Rebuild();
     EXPECT_EQ(resources.GetText(), L"Resource Name\tAct ivity\t\nBob\tFill  in");
 
+    // A text of the file copies as the tab shows it, in the file's code page.
+    doc->text_code_page = 1251;
+    doc->activities.at(1)->task_name = L"\xC2\xEE\xF1\xF2\xEE\xEA";
+    resources.Rebuild();
+    EXPECT_EQ(BodyCellsOf(resources), (std::vector<std::string>{"Bob", "Восток"}));
+    EXPECT_EQ(resources.GetText(), L"Resource Name\tAct ivity\t\nBob\t\u0412\u043e\u0441\u0442\u043e\u043a");
+
     // Without columns: a line feed ends the header line, one more stands between rows.
     layout.GetResourceColumns()->clear();
     master.selected = &row;
@@ -256,7 +262,20 @@ TEST_F(TabTablesTest, ResourcesTabColumnsMoveAndResizeByMouse) {
     ActivityResourcesTableView resources(&master, doc.get());
     resources.SetLayout(&layout);
     resources.Rebuild();
-    Paint(resources);
+    // No paint comes first: the header finds its columns from the layout.
+
+    // The first column's edge at 100 answers on [97, 103), as in the main tables.
+    struct Hover {
+        float x;
+        TableCursor cursor;
+    };
+    for (const Hover& h :
+         {Hover{96.9f, TableCursor::Arrow}, Hover{97.0f, TableCursor::SizeWestEast},
+          Hover{102.9f, TableCursor::SizeWestEast}, Hover{103.0f, TableCursor::Arrow}}) {
+        SCOPED_TRACE(h.x);
+        resources.OnMouseMove(0, h.x, 9);
+        EXPECT_EQ(resources.GetCursor(), h.cursor);
+    }
 
     // Drag the first header cell past the last column: it moves to the end.
     resources.OnMouseDown(kMouseLeft, 50, 9);
@@ -268,7 +287,6 @@ TEST_F(TabTablesTest, ResourcesTabColumnsMoveAndResizeByMouse) {
 
     // A grip resize never goes below 30 pixels, stored unscaled.
     SetDisplayScale(2.0f);
-    Paint(resources);
     resources.OnMouseDown(kMouseLeft, 199, 9);  // grip between the columns at x = 200
     resources.OnMouseMove(kMouseLeft, 10, 9);
     resources.OnMouseUp(0, 10, 9);

@@ -150,8 +150,24 @@ TEST_F(OBSTableTest, TogglesCollapseAndRestoreSubtrees) {
 }
 
 TEST_F(OBSTableTest, ColumnEdgeDragStopsAtTheDeepestLevelAndScaleResetsIt) {
-    EXPECT_TRUE(table->OnMouseMove(0, 599, 10));
-    EXPECT_EQ(table->GetCursor(), TableCursor::SizeWestEast);
+    // The edge at 600 answers on [597, 603), as every table's column edges do.
+    struct Hover {
+        float x;
+        TableCursor cursor;
+    };
+    for (const Hover& h :
+         {Hover{596.9f, TableCursor::Arrow}, Hover{597.0f, TableCursor::SizeWestEast},
+          Hover{602.9f, TableCursor::SizeWestEast}, Hover{603.0f, TableCursor::Arrow}}) {
+        SCOPED_TRACE(h.x);
+        table->OnMouseMove(0, h.x, 10);
+        EXPECT_EQ(table->GetCursor(), h.cursor);
+    }
+    EXPECT_FALSE(table->OnMouseDown(kMouseLeft, 603, 10));
+    table->OnMouseUp(kMouseLeft, 603, 10);
+    // A press on the caption grabs nothing: these columns stay where they are.
+    EXPECT_FALSE(table->OnMouseDown(kMouseLeft, 300, 10));
+    EXPECT_EQ(table->GetCursor(), TableCursor::Arrow);
+    table->OnMouseUp(kMouseLeft, 300, 10);
     EXPECT_TRUE(table->OnMouseDown(kMouseLeft, 600, 10));
     EXPECT_TRUE(table->OnMouseMove(kMouseLeft, 400, 10));
     EXPECT_FLOAT_EQ(table->GetContentWidth(), 400.0f);

@@ -76,6 +76,12 @@ TEST_F(SpreadsheetViewTest, MonthlyPeriodsOfTheWorkedExample) {
     EXPECT_FLOAT_EQ(sheet->GetContentWidth(), 250.0f + 14 * 50.0f);
     EXPECT_FLOAT_EQ(sheet->DateToX(s_date(At(2023, 10, 1))), 0.0f);
     EXPECT_FLOAT_EQ(sheet->DateToX(s_date(At(2024, 11, 1))), 13 * 50.0f);
+    // The first year band starts before the sheet and the last ends after it: each caption is
+    // centred over its part on the sheet, 2023 over 252..400, not under the label column, 2024
+    // over 402..950, not past the sheet's end.
+    Paint(*sheet, 1000, 100);
+    EXPECT_EQ(CountLines(surface, "at (312,0) \"2023\""), 1u);
+    EXPECT_EQ(CountLines(surface, "at (662,0) \"2024\""), 1u);
 }
 
 TEST_F(SpreadsheetViewTest, PeriodsFollowTheUnit) {

@@ -58,7 +58,7 @@ TEST(HeaderGestures, PressAfterALostReleaseStartsAfresh) {
     ASSERT_EQ(header.OnPress(edges, 100.0f, 10.0f, 30.0f, 1.0f), HeaderGestures::Press::Resize);
     ASSERT_EQ(header.OnPress(edges, 120.0f, 10.0f, 30.0f, 1.0f), HeaderGestures::Press::Grab);
     EXPECT_EQ(header.ResizeColumn(), -1);
-    header.OnMove(kMouseLeft, layout, edges, 20.0f, 10.0f, 30.0f, 1.0f, 0);
+    header.OnMove(kMouseLeft, layout.GetColumns(), edges, 20.0f, 10.0f, 30.0f, 1.0f, 0);
     EXPECT_EQ(layout.GetColumn(0)->Width(), 100.0f);
     EXPECT_EQ(header.DropTarget(), 0);
 }

@@ -3,6 +3,8 @@
 // the fields they fill.
 #include "loading/xls/xls_import.h"
 
+#include "catalogue/field_kinds.h"
+
 namespace kestrel::document {
 namespace {
 
@@ -55,7 +57,7 @@ void XlsImport::Present(XlsTable table, std::string_view xerName) {
 }
 
 std::vector<uint32_t> XlsImport::ClassifyColumns(const XlsSheet& sheet, XlsTable table) {
-    std::vector<uint32_t> kinds(sheet.ColumnCount(), 1);
+    std::vector<uint32_t> kinds(sheet.ColumnCount(), kIntegerKind);
     for (uint32_t c = 0; c < sheet.ColumnCount(); ++c) {
         if (const FieldDef* f = FindField(table, sheet.FieldNameAt(c))) kinds[c] = f->ValueKind();
     }

@@ -1,6 +1,7 @@
 // Screenshots of the detail pane, category by category and tab by tab, for one record of each
 // real file of tests/data, painted through the wx back end into PNGs beside the test program
-// (detail_pane_screens/) for a person to look at. The pane is laid out as the host lays it out: the
+// (detail_pane_screens/) for a person to look at; each is checked for what it must show: the
+// selected tab, the page's lines, a tab table's captions and first row, a text view's text. The pane is laid out as the host lays it out: the
 // form over the whole pane, a tab's table at (280, 36), and the list and the text side by side
 // for the notebook, steps and feedback tabs. Needs a display (ctest label "gui"); skips without.
 #include <gtest/gtest.h>
@@ -74,9 +75,44 @@ void Paint(View& view, wxDC& target, int x, int y, int w, int h) {
     target.DrawBitmap(bitmap, x, y);
 }
 
+/// True when the rectangle holds a pixel of text: near black, darker than any grid line.
+bool HasText(const wxImage& image, const wxRect& area) {
+    const wxRect r = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y) {
+        for (int x = r.GetLeft(); x <= r.GetRight(); ++x) {
+            if (image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// What a pane at `pane` must show: a table its captions, the text of its first row, and that
+/// row in sky blue when it is selected; a text view some text.
+void ExpectPaneShows(View& view, const wxImage& image, const wxRect& pane) {
+    const int header = int(view.GetHeaderHeight());
+    if (header <= 0) {
+        EXPECT_TRUE(HasText(image, pane)) << "a text view shows its text";
+        return;
+    }
+    const int width = std::min(pane.width, int(view.GetContentWidth()));
+    EXPECT_TRUE(HasText(image, {pane.x, pane.y + 2, width, header - 4})) << "captions";
+    const Row* first = view.GetVisibleRows().At(0);
+    if (!first) return;
+    const int rowHeight = int(view.GetRowHeight());
+    const int top = pane.y + header + 1;
+    if (first->IsSelected()) {
+        EXPECT_EQ(image.GetRed(pane.x + 2, top + rowHeight / 2), 51) << "selected row";
+        EXPECT_EQ(image.GetBlue(pane.x + 2, top + rowHeight / 2), 255) << "selected row";
+    } else {
+        EXPECT_TRUE(HasText(image, {pane.x, top, width, rowHeight - 2})) << "first row's text";
+    }
+}
+
 /// The form with up to two tab views beside its tab column.
 void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
           const std::filesystem::path& file) {
+    SCOPED_TRACE(file.string());
     // A list tab beside a text keeps the selection made for it: a rebuild would clear it.
     auto rebuild = [&](View* v) {
         if (!(panes.size() == 2 && v == panes[0] && !v->IsHTMLView())) v->Rebuild();
@@ -86,26 +122,33 @@ void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
     wxMemoryDC dc(bitmap);
     Paint(form, dc, 0, 0, kWidth, kHeight);
     const int top = 36, height = kHeight - top - 5;
+    std::vector<wxRect> places;
     if (panes.size() == 1) {
-        rebuild(panes[0]);
-        Paint(*panes[0], dc, 280, top, kWidth - 310, height);
+        places.push_back({280, top, kWidth - 310, height});
     } else if (panes.size() == 2) {
         const int half = (kWidth - 340) / 2;
-        rebuild(panes[0]);
-        Paint(*panes[0], dc, 280, top, half, height);
-        rebuild(panes[1]);
-        Paint(*panes[1], dc, 310 + half, top, half, height);
+        places.push_back({280, top, half, height});
+        places.push_back({310 + half, top, half, height});
+    }
+    for (size_t i = 0; i < panes.size(); ++i) {
+        rebuild(panes[i]);
+        Paint(*panes[i], dc, places[i].x, places[i].y, places[i].width, places[i].height);
     }
     dc.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG)) << file;
+    EXPECT_TRUE(bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG));
     // The selected tab's row is filled blue.
     const auto& captions = form.TabCaptions();
     const size_t index = size_t(std::find(captions.begin(), captions.end(), form.GetSelectedTab()) -
                                 captions.begin());
     const wxImage image = bitmap.ConvertToImage();
     const int y = int(index) * 24 + 3;
-    EXPECT_EQ(image.GetRed(240, y), 51) << file;
-    EXPECT_EQ(image.GetBlue(240, y), 255) << file;
+    EXPECT_EQ(image.GetRed(240, y), 51);
+    EXPECT_EQ(image.GetBlue(240, y), 255);
+    // A page of the form shows its lines; a tab its view.
+    if (panes.empty()) {
+        EXPECT_TRUE(HasText(image, {260, 0, kWidth - 260, kHeight})) << "page";
+    }
+    for (size_t i = 0; i < panes.size(); ++i) ExpectPaneShows(*panes[i], image, places[i]);
 }
 
 /// Selects the first row of a list tab, so that the text beside it has something to show.

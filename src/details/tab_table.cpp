@@ -1,0 +1,65 @@
+#include "details/tab_table.h"
+
+namespace kestrel::view {
+
+TabTableView::TabTableView(View* masterView, document::Document* document)
+    : View(document), m_masterView(masterView) {
+    m_metrics.Sync();
+}
+
+TabTableView::~TabTableView() { GetVisibleRows().Clear(); }
+
+void TabTableView::ApplyScale() { m_metrics.Sync(); }
+
+const detail::TabTableMetrics& TabTableView::Metrics() {
+    m_metrics.Sync();
+    return m_metrics;
+}
+
+float TabTableView::GetContentHeight() {
+    return Metrics().headerHeight + float(GetVisibleRows().Size()) * m_metrics.rowHeight;
+}
+
+float TabTableView::GetHeaderHeight() { return Metrics().headerHeight; }
+
+float TabTableView::GetRowHeight() { return Metrics().rowHeight; }
+
+void TabTableView::Rebuild() {
+    VisibleRowList& list = GetVisibleRows();
+    list.Clear();  // before the rows it lists go
+    m_root.reset();
+    if (!m_masterView || !IsReady()) return;
+    m_root = RootRow::Create();
+    if (Row* selected = m_masterView->GetSelectedRow()) AddRows(*m_root, *selected);
+    list.Flatten(*m_root);
+}
+
+Row* TabTableView::GetSelectedRow() { return detail::LastSelectedRow(GetVisibleRows()); }
+
+float TabTableView::DrawRows(const RectF& client, float width) {
+    Canvas& canvas = GetCanvas();
+    const detail::TabTableMetrics& m = Metrics();
+    const float h = m.rowHeight;
+    const auto& rows = GetVisibleRows().rows;
+    const RowRange range =
+        VisibleRowRange(rows.size(), m.headerHeight, h, float(canvas.GetOriginY()), client.height);
+    float y = m.headerHeight + float(range.first) * h;
+    for (size_t r = range.first; r < range.end; ++r, y += h) {
+        Row& row = *rows[r];
+        row.SetBounds({0, y + 1, width, h - 1});
+        if (!(width > 0.0f)) continue;
+        if (row.IsSelected()) canvas.FillRect(Color::SkyBlue, 0, y, width, h);
+        DrawCells(row, r, y, row.IsSelected() ? Color::White : m.cellFont->GetColor());
+    }
+    return y;
+}
+
+void TabTableView::SelectAt(float x, float y) {
+    const detail::TabTableMetrics& m = Metrics();
+    if (y < m.headerHeight) return;
+    const auto& rows = GetVisibleRows().rows;
+    SelectOnly(rows, RowAtPoint(rows.size(), m.headerHeight, m.rowHeight, GetContentWidth(), y,
+                                ToContentX(x), ToContentY(y)));
+}
+
+}  // namespace kestrel::view
