@@ -256,7 +256,7 @@ template <class List>
 double ReadEveryField(const Document& doc, FieldTable table, const List& records) {
     std::vector<int> ids;
     for (const FieldDef& def : doc.fields->Fields(table)) {
-        if (def.FieldId() < 100000) ids.push_back(int(def.FieldId()));
+        if (def.FieldId() < kUserFieldBase) ids.push_back(int(def.FieldId()));
     }
     double checksum = 0.0;
     bench::Stopwatch clock;

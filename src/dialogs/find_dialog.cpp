@@ -12,6 +12,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
 #include "model/document.h"
 #include "views/draw/code_page.h"
@@ -106,7 +107,7 @@ void FindDialog::Prepare() {
     const int codePage = int(document->text_code_page);
     for (const document::FieldDef* def : view::FindableFields(*document->fields, kind)) {
         // The file's own fields are named in its code page.
-        const std::wstring title = def->FieldId() > 100000
+        const std::wstring title = document::HasFileText(def->FieldId())
                                        ? view::DecodeCodePage(def->GetTitle(), codePage)
                                        : def->GetTitle();
         m_field->Append(wxString(title));

@@ -3,6 +3,7 @@
 // the fields they fill.
 #include "loading/xls/xls_import.h"
 
+#include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
 
 namespace kestrel::document {
@@ -79,7 +80,8 @@ void XlsImport::MarkActivityColumns() {
 
 void XlsImport::ImportCurrencyFromCostTitle(const XlsSheet& task) {
     const FieldDef* cost = nullptr;
-    for (uint32_t baseId = 10; baseId <= 52 && !cost; ++baseId) {
+    for (uint32_t baseId = kActivityActualExpenseCostField;
+         baseId <= kActivityVarianceBl1TotalCostField && !cost; ++baseId) {
         const FieldDef* f = m_doc.fields->FindActivityFieldByBaseId(baseId);
         if (f && f->IsAvailable()) cost = f;
     }
