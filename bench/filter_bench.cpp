@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "bench_util.h"
+#include "catalogue/field_ids.h"
 #include "layouts/filter_list.h"
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
@@ -94,15 +95,15 @@ int main(int argc, char** argv) {
     // A search for a text no activity name holds: down through every listed row, and through
     // every band collapsed (each searched inside).
     FindOptions options;
-    options.fieldId = 122;
+    options.fieldId = document::kActivityNameField;
     FindOutcome outcome = FindOutcome::Found;
     const double findMs = BestMs(nullptr, [&] {
-        outcome = FindNextRow(table, 122, L"no such activity", options);
+        outcome = FindNextRow(table, document::kActivityNameField, L"no such activity", options);
     });
     table.CollapseAll();
     const size_t collapsedRows = table.GetVisibleRows().Size();
     const double findCollapsedMs = BestMs(nullptr, [&] {
-        outcome = FindNextRow(table, 122, L"no such activity", options);
+        outcome = FindNextRow(table, document::kActivityNameField, L"no such activity", options);
     });
 
     std::printf("{\n  \"activities\": %zu,\n  \"rows_listed\": %zu,\n", doc->activities.size(), allRows);

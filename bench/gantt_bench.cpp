@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
     const size_t listed = table.GetVisibleRows().Size();
     const int originY = int(std::max(0.0f, table.GetContentHeight() / 2 - kHeight / 2));
     Row* middle = table.GetVisibleRows().At(int64_t(listed / 2));
-    const s_val* start = middle ? middle->GetFieldValue(74) : nullptr;
+    const s_val* start =
+        middle ? middle->GetFieldValue(int(document::kActivityStartField)) : nullptr;
     const float startX = start && !start->is_null() ? chart.DateToX(s_date(start->as_int64())) : 0;
     const int originX = int(
         std::clamp(startX - kWidth / 3, 0.0f, std::max(0.0f, chart.GetContentWidth() - kWidth)));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_util.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/row.h"
 #include "loading/xer/xer_document.h"
@@ -29,10 +30,6 @@ namespace {
 
 using namespace kestrel;
 using namespace kestrel::view;
-
-constexpr int kWbsField = 142;
-constexpr int kFinishField = 62;
-constexpr int kDurationField = 77;
 
 }  // namespace
 
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
     const size_t activities = document->activities.size();
 
     GroupBy byWbs;
-    byWbs.fieldId = kWbsField;
+    byWbs.fieldId = document::kActivityWbsField;
     byWbs.owner = document.get();
 
     // Group: one band per distinct WBS value under the root.
@@ -61,7 +58,7 @@ int main(int argc, char** argv) {
     GroupBandIndex bands(byWbs);
     for (const auto& task : document->activities) {
         auto row = std::make_unique<ActivityRow>(*task);
-        const s_val& key = *row->GetFieldValue(kWbsField);
+        const s_val& key = *row->GetFieldValue(document::kActivityWbsField);
         GroupRow* band = bands.Find(*root, key);
         if (!band) {
             auto item = std::make_unique<ActivityGroupItem>(key, byWbs, nullptr);
@@ -100,10 +97,10 @@ int main(int argc, char** argv) {
         return present;
     };
     clock.Restart();
-    const size_t finishes = totalsOf(kFinishField);
+    const size_t finishes = totalsOf(document::kActivityFinishField);
     const double totalsMs = clock.Seconds() * 1e3;
     clock.Restart();
-    const size_t durations = totalsOf(kDurationField);
+    const size_t durations = totalsOf(document::kActivityAtCompletionDurationField);
     const double durationMs = clock.Seconds() * 1e3;
     bench::KeepAlive(finishes + durations);
 

@@ -33,6 +33,7 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "bench_util.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/row.h"
 #include "layouts/view_set.h"
@@ -40,8 +41,8 @@
 #include "model/task_record.h"
 #include "update/progress_updates.h"
 #include "values/s_number.h"
-#include "views/cell_cursor.h"
 #include "viewer_session.h"
+#include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
 
@@ -316,7 +317,9 @@ int main(int argc, char** argv) {
     int column = -1;
     if (view::Layout* layout = activities ? activities->GetLayout() : nullptr)
         for (int32_t k = 0; k < layout->GetColumnCount(); ++k)
-            if (layout->GetColumn(uint32_t(k))->FieldId() == 162) column = k;
+            if (layout->GetColumn(uint32_t(k))->FieldId() ==
+                document::kActivityPercentCompleteField)
+                column = k;
     view::CellCursor* cursor = activities ? activities->GetCellCursor() : nullptr;
     for (int row = 0; modeOn && cursor && column >= 0 && opens.size() < 10 &&
                       row < int(activities->GetVisibleRows().Size());

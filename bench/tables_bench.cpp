@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench_util.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
 #include "loading/xer/xer_document.h"
@@ -29,9 +30,9 @@
 #include "platform/paths.h"
 #include "values/label_table.h"
 #include "views/activity_table.h"
+#include "views/draw/recording_surface.h"
 #include "views/resource_table.h"
 #include "views/wbs_table.h"
-#include "views/draw/recording_surface.h"
 
 #ifdef KESTREL_BENCH_WX
 #include <wx/app.h>
@@ -189,9 +190,9 @@ void MeasureOtherTables(document::Document* doc, ViewSet& views) {
         PrintRecord("wbs_table_flat", MeasureRecordTable(wbs, *wbsLayout));
         auto& entries = wbsLayout->GetGroupSortBy()->GroupBys();
         entries.clear();
-        wbsLayout->GetGroupSortBy()->AddGroupBy(416)->owner = doc;
+        wbsLayout->GetGroupSortBy()->AddGroupBy(document::kWbsCodeField)->owner = doc;
         PrintRecord("wbs_table_tree", MeasureRecordTable(wbs, *wbsLayout));
-        entries.front()->fieldId = 515;
+        entries.front()->fieldId = document::kWbsResponsibleManagerField;
         PrintRecord("wbs_table_obs", MeasureRecordTable(wbs, *wbsLayout));
     }
     if (Layout* resourceLayout = views.GetResourceLayout()) {

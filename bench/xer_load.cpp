@@ -24,6 +24,7 @@
 //   xer_load FILE --usage-cells ID UNIT FROM TO  one assignment's usage cells (taskrsrc_id ID,
 //                                                timescale unit 1-8, dates YYYY-MM-DD)
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 
 #include "bench_util.h"
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
 #include "loading/xer/xer_parser.h"
@@ -129,8 +131,15 @@ int64_t CellStart(int64_t day, int unit) {
     }
 }
 
-constexpr int kUsageIds[] = {722, 723, 724, 725, 726, 727, 728, 737, 738, 739, 740, 741, 742, 743,
-                             748, 749, 750, 751, 752, 753, 754, 763, 764, 765, 766, 767, 768, 769};
+// The usage fields with values of their own: each run of daily and cumulative costs and units.
+constexpr auto kUsageIds = [] {
+    std::array<int, 4 * kUsageRunLength> ids{};
+    size_t next = 0;
+    for (uint32_t first : {kUsageActualCostField, kUsageActualUnitsField, kUsageCumActualCostField,
+                           kUsageCumActualUnitsField})
+        for (uint32_t k = 0; k < kUsageRunLength; ++k) ids[next++] = int(first + k);
+    return ids;
+}();
 
 /// Runs the precompute on the document's own worker thread and waits for its callback; seconds.
 double RunPrecompute(Document& doc) {
@@ -247,7 +256,7 @@ template <class List>
 double ReadEveryField(const Document& doc, FieldTable table, const List& records) {
     std::vector<int> ids;
     for (const FieldDef& def : doc.fields->Fields(table)) {
-        if (def.FieldId() < 100000) ids.push_back(int(def.FieldId()));
+        if (def.FieldId() < kUserFieldBase) ids.push_back(int(def.FieldId()));
     }
     double checksum = 0.0;
     bench::Stopwatch clock;

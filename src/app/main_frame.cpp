@@ -406,6 +406,15 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
     m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
+    // A column's auto-filter lists the rows afresh as the filter dialog does: the selection stays
+    // where its row is still listed, and the chart and the detail pane follow.
+    m_tablePane->SetAutoFilterRelist([this](const std::function<void()>& change) {
+        view::View* table = m_tablePane->GetView();
+        if (!table) return change();
+        KeepSelectionThrough(*table, change);
+        if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
+        RedrawPanes();
+    });
     // The pane the keys went to last gets them back after a ribbon or File page action.
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
         pane->Bind(wxEVT_SET_FOCUS, [this, pane](wxFocusEvent& event) {

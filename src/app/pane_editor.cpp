@@ -11,6 +11,7 @@
 #include "app/pane_host.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "model/document.h"
@@ -163,7 +164,9 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         if (!current.empty())
             for (size_t k = 0; k < items.size() && selected < 0; ++k)
                 if (items[k].compare(0, current.size(), current) == 0) selected = int(k);
-        if (selected < 0 && (current.empty() && field->ValueKind() != 9) && !items.empty())
+        if (selected < 0 &&
+            (current.empty() && field->ValueKind() != document::kActivityStatusKind) &&
+            !items.empty())
             selected = 0;
         if (selected >= 0) list->SetSelection(selected);
         list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {

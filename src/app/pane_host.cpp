@@ -310,11 +310,14 @@ void PaneHost::OpenAutoFilter(uint32_t fieldId, int x) {
     if (!m_view) return;
     const unsigned count = ++m_popupCount;
     // The popup asks to be closed from inside its own handlers: it is destroyed once they are over.
-    m_popup = new dialogs::AutoFilterPopup(this, *m_view, fieldId, [this, count] {
-        CallAfter([this, count] {
-            if (count == m_popupCount) CloseAutoFilter();
-        });
-    });
+    m_popup = new dialogs::AutoFilterPopup(
+        this, *m_view, fieldId,
+        [this, count] {
+            CallAfter([this, count] {
+                if (count == m_popupCount) CloseAutoFilter();
+            });
+        },
+        m_autoFilterRelist);
     const wxSize size = m_popup->GetSize();
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();

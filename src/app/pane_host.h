@@ -73,6 +73,10 @@ public:
     /// lays out the detail pane's tab tables then); true for a click or key, which may have
     /// changed the selection, false for a scroll.
     void SetAfterInput(std::function<void(bool)> hook) { m_afterInput = std::move(hook); }
+    /// Runs an auto-filter's change of the listed rows, for the panes that follow the table.
+    void SetAutoFilterRelist(std::function<void(const std::function<void()>&)> relist) {
+        m_autoFilterRelist = std::move(relist);
+    }
 
     // In-place editing in progress-update mode: at most one editor, a child of this pane, over
     // the cell of the view's cell cursor.
@@ -127,6 +131,7 @@ private:
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
     std::function<void(bool)> m_afterInput;
+    std::function<void(const std::function<void()>&)> m_autoFilterRelist;
     std::wstring m_placeholder;
     wxWindow* m_editor = nullptr;  // owned by this window as its child
     EditorKind m_editorKind = EditorKind::None;

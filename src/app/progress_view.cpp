@@ -11,6 +11,8 @@
 #include <cwctype>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "model/assignment_record.h"
@@ -78,7 +80,7 @@ double LenientNumber(std::wstring_view text, bool decimals) {
 }
 
 bool ShownStatusIsNotStarted(const ProgressUpdates& updates, view::Row& row) {
-    const s_val& status = ShownValue(updates, row, kStatusField);
+    const s_val& status = ShownValue(updates, row, document::kActivityStatusField);
     return !status.is_null() && status.as_long() == 3;  // TK_NotStart
 }
 
@@ -112,19 +114,22 @@ Pending StoreProgressSource::FindAssignmentPending(const document::AssignmentRec
 // Editors -------------------------------------------------------------------------------------
 
 bool IsCodeColumn(const document::FieldDef& field) {
-    return field.ValueKind() == 3 && field.BaseId() == 3 && field.FieldId() > kFirstCodeColumn;
+    return field.ValueKind() == document::kTextKind &&
+           field.BaseId() == document::kActivityCodeFamily &&
+           document::IsActivityCodeColumn(field.FieldId());
 }
 
 EditorKind EditorKindOf(const document::FieldDef& field, bool activityTable) {
     switch (field.ValueKind()) {
-    case 1: return EditorKind::Integer;
-    case 2: return EditorKind::Decimal;
-    case 8: return EditorKind::Percent;
-    case 6: return EditorKind::Date;
-    case 9: return activityTable ? EditorKind::Choice : EditorKind::None;
-    case 3:
-        return activityTable && IsCodeColumn(field) ? EditorKind::Choice : EditorKind::Text;
-    default: return EditorKind::None;
+        case document::kIntegerKind: return EditorKind::Integer;
+        case document::kDecimalKind: return EditorKind::Decimal;
+        case document::kPercentKind: return EditorKind::Percent;
+        case document::kDateKind: return EditorKind::Date;
+        case document::kActivityStatusKind:
+            return activityTable ? EditorKind::Choice : EditorKind::None;
+        case document::kTextKind:
+            return activityTable && IsCodeColumn(field) ? EditorKind::Choice : EditorKind::Text;
+        default: return EditorKind::None;
     }
 }
 
@@ -192,10 +197,12 @@ ValuePtr ParseEditorText(EditorKind kind, std::wstring_view text) {
 bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, const s_val& value) {
     if (document::TaskRecord* activity = ActivityOf(row)) {
         // Read before the edit is stored: the status shown until now decides.
-        const bool starts = fieldId == kPercentCompleteField && value.as_double() > 0.0 &&
-                            ShownStatusIsNotStarted(updates, row);
+        const bool starts = fieldId == document::kActivityPercentCompleteField &&
+                            value.as_double() > 0.0 && ShownStatusIsNotStarted(updates, row);
         if (!updates.SetActivityValue(activity, fieldId, value)) return false;
-        if (starts) updates.SetActivityValue(activity, kStatusField, s_activity_status(2));
+        if (starts)
+            updates.SetActivityValue(activity, document::kActivityStatusField,
+                                     s_activity_status(2));
         return true;
     }
     if (document::AssignmentRecord* assignment = AssignmentOf(row))
@@ -239,11 +246,11 @@ bool DiscardRowEdits(ProgressUpdates& updates, view::Row& row) {
 std::vector<std::wstring> ChoiceItems(const document::Document& document,
                                       const document::FieldDef& field) {
     std::vector<std::wstring> items;
-    if (field.ValueKind() == 9) {
+    if (field.ValueKind() == document::kActivityStatusKind) {
         for (int status : {3, 2, 1}) items.push_back(s_activity_status(status).to_string());
         return items;
     }
-    const uint32_t type = field.FieldId() - kFirstCodeColumn;
+    const uint32_t type = field.FieldId() - document::kActivityCodeBase;
     for (const auto& code : document.activity_codes)
         if (!code->actv_code_type_id.is_null() && code->actv_code_type_id.value() == type)
             items.push_back(code->short_name.to_string());
@@ -251,7 +258,7 @@ std::vector<std::wstring> ChoiceItems(const document::Document& document,
 }
 
 ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
-    if (field.ValueKind() == 9) {
+    if (field.ValueKind() == document::kActivityStatusKind) {
         if (item.empty()) return nullptr;
         // Read from text the code comes flagged null; the edit is a present status.
         const int32_t code = s_activity_status(item).value();

@@ -56,11 +56,6 @@ private:
 /// The in-place editors, one per kind of value.
 enum class EditorKind : uint8_t { None, Integer, Decimal, Percent, Choice, Date, Text };
 
-/// Field ids the editors know by number.
-inline constexpr uint32_t kStatusField = 123;
-inline constexpr uint32_t kPercentCompleteField = 162;
-inline constexpr uint32_t kFirstCodeColumn = 500000;  // activity codes: 500000 + code type id
-
 /// An activity-code column: a text field of the code family.
 bool IsCodeColumn(const document::FieldDef& field);
 /// The editor of a field in the activity table (`activityTable`) or the assignment table; None

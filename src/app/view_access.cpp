@@ -8,27 +8,28 @@
 
 #include <cmath>
 
+#include "catalogue/field_ids.h"
 #include "details/activity_tab_tables.h"
 #include "details/detail_forms.h"
 #include "details/record_tab_tables.h"
 #include "details/text_views.h"
 #include "layouts/layout.h"
+#include "layouts/row.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
+#include "values/s_val.h"
 #include "views/activity_table.h"
 #include "views/assignment_table.h"
-#include "views/gantt_view.h"
-#include "views/obs_table.h"
-#include "views/role_table.h"
-#include "views/spreadsheet_view.h"
-#include "views/project_table.h"
-#include "views/resource_table.h"
-#include "views/wbs_table.h"
-#include "layouts/row.h"
-#include "values/s_val.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_surface.h"
+#include "views/gantt_view.h"
+#include "views/obs_table.h"
+#include "views/project_table.h"
+#include "views/resource_table.h"
+#include "views/role_table.h"
+#include "views/spreadsheet_view.h"
 #include "views/visible_row_list.h"
+#include "views/wbs_table.h"
 
 namespace kestrel::app {
 namespace {
@@ -244,9 +245,8 @@ void ApplyScale(view::View& view) { view.ApplyScale(); }
 
 void RollUpProjects(document::Document& document) {
     // A project's Start rolls every date and sum of its tree up in one walk.
-    constexpr int kProjectStartField = 321;
     for (const auto& project : document.projects)
-        if (project) project->GetValue(kProjectStartField);
+        if (project) project->GetValue(document::kProjectStartField);
 }
 
 void ClearBaselineTotals(view::View& table, int slot) {

@@ -44,13 +44,19 @@ constexpr bool HasFileText(int64_t id) noexcept { return id > kUserFieldBase; }
 // Built-in fields the code names, by table; each name is its caption in the pickers. Only the
 // fields some code treats apart are here: the rest are reached through the catalogue.
 
-// Activities.
+// Activities. The cost fields run from Actual Expense Cost to Variance - BL1 Total Cost.
+inline constexpr uint32_t kActivityActualExpenseCostField = 10;
+inline constexpr uint32_t kActivityVarianceBl1TotalCostField = 52;
 inline constexpr uint32_t kActivityActualFinishField = 53;
 inline constexpr uint32_t kActivityActualStartField = 54;
 inline constexpr uint32_t kActivityEarlyFinishField = 57;
 inline constexpr uint32_t kActivityFinishField = 62;
+inline constexpr uint32_t kActivityRemainingEarlyFinishField = 68;
+inline constexpr uint32_t kActivityRemainingEarlyStartField = 69;
 inline constexpr uint32_t kActivityStartField = 74;
+inline constexpr uint32_t kActivityActualDurationField = 76;
 inline constexpr uint32_t kActivityAtCompletionDurationField = 77;
+inline constexpr uint32_t kActivityRemainingDurationField = 80;
 inline constexpr uint32_t kActivityTotalFloatField = 82;
 inline constexpr uint32_t kActivityVarianceBlProjectDurationField = 83;
 inline constexpr uint32_t kActivityVarianceBl1DurationField = 86;
@@ -61,11 +67,14 @@ inline constexpr uint32_t kActivityStatusField = 123;
 inline constexpr uint32_t kActivityAddedByField = 125;
 inline constexpr uint32_t kActivityAutoComputeActualsField = 127;
 inline constexpr uint32_t kActivityCalendarField = 128;
+inline constexpr uint32_t kActivityCriticalField = 129;
 inline constexpr uint32_t kActivityLastModifiedByField = 131;
 inline constexpr uint32_t kActivityPrimaryResourceField = 137;
 inline constexpr uint32_t kActivityWbsField = 142;
 inline constexpr uint32_t kActivityPercentCompleteField = 162;
+inline constexpr uint32_t kActivityActualLaborUnitsField = 178;
 inline constexpr uint32_t kActivityBudgetedLaborUnitsField = 184;
+inline constexpr uint32_t kActivityRemainingNonlaborUnitsField = 187;
 inline constexpr uint32_t kActivityActualProgressDateField = 192;
 inline constexpr uint32_t kActivityGroupNameField = 193;
 inline constexpr uint32_t kActivityBlProjectFinishField = 194;
@@ -104,13 +113,19 @@ inline constexpr uint32_t kProjectAtCompletionNonlaborUnitsField = 409;
 
 // WBS nodes.
 inline constexpr uint32_t kWbsCodeField = 416;
-// The four baseline slots' Finish and Start alternate from here up to BL3 Start, 470.
+inline constexpr uint32_t kWbsActualStartField = 460;
+// The four baseline slots' Finish and Start alternate from here up to BL3 Start.
 inline constexpr uint32_t kWbsBlProjectFinishField = 463;
 inline constexpr uint32_t kWbsBlProjectStartField = 464;
+inline constexpr uint32_t kWbsBl3StartField = 470;
 inline constexpr uint32_t kWbsFinishField = 471;
+inline constexpr uint32_t kWbsRemainingEarlyFinishField = 474;
+inline constexpr uint32_t kWbsRemainingEarlyStartField = 475;
 inline constexpr uint32_t kWbsStartField = 476;
+inline constexpr uint32_t kWbsActualDurationField = 477;
 inline constexpr uint32_t kWbsAtCompletionDurationField = 478;
 inline constexpr uint32_t kWbsBlProjectDurationField = 479;
+inline constexpr uint32_t kWbsRemainingDurationField = 480;
 inline constexpr uint32_t kWbsProjectStatusField = 514;
 inline constexpr uint32_t kWbsResponsibleManagerField = 515;
 inline constexpr uint32_t kWbsPathField = 517;
@@ -123,6 +138,7 @@ inline constexpr uint32_t kWbsBlProjectLaborUnitsField = 546;
 inline constexpr uint32_t kWbsBlProjectNonlaborUnitsField = 547;
 inline constexpr uint32_t kWbsNameField = 552;
 inline constexpr uint32_t kWbsGroupNameField = 553;
+inline constexpr uint32_t kWbsActualProgressDateField = 554;
 
 // Resources.
 inline constexpr uint32_t kResourceDefaultUnitsPerTimeField = 561;
@@ -134,6 +150,7 @@ inline constexpr uint32_t kResourceNotesField = 578;
 // Relationships: the predecessor and the successor tables are alike, entry for entry.
 inline constexpr uint32_t kFirstPredecessorField = 586;
 inline constexpr uint32_t kPredecessorLagField = 593;
+inline constexpr uint32_t kPredecessorTypeField = 603;
 inline constexpr uint32_t kFirstSuccessorField = 614;
 inline constexpr uint32_t kSuccessorLagField = 621;
 inline constexpr uint32_t kRelationshipFieldsPerSide =
@@ -145,6 +162,7 @@ inline constexpr uint32_t kAssignmentActivityStatusField = 643;
 inline constexpr uint32_t kAssignmentResourceIdNameField = 644;
 inline constexpr uint32_t kAssignmentResourceIdField = 645;
 inline constexpr uint32_t kAssignmentCostAccountField = 646;
+inline constexpr uint32_t kAssignmentCurveField = 647;
 inline constexpr uint32_t kAssignmentRoleField = 648;
 inline constexpr uint32_t kAssignmentFinishField = 659;
 inline constexpr uint32_t kAssignmentStartField = 660;
@@ -153,6 +171,7 @@ inline constexpr uint32_t kAssignmentActualStartField = 664;
 inline constexpr uint32_t kAssignmentActualDurationField = 671;
 inline constexpr uint32_t kAssignmentAtCompletionDurationField = 672;
 inline constexpr uint32_t kAssignmentAssignedByField = 679;
+inline constexpr uint32_t kAssignmentResourceNameField = 703;
 inline constexpr uint32_t kAssignmentWbsField = 708;
 inline constexpr uint32_t kAssignmentUnitsPercentCompleteField = 711;
 inline constexpr uint32_t kAssignmentActualUnitsField = 716;
@@ -160,8 +179,10 @@ inline constexpr uint32_t kAssignmentAtCompletionUnitsField = 717;
 inline constexpr uint32_t kAssignmentBudgetedUnitsField = 718;
 
 // Time-phased usage. Costs and units each run Actual, Actual Overtime, Actual Regular, At
-// Completion, Budgeted, Remaining Early, Remaining Late; a cumulative ("Cum") field is 26 above
-// the daily field it accumulates, and the cumulative fields end the table.
+// Completion, Budgeted, Remaining Early, Remaining Late (kUsageRunLength fields); a cumulative
+// ("Cum") field is 26 above the daily field it accumulates, and the cumulative fields end the
+// table.
+inline constexpr uint32_t kUsageRunLength = 7;
 inline constexpr uint32_t kUsageActualCostField = 722;
 inline constexpr uint32_t kUsageAtCompletionCostField = 725;
 inline constexpr uint32_t kUsageBudgetedCostField = 726;
@@ -188,6 +209,10 @@ inline constexpr uint32_t kCumulativeUsageOffset = kUsageCumActualCostField - kU
 /// A cumulative usage field: 748 to 773.
 constexpr bool IsCumulativeUsageField(int64_t id) noexcept {
     return id >= kUsageCumActualCostField && id <= kLastUsageField;
+}
+/// The place of an id in the run of usage fields that begins at `first`, or -1 outside it.
+constexpr int UsageRunOffset(int64_t id, uint32_t first) noexcept {
+    return id >= first && id < first + kUsageRunLength ? int(id - first) : -1;
 }
 
 }  // namespace kestrel::document

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "details/detail_common.h"
-#include "views/html_text.h"
 #include "model/document.h"
 #include "values/label_table.h"
 #include "values/text_convert.h"
 #include "views/draw/code_page.h"
+#include "views/html_text.h"
 
 namespace kestrel::view {
 namespace {
@@ -80,7 +81,6 @@ const FormLine kActivityStatus[] = {
     {4, 3, 200028, 141, true, CodePage::Program},
     {5, 3, 51078, 73, true, CodePage::Program},
 };
-constexpr int kResponsibleManagerWbsField = 515;
 
 const FormLine kWbsLines[] = {
     {0, 1, 50158, 416, true, CodePage::File},
@@ -282,7 +282,7 @@ void ActivityDetailView::Draw(const RectF& area) {
     const document::Document* doc = GetDocument();
     auto valueOf = [&](const FormLine& line) -> std::wstring {
         if (!task) return {};
-        if (line.fieldId == kResponsibleManagerWbsField) {
+        if (line.fieldId == document::kWbsResponsibleManagerField) {
             if (!task->wbs || !doc || !doc->fields ||
                 !Available(doc->fields->FindWbsFieldByBaseId(uint32_t(line.fieldId)))) {
                 return {};

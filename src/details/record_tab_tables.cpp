@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "catalogue/field_ids.h"
 #include "details/detail_common.h"
 #include "details/record_lists.h"
 #include "model/document.h"
@@ -217,7 +218,8 @@ void OBSResponsibilityTableView::AddRows(RootRow& root, Row& masterRow) {
 }
 
 std::wstring OBSResponsibilityTableView::CellText(const Row& row, size_t column, size_t) const {
-    return detail::ValueText(row.GetWBS()->GetValue(column == 0 ? 416 : 552));
+    return detail::ValueText(
+        row.GetWBS()->GetValue(column == 0 ? document::kWbsCodeField : document::kWbsNameField));
 }
 
 // ---- Role tabs --------------------------------------------------------------------------------
@@ -244,8 +246,9 @@ std::wstring ResourceRoleTableView::CellText(const Row& row, size_t column, size
     const document::ResourceRoleRecord& record = *row.GetResourceRole();
     switch (column) {
         case 0:
-            return record.resource ? detail::ValueText(record.resource->GetValue(577))
-                                   : std::wstring();
+            return record.resource
+                       ? detail::ValueText(record.resource->GetValue(document::kResourceNameField))
+                       : std::wstring();
         case 1: return Text(record.skill_level);
         default:
             // Without its resource in the file the record has no primary role to compare.

@@ -91,8 +91,11 @@ wxBitmap CheckBitmap(wxWindow* window, bool checked) {
 }  // namespace
 
 AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t fieldId,
-                                 std::function<void()> close)
-    : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_table(table), m_close(std::move(close)) {
+                                 std::function<void()> close, Relist relist)
+    : wxPopupTransientWindow(parent, wxBORDER_SIMPLE),
+      m_table(table),
+      m_close(std::move(close)),
+      m_relist(std::move(relist)) {
     SetBackgroundColour(*wxWHITE);
     view::Layout* layout = table.IsActivityTableView() ? table.GetLayout() : nullptr;
     document::Document* document = table.GetDocument();
@@ -224,23 +227,29 @@ void AutoFilterPopup::Apply() {
     if (m_finished) return;
     std::vector<bool> checks;
     for (size_t i = 1; i < m_items.size(); ++i) checks.push_back(IsChecked(m_items[i]));
-    {
-        wxBusyCursor busy;
+    Relisted([&] {
         m_session->Apply(checks);
         if (m_table.IsActivityTableView())
             static_cast<view::ActivityTableView&>(m_table).ClearRevealedActivities();
         m_table.Regroup();
-    }
+    });
     Finish();
+}
+
+void AutoFilterPopup::Relisted(const std::function<void()>& change) {
+    wxBusyCursor busy;
+    if (m_relist)
+        m_relist(change);
+    else
+        change();
 }
 
 void AutoFilterPopup::ClearColumn() {
     if (m_finished) return;
-    {
-        wxBusyCursor busy;
+    Relisted([&] {
         m_session->Clear();
         m_table.Regroup();
-    }
+    });
     Finish();
 }
 

@@ -24,10 +24,15 @@ namespace kestrel::dialogs {
 
 class AutoFilterPopup : public wxPopupTransientWindow {
 public:
+    /// Runs a change that lists the table's rows afresh; the host keeps the selection through it
+    /// and repaints every pane that follows the table.
+    using Relist = std::function<void(const std::function<void()>& change)>;
+
     /// `close` asks the host to destroy the popup later; it is called once, by whichever way the
-    /// popup closes. `table` must outlive the popup.
+    /// popup closes. `relist` runs OK's and the clear band's change (directly when empty).
+    /// `table` must outlive the popup.
     AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t fieldId,
-                    std::function<void()> close);
+                    std::function<void()> close, Relist relist = {});
     ~AutoFilterPopup() override;
 
     wxTreeCtrl* Tree() const noexcept { return m_tree; }
@@ -54,10 +59,12 @@ private:
     void Apply();
     void ClearColumn();
     void Finish();
+    void Relisted(const std::function<void()>& change);
 
     view::View& m_table;
     std::unique_ptr<view::AutoFilterSession> m_session;
     std::function<void()> m_close;
+    Relist m_relist;
     wxWindow* m_band = nullptr;
     wxTreeCtrl* m_tree = nullptr;
     wxButton* m_ok = nullptr;

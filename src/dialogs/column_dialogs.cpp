@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/option_controls.h"
 #include "model/document.h"
@@ -109,7 +110,8 @@ ColumnChoiceDialog::~ColumnChoiceDialog() = default;
 std::wstring ColumnChoiceDialog::Shown(const view::ChoiceLine& line) const {
     // Titles of the file's own fields and codes are file text, shown in its code page.
     const document::Document* document = m_choice->GetDocument();
-    if (!line.field || line.field->FieldId() <= 100000 || !document) return line.title;
+    if (!line.field || !document::HasFileText(line.field->FieldId()) || !document)
+        return line.title;
     return view::DecodeCodePage(line.title, int(document->text_code_page));
 }
 

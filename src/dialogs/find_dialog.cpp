@@ -12,6 +12,8 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "model/document.h"
 #include "views/draw/code_page.h"
 #include "views/find_search.h"
@@ -105,7 +107,7 @@ void FindDialog::Prepare() {
     const int codePage = int(document->text_code_page);
     for (const document::FieldDef* def : view::FindableFields(*document->fields, kind)) {
         // The file's own fields are named in its code page.
-        const std::wstring title = def->FieldId() > 100000
+        const std::wstring title = document::HasFileText(def->FieldId())
                                        ? view::DecodeCodePage(def->GetTitle(), codePage)
                                        : def->GetTitle();
         m_field->Append(wxString(title));
@@ -128,8 +130,8 @@ void FindDialog::SetUpInput() {
     const document::FieldDef* def = nullptr;
     if (line != wxNOT_FOUND && size_t(line) < m_fieldIds.size() && document && document->fields)
         def = document->fields->FindById(m_fieldIds[size_t(line)]);
-    m_valueKind = def ? def->ValueKind() : view::kTextValueKind;
-    const bool text = m_valueKind == view::kTextValueKind;
+    m_valueKind = def ? def->ValueKind() : document::kTextKind;
+    const bool text = m_valueKind == document::kTextKind;
     m_text->Show(text);
     m_value->Show(!text);
     if (text) {
@@ -161,8 +163,8 @@ void FindDialog::FindNext() {
         options.wholeValue = m_whole->GetValue();
         options.matchCase = m_case->GetValue();
         options.down = m_down->GetValue();
-        const wxString search = m_valueKind == view::kTextValueKind ? m_text->GetValue()
-                                                                     : m_value->GetStringSelection();
+        const wxString search =
+            m_valueKind == document::kTextKind ? m_text->GetValue() : m_value->GetStringSelection();
         wxBusyCursor busy;
         if (view::FindNextRow(*rows, options.fieldId, search.ToStdWstring(), options) ==
             view::FindOutcome::Found) {

@@ -18,12 +18,11 @@ namespace {
 using document::FieldDef;
 using document::FieldTable;
 
-// The field that the activity column lists never offer nor show.
-constexpr uint32_t kHiddenBaseId = 192;
 constexpr float kNewColumnWidth = 120.0f;
 
+// The activity column lists never offer nor show the actual progress date.
 bool Offerable(const FieldDef& field) {
-    return field.IsAvailable() && field.BaseId() != kHiddenBaseId;
+    return field.IsAvailable() && field.BaseId() != document::kActivityActualProgressDateField;
 }
 
 // Ordinal comparison of wide texts as unsigned 16-bit code units, as the headers sort.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "layouts/row.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
@@ -15,10 +16,6 @@
 
 namespace kestrel::view {
 namespace {
-
-constexpr uint32_t kPrimaryResourceField = 137;
-constexpr uint32_t kPredecessorLagField = 593;
-constexpr uint32_t kSuccessorLagField = 621;
 
 // Orderings of the number classes read the other operand as their own class: only compare values
 // of one class, so a condition written for another kind of field is false instead of undefined.
@@ -259,11 +256,11 @@ FilterEntry::FilterEntry(uint32_t field, int32_t op, uint32_t sourceId)
         m_source = Source::ActivityCode;
     else if (field == kUserFieldSource)
         m_source = Source::UserField;
-    else if (field == kPrimaryResourceField && op == kOpUnder)
+    else if (field == document::kActivityPrimaryResourceField && op == kOpUnder)
         m_source = Source::Under;
-    else if (field == kPredecessorLagField)
+    else if (field == document::kPredecessorLagField)
         m_source = Source::PredecessorLag;
-    else if (field == kSuccessorLagField)
+    else if (field == document::kSuccessorLagField)
         m_source = Source::SuccessorLag;
     else
         m_source = Source::Field;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "layouts/column_config.h"
 #include "layouts/layout.h"
 #include "layouts/layout_reader.h"
@@ -17,14 +18,6 @@ namespace {
 using document::FieldCatalog;
 using document::FieldDef;
 using document::FieldTable;
-
-constexpr uint32_t kActivityWbsField = 142;
-constexpr uint32_t kWbsObsField = 515;
-constexpr uint32_t kWbsCodeField = 416;
-constexpr uint32_t kProjectObsField = 377;
-constexpr uint32_t kAssignmentWbsField = 708;
-constexpr uint32_t kAssignmentResourceField = 645;
-constexpr uint32_t kAssignmentActivityField = 642;
 
 const data_props* Prop(const data_node& node, const wchar_t* key) { return node.find_prop(key); }
 
@@ -239,7 +232,7 @@ std::optional<uint32_t> ActivityGroupField(const FieldCatalog* catalog, const da
             if (const FieldDef* def = catalog->FindActivityFieldByTitle(text))
                 field = def->FieldId();
     } else if (const data_props* join = Prop(child, L"join_path")) {
-        if (join->get_value() == L"PROJWBS") field = kActivityWbsField;
+        if (join->get_value() == L"PROJWBS") field = document::kActivityWbsField;
     }
     if (!field)
         if (const data_props* name = Prop(child, L"fieldname"))
@@ -263,13 +256,13 @@ std::optional<uint32_t> AssignmentGroupField(const FieldCatalog* catalog, const 
         } else if (path.size() > 14 && path.starts_with(L"TASK.ACTVCODE_")) {
             if (catalog) def = catalog->FindActivityFieldByTitle(text);
         } else if (path == L"TASK.PROJWBS") {
-            return kAssignmentWbsField;
+            return document::kAssignmentWbsField;
         }
     } else if (title) {
         if (catalog) def = catalog->FindAssignmentFieldByTitle(title->get_value());
     } else if (join) {
-        if (join->get_value() == L"RSRC") return kAssignmentResourceField;
-        if (join->get_value() == L"TASK") return kAssignmentActivityField;
+        if (join->get_value() == L"RSRC") return document::kAssignmentResourceIdField;
+        if (join->get_value() == L"TASK") return document::kAssignmentActivityIdField;
     }
     if (def) return def->FieldId();
     return std::nullopt;
@@ -312,8 +305,10 @@ L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
                             field = def->FieldId();
                 } else if (join) {
                     const std::wstring path = join->get_value();
-                    if (path == L"OBS") field = wbs ? kWbsObsField : kProjectObsField;
-                    if (wbs && path == L"PROJWBS") field = kWbsCodeField;
+                    if (path == L"OBS")
+                        field = wbs ? document::kWbsResponsibleManagerField
+                                    : document::kProjectResponsibleManagerField;
+                    if (wbs && path == L"PROJWBS") field = document::kWbsCodeField;
                 }
                 if (!field) continue;
                 GroupBy& group = *target.AddGroupBy(*field);

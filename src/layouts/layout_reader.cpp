@@ -7,6 +7,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "model/document.h"
 #include "values/data_parser.h"
 #include "values/day_arith.h"
@@ -30,34 +31,6 @@ constexpr double kDayNumberOf1970 = 25569.0;
 constexpr double kMaxDaysAfter1970 = 2932896.0;
 // Offsets beyond a century are refused: nothing a planner writes, and no chart can span them.
 constexpr int64_t kMaxOffsetYears = 100;
-
-// Value kinds of the field catalogue.
-enum ValueKind : uint32_t {
-    kFlag = 0,
-    kInteger = 1,
-    kNumber = 2,
-    kText = 3,
-    kCost = 4,
-    kUnits = 5,
-    kDate = 6,
-    kDuration = 7,
-    kPercent = 8,
-    kActivityStatus = 9,
-    kProjectStatus = 10,
-    kPercentCompleteType = 11,
-    kActivityType = 12,
-    kDurationType = 13,
-    kConstraintType = 15,
-    kLevelingPriority = 16,
-    kCustomIndicator = 26,
-};
-
-// Base field ids whose conditions name records by id.
-constexpr uint32_t kCodeColumnBase = 3;
-constexpr uint32_t kCalendarField = 128;
-constexpr uint32_t kPrimaryResourceField = 137;
-constexpr uint32_t kWbsField = 142;
-constexpr int kWbsPathField = 416;
 
 int64_t CivilSeconds(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute) {
     return DaysFromCivil(year, month, day) * kDay + hour * 3600 + minute * 60;
@@ -129,28 +102,35 @@ s_date SingleDate(std::wstring_view text) {
 // The value of one argument by the field's value kind; null for kinds without values.
 ValuePtr MakeValue(uint32_t kind, const std::wstring& text) {
     switch (kind) {
-        case kFlag: return ValuePtr(new s_bool(text == L"Y"));
-        case kInteger: return ValuePtr(new s_int(ParseLayoutInt(text)));
-        case kNumber: return ValuePtr(new s_double(ParseDouble(text)));
-        case kText: return ValuePtr(new s_string(text));
-        case kCost: return ValuePtr(new s_cost(ParseDouble(text)));
-        case kPercent: return ValuePtr(new s_percent(ParseDouble(text)));
-        case kActivityStatus: return ValuePtr(new s_activity_status(std::wstring_view(text)));
-        case kProjectStatus: return ValuePtr(new s_project_status(std::wstring_view(text)));
-        case kPercentCompleteType:
+        case document::kFlagKind: return ValuePtr(new s_bool(text == L"Y"));
+        case document::kIntegerKind: return ValuePtr(new s_int(ParseLayoutInt(text)));
+        case document::kDecimalKind: return ValuePtr(new s_double(ParseDouble(text)));
+        case document::kTextKind: return ValuePtr(new s_string(text));
+        case document::kCostKind: return ValuePtr(new s_cost(ParseDouble(text)));
+        case document::kPercentKind: return ValuePtr(new s_percent(ParseDouble(text)));
+        case document::kActivityStatusKind:
+            return ValuePtr(new s_activity_status(std::wstring_view(text)));
+        case document::kProjectStatusKind:
+            return ValuePtr(new s_project_status(std::wstring_view(text)));
+        case document::kPercentCompleteTypeKind:
             return ValuePtr(new s_percent_comlete_type(std::wstring_view(text)));
-        case kActivityType: return ValuePtr(new s_activity_type(std::wstring_view(text)));
-        case kDurationType: return ValuePtr(new s_duration_type(std::wstring_view(text)));
-        case kConstraintType: return ValuePtr(new s_constraint_type(std::wstring_view(text)));
-        case kLevelingPriority: return ValuePtr(new s_leveling_priority(std::wstring_view(text)));
-        case kCustomIndicator: return ValuePtr(new s_custom_indicator(std::wstring_view(text)));
+        case document::kActivityTypeKind:
+            return ValuePtr(new s_activity_type(std::wstring_view(text)));
+        case document::kDurationTypeKind:
+            return ValuePtr(new s_duration_type(std::wstring_view(text)));
+        case document::kConstraintTypeKind:
+            return ValuePtr(new s_constraint_type(std::wstring_view(text)));
+        case document::kLevelingPriorityKind:
+            return ValuePtr(new s_leveling_priority(std::wstring_view(text)));
+        case document::kIndicatorKind:
+            return ValuePtr(new s_custom_indicator(std::wstring_view(text)));
         default: return nullptr;
     }
 }
 
 // A quantity value (units or durations) of a number as written.
 ValuePtr MakeQuantity(uint32_t kind, double number) {
-    if (kind == kUnits) return ValuePtr(new s_unit(number, s_unit::kWork));
+    if (kind == document::kUnitsKind) return ValuePtr(new s_unit(number, s_unit::kWork));
     return ValuePtr(new s_dur(number));
 }
 
@@ -176,7 +156,7 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
     const std::wstring text = PropText(arg1);
     const s_unsigned_long id(uint32_t(LeadingUnsigned(text)));
     switch (baseId) {
-        case kCodeColumnBase: {
+        case document::kActivityCodeFamily: {
             handled = false;
             if (!arg1 || !document) return nullptr;
             // The code must exist and be carried by some activity; otherwise the text itself is the
@@ -195,18 +175,18 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
             }
             return nullptr;
         }
-        case kCalendarField: {
+        case document::kActivityCalendarField: {
             if (!arg1 || !document) return nullptr;
             const document::CalendarRecord* calendar = document->FindCalendar(id);
             return calendar ? FilterValue::Create(calendar->clndr_name) : nullptr;
         }
-        case kWbsField: {
+        case document::kActivityWbsField: {
             if (!arg1 || !document) return nullptr;
             auto* wbs = document->wbs_by_id.Find(id.value());
             if (!wbs) return nullptr;
-            return FilterValue::Create(*wbs->GetValue(kWbsPathField));
+            return FilterValue::Create(*wbs->GetValue(document::kWbsCodeField));
         }
-        case kPrimaryResourceField: {
+        case document::kActivityPrimaryResourceField: {
             if (!arg1 || !document) return nullptr;
             const document::ResourceRecord* resource = document->FindResource(id);
             if (!resource) return nullptr;
@@ -221,23 +201,24 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
 // Display text of one argument by value kind; `value` is the value made from it (may be null).
 std::wstring DisplayText(uint32_t kind, const std::wstring& raw, const s_val* value, int32_t unit) {
     switch (kind) {
-        case kFlag:
-        case kInteger:
-        case kNumber:
-        case kText:
-        case kPercent:
-        case kActivityStatus:
-        case kProjectStatus:
-        case kPercentCompleteType:
-        case kActivityType:
-        case kDurationType:
-        case kConstraintType:
-        case kLevelingPriority: return raw.empty() || !value ? raw : value->to_string();
-        case kCost: return raw.empty() ? raw : CurrencySymbol + raw;
-        case kUnits:
-        case kDuration:
+        case document::kFlagKind:
+        case document::kIntegerKind:
+        case document::kDecimalKind:
+        case document::kTextKind:
+        case document::kPercentKind:
+        case document::kActivityStatusKind:
+        case document::kProjectStatusKind:
+        case document::kPercentCompleteTypeKind:
+        case document::kActivityTypeKind:
+        case document::kDurationTypeKind:
+        case document::kConstraintTypeKind:
+        case document::kLevelingPriorityKind:
+            return raw.empty() || !value ? raw : value->to_string();
+        case document::kCostKind: return raw.empty() ? raw : CurrencySymbol + raw;
+        case document::kUnitsKind:
+        case document::kDurationKind:
             return raw.empty() || !value ? raw : FormatQuantity(value->as_double(), unit);
-        case kDate: {
+        case document::kDateKind: {
             const bool digitsOnly = raw.find_first_not_of(L"0123456789") == std::wstring::npos;
             return digitsOnly && value ? value->to_string() : raw;
         }
@@ -376,8 +357,9 @@ std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* documen
     if (!arg1) return nullptr;
 
     const uint32_t kind = field->ValueKind();
-    if (kind == kUnits || kind == kDuration) return QuantityValues(kind, arg1, arg2);
-    if (kind == kDate) {
+    if (kind == document::kUnitsKind || kind == document::kDurationKind)
+        return QuantityValues(kind, arg1, arg2);
+    if (kind == document::kDateKind) {
         if (!arg2) return FilterValue::Create(SingleDate(arg1->get_value()));
         return FilterValue::CreateRange(RangeEndDate(document, arg1->get_value()),
                                         RangeEndDate(document, arg2->get_value()));

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_kinds.h"
 #include "model/assignment_record.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -49,19 +50,19 @@ s_val* WBSRow::GetFieldValue(int fieldId) {
     const document::FieldDef* entry =
         doc && doc->fields ? doc->fields->FindWbsFieldByBaseId(uint32_t(fieldId)) : nullptr;
     if (!entry) return &s_val::null_value();
-    if (!m_rollUp || entry->SummaryKind() == 0) return m_wbs->GetValue(fieldId);
+    if (!m_rollUp || entry->SummaryKind() == document::kNoSummary) return m_wbs->GetValue(fieldId);
     if (s_val* cached = m_wbs->CachedValue(fieldId)) return cached;
     if (entry->IsWbsBaselineField()) return &s_val::null_value();
 
     ValuePtr total;
     switch (entry->SummaryKind()) {
-        case 1: total = CloneValue(*m_wbs->MinOfField(fieldId)); break;
-        case 2: total = CloneValue(*m_wbs->MaxOfField(fieldId)); break;
-        case 3: {
+        case document::kEarliestSummary: total = CloneValue(*m_wbs->MinOfField(fieldId)); break;
+        case document::kLatestSummary: total = CloneValue(*m_wbs->MaxOfField(fieldId)); break;
+        case document::kTotalSummary: {
             const double sum = m_wbs->SumOfField(fieldId);
-            if (entry->ValueKind() == 5) {
+            if (entry->ValueKind() == document::kUnitsKind) {
                 total.reset(new s_unit(sum, 0));
-            } else if (entry->ValueKind() == 1) {
+            } else if (entry->ValueKind() == document::kIntegerKind) {
                 // Truncated toward zero and kept inside the integer's range.
                 const double limited = std::isnan(sum) ? 0.0
                                        : std::fmin(std::fmax(sum, -2147483648.0), 2147483647.0);
@@ -71,7 +72,9 @@ s_val* WBSRow::GetFieldValue(int fieldId) {
             }
             break;
         }
-        case 4: total.reset(new s_dur(m_wbs->SumOfDuration(fieldId))); break;
+        case document::kDurationSummary:
+            total.reset(new s_dur(m_wbs->SumOfDuration(fieldId)));
+            break;
         default: return &s_val::null_value();
     }
     s_val* raw = total.get();

@@ -31,14 +31,13 @@ using A = AssignmentRecord;
 constexpr int32_t kComplete = 1;
 constexpr int32_t kActive = 2;
 constexpr int32_t kMaterial = ResourceRecord::kMaterial;
-constexpr int kDataDateField = 312;
 
 double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
 
 /// The project's data date; missing when there is no project or it has none.
 s_date DataDateOf(ProjectRecord* project) {
     if (!project) return s_date();
-    const s_val& value = *project->GetValue(kDataDateField);
+    const s_val& value = *project->GetValue(kProjectDataDateField);
     return IsMissing(value) || value.is_null() ? s_date() : s_date(value.as_int64());
 }
 
@@ -188,25 +187,35 @@ const FieldDispatch<A>& Dispatch() {
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
             // The activity's values.
             {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
-            {643, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(123) : nullptr; }},
-            {661, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(62) : nullptr; }},
-            {662, [](A& r) -> s_val* { return r.activity ? r.activity->GetValue(74) : nullptr; }},
+            {643,
+             [](A& r) -> s_val* {
+                 return r.activity ? r.activity->GetValue(kActivityStatusField) : nullptr;
+             }},
+            {661,
+             [](A& r) -> s_val* {
+                 return r.activity ? r.activity->GetValue(kActivityFinishField) : nullptr;
+             }},
+            {662,
+             [](A& r) -> s_val* {
+                 return r.activity ? r.activity->GetValue(kActivityStartField) : nullptr;
+             }},
             {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
             {681,
              [](A& r) -> s_val* {
-                 return r.activity ? r.activity->GetValue(127) : nullptr;
+                 return r.activity ? r.activity->GetValue(kActivityAutoComputeActualsField)
+                                   : nullptr;
              }},
             {698,
              [](A& r) -> s_val* {
                  return r.activity && r.activity->project ? &r.activity->project->proj_short_name
                                                           : nullptr;
              }},
-            {708, [](A& r) { return WbsValue(r, 416); }},
+            {708, [](A& r) { return WbsValue(r, kWbsCodeField); }},
             {709,
              [](A& r) -> s_val* {
                  return r.activity && r.activity->wbs ? &r.activity->wbs->wbs_name : nullptr;
              }},
-            {710, [](A& r) { return WbsValue(r, 517); }},
+            {710, [](A& r) { return WbsValue(r, kWbsPathField); }},
             // The resource's values.
             {645,
              [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_short_name : nullptr; }},
@@ -217,10 +226,17 @@ const FieldDispatch<A>& Dispatch() {
              }},
             // Through the resource's own answer, so that it carries the resource calendar's
             // factors.
-            {686, [](A& r) -> s_val* { return r.resource ? r.resource->GetValue(561) : nullptr; }},
+            {686,
+             [](A& r) -> s_val* {
+                 return r.resource ? r.resource->GetValue(kResourceDefaultUnitsPerTimeField)
+                                   : nullptr;
+             }},
             {688, [](A& r) -> s_val* { return r.resource ? &r.resource->email_addr : nullptr; }},
             {689, [](A& r) -> s_val* { return r.resource ? &r.resource->employee_code : nullptr; }},
-            {690, [](A& r) -> s_val* { return r.resource ? r.resource->GetValue(564) : nullptr; }},
+            {690,
+             [](A& r) -> s_val* {
+                 return r.resource ? r.resource->GetValue(kResourceMaxUnitsPerTimeField) : nullptr;
+             }},
             {691, [](A& r) -> s_val* { return r.resource ? &r.resource->office_phone : nullptr; }},
             {692, [](A& r) -> s_val* { return r.resource ? &r.resource->other_phone : nullptr; }},
             {703, [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_name : nullptr; }},
@@ -389,11 +405,14 @@ void AssignmentRecord::DeriveAfterXlsLoad() {
         const FieldDef* def = fields ? fields->FindAssignmentField(id) : nullptr;
         return def && def->IsAvailable();
     };
-    if (resource && available(645) && available(703)) {
+    if (resource && available(kAssignmentResourceIdField) &&
+        available(kAssignmentResourceNameField)) {
         m_derivedFrom = uint8_t(m_derivedFrom | kXlsIdName);
-        if (FieldDef* def = fields->FindAssignmentField(644)) def->SetAvailable(true);
+        if (FieldDef* def = fields->FindAssignmentField(kAssignmentResourceIdNameField))
+            def->SetAvailable(true);
     }
-    if (curve && available(647)) m_derivedFrom = uint8_t(m_derivedFrom | kXlsCurveName);
+    if (curve && available(kAssignmentCurveField))
+        m_derivedFrom = uint8_t(m_derivedFrom | kXlsCurveName);
     const s_date dataDate = DataDateOf(OwningProject());
     if (!dataDate.is_null()) data_date = dataDate;
 }

@@ -111,7 +111,7 @@ const FieldDispatch<ProjectRecord>& ProjectRecord::Dispatch() {
             KESTREL_PROJECT_ROOT(373, &r.root_wbs->status_code),
             KESTREL_PROJECT_ROOT(302, r.root_wbs->GetValue(461)),
             KESTREL_PROJECT_ROOT(303, r.root_wbs->GetValue(462)),
-            KESTREL_PROJECT_ROOT(377, r.root_wbs->GetValue(515)),
+            KESTREL_PROJECT_ROOT(377, r.root_wbs->GetValue(kWbsResponsibleManagerField)),
             Field{300,
                   [](ProjectRecord& r) { return r.RootDate(r.act_end_date, kActEnd, 459, true); }},
             Field{301,
@@ -245,8 +245,8 @@ s_val* ProjectRecord::RootUnits(s_unit& cache, uint32_t bit, int wbsFieldId) {
 
 void ProjectRecord::ApplyBaseline(int slot, ProjectRecord& baseline) {
     if (slot < 1 || slot > 4) return;
-    const s_date finish = InstantOf(baseline.GetValue(313));
-    const s_date start = InstantOf(baseline.GetValue(321));
+    const s_date finish = InstantOf(baseline.GetValue(kProjectFinishField));
+    const s_date start = InstantOf(baseline.GetValue(kProjectStartField));
     switch (slot) {
         case 2:
             primary_base_end_date = finish;
@@ -262,18 +262,18 @@ void ProjectRecord::ApplyBaseline(int slot, ProjectRecord& baseline) {
             return;
         default: break;
     }
-    const s_val* name = baseline.GetValue(372);
+    const s_val* name = baseline.GetValue(kProjectNameField);
     baseline_name = s_string();
     if (!IsMissing(*name)) baseline_name.set_text(name->to_string());  // stored text, kept as is
-    baseline_data_date = InstantOf(baseline.GetValue(312));
+    baseline_data_date = InstantOf(baseline.GetValue(kProjectDataDateField));
     base_end_date = finish;
     base_start_date = start;
-    base_drtn_hr_cnt = HoursOf(baseline.GetValue(323));
-    base_complete_cnt = CountOf(baseline.GetValue(381));
-    base_active_cnt = CountOf(baseline.GetValue(382));
-    base_notstarted_cnt = CountOf(baseline.GetValue(383));
-    base_work_qty = UnitsOf(baseline.GetValue(408));
-    base_equip_qty = UnitsOf(baseline.GetValue(409));
+    base_drtn_hr_cnt = HoursOf(baseline.GetValue(kProjectAtCompletionDurationField));
+    base_complete_cnt = CountOf(baseline.GetValue(kProjectActualCompletedActivitiesField));
+    base_active_cnt = CountOf(baseline.GetValue(kProjectActualInProgressActivitiesField));
+    base_notstarted_cnt = CountOf(baseline.GetValue(kProjectActualNotStartedActivitiesField));
+    base_work_qty = UnitsOf(baseline.GetValue(kProjectAtCompletionLaborUnitsField));
+    base_equip_qty = UnitsOf(baseline.GetValue(kProjectAtCompletionNonlaborUnitsField));
 }
 
 void ProjectRecord::ClearBaseline(int slot) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/field_ids.h"
 #include "model/column_store.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Activity field answering each relationship field, by offset from the side's first id; 0 marks
 // the relationship's own members and the ids nothing answers.
-constexpr int16_t kActivityFieldBySide[RelationshipRecord::kFieldsPerSide] = {
+constexpr int16_t kActivityFieldBySide[kRelationshipFieldsPerSide] = {
     57,   // early_end_date
     58,   // early_start_date
     62,   // end_date
@@ -35,8 +36,10 @@ constexpr int16_t kActivityFieldBySide[RelationshipRecord::kFieldsPerSide] = {
     0,   0, 0, 0, 0, 0, 0, 0,
     165,  // drtn_complete_pct
 };
-constexpr int kLagOffset = 7;
-constexpr int kTypeOffset = 17;
+constexpr int kFirstField = int(kFirstPredecessorField);
+constexpr int kFieldsPerSide = int(kRelationshipFieldsPerSide);
+constexpr int kLagOffset = int(kPredecessorLagField - kFirstPredecessorField);
+constexpr int kTypeOffset = int(kPredecessorTypeField - kFirstPredecessorField);
 
 constexpr wchar_t kSeparatorChar = 0x7F;
 
@@ -75,11 +78,10 @@ bool ParseFeedbackEntry(std::wstring_view entry, FeedbackEntry& out) {
 
 s_val* RelationshipRecord::GetValue(int fieldId) {
     // Range first, so that no id can overflow the subtraction.
-    if (fieldId < kFirstPredecessorField ||
-        fieldId >= kFirstPredecessorField + 2 * kFieldsPerSide) {
+    if (fieldId < kFirstField || fieldId >= kFirstField + 2 * kFieldsPerSide) {
         return &s_val::null_value();
     }
-    const int offset = fieldId - kFirstPredecessorField;
+    const int offset = fieldId - kFirstField;
     const bool successorSide = offset >= kFieldsPerSide;
     const int sideOffset = successorSide ? offset - kFieldsPerSide : offset;
     if (sideOffset == kLagOffset || sideOffset == kTypeOffset) {

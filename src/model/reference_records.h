@@ -33,10 +33,6 @@ class MemoTypeRecord;
 /// One row of TASKPRED: a logic link from the predecessor activity to the successor (task_id).
 class RelationshipRecord {
 public:
-    /// First and last field ids of the predecessor table; the successor table follows, 28 higher.
-    static constexpr int kFirstPredecessorField = 586;
-    static constexpr int kFieldsPerSide = 28;
-
     IdCell task_pred_id;
     IdCell task_id;
     IdCell pred_task_id;

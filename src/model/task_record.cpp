@@ -662,7 +662,11 @@ namespace {
 
 /// Durations and units shown in days or weeks convert with the activity's calendar hours.
 bool TakesCalendarFactors(int fieldId) {
-    return (fieldId >= 76 && fieldId <= 80) || fieldId == 82 || (fieldId >= 178 && fieldId <= 187);
+    return (fieldId >= int(kActivityActualDurationField) &&
+            fieldId <= int(kActivityRemainingDurationField)) ||
+           fieldId == int(kActivityTotalFloatField) ||
+           (fieldId >= int(kActivityActualLaborUnitsField) &&
+            fieldId <= int(kActivityRemainingNonlaborUnitsField));
 }
 
 }  // namespace
@@ -768,7 +772,7 @@ s_val* TaskRecord::GetValue(int fieldId) {
     s_val* value = Dispatch().Get(*this, fieldId);
     if (!value) return &s_val::null_value();
     if (calendar && TakesCalendarFactors(fieldId)) {
-        if (fieldId < 100)
+        if (fieldId <= int(kActivityTotalFloatField))
             TakeCalendarFactors(static_cast<s_dur&>(*value), *calendar);
         else
             TakeCalendarFactors(static_cast<s_unit&>(*value), *calendar);

@@ -3,7 +3,9 @@
 // curve) and each "C:" column accumulates its "U:" column up to the end of the cell's period.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "catalogue/field_ids.h"
 #include "model/assignment_record.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
@@ -71,8 +73,9 @@ const DailyColumn* FindDaily(int id) {
         {kRemainingSpread, RemainQty, nullptr},         // 742
         {kRemainingLateSpread, RemainQty, nullptr},     // 743
     };
-    if (id >= 722 && id <= 728) return &kColumns[id - 722];
-    if (id >= 737 && id <= 743) return &kColumns[7 + id - 737];
+    if (const int k = UsageRunOffset(id, kUsageActualCostField); k >= 0) return &kColumns[k];
+    if (const int k = UsageRunOffset(id, kUsageActualUnitsField); k >= 0)
+        return &kColumns[kUsageRunLength + uint32_t(k)];
     return nullptr;
 }
 
@@ -130,17 +133,25 @@ double DailySum(const A& a, const DailyColumn& c, int64_t from, int64_t to) {
 
 /// A "U:" id, totals included, over the days whose midnight lies in [from, to).
 double DailyIdSum(const A& a, int id, int64_t from, int64_t to) {
-    if (id == 725) return DailyIdSum(a, 722, from, to) + DailyIdSum(a, 727, from, to);
-    if (id == 740) return DailyIdSum(a, 737, from, to) + DailyIdSum(a, 742, from, to);
+    if (id == int(kUsageAtCompletionCostField))
+        return DailyIdSum(a, kUsageActualCostField, from, to) +
+               DailyIdSum(a, kUsageRemainingEarlyCostField, from, to);
+    if (id == int(kUsageAtCompletionUnitsField))
+        return DailyIdSum(a, kUsageActualUnitsField, from, to) +
+               DailyIdSum(a, kUsageRemainingEarlyUnitsField, from, to);
     const DailyColumn* c = FindDaily(id);
     return c ? DailySum(a, *c, from, to) : 0.0;
 }
 
 /// A "C:" id for the period of the unit that starts at p.
 double Cumulative(const A& a, int id, int64_t p, int unit) {
-    if (id == 751) return Cumulative(a, 748, p, unit) + Cumulative(a, 753, p, unit);
-    if (id == 766) return Cumulative(a, 763, p, unit) + Cumulative(a, 768, p, unit);
-    const DailyColumn* c = FindDaily(id - 26);
+    if (id == int(kUsageCumAtCompletionCostField))
+        return Cumulative(a, kUsageCumActualCostField, p, unit) +
+               Cumulative(a, kUsageCumRemainingEarlyCostField, p, unit);
+    if (id == int(kUsageCumAtCompletionUnitsField))
+        return Cumulative(a, kUsageCumActualUnitsField, p, unit) +
+               Cumulative(a, kUsageCumRemainingEarlyUnitsField, p, unit);
+    const DailyColumn* c = FindDaily(id - int(kCumulativeUsageOffset));
     if (!c || !c->amount) return 0.0;
 
     int64_t periodEnd = 0;
@@ -175,17 +186,19 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
 
 /// The value of an id for one day or period, as the cell cut asks for it.
 double ColumnValue(const A& a, int id, int64_t day, int unit) {
-    if (id >= 748 && id <= 773) return Cumulative(a, id, day, unit);
+    if (IsCumulativeUsageField(id)) return Cumulative(a, id, day, unit);
     const int64_t midnight = DayStart(day);
     return DailyIdSum(a, id, midnight, midnight + kDay);
 }
 
 /// Index of an id among the usage results: costs 0-13, quantities 14-27; -1 for other ids.
 int ResultSlot(int id) {
-    if (id >= 722 && id <= 728) return id - 722;
-    if (id >= 748 && id <= 754) return 7 + id - 748;
-    if (id >= 737 && id <= 743) return 14 + id - 737;
-    if (id >= 763 && id <= 769) return 21 + id - 763;
+    const uint32_t runs[] = {kUsageActualCostField, kUsageCumActualCostField,
+                             kUsageActualUnitsField, kUsageCumActualUnitsField};
+    for (size_t run = 0; run < std::size(runs); ++run) {
+        if (const int k = UsageRunOffset(id, runs[run]); k >= 0)
+            return int(run * kUsageRunLength) + k;
+    }
     return -1;
 }
 
@@ -193,7 +206,7 @@ int ResultSlot(int id) {
 
 double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit) const {
     const int64_t cell = cellDate.seconds();
-    const bool cumulative = fieldId >= 748 && fieldId <= 773;
+    const bool cumulative = IsCumulativeUsageField(fieldId);
     // An hour cell shows the whole day at midnight and nothing at the other hours.
     if (unit == kHourUnit && cell % kDay != 0) return 0.0;
     if (unit == UnitCode(TimescaleUnit::MonthsByQuarter)) unit = kMonthUnit;

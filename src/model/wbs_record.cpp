@@ -8,6 +8,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/field_dispatch.h"
@@ -132,10 +133,6 @@ constexpr UnitCell TaskRecord::*kOwnUnitCells[] = {
 };
 constexpr size_t kOwnUnitCount = std::size(kOwnUnitCells);
 
-constexpr int kDateKind = 6;
-constexpr int kIntegerKind = 1;
-constexpr int kUnitKind = 5;
-
 /// Value kinds of the built-in WBS field ids, and each roll-up field's slot in a node's subtree
 /// roll-ups: date fields among the dates, integer and unit fields among the sums. A slot is a bit
 /// of a 64-bit mask; a field beyond that many is no roll-up field (the table has far fewer).
@@ -162,7 +159,7 @@ const RollupSlots& Slots() {
             size_t* count = nullptr;
             if (kind == kDateKind)
                 count = &t.dates;
-            else if (kind == kIntegerKind || kind == kUnitKind)
+            else if (kind == kIntegerKind || kind == kUnitsKind)
                 count = &t.sums;
             if (count && *count == kMaxSlots) continue;
             t.kinds[id] = uint8_t(kind);
@@ -278,8 +275,8 @@ s_date InstantOf(const s_val* value) {
 }
 
 /// Field ids of the Finish and Start of baseline slot 1 to 4.
-int SlotFinishId(int slot) { return 463 + 2 * (slot - 1); }
-int SlotStartId(int slot) { return 464 + 2 * (slot - 1); }
+int SlotFinishId(int slot) { return int(kWbsBlProjectFinishField) + 2 * (slot - 1); }
+int SlotStartId(int slot) { return int(kWbsBlProjectStartField) + 2 * (slot - 1); }
 
 }  // namespace
 
@@ -480,24 +477,23 @@ s_val* WbsRecord::OwnUnits(s_unit& member) {
 s_val* WbsRecord::BaselineValue(int fieldId) {
     WbsBaselines* b = m_baselines.get();
     if (!b) return nullptr;
-    if (fieldId >= 463 && fieldId <= 470) {
-        const size_t slot = size_t(fieldId - 463) / 2;
-        return (fieldId - 463) % 2 == 0 ? &b->finish[slot] : &b->start[slot];
+    if (fieldId >= int(kWbsBlProjectFinishField) && fieldId <= int(kWbsBl3StartField)) {
+        const int offset = fieldId - int(kWbsBlProjectFinishField);
+        return offset % 2 == 0 ? &b->finish[size_t(offset / 2)] : &b->start[size_t(offset / 2)];
     }
+    const int count = fieldId - int(kWbsBlProjectCompletedActivitiesField);
+    if (count >= 0 && size_t(count) < std::size(b->counts)) return &b->counts[size_t(count)];
     switch (fieldId) {
-        case 479: return &b->duration;
-        case 546: return &b->work_qty;
-        case 547: return &b->equip_qty;
-        case 522:
-        case 523:
-        case 524: return &b->counts[size_t(fieldId - 522)];
+        case kWbsBlProjectDurationField: return &b->duration;
+        case kWbsBlProjectLaborUnitsField: return &b->work_qty;
+        case kWbsBlProjectNonlaborUnitsField: return &b->equip_qty;
         default: return nullptr;
     }
 }
 
 bool WbsRecord::CalendarFieldAvailable() const {
     if (!document || !document->fields) return true;
-    const FieldDef* field = document->fields->FindActivityField(128);
+    const FieldDef* field = document->fields->FindActivityField(kActivityCalendarField);
     return field && field->IsAvailable();
 }
 
@@ -626,7 +622,7 @@ s_val* WbsRecord::MinOfField(int fieldId) {
 
 double WbsRecord::SumOfField(int fieldId) {
     const uint32_t kind = WbsValueKind(fieldId);
-    if (kind != kIntegerKind && kind != kUnitKind) return 0.0;
+    if (kind != kIntegerKind && kind != kUnitsKind) return 0.0;
     const size_t slot = SlotOf(fieldId);
     const size_t slots = Slots().sums;
     const uint64_t bit = uint64_t(1) << slot;
@@ -656,9 +652,13 @@ double WbsRecord::SumOfField(int fieldId) {
 s_dur WbsRecord::SumOfDuration(int fieldId) {
     int fromId = 0, toId = 0;
     switch (fieldId) {
-        case 477: fromId = 460, toId = 554; break;
-        case 478: fromId = 476, toId = 471; break;
-        case 480: fromId = 475, toId = 474; break;
+        case kWbsActualDurationField:
+            fromId = kWbsActualStartField, toId = kWbsActualProgressDateField;
+            break;
+        case kWbsAtCompletionDurationField: fromId = kWbsStartField, toId = kWbsFinishField; break;
+        case kWbsRemainingDurationField:
+            fromId = kWbsRemainingEarlyStartField, toId = kWbsRemainingEarlyFinishField;
+            break;
         default: return s_dur();
     }
     if (!calendar || !CalendarFieldAvailable()) return s_dur();
@@ -828,28 +828,37 @@ void WbsRecord::ApplyBaseline(int slot, WbsRecord& baseline) {
     if (!m_baselines) m_baselines = std::make_unique<WbsBaselines>();
     WbsBaselines& b = *m_baselines;
     const size_t i = size_t(slot - 1);
-    b.start[i] = InstantOf(baseline.GetValue(476));
-    b.finish[i] = InstantOf(baseline.GetValue(471));
-    SetCachedValue(SlotStartId(slot), ValuePtr(new s_date(InstantOf(baseline.MinOfField(476)))));
-    SetCachedValue(SlotFinishId(slot), ValuePtr(new s_date(InstantOf(baseline.MaxOfField(471)))));
+    b.start[i] = InstantOf(baseline.GetValue(kWbsStartField));
+    b.finish[i] = InstantOf(baseline.GetValue(kWbsFinishField));
+    SetCachedValue(SlotStartId(slot),
+                   ValuePtr(new s_date(InstantOf(baseline.MinOfField(kWbsStartField)))));
+    SetCachedValue(SlotFinishId(slot),
+                   ValuePtr(new s_date(InstantOf(baseline.MaxOfField(kWbsFinishField)))));
     if (slot != 1) return;
 
-    const s_val* duration = baseline.GetValue(478);
+    const s_val* duration = baseline.GetValue(kWbsAtCompletionDurationField);
     b.duration = duration->is_duration() ? static_cast<const s_dur&>(*duration) : s_dur();
-    const s_val* work = baseline.GetValue(544);
-    const s_val* equip = baseline.GetValue(545);
+    const s_val* work = baseline.GetValue(kWbsAtCompletionLaborUnitsField);
+    const s_val* equip = baseline.GetValue(kWbsAtCompletionNonlaborUnitsField);
     b.work_qty = work->is_unit() ? static_cast<const s_unit&>(*work) : s_unit();
     b.equip_qty = equip->is_unit() ? static_cast<const s_unit&>(*equip) : s_unit();
     for (size_t k = 0; k < 3; ++k) {
-        const s_val* count = baseline.GetValue(519 + int(k));
+        const s_val* count = baseline.GetValue(int(kWbsActualCompletedActivitiesField + k));
         b.counts[k] = count->is_null() ? s_int() : s_int(count->as_long());
     }
 
-    SetCachedValue(479, ValuePtr(new s_dur(baseline.SumOfDuration(478))));
-    SetCachedValue(546, ValuePtr(new s_unit(baseline.SumOfField(544), s_unit::kWork)));
-    SetCachedValue(547, ValuePtr(new s_unit(baseline.SumOfField(545), s_unit::kWork)));
+    SetCachedValue(kWbsBlProjectDurationField,
+                   ValuePtr(new s_dur(baseline.SumOfDuration(kWbsAtCompletionDurationField))));
+    SetCachedValue(
+        kWbsBlProjectLaborUnitsField,
+        ValuePtr(new s_unit(baseline.SumOfField(kWbsAtCompletionLaborUnitsField), s_unit::kWork)));
+    SetCachedValue(kWbsBlProjectNonlaborUnitsField,
+                   ValuePtr(new s_unit(baseline.SumOfField(kWbsAtCompletionNonlaborUnitsField),
+                                       s_unit::kWork)));
     for (int k = 0; k < 3; ++k)
-        SetCachedValue(522 + k, ValuePtr(new s_int(TruncateToInt32(baseline.SumOfField(519 + k)))));
+        SetCachedValue(int(kWbsBlProjectCompletedActivitiesField) + k,
+                       ValuePtr(new s_int(TruncateToInt32(
+                           baseline.SumOfField(int(kWbsActualCompletedActivitiesField) + k)))));
 }
 
 void WbsRecord::ClearBaseline(int slot) {
@@ -857,7 +866,11 @@ void WbsRecord::ClearBaseline(int slot) {
     EraseCachedValue(SlotFinishId(slot));
     EraseCachedValue(SlotStartId(slot));
     if (slot == 1) {
-        for (int id : {479, 546, 547, 522, 523, 524}) EraseCachedValue(id);
+        for (uint32_t id : {kWbsBlProjectDurationField, kWbsBlProjectLaborUnitsField,
+                            kWbsBlProjectNonlaborUnitsField})
+            EraseCachedValue(int(id));
+        for (int k = 0; k < 3; ++k)
+            EraseCachedValue(int(kWbsBlProjectCompletedActivitiesField) + k);
     }
     if (!m_baselines) return;
     WbsBaselines& b = *m_baselines;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "model/document.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
@@ -23,12 +24,14 @@ namespace {
 constexpr size_t kMaxLayoutFileBytes = size_t(16) << 20;
 
 bool IsActivityCandidate(uint32_t id) {
-    return id == 123 || id == 162 || id == 54 || id == 53 ||
+    return id == kActivityStatusField || id == kActivityPercentCompleteField ||
+           id == kActivityActualStartField || id == kActivityActualFinishField ||
            (document::HasFileText(id) && id != document::kActivityCodeBase);
 }
 
 bool IsAssignmentCandidate(uint32_t id) {
-    return id == 711 || id == 664 || id == 663 || document::IsUserField(id);
+    return id == kAssignmentUnitsPercentCompleteField || id == kAssignmentActualStartField ||
+           id == kAssignmentActualFinishField || document::IsUserField(id);
 }
 
 /// Whether an edit of the field comes back from the workbook: the workbook must have a value
@@ -38,8 +41,11 @@ bool CarriedByWorkbook(const FieldCatalog& catalog, FieldTable table, const Fiel
     const uint32_t id = entry.FieldId();
     if (!update_sheet::IsValueField(id)) return false;
     const uint32_t kind = entry.ValueKind();
-    const bool status = table == FieldTable::Activity && id == 123 && kind == 9;
-    if (!status && kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 8) return false;
+    const bool status =
+        table == FieldTable::Activity && id == kActivityStatusField && kind == kActivityStatusKind;
+    if (!status && kind != kIntegerKind && kind != kDecimalKind && kind != kTextKind &&
+        kind != kDateKind && kind != kPercentKind)
+        return false;
     // The import finds a column's field by its name: the first entry of that name must be this.
     return !entry.XerNameView().empty() &&
            catalog.FindByXerName(table, entry.XerNameView()) == &entry;
@@ -172,7 +178,7 @@ ProjectUpdate::~ProjectUpdate() = default;
 
 std::wstring ProjectUpdate::GetProjectName() const {
     ProjectRecord* project = m_document.FindProject(m_projectId);
-    return project ? project->GetValue(372)->to_string() : std::wstring();
+    return project ? project->GetValue(kProjectNameField)->to_string() : std::wstring();
 }
 
 bool ProjectUpdate::IsActivityFieldEditable(uint32_t fieldId) const {
@@ -291,7 +297,8 @@ void ProgressUpdates::Setup(Document& document, const fs::path& documentPath) {
     m_documentPath = documentPath;
     std::vector<std::pair<std::wstring, uint32_t>> names;
     for (auto& project : document.projects)
-        names.emplace_back(project->GetValue(372)->to_string(), project->proj_id.value());
+        names.emplace_back(project->GetValue(kProjectNameField)->to_string(),
+                           project->proj_id.value());
     const std::vector<std::wstring> files = UniqueWorkbookNames(names);
     const fs::path folder = GetUpdateFolder();
     for (size_t i = 0; i < document.projects.size(); ++i) {
@@ -421,9 +428,9 @@ ActivityUpdate* ProgressUpdates::SetActivityValue(TaskRecord* activity, uint32_t
     if (!record) {
         ProjectUpdate* project = ProjectOf(activity);
         if (!project) return nullptr;
-        record = &project->AddActivity(
-            ActivityUpdate::Create(activity->task_code, StatusOf(*activity->GetValue(123)),
-                                   TextValue(activity->GetValue(142)->to_string())));
+        record = &project->AddActivity(ActivityUpdate::Create(
+            activity->task_code, StatusOf(*activity->GetValue(kActivityStatusField)),
+            TextValue(activity->GetValue(kActivityWbsField)->to_string())));
     }
     record->edited.Set(fieldId, value);
     return record;
@@ -440,8 +447,8 @@ AssignmentUpdate* ProgressUpdates::SetAssignmentValue(AssignmentRecord* assignme
         const AssignmentKeyRef key = AssignmentKeyOf(*assignment);
         record = &project->AddAssignment(AssignmentUpdate::Create(
             TextValue(key.activity.str()), TextValue(key.resource.str()), TextValue(key.role.str()),
-            TextValue(ShownText(*assignment->GetValue(646))),
-            StatusOf(*assignment->GetValue(643))));
+            TextValue(ShownText(*assignment->GetValue(kAssignmentCostAccountField))),
+            StatusOf(*assignment->GetValue(kAssignmentActivityStatusField))));
     }
     record->edited.Set(fieldId, value);
     return record;

@@ -136,26 +136,26 @@ namespace update_sheet {
 
 bool IsValueField(uint32_t id) {
     switch (id) {
-        case 53:
-        case 54:
-        case 123:
-        case 162:
-        case 663:
-        case 664:
-        case 711: return true;
+        case document::kActivityActualFinishField:
+        case document::kActivityActualStartField:
+        case document::kActivityStatusField:
+        case document::kActivityPercentCompleteField:
+        case document::kAssignmentActualFinishField:
+        case document::kAssignmentActualStartField:
+        case document::kAssignmentUnitsPercentCompleteField: return true;
         default: return id >= document::kUserFieldBase && id < document::kProjectCodeBase;
     }
 }
 
 std::wstring ColumnTitle(const FieldDef& field) {
     switch (field.FieldId()) {
-        case 123: return L"Activity Status";
-        case 162: return L"Activity % Complete(%)";
-        case 54:
-        case 664: return L"Actual Start";
-        case 53:
-        case 663: return L"Actual Finish";
-        case 711: return L"Units % Complete";
+        case document::kActivityStatusField: return L"Activity Status";
+        case document::kActivityPercentCompleteField: return L"Activity % Complete(%)";
+        case document::kActivityActualStartField:
+        case document::kAssignmentActualStartField: return L"Actual Start";
+        case document::kActivityActualFinishField:
+        case document::kAssignmentActualFinishField: return L"Actual Finish";
+        case document::kAssignmentUnitsPercentCompleteField: return L"Units % Complete";
         default: return field.GetTitle();
     }
 }

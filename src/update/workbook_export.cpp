@@ -41,7 +41,8 @@ HeaderColumns TaskColumns(const ProgressUpdates& updates, const FieldCatalog& ca
         // invite values the program never writes back.
         if (id >= document::kProjectCodeBase || !updates.IsActivityFieldEditable(id)) continue;
         // Status stands among the fixed columns; other built-in fields have no column.
-        if (id >= document::kUserFieldBase || (id != 123 && update_sheet::IsValueField(id)))
+        if (id >= document::kUserFieldBase ||
+            (id != document::kActivityStatusField && update_sheet::IsValueField(id)))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
     }
     columns.emplace_back(L"delete_record_flag", L"Delete This Row");

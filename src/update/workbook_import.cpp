@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <variant>
 
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "model/document.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
@@ -89,7 +91,7 @@ CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
     const bool text = in.type == CellInput::Type::Text;
     if (in.type == CellInput::Type::None) return {};
     switch (kind) {
-        case 1: {
+        case document::kIntegerKind: {
             const auto number = CellNumber(in, false);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             const double whole = std::get<double>(number);
@@ -98,16 +100,16 @@ CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
                 return Refuse(Refusal::NotAWholeNumber);
             return {ValuePtr(new s_int(int32_t(whole))), {}};
         }
-        case 2: {
+        case document::kDecimalKind: {
             const auto number = CellNumber(in, false);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             return {ValuePtr(new s_double(std::get<double>(number))), {}};
         }
-        case 3:
+        case document::kTextKind:
             return {ValuePtr(new s_string(
                         TextValue(text ? in.text : update_sheet::NumberText(in.number)))),
                     {}};
-        case 6: {
+        case document::kDateKind: {
             std::optional<int64_t> seconds;
             if (text)
                 seconds = ParseCellDate(in.text);
@@ -117,7 +119,7 @@ CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
                 return Refuse(Refusal::NotADate);
             return {ValuePtr(new s_date(*seconds)), {}};
         }
-        case 8: {
+        case document::kPercentKind: {
             const auto number = CellNumber(in, true);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             double percent = std::get<double>(number);
@@ -125,14 +127,14 @@ CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
             if (!(percent >= 0.0 && percent <= 100.0)) return Refuse(Refusal::PercentOutOfRange);
             return {ValuePtr(new s_percent(percent)), {}};
         }
-        case 9: {
+        case document::kActivityStatusKind: {
             if (!text) return Refuse(Refusal::NotAStatus);
             const s_activity_status status{std::string_view(ToNarrow(in.text))};
             // A word that names no status would hide the schedule's.
             if (status.value() == 0) return Refuse(Refusal::NotAStatus);
             return {ValuePtr(new s_activity_status(status)), {}};
         }
-        case 26:
+        case document::kIndicatorKind:
             if (!text) return {};
             return {ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text)))), {}};
         default: return {};
@@ -161,7 +163,7 @@ public:
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
         for (uint32_t key : {120u, 123u, 142u})
             if (!header.count(key)) return false;
-        const int32_t codeColumn = header.at(120).index;
+        const int32_t codeColumn = header.at(document::kActivityIdField).index;
         std::unordered_map<const ActivityUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
             const std::wstring code = m_cells.KeyText(sheet.GetCell(r, codeColumn));
@@ -174,10 +176,12 @@ public:
                 continue;
             }
             if (!record) {
-                const CellInput status = m_cells.Read(sheet.GetCell(r, header.at(123).index));
-                record = &m_project.AddActivity(ActivityUpdate::Create(
-                    TextValue(code), StatusCell(status),
-                    TextValue(m_cells.KeyText(sheet.GetCell(r, header.at(142).index)))));
+                const CellInput status =
+                    m_cells.Read(sheet.GetCell(r, header.at(document::kActivityStatusField).index));
+                record = &m_project.AddActivity(
+                    ActivityUpdate::Create(TextValue(code), StatusCell(status),
+                                           TextValue(m_cells.KeyText(sheet.GetCell(
+                                               r, header.at(document::kActivityWbsField).index)))));
             }
             firstRow.emplace(record, r);
             // The row stays in the workbook and keeps its record, but no view would show it.
@@ -200,10 +204,11 @@ public:
         };
         std::unordered_map<const AssignmentUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
-            const std::wstring activity = text(r, 642);
+            const std::wstring activity = text(r, document::kAssignmentActivityIdField);
             if (activity.empty()) continue;
-            const std::wstring resource = text(r, 645);
-            const std::wstring role = m_roles.Resolve(activity, resource, text(r, 648));
+            const std::wstring resource = text(r, document::kAssignmentResourceIdField);
+            const std::wstring role =
+                m_roles.Resolve(activity, resource, text(r, document::kAssignmentRoleField));
             const AssignmentKeyRef key{std::wstring_view(activity), std::wstring_view(resource),
                                        std::wstring_view(role)};
             const std::wstring id =
@@ -217,8 +222,9 @@ public:
             if (!record) {
                 record = &m_project.AddAssignment(AssignmentUpdate::Create(
                     TextValue(activity), TextValue(resource), TextValue(role),
-                    TextValue(text(r, 646)),
-                    StatusCell(m_cells.Read(sheet.GetCell(r, header.at(643).index)))));
+                    TextValue(text(r, document::kAssignmentCostAccountField)),
+                    StatusCell(m_cells.Read(sheet.GetCell(
+                        r, header.at(document::kAssignmentActivityStatusField).index)))));
             }
             firstRow.emplace(record, r);
             if (!ScheduleAssignment(key)) {
@@ -228,7 +234,7 @@ public:
             for (const auto& [fieldId, column] : header) {
                 if (!column.value) continue;
                 const FieldDef* entry = m_catalog.FindAssignmentField(fieldId);
-                if (!entry || entry->ValueKind() == 9) continue;
+                if (!entry || entry->ValueKind() == document::kActivityStatusKind) continue;
                 const CellInput in = m_cells.Read(sheet.GetCell(r, column.index));
                 CellRead read = CellValue(in, entry->ValueKind(), m_cells);
                 if (read.refusal)
@@ -253,10 +259,12 @@ private:
             return;
         }
         if (!read.value) return;
-        if (entry->ValueKind() == 9) {
+        if (entry->ValueKind() == document::kActivityStatusKind) {
             // A status is an update only where it differs from the schedule's.
             TaskRecord* activity = ScheduleActivity(record.GetActivityId().view());
-            if (!activity || activity->GetValue(123)->equals(*read.value)) return;
+            if (!activity ||
+                activity->GetValue(document::kActivityStatusField)->equals(*read.value))
+                return;
         }
         record.workbook.Set(fieldId, *read.value);
     }

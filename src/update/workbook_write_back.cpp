@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "catalogue/field_ids.h"
 #include "model/document.h"
 #include "platform/file_state.h"
 #include "update/progress_updates.h"
@@ -39,9 +40,10 @@ public:
     bool WriteActivityRows(XlsKit::Sheet& sheet) {
         HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
         std::unordered_map<std::wstring, int32_t, detail::TextKeyHash, detail::TextKeyEqual> rows;
-        if (header.count(120)) {
+        if (header.count(document::kActivityIdField)) {
             for (int32_t r = 2; r < sheet.RowCount(); ++r) {
-                std::wstring key = m_cells.KeyText(sheet.GetCell(r, header.at(120).index));
+                std::wstring key =
+                    m_cells.KeyText(sheet.GetCell(r, header.at(document::kActivityIdField).index));
                 if (!key.empty()) rows.emplace(std::move(key), r);  // the first row of a key
             }
         }
@@ -52,12 +54,16 @@ public:
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                if (!header.count(120) || !header.count(123) || !header.count(142))
+                if (!header.count(document::kActivityIdField) ||
+                    !header.count(document::kActivityStatusField) ||
+                    !header.count(document::kActivityWbsField))
                     return Fail("the TASK sheet lacks a key column");
                 row = next++;
-                if (!Put(sheet, row, header.at(120).index, record->GetActivityId().text()) ||
-                    !Put(sheet, row, header.at(142).index, record->GetWbsId().text()) ||
-                    !Put(sheet, row, header.at(123).index,
+                if (!Put(sheet, row, header.at(document::kActivityIdField).index,
+                         record->GetActivityId().text()) ||
+                    !Put(sheet, row, header.at(document::kActivityWbsField).index,
+                         record->GetWbsId().text()) ||
+                    !Put(sheet, row, header.at(document::kActivityStatusField).index,
                          Wide(StatusWord(record->GetStatus().value()))))
                     return false;
                 rows.emplace(record->GetActivityId().text(), row);
@@ -79,10 +85,14 @@ public:
             return it == header.end() ? std::wstring()
                                       : m_cells.KeyText(sheet.GetCell(r, it->second.index));
         };
-        if (header.count(642) && header.count(645)) {
+        if (header.count(document::kAssignmentActivityIdField) &&
+            header.count(document::kAssignmentResourceIdField)) {
             for (int32_t r = 2; r < sheet.RowCount(); ++r) {
-                detail::AssignmentKey key{text(r, 642), text(r, 645), {}};
-                key.role = m_roles.Resolve(key.activity, key.resource, text(r, 648));
+                detail::AssignmentKey key{text(r, document::kAssignmentActivityIdField),
+                                          text(r, document::kAssignmentResourceIdField),
+                                          {}};
+                key.role = m_roles.Resolve(key.activity, key.resource,
+                                           text(r, document::kAssignmentRoleField));
                 if (!key.activity.empty()) rows.emplace(std::move(key), r);
             }
         }
@@ -95,15 +105,20 @@ public:
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                for (uint32_t field : {642u, 643u, 645u, 648u, 646u})
+                for (uint32_t field :
+                     {document::kAssignmentActivityIdField,
+                      document::kAssignmentActivityStatusField,
+                      document::kAssignmentResourceIdField, document::kAssignmentRoleField,
+                      document::kAssignmentCostAccountField})
                     if (!header.count(field)) return Fail("the TASKRSRC sheet lacks a key column");
                 row = next++;
                 const std::pair<uint32_t, std::wstring> keys[] = {
-                    {642, record->GetActivityId().text()},
-                    {643, Wide(StatusWord(record->GetStatus().value()))},
-                    {645, record->GetResourceId().text()},
-                    {648, record->GetRoleId().text()},
-                    {646, record->GetCostAccountId().text()}};
+                    {document::kAssignmentActivityIdField, record->GetActivityId().text()},
+                    {document::kAssignmentActivityStatusField,
+                     Wide(StatusWord(record->GetStatus().value()))},
+                    {document::kAssignmentResourceIdField, record->GetResourceId().text()},
+                    {document::kAssignmentRoleField, record->GetRoleId().text()},
+                    {document::kAssignmentCostAccountField, record->GetCostAccountId().text()}};
                 for (const auto& [field, value] : keys)
                     if (!value.empty() && !Put(sheet, row, header.at(field).index, value))
                         return false;

@@ -27,10 +27,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kWbsField = 142;
-constexpr uint32_t kPrimaryResourceField = 137;
-constexpr int kWbsCodeField = 416;
-
 int32_t LoadPosition(const document::TaskRecord& task) { return task.index.as_long(); }
 
 /// Records are large and far apart, and a build reads a few fields of each: the links (which
@@ -121,7 +117,8 @@ public:
         CollectEntries();
         if (m_entries.empty()) {
             BuildFlat(*root);
-        } else if (m_entries.front().baseId == kWbsField && m_entries.front().entry->includeAll) {
+        } else if (m_entries.front().baseId == document::kActivityWbsField &&
+                   m_entries.front().entry->includeAll) {
             BuildWbsTree(*root);
         } else {
             BuildGrouped(*root);
@@ -212,7 +209,7 @@ private:
 
     void OrderBands(Row& parent, const Entry& entry, bool topLevel) {
         RowList& bands = parent.Children();
-        if (entry.baseId == kPrimaryResourceField) {
+        if (entry.baseId == document::kActivityPrimaryResourceField) {
             std::stable_sort(bands.begin(), bands.end(), ResourceOrder);
         } else if (topLevel && document::IsActivityCodeColumn(entry.entry->fieldId)) {
             OrderByActivityCode(bands, entry.entry->fieldId - document::kActivityCodeBase);
@@ -344,7 +341,7 @@ private:
 
     std::unique_ptr<Row> MakeWbsBand(document::WbsRecord& node, const GroupBy& entry,
                                      uint16_t level) {
-        auto band = MakeBand(*node.GetValue(kWbsCodeField), entry, m_view);
+        auto band = MakeBand(*node.GetValue(document::kWbsCodeField), entry, m_view);
         band.item->wbs = &node;
         band.row->SetLevel(level);
         return std::move(band.row);

@@ -6,11 +6,6 @@
 #include "views/view.h"
 
 namespace kestrel::view {
-namespace {
-
-constexpr uint32_t kPrimaryResourceField = 137;
-
-}  // namespace
 
 NewBand MakeBand(const s_val& key, const GroupBy& entry, View& view) {
     auto item = std::make_unique<ActivityGroupItem>(key, entry, &view);
@@ -32,8 +27,8 @@ ActivityBands::ActivityBands(View& view, const GroupBy& entry, uint32_t baseId)
     : m_view(view), m_entry(entry), m_baseId(baseId), m_index(entry) {}
 
 s_val& ActivityBands::KeySource(Row& activityRow) const {
-    if (m_baseId == kPrimaryResourceField)
-        return *activityRow.GetFieldValue(int(kPrimaryResourceField));
+    if (m_baseId == document::kActivityPrimaryResourceField)
+        return *activityRow.GetFieldValue(int(document::kActivityPrimaryResourceField));
     if (m_baseId == document::kUserFieldFamily || m_baseId == document::kActivityCodeFamily)
         return *activityRow.GetColumnValue(int(m_entry.fieldId));
     return *activityRow.GetFieldValue(int(m_baseId));
@@ -50,7 +45,7 @@ Row& ActivityBands::FindOrAdd(Row& parent, Row& activityRow) {
     if (!found) {
         NewBand band = MakeBand(key, m_entry, m_view);
         document::TaskRecord* task = activityRow.GetActivity();
-        if (m_baseId == kPrimaryResourceField)
+        if (m_baseId == document::kActivityPrimaryResourceField)
             band.item->resource = task ? task->resource : nullptr;
         else
             band.item->activity = task;

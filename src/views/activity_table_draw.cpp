@@ -4,15 +4,11 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 
 namespace kestrel::view {
-namespace {
-
-constexpr uint32_t kNotesField = 119;
-
-}  // namespace
 
 const document::FieldDef* ActivityTableView::CatalogueField(uint32_t fieldId) {
     document::Document* document = GetDocument();
@@ -21,7 +17,8 @@ const document::FieldDef* ActivityTableView::CatalogueField(uint32_t fieldId) {
 
 std::wstring ActivityTableView::CellText(Row& row, uint32_t fieldId) {
     std::wstring text = ColumnTableView::CellText(row, fieldId);
-    if (fieldId == kNotesField && IsHtmlNote(text)) text = ConvertNoteText(text);
+    if (fieldId == document::kActivityNotesToResourcesField && IsHtmlNote(text))
+        text = ConvertNoteText(text);
     return text;
 }
 

@@ -27,16 +27,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kActivityIdField = 642;
-constexpr uint32_t kResourceIdNameField = 644;
-constexpr uint32_t kResourceIdField = 645;
-constexpr uint32_t kWbsField = 708;
-constexpr uint32_t kTaskCodeField = 120;
-constexpr int kWbsCodeField = 416;
-constexpr uint32_t kTitleSortedBase = 377;
-constexpr uint32_t kActivityCodeFamily = 3;
-constexpr uint32_t kResourceCodeFamily = 5;
-
 AssignmentGroupItem* ItemOf(const Row& row) {
     if (!row.IsGroupRow()) return nullptr;
     GroupItem& item = static_cast<const GroupRow&>(row).GetItem();
@@ -150,8 +140,8 @@ public:
         const document::FieldDef* def =
             m_document.fields ? m_document.fields->FindById(entry->fieldId) : nullptr;
         // Bands captioned by a title are ordered by it, and their rows stay in load order.
-        const bool titleSorted = def && def->BaseId() == kTitleSortedBase;
-        if (entry->fieldId == kWbsField) {
+        const bool titleSorted = def && def->BaseId() == document::kProjectResponsibleManagerField;
+        if (entry->fieldId == document::kAssignmentWbsField) {
             BuildWbsTree(*root, *entry);
             SortWbsTree(*root);
             if (!titleSorted) m_view.SortTree(*root);
@@ -196,9 +186,11 @@ private:
         const document::FieldDef* def =
             m_document.fields ? m_document.fields->FindById(field) : nullptr;
         const uint32_t base = def ? def->BaseId() : 0;
-        const bool linksResource = field == kResourceIdField || field == kResourceIdNameField ||
-                                   base == kResourceCodeFamily;
-        const bool linksActivity = field == kActivityIdField || base == kActivityCodeFamily;
+        const bool linksResource = field == document::kAssignmentResourceIdField ||
+                                   field == document::kAssignmentResourceIdNameField ||
+                                   base == document::kResourceCodeFamily;
+        const bool linksActivity =
+            field == document::kAssignmentActivityIdField || base == document::kActivityCodeFamily;
         const auto& assignments = m_document.assignments;
         GroupBandIndex index(entry);
         // Where the field is read from the linked resource or activity alone, equal records give
@@ -257,7 +249,7 @@ private:
             OrderByCode(bands, found, field - document::kActivityCodeBase, /*activityCode=*/true);
         } else if (field > document::kResourceCodeBase) {
             OrderByCode(bands, found, field - document::kResourceCodeBase, /*activityCode=*/false);
-        } else if (field == kResourceIdField) {
+        } else if (field == document::kAssignmentResourceIdField) {
             // The hierarchy order is worked out once per build, then each band's place is read
             // once.
             std::unordered_map<const document::ResourceRecord*, uint32_t> position;
@@ -274,12 +266,12 @@ private:
                 found[i] = 1;
             }
             OrderFoundInPlace(bands, keys, found, std::less<uint32_t>());
-        } else if (field == kActivityIdField) {
+        } else if (field == document::kAssignmentActivityIdField) {
             std::vector<const s_val*> keys(n, nullptr);
             for (size_t i = 0; i < n; ++i) {
                 const AssignmentGroupItem* item = ItemOf(*bands[i]);
                 if (!item || !item->activity) continue;
-                keys[i] = item->activity->GetValue(int(kTaskCodeField));
+                keys[i] = item->activity->GetValue(int(document::kActivityIdField));
                 found[i] = 1;
             }
             OrderFoundInPlace(bands, keys, found,
@@ -324,8 +316,8 @@ private:
         WbsWalk walk(m_document);
         // A band for each node, holding the assignments of its own activities.
         const auto addNode = [&](Row& parent, document::WbsRecord& node) -> Row& {
-            auto item = std::make_unique<AssignmentGroupItem>(*node.GetValue(kWbsCodeField),
-                                                              entry, &m_view);
+            auto item = std::make_unique<AssignmentGroupItem>(
+                *node.GetValue(document::kWbsCodeField), entry, &m_view);
             item->wbs = &node;
             auto made = std::make_unique<GroupRow>(std::move(item));
             made->SetLevel(uint16_t(parent.GetLevel() + 1));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "values/s_date.h"
 #include "views/draw/canvas.h"
@@ -15,7 +16,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kDateKind = 6;
 constexpr int kCellFontSize = 15;  // the table fonts at scale 1
 // A cell's text starts this far in; as much is kept free after it.
 constexpr float kCellInset = 5.0f;
@@ -50,7 +50,7 @@ int WidenDateColumns(Layout& layout, const document::FieldCatalog& catalogue, fl
             Column* c = column(uint32_t(i));
             if (!c || c->Width() >= width) continue;
             const document::FieldDef* field = catalogue.FindById(c->FieldId());
-            if (!field || field->ValueKind() != kDateKind) continue;
+            if (!field || field->ValueKind() != document::kDateKind) continue;
             c->SetWidth(width);
             ++widened;
         }

@@ -4,6 +4,8 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/row.h"
 #include "values/s_codes.h"
 #include "values/s_number.h"
@@ -12,9 +14,6 @@
 
 namespace kestrel::view {
 namespace {
-
-constexpr uint32_t kActivityNotes = 119;
-constexpr uint32_t kResourceNotes = 578;
 
 document::FieldTable CatalogueTable(FindTable table) {
     switch (table) {
@@ -101,18 +100,27 @@ bool FindTableOf(const View& view, FindTable& out) noexcept {
 
 FindSettings::FindSettings() {
     // Activity name, WBS name, project name, resource name.
-    For(FindTable::Activity).fieldId = 122;
-    For(FindTable::Wbs).fieldId = 552;
-    For(FindTable::Project).fieldId = 372;
-    For(FindTable::Resource).fieldId = 577;
+    For(FindTable::Activity).fieldId = document::kActivityNameField;
+    For(FindTable::Wbs).fieldId = document::kWbsNameField;
+    For(FindTable::Project).fieldId = document::kProjectNameField;
+    For(FindTable::Resource).fieldId = document::kResourceNameField;
 }
 
 bool IsFindableKind(uint32_t valueKind) noexcept {
     switch (valueKind) {
-    case 0: case 3: case 9: case 10: case 11: case 12: case 13: case 15: case 16: case 19:
-    case 23: case 25:
-        return true;
-    default: return false;
+        case document::kFlagKind:
+        case document::kTextKind:
+        case document::kActivityStatusKind:
+        case document::kProjectStatusKind:
+        case document::kPercentCompleteTypeKind:
+        case document::kActivityTypeKind:
+        case document::kDurationTypeKind:
+        case document::kConstraintTypeKind:
+        case document::kLevelingPriorityKind:
+        case document::kRateTypeKind:
+        case document::kResourceTypeKind:
+        case document::kRelationshipTypeKind: return true;
+        default: return false;
     }
 }
 
@@ -141,21 +149,29 @@ const document::FieldDef* FindFieldById(const document::FieldCatalog& catalogue,
 std::vector<std::wstring> FindValueChoices(uint32_t valueKind) {
     std::vector<std::wstring> out;
     switch (valueKind) {
-    case 0:
-        out.push_back(s_bool(true).to_string());
-        out.push_back(s_bool(false).to_string());
-        break;
-    case 9: AddCodes<s_activity_status>(out, {1, 2, 3}); break;
-    case 10: AddCodes<s_project_status>(out, {0, 1, 2, 4}); break;
-    case 11: AddCodes<s_percent_comlete_type>(out, {1, 2, 3}); break;
-    case 12: AddCodes<s_activity_type>(out, {0, 1, 2, 3, 4, 5}); break;
-    case 13: AddCodes<s_duration_type>(out, {0, 1, 2, 3}); break;
-    case 15: AddCodes<s_constraint_type>(out, {1, 2, 3, 4, 5, 6, 7, 8, 9}); break;
-    case 16: AddCodes<s_leveling_priority>(out, {0, 1, 2, 3, 4}); break;
-    case 19: AddCodes<s_rate_type>(out, {0, 1, 2, 3, 4}); break;
-    case 23: AddCodes<s_resource_type>(out, {2, 0, 1}); break;
-    case 25: AddCodes<s_relationship_type>(out, {0, 1, 2, 3}); break;
-    default: break;
+        case document::kFlagKind:
+            out.push_back(s_bool(true).to_string());
+            out.push_back(s_bool(false).to_string());
+            break;
+        case document::kActivityStatusKind: AddCodes<s_activity_status>(out, {1, 2, 3}); break;
+        case document::kProjectStatusKind: AddCodes<s_project_status>(out, {0, 1, 2, 4}); break;
+        case document::kPercentCompleteTypeKind:
+            AddCodes<s_percent_comlete_type>(out, {1, 2, 3});
+            break;
+        case document::kActivityTypeKind: AddCodes<s_activity_type>(out, {0, 1, 2, 3, 4, 5}); break;
+        case document::kDurationTypeKind: AddCodes<s_duration_type>(out, {0, 1, 2, 3}); break;
+        case document::kConstraintTypeKind:
+            AddCodes<s_constraint_type>(out, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+            break;
+        case document::kLevelingPriorityKind:
+            AddCodes<s_leveling_priority>(out, {0, 1, 2, 3, 4});
+            break;
+        case document::kRateTypeKind: AddCodes<s_rate_type>(out, {0, 1, 2, 3, 4}); break;
+        case document::kResourceTypeKind: AddCodes<s_resource_type>(out, {2, 0, 1}); break;
+        case document::kRelationshipTypeKind:
+            AddCodes<s_relationship_type>(out, {0, 1, 2, 3});
+            break;
+        default: break;
     }
     return out;
 }
@@ -171,7 +187,9 @@ std::wstring FindRowText(Row& row, uint32_t fieldId) {
     const s_val* value = row.GetColumnValue(int(fieldId));
     if (!value) return {};
     std::wstring text = value->to_string();
-    if ((fieldId == kActivityNotes || fieldId == kResourceNotes) && IsHtmlNote(text)) {
+    if ((fieldId == document::kActivityNotesToResourcesField ||
+         fieldId == document::kResourceNotesField) &&
+        IsHtmlNote(text)) {
         // As the cell shows it: the words, without the blanks the markup leaves at either end.
         text = ConvertNoteText(text);
         const size_t first = text.find_first_not_of(L" \t\r\n");

@@ -48,8 +48,6 @@ private:
     std::array<FindOptions, kFindTableCount> m_options;
 };
 
-/// Value kinds of the catalogue the dialog searches.
-inline constexpr uint32_t kTextValueKind = 3;
 /// A kind the dialog offers (flags, texts and the enumerated codes).
 bool IsFindableKind(uint32_t valueKind) noexcept;
 /// The available fields of the table's catalogue of a findable kind, in catalogue order.

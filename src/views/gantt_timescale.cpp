@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/baselines.h"
 #include "model/document.h"
@@ -13,12 +14,6 @@ namespace kestrel::view {
 namespace {
 
 constexpr int64_t kDay = kSecondsPerDay;
-
-constexpr int kStartField = 74;
-constexpr int kFinishField = 62;
-constexpr int kBaselineStartFields[4] = {195, 218, 241, 249};
-constexpr int kBaselineFinishFields[4] = {194, 217, 240, 248};
-constexpr int kDataDateField = 312;
 
 using U = TimescaleUnit;
 
@@ -126,7 +121,7 @@ std::wstring GetTimescaleLabel(const s_date& date, int32_t unit, bool columnLabe
 
 s_date GetEarliestBaselineStart(document::TaskRecord& activity) {
     s_date best;
-    for (int field : kBaselineStartFields) {
+    for (int field : document::kActivityBaselineStartFields) {
         const s_date d = DateValue(activity.GetValue(field));
         if (d.less(best)) best = d;  // a null date is later than every date
     }
@@ -135,7 +130,7 @@ s_date GetEarliestBaselineStart(document::TaskRecord& activity) {
 
 s_date GetLatestBaselineFinish(document::TaskRecord& activity) {
     s_date best(0);
-    for (int field : kBaselineFinishFields) {
+    for (int field : document::kActivityBaselineFinishFields) {
         const s_date d = DateValue(activity.GetValue(field));
         if (!d.is_null() && (IsNoDate(best.seconds()) || d.seconds() > best.seconds()))
             best = s_date(d.seconds());
@@ -146,7 +141,7 @@ s_date GetLatestBaselineFinish(document::TaskRecord& activity) {
 s_date GetEarliestDate(const document::Document& document) {
     s_date best;
     for (const auto& activity : document.activities) {
-        s_date candidate = DateValue(activity->GetValue(kStartField));
+        s_date candidate = DateValue(activity->GetValue(document::kActivityStartField));
         const s_date baseline = GetEarliestBaselineStart(*activity);
         if (baseline.less(candidate)) candidate = baseline;
         if (candidate.less(best)) best = candidate;
@@ -164,7 +159,7 @@ s_date GetLatestDate(const document::Document& document) {
         any = true;
     };
     for (const auto& activity : document.activities) {
-        take(DateValue(activity->GetValue(kFinishField)));
+        take(DateValue(activity->GetValue(document::kActivityFinishField)));
         take(GetLatestBaselineFinish(*activity));
     }
     return s_date(best);
@@ -184,13 +179,14 @@ void ActivityDateSpan::Get(const document::Document& document, s_date& earliest,
 
 s_date ComputeDataDate(const document::Document& document) {
     if (!document.fields) return s_date();
-    const document::FieldDef* field = document.fields->FindProjectField(kDataDateField);
+    const document::FieldDef* field =
+        document.fields->FindProjectField(document::kProjectDataDateField);
     if (!field || !field->IsAvailable()) return s_date();
     // A project without a Data Date says nothing about the others' data date; counting it as
     // 1970-01-01 would move the line off the chart.
     s_date best;
     for (const auto& project : document.projects) {
-        const s_date d = DateValue(project->GetValue(kDataDateField));
+        const s_date d = DateValue(project->GetValue(document::kProjectDataDateField));
         if (!IsMissingDate(d) && d.less(best)) best = d;
     }
     return best;

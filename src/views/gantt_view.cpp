@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/filter.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
@@ -15,8 +16,6 @@ namespace kestrel::view {
 namespace {
 
 constexpr float kBaseFontSize = 15.0f;
-constexpr int kStartField = 74;
-constexpr int kFinishField = 62;
 
 constexpr uint32_t kLabelTextFormat = kTextSingleLine | kTextVCenter | kTextNoPrefix;
 
@@ -361,8 +360,10 @@ void GanttView::DrawRelationshipLine(const Pass& pass, Row& predecessor, Row& su
     const int32_t from = predecessor.GetVisibleIndex(), to = successor.GetVisibleIndex();
     if (from < 0 || to < 0) return;
     // 0 FF, 1 FS, 2 SF, 3 SS: which end of each activity the line joins.
-    const int fromField = kind <= 1 ? kFinishField : kStartField;
-    const int toField = kind == 0 || kind == 2 ? kFinishField : kStartField;
+    const int fromField =
+        kind <= 1 ? document::kActivityFinishField : document::kActivityStartField;
+    const int toField =
+        kind == 0 || kind == 2 ? document::kActivityFinishField : document::kActivityStartField;
     int64_t fromDate = 0, toDate = 0;
     if (!ReadDate(predecessor.GetFieldValue(fromField), fromDate) ||
         !ReadDate(successor.GetFieldValue(toField), toDate))

@@ -304,11 +304,12 @@ std::wstring ActivityGroupItem::GetTitle() const {
     const GroupBy& entry = GetEntry();
     const document::FieldDef* field = entry.owner ? GetEntryField() : nullptr;
     const uint32_t base = field ? field->BaseId() : 0;
-    if (base == 137 && !resource) return L"No primary Resource";
-    if (base == 142 && entry.includeAll && wbs) {
+    if (base == document::kActivityPrimaryResourceField && !resource) return L"No primary Resource";
+    if (base == document::kActivityWbsField && entry.includeAll && wbs) {
         std::wstring title;
         if (entry.useTitle) title = wbs->parent ? L"WBS: " : L"Project: ";
-        return title + CodeText(entry.showCodeValue, *wbs->GetValue(416), *wbs->GetValue(552));
+        return title + CodeText(entry.showCodeValue, *wbs->GetValue(document::kWbsCodeField),
+                                *wbs->GetValue(document::kWbsNameField));
     }
     if (base == document::kActivityCodeFamily) {
         if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
@@ -340,21 +341,22 @@ std::wstring ProjectGroupItem::GetTitle() const {
 std::wstring AssignmentGroupItem::GetTitle() const {
     const GroupBy& entry = GetEntry();
     switch (entry.fieldId) {
-        case 645:  // Resource ID
-            if (resource) return resource->GetValue(577)->to_string();
+        case document::kAssignmentResourceIdField:
+            if (resource) return resource->GetValue(document::kResourceNameField)->to_string();
             return BaseTitle();
-        case 644:  // Resource ID Name
+        case document::kAssignmentResourceIdNameField:
             if (!resource) break;
             return (entry.useTitle ? L"Resource ID Name: " : L"") +
-                   CodeText(entry.showCodeValue, *resource->GetValue(576),
-                            *resource->GetValue(577));
-        case 642:  // Activity ID
-            if (activity) return activity->GetValue(122)->to_string();
+                   CodeText(entry.showCodeValue, *resource->GetValue(document::kResourceIdField),
+                            *resource->GetValue(document::kResourceNameField));
+        case document::kAssignmentActivityIdField:
+            if (activity) return activity->GetValue(document::kActivityNameField)->to_string();
             return BaseTitle();
-        case 708:  // WBS
+        case document::kAssignmentWbsField:
             if (wbs)
                 return std::wstring(wbs->parent ? L"" : L"Project: ") +
-                       wbs->GetValue(416)->to_string() + L" " + wbs->GetValue(552)->to_string();
+                       wbs->GetValue(document::kWbsCodeField)->to_string() + L" " +
+                       wbs->GetValue(document::kWbsNameField)->to_string();
             return BaseTitle();
         default: break;
     }

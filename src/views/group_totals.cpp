@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
@@ -29,9 +31,6 @@ namespace kestrel::view {
 namespace {
 
 const wchar_t kDefaultCalendar[] = L"Standard 5 Day Workweek";
-
-enum SummaryKind : uint32_t { kEarliest = 1, kLatest = 2, kSum = 3, kDuration = 4, kPercent = 5 };
-enum ValueKind : uint32_t { kInteger = 1, kCost = 4, kUnits = 5, kDate = 6 };
 
 bool IsAbsent(const s_val& v) noexcept { return IsMissing(v) || v.is_null(); }
 
@@ -144,7 +143,7 @@ document::CalendarRecord* CommonCalendar(const RowList& children, CalendarOf cal
 // --- shared helpers of the base item
 
 s_val* GroupItem::EarliestOfChildren(const RowList& children, const document::FieldDef& entry) {
-    if (entry.ValueKind() != kDate || children.empty()) return &s_val::null_value();
+    if (entry.ValueKind() != document::kDateKind || children.empty()) return &s_val::null_value();
     const int id = int(entry.BaseId());
     s_val* best = children.front()->GetFieldValue(id);
     for (size_t i = 1; i < children.size(); ++i) {
@@ -155,7 +154,7 @@ s_val* GroupItem::EarliestOfChildren(const RowList& children, const document::Fi
 }
 
 s_val* GroupItem::LatestOfChildren(const RowList& children, const document::FieldDef& entry) {
-    if (entry.ValueKind() != kDate || children.empty()) return &s_val::null_value();
+    if (entry.ValueKind() != document::kDateKind || children.empty()) return &s_val::null_value();
     const uint32_t id = entry.BaseId();
     const bool finishType = IsFinishDateField(id);
     s_val* best = children.front()->GetFieldValue(int(id));
@@ -234,11 +233,12 @@ s_dur MeasureRule(const DurationRule& rule, const RowList& children, Lookup entr
 const document::CalendarRecord* ActivityGroupItem::GroupCalendar(const RowList& children) {
     document::Document* doc = GetDocument();
     if (!doc || !doc->fields) return nullptr;
-    const document::FieldDef* calendarField = doc->fields->FindActivityFieldByBaseId(128);
+    const document::FieldDef* calendarField =
+        doc->fields->FindActivityFieldByBaseId(document::kActivityCalendarField);
     // Workbook exports name no activity calendar and carry no working time.
     if (!calendarField || !calendarField->IsAvailable())
         return doc->IsXls() ? &document::StandardWorkweek() : nullptr;
-    std::wstring name = GetTotal(children, 128)->to_string();
+    std::wstring name = GetTotal(children, document::kActivityCalendarField)->to_string();
     if (name.empty()) name = kDefaultCalendar;
     return CalendarNamed(name);
 }
@@ -246,9 +246,14 @@ const document::CalendarRecord* ActivityGroupItem::GroupCalendar(const RowList& 
 s_dur ActivityGroupItem::ComputeGroupDuration(const RowList& children, int fieldId,
                                               const document::CalendarRecord* calendar) {
     if (!calendar) return s_dur();
-    if (fieldId == 83 || fieldId == 86) {
-        const s_val* baseline = GetTotal(children, fieldId == 83 ? 202 : 225);
-        const s_val* atCompletion = GetTotal(children, 77);
+    if (fieldId == document::kActivityVarianceBlProjectDurationField ||
+        fieldId == document::kActivityVarianceBl1DurationField) {
+        const s_val* baseline =
+            GetTotal(children, fieldId == document::kActivityVarianceBlProjectDurationField
+                                   ? document::kActivityBlProjectDurationField
+                                   : document::kActivityBl1DurationField);
+        const s_val* atCompletion =
+            GetTotal(children, document::kActivityAtCompletionDurationField);
         if (IsAbsent(*baseline) || IsAbsent(*atCompletion)) return s_dur();
         return WithFactors(baseline->as_double() - atCompletion->as_double(), *calendar);
     }
@@ -261,11 +266,12 @@ s_dur ActivityGroupItem::ComputeGroupDuration(const RowList& children, int field
 }
 
 ValuePtr ActivityGroupItem::ComputeTotal(const RowList& children, int fieldId) {
-    if (fieldId == 193) return Text(GetTitle());
-    if (fieldId == 128) {
+    if (fieldId == document::kActivityGroupNameField) return Text(GetTitle());
+    if (fieldId == document::kActivityCalendarField) {
         std::wstring common;
         for (size_t i = 0; i < children.size(); ++i) {
-            std::wstring text = children[i]->GetFieldValue(128)->to_string();
+            std::wstring text =
+                children[i]->GetFieldValue(document::kActivityCalendarField)->to_string();
             if (i == 0) {
                 common = std::move(text);
             } else if (text != common) {
@@ -278,12 +284,14 @@ ValuePtr ActivityGroupItem::ComputeTotal(const RowList& children, int fieldId) {
     document::Document* doc = GetDocument();
     if (!doc || !doc->fields) return ValuePtr(&s_val::null_value());
     const document::FieldDef* entry = doc->fields->FindActivityFieldByBaseId(uint32_t(fieldId));
-    if (!entry || entry->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    if (!entry || entry->SummaryKind() == document::kNoSummary)
+        return ValuePtr(&s_val::null_value());
     switch (entry->SummaryKind()) {
-        case kEarliest:
-        case kLatest: {
-            s_val* picked = entry->SummaryKind() == kEarliest ? EarliestOfChildren(children, *entry)
-                                                              : LatestOfChildren(children, *entry);
+        case document::kEarliestSummary:
+        case document::kLatestSummary: {
+            s_val* picked = entry->SummaryKind() == document::kEarliestSummary
+                                ? EarliestOfChildren(children, *entry)
+                                : LatestOfChildren(children, *entry);
             ValuePtr total = CloneValue(*picked);
             if (total->is_date() && !IsMissing(*total)) {
                 // Band dates never carry the actual or constraint marks of one activity.
@@ -293,17 +301,19 @@ ValuePtr ActivityGroupItem::ComputeTotal(const RowList& children, int fieldId) {
             }
             return total;
         }
-        case kSum:
-            if (entry->ValueKind() == kInteger) return SumIntegers(children, fieldId);
-            if (entry->ValueKind() == kUnits)
+        case document::kTotalSummary:
+            if (entry->ValueKind() == document::kIntegerKind) return SumIntegers(children, fieldId);
+            if (entry->ValueKind() == document::kUnitsKind)
                 return SumUnits(children, fieldId, GroupCalendar(children));
             return ValuePtr(&s_val::null_value());
-        case kDuration: {
+        case document::kDurationSummary: {
             ValuePtr total =
                 DefaultFactors(ComputeGroupDuration(children, fieldId, GroupCalendar(children)));
             // A workbook's durations are numbers in its display unit, shown as they stand: a
             // measured total is given in that unit too. The variances subtract totals that are.
-            if (doc->IsXls() && fieldId != 83 && fieldId != 86) InDisplayUnit(*total);
+            if (doc->IsXls() && fieldId != document::kActivityVarianceBlProjectDurationField &&
+                fieldId != document::kActivityVarianceBl1DurationField)
+                InDisplayUnit(*total);
             return total;
         }
         default: return ValuePtr(&s_val::null_value());
@@ -336,16 +346,18 @@ s_dur WBSGroupItem::ComputeGroupDuration(const RowList& children, int fieldId,
 ValuePtr WBSGroupItem::WbsTotal(const RowList& children, int fieldId,
                                 const document::FieldDef* entry,
                                 const document::CalendarRecord* calendar) {
-    if (fieldId == 553) return Text(GetTitle());
-    if (!entry || entry->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    if (fieldId == document::kWbsGroupNameField) return Text(GetTitle());
+    if (!entry || entry->SummaryKind() == document::kNoSummary)
+        return ValuePtr(&s_val::null_value());
     switch (entry->SummaryKind()) {
-        case kEarliest: return CloneValue(*EarliestOfChildren(children, *entry));
-        case kLatest: return CloneValue(*LatestOfChildren(children, *entry));
-        case kSum:
-            if (entry->ValueKind() == kInteger) return SumIntegers(children, fieldId);
-            if (entry->ValueKind() == kUnits) return SumUnits(children, fieldId, nullptr);
+        case document::kEarliestSummary: return CloneValue(*EarliestOfChildren(children, *entry));
+        case document::kLatestSummary: return CloneValue(*LatestOfChildren(children, *entry));
+        case document::kTotalSummary:
+            if (entry->ValueKind() == document::kIntegerKind) return SumIntegers(children, fieldId);
+            if (entry->ValueKind() == document::kUnitsKind)
+                return SumUnits(children, fieldId, nullptr);
             return ValuePtr(&s_val::null_value());
-        case kDuration:
+        case document::kDurationSummary:
             if (!calendar) return ValuePtr(new s_dur(0.0));
             return DefaultFactors(ComputeGroupDuration(children, fieldId, calendar));
         default: return ValuePtr(&s_val::null_value());
@@ -356,7 +368,7 @@ ValuePtr WBSGroupItem::ComputeTotal(const RowList& children, int fieldId) {
     document::Document* doc = GetDocument();
     const document::FieldDef* entry =
         doc && doc->fields ? doc->fields->FindWbsFieldByBaseId(uint32_t(fieldId)) : nullptr;
-    const bool needsCalendar = entry && entry->SummaryKind() == kDuration;
+    const bool needsCalendar = entry && entry->SummaryKind() == document::kDurationSummary;
     return WbsTotal(children, fieldId, entry,
                     needsCalendar ? FindGroupCalendar(children) : nullptr);
 }
@@ -365,7 +377,7 @@ ValuePtr OBSGroupItem::ComputeTotal(const RowList& children, int fieldId) {
     document::Document* doc = GetDocument();
     const document::FieldDef* entry =
         doc && doc->fields ? doc->fields->FindByBaseId(uint32_t(fieldId)) : nullptr;
-    const bool needsCalendar = entry && entry->SummaryKind() == kDuration;
+    const bool needsCalendar = entry && entry->SummaryKind() == document::kDurationSummary;
     return WbsTotal(children, fieldId, entry,
                     needsCalendar ? CalendarNamed(kDefaultCalendar) : nullptr);
 }
@@ -401,17 +413,18 @@ ValuePtr ProjectGroupItem::ComputeTotal(const RowList& children, int fieldId) {
     if (!doc || !doc->fields) return ValuePtr(&s_val::null_value());
     auto fields = doc->fields->Fields(document::FieldTable::Project);
     auto it = document::FindFieldDefByBaseId(fields.begin(), fields.end(), uint32_t(fieldId));
-    if (it == fields.end() || it->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    if (it == fields.end() || it->SummaryKind() == document::kNoSummary)
+        return ValuePtr(&s_val::null_value());
     const document::FieldDef& entry = *it;
     switch (entry.SummaryKind()) {
-        case kEarliest: return CloneValue(*EarliestOfChildren(children, entry));
-        case kLatest: return CloneValue(*LatestOfChildren(children, entry));
-        case kSum:
-            if (entry.ValueKind() == kInteger) return SumIntegers(children, fieldId);
-            if (entry.ValueKind() == kUnits)
+        case document::kEarliestSummary: return CloneValue(*EarliestOfChildren(children, entry));
+        case document::kLatestSummary: return CloneValue(*LatestOfChildren(children, entry));
+        case document::kTotalSummary:
+            if (entry.ValueKind() == document::kIntegerKind) return SumIntegers(children, fieldId);
+            if (entry.ValueKind() == document::kUnitsKind)
                 return SumUnits(children, fieldId, FindGroupCalendar(children));
             return ValuePtr(&s_val::null_value());
-        case kDuration: {
+        case document::kDurationSummary: {
             const document::CalendarRecord* calendar = FindGroupCalendar(children);
             if (!calendar) return ValuePtr(new s_dur(0.0));
             return DefaultFactors(ComputeGroupDuration(children, fieldId, calendar));
@@ -449,8 +462,8 @@ document::CalendarRecord* AssignmentGroupItem::FindGroupCalendar(const RowList& 
 const document::CalendarRecord* AssignmentGroupItem::DurationCalendar(
     const RowList& children) const {
     const uint32_t field = GetEntry().fieldId;
-    if (field == 645 && resource) return resource->calendar;
-    if (field == 642 && activity && !children.empty()) {
+    if (field == document::kAssignmentResourceIdField && resource) return resource->calendar;
+    if (field == document::kAssignmentActivityIdField && activity && !children.empty()) {
         const document::AssignmentRecord* first = children.front()->GetAssignment();
         if (activity->task_type.value() == 1 && first && first->resource)
             return first->resource->calendar;
@@ -488,13 +501,14 @@ void AssignmentGroupItem::ExamineUnits(const RowList& children) {
 void AssignmentGroupItem::DressUnits(s_unit& units, bool zero,
                                      const document::CalendarRecord* calendar) const {
     const uint32_t field = GetEntry().fieldId;
-    if (field == 645) {
+    if (field == document::kAssignmentResourceIdField) {
         if (m_mixed && !zero) units.SetKind(s_unit::kNoNumber);
         if (resource && resource->IsMaterial()) {
             units.SetKind(1);
             if (resource->unit) units.set_suffix(resource->unit->unit_abbrev.to_string());
         }
-    } else if (field == 642 || field == 708) {
+    } else if (field == document::kAssignmentActivityIdField ||
+               field == document::kAssignmentWbsField) {
         if (m_mixed && !zero) {
             units.SetKind(s_unit::kNoNumber);
         } else if (m_hasMaterial && !m_hasOther) {
@@ -509,15 +523,16 @@ ValuePtr AssignmentGroupItem::ComputeTotal(const RowList& children, int fieldId)
     document::Document* doc = GetDocument();
     if (!doc || !doc->fields) return ValuePtr(&s_val::null_value());
     const document::FieldDef* entry = doc->fields->FindAssignmentFieldByBaseId(uint32_t(fieldId));
-    if (!entry || entry->SummaryKind() == 0) return ValuePtr(&s_val::null_value());
+    if (!entry || entry->SummaryKind() == document::kNoSummary)
+        return ValuePtr(&s_val::null_value());
     switch (entry->SummaryKind()) {
-        case kEarliest: return CloneValue(*EarliestOfChildren(children, *entry));
-        case kLatest: return CloneValue(*LatestOfChildren(children, *entry));
-        case kSum: {
+        case document::kEarliestSummary: return CloneValue(*EarliestOfChildren(children, *entry));
+        case document::kLatestSummary: return CloneValue(*LatestOfChildren(children, *entry));
+        case document::kTotalSummary: {
             double sum = 0.0;
             for (const auto& child : children) sum += child->GetFieldValue(fieldId)->as_double();
-            if (entry->ValueKind() == kCost) return ValuePtr(new s_cost(sum));
-            if (entry->ValueKind() != kUnits) return ValuePtr(&s_val::null_value());
+            if (entry->ValueKind() == document::kCostKind) return ValuePtr(new s_cost(sum));
+            if (entry->ValueKind() != document::kUnitsKind) return ValuePtr(&s_val::null_value());
             ExamineUnits(children);
             auto* units = new s_unit(sum, 0);
             // The mixed mark of the spreadsheet waits for a non-zero value; a column total
@@ -525,8 +540,10 @@ ValuePtr AssignmentGroupItem::ComputeTotal(const RowList& children, int fieldId)
             DressUnits(*units, false, FindGroupCalendar(children));
             return ValuePtr(units);
         }
-        case kDuration: {
-            if (fieldId == 671 || fieldId == 672) return ValuePtr(new s_dur());
+        case document::kDurationSummary: {
+            if (fieldId == document::kAssignmentActualDurationField ||
+                fieldId == document::kAssignmentAtCompletionDurationField)
+                return ValuePtr(new s_dur());
             const DurationRule* rule = FindRule(kAssignmentDurations, fieldId);
             const document::CalendarRecord* calendar = DurationCalendar(children);
             if (!rule || !calendar) return ValuePtr(new s_dur(0.0));
@@ -537,10 +554,12 @@ ValuePtr AssignmentGroupItem::ComputeTotal(const RowList& children, int fieldId)
             return ValuePtr(new s_dur(MeasureRule(*rule, children, entryOf, *calendar,
                                                   &EarliestOfChildren, &LatestOfChildren)));
         }
-        case kPercent: {
-            if (fieldId != 711) return ValuePtr(&s_val::null_value());
-            const s_val* actual = GetTotal(children, 716);
-            const s_val* atCompletion = GetTotal(children, 717);
+        case document::kPercentCompleteSummary: {
+            if (fieldId != document::kAssignmentUnitsPercentCompleteField)
+                return ValuePtr(&s_val::null_value());
+            const s_val* actual = GetTotal(children, document::kAssignmentActualUnitsField);
+            const s_val* atCompletion =
+                GetTotal(children, document::kAssignmentAtCompletionUnitsField);
             const double divisor = atCompletion->as_double();
             // Nothing planned: no percentage, rather than an infinite or NaN one.
             if (IsAbsent(*atCompletion) || divisor == 0.0 || !std::isfinite(divisor))
@@ -677,7 +696,8 @@ void AssignmentGroupItem::BoundRunningMembers(const RowList& children, int field
                                               uint32_t unit,
                                               std::vector<PeriodTable::Member>& members) {
     int kinds[2] = {0, 0};
-    const int kindCount = IsPeriodUnit(unit) ? KindsOf(fieldId - 26, kinds) : 0;
+    const int kindCount =
+        IsPeriodUnit(unit) ? KindsOf(fieldId - int(document::kCumulativeUsageOffset), kinds) : 0;
     members.reserve(children.size());
     for (const auto& child : children) {
         const document::AssignmentRecord* a = child->IsAssignmentRow() ? child->GetAssignment()
@@ -756,7 +776,7 @@ const AssignmentGroupItem::PeriodTable* AssignmentGroupItem::WholePeriods(const 
                                                                           int fieldId,
                                                                           uint32_t unit) {
     // Cumulative values go on without end after a member's work.
-    if (fieldId >= 748 && fieldId <= 773) return nullptr;
+    if (document::IsCumulativeUsageField(fieldId)) return nullptr;
     document::Document* doc = GetDocument();
     if (!doc || doc->busy.load(std::memory_order_acquire) != 0) return nullptr;
     std::vector<PeriodTable>& tables = m_periods[fieldId];
@@ -797,7 +817,7 @@ double AssignmentGroupItem::SumPeriodOfChildren(const RowList& children, int fie
     }
     document::Document* doc = GetDocument();
     const bool done = doc && doc->busy.load(std::memory_order_acquire) == 0;
-    const bool running = fieldId >= 748 && fieldId <= 773;
+    const bool running = document::IsCumulativeUsageField(fieldId);
     if (running && done && table == tables.end()) {
         tables.push_back(PeriodTable{});
         table = tables.end() - 1;
@@ -847,11 +867,11 @@ ValuePtr AssignmentGroupItem::ComputeTimephasedTotal(const RowList& children, in
     const document::FieldDef* entry =
         doc && doc->fields ? doc->fields->FindUsageFieldByBaseId(uint32_t(fieldId)) : nullptr;
     // Checked first: a band's period sums stand for what its cells show.
-    if (!entry || entry->SummaryKind() != kSum ||
-        (entry->ValueKind() != kUnits && entry->ValueKind() != kCost))
+    if (!entry || entry->SummaryKind() != document::kTotalSummary ||
+        (entry->ValueKind() != document::kUnitsKind && entry->ValueKind() != document::kCostKind))
         return ValuePtr(&s_val::null_value());
     const double value = SumPeriodOfChildren(children, fieldId, periodStart, unit);
-    if (entry->ValueKind() == kUnits) {
+    if (entry->ValueKind() == document::kUnitsKind) {
         if (value == 0.0) return ValuePtr(new s_unit());
         auto* units = new s_unit(value, 0);
         DressUnits(*units, false, FindGroupCalendar(children));

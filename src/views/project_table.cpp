@@ -16,8 +16,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kProjectObsBase = 377;
-
 const GroupBy* FirstEntry(Layout& layout) {
     GroupSortBy* groupSort = layout.GetGroupSortBy();
     if (!groupSort || groupSort->GroupBys().empty()) return nullptr;
@@ -57,7 +55,7 @@ std::unique_ptr<RootRow> ProjectTableView::BuildTree() {
     }
     BuildGroupBands(*root, *entry);
     const document::FieldDef* field = entry->GetField();
-    if (!field || field->BaseId() != kProjectObsBase) {
+    if (!field || field->BaseId() != document::kProjectResponsibleManagerField) {
         SortTree(*root);
         return root;
     }

@@ -5,17 +5,13 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/resource_record.h"
 #include "views/row_tree.h"
 
 namespace kestrel::view {
-namespace {
-
-constexpr uint32_t kResourceNotesField = 578;
-
-}  // namespace
 
 bool CompareResourceRows(const Row& a, const Row& b) {
     const document::ResourceRecord* ra = a.IsResourceRow() ? a.GetResource() : nullptr;
@@ -125,7 +121,7 @@ std::unique_ptr<RootRow> ResourceTableView::BuildTree() {
 
 std::wstring ResourceTableView::CellText(Row& row, uint32_t fieldId) {
     std::wstring text = RecordTableView::CellText(row, fieldId);
-    if (fieldId == kResourceNotesField && IsHtmlNote(text)) text = ConvertNoteText(text);
+    if (fieldId == document::kResourceNotesField && IsHtmlNote(text)) text = ConvertNoteText(text);
     return text;
 }
 

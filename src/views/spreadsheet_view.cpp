@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/layout.h"
 #include "model/assignment_record.h"
 #include "model/calendar_record.h"
@@ -17,9 +18,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr int kStartField = 660;
-constexpr int kFinishField = 659;
-constexpr int kDataDateField = 312;
 constexpr int32_t kFallbackUnit = UnitCode(TimescaleUnit::MonthsByYear);
 constexpr uint32_t kUsageCategory = 6;
 
@@ -95,12 +93,12 @@ s_date SpreadsheetView::GetEarliestAssignmentDate() const {
     const document::Document* document = GetDocument();
     if (!document) return best;
     for (const auto& assignment : document->assignments) {
-        const s_date start = DateValue(assignment->GetValue(kStartField));
+        const s_date start = DateValue(assignment->GetValue(document::kAssignmentStartField));
         if (start.less(best)) best = start;  // a null date is later than every date
     }
     // A project without a Data Date says nothing; counting it as 1970 would stretch the sheet.
     for (const auto& project : document->projects) {
-        const s_date dataDate = DateValue(project->GetValue(kDataDateField));
+        const s_date dataDate = DateValue(project->GetValue(document::kProjectDataDateField));
         if (dataDate.less(best)) best = dataDate;
     }
     return best;
@@ -112,7 +110,7 @@ s_date SpreadsheetView::GetLatestAssignmentDate() const {
     s_date best(0);
     if (const document::Document* document = GetDocument()) {
         for (const auto& assignment : document->assignments) {
-            const s_date finish = DateValue(assignment->GetValue(kFinishField));
+            const s_date finish = DateValue(assignment->GetValue(document::kAssignmentFinishField));
             if (!finish.is_null() &&
                 (IsNoDate(best.seconds()) || finish.seconds() > best.seconds()))
                 best = s_date(finish.seconds());

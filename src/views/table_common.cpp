@@ -5,6 +5,7 @@
 
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "model/project_record.h"
@@ -550,7 +551,8 @@ void ColumnTableView::DrawGroupRow(Row& row, float y, bool highlighted,
     for (int j = 1; j < count; ++j) {
         const Column* column = layout.GetColumn(uint32_t(j));
         const document::FieldDef* def = column ? CatalogueField(column->FieldId()) : nullptr;
-        if (def ? def->SummaryKind() != 0 : !m_style.titleCrossesUnknownFields) break;
+        if (def ? def->SummaryKind() != document::kNoSummary : !m_style.titleCrossesUnknownFields)
+            break;
         titleWidth += edges[size_t(j) + 1] - edges[size_t(j)];
     }
     const std::wstring title =

@@ -19,9 +19,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kWbsCodeBase = 416;
-constexpr uint32_t kResponsibleManagerBase = 515;
-
 const OBSGroupItem* ObsItem(const Row& row) {
     if (!row.IsGroupRow()) return nullptr;
     const GroupItem& item = static_cast<const GroupRow&>(row).GetItem();
@@ -69,8 +66,8 @@ WBSTableView::Mode WBSTableView::GetMode() {
         return Mode::Flat;
     const document::FieldDef* field = groupSort->GroupBys().front()->GetField();
     if (!field) return Mode::None;
-    if (field->BaseId() == kWbsCodeBase) return Mode::Hierarchy;
-    if (field->BaseId() == kResponsibleManagerBase) return Mode::Obs;
+    if (field->BaseId() == document::kWbsCodeField) return Mode::Hierarchy;
+    if (field->BaseId() == document::kWbsResponsibleManagerField) return Mode::Obs;
     return Mode::Bands;
 }
 

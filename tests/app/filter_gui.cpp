@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -205,6 +206,15 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     EXPECT_EQ(set->Filters()[0]->Name(), caption);
     EXPECT_EQ(ActivityRows(), 2u);
     EXPECT_TRUE(column->HasAutoFilter());
+    // The chart follows at once: it shows what a fresh paint of it shows, not the rows before.
+    PaneHost* chart = frame->GetRightPane();
+    const wxImage shown = OnScreen(chart);
+    chart->Refresh(false);
+    const wxImage fresh = OnScreen(chart);
+    ASSERT_EQ(shown.GetSize(), fresh.GetSize());
+    EXPECT_TRUE(std::equal(shown.GetData(),
+                           shown.GetData() + 3 * shown.GetWidth() * shown.GetHeight(),
+                           fresh.GetData()));
     Screenshot("auto_filter_applied");
 
     // Opened again and closed by a change of category: the filter stays in force.

@@ -12,6 +12,7 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -149,17 +150,24 @@ bool ShellTest::WaitForWorker() {
 
 void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }
 
-void ScreenshotOf(wxWindow* window, const std::string& name) {
+wxImage OnScreen(wxWindow* window) {
     Pump();
     window->Update();
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC client(window);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+void ScreenshotOf(wxWindow* window, const std::string& name) {
+    const wxImage image = OnScreen(window);
     fs::create_directories("screens");
-    bitmap.SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    // Through the toolkit's own writer: a test need not have loaded wx's image handlers.
+    wxBitmap(image).SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
 void Click(wxWindow* window, int x, int y) {

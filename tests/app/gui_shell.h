@@ -15,6 +15,7 @@
 
 class wxEventLoopBase;
 class wxGrid;
+class wxImage;
 class wxRibbonButtonBar;
 class wxWindow;
 
@@ -46,6 +47,8 @@ void Pump();
 /// Pumps for about `ms` milliseconds, for input that the X server delivers late.
 void PumpFor(int ms);
 
+/// What a window shows on the screen, once its pending paints are done.
+wxImage OnScreen(wxWindow* window);
 /// Any window as the screen shows it (a dialog), into "screens/<name>.png".
 void ScreenshotOf(wxWindow* window, const std::string& name);
 /// A real click through the toolkit at a point of the window's client area.

@@ -686,20 +686,6 @@ TEST_F(PdfTest, APageAtAThirdIsThePageAtOneHundredPercentMadeSmaller) {
     Pump();
 }
 
-// What a window shows on the screen.
-wxImage OnScreen(wxWindow* window) {
-    window->Update();
-    Pump();
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(window);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
-
 // Whether the pixel is within a few steps of the colour on every channel.
 bool Near(const wxImage& image, int x, int y, const wxColour& colour) {
     if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return false;

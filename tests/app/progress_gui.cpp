@@ -24,6 +24,7 @@
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/ribbon_def.h"
+#include "catalogue/field_ids.h"
 #include "gui_shell.h"
 #include "layouts/layout.h"
 #include "layouts/row.h"
@@ -47,7 +48,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kActualStart = 54;
 constexpr uint32_t kUnitsPercentComplete = 711;
 
 // Every window below `parent` that is a ribbon button bar holding the command.
@@ -75,7 +75,8 @@ protected:
         }
         view::Layout* layout = frame->GetViewSet()->GetCurrentLayout(view::ViewType(0));
         ASSERT_NE(layout, nullptr);
-        BringForward(*layout, {kStatusField, kActualStart, kPercentCompleteField});
+        BringForward(*layout, {document::kActivityStatusField, document::kActivityActualStartField,
+                               document::kActivityPercentCompleteField});
         table = frame->GetTablePane()->GetView();
         ASSERT_NE(table, nullptr);
         frame->GetTablePane()->Refresh();
@@ -144,7 +145,8 @@ protected:
     int NotStartedRow(int from = 0) {
         for (int i = from; i < int(table->GetVisibleRows().Size()); ++i) {
             view::Row* row = table->GetVisibleRows().At(i);
-            if (row && row->IsActivityRow() && row->GetColumnValue(int(kStatusField))->as_long() == 3)
+            if (row && row->IsActivityRow() &&
+                row->GetColumnValue(int(document::kActivityStatusField))->as_long() == 3)
                 return i;
         }
         return -1;
@@ -259,44 +261,44 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
 
     // "45" typed on the percent cell opens its editor with the first digit; Enter stores it and
     // starts the activity.
-    ClickCell(row, kPercentCompleteField);
+    ClickCell(row, document::kActivityPercentCompleteField);
     Type("45");
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
-    ExpectOnCell(row, kPercentCompleteField);
+    ExpectOnCell(row, document::kActivityPercentCompleteField);
     EXPECT_EQ(static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor())->GetValue(), "45");
     ScreenOf("progress_editor_percent");
     Key(WXK_RETURN);
     EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
-    ASSERT_NE(Edited(row, kPercentCompleteField), nullptr);
-    EXPECT_DOUBLE_EQ(Edited(row, kPercentCompleteField)->as_double(), 45.0);
-    ASSERT_NE(Edited(row, kStatusField), nullptr);
-    EXPECT_EQ(Edited(row, kStatusField)->as_long(), 2);
+    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, document::kActivityPercentCompleteField)->as_double(), 45.0);
+    ASSERT_NE(Edited(row, document::kActivityStatusField), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 2);
 
     // A date typed into Actual Start in the format the editor shows.
     const std::wstring format = BuildDateTimeFormat(SavedSettings());
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
-    ClickCell(row, kActualStart);
+    ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
-    ExpectOnCell(row, kActualStart);
+    ExpectOnCell(row, document::kActivityActualStartField);
     ScreenOf("progress_editor_date");
     Type(Narrow(FormatDateTime(format, day)));
     Key(WXK_RETURN);
-    ASSERT_NE(Edited(row, kActualStart), nullptr);
-    const int64_t stored = Edited(row, kActualStart)->as_int64();
+    ASSERT_NE(Edited(row, document::kActivityActualStartField), nullptr);
+    const int64_t stored = Edited(row, document::kActivityActualStartField)->as_int64();
     EXPECT_EQ(stored - stored % 86400, day);
 
     // A status picked from the list: Completed is its last item.
-    ClickCell(row, kStatusField);
+    ClickCell(row, document::kActivityStatusField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Choice);
-    ExpectOnCell(row, kStatusField);
+    ExpectOnCell(row, document::kActivityStatusField);
     ScreenOf("progress_editor_status");
     Key(WXK_DOWN);
     Key(WXK_DOWN);
     Key(WXK_RETURN);
-    ASSERT_NE(Edited(row, kStatusField), nullptr);
-    EXPECT_EQ(Edited(row, kStatusField)->as_long(), 1);
+    ASSERT_NE(Edited(row, document::kActivityStatusField), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 1);
     ScreenOf("progress_mode_edited");
 
     // Save writes the project's workbook, read back as workbook values.
@@ -309,8 +311,10 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     ASSERT_NE(project, nullptr);
     const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK", {{"task_code", code}});
     const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
-    EXPECT_EQ(cells.at(fields.FindActivityField(kPercentCompleteField)->GetXerName()), "45");
-    EXPECT_EQ(cells.at(fields.FindActivityField(kActualStart)->GetXerName()),
+    EXPECT_EQ(
+        cells.at(fields.FindActivityField(document::kActivityPercentCompleteField)->GetXerName()),
+        "45");
+    EXPECT_EQ(cells.at(fields.FindActivityField(document::kActivityActualStartField)->GetXerName()),
               Narrow(document::FormatUpdateCellText(s_date(stored), 6)));
     EXPECT_EQ(cells.at("status_code"), Narrow(document::FormatUpdateCellText(s_activity_status(1), 9)));
 
@@ -320,9 +324,9 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(updates->IsModeOn());
     using Pending = view::ProgressSource::Pending;
-    EXPECT_EQ(PendingAt(row, kPercentCompleteField), Pending::Imported);
-    EXPECT_EQ(PendingAt(row, kStatusField), Pending::Imported);
-    EXPECT_EQ(PendingAt(row, kActualStart), Pending::Imported);
+    EXPECT_EQ(PendingAt(row, document::kActivityPercentCompleteField), Pending::Imported);
+    EXPECT_EQ(PendingAt(row, document::kActivityStatusField), Pending::Imported);
+    EXPECT_EQ(PendingAt(row, document::kActivityActualStartField), Pending::Imported);
     ScreenOf("progress_mode_workbook");
     // Hide Updates shows the schedule's own values, and shows the updates again.
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
@@ -334,21 +338,21 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     // Discard Row and Discard All bring back what showed before the edit: here the schedule's.
     const int other = NotStartedRow(row + 1);
     ASSERT_GE(other, 0);
-    ClickCell(other, kPercentCompleteField);
+    ClickCell(other, document::kActivityPercentCompleteField);
     Type("7");
     Key(WXK_RETURN);
-    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::Edited);
+    EXPECT_EQ(PendingAt(other, document::kActivityPercentCompleteField), Pending::Edited);
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD);
-    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::None);
-    EXPECT_EQ(PendingAt(row, kPercentCompleteField), Pending::Imported);
-    ClickCell(other, kPercentCompleteField);
+    EXPECT_EQ(PendingAt(other, document::kActivityPercentCompleteField), Pending::None);
+    EXPECT_EQ(PendingAt(row, document::kActivityPercentCompleteField), Pending::Imported);
+    ClickCell(other, document::kActivityPercentCompleteField);
     Type("8");
     Key(WXK_RETURN);
-    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::Edited);
+    EXPECT_EQ(PendingAt(other, document::kActivityPercentCompleteField), Pending::Edited);
     g_shell->answer = wxOK;
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
     EXPECT_EQ(g_shell->questions, std::vector<int>{363});
-    EXPECT_EQ(PendingAt(other, kPercentCompleteField), Pending::None);
+    EXPECT_EQ(PendingAt(other, document::kActivityPercentCompleteField), Pending::None);
     EXPECT_FALSE(updates->HasUnsavedEdits());
 }
 
@@ -411,22 +415,22 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     PaneHost* pane = frame->GetTablePane();
 
     // A letter opens nothing on a date or status cell; Escape stores nothing.
-    ClickCell(row, kActualStart);
+    ClickCell(row, document::kActivityActualStartField);
     Type("x");
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
-    ClickCell(row, kPercentCompleteField);
+    ClickCell(row, document::kActivityPercentCompleteField);
     Type("9");
     ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
     Key(WXK_ESCAPE);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
-    EXPECT_EQ(Edited(row, kPercentCompleteField), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
 
     // Down in a number editor commits and moves the selection and the cell down a row.
     Type("12");
     Key(WXK_DOWN);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
-    ASSERT_NE(Edited(row, kPercentCompleteField), nullptr);
-    EXPECT_DOUBLE_EQ(Edited(row, kPercentCompleteField)->as_double(), 12.0);
+    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, document::kActivityPercentCompleteField)->as_double(), 12.0);
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     EXPECT_EQ(int(table->GetSelectedRow()->GetVisibleIndex()), row + 1);
     EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), row + 1);
@@ -445,16 +449,16 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     pane->GetEventHandler()->ProcessEvent(scroll);
     Pump();
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
-    EXPECT_DOUBLE_EQ(Edited(row, kPercentCompleteField)->as_double(), 12.0);
+    EXPECT_DOUBLE_EQ(Edited(row, document::kActivityPercentCompleteField)->as_double(), 12.0);
     pane->ScrollTo(0, 0);
 
     // Delete drops the cell's pending edit.
-    ClickCell(row, kPercentCompleteField);
+    ClickCell(row, document::kActivityPercentCompleteField);
     Key(WXK_DELETE);
-    EXPECT_EQ(Edited(row, kPercentCompleteField), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
 
     // A double-click opens the editor on the clicked cell; a category change cancels it.
-    const wxRect cell = CellRect(row, kStatusField);
+    const wxRect cell = CellRect(row, document::kActivityStatusField);
     wxUIActionSimulator sim;
     sim.MouseMove(pane->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)));
     Pump();
@@ -472,7 +476,7 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
     const int row = NotStartedRow();
     ASSERT_GE(row, 0);
-    ClickCell(row, kPercentCompleteField);
+    ClickCell(row, document::kActivityPercentCompleteField);
     Type("30");
     Key(WXK_RETURN);
     ASSERT_TRUE(updates->HasUnsavedEdits());
@@ -527,7 +531,9 @@ TEST_F(ProgressTest, EditsMadeWhileAnotherFileLoadsAreAskedAboutBeforeItReplaces
     // earliest, so this edit is made before it.
     const int row = NotStartedRow();
     ASSERT_GE(row, 0);
-    ASSERT_NE(updates->SetActivityValue(TaskAt(row), kPercentCompleteField, s_percent(30)), nullptr);
+    ASSERT_NE(updates->SetActivityValue(TaskAt(row), document::kActivityPercentCompleteField,
+                                        s_percent(30)),
+              nullptr);
     g_shell->answer = wxCANCEL;
     EXPECT_FALSE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
@@ -639,7 +645,7 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
 
     // The date editor refuses an impossible date as it refuses an unreadable one: a bell, and the
     // editor stays with the text.
-    ClickCell(row, kActualStart);
+    ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
     auto* editor = static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
@@ -649,7 +655,7 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
     ASSERT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
     EXPECT_EQ(editor->GetValue(), "2021-13-45 99:99");
     Key(WXK_ESCAPE);
-    EXPECT_EQ(Edited(row, kActualStart), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
 
     // The mode's rows keep their height, and the setting keeps the activity table's.
     EXPECT_EQ(table->GetRowHeight(), 24.0f);

@@ -6,6 +6,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_ids.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "update/update_test_support.h"
@@ -118,22 +119,27 @@ TEST(CellEditor, PercentCompleteStartsANotStartedActivityByItsShownStatus) {
     document::ProgressUpdates& updates = scene.Updates();
     const auto status = [&](document::TaskRecord* task) {
         view::ActivityRow row(*task);
-        return ShownValue(updates, row, kStatusField).as_long();
+        return ShownValue(updates, row, document::kActivityStatusField).as_long();
     };
     // Not Started in the schedule: a percent above 0 starts it; 0 does not.
     document::TaskRecord* fresh = scene.Task(L"A1000");
     view::ActivityRow freshRow(*fresh);
-    ASSERT_TRUE(StoreCellEdit(updates, freshRow, kPercentCompleteField, s_percent(0)));
+    ASSERT_TRUE(
+        StoreCellEdit(updates, freshRow, document::kActivityPercentCompleteField, s_percent(0)));
     EXPECT_EQ(status(fresh), 3);
-    ASSERT_TRUE(StoreCellEdit(updates, freshRow, kPercentCompleteField, s_percent(5)));
+    ASSERT_TRUE(
+        StoreCellEdit(updates, freshRow, document::kActivityPercentCompleteField, s_percent(5)));
     EXPECT_EQ(status(fresh), 2);
-    EXPECT_EQ(ShownValue(updates, freshRow, kPercentCompleteField).as_double(), 5.0);
+    EXPECT_EQ(ShownValue(updates, freshRow, document::kActivityPercentCompleteField).as_double(),
+              5.0);
 
     // An edit to Completed is never taken back by a later percent.
     document::TaskRecord* other = scene.Task(L"A1000", 1);
     view::ActivityRow otherRow(*other);
-    ASSERT_TRUE(StoreCellEdit(updates, otherRow, kStatusField, s_activity_status(1)));
-    ASSERT_TRUE(StoreCellEdit(updates, otherRow, kPercentCompleteField, s_percent(40)));
+    ASSERT_TRUE(
+        StoreCellEdit(updates, otherRow, document::kActivityStatusField, s_activity_status(1)));
+    ASSERT_TRUE(
+        StoreCellEdit(updates, otherRow, document::kActivityPercentCompleteField, s_percent(40)));
     EXPECT_EQ(status(other), 1);
 
     // Discarding the row brings back the schedule's values.
@@ -141,13 +147,14 @@ TEST(CellEditor, PercentCompleteStartsANotStartedActivityByItsShownStatus) {
     EXPECT_TRUE(DiscardRowEdits(updates, otherRow));
     EXPECT_FALSE(RowHasEdits(updates, otherRow));
     EXPECT_EQ(status(other), 3);
-    EXPECT_TRUE(ClearCellEdit(updates, freshRow, kPercentCompleteField));
-    EXPECT_FALSE(ClearCellEdit(updates, freshRow, kPercentCompleteField));
+    EXPECT_TRUE(ClearCellEdit(updates, freshRow, document::kActivityPercentCompleteField));
+    EXPECT_FALSE(ClearCellEdit(updates, freshRow, document::kActivityPercentCompleteField));
 }
 
 TEST_F(LabelsTest, StatusChoicesAndTheirValues) {
     Scene scene("editor_choice");
-    const document::FieldDef& status = *scene.Doc().fields->FindActivityField(kStatusField);
+    const document::FieldDef& status =
+        *scene.Doc().fields->FindActivityField(document::kActivityStatusField);
     const std::vector<std::wstring> items = ChoiceItems(scene.Doc(), status);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], s_activity_status(3).to_string());

@@ -9,6 +9,7 @@
 #include "activity_table_fixture.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
+#include "catalogue/field_kinds.h"
 #include "layouts/filter_list.h"
 #include "values/app_settings.h"
 #include "values/s_dur.h"
@@ -235,7 +236,7 @@ TEST(FindFields, OfferedKindsAndValues) {
     EXPECT_EQ(FindValueChoices(9).size(), 3u);
     EXPECT_EQ(FindValueChoices(15).size(), 9u);
     EXPECT_EQ(FindValueChoices(23).size(), 3u);
-    EXPECT_TRUE(FindValueChoices(kTextValueKind).empty());
+    EXPECT_TRUE(FindValueChoices(document::kTextKind).empty());
 }
 
 }  // namespace

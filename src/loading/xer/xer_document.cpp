@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "loading/xer/in_memory_file.h"
 #include "loading/xer/xer_dictionary.h"
 #include "loading/xer/xer_parser.h"
@@ -127,6 +128,117 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
     std::wstring key = name;
     for (wchar_t& ch : key) ch = ch == L' ' ? L'_' : wchar_t(std::towlower(wint_t(ch)));
     return key;
+}
+
+/// How the pickers and layout files see one family of code columns.
+struct CodeColumns {
+    FieldTable table;
+    uint32_t family;       // the base id the family's columns share
+    uint32_t firstId;      // a column's id is this plus its type's id
+    uint32_t tableIndex;   // the kind of record the values belong to
+    uint32_t columnGroup;  // where the pickers file the columns
+    std::wstring_view keyPrefix;
+};
+
+// The three families, as rows of the catalogue are written: one member after another.
+constexpr CodeColumns kActivityCodeColumns{
+    FieldTable::Activity, kActivityCodeFamily, kActivityCodeBase, 0, 2, L"actv_code_"};
+constexpr CodeColumns kProjectCodeColumns{
+    FieldTable::Project, kProjectCodeFamily, kProjectCodeBase, 1, 5, L"proj_code_"};
+constexpr CodeColumns kResourceCodeColumns{
+    FieldTable::Resource, kResourceCodeFamily, kResourceCodeBase, 3, 6, L"res_code_"};
+
+/// One code type as its column shows it.
+struct CodeType {
+    uint32_t id;
+    std::wstring title;
+    uint32_t projectId = 0;  // a type of one project's codes: that project
+};
+
+/// Adds a code type's column (text, no summary, available) and answers its key,
+/// "<prefix><title>[_<project>]_id", which also names the column in layout files.
+std::wstring AddCodeColumn(FieldCatalog& fields, const CodeColumns& columns, const CodeType& type) {
+    std::wstring key = std::wstring(columns.keyPrefix) + LowerWithUnderscores(type.title);
+    if (type.projectId != 0) key += L"_" + std::to_wstring(type.projectId);
+    key += L"_id";
+    fields.AddRunTimeColumn(
+        columns.table,
+        FieldDef::RunTimeColumn(columns.family, columns.firstId + type.id, type.title,
+                                columns.columnGroup, kTextKind, columns.tableIndex, kNoSummary, key,
+                                ToNarrow(key), 1));
+    return key;
+}
+
+/// Gives each code its type and parent, cuts parent cycles and makes the code paths ("A.B.C").
+template <class Code, class Type>
+void LinkCodes(const Records<Code>& codes, const IdIndex<Type>& typeById,
+               const IdIndex<Code>& codeById, s_unsigned_long Code::*typeId,
+               s_unsigned_long Code::*parentId, s_string Code::*shortName) {
+    for (auto& code : codes) {
+        code->code_type = Lookup(typeById, (*code).*typeId);
+        if (((*code).*parentId).value() == 0) continue;
+        Code* parent = Lookup(codeById, (*code).*parentId);
+        if (parent && parent != code.get()) code->parent = parent;
+    }
+    // Codes whose parents loop are cut there; paths come from the whole chain, whatever the order.
+    CutParentCycles(codes);
+    ResolveCodePaths(codes, [shortName](Code& c) -> s_string& { return c.*shortName; });
+}
+
+/// The members in which the records of project codes, or of resource codes, keep their ids and
+/// names: the two families link alike.
+template <class Type, class Code, class Assignment, class Owner>
+struct OwnerCodeMembers {
+    s_unsigned_long Type::*typeId;
+    s_string Type::*typeName;
+    s_unsigned_long Code::*codeId;
+    s_unsigned_long Code::*codeTypeId;
+    s_unsigned_long Code::*parentId;
+    s_string Code::*shortName;
+    IdCell Assignment::*assignedCode;
+    IdCell Assignment::*assignedType;
+    IdCell Assignment::*ownerId;
+    Owner* Assignment::*owner;
+    s_unsigned_long Owner::*ownId;
+};
+
+// Project codes are the "proj_catg" columns of projects, resource codes the "rsrc_catg" columns
+// of resources: the members' names follow from those two stems.
+#define KESTREL_OWNER_CODE_MEMBERS(Family, stem, OwnerRecord, ownerStem, ownerMember)          \
+    OwnerCodeMembers<Family##CodeTypeRecord, Family##CodeRecord, Family##CodeAssignmentRecord, \
+                     OwnerRecord> {                                                            \
+        &Family##CodeTypeRecord::stem##_type_id, &Family##CodeTypeRecord::stem##_type,         \
+            &Family##CodeRecord::stem##_id, &Family##CodeRecord::stem##_type_id,               \
+            &Family##CodeRecord::parent_##stem##_id, &Family##CodeRecord::stem##_short_name,   \
+            &Family##CodeAssignmentRecord::stem##_id,                                          \
+            &Family##CodeAssignmentRecord::stem##_type_id,                                     \
+            &Family##CodeAssignmentRecord::ownerStem##_id,                                     \
+            &Family##CodeAssignmentRecord::ownerMember, &OwnerRecord::ownerStem##_id           \
+    }
+
+/// A column per code type, the code tree, and each code assignment's owner, code and type.
+template <class Type, class Code, class Assignment, class Owner>
+void AddOwnerCodes(FieldCatalog& fields, const CodeColumns& columns, const Records<Type>& types,
+                   const Records<Code>& codes, const Records<Assignment>& assignments,
+                   const Records<Owner>& owners,
+                   const OwnerCodeMembers<Type, Code, Assignment, Owner>& m) {
+    for (auto& type : types) {
+        type->column_key = AddCodeColumn(
+            fields, columns,
+            {.id = ((*type).*m.typeId).value(), .title = ((*type).*m.typeName).text()});
+    }
+    const auto typeById = IndexBy(
+        types, [&m](const Type& r) -> auto& { return r.*m.typeId; });
+    const auto codeById = IndexBy(
+        codes, [&m](const Code& r) -> auto& { return r.*m.codeId; });
+    LinkCodes(codes, typeById, codeById, m.codeTypeId, m.parentId, m.shortName);
+    const auto ownerById = IndexBy(
+        owners, [&m](const Owner& r) -> auto& { return r.*m.ownId; });
+    for (auto& a : assignments) {
+        (*a).*m.owner = Lookup(ownerById, (*a).*m.ownerId);
+        a->code = Lookup(codeById, (*a).*m.assignedCode);
+        a->code_type = Lookup(typeById, (*a).*m.assignedType);
+    }
 }
 
 /// One table's setter with the record passed untyped, as the reader hands it on.
@@ -1029,15 +1141,15 @@ void Document_xer::LinkMemosAndNotes(const LinkIndexes& ids) {
 
 void Document_xer::AddUdfColumns() {
     for (auto& type : udf_types) {
-        uint32_t kind = 3;
+        uint32_t kind = kTextKind;
         switch (type->logical_data_type.value()) {
             case 0:
-            case 1: kind = 6; break;
-            case 3: kind = 2; break;
-            case 4: kind = 4; break;
-            case 5: kind = 1; break;
-            case 6: kind = 26; break;
-            default: kind = 3; break;
+            case 1: kind = kDateKind; break;
+            case 3: kind = kDecimalKind; break;
+            case 4: kind = kCostKind; break;
+            case 5: kind = kIntegerKind; break;
+            case 6: kind = kIndicatorKind; break;
+            default: kind = kTextKind; break;
         }
         // The table index is the record kind, not the catalogue table: assignments are 5.
         struct Target {
@@ -1057,8 +1169,8 @@ void Document_xer::AddUdfColumns() {
         fields->AddRunTimeColumn(
             target->table,
             FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + type->udf_type_id.value(),
-                                    type->udf_type_label.text(), 7, kind, target->tableIndex, 0,
-                                    type->udf_type_name.text(),
+                                    type->udf_type_label.text(), 7, kind, target->tableIndex,
+                                    kNoSummary, type->udf_type_name.text(),
                                     ToNarrow(type->udf_type_name.text()), 1));
     }
     const auto typeById = IndexBy(
@@ -1085,31 +1197,21 @@ void Document_xer::AddUdfColumns() {
 
 void Document_xer::AddActivityCodeColumns(unsigned threads) {
     for (auto& type : activity_code_types) {
-        std::wstring key = L"actv_code_" + LowerWithUnderscores(type->actv_code_type.text());
-        if (type->proj_id.value() != 0) key += L"_" + std::to_wstring(type->proj_id.value());
-        key += L"_id";
-        type->column_key = key;
+        CodeColumns columns = kActivityCodeColumns;
+        // EPS-wide and project-wide code types are filed apart from global ones.
         const int32_t scope = type->actv_code_type_scope.value();
-        const uint32_t group = scope == 1 ? 3 : scope == 2 ? 4 : 2;
-        fields->AddRunTimeColumn(
-            FieldTable::Activity,
-            FieldDef::RunTimeColumn(
-                kActivityCodeFamily, kActivityCodeBase + type->actv_code_type_id.value(),
-                type->actv_code_type.text(), group, 3, 0, 0, key, ToNarrow(key), 1));
+        if (scope == 1) columns.columnGroup = 3;
+        if (scope == 2) columns.columnGroup = 4;
+        type->column_key = AddCodeColumn(*fields, columns,
+                                         {.id = type->actv_code_type_id.value(),
+                                          .title = type->actv_code_type.text(),
+                                          .projectId = type->proj_id.value()});
     }
     const auto typeById = IndexBy(
         activity_code_types,
         [](const ActivityCodeTypeRecord& r) -> auto& { return r.actv_code_type_id; });
-    for (auto& code : activity_codes) {
-        code->code_type = Lookup(typeById, code->actv_code_type_id);
-        if (code->parent_actv_code_id.value() == 0) continue;
-        ActivityCodeRecord* parent = Lookup(activity_code_by_id, code->parent_actv_code_id);
-        if (parent && parent != code.get()) code->parent = parent;
-    }
-    // Codes whose parents loop are cut there; paths come from the whole chain, whatever the order.
-    CutParentCycles(activity_codes);
-    ResolveCodePaths(activity_codes,
-                     [](ActivityCodeRecord& c) -> s_string& { return c.short_name; });
+    LinkCodes(activity_codes, typeById, activity_code_by_id, &ActivityCodeRecord::actv_code_type_id,
+              &ActivityCodeRecord::parent_actv_code_id, &ActivityCodeRecord::short_name);
     // Each assignment is written alone: the lookups run in chunks.
     ForChunks(threads, activity_code_assignments.size(),
               [&](size_t begin, size_t end) {
@@ -1125,71 +1227,15 @@ void Document_xer::AddActivityCodeColumns(unsigned threads) {
 }
 
 void Document_xer::AddProjectCodeColumns() {
-    for (auto& type : project_code_types) {
-        const std::wstring key =
-            L"proj_code_" + LowerWithUnderscores(type->proj_catg_type.text()) + L"_id";
-        type->column_key = key;
-        fields->AddRunTimeColumn(
-            FieldTable::Project,
-            FieldDef::RunTimeColumn(
-                kProjectCodeFamily, kProjectCodeBase + type->proj_catg_type_id.value(),
-                type->proj_catg_type.text(), 5, 3, 1, 0, key, ToNarrow(key), 1));
-    }
-    const auto typeById = IndexBy(
-        project_code_types,
-        [](const ProjectCodeTypeRecord& r) -> auto& { return r.proj_catg_type_id; });
-    const auto codeById = IndexBy(
-        project_codes, [](const ProjectCodeRecord& r) -> auto& { return r.proj_catg_id; });
-    for (auto& code : project_codes) {
-        code->code_type = Lookup(typeById, code->proj_catg_type_id);
-        if (code->parent_proj_catg_id.value() == 0) continue;
-        ProjectCodeRecord* parent = Lookup(codeById, code->parent_proj_catg_id);
-        if (parent && parent != code.get()) code->parent = parent;
-    }
-    CutParentCycles(project_codes);
-    ResolveCodePaths(project_codes,
-                     [](ProjectCodeRecord& c) -> s_string& { return c.proj_catg_short_name; });
-    const auto projectById = IndexBy(
-        projects, [](const ProjectRecord& r) -> auto& { return r.proj_id; });
-    for (auto& a : project_code_assignments) {
-        a->project = Lookup(projectById, a->proj_id);
-        a->code = Lookup(codeById, a->proj_catg_id);
-        a->code_type = Lookup(typeById, a->proj_catg_type_id);
-    }
+    AddOwnerCodes(*fields, kProjectCodeColumns, project_code_types, project_codes,
+                  project_code_assignments, projects,
+                  KESTREL_OWNER_CODE_MEMBERS(Project, proj_catg, ProjectRecord, proj, project));
 }
 
 void Document_xer::AddResourceCodeColumns() {
-    for (auto& type : resource_code_types) {
-        const std::wstring key =
-            L"res_code_" + LowerWithUnderscores(type->rsrc_catg_type.text()) + L"_id";
-        type->column_key = key;
-        fields->AddRunTimeColumn(
-            FieldTable::Resource,
-            FieldDef::RunTimeColumn(
-                kResourceCodeFamily, kResourceCodeBase + type->rsrc_catg_type_id.value(),
-                type->rsrc_catg_type.text(), 6, 3, 3, 0, key, ToNarrow(key), 1));
-    }
-    const auto typeById = IndexBy(
-        resource_code_types,
-        [](const ResourceCodeTypeRecord& r) -> auto& { return r.rsrc_catg_type_id; });
-    const auto codeById = IndexBy(
-        resource_codes, [](const ResourceCodeRecord& r) -> auto& { return r.rsrc_catg_id; });
-    for (auto& code : resource_codes) {
-        code->code_type = Lookup(typeById, code->rsrc_catg_type_id);
-        if (code->parent_rsrc_catg_id.value() == 0) continue;
-        ResourceCodeRecord* parent = Lookup(codeById, code->parent_rsrc_catg_id);
-        if (parent && parent != code.get()) code->parent = parent;
-    }
-    CutParentCycles(resource_codes);
-    ResolveCodePaths(resource_codes,
-                     [](ResourceCodeRecord& c) -> s_string& { return c.rsrc_catg_short_name; });
-    const auto resourceById = IndexBy(
-        resources, [](const ResourceRecord& r) -> auto& { return r.rsrc_id; });
-    for (auto& a : resource_code_assignments) {
-        a->resource = Lookup(resourceById, a->rsrc_id);
-        a->code = Lookup(codeById, a->rsrc_catg_id);
-        a->code_type = Lookup(typeById, a->rsrc_catg_type_id);
-    }
+    AddOwnerCodes(*fields, kResourceCodeColumns, resource_code_types, resource_codes,
+                  resource_code_assignments, resources,
+                  KESTREL_OWNER_CODE_MEMBERS(Resource, rsrc_catg, ResourceRecord, rsrc, resource));
 }
 
 void Document_xer::TakeCurrencyFormat() {

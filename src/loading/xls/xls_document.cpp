@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "loading/xls/xls_import.h"
 #include "values/day_arith.h"
 #include "values/number_format.h"
@@ -176,11 +177,13 @@ void Document_xls::LinkRecords() {
         const FieldDef* f = fields->FindActivityFieldByBaseId(baseId);
         return f && f->IsAvailable();
     };
-    m_hasFinishField = available(62);
-    m_hasStartFinishFields = m_hasFinishField && available(74);
+    m_hasFinishField = available(kActivityFinishField);
+    m_hasStartFinishFields = m_hasFinishField && available(kActivityStartField);
     // Besides Finish and Start: Actual Start, Status, Remaining Start, Remaining Finish, Critical.
     m_missesScheduleFields = !m_hasStartFinishFields;
-    for (uint32_t baseId : {54u, 123u, 69u, 68u, 129u}) {
+    for (uint32_t baseId :
+         {kActivityActualStartField, kActivityStatusField, kActivityRemainingEarlyStartField,
+          kActivityRemainingEarlyFinishField, kActivityCriticalField}) {
         if (!available(baseId)) {
             m_missesScheduleFields = true;
             break;
@@ -262,9 +265,9 @@ UdfTypeRecord* XlsImport::FindOrAddUdfType(uint32_t number) {
 void XlsImport::AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
                                    std::string_view title, std::string_view name) {
     m_doc.fields->AddRunTimeColumn(
-        table,
-        FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + number, DecodeUtf8(title), 7, 3,
-                                tableIndex, 0, DecodeUtf8(name), std::string(name), 1));
+        table, FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + number, DecodeUtf8(title),
+                                       7, kTextKind, tableIndex, kNoSummary, DecodeUtf8(name),
+                                       std::string(name), 1));
 }
 
 void XlsImport::AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
@@ -302,8 +305,8 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
             m_doc.fields->AddRunTimeColumn(
                 FieldTable::Activity,
                 FieldDef::RunTimeColumn(kActivityCodeFamily, kActivityCodeBase + typeId,
-                                        type->actv_code_type.to_string(), 1, 3, 0, 0,
-                                        DecodeUtf8(name), std::string(name), 1));
+                                        type->actv_code_type.to_string(), 1, kTextKind, 0,
+                                        kNoSummary, DecodeUtf8(name), std::string(name), 1));
             // One code per short name; each row keeps the code its cell names for the import.
             codeByShortName.clear();
             std::vector<ActivityCodeRecord*>& rowCodes = m_rowCodes[c];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "catalogue/field_kinds.h"
 #include "loading/xer/xer_values.h"
 #include "loading/xls/xls_import.h"
 
@@ -310,13 +311,13 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
         const std::string_view name = task.FieldNameAt(c);
         TaskColumn& col = plan[c];
         switch (kinds[c]) {
-            case 0:
+            case kFlagKind:
                 if ((col.flag = Find(kFlags, name))) col.op = TaskOp::Flag;
                 break;
-            case 4:
+            case kCostKind:
                 if ((col.cost = Find(kCosts, name))) col.op = TaskOp::Cost;
                 break;
-            case 6:
+            case kDateKind:
                 if ((col.date = Find(kDates, name)))
                     col.op = TaskOp::Date;
                 else if ((col.rareDate = Find(kRareDates, name)))
@@ -324,19 +325,19 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                 else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Date)))
                     col.op = TaskOp::Baseline;
                 break;
-            case 8:
+            case kPercentKind:
                 if ((col.percent = Find(kPercents, name)))
                     col.op = TaskOp::Percent;
                 else if ((col.workbookPercent = Find(kWorkbookPercents, name)))
                     col.op = TaskOp::WorkbookPercent;
                 break;
-            case 7:
+            case kDurationKind:
                 if ((col.duration = Find(kDurations, name)))
                     col.op = TaskOp::Duration;
                 else if ((col.baseline = FindBaselineColumn(name, BaselineColumn::Duration)))
                     col.op = TaskOp::Baseline;
                 break;
-            case 5:
+            case kUnitsKind:
                 if ((col.quantity = Find(kQuantities, name)))
                     col.op = TaskOp::Quantity;
                 else if ((col.workbookQuantity = Find(kWorkbookQuantities, name)))

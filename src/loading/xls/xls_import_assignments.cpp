@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "catalogue/field_kinds.h"
 #include "loading/xer/xer_values.h"
 #include "loading/xls/xls_import.h"
 
@@ -135,7 +136,7 @@ constexpr Named<s_string ResourceRecord::*> kResourceTexts[] = {
 AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
     AssignmentColumn col;
     switch (kind) {
-        case 0:
+        case kFlagKind:
             if (name == "task__auto_compute_act_flag")
                 col.op = AssignmentOp::TaskFlag;
             else if (name == "rsrc__active_flag" || name == "rsrc__auto_compute_act_flag") {
@@ -149,10 +150,10 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
                     name == "cost_qty_link_flag" ? &A::cost_qty_link_flag : &A::rollup_dates_flag;
             }
             break;
-        case 2:
+        case kDecimalKind:
             if (name == "ot_factor") col.op = AssignmentOp::OtFactor;
             break;
-        case 3:
+        case kTextKind:
             if (name == "task_id" || name == "proj_id" || name == "task__wbs_id" ||
                 name == "rsrc_id" || name == "task__wbs_path")
                 col.op = AssignmentOp::Recognised;
@@ -165,7 +166,7 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
             else if (name == "create_user")
                 col.op = AssignmentOp::CreateUser;
             break;
-        case 4:
+        case kCostKind:
             if ((col.cost = Find(kCosts, name)))
                 col.op = AssignmentOp::Cost;
             else if ((col.givenCost = Find(kGivenCosts, name)))
@@ -176,7 +177,7 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
                                                                  : &AW::unstaffed_remain_cost;
             }
             break;
-        case 5:
+        case kUnitsKind:
             if (name == "rsrc__def_qty_per_hr") {
                 col.op = AssignmentOp::ResourceDefaultUnits;
             } else if (name == "rsrc__max_qty_per_hr") {
@@ -195,19 +196,19 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
                                                                  : &AW::unstaffed_remain_qty;
             }
             break;
-        case 6:
+        case kDateKind:
             if ((col.date = Find(kDates, name)))
                 col.op = AssignmentOp::Date;
             else if ((col.givenDate = Find(kGivenDates, name)))
                 col.op = AssignmentOp::GivenDate;
             break;
-        case 7:
+        case kDurationKind:
             if ((col.duration = Find(kDurations, name)))
                 col.op = AssignmentOp::Duration;
             else if ((col.givenDuration = Find(kGivenDurations, name)))
                 col.op = AssignmentOp::GivenDuration;
             break;
-        case 8:
+        case kPercentKind:
             if (name == "effort_complete_pct") col.op = AssignmentOp::Percent;
             break;
         default:

@@ -3,6 +3,9 @@
 // the fields they fill.
 #include "loading/xls/xls_import.h"
 
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
+
 namespace kestrel::document {
 namespace {
 
@@ -55,7 +58,7 @@ void XlsImport::Present(XlsTable table, std::string_view xerName) {
 }
 
 std::vector<uint32_t> XlsImport::ClassifyColumns(const XlsSheet& sheet, XlsTable table) {
-    std::vector<uint32_t> kinds(sheet.ColumnCount(), 1);
+    std::vector<uint32_t> kinds(sheet.ColumnCount(), kIntegerKind);
     for (uint32_t c = 0; c < sheet.ColumnCount(); ++c) {
         if (const FieldDef* f = FindField(table, sheet.FieldNameAt(c))) kinds[c] = f->ValueKind();
     }
@@ -77,7 +80,8 @@ void XlsImport::MarkActivityColumns() {
 
 void XlsImport::ImportCurrencyFromCostTitle(const XlsSheet& task) {
     const FieldDef* cost = nullptr;
-    for (uint32_t baseId = 10; baseId <= 52 && !cost; ++baseId) {
+    for (uint32_t baseId = kActivityActualExpenseCostField;
+         baseId <= kActivityVarianceBl1TotalCostField && !cost; ++baseId) {
         const FieldDef* f = m_doc.fields->FindActivityFieldByBaseId(baseId);
         if (f && f->IsAvailable()) cost = f;
     }
