@@ -140,13 +140,24 @@ struct CodeColumns {
     std::wstring_view keyPrefix;
 };
 
-// The three families, as rows of the catalogue are written: one member after another.
-constexpr CodeColumns kActivityCodeColumns{
-    FieldTable::Activity, kActivityCodeFamily, kActivityCodeBase, 0, 2, L"actv_code_"};
-constexpr CodeColumns kProjectCodeColumns{
-    FieldTable::Project, kProjectCodeFamily, kProjectCodeBase, 1, 5, L"proj_code_"};
-constexpr CodeColumns kResourceCodeColumns{
-    FieldTable::Resource, kResourceCodeFamily, kResourceCodeBase, 3, 6, L"res_code_"};
+constexpr CodeColumns kActivityCodeColumns{.table = FieldTable::Activity,
+                                           .family = kActivityCodeFamily,
+                                           .firstId = kActivityCodeBase,
+                                           .tableIndex = 0,
+                                           .columnGroup = 2,
+                                           .keyPrefix = L"actv_code_"};
+constexpr CodeColumns kProjectCodeColumns{.table = FieldTable::Project,
+                                          .family = kProjectCodeFamily,
+                                          .firstId = kProjectCodeBase,
+                                          .tableIndex = 1,
+                                          .columnGroup = 5,
+                                          .keyPrefix = L"proj_code_"};
+constexpr CodeColumns kResourceCodeColumns{.table = FieldTable::Resource,
+                                           .family = kResourceCodeFamily,
+                                           .firstId = kResourceCodeBase,
+                                           .tableIndex = 3,
+                                           .columnGroup = 6,
+                                           .keyPrefix = L"res_code_"};
 
 /// One code type as its column shows it.
 struct CodeType {
