@@ -600,18 +600,23 @@ bool PeriodKey(int64_t cell, uint32_t unit, int64_t& key) {
 
 /// The spread kinds a daily usage id draws on; none for ids that are always zero.
 int KindsOf(int fieldId, int (&kinds)[2]) {
-    switch (fieldId) {
-        case 722: case 723: case 724: case 737: case 738: case 739:
-            kinds[0] = document::kActualSpread;
-            return 1;
-        case 725: case 740:
+    // Costs and units run alike: the place in the run decides, read as the cost field there.
+    int place = document::UsageRunOffset(fieldId, document::kUsageActualCostField);
+    if (place < 0) place = document::UsageRunOffset(fieldId, document::kUsageActualUnitsField);
+    if (place < 0) return 0;
+    switch (document::kUsageActualCostField + uint32_t(place)) {
+        case document::kUsageAtCompletionCostField:
             kinds[0] = document::kActualSpread;
             kinds[1] = document::kRemainingSpread;
             return 2;
-        case 726: case 741: kinds[0] = document::kPlannedSpread; return 1;
-        case 727: case 742: kinds[0] = document::kRemainingSpread; return 1;
-        case 728: case 743: kinds[0] = document::kRemainingLateSpread; return 1;
-        default: return 0;
+        case document::kUsageBudgetedCostField: kinds[0] = document::kPlannedSpread; return 1;
+        case document::kUsageRemainingEarlyCostField:
+            kinds[0] = document::kRemainingSpread;
+            return 1;
+        case document::kUsageRemainingLateCostField:
+            kinds[0] = document::kRemainingLateSpread;
+            return 1;
+        default: kinds[0] = document::kActualSpread; return 1;  // actual, overtime, regular
     }
 }
 
