@@ -12,34 +12,11 @@
 
 #include "update/workbook/format_manager.h"
 #include "update/workbook/workbook_file.h"
+#include "values/text_convert.h"
 
 namespace {
 
 using XlsKit::Cell;
-
-std::string Utf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t w : text) {
-        uint32_t c = uint32_t(w);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string Number(double value) {
     char buffer[64];
@@ -57,9 +34,7 @@ std::string CellText(const Cell& cell) {
         text = Number(cell.doubleValue);
         break;
     case Cell::STRING:
-    case Cell::WSTRING:
-        text = Utf8(cell.GetWideText());
-        break;
+    case Cell::WSTRING: text = kestrel::ToUtf8(cell.GetWideText()); break;
     case Cell::FORMULA: {
         const XlsKit::CellFormula& f = *cell.formula;
         if (f.result[6] != 0xFF || f.result[7] != 0xFF) {
@@ -69,7 +44,7 @@ std::string CellText(const Cell& cell) {
         } else if (f.result[0] == 1) {
             text = f.result[2] ? "1" : "0";
         } else {
-            text = Utf8(cell.GetWideText());
+            text = kestrel::ToUtf8(cell.GetWideText());
         }
         break;
     }
@@ -95,7 +70,7 @@ int Dump(const std::filesystem::path& in) {
         const auto sheet = book.GetSheet(i);
         const auto& entries = book.GetWorkbook().boundSheets;
         out += "== ";
-        if (i < entries.size()) out += Utf8(entries[i].name.Text());
+        if (i < entries.size()) out += kestrel::ToUtf8(entries[i].name.Text());
         out += '\n';
         for (int32_t r = 0; r < sheet->RowCount(); ++r) {
             for (int32_t c = 0; c < sheet->ColumnCount(); ++c) {

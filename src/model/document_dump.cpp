@@ -1,28 +1,10 @@
 #include "model/document_dump.h"
 
 #include "catalogue/field_catalog.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
-
-void AppendUtf8(std::string& out, wchar_t wc) {
-    const uint32_t c = uint32_t(wc);
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | ((c >> 18) & 0x07)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
 
 void AppendText(std::string& out, const std::wstring& text) {
     for (wchar_t c : text) {
@@ -30,7 +12,7 @@ void AppendText(std::string& out, const std::wstring& text) {
             case L'\t': out += "\\t"; break;
             case L'\n': out += "\\n"; break;
             case L'\r': out += "\\r"; break;
-            default: AppendUtf8(out, c); break;
+            default: out += ToUtf8(std::wstring_view(&c, 1)); break;
         }
     }
 }

@@ -11,6 +11,10 @@ std::wstring ToWide(std::string_view bytes);
 /// Narrows code units up to U+00FF to one byte each; stops before the first wider character.
 std::string ToNarrow(std::wstring_view text);
 
+/// UTF-8 of wide text (for text engines, recordings, dumps and messages); invalid code points
+/// become U+FFFD.
+std::string ToUtf8(std::wstring_view text);
+
 /// Reads a leading decimal number: white space, optional sign, digits, one '.', digits, optional
 /// exponent. Stops at the first other character and returns what was read; 0 when nothing
 /// ("-" alone gives -0.0). Too large gives infinity, too small zero. Correctly rounded.

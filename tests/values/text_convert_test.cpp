@@ -113,6 +113,24 @@ TEST(ToNarrow, NarrowsLatinOneAndStopsBeforeWiderCharacters) {
     EXPECT_EQ(ToNarrow(all), "\x01\x7F\x80\xFF");
 }
 
+TEST(ToUtf8, EncodesEachWidthAndReplacesWhatIsNoCharacter) {
+    const struct {
+        std::wstring text;
+        std::string utf8;
+    } cases[] = {
+        {L"plain", "plain"},
+        {std::wstring(1, wchar_t(0xE9)), "\xC3\xA9"},
+        {std::wstring(1, wchar_t(0x20AC)), "\xE2\x82\xAC"},
+        {std::wstring(1, wchar_t(0x1F600)), "\xF0\x9F\x98\x80"},
+        // A lone surrogate or a value beyond Unicode has no UTF-8: U+FFFD stands in.
+        {std::wstring{L'a', wchar_t(0xD800), L'b'},
+         "a\xEF\xBF\xBD"
+         "b"},
+        {std::wstring(1, wchar_t(0x110000)), "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToUtf8(c.text), c.utf8);
+}
+
 TEST(ReplaceAll, ReplacesEveryOccurrenceOnce) {
     struct Case {
         std::wstring target, search, replacement, expected;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "values/text_convert.h"  // ToUtf8
+
 namespace kestrel::view {
 
 /// The text decoded from code page codePage (a platform code-page number such as 1251).
@@ -11,9 +13,5 @@ namespace kestrel::view {
 /// (it was decoded already) or a code page iconv does not know. Bytes the code page leaves
 /// undefined become U+FFFD.
 std::wstring DecodeCodePage(std::wstring_view text, int codePage);
-
-/// UTF-8 of wide text (for text engines, recordings and messages); invalid code points
-/// become U+FFFD.
-std::string ToUtf8(std::wstring_view text);
 
 }  // namespace kestrel::view

@@ -52,30 +52,6 @@ std::string Str(const Font& font) {
 
 }  // namespace
 
-std::string ToUtf8(std::wstring_view text) {
-    std::string out;
-    for (wchar_t wc : text) {
-        uint32_t c = uint32_t(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;  // not encodable
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 DevicePoint RecordingSurface::Map(DevicePoint p) const {
     auto map = [this](int v, int origin) {
         const double mapped = double(origin) + std::round(double(v) * double(m_scale));
