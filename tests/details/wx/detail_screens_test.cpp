@@ -1,9 +1,10 @@
 // Screenshots of the detail pane, category by category and tab by tab, for one record of each
 // real file of tests/data, painted through the wx back end into PNGs beside the test program
 // (detail_pane_screens/) for a person to look at; each is checked for what it must show: the
-// selected tab, the page's lines, a tab table's captions and first row, a text view's text. The pane is laid out as the host lays it out: the
-// form over the whole pane, a tab's table at (280, 36), and the list and the text side by side
-// for the notebook, steps and feedback tabs. Needs a display (ctest label "gui"); skips without.
+// selected tab, the page's lines, a tab table's captions and first row, a text view's text. The
+// pane is laid out as the host lays it out: the form over the whole pane, a tab's table at
+// (280, 36), and the list and the text side by side for the notebook, steps and feedback tabs.
+// Needs a display (ctest label "gui"); skips without.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
