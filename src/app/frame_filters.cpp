@@ -48,12 +48,16 @@ void MainFrame::OnFilter() {
     dialogs::ActivityFiltersDialog dialog(this, *m_viewSet, layout, PageMessages(), checksChanged);
     const bool applied = dialog.ShowModal() == wxID_OK && layout;
     if (table && (applied || unrevealed)) {
-        wxBusyCursor busy;
         m_tablePane->CloseAutoFilter();
-        KeepSelectionThrough(*table, [table] { table->Regroup(); });
-        if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
+        RelistActivities(*table, [table] { table->Regroup(); });
     }
     RedrawPanes();
+}
+
+void MainFrame::RelistActivities(view::View& table, const std::function<void()>& change) {
+    wxBusyCursor busy;
+    KeepSelectionThrough(table, change);
+    if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
 }
 
 void MainFrame::OnAutoFilter() {
@@ -65,11 +69,8 @@ void MainFrame::OnAutoFilter() {
         // Every activity layout drops its column filters, not only the current one.
         for (const auto& layout : m_viewSet->Layouts(view::ViewType::Activity))
             if (layout) layout->ClearAutoFilter();
-        if (view::View* table = TableViewOf(kPageActivities)) {
-            wxBusyCursor busy;
-            table->Regroup();
-            if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
-        }
+        if (view::View* table = TableViewOf(kPageActivities))
+            RelistActivities(*table, [table] { table->Regroup(); });
     } else {
         document->activity_auto_filter = 1;
     }

@@ -411,8 +411,7 @@ void MainFrame::BuildClient() {
     m_tablePane->SetAutoFilterRelist([this](const std::function<void()>& change) {
         view::View* table = m_tablePane->GetView();
         if (!table) return change();
-        KeepSelectionThrough(*table, change);
-        if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
+        RelistActivities(*table, change);
         RedrawPanes();
     });
     // The pane the keys went to last gets them back after a ribbon or File page action.

@@ -285,6 +285,9 @@ private:
     /// pane's form and tabs both go empty, and the next such change that lists the record again
     /// selects it again.
     void KeepSelectionThrough(view::View& table, const std::function<void()>& change);
+    /// Lists the activity table afresh after a filter changed (the filter dialog, a column's
+    /// auto-filter, auto-filter off): the selection is kept as above and the chart follows.
+    void RelistActivities(view::View& table, const std::function<void()>& change);
     void OnGoToRelated();
 
     // Commands: the frame looks each id's family up in the command table (command_table.cpp),

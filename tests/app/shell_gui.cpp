@@ -1316,6 +1316,15 @@ TEST_F(DetailTabsTest, ExpandAndCollapseAllKeepTheSelectedRecordAndItsTabsTogeth
     EXPECT_EQ(selectedCode(), L"A100");
     EXPECT_EQ(successors->GetVisibleRows().Size(), 1u);
 
+    // Switching the column filters off lists the rows anew too: the selection stays.
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER));
+    Pump();
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER));
+    Pump();
+    ASSERT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
+    EXPECT_EQ(selectedCode(), L"A100");
+    EXPECT_EQ(successors->GetVisibleRows().Size(), 1u);
+
     // A row chosen meanwhile is the selection kept: a band, which the form does not show.
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
     Pump();
