@@ -2,14 +2,33 @@
 
 set(KESTREL_WARNINGS -Wall -Wextra)
 
-# kestrel_library(<name> [SOURCES ...] [DEPS ...]): a static library kestrel_<name> with src/ on
+# Debug sections are written compressed and the compiler's intermediate files go through pipes,
+# not /tmp: a whole build with its tests takes well under half the disk it otherwise would.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-gz KESTREL_HAVE_COMPRESSED_DEBUG)
+if(KESTREL_HAVE_COMPRESSED_DEBUG)
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+add_compile_options(-pipe)
+
+# Sanitizer builds link their libraries as shared ones: every test program would otherwise carry
+# its own instrumented copy of them all (over 200 MB each).
+option(KESTREL_SHARED_LIBS "Build the libraries as shared libraries" OFF)
+if(KESTREL_SHARED_LIBS)
+  set(KESTREL_LIBRARY_KIND SHARED)
+else()
+  set(KESTREL_LIBRARY_KIND STATIC)
+endif()
+
+# kestrel_library(<name> [SOURCES ...] [DEPS ...]): a library kestrel_<name> with src/ on
 # the include path. Without SOURCES it takes every .cpp of the calling folder.
 function(kestrel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(kestrel_${name} STATIC ${ARG_SOURCES})
+  add_library(kestrel_${name} ${KESTREL_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(kestrel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(kestrel_${name} PRIVATE ${KESTREL_WARNINGS})
   if(ARG_DEPS)
