@@ -12,23 +12,16 @@ if(KESTREL_HAVE_COMPRESSED_DEBUG)
 endif()
 add_compile_options(-pipe)
 
-# Sanitizer builds link their libraries as shared ones: every test program would otherwise carry
-# its own instrumented copy of them all (over 200 MB each).
-option(KESTREL_SHARED_LIBS "Build the libraries as shared libraries" OFF)
-if(KESTREL_SHARED_LIBS)
-  set(KESTREL_LIBRARY_KIND SHARED)
-else()
-  set(KESTREL_LIBRARY_KIND STATIC)
-endif()
-
 # kestrel_library(<name> [SOURCES ...] [DEPS ...]): a library kestrel_<name> with src/ on
-# the include path. Without SOURCES it takes every .cpp of the calling folder.
+# the include path. Without SOURCES it takes every .cpp of the calling folder. Static unless
+# BUILD_SHARED_LIBS is on, as the sanitizer presets set it: every test program would otherwise
+# carry its own instrumented copy of all the libraries (over 200 MB each).
 function(kestrel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(kestrel_${name} ${KESTREL_LIBRARY_KIND} ${ARG_SOURCES})
+  add_library(kestrel_${name} ${ARG_SOURCES})
   target_include_directories(kestrel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(kestrel_${name} PRIVATE ${KESTREL_WARNINGS})
   if(ARG_DEPS)

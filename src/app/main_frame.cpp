@@ -409,9 +409,8 @@ void MainFrame::BuildClient() {
     // A column's auto-filter lists the rows afresh as the filter dialog does: the selection stays
     // where its row is still listed, and the chart and the detail pane follow.
     m_tablePane->SetAutoFilterRelist([this](const std::function<void()>& change) {
-        view::View* table = m_tablePane->GetView();
-        if (!table) return change();
-        RelistActivities(*table, change);
+        // The popup closes before the pane's view changes: its table is the one shown.
+        RelistActivities(*m_tablePane->GetView(), change);
         RedrawPanes();
     });
     // The pane the keys went to last gets them back after a ribbon or File page action.

@@ -237,11 +237,9 @@ void AutoFilterPopup::Apply() {
 }
 
 void AutoFilterPopup::Relisted(const std::function<void()>& change) {
+    if (m_relist) return m_relist(change);  // the owner shows the busy cursor
     wxBusyCursor busy;
-    if (m_relist)
-        m_relist(change);
-    else
-        change();
+    change();
 }
 
 void AutoFilterPopup::ClearColumn() {

@@ -150,7 +150,9 @@ bool ShellTest::WaitForWorker() {
 
 void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }
 
-wxImage OnScreen(wxWindow* window) {
+namespace {
+
+wxBitmap Grab(wxWindow* window) {
     Pump();
     window->Update();
     const wxSize size = window->GetClientSize();
@@ -160,14 +162,18 @@ wxImage OnScreen(wxWindow* window) {
         wxClientDC client(window);
         memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
     }
-    return bitmap.ConvertToImage();
+    return bitmap;
 }
 
+}  // namespace
+
+wxImage OnScreen(wxWindow* window) { return Grab(window).ConvertToImage(); }
+
 void ScreenshotOf(wxWindow* window, const std::string& name) {
-    const wxImage image = OnScreen(window);
+    const wxBitmap grabbed = Grab(window);
     fs::create_directories("screens");
     // Through the toolkit's own writer: a test need not have loaded wx's image handlers.
-    wxBitmap(image).SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    grabbed.SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
 void Click(wxWindow* window, int x, int y) {
