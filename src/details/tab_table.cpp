@@ -7,7 +7,7 @@ TabTableView::TabTableView(View* masterView, document::Document* document)
     m_metrics.Sync();
 }
 
-TabTableView::~TabTableView() { GetVisibleRows().Clear(); }
+TabTableView::~TabTableView() { GetVisibleRows().Drop(); }
 
 void TabTableView::ApplyScale() { m_metrics.Sync(); }
 

@@ -1,19 +1,22 @@
 #include "model/document_dump.h"
 
+#include <algorithm>
+
 #include "catalogue/field_catalog.h"
 #include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
 
-void AppendText(std::string& out, const std::wstring& text) {
-    for (wchar_t c : text) {
-        switch (c) {
-            case L'\t': out += "\\t"; break;
-            case L'\n': out += "\\n"; break;
-            case L'\r': out += "\\r"; break;
-            default: out += ToUtf8(std::wstring_view(&c, 1)); break;
-        }
+// Tabs and line ends are escaped so that a record stays one line; the runs between them are
+// encoded whole.
+void AppendText(std::string& out, std::wstring_view text) {
+    for (;;) {
+        const size_t cut = std::min(text.find_first_of(L"\t\n\r"), text.size());
+        out += ToUtf8(text.substr(0, cut));
+        if (cut == text.size()) return;
+        out += text[cut] == L'\t' ? "\\t" : text[cut] == L'\n' ? "\\n" : "\\r";
+        text.remove_prefix(cut + 1);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <span>
 #include <unordered_set>
 
 #include "catalogue/field_ids.h"
@@ -181,6 +183,20 @@ HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catal
         if (!added && value && !at->second.value) at->second = Column{c, true};
     }
     return map;
+}
+
+bool HasKeyColumns(const HeaderMap& header, Kind kind) {
+    static constexpr uint32_t kTaskKeys[] = {document::kActivityIdField,
+                                             document::kActivityStatusField,
+                                             document::kActivityWbsField};
+    static constexpr uint32_t kAssignmentKeys[] = {
+        document::kAssignmentActivityIdField, document::kAssignmentActivityStatusField,
+        document::kAssignmentResourceIdField, document::kAssignmentRoleField,
+        document::kAssignmentCostAccountField};
+    const std::span<const uint32_t> keys =
+        kind == Kind::Task ? std::span<const uint32_t>(kTaskKeys) : kAssignmentKeys;
+    return std::all_of(keys.begin(), keys.end(),
+                       [&header](uint32_t key) { return header.count(key) != 0; });
 }
 
 CellReader::CellReader(XlsKit::WorkbookFile& book) {

@@ -92,6 +92,10 @@ std::wstring ColumnTitle(const FieldDef& field);
 /// two rows.
 HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catalog, Kind kind);
 
+/// True when the header has every column that names a row of its sheet: activity id, status and
+/// WBS on TASK; activity id and status, resource, role and cost account on TASKRSRC.
+bool HasKeyColumns(const HeaderMap& header, Kind kind);
+
 /// A cell's content as an import reads it: text (8-bit, 16-bit, or a formula's cached text) or
 /// a number (NUMBER, RK, a whole number, or a formula's cached number).
 struct CellInput {

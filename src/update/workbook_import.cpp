@@ -161,8 +161,7 @@ public:
 
     bool ReadActivityRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
-        for (uint32_t key : {120u, 123u, 142u})
-            if (!header.count(key)) return false;
+        if (!HasKeyColumns(header, update_sheet::Kind::Task)) return false;
         const int32_t codeColumn = header.at(document::kActivityIdField).index;
         std::unordered_map<const ActivityUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
@@ -197,8 +196,7 @@ public:
 
     bool ReadAssignmentRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::TaskRsrc);
-        for (uint32_t key : {642u, 643u, 645u, 648u, 646u})
-            if (!header.count(key)) return false;
+        if (!HasKeyColumns(header, update_sheet::Kind::TaskRsrc)) return false;
         auto text = [&](int32_t r, uint32_t field) {
             return m_cells.KeyText(sheet.GetCell(r, header.at(field).index));
         };

@@ -54,9 +54,7 @@ public:
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                if (!header.count(document::kActivityIdField) ||
-                    !header.count(document::kActivityStatusField) ||
-                    !header.count(document::kActivityWbsField))
+                if (!HasKeyColumns(header, update_sheet::Kind::Task))
                     return Fail("the TASK sheet lacks a key column");
                 row = next++;
                 if (!Put(sheet, row, header.at(document::kActivityIdField).index,
@@ -105,12 +103,8 @@ public:
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                for (uint32_t field :
-                     {document::kAssignmentActivityIdField,
-                      document::kAssignmentActivityStatusField,
-                      document::kAssignmentResourceIdField, document::kAssignmentRoleField,
-                      document::kAssignmentCostAccountField})
-                    if (!header.count(field)) return Fail("the TASKRSRC sheet lacks a key column");
+                if (!HasKeyColumns(header, update_sheet::Kind::TaskRsrc))
+                    return Fail("the TASKRSRC sheet lacks a key column");
                 row = next++;
                 const std::pair<uint32_t, std::wstring> keys[] = {
                     {document::kAssignmentActivityIdField, record->GetActivityId().text()},

@@ -81,10 +81,7 @@ protected:
         SortHierarchy(*root, [recordOf](Row& a, Row& b) {
             const Record* x = (a.*recordOf)();
             const Record* y = (b.*recordOf)();
-            if (!x || !y) return false;
-            if (x->seq_num.value() != y->seq_num.value())
-                return x->seq_num.value() < y->seq_num.value();
-            return x->index.value() < y->index.value();
+            return x && y && SequencedBefore(*x, *y);
         });
         return root;
     }

@@ -19,6 +19,14 @@
 
 namespace kestrel::view {
 
+/// Siblings of a record tree (WBS, OBS, roles): sequence number, then load position. The stored
+/// numbers decide, whatever the null flags say.
+template <class Record>
+bool SequencedBefore(const Record& a, const Record& b) {
+    if (a.seq_num.value() != b.seq_num.value()) return a.seq_num.value() < b.seq_num.value();
+    return a.index.value() < b.index.value();
+}
+
 /// Appends below `parent` a row for each record of `tops`, in order, and below each row the rows
 /// of its record's children (`childrenOf(record)` gives a list of record pointers that outlives the call), to any
 /// depth. Levels count on from the parent's. A record already placed, or null, is skipped.

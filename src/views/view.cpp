@@ -36,7 +36,7 @@ TableView::TableView(document::Document* document) : View(document) {
 
 TableView::~TableView() {
     // The list points into the tree, which goes after this.
-    GetVisibleRows().Clear();
+    GetVisibleRows().Drop();
 }
 
 uint32_t TableView::GetBaseRowHeight() const { return SavedSettings().TableRowHeight; }
@@ -173,14 +173,6 @@ Row* TableView::GetSelectedRow() {
         if (row->IsSelected()) return row;
     }
     return nullptr;
-}
-
-int32_t TableView::RowIndexAt(float contentY) {
-    const float offset = contentY - GetHeaderHeight();
-    if (!(offset >= 0.0f)) return -1;
-    const double index = std::floor(double(offset) / double(GetRowStep()));
-    if (index >= double(GetVisibleRows().Size())) return -1;
-    return int32_t(index);
 }
 
 }  // namespace kestrel::view

@@ -206,8 +206,6 @@ public:
     /// Gives up the tree and empties the listing; the next Rebuild builds anew. The caller may
     /// free the rows after the repaint, when their count makes freeing them cost a frame.
     std::unique_ptr<RootRow> TakeTree();
-    /// Index of the listed row under a content y, or -1 (header, past the end).
-    int32_t RowIndexAt(float contentY);
 
 protected:
     /// A table is ready with its document and layout; tables that read no layout override it.

@@ -40,7 +40,7 @@ void SortBandRun(RowList& children, Less less) {
 bool CompareWBSRows(const Row& a, const Row& b) {
     const document::WbsRecord* wa = a.IsWBSRow() ? a.GetWBS() : nullptr;
     const document::WbsRecord* wb = b.IsWBSRow() ? b.GetWBS() : nullptr;
-    return wa && wb && WbsSiblingBefore(*wa, *wb);
+    return wa && wb && SequencedBefore(*wa, *wb);
 }
 
 bool CompareOBSGroupRows(const Row& a, const Row& b) {
@@ -48,9 +48,7 @@ bool CompareOBSGroupRows(const Row& a, const Row& b) {
     const OBSGroupItem* ib = ObsItem(b);
     if (!ia || !ib || !ia->obs) return false;
     if (!ib->obs) return true;
-    const int32_t sa = ia->obs->seq_num.value(), sb = ib->obs->seq_num.value();
-    if (sa != sb) return sa < sb;
-    return ia->obs->index.value() < ib->obs->index.value();
+    return SequencedBefore(*ia->obs, *ib->obs);
 }
 
 WBSTableView::WBSTableView(document::Document* document) : RecordTableView(document, 2) {
@@ -134,15 +132,7 @@ void WBSTableView::BuildWbsHierarchy(RootRow& root) {
     const auto less = [](const auto& a, const auto& b) { return CompareWBSRows(*a, *b); };
     std::stable_sort(top.begin(), top.begin() + std::ptrdiff_t(projectRows), less);
     std::stable_sort(top.begin() + std::ptrdiff_t(projectRows), top.end(), less);
-    std::vector<Row*> pending;
-    for (const auto& row : top) pending.push_back(row.get());
-    while (!pending.empty()) {
-        Row* row = pending.back();
-        pending.pop_back();
-        RowList& children = row->Children();
-        std::stable_sort(children.begin(), children.end(), less);
-        for (const auto& child : children) pending.push_back(child.get());
-    }
+    for (const auto& row : top) SortHierarchy(*row, CompareWBSRows);
 }
 
 void WBSTableView::BuildObsHierarchy(RootRow& root, const GroupBy& entry) {

@@ -19,14 +19,9 @@
 #include "model/document.h"
 #include "model/project_record.h"
 #include "model/wbs_record.h"
+#include "views/row_tree.h"
 
 namespace kestrel::view {
-
-/// Sequence number, then load position: the stored numbers decide, whatever the null flags say.
-inline bool WbsSiblingBefore(const document::WbsRecord& a, const document::WbsRecord& b) {
-    if (a.seq_num.value() != b.seq_num.value()) return a.seq_num.value() < b.seq_num.value();
-    return a.index.value() < b.index.value();
-}
 
 /// Visits WBS nodes parent first, children in their stored order, each node once (a node listed
 /// twice is placed where it is met first). Iterative: a deep chain cannot exhaust the stack.
@@ -109,14 +104,14 @@ private:
 };
 
 /// At every level below `top`: the rows that are not bands first, stable-sorted by `rowLess`
-/// when one is given, then the bands by WbsSiblingBefore of their nodes (`wbsOf(band)` answers
+/// when one is given, then the bands by SequencedBefore of their nodes (`wbsOf(band)` answers
 /// a band's node, or null).
 template <class WbsOf, class RowLess = std::nullptr_t>
 void OrderWbsBands(Row& top, WbsOf wbsOf, RowLess rowLess = nullptr) {
     const auto bandLess = [&wbsOf](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
         const document::WbsRecord* wa = wbsOf(*a);
         const document::WbsRecord* wb = wbsOf(*b);
-        return wa && wb && WbsSiblingBefore(*wa, *wb);
+        return wa && wb && SequencedBefore(*wa, *wb);
     };
     std::vector<Row*> pending{&top};
     while (!pending.empty()) {

@@ -4,6 +4,7 @@
 
 #include "layouts/settings_file.h"
 #include "model/task_record.h"
+#include "views/table_common.h"
 #include "views/draw/display_scale.h"
 #include "views_test_support.h"
 
@@ -286,9 +287,10 @@ TEST_F(TableViewTest, ContentSizesWithClampedMetrics) {
         EXPECT_FLOAT_EQ(table.GetHeaderHeight(), c.header);
         EXPECT_FLOAT_EQ(table.GetRowHeight(), c.row);
         EXPECT_FLOAT_EQ(table.GetContentHeight(), c.header + 6 * c.row);
-        EXPECT_EQ(table.RowIndexAt(c.header - 0.5f), -1);
-        EXPECT_EQ(table.RowIndexAt(c.header + c.row * 5.5f), 5);
-        EXPECT_EQ(table.RowIndexAt(c.header + c.row * 6.0f), -1);
+        const auto rowAt = [&table](float y) { return RowUnderPoint(table, y, 1.0f, y); };
+        EXPECT_EQ(rowAt(c.header - 0.5f), -1);
+        EXPECT_EQ(rowAt(c.header + c.row * 5.5f), 5);
+        EXPECT_EQ(rowAt(c.header + c.row * 6.0f), -1);
     }
 }
 

@@ -209,14 +209,12 @@ bool InMemoryFile::Open(const std::filesystem::path& path, unsigned threads,
     // Huge pages, where the kernel has them at hand, make a copy cheaper than the page faults of a
     // mapping. Elsewhere a copy costs a fresh page per 4 KiB on top of the read, which the mapping
     // spares: it takes the pages the cache holds, and the guard turns a shrink into NULs.
-    int watch = -1;
+    int watch = -1;  // watched exactly when the file is mapped
     Pages data{MapHugePages(size, false), size};
-    bool mapped = false;
     if (!data.base) {
         void* const file = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (file != MAP_FAILED && (watch = Watch(file, size)) >= 0) {
             data.base = file;
-            mapped = true;
         } else {
             if (file != MAP_FAILED) ::munmap(file, size);
             data.base = MapFreshPages(size, false, false);
@@ -263,7 +261,7 @@ bool InMemoryFile::Open(const std::filesystem::path& path, unsigned threads,
                     const size_t length = std::min(kPieceBytes, size - from);
                     char* const to = static_cast<char*>(data.base) + from;
                     ReadEnd end;
-                    if (mapped) {
+                    if (watch >= 0) {
                         end = mapPiece(to, from, length);
                     } else {
                         // The piece's pages in one call on this thread, rather than a fault per

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "values/text_convert.h"  // ToUtf8
 
 namespace kestrel::view {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "views/draw/code_page.h"  // ToUtf8
+#include "values/text_convert.h"  // ToUtf8
 #include "views/draw/device_surface.h"
 
 namespace kestrel::view {

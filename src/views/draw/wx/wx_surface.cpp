@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "views/draw/code_page.h"
+#include "values/text_convert.h"
 #include "views/draw/font.h"
 #include "views/draw/wx/pictures.h"
 
