@@ -210,7 +210,6 @@ struct OwnerCodeMembers {
     IdCell Assignment::*assignedType;
     IdCell Assignment::*ownerId;
     Owner* Assignment::*owner;
-    s_unsigned_long Owner::*ownId;
 };
 
 // Project codes are the "proj_catg" columns of projects, resource codes the "rsrc_catg" columns
@@ -224,14 +223,15 @@ struct OwnerCodeMembers {
             &Family##CodeAssignmentRecord::stem##_id,                                          \
             &Family##CodeAssignmentRecord::stem##_type_id,                                     \
             &Family##CodeAssignmentRecord::ownerStem##_id,                                     \
-            &Family##CodeAssignmentRecord::ownerMember, &OwnerRecord::ownerStem##_id           \
+            &Family##CodeAssignmentRecord::ownerMember                                         \
     }
 
-/// A column per code type, the code tree, and each code assignment's owner, code and type.
+/// A column per code type, the code tree, and each code assignment's owner (from linking's own
+/// index of the owners), code and type.
 template <class Type, class Code, class Assignment, class Owner>
 void AddOwnerCodes(FieldCatalog& fields, const CodeColumns& columns, const Records<Type>& types,
                    const Records<Code>& codes, const Records<Assignment>& assignments,
-                   const Records<Owner>& owners,
+                   const IdIndex<Owner>& ownerById,
                    const OwnerCodeMembers<Type, Code, Assignment, Owner>& m) {
     for (auto& type : types) {
         type->column_key = AddCodeColumn(
@@ -243,8 +243,6 @@ void AddOwnerCodes(FieldCatalog& fields, const CodeColumns& columns, const Recor
     const auto codeById = IndexBy(
         codes, [&m](const Code& r) -> auto& { return r.*m.codeId; });
     LinkCodes(codes, typeById, codeById, m.codeTypeId, m.parentId, m.shortName);
-    const auto ownerById = IndexBy(
-        owners, [&m](const Owner& r) -> auto& { return r.*m.ownId; });
     for (auto& a : assignments) {
         (*a).*m.owner = Lookup(ownerById, (*a).*m.ownerId);
         a->code = Lookup(codeById, (*a).*m.assignedCode);
@@ -793,8 +791,8 @@ void Document_xer::LinkInOrder(LinkIndexes& ids, unsigned threads) {
     // The columns of the file's user fields and codes, and its currency.
     AddUdfColumns();
     AddActivityCodeColumns(threads);
-    AddProjectCodeColumns();
-    AddResourceCodeColumns();
+    AddProjectCodeColumns(ids);
+    AddResourceCodeColumns(ids);
     TakeCurrencyFormat();
     LinkSteps(ids);
     LinkRoles(ids);
@@ -1239,15 +1237,15 @@ void Document_xer::AddActivityCodeColumns(unsigned threads) {
               });
 }
 
-void Document_xer::AddProjectCodeColumns() {
+void Document_xer::AddProjectCodeColumns(const LinkIndexes& ids) {
     AddOwnerCodes(*fields, kProjectCodeColumns, project_code_types, project_codes,
-                  project_code_assignments, projects,
+                  project_code_assignments, ids.projectById,
                   KESTREL_OWNER_CODE_MEMBERS(Project, proj_catg, ProjectRecord, proj, project));
 }
 
-void Document_xer::AddResourceCodeColumns() {
+void Document_xer::AddResourceCodeColumns(const LinkIndexes& ids) {
     AddOwnerCodes(*fields, kResourceCodeColumns, resource_code_types, resource_codes,
-                  resource_code_assignments, resources,
+                  resource_code_assignments, ids.resourceById,
                   KESTREL_OWNER_CODE_MEMBERS(Resource, rsrc_catg, ResourceRecord, rsrc, resource));
 }
 

@@ -92,8 +92,8 @@ private:
     void LinkMemosAndNotes(const LinkIndexes& ids);
     void AddUdfColumns();
     void AddActivityCodeColumns(unsigned threads);
-    void AddProjectCodeColumns();
-    void AddResourceCodeColumns();
+    void AddProjectCodeColumns(const LinkIndexes& ids);
+    void AddResourceCodeColumns(const LinkIndexes& ids);
     void TakeCurrencyFormat();
 
     void OnHeaderField(int position, std::string_view bytes) override;
