@@ -329,6 +329,9 @@ TEST(UpdateWorkbooks, AFailedSaveKeepsTheEditsAndTheFile) {
         const SaveOutcome outcome = SaveProgressUpdates(updates);
         ASSERT_EQ(outcome.errors.size(), 1u);
         EXPECT_EQ(outcome.errors[0].messageId, kMessageSaveFailed);
+        // It says which sheet is missing.
+        EXPECT_EQ(outcome.errors[0].reason.messageId, 390);
+        EXPECT_EQ(outcome.errors[0].reason.arguments, std::vector<std::wstring>{L"TASKRSRC"});
         EXPECT_EQ(ReadFile(path), withoutSheet);
         EXPECT_TRUE(updates.HasUnsavedEdits());
     }
