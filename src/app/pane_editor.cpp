@@ -187,7 +187,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
             const int64_t seconds = shown.is_null() || IsMissing(shown) || !shown.is_date()
                                         ? NowAsWallClock()
                                         : shown.as_int64();
-            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings()), seconds);
+            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
             m_editOpened = seconds;
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
@@ -227,7 +227,7 @@ void PaneHost::CommitCellEdit() {
                                         : list->GetString(unsigned(selected)).ToStdWstring());
     } else if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
         const std::wstring typed = text->GetValue().ToStdWstring();
-        const std::wstring format = BuildDateTimeFormat(SavedSettings());
+        const std::wstring format = BuildDateTimeFormat(SavedSettings().dateFormat);
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
                 value.reset(new s_date());  // an emptied date clears the field
@@ -279,7 +279,7 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
         if (m_editorKind == EditorKind::Date) {
             auto* text = dynamic_cast<wxTextCtrl*>(m_editor);
             const std::wstring typed = text ? text->GetValue().ToStdWstring() : std::wstring();
-            const std::wstring format = BuildDateTimeFormat(SavedSettings());
+            const std::wstring format = BuildDateTimeFormat(SavedSettings().dateFormat);
             if (typed.find_first_not_of(L' ') != std::wstring::npos &&
                 !ParseDateTime(format, typed)) {
                 wxBell();

@@ -18,7 +18,7 @@
 #include "views/progress_source.h"
 
 namespace kestrel {
-struct StoredSettings;
+struct DateFormatSettings;
 }
 
 namespace kestrel::document {
@@ -102,7 +102,7 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item);
 
 /// The date editor's format from the date settings: "dd-MMM-yy HH:mm"-like parts in the
 /// settings' order, minutes only after an hour; empty for an unknown order.
-std::wstring BuildDateTimeFormat(const StoredSettings& settings);
+std::wstring BuildDateTimeFormat(const DateFormatSettings& settings);
 /// Seconds (wall clock, no zone) as the format writes them.
 std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
 /// Text read by the format: its numbers and month names in its order, any run of blanks or

@@ -275,7 +275,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 2);
 
     // A date typed into Actual Start in the format the editor shows.
-    const std::wstring format = BuildDateTimeFormat(SavedSettings());
+    const std::wstring format = BuildDateTimeFormat(SavedSettings().dateFormat);
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
