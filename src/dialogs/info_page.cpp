@@ -37,8 +37,9 @@ wxStaticText* Label(wxWindow* parent, const wxString& text, double scale, bool b
     return label;
 }
 
-wxHyperlinkCtrl* Link(wxWindow* parent, int text, const wxString& address, int tip) {
-    auto* link = new wxHyperlinkCtrl(parent, wxID_ANY, Text(text), address);
+// The toolkit's own link ignores the colours it is given: the theme's would not show.
+wxGenericHyperlinkCtrl* Link(wxWindow* parent, int text, const wxString& address, int tip) {
+    auto* link = new wxGenericHyperlinkCtrl(parent, wxID_ANY, Text(text), address);
     link->SetToolTip(Text(tip));
     return link;
 }

@@ -20,7 +20,7 @@ constexpr const char* kMutedName = "kestrel-page-muted";
 
 void Colour(wxWindow* window, const view::ThemeColors& c) {
     const wxColour page = ToWxColour(c.filePage);
-    if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(window)) {
+    if (auto* link = dynamic_cast<wxHyperlinkCtrlBase*>(window)) {
         link->SetBackgroundColour(page);
         link->SetNormalColour(ToWxColour(c.fileLink));
         link->SetVisitedColour(ToWxColour(c.fileLink));
