@@ -174,7 +174,10 @@ void MainFrame::BuildRibbon() {
     // The menu's entry runs once the menu has gone.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         const int id = event.GetId();
-        CallAfter([this, id] { OnCommand(id); });
+        CallAfter([this, id] {
+            OnCommand(id);
+            ReturnFocus();
+        });
     }, ID_VIEW_THEME_COLORFUL, ID_VIEW_THEME_WHITE);
     // The other pages get their controls as they first show: the window appears sooner.
     BuildRibbonPage(kPageActivities);

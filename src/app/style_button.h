@@ -20,6 +20,8 @@ public:
     int NeededWidth();
     /// True while its menu is open.
     bool IsMenuShown() const noexcept { return m_menuShown; }
+    /// Worked by the mouse, as the ribbon's buttons are: the keys stay with the panes.
+    bool AcceptsFocus() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent& event);
