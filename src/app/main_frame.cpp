@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "app/category_table.h"
 #include "app/kestrel_doc.h"
 #include "app/print_page.h"
 #include "app/printout.h"
@@ -636,8 +637,10 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
             [prebuild = m_prebuild] { prebuild->Build(); });
     }
     RebuildViews();
-    if (!m_workerDone)
-        m_prebuild->Aim(TableViewOf(kPageAssignments), CurrentLayout(kPageAssignments));
+    // The worker builds the rows of the table that waits for it.
+    for (const Category& category : Categories())
+        if (!m_workerDone && category.timePhased)
+            m_prebuild->Aim(TableViewOf(category.page), CurrentLayout(category.page));
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();
@@ -672,7 +675,7 @@ void MainFrame::OnWorkerDone(unsigned generation) {
     m_workerDone = true;
     if (m_waitingForWorker) {
         EndWorkerWait();
-        if (m_category == kPageAssignments) ShowTableViews(kPageAssignments);
+        if (CategoryRow(m_category).timePhased) ShowTableViews(m_category);
         RedrawPanes();
     }
 }
