@@ -11,6 +11,8 @@ using view::ViewType;
 
 constexpr Category kCategories[] = {
     {.page = kPageActivities,
+     .caption = L"Activities",
+     .contextOrder = 3,
      .viewType = int(ViewType::Activity),
      .table = Slot::ActivityTable,
      .chart = Slot::ActivityGantt,
@@ -24,6 +26,8 @@ constexpr Category kCategories[] = {
      .progress = true,
      .baselineRows = true},
     {.page = kPageWbs,
+     .caption = L"WBS",
+     .contextOrder = 6,
      .viewType = int(ViewType::Wbs),
      .table = Slot::WbsTable,
      .chart = Slot::WbsGantt,
@@ -36,6 +40,8 @@ constexpr Category kCategories[] = {
      .printable = true,
      .baselineRows = true},
     {.page = kPageProjects,
+     .caption = L"Projects",
+     .contextOrder = 2,
      .viewType = int(ViewType::Project),
      .table = Slot::ProjectTable,
      .chart = Slot::ProjectGantt,
@@ -48,6 +54,8 @@ constexpr Category kCategories[] = {
      .printable = true,
      .baselineRows = true},
     {.page = kPageResources,
+     .caption = L"Resources",
+     .contextOrder = 4,
      .viewType = int(ViewType::Resource),
      .table = Slot::ResourceTable,
      .detail = Slot::ResourceDetail,
@@ -56,6 +64,8 @@ constexpr Category kCategories[] = {
      .findable = true,
      .printable = true},
     {.page = kPageAssignments,
+     .caption = L"Assignments",
+     .contextOrder = 5,
      .viewType = int(ViewType::Assignment),
      .table = Slot::AssignmentTable,
      .chart = Slot::Spreadsheet,
@@ -66,15 +76,35 @@ constexpr Category kCategories[] = {
      .printable = true,
      .progress = true,
      .timePhased = true},
-    {.page = kPageObs, .table = Slot::ObsTable, .detail = Slot::ObsDetail, .listsAfresh = true},
-    {.page = kPageRoles, .table = Slot::RoleTable, .detail = Slot::RoleDetail, .listsAfresh = true},
+    {.page = kPageObs,
+     .caption = L"OBS",
+     .contextOrder = 1,
+     .table = Slot::ObsTable,
+     .detail = Slot::ObsDetail,
+     .listsAfresh = true},
+    {.page = kPageRoles,
+     .caption = L"Roles",
+     .contextOrder = 0,
+     .table = Slot::RoleTable,
+     .detail = Slot::RoleDetail,
+     .listsAfresh = true},
 };
 
-// Rows in page order: a category's row is found by its number.
-constexpr bool InPageOrder() {
-    for (size_t i = 0; i < std::size(kCategories); ++i)
-        if (kCategories[i].page != kPageActivities + int(i)) return false;
-    return kPageActivities + int(std::size(kCategories)) == kPageFirstContext;
+// One row per category page, in page order (a row is found by its number), and one context
+// page per category.
+constexpr bool WellFormed() {
+    constexpr int count = int(std::size(kCategories));
+    if (kPageActivities + count != kPageFirstContext || kPageFirstContext + count != kPageCount)
+        return false;
+    bool contextTaken[count] = {};
+    for (int i = 0; i < count; ++i) {
+        const Category& row = kCategories[i];
+        if (row.page != kPageActivities + i) return false;
+        if (row.contextOrder < 0 || row.contextOrder >= count || contextTaken[row.contextOrder])
+            return false;
+        contextTaken[row.contextOrder] = true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,7 +112,7 @@ constexpr bool InPageOrder() {
 std::span<const Category> Categories() { return kCategories; }
 
 const Category& CategoryRow(int category) {
-    static_assert(InPageOrder(), "one row per category page, in page order");
+    static_assert(WellFormed(), "one row per category page in page order, one context page each");
     static const Category kNone;
     const int index = category - kPageActivities;
     return index >= 0 && index < int(std::size(kCategories)) ? kCategories[index] : kNone;

@@ -22,13 +22,18 @@ struct CategoryControls {
 struct Category {
     /// Its ribbon page (1 to 7), which is also its number; 0 for no category.
     int page = 0;
+    /// The caption of its page's tab.
+    const wchar_t* caption = L"";
+    /// The place of its "Progress Update" context page among the context pages, which follow
+    /// the categories' pages in an order of their own.
+    int contextOrder = 0;
     /// The view::ViewType of its layouts; -1 for a category without layouts.
     int viewType = -1;
     Slot table = Slot::Count;
     /// The chart or spreadsheet of the right pane (Slot::Count: none).
     Slot chart = Slot::Count;
     Slot detail = Slot::Count;
-    CategoryControls controls;
+    CategoryControls controls{};
     /// The start date of a row, where Go To takes the chart (0: none).
     uint32_t startField = 0;
     /// Copy reached by key only (0: none).
