@@ -271,21 +271,20 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
 
 // Dates ---------------------------------------------------------------------------------------
 
-std::wstring BuildDateTimeFormat(const StoredSettings& s) {
-    const bool zeroes = s.dateFormat_LeadingZeroes;
-    const std::wstring year = s.dateFormat_FourDigitYear ? L"yyyy" : L"yy";
-    const std::wstring month = s.dateFormat_MonthName ? L"MMM" : zeroes ? L"MM" : L"M";
+std::wstring BuildDateTimeFormat(const DateFormatSettings& s) {
+    const bool zeroes = s.leadingZeroes;
+    const std::wstring year = s.fourDigitYear ? L"yyyy" : L"yy";
+    const std::wstring month = s.monthName ? L"MMM" : zeroes ? L"MM" : L"M";
     const std::wstring day = zeroes ? L"dd" : L"d";
     std::wstring hour;
-    if (s.dateFormat_TimeFormat == 0) hour = zeroes ? L"hh" : L"h";
-    else if (s.dateFormat_TimeFormat == 1) hour = zeroes ? L"HH" : L"H";
+    if (s.timeFormat == 0) hour = zeroes ? L"hh" : L"h";
+    else if (s.timeFormat == 1) hour = zeroes ? L"HH" : L"H";
     // Minutes belong to an hour: without one they would show as ":07" after the date.
-    const std::wstring minutes =
-        s.dateFormat_ShowMinutes && !hour.empty() ? (zeroes ? L":mm" : L":m") : L"";
-    const std::wstring ampm = s.dateFormat_TimeFormat == 0 ? L"tt" : L"";
-    const std::wstring& sep = s.dateFormat_DateSeparator;
+    const std::wstring minutes = s.showMinutes && !hour.empty() ? (zeroes ? L":mm" : L":m") : L"";
+    const std::wstring ampm = s.timeFormat == 0 ? L"tt" : L"";
+    const std::wstring& sep = s.separator;
     const std::wstring* order[3] = {};
-    switch (s.dateFormat_DateFormat) {
+    switch (s.order) {
     case 0: order[0] = &month, order[1] = &day, order[2] = &year; break;
     case 1: order[0] = &day, order[1] = &month, order[2] = &year; break;
     case 2: order[0] = &year, order[1] = &month, order[2] = &day; break;

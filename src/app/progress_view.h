@@ -18,7 +18,7 @@
 #include "views/progress_source.h"
 
 namespace kestrel {
-struct StoredSettings;
+struct DateFormatSettings;
 }
 
 namespace kestrel::document {
@@ -103,7 +103,7 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item);
 
 /// The date editor's format from the date settings: "dd-MMM-yy HH:mm"-like parts in the
 /// settings' order, minutes only after an hour; empty for an unknown order.
-std::wstring BuildDateTimeFormat(const StoredSettings& settings);
+std::wstring BuildDateTimeFormat(const DateFormatSettings& settings);
 /// Seconds (wall clock, no zone) as the format writes them.
 std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
 /// A date the editor read, and whether its text gave the time of day.

@@ -165,28 +165,20 @@ TEST_F(LabelsTest, StatusChoicesAndTheirValues) {
 
 TEST_F(LabelsTest, DateFormatFollowsTheDateSettings) {
     struct Case {
-        int order, time;
-        bool minutes, fourDigits, monthName, zeroes;
+        DateFormatSettings settings;
         std::wstring format, shown;
     };
     // 2024-03-05 08:07 and 21:07.
     const Case cases[] = {
-        {1, 1, true, false, true, true, L"dd-MMM-yy HH:mm ", L"05-Mar-24 08:07"},
-        {0, 0, true, true, false, false, L"M-d-yyyy h:m tt", L"3-5-2024 8:7 AM"},
-        {2, 2, true, true, false, true, L"yyyy-MM-dd  ", L"2024-03-05"},  // no hour, no minutes
-        {7, 1, true, true, true, true, L"", L""},
+        {{1, 1, true, false, true, true, L"-"}, L"dd-MMM-yy HH:mm ", L"05-Mar-24 08:07"},
+        {{0, 0, true, true, false, false, L"-"}, L"M-d-yyyy h:m tt", L"3-5-2024 8:7 AM"},
+        // No hour, so no minutes.
+        {{2, 2, true, true, false, true, L"-"}, L"yyyy-MM-dd  ", L"2024-03-05"},
+        {{7, 1, true, true, true, true, L"-"}, L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        StoredSettings s;
-        s.dateFormat_DateFormat = c.order;
-        s.dateFormat_TimeFormat = c.time;
-        s.dateFormat_ShowMinutes = c.minutes;
-        s.dateFormat_FourDigitYear = c.fourDigits;
-        s.dateFormat_MonthName = c.monthName;
-        s.dateFormat_LeadingZeroes = c.zeroes;
-        s.dateFormat_DateSeparator = L"-";
-        const std::wstring format = BuildDateTimeFormat(s);
+        const std::wstring format = BuildDateTimeFormat(c.settings);
         EXPECT_EQ(format, c.format);
         EXPECT_EQ(FormatDateTime(format, *ParseXerDate("2024-03-05 08:07")), c.shown);
     }
