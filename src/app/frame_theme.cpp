@@ -57,13 +57,12 @@ void MainFrame::ApplyTheme() {
 
 void MainFrame::RedrawButtonPictures() {
     const float scale = view::GetDisplayScale();
-    const wxColour stroke = view::ToWxColour(view::CurrentThemeColors().iconInk);
     for (int i = 0; i < m_buttonBarCount; ++i) {
         wxRibbonButtonBar* bar = m_buttonBars[size_t(i)];
         for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
             const int id = bar->GetItemId(bar->GetItem(k));
             if (const RibbonItem* item = FindRibbonItem(id)) {
-                const ButtonPictures art = PicturesOf(*item, scale, stroke);
+                const ButtonPictures art = PicturesOf(*item, scale, view::CurrentThemeColors());
                 bar->SetButtonIcon(id, art.normal, art.small, art.normalFaded, art.smallFaded);
             }
         }
