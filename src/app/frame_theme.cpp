@@ -33,9 +33,12 @@ void MainFrame::ChooseTheme(view::FrameTheme theme) {
         view::SetFrameTheme(theme);
         ApplyTheme();
     }
-    if (!StoreConfiguredTheme(theme))
-        if (auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false)))
-            ShowMessage(kConfigNotSaved, config->File().wstring());
+    // Written once the window shows the theme: the disk need not hold the repaint up.
+    CallAfter([this, theme] {
+        if (!StoreConfiguredTheme(theme))
+            if (auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false)))
+                ShowMessage(kConfigNotSaved, config->File().wstring());
+    });
 }
 
 void MainFrame::ApplyTheme() {
