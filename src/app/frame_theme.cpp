@@ -1,18 +1,16 @@
 // The frame in a visual theme: a change of theme recolours every part of the frame the theme
 // colours and repaints at once; the open file and its views are not touched.
-#include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/stattext.h>
 
 #include "app/backstage.h"
+#include "app/config_file.h"
 #include "app/main_frame.h"
-#include "app/pane_host.h"
 #include "app/ribbon_art.h"
 #include "app/ribbon_fit.h"
 #include "app/theme_switch.h"
-#include "app/config_file.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_colour.h"
 

@@ -78,7 +78,8 @@ void Draw(Pen& p, Art art, const wxColour& stroke) {
     case Art::None:
         break;
     case Art::Layout:
-        for (int i = 0; i < 4; ++i) p.Line(2, 3.5 + i * 3, 14, 3.5 + i * 3, i ? stroke : kAccent, 1.4);
+        for (int i = 0; i < 4; ++i)
+            p.Line(2, 3.5 + i * 3, 14, 3.5 + i * 3, i ? stroke : kAccent, 1.4);
         break;
     case Art::Details:
         p.Box(1.5, 1.5, 13, 13, kInk, kPaper);
@@ -132,7 +133,8 @@ void Draw(Pen& p, Art art, const wxColour& stroke) {
         break;
     case Art::Timescale:
         p.Line(1.5, 11, 14.5, 11, stroke, 1.2);
-        for (int i = 0; i < 6; ++i) p.Line(2 + i * 2.4, 11, 2 + i * 2.4, i % 2 ? 8.5 : 6, stroke, 1);
+        for (int i = 0; i < 6; ++i)
+            p.Line(2 + i * 2.4, 11, 2 + i * 2.4, i % 2 ? 8.5 : 6, stroke, 1);
         p.Fill(2, 2.5, 12, 2, kBlue);
         break;
     case Art::Filter:
