@@ -60,7 +60,7 @@ TEST(CategoryTable, EachRowAgreesWithItsRibbonPage) {
 }
 
 TEST(CategoryTable, OtherPagesHaveAnEmptyRow) {
-    for (int page : {kPageFile, kPageFirstContext, kPageCount, -1}) {
+    for (int page : {int(kPageFile), int(kPageFirstContext), int(kPageCount), -1}) {
         SCOPED_TRACE(page);
         const Category& row = CategoryRow(page);
         EXPECT_EQ(row.page, 0);
