@@ -12,8 +12,9 @@ packages+=(python3-xlwt libreoffice-calc-nogui)
 packages+=(desktop-file-utils)
 # PDF output through cairo; the print tests read the PDF back with pdftotext and pdftoppm.
 packages+=(libcairo2-dev poppler-utils)
-# Gui tests turn the mouse wheel through the X server's test extension.
-packages+=(libxtst-dev)
+# Gui tests turn the mouse wheel through the X server's test extension, and click through GTK's
+# own print dialog.
+packages+=(libxtst-dev libgtk-3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

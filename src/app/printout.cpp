@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <wx/dcgraph.h>
+#include <wx/dcprint.h>
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 #include <wx/paper.h>
@@ -159,12 +160,26 @@ bool SchedulePrintout::OnPrintPage(int page) {
         height > 0 && mmHeight > 0 ? height * kMmPerInch / mmHeight : ppiY;
     const double ppi = PagePixelsPerInch();
     if (!(devicePerInchX > 0.0) || !(devicePerInchY > 0.0)) return false;
-    dc->SetDeviceOrigin(0, 0);
-    dc->SetLogicalOrigin(0, 0);
-    dc->SetUserScale(devicePerInchX / ppi, devicePerInchY / ppi);
-    view::WxSurface surface(*dc, true);
-    m_job.DrawPage(page, surface, TextsOf(m_context));
+    // The printer's own context puts every point on a whole device unit and draws rectangles a
+    // unit short: at small scales rows land on each other and one-pixel lines vanish. A graphics
+    // context on the same page keeps fractions, as the preview's bitmap and a PDF file do.
+    if (auto* printer = wxDynamicCast(dc, wxPrinterDC)) {
+        wxGCDC fine(*printer);
+        if (fine.IsOk() && fine.GetGraphicsContext()) {
+            DrawPageOn(fine, page, devicePerInchX / ppi, devicePerInchY / ppi);
+            return true;
+        }
+    }
+    DrawPageOn(*dc, page, devicePerInchX / ppi, devicePerInchY / ppi);
     return true;
+}
+
+void SchedulePrintout::DrawPageOn(wxDC& dc, int page, double scaleX, double scaleY) {
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetLogicalOrigin(0, 0);
+    dc.SetUserScale(scaleX, scaleY);
+    view::WxSurface surface(dc, true);
+    m_job.DrawPage(page, surface, TextsOf(m_context));
 }
 
 void SchedulePrintout::OnEndPrinting() {

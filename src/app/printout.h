@@ -59,6 +59,8 @@ public:
 
 private:
     void Announce(const view::PrintNotices& notices);
+    /// Draws page k on a context whose device units are `scale` times a page pixel.
+    void DrawPageOn(wxDC& dc, int page, double scaleX, double scaleY);
 
     PrintContext& m_context;
     view::PrintJob m_job;
