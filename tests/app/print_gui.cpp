@@ -209,6 +209,57 @@ TEST_F(PrintTest, ThePrintPageShowsThePreviewAndTurnsItsPages) {
     EXPECT_FLOAT_EQ(view::GetDisplayScale(), SchedulePrintout::PagePixelsPerInch() / 96.0f);
 }
 
+TEST_F(PrintTest, ThePageCountIsToldOnceForEachChangeThatCausesIt) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    PrintPage* page = frame->GetPrintPage();
+    // Whether the page said "Open a file to print it." while each message was up.
+    std::vector<bool> noFileShown;
+    frame->SetMessageSink([&](int id, const std::wstring& text) {
+        g_shell->messages.emplace_back(id, text);
+        noFileShown.push_back(page->EmptyText()->IsShown());
+    });
+    const test::TempFolder folder("told_once");
+    frame->SetPrintRunner([&](SchedulePrintout& printout, bool) {
+        return PrintToPdf(printout, folder.path() / "print.pdf", PaperOf(frame->GetPrintData())).ok;
+    });
+    g_shell->messages.clear();
+
+    ShowPrintPage();
+    ASSERT_NE(page->GetPreview(), nullptr);
+    EXPECT_EQ(MessagesWithId(217), 1);
+    // Another visit, a print from the page (laid out for the printer, then the preview again)
+    // and Ctrl+P: the same layout, nothing told again.
+    frame->ShowBackstage(false);
+    Pump();
+    ShowPrintPage();
+    Press(page->PrintButton());
+    PumpFor(100);
+    frame->ShowBackstage(false);
+    Pump();
+    Key(frame->GetTablePane(), 'P', wxMOD_CONTROL);
+    EXPECT_EQ(MessagesWithId(217), 1);
+
+    // A scale that changes the count is told, once.
+    ShowPrintPage();
+    ASSERT_TRUE(WithDialog([](PrintSettingsDialog& dialog) {
+        Type(dialog.ScaleEdit(), "70");
+        Press(dialog.FindWindow(wxID_OK));
+    }));
+    PumpFor(100);
+    EXPECT_EQ(MessagesWithId(217), 2);
+    EXPECT_NE(g_shell->messages.back().second.find(std::to_wstring(page->GetPageCount())),
+              std::wstring::npos);
+    Press(page->PrintButton());
+    PumpFor(100);
+    EXPECT_EQ(MessagesWithId(217), 2);
+    EXPECT_EQ(std::count(noFileShown.begin(), noFileShown.end(), true), 0);
+
+    frame->SetMessageSink([](int id, const std::wstring& text) {
+        g_shell->messages.emplace_back(id, text);
+        g_shell->messageParents.push_back(g_shell->frame->MessageParent());
+    });
+}
+
 TEST_F(PrintTest, TheSettingsDialogAppliesWhatTheUserChose) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     ShowPrintPage();
