@@ -14,7 +14,6 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 #include <wx/timer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -44,6 +43,7 @@
 #include "layouts/settings_file.h"
 #include "model/document.h"
 #include "modal_driver.h"
+#include "values/app_settings.h"
 #include "values/date_format.h"
 #include "views/draw/canvas.h"
 #include "views/draw/font.h"
@@ -58,6 +58,7 @@
 #include "app/printout.h"
 #include "app/ribbon_def.h"
 #include "dialogs/print_settings_pages.h"
+#include "dialogs/time_field.h"
 #include "gui_shell.h"
 #include "test_files.h"
 #include "views/draw/display_scale.h"
@@ -394,6 +395,54 @@ TEST_F(PrintTest, DatesKeepTheirWallClockTimeThroughThePickers) {
     }));
     EXPECT_EQ(frame->GetPrintSettings().printStart.seconds(), start.seconds());
     EXPECT_EQ(frame->GetPrintSettings().printFinish.seconds(), finish.seconds());
+    frame->ShowBackstage(false);
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+TEST_F(PrintTest, TheTimesFollowTheProgramsClockAndTheFirstFieldHasTheFocus) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageResources);  // no chart: the dates are neither clamped nor checked
+    Pump();
+    ShowPrintPage();
+    const AppSettings saved = Settings();
+    struct Case {
+        int32_t clock;
+        bool minutes;
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        {0, true, "08:30 AM", "05:00 PM"}, {1, true, "08:30", "17:00"}, {1, false, "08", "17"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Settings().dateFormat_TimeFormat = c.clock;
+        Settings().dateFormat_ShowMinutes = c.minutes;
+        frame->GetPrintSettings().printStart = s_date(2024, 3, 5, 8, 30);
+        frame->GetPrintSettings().printFinish = s_date(2024, 9, 30, 17, 0);
+        ASSERT_TRUE(WithDialog([&](PrintSettingsDialog& dialog) {
+            EXPECT_EQ(wxWindow::FindFocus(), dialog.TableCheck());
+            EXPECT_EQ(dialog.StartTime()->Text()->GetValue(), c.start);
+            EXPECT_EQ(dialog.FinishTime()->Text()->GetValue(), c.finish);
+            if (c.clock == 0) {
+                ScreenshotOf(&dialog, "print_settings_12_hour_times");
+                // Typed on either clock and written on the program's; the arrow steps the hour.
+                Type(dialog.FinishTime()->Text(), "5:45 pm");
+                wxUIActionSimulator().Char(WXK_TAB);
+                PumpFor(100);
+                EXPECT_EQ(dialog.FinishTime()->Text()->GetValue(), "05:45 PM");
+                Key(dialog.StartTime()->Text(), WXK_UP);
+                EXPECT_EQ(dialog.StartTime()->Text()->GetValue(), "09:30 AM");
+            }
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+        const view::PrintSettings& s = frame->GetPrintSettings();
+        // Minutes the clock leaves out are kept, not lost.
+        EXPECT_EQ(s.printStart.seconds(), s_date(2024, 3, 5, c.clock == 0 ? 9 : 8, 30).seconds());
+        EXPECT_EQ(s.printFinish.seconds(),
+                  s_date(2024, 9, 30, 17, c.clock == 0 ? 45 : 0).seconds());
+    }
+    Settings() = saved;
     frame->ShowBackstage(false);
     frame->SelectPage(kPageActivities);
     Pump();
