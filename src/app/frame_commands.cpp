@@ -12,6 +12,7 @@
 #include "views/draw/display_scale.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
+#include "app/ribbon_fit.h"
 #include "app/pane_host.h"
 #include "app/row_prebuild.h"
 #include "app/print_page.h"
@@ -75,6 +76,8 @@ void MainFrame::BindCommands() {
             wxWindow* bar = m_buttonBars[size_t(i)];
             if (bar->IsShownOnScreen()) bar->UpdateWindowUI(wxUPDATE_UI_NONE);
         }
+        // A dialog or menu that a click opened took the pointer away unseen by its panel.
+        m_ribbon->RecheckHover();
         event.Skip();
     });
 }
@@ -345,7 +348,7 @@ void MainFrame::FillCollapseToCombo(int category) {
 }
 
 void MainFrame::SetTableRowHeights(bool doubled) {
-    const float height = float(SavedSettings().TableRowHeight) * (doubled ? 2.0f : 1.0f) *
+    const float height = float(SavedSettings().tableFormat.rowHeight) * (doubled ? 2.0f : 1.0f) *
                          view::GetDisplayScale();
     for (int category : {1, 2, 3})
         if (view::View* table = TableViewOf(category)) SetRowHeight(*table, height, doubled ? 2 : 1);

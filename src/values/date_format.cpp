@@ -70,20 +70,20 @@ namespace {
 
 std::wstring DatePart(const DateFields& f) {
     const AppSettings& s = Settings();
-    const int64_t year = s.dateFormat_FourDigitYear ? f.year : f.year % 100;
-    const int leading = s.dateFormat_LeadingZeroes ? 2 : 1;
+    const int64_t year = s.dateFormat.fourDigitYear ? f.year : f.year % 100;
+    const int leading = s.dateFormat.leadingZeroes ? 2 : 1;
 
     std::wstring dayText, monthText, yearText;
     AppendNumber(dayText, f.day, leading);
-    if (s.dateFormat_MonthName)
+    if (s.dateFormat.monthName)
         monthText = MonthShortName(f.month);
     else
         AppendNumber(monthText, f.month, leading);
     AppendNumber(yearText, year, 2);  // two-digit years keep their zero: 2005 is "05"
 
-    const std::wstring& sep = s.dateFormat_DateSeparator;
+    const std::wstring& sep = s.dateFormat.separator;
     std::wstring text;
-    switch (s.dateFormat_DateFormat) {
+    switch (s.dateFormat.order) {
         case 0: text = monthText + sep + dayText + sep + yearText; break;
         case 1: text = dayText + sep + monthText + sep + yearText; break;
         case 2: text = yearText + sep + monthText + sep + dayText; break;
@@ -95,7 +95,7 @@ std::wstring DatePart(const DateFields& f) {
 // " AM" and " PM" on the 12-hour clock (format 0), whatever the language.
 void AppendTime(std::wstring& text, int32_t hour, int32_t minute) {
     const AppSettings& s = Settings();
-    const bool twelveHour = s.dateFormat_TimeFormat == 0;
+    const bool twelveHour = s.dateFormat.timeFormat == 0;
     const wchar_t* mark = L" PM";
     if (twelveHour) {
         if (hour < 12) {
@@ -105,8 +105,8 @@ void AppendTime(std::wstring& text, int32_t hour, int32_t minute) {
             hour -= 12;
         }
     }
-    AppendNumber(text, hour, s.dateFormat_LeadingZeroes ? 2 : 1);
-    if (s.dateFormat_ShowMinutes) {
+    AppendNumber(text, hour, s.dateFormat.leadingZeroes ? 2 : 1);
+    if (s.dateFormat.showMinutes) {
         text += L':';
         AppendNumber(text, minute, 2);
     }
@@ -130,7 +130,7 @@ std::wstring s_date::to_string() const {
     if (m_blank || IsNoDate(m_seconds)) return {};
     const DateFields f = BreakDownUtc(m_seconds);
     std::wstring text = DatePart(f);
-    if (Settings().dateFormat_TimeFormat != 2) {
+    if (Settings().dateFormat.timeFormat != 2) {
         text += L' ';
         AppendTime(text, f.hour, f.minute);
     }

@@ -416,8 +416,8 @@ TEST_F(PrintTest, TheTimesFollowTheProgramsClockAndTheFirstFieldHasTheFocus) {
         {0, true, "08:30 AM", "05:00 PM"}, {1, true, "08:30", "17:00"}, {1, false, "08", "17"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        Settings().dateFormat_TimeFormat = c.clock;
-        Settings().dateFormat_ShowMinutes = c.minutes;
+        Settings().dateFormat.timeFormat = c.clock;
+        Settings().dateFormat.showMinutes = c.minutes;
         frame->GetPrintSettings().printStart = s_date(2024, 3, 5, 8, 30);
         frame->GetPrintSettings().printFinish = s_date(2024, 9, 30, 17, 0);
         ASSERT_TRUE(WithDialog([&](PrintSettingsDialog& dialog) {
@@ -450,9 +450,9 @@ TEST_F(PrintTest, TheTimesFollowTheProgramsClockAndTheFirstFieldHasTheFocus) {
 
 TEST_F(PrintTest, TheDatePickersWriteDaysInTheProgramsDateFormat) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    const DateFormatChoice shown = ShownDateFormat();
-    DateFormatChoice ymd = shown;  // year first, in numbers, with dots: far from the locale's
-    ymd.dateFormat = 2;
+    const DateFormatSettings shown = ShownDateFormat();
+    DateFormatSettings ymd = shown;  // year first, in numbers, with dots: far from the locale's
+    ymd.order = 2;
     ymd.fourDigitYear = true;
     ymd.monthName = false;
     ymd.separator = L".";
