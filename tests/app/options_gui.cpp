@@ -419,6 +419,7 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
 TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const test::TempFolder folder("layouts_page");
     test::WriteFile(folder.path() / "x.txt", "not a layout");
+    test::WriteFile(folder.path() / "notes.plf", "not a layout either, though named as one");
     const fs::path userData = platform::UserDataFolder();
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     view::ViewSet* views = frame->GetViewSet();
@@ -442,9 +443,10 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         EXPECT_NE(combo->FindString("Baseline Bars"), wxNOT_FOUND);
         ScreenshotOf(&sheet, "options_layouts");
 
-        // The same name again, and a file that is no layout: refused, nothing copied.
-        for (const auto& [file, message] : {std::pair{chosen, 305},
-                                            {wxString((folder.path() / "x.txt").wstring()), 307}}) {
+        // The same name again, and files that are no layout: refused, nothing copied.
+        for (const auto& [file, message] :
+             {std::pair{chosen, 305}, {wxString((folder.path() / "x.txt").wstring()), 307},
+              {wxString((folder.path() / "notes.plf").wstring()), 3176}}) {
             g_shell->messages.clear();
             chosen = file;
             Press(page->ImportButton());
