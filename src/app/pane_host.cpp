@@ -48,8 +48,11 @@ void PaneHost::SetView(view::View* view) {
 }
 
 PaneHost* PaneHost::Twin() const {
-    return m_view && m_partner && m_partner->m_partner == this && m_partner->m_view ? m_partner
-                                                                                    : nullptr;
+    if (!m_view || !m_partner || m_partner->m_partner != this || !m_partner->m_view) return nullptr;
+    // A chart's rows are its table's: their heights agree whenever both show the same rows.
+    return MetricsOf(*m_view).contentHeight == MetricsOf(*m_partner->m_view).contentHeight
+               ? m_partner
+               : nullptr;
 }
 
 int PaneHost::OwnRangeY() const {

@@ -115,8 +115,8 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
     void SetVerticalFromSelf(int y);
-    /// The partner when the two are linked both ways (a table and its chart) and both host a
-    /// view: they scroll vertically as one.
+    /// The partner when the two are linked both ways and host views of one content height (a
+    /// table and its chart): they scroll vertically as one.
     PaneHost* Twin() const;
     /// The vertical range this pane's own view and client size give.
     int OwnRangeY() const;
