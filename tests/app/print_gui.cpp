@@ -684,11 +684,13 @@ TEST_F(PdfTest, TheAssignmentsPrintWithTheirSpreadsheet) {
     Pump();
 }
 
-// A page of a PDF as a picture at `dpi` (pixels per inch), or an empty image without one.
-wxImage PdfPage(const fs::path& pdf, int page, double dpi, const fs::path& stem) {
+// A page of a PDF as a picture at `dpi` (pixels per inch), or an empty image without one; drawn by
+// poppler's own rasteriser, or by "pdftocairo" as the preview's bitmap is drawn.
+wxImage PdfPage(const fs::path& pdf, int page, double dpi, const fs::path& stem,
+                const std::string& renderer = "pdftoppm") {
     char resolution[32];
     std::snprintf(resolution, sizeof resolution, "%.4f", dpi);
-    CommandOutput("pdftoppm -singlefile -png -r " + std::string(resolution) + " -f " +
+    CommandOutput(renderer + " -singlefile -png -r " + std::string(resolution) + " -f " +
                   std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() +
                   "' '" + stem.string() + "'");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -951,19 +953,6 @@ int PdfPageCount(const fs::path& pdf) {
                                                                              : 0;
 }
 
-// Page k of a PDF file drawn by cairo, as the preview's bitmap is, at `dpi`.
-wxImage CairoPdfPage(const fs::path& pdf, int page, int dpi, const fs::path& stem) {
-    CommandOutput("pdftocairo -png -singlefile -r " + std::to_string(dpi) + " -f " +
-                  std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() +
-                  "' '" + stem.string() + "'");
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxImage image;
-    const fs::path png = stem.string() + ".png";
-    wxLogNull quiet;
-    if (fs::exists(png)) image.LoadFile(png.string(), wxBITMAP_TYPE_PNG);
-    return image;
-}
-
 // Of the squares of `block` x `block` pixels that hold ink in either picture, the share whose
 // mean colour differs by more than a tenth on some channel: rows drawn over each other or lines
 // left out move the ink of whole squares, while two rasterisers' edges and hinting only shade a
@@ -1085,7 +1074,7 @@ TEST_F(DialogPrintTest, EveryPagePrintedThroughTheDialogIsThePreviewsPage) {
         ASSERT_EQ(PdfPageCount(pdf), pages);
         for (int k : compared) {
             SCOPED_TRACE(k);
-            const wxImage paper = CairoPdfPage(pdf, k, kDpi, folder->path() / "paper");
+            const wxImage paper = PdfPage(pdf, k, kDpi, folder->path() / "paper", "pdftocairo");
             ASSERT_TRUE(paper.IsOk());
             // Squares of about 2.7 mm: a line of text shifted by hinting stays within one.
             EXPECT_LT(DifferingBlocks(paper, preview.at(k), 16), 0.03);
