@@ -203,7 +203,7 @@ bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, c
         if (!updates.SetActivityValue(activity, fieldId, value)) return false;
         if (starts)
             updates.SetActivityValue(activity, document::kActivityStatusField,
-                                     s_activity_status(2));
+                                     s_activity_status(s_activity_status::kInProgress));
         return true;
     }
     if (document::AssignmentRecord* assignment = AssignmentOf(row))

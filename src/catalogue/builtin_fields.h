@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
-namespace kestrel::document::detail {
+#include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 
-/// Every built-in field id is below this.
-inline constexpr uint32_t kBuiltInIdLimit = 774;
+namespace kestrel::document::detail {
 
 /// One built-in field; the table it belongs to gives its table index.
 struct BuiltInField {
@@ -19,7 +19,17 @@ struct BuiltInField {
     uint8_t available;
     std::wstring_view key;
     std::string_view xerName;
+    uint8_t traits = 0;  ///< kFileText, kFinishDate and a baseline slot (field_kinds.h)
 };
+
+/// What the catalogue gives a built-in field beside its row: its traits, and its roll-up slot
+/// (-1 for none).
+struct BuiltInTraits {
+    uint8_t traits = 0;
+    int8_t rollupSlot = -1;
+};
+/// The traits of the built-in field of this id; none for any other id.
+BuiltInTraits TraitsOfBuiltIn(uint32_t fieldId) noexcept;
 
 std::span<const BuiltInField> ActivityFieldRows();
 std::span<const BuiltInField> ProjectFieldRows();

@@ -13,7 +13,6 @@ namespace kestrel::document {
 namespace {
 
 using detail::BuiltInField;
-using detail::kBuiltInIdLimit;
 
 struct TableSource {
     std::span<const BuiltInField> (*rows)();
@@ -23,10 +22,14 @@ struct TableSource {
 // In FieldTable order; the two relationship tables share one table index, as do assignment and
 // usage.
 constexpr TableSource kSources[kFieldTableCount] = {
-    {detail::ActivityFieldRows, 0},    {detail::ProjectFieldRows, 1},
-    {detail::WbsFieldRows, 2},         {detail::ResourceFieldRows, 3},
-    {detail::PredecessorFieldRows, 4}, {detail::SuccessorFieldRows, 4},
-    {detail::AssignmentFieldRows, 5},  {detail::UsageFieldRows, 5},
+    {detail::ActivityFieldRows, kActivityTableIndex},
+    {detail::ProjectFieldRows, kProjectTableIndex},
+    {detail::WbsFieldRows, kWbsTableIndex},
+    {detail::ResourceFieldRows, kResourceTableIndex},
+    {detail::PredecessorFieldRows, kRelationshipTableIndex},
+    {detail::SuccessorFieldRows, kRelationshipTableIndex},
+    {detail::AssignmentFieldRows, kAssignmentTableIndex},
+    {detail::UsageFieldRows, kAssignmentTableIndex},
 };
 
 constexpr size_t ToIndex(FieldTable table) { return static_cast<size_t>(table); }
@@ -41,6 +44,7 @@ struct Location {
 // this order, so these positions hold in every catalogue.
 struct BuiltInIndex {
     std::array<Location, kBuiltInIdLimit> byId{};
+    std::array<detail::BuiltInTraits, kBuiltInIdLimit> traits{};
     std::unordered_map<std::string_view, std::vector<Location>>
         byXerName;  // every match, table order
 };
@@ -48,6 +52,9 @@ struct BuiltInIndex {
 const BuiltInIndex& BuiltIns() {
     static const BuiltInIndex index = [] {
         BuiltInIndex built;
+        // WBS nodes roll up their dates and their integer and unit sums over their subtrees;
+        // each such field takes the next slot of its kind.
+        int8_t dateSlots = 0, sumSlots = 0;
         for (size_t table = 0; table < kFieldTableCount; ++table) {
             const std::span<const BuiltInField> rows = kSources[table].rows();
             for (size_t position = 0; position < rows.size(); ++position) {
@@ -55,6 +62,14 @@ const BuiltInIndex& BuiltIns() {
                 const BuiltInField& row = rows[position];
                 if (row.id < kBuiltInIdLimit && built.byId[row.id].table == kFieldTableCount) {
                     built.byId[row.id] = here;
+                    detail::BuiltInTraits& traits = built.traits[row.id];
+                    traits.traits = row.traits;
+                    if (static_cast<FieldTable>(table) == FieldTable::Wbs) {
+                        if (row.valueKind == kDateKind)
+                            traits.rollupSlot = dateSlots++;
+                        else if (row.valueKind == kIntegerKind || row.valueKind == kUnitsKind)
+                            traits.rollupSlot = sumSlots++;
+                    }
                 }
                 if (!row.xerName.empty()) built.byXerName[row.xerName].push_back(here);
             }
@@ -72,6 +87,12 @@ struct TextHash {
 };
 
 }  // namespace
+
+namespace detail {
+BuiltInTraits TraitsOfBuiltIn(uint32_t fieldId) noexcept {
+    return fieldId < kBuiltInIdLimit ? BuiltIns().traits[fieldId] : BuiltInTraits{};
+}
+}  // namespace detail
 
 // The built-in tables with their titles resolved in one label state, shared by every catalogue
 // built in that state, so a new catalogue copies entries without looking up a single label.

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/field_kinds.h"
+
 namespace kestrel::document {
 
 class FieldCatalog;
@@ -59,12 +61,26 @@ public:
     bool IsAvailable() const noexcept { return m_available != 0; }
     void SetAvailable(bool available) noexcept { m_available = available ? 1 : 0; }
 
-    /// A field of the project baseline (by base id).
-    bool IsProjectBaselineField() const noexcept;
+    /// Text from the file, drawn in the document's code page.
+    bool IsFileText() const noexcept { return (m_traits & kFileText) != 0; }
+    /// A finish date: a band's latest keeps a present date over a missing one.
+    bool IsFinishDate() const noexcept { return (m_traits & kFinishDate) != 0; }
+    /// The baseline slot whose values the field shows; none for run-time columns.
+    BaselineSlot Baseline() const noexcept {
+        return static_cast<BaselineSlot>((m_traits & kBaselineMask) / kProjectBaseline);
+    }
+    /// The field's place among the WBS roll-ups of its kind (dates, or integer and unit sums),
+    /// numbered by the catalogue in table order; -1 for a field that does not roll up.
+    int RollupSlot() const noexcept { return m_rollupSlot; }
+
+    /// A field of the project baseline.
+    bool IsProjectBaselineField() const noexcept { return Baseline() == BaselineSlot::Project; }
     /// A field of the first baseline (captions beginning "BL1").
-    bool IsPrimaryBaselineField() const noexcept;
+    bool IsPrimaryBaselineField() const noexcept { return Baseline() == BaselineSlot::First; }
     /// A baseline field of the WBS table.
-    bool IsWbsBaselineField() const noexcept;
+    bool IsWbsBaselineField() const noexcept {
+        return m_tableIndex == kWbsTableIndex && Baseline() != BaselineSlot::None;
+    }
 
 private:
     friend class FieldCatalog;
@@ -85,6 +101,8 @@ private:
     uint32_t m_summaryKind = 0;
     uint32_t m_columnGroup = 0;
     uint8_t m_available = 0;
+    uint8_t m_traits = 0;
+    int8_t m_rollupSlot = -1;
 };
 
 /// Keys equal after folding A-Z to a-z (no other character folds); availability not tested.
@@ -97,7 +115,7 @@ bool MatchFieldTitle(const FieldDef& entry, std::wstring_view title) noexcept;
 bool MatchFieldXerName(const FieldDef& entry, std::string_view xerName) noexcept;
 
 /// True when the field's text is drawn through the document's code page: user-defined fields
-/// (100001 to 499999), code columns (above 500000) and the built-in text fields.
+/// (100001 to 499999), code columns (above 500000) and the built-in fields marked as file text.
 bool IsEncodedTextField(uint32_t fieldId) noexcept;
 
 /// First entry of [first, last) with this field id, or last.

@@ -13,6 +13,10 @@
 
 namespace kestrel::document {
 
+/// Every built-in field id is below this. A new built-in field takes this id, and the limit goes
+/// up by one.
+inline constexpr uint32_t kBuiltInIdLimit = 774;
+
 inline constexpr uint32_t kUserFieldBase = 100000;
 inline constexpr uint32_t kActivityCodeBase = 500000;
 inline constexpr uint32_t kProjectCodeBase = 600000;
@@ -50,28 +54,55 @@ inline constexpr uint32_t kActivityVarianceBl1TotalCostField = 52;
 inline constexpr uint32_t kActivityActualFinishField = 53;
 inline constexpr uint32_t kActivityActualStartField = 54;
 inline constexpr uint32_t kActivityEarlyFinishField = 57;
+inline constexpr uint32_t kActivityEarlyStartField = 58;
+inline constexpr uint32_t kActivityExpectedFinishField = 59;
 inline constexpr uint32_t kActivityFinishField = 62;
+inline constexpr uint32_t kActivityLateFinishField = 63;
+inline constexpr uint32_t kActivityLateStartField = 64;
+inline constexpr uint32_t kActivityPlannedFinishField = 65;
+inline constexpr uint32_t kActivityPlannedStartField = 66;
+inline constexpr uint32_t kActivityPrimaryConstraintDateField = 67;
 inline constexpr uint32_t kActivityRemainingEarlyFinishField = 68;
 inline constexpr uint32_t kActivityRemainingEarlyStartField = 69;
+inline constexpr uint32_t kActivityResumeDateField = 72;
+inline constexpr uint32_t kActivitySecondaryConstraintDateField = 73;
 inline constexpr uint32_t kActivityStartField = 74;
+inline constexpr uint32_t kActivitySuspendDateField = 75;
 inline constexpr uint32_t kActivityActualDurationField = 76;
 inline constexpr uint32_t kActivityAtCompletionDurationField = 77;
+inline constexpr uint32_t kActivityFreeFloatField = 78;
+inline constexpr uint32_t kActivityOriginalDurationField = 79;
 inline constexpr uint32_t kActivityRemainingDurationField = 80;
 inline constexpr uint32_t kActivityTotalFloatField = 82;
 inline constexpr uint32_t kActivityVarianceBlProjectDurationField = 83;
+inline constexpr uint32_t kActivityVarianceBlProjectFinishDateField = 84;
+inline constexpr uint32_t kActivityVarianceBlProjectStartDateField = 85;
 inline constexpr uint32_t kActivityVarianceBl1DurationField = 86;
+inline constexpr uint32_t kActivityVarianceBl1FinishDateField = 87;
+inline constexpr uint32_t kActivityVarianceBl1StartDateField = 88;
 inline constexpr uint32_t kActivityNotesToResourcesField = 119;
 inline constexpr uint32_t kActivityIdField = 120;
 inline constexpr uint32_t kActivityNameField = 122;
 inline constexpr uint32_t kActivityStatusField = 123;
+inline constexpr uint32_t kActivityTypeField = 124;
 inline constexpr uint32_t kActivityAddedByField = 125;
 inline constexpr uint32_t kActivityAutoComputeActualsField = 127;
 inline constexpr uint32_t kActivityCalendarField = 128;
 inline constexpr uint32_t kActivityCriticalField = 129;
+inline constexpr uint32_t kActivityDurationTypeField = 130;
 inline constexpr uint32_t kActivityLastModifiedByField = 131;
+inline constexpr uint32_t kActivityLongestPathField = 134;
+inline constexpr uint32_t kActivityPrimaryConstraintField = 136;
 inline constexpr uint32_t kActivityPrimaryResourceField = 137;
+inline constexpr uint32_t kActivityProjectIdField = 138;
+inline constexpr uint32_t kActivityProjectStatusField = 140;
+inline constexpr uint32_t kActivitySecondaryConstraintField = 141;
 inline constexpr uint32_t kActivityWbsField = 142;
+inline constexpr uint32_t kActivityWbsNameField = 144;
+inline constexpr uint32_t kActivityResourcesField = 150;
 inline constexpr uint32_t kActivityPercentCompleteField = 162;
+inline constexpr uint32_t kActivityDurationPercentCompleteField = 165;
+inline constexpr uint32_t kActivityPercentCompleteTypeField = 173;
 inline constexpr uint32_t kActivityActualLaborUnitsField = 178;
 inline constexpr uint32_t kActivityBudgetedLaborUnitsField = 184;
 inline constexpr uint32_t kActivityRemainingNonlaborUnitsField = 187;
@@ -98,12 +129,19 @@ inline constexpr uint32_t kActivityBaselineFinishFields[4] = {
     kActivityBl3FinishField};
 
 // Projects.
+inline constexpr uint32_t kProjectBlProjectFinishField = 304;
+inline constexpr uint32_t kProjectBlProjectStartField = 305;
 inline constexpr uint32_t kProjectDataDateField = 312;
 inline constexpr uint32_t kProjectFinishField = 313;
+inline constexpr uint32_t kProjectPlannedStartField = 319;
+inline constexpr uint32_t kProjectScheduleFinishField = 320;
 inline constexpr uint32_t kProjectStartField = 321;
 inline constexpr uint32_t kProjectAtCompletionDurationField = 323;
+inline constexpr uint32_t kProjectBlProjectDurationField = 324;
+inline constexpr uint32_t kProjectNodeTypeField = 369;
 inline constexpr uint32_t kProjectIdField = 370;
 inline constexpr uint32_t kProjectNameField = 372;
+inline constexpr uint32_t kProjectStatusField = 373;
 inline constexpr uint32_t kProjectResponsibleManagerField = 377;
 inline constexpr uint32_t kProjectActualCompletedActivitiesField = 381;
 inline constexpr uint32_t kProjectActualInProgressActivitiesField = 382;
@@ -113,10 +151,17 @@ inline constexpr uint32_t kProjectAtCompletionNonlaborUnitsField = 409;
 
 // WBS nodes.
 inline constexpr uint32_t kWbsCodeField = 416;
+inline constexpr uint32_t kWbsTotalActivitiesField = 419;
+inline constexpr uint32_t kWbsActualFinishField = 459;
 inline constexpr uint32_t kWbsActualStartField = 460;
 // The four baseline slots' Finish and Start alternate from here up to BL3 Start.
 inline constexpr uint32_t kWbsBlProjectFinishField = 463;
 inline constexpr uint32_t kWbsBlProjectStartField = 464;
+inline constexpr uint32_t kWbsBl1FinishField = 465;
+inline constexpr uint32_t kWbsBl1StartField = 466;
+inline constexpr uint32_t kWbsBl2FinishField = 467;
+inline constexpr uint32_t kWbsBl2StartField = 468;
+inline constexpr uint32_t kWbsBl3FinishField = 469;
 inline constexpr uint32_t kWbsBl3StartField = 470;
 inline constexpr uint32_t kWbsFinishField = 471;
 inline constexpr uint32_t kWbsRemainingEarlyFinishField = 474;
@@ -126,26 +171,41 @@ inline constexpr uint32_t kWbsActualDurationField = 477;
 inline constexpr uint32_t kWbsAtCompletionDurationField = 478;
 inline constexpr uint32_t kWbsBlProjectDurationField = 479;
 inline constexpr uint32_t kWbsRemainingDurationField = 480;
+inline constexpr uint32_t kWbsNodeTypeField = 513;
 inline constexpr uint32_t kWbsProjectStatusField = 514;
 inline constexpr uint32_t kWbsResponsibleManagerField = 515;
 inline constexpr uint32_t kWbsPathField = 517;
 // The three activity counts each run Completed, In-Progress, Not-Started.
 inline constexpr uint32_t kWbsActualCompletedActivitiesField = 519;
+inline constexpr uint32_t kWbsActualInProgressActivitiesField = 520;
+inline constexpr uint32_t kWbsActualNotStartedActivitiesField = 521;
 inline constexpr uint32_t kWbsBlProjectCompletedActivitiesField = 522;
+inline constexpr uint32_t kWbsBlProjectInProgressActivitiesField = 523;
+inline constexpr uint32_t kWbsBlProjectNotStartedActivitiesField = 524;
+inline constexpr uint32_t kWbsActualLaborUnitsField = 540;
+inline constexpr uint32_t kWbsActualNonlaborUnitsField = 541;
+inline constexpr uint32_t kWbsActualThisPeriodLaborUnitsField = 542;
+inline constexpr uint32_t kWbsActualThisPeriodNonlaborUnitsField = 543;
 inline constexpr uint32_t kWbsAtCompletionLaborUnitsField = 544;
 inline constexpr uint32_t kWbsAtCompletionNonlaborUnitsField = 545;
 inline constexpr uint32_t kWbsBlProjectLaborUnitsField = 546;
 inline constexpr uint32_t kWbsBlProjectNonlaborUnitsField = 547;
+inline constexpr uint32_t kWbsRemainingLaborUnitsField = 548;
+inline constexpr uint32_t kWbsRemainingNonlaborUnitsField = 549;
 inline constexpr uint32_t kWbsNameField = 552;
 inline constexpr uint32_t kWbsGroupNameField = 553;
 inline constexpr uint32_t kWbsActualProgressDateField = 554;
 
 // Resources.
 inline constexpr uint32_t kResourceDefaultUnitsPerTimeField = 561;
+inline constexpr uint32_t kResourceEmailAddressField = 562;
 inline constexpr uint32_t kResourceMaxUnitsPerTimeField = 564;
+// The five prices per unit run from here.
+inline constexpr uint32_t kResourcePricePerUnitField = 569;
 inline constexpr uint32_t kResourceIdField = 576;
 inline constexpr uint32_t kResourceNameField = 577;
 inline constexpr uint32_t kResourceNotesField = 578;
+inline constexpr uint32_t kResourceTypeField = 579;
 
 // Relationships: the predecessor and the successor tables are alike, entry for entry.
 inline constexpr uint32_t kFirstPredecessorField = 586;
@@ -168,15 +228,29 @@ inline constexpr uint32_t kAssignmentFinishField = 659;
 inline constexpr uint32_t kAssignmentStartField = 660;
 inline constexpr uint32_t kAssignmentActualFinishField = 663;
 inline constexpr uint32_t kAssignmentActualStartField = 664;
+inline constexpr uint32_t kAssignmentPlannedFinishField = 665;
+inline constexpr uint32_t kAssignmentPlannedStartField = 666;
+inline constexpr uint32_t kAssignmentRemainingEarlyFinishField = 667;
+inline constexpr uint32_t kAssignmentRemainingEarlyStartField = 668;
 inline constexpr uint32_t kAssignmentActualDurationField = 671;
 inline constexpr uint32_t kAssignmentAtCompletionDurationField = 672;
+inline constexpr uint32_t kAssignmentOriginalDurationField = 673;
+inline constexpr uint32_t kAssignmentRemainingDurationField = 675;
+inline constexpr uint32_t kAssignmentActivityNameField = 678;
 inline constexpr uint32_t kAssignmentAssignedByField = 679;
+inline constexpr uint32_t kAssignmentResourceAutoComputeActualsField = 682;
+inline constexpr uint32_t kAssignmentBudgetedUnitsPerTimeField = 683;
+inline constexpr uint32_t kAssignmentPricePerUnitField = 695;
+inline constexpr uint32_t kAssignmentRateTypeField = 700;
+inline constexpr uint32_t kAssignmentRemainingUnitsPerTimeField = 701;
 inline constexpr uint32_t kAssignmentResourceNameField = 703;
+inline constexpr uint32_t kAssignmentRoleNameField = 706;
 inline constexpr uint32_t kAssignmentWbsField = 708;
 inline constexpr uint32_t kAssignmentUnitsPercentCompleteField = 711;
 inline constexpr uint32_t kAssignmentActualUnitsField = 716;
 inline constexpr uint32_t kAssignmentAtCompletionUnitsField = 717;
 inline constexpr uint32_t kAssignmentBudgetedUnitsField = 718;
+inline constexpr uint32_t kAssignmentRemainingUnitsField = 719;
 
 // Time-phased usage. Costs and units each run Actual, Actual Overtime, Actual Regular, At
 // Completion, Budgeted, Remaining Early, Remaining Late (kUsageRunLength fields); a cumulative

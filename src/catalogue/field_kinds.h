@@ -1,6 +1,6 @@
 #pragma once
-// The codes a catalogue entry carries in FieldDef::ValueKind() and FieldDef::SummaryKind().
-// The rows hold them as plain numbers; these are their names.
+// The codes a catalogue entry carries in FieldDef::ValueKind() and FieldDef::SummaryKind(), and
+// the traits its row marks. The rows hold kinds as plain numbers; these are their names.
 #include <cstdint>
 
 namespace kestrel::document {
@@ -36,5 +36,29 @@ inline constexpr uint32_t kLatestSummary = 2;           // finish dates
 inline constexpr uint32_t kTotalSummary = 3;            // costs, quantities, counts
 inline constexpr uint32_t kDurationSummary = 4;         // the group's duration
 inline constexpr uint32_t kPercentCompleteSummary = 5;  // the group's units % complete
+
+// Table indexes: the kind of record that carries a field. The two relationship tables share one,
+// as do the assignment and usage tables.
+inline constexpr uint32_t kActivityTableIndex = 0;
+inline constexpr uint32_t kProjectTableIndex = 1;
+inline constexpr uint32_t kWbsTableIndex = 2;
+inline constexpr uint32_t kResourceTableIndex = 3;
+inline constexpr uint32_t kRelationshipTableIndex = 4;
+inline constexpr uint32_t kAssignmentTableIndex = 5;
+
+// Traits: what code outside the catalogue treats apart, one mark on the field's row (the last
+// member, 0 for none). A new field gets the traits of the fields it is like.
+inline constexpr uint8_t kFileText = 1u << 0;  // text from the file, drawn in the file's code page
+// A finish: a band's latest keeps a present date over a missing one, which would otherwise win.
+inline constexpr uint8_t kFinishDate = 1u << 1;
+// The baseline slot the field shows (its band totals go when that slot's baseline changes).
+inline constexpr uint8_t kProjectBaseline = 1u << 2;
+inline constexpr uint8_t kBaseline1 = 2u << 2;
+inline constexpr uint8_t kBaseline2 = 3u << 2;
+inline constexpr uint8_t kBaseline3 = 4u << 2;
+inline constexpr uint8_t kBaselineMask = 7u << 2;
+
+/// The baseline slot of a field: none, the project baseline, or BL1 to BL3.
+enum class BaselineSlot : uint8_t { None, Project, First, Second, Third };
 
 }  // namespace kestrel::document

@@ -27,9 +27,6 @@ constexpr int kGeneral = 51632;
 constexpr int kStatus = 51945;
 constexpr int kPlanning = 200064;
 
-/// Where a value comes from and how it is drawn.
-enum class CodePage { Program, File };
-
 /// One caption/value line of a page.
 struct FormLine {
     float row;
@@ -37,7 +34,6 @@ struct FormLine {
     int labelId;
     int fieldId;
     bool tested;  ///< empty unless the document carries the field
-    CodePage codePage;
 };
 
 bool Available(const document::FieldDef* entry) { return entry && entry->IsAvailable(); }
@@ -50,74 +46,74 @@ const document::FieldDef* FindInTable(const document::Document* doc, FieldTable 
     return it == fields.end() ? nullptr : &*it;
 }
 
-// One line per entry: row, grid column, caption label, field, tested, code page.
+// One line per entry: row, grid column, caption label, field, tested.
 // clang-format off
 const FormLine kActivityHeader[] = {
-    {0, 1, 50798, 120, false, CodePage::File},
-    {0, 2, 50662, 122, false, CodePage::File},
+    {0, 1, 50798, document::kActivityIdField, false},
+    {0, 2, 50662, document::kActivityNameField, false},
 };
 const FormLine kActivityGeneral[] = {
-    {1, 1, 50663, 124, true, CodePage::Program},
-    {1.75f, 1, 50664, 130, true, CodePage::Program},
-    {2.5f, 1, 50665, 173, true, CodePage::Program},
-    {1, 2, 1746, 128, true, CodePage::File},
-    {1.75f, 2, 40224, 144, true, CodePage::File},
-    {2.5f, 2, 30575, 515, true, CodePage::File},  // of the activity's WBS node
-    {3.25f, 2, 50659, 137, true, CodePage::File},
+    {1, 1, 50663, document::kActivityTypeField, true},
+    {1.75f, 1, 50664, document::kActivityDurationTypeField, true},
+    {2.5f, 1, 50665, document::kActivityPercentCompleteTypeField, true},
+    {1, 2, 1746, document::kActivityCalendarField, true},
+    {1.75f, 2, 40224, document::kActivityWbsNameField, true},
+    {2.5f, 2, 30575, document::kWbsResponsibleManagerField, true},  // of the activity's WBS node
+    {3.25f, 2, 50659, document::kActivityPrimaryResourceField, true},
 };
 const FormLine kActivityStatus[] = {
-    {2, 1, 50515, 79, true, CodePage::Program},
-    {2.75f, 1, 50428, 76, true, CodePage::Program},
-    {3.5f, 1, 50429, 80, true, CodePage::Program},
-    {4.25f, 1, 200027, 77, true, CodePage::Program},
-    {5, 1, 50690, 82, true, CodePage::Program},
-    {5.75f, 1, 50691, 78, true, CodePage::Program},
-    {2, 2, 40063, 74, true, CodePage::Program},
-    {3, 2, 40081, 62, true, CodePage::Program},
-    {4, 2, 50685, 59, true, CodePage::Program},
-    {5, 2, 57313, 75, true, CodePage::Program},
-    {6, 2, 57314, 72, true, CodePage::Program},
-    {2, 3, 40219, 136, true, CodePage::Program},
-    {3, 3, 51078, 67, true, CodePage::Program},
-    {4, 3, 200028, 141, true, CodePage::Program},
-    {5, 3, 51078, 73, true, CodePage::Program},
+    {2, 1, 50515, document::kActivityOriginalDurationField, true},
+    {2.75f, 1, 50428, document::kActivityActualDurationField, true},
+    {3.5f, 1, 50429, document::kActivityRemainingDurationField, true},
+    {4.25f, 1, 200027, document::kActivityAtCompletionDurationField, true},
+    {5, 1, 50690, document::kActivityTotalFloatField, true},
+    {5.75f, 1, 50691, document::kActivityFreeFloatField, true},
+    {2, 2, 40063, document::kActivityStartField, true},
+    {3, 2, 40081, document::kActivityFinishField, true},
+    {4, 2, 50685, document::kActivityExpectedFinishField, true},
+    {5, 2, 57313, document::kActivitySuspendDateField, true},
+    {6, 2, 57314, document::kActivityResumeDateField, true},
+    {2, 3, 40219, document::kActivityPrimaryConstraintField, true},
+    {3, 3, 51078, document::kActivityPrimaryConstraintDateField, true},
+    {4, 3, 200028, document::kActivitySecondaryConstraintField, true},
+    {5, 3, 51078, document::kActivitySecondaryConstraintDateField, true},
 };
 
 const FormLine kWbsLines[] = {
-    {0, 1, 50158, 416, true, CodePage::File},
-    {0, 2, 30358, 552, true, CodePage::File},
+    {0, 1, 50158, document::kWbsCodeField, true},
+    {0, 2, 30358, document::kWbsNameField, true},
 };
 const FormLine kWbsGeneral[] = {
-    {1, 1, 51945, 514, true, CodePage::Program},
-    {1, 2, 30575, 515, true, CodePage::File},
+    {1, 1, 51945, document::kWbsProjectStatusField, true},
+    {1, 2, 30575, document::kWbsResponsibleManagerField, true},
 };
 const FormLine kProjectLines[] = {
-    {0, 1, 51025, 370, true, CodePage::File},
-    {0, 2, 51024, 372, true, CodePage::File},
+    {0, 1, 51025, document::kProjectIdField, true},
+    {0, 2, 51024, document::kProjectNameField, true},
 };
 const FormLine kProjectGeneral[] = {
-    {1, 1, 51945, 373, true, CodePage::Program},
-    {1, 2, 30575, 377, true, CodePage::File},
+    {1, 1, 51945, document::kProjectStatusField, true},
+    {1, 2, 30575, document::kProjectResponsibleManagerField, true},
 };
 const FormLine kResourceLines[] = {
-    {0, 1, 51235, 576, false, CodePage::File},
-    {0, 2, 51234, 577, false, CodePage::File},
+    {0, 1, 51235, document::kResourceIdField, false},
+    {0, 2, 51234, document::kResourceNameField, false},
 };
 const FormLine kAssignmentGeneral[] = {
-    {0, 1, 50662, 678, true, CodePage::File},
-    {0.75f, 1, 40218, 703, true, CodePage::File},
-    {1.5f, 1, 51261, 695, true, CodePage::File},
-    {0, 2, 57048, 700, true, CodePage::Program},
-    {0.75f, 2, 1147, 706, true, CodePage::File},
+    {0, 1, 50662, document::kAssignmentActivityNameField, true},
+    {0.75f, 1, 40218, document::kAssignmentResourceNameField, true},
+    {1.5f, 1, 51261, document::kAssignmentPricePerUnitField, true},
+    {0, 2, 57048, document::kAssignmentRateTypeField, true},
+    {0.75f, 2, 1147, document::kAssignmentRoleNameField, true},
 };
 const FormLine kAssignmentPlanning[] = {
-    {0, 1, 30499, 718, true, CodePage::File},
-    {0.75f, 1, 57001, 716, true, CodePage::File},
-    {1.5f, 1, 51273, 719, true, CodePage::File},
-    {0, 2, 200016, 683, true, CodePage::File},
-    {0.75f, 2, 51367, 701, true, CodePage::File},
-    {0, 3, 40062, 673, true, CodePage::Program},
-    {0.75f, 3, 51336, 675, true, CodePage::Program},
+    {0, 1, 30499, document::kAssignmentBudgetedUnitsField, true},
+    {0.75f, 1, 57001, document::kAssignmentActualUnitsField, true},
+    {1.5f, 1, 51273, document::kAssignmentRemainingUnitsField, true},
+    {0, 2, 200016, document::kAssignmentBudgetedUnitsPerTimeField, true},
+    {0.75f, 2, 51367, document::kAssignmentRemainingUnitsPerTimeField, true},
+    {0, 3, 40062, document::kAssignmentOriginalDurationField, true},
+    {0.75f, 3, 51336, document::kAssignmentRemainingDurationField, true},
 };
 
 // clang-format on
@@ -265,11 +261,11 @@ bool DetailView::OnMouseUp(uint32_t /*flags*/, float x, float y) {
 // ---- The forms --------------------------------------------------------------------------------
 
 // Each form paints through these two members, so the page tables above stay plain data.
-#define KESTREL_PAINT_LINES(lines, valueOf)                              \
-    for (const FormLine& line : lines) {                                 \
-        DrawCaption(line.column, line.row, line.labelId);                \
-        DrawValue(line.column, line.row, valueOf(line),                  \
-                  line.codePage == CodePage::File ? FileCodePage() : 0); \
+#define KESTREL_PAINT_LINES(lines, valueOf)                                                   \
+    for (const FormLine& line : lines) {                                                      \
+        DrawCaption(line.column, line.row, line.labelId);                                     \
+        DrawValue(line.column, line.row, valueOf(line),                                       \
+                  document::IsEncodedTextField(uint32_t(line.fieldId)) ? FileCodePage() : 0); \
     }
 
 std::unique_ptr<ActivityDetailView> ActivityDetailView::Create(View* masterView,

@@ -2,6 +2,7 @@
 // missing fields move into the kept entries, current names are repaired, and Gantt bars that the
 // file's dates cannot draw are replaced or removed.
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "values/label_table.h"
@@ -13,8 +14,6 @@ using document::FieldCatalog;
 using document::FieldDef;
 using document::FieldTable;
 
-constexpr uint32_t kActivityStart = 74;
-constexpr uint32_t kActivityFinish = 62;
 constexpr int32_t kNormalLabel = 3135;
 constexpr int32_t kLevelOfEffortLabel = 51497;
 
@@ -101,8 +100,8 @@ void ViewSet::AdjustGanttBars() {
             continue;
         }
         std::erase_if(bars->Bars(), [](const auto& bar) { return IsScheduleBar(bar->name); });
-        GanttBar* bar = bars->AddBar(L"universal_star_finish_bar", kActivityStart, kActivityFinish,
-                                     true, false, 1);
+        GanttBar* bar = bars->AddBar(L"universal_star_finish_bar", document::kActivityStartField,
+                                     document::kActivityFinishField, true, false, 1);
         auto set = FilterSet::Create(kAny);
         if (Filter* normal = FindFilterByName(m_activityFilters, GetLabel(kNormalLabel)))
             set->Add(normal);
@@ -118,8 +117,8 @@ void ViewSet::AdjustGanttBars() {
 void ViewSet::PruneWbsGanttEntries() {
     if (!m_document || !m_document->fields) return;
     const FieldCatalog& catalog = *m_document->fields;
-    if (AvailableByBaseId(catalog, FieldTable::Wbs, 476) &&
-        AvailableByBaseId(catalog, FieldTable::Wbs, 471))
+    if (AvailableByBaseId(catalog, FieldTable::Wbs, document::kWbsStartField) &&
+        AvailableByBaseId(catalog, FieldTable::Wbs, document::kWbsFinishField))
         return;
     for (const auto& layout : Layouts(ViewType::Wbs))
         if (GanttBarList* bars = layout->GetGanttBars()) bars->Bars().clear();
@@ -128,8 +127,8 @@ void ViewSet::PruneWbsGanttEntries() {
 void ViewSet::PruneProjectGanttEntries() {
     if (!m_document || !m_document->fields) return;
     const FieldCatalog& catalog = *m_document->fields;
-    if (AvailableByBaseId(catalog, FieldTable::Project, 321) &&
-        AvailableByBaseId(catalog, FieldTable::Project, 313))
+    if (AvailableByBaseId(catalog, FieldTable::Project, document::kProjectStartField) &&
+        AvailableByBaseId(catalog, FieldTable::Project, document::kProjectFinishField))
         return;
     for (const auto& layout : Layouts(ViewType::Project))
         if (GanttBarList* bars = layout->GetGanttBars()) bars->Bars().clear();
@@ -139,11 +138,11 @@ bool HasDatePairFields(const ViewSet& views) {
     const document::Document* document = views.GetDocument();
     if (!document || !document->IsXls() || !document->fields) return false;
     const FieldCatalog& catalog = *document->fields;
-    static constexpr std::pair<uint32_t, uint32_t> kPairs[] = {
-        {195, 194}, {218, 217}, {241, 240}, {249, 248}};
-    for (const auto& [start, finish] : kPairs) {
-        if (AvailableByBaseId(catalog, FieldTable::Activity, start) &&
-            AvailableByBaseId(catalog, FieldTable::Activity, finish))
+    for (size_t slot = 0; slot < std::size(document::kActivityBaselineStartFields); ++slot) {
+        if (AvailableByBaseId(catalog, FieldTable::Activity,
+                              document::kActivityBaselineStartFields[slot]) &&
+            AvailableByBaseId(catalog, FieldTable::Activity,
+                              document::kActivityBaselineFinishFields[slot]))
             return true;
     }
     return false;

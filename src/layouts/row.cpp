@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
 #include "model/assignment_record.h"
 #include "model/document.h"
@@ -41,7 +42,7 @@ s_val* ActivityRow::GetColumnValue(int columnId) { return m_activity->GetColumnV
 s_val* ActivityRow::GetFieldValue(int fieldId) { return m_activity->GetValue(fieldId); }
 
 s_val* WBSRow::GetColumnValue(int columnId) {
-    if (columnId >= 100001 && columnId <= 499999) return m_wbs->GetColumnValue(columnId);
+    if (document::IsUserField(columnId)) return m_wbs->GetColumnValue(columnId);
     return GetFieldValue(columnId);
 }
 

@@ -123,10 +123,10 @@ s_val* WbsValue(A& r, int fieldId) {
 }
 
 const FieldDispatch<A>& Dispatch() {
-    // Keys of linked records' fields (rsrc_id, curv_id, role_id, proj_id...) are left to the id
-    // fields: those ids show the linked record's values, not the assignment's own ids.
+    // The keys of linked records' fields (rsrc_id, curv_id, role_id, proj_id...) show the linked
+    // record's values, not the assignment's own ids.
     static const FieldDispatch<A> kDispatch(
-        FieldTable::Assignment, 642, 721,
+        FieldTable::Assignment,
         {
             KESTREL_ASSIGNMENT_COLUMN(IdCell, acct_id),
             KESTREL_ASSIGNMENT_COLUMN(NumberCell<s_cost>, act_ot_cost),
@@ -172,83 +172,94 @@ const FieldDispatch<A>& Dispatch() {
             KESTREL_ASSIGNMENT_DERIVED(effort_complete_pct, EffortCompletePct),
             KESTREL_ASSIGNMENT_DERIVED(act_qty, ActQty),
             KESTREL_ASSIGNMENT_DERIVED(total_qty, TotalQty),
-        },
-        {
-            {676, &AssignmentColumn<DurCell, &A::relag_drtn_hr_cnt>},
-            {644, &TextColumn<&A::MakeResourceIdName>},
-            {647, &TextColumn<&A::MakeCurveName>},
-            {657,
+            {L"remain_lag_drtn_hr_cnt", &AssignmentColumn<DurCell, &A::relag_drtn_hr_cnt>},
+            {L"rsrc_id", &TextColumn<&A::MakeResourceIdName>},
+            {L"curv_id", &TextColumn<&A::MakeCurveName>},
+            {L"staffed_remain_cost",
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_cost); }},
-            {658,
+            {L"unstaffed_remain_cost",
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_cost); }},
-            {720,
+            {L"staffed_remain_qty",
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::staffed_remain_qty); }},
-            {721,
+            {L"unstaffed_remain_qty",
              [](A& r) -> s_val* { return Workbook(r, &A::WorkbookValues::unstaffed_remain_qty); }},
             // The activity's values.
-            {642, [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
-            {643,
-             [](A& r) -> s_val* {
-                 return r.activity ? r.activity->GetValue(kActivityStatusField) : nullptr;
-             }},
-            {661,
+            {L"task\\7Ctask_code",
+             [](A& r) -> s_val* { return r.activity ? &r.activity->task_code : nullptr; }},
+            {L"task\\7Cend_date",
              [](A& r) -> s_val* {
                  return r.activity ? r.activity->GetValue(kActivityFinishField) : nullptr;
              }},
-            {662,
+            {L"task\\7Cstart_date",
              [](A& r) -> s_val* {
                  return r.activity ? r.activity->GetValue(kActivityStartField) : nullptr;
              }},
-            {678, [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
-            {681,
+            {L"task\\7Ctask_name",
+             [](A& r) -> s_val* { return r.activity ? &r.activity->task_name : nullptr; }},
+            {L"task\\7Cauto_compute_act_flag",
              [](A& r) -> s_val* {
                  return r.activity ? r.activity->GetValue(kActivityAutoComputeActualsField)
                                    : nullptr;
              }},
-            {698,
+            {L"proj_id",
              [](A& r) -> s_val* {
                  return r.activity && r.activity->project ? &r.activity->project->proj_short_name
                                                           : nullptr;
              }},
-            {708, [](A& r) { return WbsValue(r, kWbsCodeField); }},
-            {709,
+            {L"task\\7Cwbs_id", [](A& r) { return WbsValue(r, kWbsCodeField); }},
+            {L"task\\7Cwbs_name",
              [](A& r) -> s_val* {
                  return r.activity && r.activity->wbs ? &r.activity->wbs->wbs_name : nullptr;
              }},
-            {710, [](A& r) { return WbsValue(r, kWbsPathField); }},
+            {L"task\\7Cwbs_path", [](A& r) { return WbsValue(r, kWbsPathField); }},
             // The resource's values.
-            {645,
+            {L"rsrc\\7Crsrc_short_name",
              [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_short_name : nullptr; }},
-            {677, [](A& r) -> s_val* { return r.resource ? &r.resource->active_flag : nullptr; }},
-            {682,
-             [](A& r) -> s_val* {
-                 return r.resource ? &r.resource->auto_compute_act_flag : nullptr;
-             }},
+            {L"rsrc\\7Cactive_flag",
+             [](A& r) -> s_val* { return r.resource ? &r.resource->active_flag : nullptr; }},
             // Through the resource's own answer, so that it carries the resource calendar's
             // factors.
-            {686,
+            {L"rsrc\\7Cdef_qty_per_hr",
              [](A& r) -> s_val* {
                  return r.resource ? r.resource->GetValue(kResourceDefaultUnitsPerTimeField)
                                    : nullptr;
              }},
-            {688, [](A& r) -> s_val* { return r.resource ? &r.resource->email_addr : nullptr; }},
-            {689, [](A& r) -> s_val* { return r.resource ? &r.resource->employee_code : nullptr; }},
-            {690,
+            {L"rsrc\\7Cemail_addr",
+             [](A& r) -> s_val* { return r.resource ? &r.resource->email_addr : nullptr; }},
+            {L"rsrc\\7Cemployee_code",
+             [](A& r) -> s_val* { return r.resource ? &r.resource->employee_code : nullptr; }},
+            {L"rsrc\\7Cmax_qty_per_hr",
              [](A& r) -> s_val* {
                  return r.resource ? r.resource->GetValue(kResourceMaxUnitsPerTimeField) : nullptr;
              }},
-            {691, [](A& r) -> s_val* { return r.resource ? &r.resource->office_phone : nullptr; }},
-            {692, [](A& r) -> s_val* { return r.resource ? &r.resource->other_phone : nullptr; }},
-            {703, [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_name : nullptr; }},
-            {685,
+            {L"rsrc\\7Coffice_phone",
+             [](A& r) -> s_val* { return r.resource ? &r.resource->office_phone : nullptr; }},
+            {L"rsrc\\7Cother_phone",
+             [](A& r) -> s_val* { return r.resource ? &r.resource->other_phone : nullptr; }},
+            {L"rsrc\\7Crsrc_name",
+             [](A& r) -> s_val* { return r.resource ? &r.resource->rsrc_name : nullptr; }},
+            {L"rsrc\\7Cclndr_id",
              [](A& r) -> s_val* {
                  return r.resource && r.resource->calendar ? &r.resource->calendar->clndr_name
                                                            : nullptr;
              }},
             // The role's values.
-            {648, [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
-            {706, [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
-            {649, [](A& r) -> s_val* { return r.role ? &r.role->role_short_name : nullptr; }},
+            {L"role_id", [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
+            {L"roles\\7Crole_name",
+             [](A& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
+            {L"roles\\7Crole_concat_name",
+             [](A& r) -> s_val* { return r.role ? &r.role->role_short_name : nullptr; }},
+        },
+        {
+            // Fields without a key.
+            {kAssignmentActivityStatusField,
+             [](A& r) -> s_val* {
+                 return r.activity ? r.activity->GetValue(kActivityStatusField) : nullptr;
+             }},
+            {kAssignmentResourceAutoComputeActualsField,
+             [](A& r) -> s_val* {
+                 return r.resource ? &r.resource->auto_compute_act_flag : nullptr;
+             }},
         });
     return kDispatch;
 }

@@ -465,8 +465,14 @@ CurrencyRecord* Document::AddCurrency() { return Append(currencies); }
 ProjectCodeTypeRecord* Document::AddProjectCodeType() { return Append(project_code_types); }
 TaskNoteRecord* Document::AddTaskNote() { return Append(activity_notes); }
 
-s_date Document::EarliestPlannedStart() const { return BestProjectDate(projects, 319, IsEarlier); }
-s_date Document::LatestScheduleFinish() const { return BestProjectDate(projects, 320, IsLater); }
-s_date Document::EarliestDataDate() const { return BestProjectDate(projects, 312, IsEarlier); }
+s_date Document::EarliestPlannedStart() const {
+    return BestProjectDate(projects, kProjectPlannedStartField, IsEarlier);
+}
+s_date Document::LatestScheduleFinish() const {
+    return BestProjectDate(projects, kProjectScheduleFinishField, IsLater);
+}
+s_date Document::EarliestDataDate() const {
+    return BestProjectDate(projects, kProjectDataDateField, IsEarlier);
+}
 
 }  // namespace kestrel::document

@@ -5,12 +5,17 @@
 //   static const FieldDispatch<TaskRecord> kDispatch(FieldTable::Activity, {
 //       KESTREL_FIELD(TaskRecord, task_code), KESTREL_FIELD(TaskRecord, task_name), ...});
 //   s_val* v = kDispatch.Get(record, fieldId);   // null when the id answers nothing
+//
+// The table runs from the first id of the record's catalogue table up to the built-in id limit,
+// so a field added to the catalogue is reached by its key alone.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
+#include "catalogue/field_ids.h"
 #include "values/s_val.h"
 
 namespace kestrel::document {
@@ -25,7 +30,7 @@ struct KeyedField {
     FieldGetter<R> get;
 };
 
-/// A member answered for a fixed field id (ids that share a member, or that the key rule misses).
+/// A member answered for a fixed field id: a field of another table, or one without a key.
 template <class R>
 struct IdField {
     uint32_t id;
@@ -46,19 +51,21 @@ struct IdField {
 template <class R>
 class FieldDispatch {
 public:
-    /// Keys are matched against the entries of `table` whose ids lie in [firstId, lastId]; id
-    /// fields are applied afterwards and win.
-    FieldDispatch(FieldTable table, uint32_t firstId, uint32_t lastId,
-                  std::initializer_list<KeyedField<R>> byKey,
-                  std::initializer_list<IdField<R>> byId = {})
-        : m_first(firstId), m_getters(lastId - firstId + 1, nullptr) {
+    /// Keys are matched against the built-in entries of `table`; id fields are applied
+    /// afterwards and win.
+    FieldDispatch(FieldTable table, std::initializer_list<KeyedField<R>> byKey,
+                  std::initializer_list<IdField<R>> byId = {}) {
         FieldCatalog catalog;
-        for (const FieldDef& def : catalog.Fields(table)) {
+        const auto fields = catalog.Fields(table);
+        m_first = kBuiltInIdLimit;
+        for (const FieldDef& def : fields) m_first = std::min(m_first, def.FieldId());
+        m_getters.assign(m_first < kBuiltInIdLimit ? kBuiltInIdLimit - m_first : 0, nullptr);
+        for (const FieldDef& def : fields) {
             const uint32_t id = def.FieldId();
-            if (id < firstId || id > lastId) continue;
+            if (id < m_first || id >= kBuiltInIdLimit) continue;
             for (const KeyedField<R>& f : byKey) {
                 if (f.key == def.KeyView()) {
-                    m_getters[id - firstId] = f.get;
+                    m_getters[id - m_first] = f.get;
                     break;
                 }
             }
@@ -82,7 +89,7 @@ public:
     }
 
 private:
-    uint32_t m_first;
+    uint32_t m_first = 0;
     std::vector<FieldGetter<R>> m_getters;
 };
 

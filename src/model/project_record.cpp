@@ -46,22 +46,23 @@ s_unit UnitsOf(const s_val* value) {
     return HasValue(value) ? s_unit(value->as_double(), s_unit::kWork) : s_unit();
 }
 
-#define KESTREL_PROJECT_ID(id, member)                           \
-    IdField<ProjectRecord> {                                     \
-        id, [](ProjectRecord& r) -> s_val* { return &r.member; } \
+// A project's own value under the key qualified by "project".
+#define KESTREL_PROJECT_OWN(member)                                                      \
+    KeyedField<ProjectRecord> {                                                          \
+        L"project\\7C" L## #member, [](ProjectRecord& r) -> s_val* { return &r.member; } \
     }
 // Values the root WBS node holds; none without a root node.
-#define KESTREL_PROJECT_ROOT(id, expr)                                               \
-    IdField<ProjectRecord> {                                                         \
-        id, [](ProjectRecord& r) -> s_val* { return r.root_wbs ? (expr) : nullptr; } \
+#define KESTREL_PROJECT_ROOT(key, expr)                                               \
+    KeyedField<ProjectRecord> {                                                       \
+        key, [](ProjectRecord& r) -> s_val* { return r.root_wbs ? (expr) : nullptr; } \
     }
 
 }  // namespace
 
 const FieldDispatch<ProjectRecord>& ProjectRecord::Dispatch() {
-    using Field = IdField<ProjectRecord>;
+    using Field = KeyedField<ProjectRecord>;
     static const FieldDispatch<ProjectRecord> kDispatch(
-        FieldTable::Project, 256, 415,
+        FieldTable::Project,
         {
             KESTREL_FIELD(ProjectRecord, base_end_date),
             KESTREL_FIELD(ProjectRecord, base_start_date),
@@ -78,99 +79,133 @@ const FieldDispatch<ProjectRecord>& ProjectRecord::Dispatch() {
             KESTREL_FIELD(ProjectRecord, base_notstarted_cnt),
             KESTREL_FIELD(ProjectRecord, base_work_qty),
             KESTREL_FIELD(ProjectRecord, base_equip_qty),
-        },
-        {
-            KESTREL_PROJECT_ID(256, baseline_name),
-            KESTREL_PROJECT_ID(257, baseline_data_date),
-            KESTREL_PROJECT_ID(312, last_recalc_date),
-            KESTREL_PROJECT_ID(316, apply_actuals_date),
-            KESTREL_PROJECT_ID(317, plan_end_date),
-            KESTREL_PROJECT_ID(318, fcst_start_date),
-            KESTREL_PROJECT_ID(319, plan_start_date),
-            KESTREL_PROJECT_ID(320, scd_end_date),
-            KESTREL_PROJECT_ID(358, task_code_prefix_flag),
-            KESTREL_PROJECT_ID(359, add_act_remain_flag),
-            KESTREL_PROJECT_ID(360, add_by_name),
-            KESTREL_PROJECT_ID(361, allow_neg_act_flag),
-            KESTREL_PROJECT_ID(362, checkout_user_id),
-            KESTREL_PROJECT_ID(363, cost_qty_recalc_flag),
-            KESTREL_PROJECT_ID(364, add_date),
-            KESTREL_PROJECT_ID(365, checkout_date),
-            KESTREL_PROJECT_ID(366, def_rollup_dates_flag),
-            KESTREL_PROJECT_ID(370, proj_short_name),
-            KESTREL_PROJECT_ID(371, priority_num),
-            KESTREL_PROJECT_ID(374, proj_url),
-            KESTREL_PROJECT_ID(375, def_rate_type),
-            KESTREL_PROJECT_ID(376, reset_planned_flag),
-            KESTREL_PROJECT_ID(379, strgy_priority_num),
-            KESTREL_PROJECT_ID(380, web_local_root_path),
-            KESTREL_PROJECT_ID(401, batch_sum_flag),
-            KESTREL_PROJECT_ID(402, last_tasksum_date),
-            KESTREL_PROJECT_ROOT(263, &r.root_wbs->orig_cost),
-            KESTREL_PROJECT_ROOT(372, &r.root_wbs->wbs_name),
-            KESTREL_PROJECT_ROOT(373, &r.root_wbs->status_code),
-            KESTREL_PROJECT_ROOT(302, r.root_wbs->GetValue(461)),
-            KESTREL_PROJECT_ROOT(303, r.root_wbs->GetValue(462)),
-            KESTREL_PROJECT_ROOT(377, r.root_wbs->GetValue(kWbsResponsibleManagerField)),
-            Field{300,
-                  [](ProjectRecord& r) { return r.RootDate(r.act_end_date, kActEnd, 459, true); }},
-            Field{301,
+            KESTREL_PROJECT_OWN(baseline_name),
+            KESTREL_PROJECT_OWN(baseline_data_date),
+            Field{L"project\\7Cdata_date",
+                  [](ProjectRecord& r) -> s_val* { return &r.last_recalc_date; }},
+            KESTREL_PROJECT_OWN(apply_actuals_date),
+            KESTREL_PROJECT_OWN(plan_end_date),
+            KESTREL_PROJECT_OWN(fcst_start_date),
+            KESTREL_PROJECT_OWN(plan_start_date),
+            KESTREL_PROJECT_OWN(scd_end_date),
+            KESTREL_PROJECT_OWN(task_code_prefix_flag),
+            KESTREL_PROJECT_OWN(add_act_remain_flag),
+            KESTREL_PROJECT_OWN(add_by_name),
+            KESTREL_PROJECT_OWN(allow_neg_act_flag),
+            KESTREL_PROJECT_OWN(checkout_user_id),
+            KESTREL_PROJECT_OWN(cost_qty_recalc_flag),
+            KESTREL_PROJECT_OWN(add_date),
+            KESTREL_PROJECT_OWN(checkout_date),
+            KESTREL_PROJECT_OWN(def_rollup_dates_flag),
+            KESTREL_PROJECT_OWN(proj_short_name),
+            KESTREL_PROJECT_OWN(priority_num),
+            KESTREL_PROJECT_OWN(proj_url),
+            KESTREL_PROJECT_OWN(def_rate_type),
+            KESTREL_PROJECT_OWN(reset_planned_flag),
+            KESTREL_PROJECT_OWN(strgy_priority_num),
+            KESTREL_PROJECT_OWN(web_local_root_path),
+            KESTREL_PROJECT_OWN(batch_sum_flag),
+            KESTREL_PROJECT_OWN(last_tasksum_date),
+            KESTREL_PROJECT_ROOT(L"orig_cost", &r.root_wbs->orig_cost),
+            KESTREL_PROJECT_ROOT(L"project\\7Cproj_name", &r.root_wbs->wbs_name),
+            KESTREL_PROJECT_ROOT(L"status_code", &r.root_wbs->status_code),
+            KESTREL_PROJECT_ROOT(L"anticip_end_date", &r.root_wbs->anticip_end_date),
+            KESTREL_PROJECT_ROOT(L"anticip_start_date", &r.root_wbs->anticip_start_date),
+            KESTREL_PROJECT_ROOT(L"obs_id", r.root_wbs->GetValue(kWbsResponsibleManagerField)),
+            // Roll-ups over the root node's subtree, by the WBS field they take.
+            Field{L"act_end_date",
                   [](ProjectRecord& r) {
-                      return r.RootDate(r.act_start_date, kActStart, 460, false);
+                      return r.RootDate(r.act_end_date, kActEnd, kWbsActualFinishField, true);
                   }},
-            Field{313, [](ProjectRecord& r) { return r.RootDate(r.end_date, kEnd, 471, true); }},
-            Field{321,
-                  [](ProjectRecord& r) { return r.RootDate(r.start_date, kStart, 476, false); }},
-            Field{
-                322,
-                [](ProjectRecord& r) { return r.RootDuration(r.act_drtn_hr_cnt, kActHours, 477); }},
-            Field{323,
+            Field{L"act_start_date",
                   [](ProjectRecord& r) {
-                      return r.RootDuration(r.total_drtn_hr_cnt, kTotalHours, 478);
+                      return r.RootDate(r.act_start_date, kActStart, kWbsActualStartField, false);
                   }},
-            Field{325,
+            Field{L"end_date",
                   [](ProjectRecord& r) {
-                      return r.RootDuration(r.remain_drtn_hr_cnt, kRemainHours, 480);
+                      return r.RootDate(r.end_date, kEnd, kWbsFinishField, true);
                   }},
-            Field{
-                381,
-                [](ProjectRecord& r) { return r.RootCount(r.complete_cnt, kCompleteCount, 519); }},
-            Field{382,
-                  [](ProjectRecord& r) { return r.RootCount(r.active_cnt, kActiveCount, 520); }},
-            Field{383,
+            Field{L"start_date",
                   [](ProjectRecord& r) {
-                      return r.RootCount(r.notstarted_cnt, kNotStartedCount, 521);
+                      return r.RootDate(r.start_date, kStart, kWbsStartField, false);
                   }},
-            Field{387, [](ProjectRecord& r) { return r.RootCount(r.task_cnt, kTaskCount, 419); }},
-            Field{404, [](ProjectRecord& r) { return r.RootUnits(r.act_work_qty, kActWork, 540); }},
-            Field{405,
-                  [](ProjectRecord& r) { return r.RootUnits(r.act_equip_qty, kActEquip, 541); }},
-            Field{406,
+            Field{L"act_drtn_hr_cnt",
                   [](ProjectRecord& r) {
-                      return r.RootUnits(r.act_this_per_work_qty, kActThisPerWork, 542);
+                      return r.RootDuration(r.act_drtn_hr_cnt, kActHours, kWbsActualDurationField);
                   }},
-            Field{407,
+            Field{L"total_drtn_hr_cnt",
                   [](ProjectRecord& r) {
-                      return r.RootUnits(r.act_this_per_equip_qty, kActThisPerEquip, 543);
+                      return r.RootDuration(r.total_drtn_hr_cnt, kTotalHours,
+                                            kWbsAtCompletionDurationField);
                   }},
-            Field{408,
-                  [](ProjectRecord& r) { return r.RootUnits(r.total_work_qty, kTotalWork, 544); }},
-            Field{
-                409,
-                [](ProjectRecord& r) { return r.RootUnits(r.total_equip_qty, kTotalEquip, 545); }},
-            Field{
-                412,
-                [](ProjectRecord& r) { return r.RootUnits(r.remain_work_qty, kRemainWork, 548); }},
-            Field{413,
+            Field{L"remain_drtn_hr_cnt",
                   [](ProjectRecord& r) {
-                      return r.RootUnits(r.remain_equip_qty, kRemainEquip, 549);
+                      return r.RootDuration(r.remain_drtn_hr_cnt, kRemainHours,
+                                            kWbsRemainingDurationField);
+                  }},
+            Field{L"complete_cnt",
+                  [](ProjectRecord& r) {
+                      return r.RootCount(r.complete_cnt, kCompleteCount,
+                                         kWbsActualCompletedActivitiesField);
+                  }},
+            Field{L"active_cnt",
+                  [](ProjectRecord& r) {
+                      return r.RootCount(r.active_cnt, kActiveCount,
+                                         kWbsActualInProgressActivitiesField);
+                  }},
+            Field{L"notstarted_cnt",
+                  [](ProjectRecord& r) {
+                      return r.RootCount(r.notstarted_cnt, kNotStartedCount,
+                                         kWbsActualNotStartedActivitiesField);
+                  }},
+            Field{L"task_cnt",
+                  [](ProjectRecord& r) {
+                      return r.RootCount(r.task_cnt, kTaskCount, kWbsTotalActivitiesField);
+                  }},
+            Field{L"act_work_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.act_work_qty, kActWork, kWbsActualLaborUnitsField);
+                  }},
+            Field{L"act_equip_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.act_equip_qty, kActEquip, kWbsActualNonlaborUnitsField);
+                  }},
+            Field{L"act_this_per_work_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.act_this_per_work_qty, kActThisPerWork,
+                                         kWbsActualThisPeriodLaborUnitsField);
+                  }},
+            Field{L"act_this_per_equip_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.act_this_per_equip_qty, kActThisPerEquip,
+                                         kWbsActualThisPeriodNonlaborUnitsField);
+                  }},
+            Field{L"total_work_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.total_work_qty, kTotalWork,
+                                         kWbsAtCompletionLaborUnitsField);
+                  }},
+            Field{L"total_equip_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.total_equip_qty, kTotalEquip,
+                                         kWbsAtCompletionNonlaborUnitsField);
+                  }},
+            Field{L"remain_work_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.remain_work_qty, kRemainWork,
+                                         kWbsRemainingLaborUnitsField);
+                  }},
+            Field{L"remain_equip_qty",
+                  [](ProjectRecord& r) {
+                      return r.RootUnits(r.remain_equip_qty, kRemainEquip,
+                                         kWbsRemainingNonlaborUnitsField);
                   }},
         });
     return kDispatch;
 }
 
 #undef KESTREL_PROJECT_ROOT
-#undef KESTREL_PROJECT_ID
+#undef KESTREL_PROJECT_OWN
 
 s_val* ProjectRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 

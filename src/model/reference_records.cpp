@@ -15,26 +15,34 @@ namespace {
 // Activity field answering each relationship field, by offset from the side's first id; 0 marks
 // the relationship's own members and the ids nothing answers.
 constexpr int16_t kActivityFieldBySide[kRelationshipFieldsPerSide] = {
-    57,   // early_end_date
-    58,   // early_start_date
-    62,   // end_date
-    63,   // late_end_date
-    64,   // late_start_date
-    74,   // start_date
-    78,   // free_float_hr_cnt
-    0,    // lag (own)
-    80,   // remain_drtn_hr_cnt
-    82,   // total_float_hr_cnt
-    120,  // task_code
-    122,  // task_name
-    123,  // status_code
-    0,   0,
-    137,  // primary resource text
-    138,  // project's proj_short_name
-    0,    // relationship type (own)
-    142,  // WBS full code path
-    0,   0, 0, 0, 0, 0, 0, 0,
-    165,  // drtn_complete_pct
+    kActivityEarlyFinishField,
+    kActivityEarlyStartField,
+    kActivityFinishField,
+    kActivityLateFinishField,
+    kActivityLateStartField,
+    kActivityStartField,
+    kActivityFreeFloatField,
+    0,  // lag (own)
+    kActivityRemainingDurationField,
+    kActivityTotalFloatField,
+    kActivityIdField,
+    kActivityNameField,
+    kActivityStatusField,
+    0,
+    0,
+    kActivityPrimaryResourceField,
+    kActivityProjectIdField,
+    0,  // relationship type (own)
+    kActivityWbsField,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    kActivityDurationPercentCompleteField,
 };
 constexpr int kFirstField = int(kFirstPredecessorField);
 constexpr int kFieldsPerSide = int(kRelationshipFieldsPerSide);

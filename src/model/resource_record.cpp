@@ -44,7 +44,7 @@ s_val* ResourceRecord::CurrentPrice(int number) {
 s_val* ResourceRecord::GetValue(int fieldId) {
     using R = ResourceRecord;
     static const FieldDispatch<R> kDispatch(
-        FieldTable::Resource, 555, 585,
+        FieldTable::Resource,
         {
             KESTREL_FIELD(R, active_flag),
             KESTREL_FIELD(R, auto_compute_act_flag),
@@ -62,28 +62,30 @@ s_val* ResourceRecord::GetValue(int fieldId) {
             KESTREL_FIELD(R, role_code_list),
             KESTREL_FIELD(R, role_list),
             KESTREL_FIELD(R, rsrc_title_name),
-        },
-        {
-            {556,
+            {L"assigned_flag",
              [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->assigned_flag : nullptr; }},
-            {574,
+            {L"primary_flag",
              [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->primary_flag : nullptr; }},
-            {585, [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->user_name : nullptr; }},
-            {559, [](R& r) -> s_val* { return r.calendar ? &r.calendar->clndr_name : nullptr; }},
-            {560, [](R& r) -> s_val* { return r.currency ? &r.currency->curr_type : nullptr; }},
-            {575, [](R& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
-            {582, [](R& r) -> s_val* { return r.shift ? &r.shift->shift_name : nullptr; }},
-            {561, [](R& r) -> s_val* { return r.WithCalendarFactors(r.def_qty_per_hr); }},
-            {564,
+            {L"user_id",
+             [](R& r) -> s_val* { return r.m_workbook ? &r.m_workbook->user_name : nullptr; }},
+            {L"clndr_id",
+             [](R& r) -> s_val* { return r.calendar ? &r.calendar->clndr_name : nullptr; }},
+            {L"curr_id",
+             [](R& r) -> s_val* { return r.currency ? &r.currency->curr_type : nullptr; }},
+            {L"role_id", [](R& r) -> s_val* { return r.role ? &r.role->role_name : nullptr; }},
+            {L"shift_id", [](R& r) -> s_val* { return r.shift ? &r.shift->shift_name : nullptr; }},
+            {L"def_qty_per_hr",
+             [](R& r) -> s_val* { return r.WithCalendarFactors(r.def_qty_per_hr); }},
+            {L"max_qty_per_hr",
              [](R& r) -> s_val* {
                  return r.current_rate ? r.WithCalendarFactors(r.current_rate->max_qty_per_hr)
                                        : nullptr;
              }},
-            {569, [](R& r) { return r.CurrentPrice(1); }},
-            {570, [](R& r) { return r.CurrentPrice(2); }},
-            {571, [](R& r) { return r.CurrentPrice(3); }},
-            {572, [](R& r) { return r.CurrentPrice(4); }},
-            {573, [](R& r) { return r.CurrentPrice(5); }},
+            {L"cost_per_qty", [](R& r) { return r.CurrentPrice(1); }},
+            {L"cost_per_qty2", [](R& r) { return r.CurrentPrice(2); }},
+            {L"cost_per_qty3", [](R& r) { return r.CurrentPrice(3); }},
+            {L"cost_per_qty4", [](R& r) { return r.CurrentPrice(4); }},
+            {L"cost_per_qty5", [](R& r) { return r.CurrentPrice(5); }},
         });
     return OrMissing(kDispatch.Get(*this, fieldId));
 }
@@ -180,12 +182,13 @@ void ResourceRecord::DeriveAfterXlsLoad() {
         const FieldDef* def = fields->FindResourceField(id);
         return def && def->IsAvailable();
     };
-    if (!present(579) || !present(561)) return;
+    if (!present(kResourceTypeField) || !present(kResourceDefaultUnitsPerTimeField)) return;
     def_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
     if (!current_rate) return;
-    if (present(564)) current_rate->max_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
+    if (present(kResourceMaxUnitsPerTimeField))
+        current_rate->max_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
     for (int number = 1; number <= 5; ++number) {
-        if (present(uint32_t(568 + number)))
+        if (present(kResourcePricePerUnitField + uint32_t(number - 1)))
             current_rate->Price(number)->SetKind(s_unit::kPricePerUnit);
     }
 }

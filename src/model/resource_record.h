@@ -22,9 +22,9 @@ class CalendarRecord;
 class ResourceRecord {
 public:
     /// Resource type codes.
-    static constexpr int32_t kLabor = 0;
-    static constexpr int32_t kNonlabor = 1;
-    static constexpr int32_t kMaterial = 2;
+    static constexpr int32_t kLabor = s_resource_type::kLabor;
+    static constexpr int32_t kNonlabor = s_resource_type::kNonlabor;
+    static constexpr int32_t kMaterial = s_resource_type::kMaterial;
 
     /// Values only the workbook import fills.
     struct WorkbookValues {

@@ -215,7 +215,7 @@ enum class TaskText : uint8_t {
     Resources,
     RoleCodes,
     Roles,
-    Field562,
+    ResourceEmails,  // the assigned resources' e-mail addresses
     PrimaryResource,
     Predecessors,
     Successors,
@@ -254,9 +254,9 @@ struct TaskTexts {
                 if (!a->resource) continue;
                 if (!out.Add(a->resource->rsrc_name.view())) return false;
                 if (i + 1 < count) out.Add(", ");
-            } else if constexpr (K == TaskText::Field562) {
+            } else if constexpr (K == TaskText::ResourceEmails) {
                 if (!a->resource) continue;
-                const TextRef text = a->resource->email_addr.view();  // its field 562
+                const TextRef text = a->resource->email_addr.view();
                 if (text.empty()) continue;
                 if (!out.Empty()) out.Add(", ");
                 if (!out.Add(text)) return false;
@@ -450,7 +450,7 @@ namespace {
 const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
     static const FieldDispatch<TaskRecord> dispatch = [] {
         FieldDispatch<TaskRecord> d(
-            FieldTable::Activity, 6, 562,
+            FieldTable::Activity,
             {
                 KESTREL_COUNT_COLUMN(step_cnt, Steps),
                 KESTREL_COUNT_COLUMN(step_complete_cnt, StepsComplete),
@@ -603,56 +603,60 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 KESTREL_SLOT_FIELD(var_primary_work_qty, 2, var_work_qty),
                 KESTREL_SLOT_FIELD(var_primary_equip_qty, 2, var_equip_qty),
                 KESTREL_TASK_COLUMN(act_progress_date),
-            },
-            {
-                // Ids that share a member with another id, or that answer a linked record.
-                {459, &TaskColumn<&TaskRecord::act_end_date>},
-                {460, &TaskColumn<&TaskRecord::act_start_date>},
-                {471, &TaskColumn<&TaskRecord::end_date>},
-                {474, &TaskColumn<&TaskRecord::reend_date>},
-                {475, &TaskColumn<&TaskRecord::restart_date>},
-                {476, &TaskColumn<&TaskRecord::start_date>},
-                {554, &TaskColumn<&TaskRecord::act_progress_date>},
-                {562, &TaskTexts::Value<TaskText::Field562>},
-                // Physical % Complete: its key names no member; the stored physical percent is it.
-                {175, &TaskColumn<&TaskRecord::phys_complete_pct>},
-                {137, &TaskTexts::Value<TaskText::PrimaryResource>},
-                {119,
+                // Fields whose keys name no member: the stored physical percent, the texts made
+                // from the activity's links, and the linked records' values.
+                {L"calc_phys_complete_pct", &TaskColumn<&TaskRecord::phys_complete_pct>},
+                {L"rsrc_id", &TaskTexts::Value<TaskText::PrimaryResource>},
+                {L"task_note",
                  [](TaskRecord& r) -> s_val* { return r.note ? &r.note->task_notes : nullptr; }},
-                {128,
+                {L"clndr_id",
                  [](TaskRecord& r) -> s_val* {
                      return r.calendar ? &r.calendar->clndr_name : nullptr;
                  }},
-                {138,
+                {L"project\\7Cproj_short_name",
                  [](TaskRecord& r) -> s_val* {
                      return r.project ? &r.project->proj_short_name : nullptr;
                  }},
-                {139,
+                {L"project\\7Cproj_name",
                  [](TaskRecord& r) -> s_val* {
                      return r.project && r.project->root_wbs ? &r.project->root_wbs->wbs_name
                                                              : nullptr;
                  }},
-                {140,
+                {L"projwbs\\7Cstatus_code",
                  [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->status_code : nullptr; }},
-                {142, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 416); }},
-                {144, [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
-                {145, [](TaskRecord& r) -> s_val* { return LinkedWbsValue(r, 517); }},
-                {148, &TaskTexts::Value<TaskText::Predecessors>},
-                {153, &TaskTexts::Value<TaskText::Successors>},
+                {L"wbs_id", [](TaskRecord& r) { return LinkedWbsValue(r, kWbsCodeField); }},
+                {L"wbs_name",
+                 [](TaskRecord& r) -> s_val* { return r.wbs ? &r.wbs->wbs_name : nullptr; }},
+                {L"wbs_path", [](TaskRecord& r) { return LinkedWbsValue(r, kWbsPathField); }},
+                {L"pred_list", &TaskTexts::Value<TaskText::Predecessors>},
+                {L"succ_list", &TaskTexts::Value<TaskText::Successors>},
+            },
+            {
+                // WBS fields an activity answers with its own dates (so a WBS node's roll-up can
+                // ask its activities for them), and a resource field it answers too.
+                {kWbsActualFinishField, &TaskColumn<&TaskRecord::act_end_date>},
+                {kWbsActualStartField, &TaskColumn<&TaskRecord::act_start_date>},
+                {kWbsFinishField, &TaskColumn<&TaskRecord::end_date>},
+                {kWbsRemainingEarlyFinishField, &TaskColumn<&TaskRecord::reend_date>},
+                {kWbsRemainingEarlyStartField, &TaskColumn<&TaskRecord::restart_date>},
+                {kWbsStartField, &TaskColumn<&TaskRecord::start_date>},
+                {kWbsActualProgressDateField, &TaskColumn<&TaskRecord::act_progress_date>},
+                {kResourceEmailAddressField, &TaskTexts::Value<TaskText::ResourceEmails>},
             });
-        AddBaselineIds<0, 194>(d, std::make_integer_sequence<int, 23>{});
-        AddBaselineIds<1, 217>(d, std::make_integer_sequence<int, 23>{});
-        AddBaselineIds<2, 240>(d, std::make_integer_sequence<int, 8>{});
-        AddBaselineIds<3, 248>(d, std::make_integer_sequence<int, 8>{});
-        // 463-470 repeat the Finish and Start of each slot.
-        d.Set(463, &BaselineValue<0, 0>);
-        d.Set(464, &BaselineValue<0, 1>);
-        d.Set(465, &BaselineValue<1, 0>);
-        d.Set(466, &BaselineValue<1, 1>);
-        d.Set(467, &BaselineValue<2, 0>);
-        d.Set(468, &BaselineValue<2, 1>);
-        d.Set(469, &BaselineValue<3, 0>);
-        d.Set(470, &BaselineValue<3, 1>);
+        // Each baseline slot's fields run from its Finish in the order of the slot's values.
+        AddBaselineIds<0, kActivityBlProjectFinishField>(d, std::make_integer_sequence<int, 23>{});
+        AddBaselineIds<1, kActivityBl1FinishField>(d, std::make_integer_sequence<int, 23>{});
+        AddBaselineIds<2, kActivityBl2FinishField>(d, std::make_integer_sequence<int, 8>{});
+        AddBaselineIds<3, kActivityBl3FinishField>(d, std::make_integer_sequence<int, 8>{});
+        // The WBS table's Finish and Start of each slot.
+        d.Set(kWbsBlProjectFinishField, &BaselineValue<0, 0>);
+        d.Set(kWbsBlProjectStartField, &BaselineValue<0, 1>);
+        d.Set(kWbsBl1FinishField, &BaselineValue<1, 0>);
+        d.Set(kWbsBl1StartField, &BaselineValue<1, 1>);
+        d.Set(kWbsBl2FinishField, &BaselineValue<2, 0>);
+        d.Set(kWbsBl2StartField, &BaselineValue<2, 1>);
+        d.Set(kWbsBl3FinishField, &BaselineValue<3, 0>);
+        d.Set(kWbsBl3StartField, &BaselineValue<3, 1>);
         return d;
     }();
     return dispatch;
@@ -701,9 +705,11 @@ IntCell TaskRecord::Count(TaskCount which) const noexcept {
     switch (which) {
         case TaskCount::Rows: return IntCell(1);
         case TaskCount::Assignments: return IntCell(int32_t(assignments.size()));
-        case TaskCount::Complete: return once(status == 1);
-        case TaskCount::Active: return once(status == 2);
-        case TaskCount::NotStarted: return once(status != 1 && status != 2);
+        case TaskCount::Complete: return once(status == s_activity_status::kCompleted);
+        case TaskCount::Active: return once(status == s_activity_status::kInProgress);
+        case TaskCount::NotStarted:
+            return once(status != s_activity_status::kCompleted &&
+                        status != s_activity_status::kInProgress);
         case TaskCount::Steps: return IntCell(int32_t(steps.size()));
         case TaskCount::StepsComplete: return IntCell(stepsOf[0]);
         case TaskCount::StepsActive: return IntCell(stepsOf[1]);
@@ -814,7 +820,7 @@ void TaskRecord::DeriveAfterXerLoad() {
 
 void TaskRecord::FillSummaryPlannedDates() {
     // WBS summaries without planned dates take them from each other or from the project.
-    if (task_type.value() != 5) return;
+    if (task_type.value() != s_activity_type::kWbsSummary) return;
     if (target_start_date.is_null() && !target_end_date.is_null()) {
         target_start_date = target_end_date;
         restart_date = target_start_date;
@@ -839,12 +845,12 @@ void TaskRecord::DeriveStartAndFinish() {
     const int32_t status = status_code.value();
     start_date = act_start_date;
     end_date = reend_date;
-    if (status == 1) {
+    if (status == s_activity_status::kCompleted) {
         end_date = act_end_date;
         end_date.set_suffix_kind(2);
         start_date.set_suffix_kind(1);
         act_progress_date = end_date;
-    } else if (status == 2) {
+    } else if (status == s_activity_status::kInProgress) {
         start_date.set_suffix_kind(1);
         act_progress_date = restart_date;
     } else {
@@ -856,7 +862,8 @@ void TaskRecord::DeriveStartAndFinish() {
         }
     }
 
-    if (status != 1 && project && !project->last_recalc_date.is_null()) {
+    if (status != s_activity_status::kCompleted && project &&
+        !project->last_recalc_date.is_null()) {
         const s_date& dataDate = project->last_recalc_date;
         if (start_date.less(dataDate) && act_progress_date.greater(dataDate)) {
             act_progress_date = s_date(dataDate.seconds());
@@ -867,20 +874,20 @@ void TaskRecord::DeriveStartAndFinish() {
 
 void TaskRecord::MarkConstraintSuffixes() {
     const int32_t constraint = cstr_type.value();
-    if (start_date.suffix_kind() != 1 && constraint >= 2 && constraint <= 5) {
+    if (start_date.suffix_kind() != 1 && s_constraint_type::IsStartConstraint(constraint)) {
         start_date.set_suffix_kind(3);
-    } else if (end_date.suffix_kind() != 2 && constraint >= 6 && constraint <= 9) {
+    } else if (end_date.suffix_kind() != 2 && s_constraint_type::IsFinishConstraint(constraint)) {
         end_date.set_suffix_kind(4);
     }
 }
 
 void TaskRecord::BlankMilestoneEnds() {
     const int32_t type = task_type.value();
-    if (type == 3) {
+    if (type == s_activity_type::kStartMilestone) {
         for (DateCell* d : {&end_date, &act_end_date, &target_end_date, &reend_date,
                             &early_end_date, &late_end_date, &rem_late_end_date})
             d->set_blank(true);
-    } else if (type == 4) {
+    } else if (type == s_activity_type::kFinishMilestone) {
         for (DateCell* d : {&start_date, &act_start_date, &early_start_date, &late_start_date,
                             &target_start_date, &restart_date, &rem_late_start_date})
             d->set_blank(true);
@@ -928,25 +935,26 @@ void TaskRecord::WeighSteps() {
 double TaskRecord::DerivedPercentComplete() const {
     const int32_t type = task_type.value();
     const int32_t status = status_code.value();
-    const bool milestone = type == 3 || type == 4;
+    const bool milestone =
+        type == s_activity_type::kStartMilestone || type == s_activity_type::kFinishMilestone;
     switch (complete_pct_type.value()) {
         case 1: return phys_complete_pct.value();
         case 2:
-            if (milestone) return status != 3 ? 100.0 : 0.0;
+            if (milestone) return status != s_activity_status::kNotStarted ? 100.0 : 0.0;
             {
                 const double target = target_drtn_hr_cnt.Hours();
                 const double remain = remain_drtn_hr_cnt.Hours();
                 if (target != 0.0 && target > remain) return (target - remain) / target * 100.0;
                 // Nothing was planned and it is done.
-                if (target == 0.0 && status == 1) return 100.0;
+                if (target == 0.0 && status == s_activity_status::kCompleted) return 100.0;
             }
             return 0.0;
         case 3:
-            if (milestone) return status != 3 ? 100.0 : 0.0;
+            if (milestone) return status != s_activity_status::kNotStarted ? 100.0 : 0.0;
             {
                 const double actual = act_work_qty.Value() + act_equip_qty.Value();
                 const double total = actual + remain_work_qty.Value() + remain_equip_qty.Value();
-                if (status == 1) return 100.0;
+                if (status == s_activity_status::kCompleted) return 100.0;
                 if (total != 0.0) return actual / total * 100.0;
             }
             return 0.0;
@@ -960,17 +968,17 @@ void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarri
         if (!start_date.is_null() && end_date.is_null()) {
             end_date = start_date;
             end_date.set_blank(true);
-            task_type = s_activity_type(3);
+            task_type = s_activity_type(s_activity_type::kStartMilestone);
         } else if (start_date.is_null() && !end_date.is_null()) {
             start_date = end_date;
             start_date.set_blank(true);
-            task_type = s_activity_type(4);
+            task_type = s_activity_type(s_activity_type::kFinishMilestone);
         }
     }
     if (finishCarried) {
-        if (status_code.value() == 1)
+        if (status_code.value() == s_activity_status::kCompleted)
             act_progress_date = end_date;
-        else if (status_code.value() == 2)
+        else if (status_code.value() == s_activity_status::kInProgress)
             act_progress_date = restart_date;
     }
 }

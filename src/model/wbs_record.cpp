@@ -1,5 +1,6 @@
 #include "model/wbs_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <forward_list>
@@ -106,13 +107,16 @@ struct OwnDateField {
     DateCell TaskRecord::*cell;
 };
 constexpr OwnDateField kOwnDates[] = {
-    {459, true, kActEnd, &WbsRecord::act_end_date, &TaskRecord::act_end_date},
-    {460, false, kActStart, &WbsRecord::act_start_date, &TaskRecord::act_start_date},
-    {471, true, kEnd, &WbsRecord::end_date, &TaskRecord::end_date},
-    {474, true, kReend, &WbsRecord::reend_date, &TaskRecord::reend_date},
-    {475, false, kRestart, &WbsRecord::restart_date, &TaskRecord::restart_date},
-    {476, false, kStart, &WbsRecord::start_date, &TaskRecord::start_date},
-    {554, true, kProgress, &WbsRecord::act_progress_date, &TaskRecord::act_progress_date},
+    {kWbsActualFinishField, true, kActEnd, &WbsRecord::act_end_date, &TaskRecord::act_end_date},
+    {kWbsActualStartField, false, kActStart, &WbsRecord::act_start_date,
+     &TaskRecord::act_start_date},
+    {kWbsFinishField, true, kEnd, &WbsRecord::end_date, &TaskRecord::end_date},
+    {kWbsRemainingEarlyFinishField, true, kReend, &WbsRecord::reend_date, &TaskRecord::reend_date},
+    {kWbsRemainingEarlyStartField, false, kRestart, &WbsRecord::restart_date,
+     &TaskRecord::restart_date},
+    {kWbsStartField, false, kStart, &WbsRecord::start_date, &TaskRecord::start_date},
+    {kWbsActualProgressDateField, true, kProgress, &WbsRecord::act_progress_date,
+     &TaskRecord::act_progress_date},
 };
 constexpr size_t kOwnDateCount = std::size(kOwnDates);
 
@@ -134,12 +138,12 @@ constexpr UnitCell TaskRecord::*kOwnUnitCells[] = {
 constexpr size_t kOwnUnitCount = std::size(kOwnUnitCells);
 
 /// Value kinds of the built-in WBS field ids, and each roll-up field's slot in a node's subtree
-/// roll-ups: date fields among the dates, integer and unit fields among the sums. A slot is a bit
-/// of a 64-bit mask; a field beyond that many is no roll-up field (the table has far fewer).
+/// roll-ups (the catalogue numbers the dates, and the integer and unit sums). A slot is a bit of a
+/// 64-bit mask; a field beyond that many is no roll-up field (the table has far fewer).
 constexpr size_t kMaxSlots = 64;
 struct RollupSlots {
-    std::vector<uint8_t> kinds = std::vector<uint8_t>(600, 0);
-    std::vector<int16_t> slots = std::vector<int16_t>(600, -1);
+    std::array<uint8_t, kBuiltInIdLimit> kinds{};
+    std::array<int8_t, kBuiltInIdLimit> slots;
     size_t dates = 0, sums = 0;
     /// The sum fields other than baseline ones: what a project or a grouped row asks of a node.
     std::vector<int> commonSums;
@@ -151,24 +155,25 @@ struct RollupSlots {
 const RollupSlots& Slots() {
     static const RollupSlots table = [] {
         RollupSlots t;
+        t.slots.fill(-1);
         FieldCatalog catalog;
         for (const FieldDef& def : catalog.Fields(FieldTable::Wbs)) {
             const uint32_t id = def.FieldId();
-            if (id >= t.kinds.size()) continue;
+            if (id >= kBuiltInIdLimit) continue;
+            const int slot = def.RollupSlot();
+            if (slot >= int(kMaxSlots)) continue;
             const uint32_t kind = def.ValueKind();
-            size_t* count = nullptr;
-            if (kind == kDateKind)
-                count = &t.dates;
-            else if (kind == kIntegerKind || kind == kUnitsKind)
-                count = &t.sums;
-            if (count && *count == kMaxSlots) continue;
             t.kinds[id] = uint8_t(kind);
-            if (count) t.slots[id] = int16_t((*count)++);
-            if (count == &t.sums && !def.IsWbsBaselineField()) t.commonSums.push_back(int(id));
+            if (slot < 0) continue;
+            t.slots[id] = int8_t(slot);
+            const bool date = kind == kDateKind;
+            size_t& count = date ? t.dates : t.sums;
+            count = std::max(count, size_t(slot) + 1);
+            if (!date && !def.IsWbsBaselineField()) t.commonSums.push_back(int(id));
         }
         t.ownAt.fill(-1);
         for (size_t k = 0; k < kOwnDateCount; ++k) {
-            const int16_t slot = t.slots[size_t(kOwnDates[k].fieldId)];
+            const int8_t slot = t.slots[size_t(kOwnDates[k].fieldId)];
             if (slot >= 0)
                 t.ownAt[kOwnDates[k].latest ? size_t(slot) : t.dates + size_t(slot)] = int8_t(k);
         }
@@ -283,10 +288,15 @@ int SlotStartId(int slot) { return int(kWbsBlProjectStartField) + 2 * (slot - 1)
 WbsRecord::WbsRecord() = default;
 WbsRecord::~WbsRecord() = default;
 
+#define KESTREL_WBS_BASELINE(id)                             \
+    IdField<WbsRecord> {                                     \
+        id, [](WbsRecord& r) { return r.BaselineValue(id); } \
+    }
+
 const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
-    using Field = IdField<WbsRecord>;
+    using Field = KeyedField<WbsRecord>;
     static const FieldDispatch<WbsRecord> kDispatch(
-        FieldTable::Wbs, 416, 554,
+        FieldTable::Wbs,
         {
             KESTREL_FIELD(WbsRecord, indep_remain_work_qty),
             KESTREL_FIELD(WbsRecord, indep_remain_total_cost),
@@ -299,74 +309,85 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
             KESTREL_FIELD(WbsRecord, phase_id),
             KESTREL_FIELD(WbsRecord, sum_data_flag),
             KESTREL_FIELD(WbsRecord, wbs_name),
-        },
-        {
             // The project's code, shown under the key of the id column.
-            Field{539,
+            Field{L"proj_id",
                   [](WbsRecord& r) -> s_val* {
                       return r.project ? &r.project->proj_short_name : nullptr;
                   }},
-            Field{515, [](WbsRecord& r) -> s_val* { return r.obs ? &r.obs->obs_name : nullptr; }},
-            Field{416,
+            Field{L"obs_id",
+                  [](WbsRecord& r) -> s_val* { return r.obs ? &r.obs->obs_name : nullptr; }},
+            Field{L"wbs_concat_name",
                   [](WbsRecord& r) -> s_val* {
                       r.DeriveCodePaths();
                       return &r.wbs_concat_name;
                   }},
-            Field{517,
+            Field{L"wbs_path",
                   [](WbsRecord& r) -> s_val* {
                       r.DeriveCodePaths();
                       return &r.wbs_path;
                   }},
-            Field{419, [](WbsRecord& r) { return r.OwnCounts(r.task_cnt); }},
-            Field{519, [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
-            Field{520, [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
-            Field{521, [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
-            Field{459, [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd); }},
-            Field{460,
+            Field{L"task_cnt", [](WbsRecord& r) { return r.OwnCounts(r.task_cnt); }},
+            Field{L"complete_cnt", [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
+            Field{L"active_cnt", [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
+            Field{L"notstarted_cnt", [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
+            Field{L"act_end_date", [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd); }},
+            Field{L"act_start_date",
                   [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart); }},
-            Field{471, [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd); }},
-            Field{474, [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend); }},
-            Field{475,
+            Field{L"end_date", [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd); }},
+            Field{L"reend_date", [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend); }},
+            Field{L"restart_date",
                   [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart); }},
-            Field{476, [](WbsRecord& r) { return r.OwnStart(); }},
-            Field{
-                554,
-                [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress); }},
-            Field{477,
-                  [](WbsRecord& r) { return r.OwnHours(r.act_drtn_hr_cnt, kActHours, 460, 554); }},
-            Field{478,
+            Field{L"start_date", [](WbsRecord& r) { return r.OwnStart(); }},
+            Field{L"act_progress_date",
+                  [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress); }},
+            Field{L"act_drtn_hr_cnt",
                   [](WbsRecord& r) {
-                      return r.OwnHours(r.total_drtn_hr_cnt, kTotalHours, 476, 471);
+                      return r.OwnHours(r.act_drtn_hr_cnt, kActHours, kWbsActualStartField,
+                                        kWbsActualProgressDateField);
                   }},
-            Field{480,
+            Field{L"total_drtn_hr_cnt",
                   [](WbsRecord& r) {
-                      return r.OwnHours(r.remain_drtn_hr_cnt, kRemainHours, 475, 474);
+                      return r.OwnHours(r.total_drtn_hr_cnt, kTotalHours, kWbsStartField,
+                                        kWbsFinishField);
                   }},
-            Field{540, [](WbsRecord& r) { return r.OwnUnits(r.act_work_qty); }},
-            Field{541, [](WbsRecord& r) { return r.OwnUnits(r.act_equip_qty); }},
-            Field{542, [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_work_qty); }},
-            Field{543, [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_equip_qty); }},
-            Field{544, [](WbsRecord& r) { return r.OwnUnits(r.total_work_qty); }},
-            Field{545, [](WbsRecord& r) { return r.OwnUnits(r.total_equip_qty); }},
-            Field{548, [](WbsRecord& r) { return r.OwnUnits(r.remain_work_qty); }},
-            Field{549, [](WbsRecord& r) { return r.OwnUnits(r.remain_equip_qty); }},
-            Field{463, [](WbsRecord& r) { return r.BaselineValue(463); }},
-            Field{464, [](WbsRecord& r) { return r.BaselineValue(464); }},
-            Field{465, [](WbsRecord& r) { return r.BaselineValue(465); }},
-            Field{466, [](WbsRecord& r) { return r.BaselineValue(466); }},
-            Field{467, [](WbsRecord& r) { return r.BaselineValue(467); }},
-            Field{468, [](WbsRecord& r) { return r.BaselineValue(468); }},
-            Field{469, [](WbsRecord& r) { return r.BaselineValue(469); }},
-            Field{470, [](WbsRecord& r) { return r.BaselineValue(470); }},
-            Field{479, [](WbsRecord& r) { return r.BaselineValue(479); }},
-            Field{522, [](WbsRecord& r) { return r.BaselineValue(522); }},
-            Field{523, [](WbsRecord& r) { return r.BaselineValue(523); }},
-            Field{524, [](WbsRecord& r) { return r.BaselineValue(524); }},
-            Field{546, [](WbsRecord& r) { return r.BaselineValue(546); }},
-            Field{547, [](WbsRecord& r) { return r.BaselineValue(547); }},
+            Field{L"remain_drtn_hr_cnt",
+                  [](WbsRecord& r) {
+                      return r.OwnHours(r.remain_drtn_hr_cnt, kRemainHours,
+                                        kWbsRemainingEarlyStartField,
+                                        kWbsRemainingEarlyFinishField);
+                  }},
+            Field{L"act_work_qty", [](WbsRecord& r) { return r.OwnUnits(r.act_work_qty); }},
+            Field{L"act_equip_qty", [](WbsRecord& r) { return r.OwnUnits(r.act_equip_qty); }},
+            Field{L"act_this_per_work_qty",
+                  [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_work_qty); }},
+            Field{L"act_this_per_equip_qty",
+                  [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_equip_qty); }},
+            Field{L"total_work_qty", [](WbsRecord& r) { return r.OwnUnits(r.total_work_qty); }},
+            Field{L"total_equip_qty", [](WbsRecord& r) { return r.OwnUnits(r.total_equip_qty); }},
+            Field{L"remain_work_qty", [](WbsRecord& r) { return r.OwnUnits(r.remain_work_qty); }},
+            Field{L"remain_equip_qty", [](WbsRecord& r) { return r.OwnUnits(r.remain_equip_qty); }},
+        },
+        {
+            // The baseline values, kept in a block of their own.
+            KESTREL_WBS_BASELINE(kWbsBlProjectFinishField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectStartField),
+            KESTREL_WBS_BASELINE(kWbsBl1FinishField),
+            KESTREL_WBS_BASELINE(kWbsBl1StartField),
+            KESTREL_WBS_BASELINE(kWbsBl2FinishField),
+            KESTREL_WBS_BASELINE(kWbsBl2StartField),
+            KESTREL_WBS_BASELINE(kWbsBl3FinishField),
+            KESTREL_WBS_BASELINE(kWbsBl3StartField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectDurationField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectCompletedActivitiesField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectInProgressActivitiesField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectNotStartedActivitiesField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectLaborUnitsField),
+            KESTREL_WBS_BASELINE(kWbsBlProjectNonlaborUnitsField),
         });
     return kDispatch;
 }
+
+#undef KESTREL_WBS_BASELINE
 
 s_val* WbsRecord::GetValue(int fieldId) { return OrMissing(Dispatch().Get(*this, fieldId)); }
 
@@ -418,9 +439,9 @@ void WbsRecord::OwnRollups() {
             FoldDate(dates[k], t->*kOwnDates[k].cell, kOwnDates[k].latest);
         for (size_t k = 0; k < kOwnUnitCount; ++k) units[k] += (t->*kOwnUnitCells[k]).Value();
         switch (t->status_code.value()) {
-            case 1: ++complete; break;
-            case 2: ++active; break;
-            case 3: ++notStarted; break;
+            case s_activity_status::kCompleted: ++complete; break;
+            case s_activity_status::kInProgress: ++active; break;
+            case s_activity_status::kNotStarted: ++notStarted; break;
             default: break;
         }
     }

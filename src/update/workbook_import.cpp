@@ -122,7 +122,8 @@ std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t kind) {
         }
         case document::kActivityStatusKind: {
             const long status = value.as_long();
-            if (status < 1 || status > 3) return Refusal::NotAStatus;
+            if (status < s_activity_status::kCompleted || status > s_activity_status::kNotStarted)
+                return Refusal::NotAStatus;
             return std::nullopt;
         }
         default: return std::nullopt;

@@ -33,17 +33,17 @@ constexpr CodeEntry kCalendarTypes[] = {
 };
 constexpr CodeEntry kActivityStatuses[] = {
     {0, {}, 0, {}, 0},
-    {1, {L"TK_Complete", L"Completed", L"Terminé"}, 3140, {}, 0},
-    {2, {L"TK_Active", L"In Progress", L"En cours"}, 3141, {}, 0},
-    {3, {L"TK_NotStart", L"Not Started", L"Non débutée"}, 3142, {}, 0},
+    {s_activity_status::kCompleted, {L"TK_Complete", L"Completed", L"Terminé"}, 3140, {}, 0},
+    {s_activity_status::kInProgress, {L"TK_Active", L"In Progress", L"En cours"}, 3141, {}, 0},
+    {s_activity_status::kNotStarted, {L"TK_NotStart", L"Not Started", L"Non débutée"}, 3142, {}, 0},
 };
 constexpr CodeEntry kActivityTypes[] = {
-    {0, {L"TT_Task", L"Task Dependent"}, 51495, {}, 4},
-    {1, {L"TT_Rsrc", L"Resource Dependent"}, 51496, {}, 2},
-    {2, {L"TT_LOE", L"Level of Effort"}, 51497, {}, 1},
-    {3, {L"TT_Mile", L"Start Milestone"}, 1203, {}, 3},
-    {4, {L"TT_FinMile", L"Finish Milestone"}, 3756, {}, 0},
-    {5, {L"TT_WBS", L"WBS Summary"}, 57293, {}, 5},
+    {s_activity_type::kTaskDependent, {L"TT_Task", L"Task Dependent"}, 51495, {}, 4},
+    {s_activity_type::kResourceDependent, {L"TT_Rsrc", L"Resource Dependent"}, 51496, {}, 2},
+    {s_activity_type::kLevelOfEffort, {L"TT_LOE", L"Level of Effort"}, 51497, {}, 1},
+    {s_activity_type::kStartMilestone, {L"TT_Mile", L"Start Milestone"}, 1203, {}, 3},
+    {s_activity_type::kFinishMilestone, {L"TT_FinMile", L"Finish Milestone"}, 3756, {}, 0},
+    {s_activity_type::kWbsSummary, {L"TT_WBS", L"WBS Summary"}, 57293, {}, 5},
 };
 constexpr CodeEntry kLevelingPriorities[] = {
     {0, {L"PT_Top", L"1 - Top"}, 1040, {}, 0},       {1, {L"PT_High", L"2 - High"}, 1041, {}, 0},
@@ -57,16 +57,16 @@ constexpr CodeEntry kDurationTypes[] = {
     {3, {L"DT_FixedDUR2", L"Fixed Duration & Units"}, 3742, {}, 0},
 };
 constexpr CodeEntry kConstraintTypes[] = {
-    {0, {}, 0, {}, 9},
-    {1, {L"CS_ALAP", L"As Late As Possible"}, 51506, {}, 0},
-    {2, {L"CS_MSO", L"Start On"}, 51500, {}, 6},
-    {3, {L"CS_MSOB", L"Start On or Before"}, 51501, {}, 8},
-    {4, {L"CS_MSOA", L"Start On or After"}, 51502, {}, 7},
-    {5, {L"CS_MANDSTART", L"Mandatory Start"}, 51647, {}, 5},
-    {6, {L"CS_MEO", L"Finish On"}, 51503, {}, 1},
-    {7, {L"CS_MEOB", L"Finish On or Before"}, 51504, {}, 3},
-    {8, {L"CS_MEOA", L"Finish On or After"}, 51505, {}, 2},
-    {9, {L"CS_MANDFIN", L"Mandatory Finish"}, 51648, {}, 4},
+    {s_constraint_type::kNone, {}, 0, {}, 9},
+    {s_constraint_type::kAsLateAsPossible, {L"CS_ALAP", L"As Late As Possible"}, 51506, {}, 0},
+    {s_constraint_type::kStartOn, {L"CS_MSO", L"Start On"}, 51500, {}, 6},
+    {s_constraint_type::kStartOnOrBefore, {L"CS_MSOB", L"Start On or Before"}, 51501, {}, 8},
+    {s_constraint_type::kStartOnOrAfter, {L"CS_MSOA", L"Start On or After"}, 51502, {}, 7},
+    {s_constraint_type::kMandatoryStart, {L"CS_MANDSTART", L"Mandatory Start"}, 51647, {}, 5},
+    {s_constraint_type::kFinishOn, {L"CS_MEO", L"Finish On"}, 51503, {}, 1},
+    {s_constraint_type::kFinishOnOrBefore, {L"CS_MEOB", L"Finish On or Before"}, 51504, {}, 3},
+    {s_constraint_type::kFinishOnOrAfter, {L"CS_MEOA", L"Finish On or After"}, 51505, {}, 2},
+    {s_constraint_type::kMandatoryFinish, {L"CS_MANDFIN", L"Mandatory Finish"}, 51648, {}, 4},
 };
 constexpr CodeEntry kPercentCompleteTypes[] = {
     {0, {}, 0, {}, 0},
@@ -75,15 +75,15 @@ constexpr CodeEntry kPercentCompleteTypes[] = {
     {3, {L"CP_Units", L"Units"}, 51491, {}, 3},
 };
 constexpr CodeEntry kProjectStatuses[] = {
-    {0, {L"WS_Open", L"Active"}, 1329, {}, 0},
-    {1, {L"WS_Closed", L"Inactive"}, 1330, {}, 0},
-    {2, {L"WS_Planned", L"Planned"}, 30261, {}, 0},
-    {4, {L"WS_Whatif", L"What-if"}, 2898, {}, 0},
+    {s_project_status::kActive, {L"WS_Open", L"Active"}, 1329, {}, 0},
+    {s_project_status::kInactive, {L"WS_Closed", L"Inactive"}, 1330, {}, 0},
+    {s_project_status::kPlanned, {L"WS_Planned", L"Planned"}, 30261, {}, 0},
+    {s_project_status::kWhatIf, {L"WS_Whatif", L"What-if"}, 2898, {}, 0},
 };
 constexpr CodeEntry kResourceTypes[] = {
-    {0, {L"RT_Labor", L"Labor"}, 4306, {}, 0},
-    {1, {L"RT_Equip", L"Nonlabor"}, 1717, {}, 0},
-    {2, {L"RT_Mat", L"Material"}, 4307, {}, 0},
+    {s_resource_type::kLabor, {L"RT_Labor", L"Labor"}, 4306, {}, 0},
+    {s_resource_type::kNonlabor, {L"RT_Equip", L"Nonlabor"}, 1717, {}, 0},
+    {s_resource_type::kMaterial, {L"RT_Mat", L"Material"}, 4307, {}, 0},
 };
 constexpr CodeEntry kRateTypes[] = {
     {0, {L"COST_PER_QTY", L"Price / Unit", L"Standard Rate"}, 200065, {}, 0},

@@ -49,6 +49,10 @@ public:
 
 class s_activity_status final : public CodeValue<s_activity_status> {
 public:
+    static constexpr int32_t kCompleted = 1;   // TK_Complete
+    static constexpr int32_t kInProgress = 2;  // TK_Active
+    static constexpr int32_t kNotStarted = 3;  // TK_NotStart
+
     using CodeValue::CodeValue;
     explicit s_activity_status(std::wstring_view text);
     /// Latin-1 bytes, as the workbooks and cell edits give them.
@@ -58,6 +62,13 @@ public:
 
 class s_activity_type final : public CodeValue<s_activity_type> {
 public:
+    static constexpr int32_t kTaskDependent = 0;      // TT_Task
+    static constexpr int32_t kResourceDependent = 1;  // TT_Rsrc
+    static constexpr int32_t kLevelOfEffort = 2;      // TT_LOE
+    static constexpr int32_t kStartMilestone = 3;     // TT_Mile
+    static constexpr int32_t kFinishMilestone = 4;    // TT_FinMile
+    static constexpr int32_t kWbsSummary = 5;         // TT_WBS
+
     using CodeValue::CodeValue;
     explicit s_activity_type(std::wstring_view text);
 };
@@ -76,6 +87,27 @@ public:
 
 class s_constraint_type final : public CodeValue<s_constraint_type> {
 public:
+    static constexpr int32_t kNone = 0;
+    static constexpr int32_t kAsLateAsPossible = 1;  // CS_ALAP
+    // The start constraints run from Start On to Mandatory Start, the finish ones from Finish On
+    // to Mandatory Finish.
+    static constexpr int32_t kStartOn = 2;           // CS_MSO
+    static constexpr int32_t kStartOnOrBefore = 3;   // CS_MSOB
+    static constexpr int32_t kStartOnOrAfter = 4;    // CS_MSOA
+    static constexpr int32_t kMandatoryStart = 5;    // CS_MANDSTART
+    static constexpr int32_t kFinishOn = 6;          // CS_MEO
+    static constexpr int32_t kFinishOnOrBefore = 7;  // CS_MEOB
+    static constexpr int32_t kFinishOnOrAfter = 8;   // CS_MEOA
+    static constexpr int32_t kMandatoryFinish = 9;   // CS_MANDFIN
+
+    /// A constraint on the start date, or on the finish date.
+    static constexpr bool IsStartConstraint(int32_t code) noexcept {
+        return code >= kStartOn && code <= kMandatoryStart;
+    }
+    static constexpr bool IsFinishConstraint(int32_t code) noexcept {
+        return code >= kFinishOn && code <= kMandatoryFinish;
+    }
+
     using CodeValue::CodeValue;
     explicit s_constraint_type(std::wstring_view text);
 };
@@ -88,12 +120,21 @@ public:
 
 class s_project_status final : public CodeValue<s_project_status> {
 public:
+    static constexpr int32_t kActive = 0;    // WS_Open
+    static constexpr int32_t kInactive = 1;  // WS_Closed
+    static constexpr int32_t kPlanned = 2;   // WS_Planned
+    static constexpr int32_t kWhatIf = 4;    // WS_Whatif
+
     using CodeValue::CodeValue;
     explicit s_project_status(std::wstring_view text);
 };
 
 class s_resource_type final : public CodeValue<s_resource_type> {
 public:
+    static constexpr int32_t kLabor = 0;     // RT_Labor
+    static constexpr int32_t kNonlabor = 1;  // RT_Equip
+    static constexpr int32_t kMaterial = 2;  // RT_Mat
+
     using CodeValue::CodeValue;
     explicit s_resource_type(std::wstring_view text);
     explicit s_resource_type(std::string_view text);

@@ -236,14 +236,6 @@ void GroupItem::EraseTotalsWhere(bool (*test)(const document::FieldDef&)) {
     }
 }
 
-namespace {
-bool InRanges(uint32_t id, std::initializer_list<std::pair<uint32_t, uint32_t>> ranges) {
-    for (auto [first, last] : ranges)
-        if (id >= first && id <= last) return true;
-    return false;
-}
-}  // namespace
-
 void GroupItem::EraseProjectBaselineTotals() {
     EraseTotalsWhere([](const document::FieldDef& f) { return f.IsProjectBaselineField(); });
 }
@@ -251,14 +243,12 @@ void GroupItem::EraseBaseline1Totals() {
     EraseTotalsWhere([](const document::FieldDef& f) { return f.IsPrimaryBaselineField(); });
 }
 void GroupItem::EraseBaseline2Totals() {
-    EraseTotalsWhere([](const document::FieldDef& f) {
-        return InRanges(f.BaseId(), {{240, 247}, {308, 309}, {467, 468}});
-    });
+    EraseTotalsWhere(
+        [](const document::FieldDef& f) { return f.Baseline() == document::BaselineSlot::Second; });
 }
 void GroupItem::EraseBaseline3Totals() {
-    EraseTotalsWhere([](const document::FieldDef& f) {
-        return InRanges(f.BaseId(), {{248, 255}, {310, 311}, {469, 470}});
-    });
+    EraseTotalsWhere(
+        [](const document::FieldDef& f) { return f.Baseline() == document::BaselineSlot::Third; });
 }
 
 document::CalendarRecord* GroupItem::CalendarNamed(const std::wstring& name) const {

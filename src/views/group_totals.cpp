@@ -34,15 +34,6 @@ const wchar_t kDefaultCalendar[] = L"Standard 5 Day Workweek";
 
 bool IsAbsent(const s_val& v) noexcept { return IsMissing(v) || v.is_null(); }
 
-// Finish-type dates: a present date beats a missing one when the latest is taken.
-bool IsFinishDateField(uint32_t id) noexcept {
-    switch (id) {
-        case 55: case 57: case 59: case 61: case 62: case 63: case 65: case 68: case 70:
-        case 192: case 667: case 669: return true;
-        default: return false;
-    }
-}
-
 ValuePtr Text(std::wstring text) {
     auto value = std::make_unique<s_string>();
     value->set_text(std::move(text));
@@ -69,22 +60,44 @@ struct DurationRule {
 };
 
 constexpr DurationRule kActivityDurations[] = {
-    {76, false, 54, true, 192, false, false},  {77, false, 74, true, 62, false, false},
-    {79, false, 66, true, 65, false, false},   {80, false, 69, true, 68, false, false},
-    {82, true, 57, true, 63, false, true},     {202, false, 195, true, 194, true, false},
-    {225, false, 218, true, 217, true, false}, {84, true, 62, true, 194, true, true},
-    {85, false, 74, false, 195, true, true},   {87, true, 62, true, 217, true, true},
-    {88, false, 74, false, 218, true, true},
+    {document::kActivityActualDurationField, false, document::kActivityActualStartField, true,
+     document::kActivityActualProgressDateField, false, false},
+    {document::kActivityAtCompletionDurationField, false, document::kActivityStartField, true,
+     document::kActivityFinishField, false, false},
+    {document::kActivityOriginalDurationField, false, document::kActivityPlannedStartField, true,
+     document::kActivityPlannedFinishField, false, false},
+    {document::kActivityRemainingDurationField, false, document::kActivityRemainingEarlyStartField,
+     true, document::kActivityRemainingEarlyFinishField, false, false},
+    {document::kActivityTotalFloatField, true, document::kActivityEarlyFinishField, true,
+     document::kActivityLateFinishField, false, true},
+    {document::kActivityBlProjectDurationField, false, document::kActivityBlProjectStartField, true,
+     document::kActivityBlProjectFinishField, true, false},
+    {document::kActivityBl1DurationField, false, document::kActivityBl1StartField, true,
+     document::kActivityBl1FinishField, true, false},
+    {document::kActivityVarianceBlProjectFinishDateField, true, document::kActivityFinishField,
+     true, document::kActivityBlProjectFinishField, true, true},
+    {document::kActivityVarianceBlProjectStartDateField, false, document::kActivityStartField,
+     false, document::kActivityBlProjectStartField, true, true},
+    {document::kActivityVarianceBl1FinishDateField, true, document::kActivityFinishField, true,
+     document::kActivityBl1FinishField, true, true},
+    {document::kActivityVarianceBl1StartDateField, false, document::kActivityStartField, false,
+     document::kActivityBl1StartField, true, true},
 };
 constexpr DurationRule kWbsDurations[] = {
-    {477, false, 460, true, 554, false, false},
-    {478, false, 476, true, 471, false, false},
-    {479, false, 464, true, 463, true, false},
-    {480, false, 475, true, 474, false, false},
+    {document::kWbsActualDurationField, false, document::kWbsActualStartField, true,
+     document::kWbsActualProgressDateField, false, false},
+    {document::kWbsAtCompletionDurationField, false, document::kWbsStartField, true,
+     document::kWbsFinishField, false, false},
+    {document::kWbsBlProjectDurationField, false, document::kWbsBlProjectStartField, true,
+     document::kWbsBlProjectFinishField, true, false},
+    {document::kWbsRemainingDurationField, false, document::kWbsRemainingEarlyStartField, true,
+     document::kWbsRemainingEarlyFinishField, false, false},
 };
 constexpr DurationRule kProjectDurations[] = {
-    {323, false, 321, true, 313, false, false},
-    {324, false, 305, true, 304, true, false},
+    {document::kProjectAtCompletionDurationField, false, document::kProjectStartField, true,
+     document::kProjectFinishField, false, false},
+    {document::kProjectBlProjectDurationField, false, document::kProjectBlProjectStartField, true,
+     document::kProjectBlProjectFinishField, true, false},
 };
 
 template <size_t N>
@@ -156,7 +169,7 @@ s_val* GroupItem::EarliestOfChildren(const RowList& children, const document::Fi
 s_val* GroupItem::LatestOfChildren(const RowList& children, const document::FieldDef& entry) {
     if (entry.ValueKind() != document::kDateKind || children.empty()) return &s_val::null_value();
     const uint32_t id = entry.BaseId();
-    const bool finishType = IsFinishDateField(id);
+    const bool finishType = entry.IsFinishDate();
     s_val* best = children.front()->GetFieldValue(int(id));
     for (size_t i = 1; i < children.size(); ++i) {
         s_val* v = children[i]->GetFieldValue(int(id));
@@ -438,8 +451,11 @@ ValuePtr ProjectGroupItem::ComputeTotal(const RowList& children, int fieldId) {
 namespace {
 
 constexpr DurationRule kAssignmentDurations[] = {
-    {673, false, 666, true, 665, false, false},
-    {675, false, 668, true, 667, false, false},
+    {document::kAssignmentOriginalDurationField, false, document::kAssignmentPlannedStartField,
+     true, document::kAssignmentPlannedFinishField, false, false},
+    {document::kAssignmentRemainingDurationField, false,
+     document::kAssignmentRemainingEarlyStartField, true,
+     document::kAssignmentRemainingEarlyFinishField, false, false},
 };
 
 }  // namespace
@@ -465,7 +481,8 @@ const document::CalendarRecord* AssignmentGroupItem::DurationCalendar(
     if (field == document::kAssignmentResourceIdField && resource) return resource->calendar;
     if (field == document::kAssignmentActivityIdField && activity && !children.empty()) {
         const document::AssignmentRecord* first = children.front()->GetAssignment();
-        if (activity->task_type.value() == 1 && first && first->resource)
+        if (activity->task_type.value() == s_activity_type::kResourceDependent && first &&
+            first->resource)
             return first->resource->calendar;
         return activity->calendar;
     }

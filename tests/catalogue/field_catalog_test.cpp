@@ -41,37 +41,43 @@ protected:
 };
 
 TEST_F(CatalogTest, EveryBuiltInFieldLiesInItsTablesIdRange) {
+    // The first fields of each table fill its range; a field added since takes the id limit of
+    // its day, in whatever table, so ids from kFirstAddedId up may sit in any table.
+    constexpr uint32_t kFirstAddedId = 774;
     struct Case {
         FieldTable table;
-        size_t count;
         uint32_t first, last, tableIndex;
     };
     const Case cases[] = {
-        {FieldTable::Activity, 250, 6, 255, 0},     {FieldTable::Project, 160, 256, 415, 1},
-        {FieldTable::Wbs, 139, 416, 554, 2},        {FieldTable::Resource, 31, 555, 585, 3},
-        {FieldTable::Predecessor, 28, 586, 613, 4}, {FieldTable::Successor, 28, 614, 641, 4},
-        {FieldTable::Assignment, 79, 642, 721, 5},  {FieldTable::Usage, 52, 722, 773, 5},
+        {FieldTable::Activity, 6, 255, 0},      {FieldTable::Project, 256, 415, 1},
+        {FieldTable::Wbs, 416, 554, 2},         {FieldTable::Resource, 555, 585, 3},
+        {FieldTable::Predecessor, 586, 613, 4}, {FieldTable::Successor, 614, 641, 4},
+        {FieldTable::Assignment, 642, 721, 5},  {FieldTable::Usage, 722, 773, 5},
     };
     const FieldCatalog catalog;
     std::set<uint32_t> seen;
     size_t available = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
-        const auto fields = catalog.Fields(c.table);
-        EXPECT_EQ(fields.size(), c.count);
-        for (const FieldDef& entry : fields) {
+        size_t inRange = 0;
+        for (const FieldDef& entry : catalog.Fields(c.table)) {
             SCOPED_TRACE(entry.FieldId());
-            EXPECT_GE(entry.FieldId(), c.first);
-            EXPECT_LE(entry.FieldId(), c.last);
+            const bool original = entry.FieldId() >= c.first && entry.FieldId() <= c.last;
+            EXPECT_TRUE(original || entry.FieldId() >= kFirstAddedId);
+            EXPECT_LT(entry.FieldId(), kBuiltInIdLimit);
             EXPECT_NE(entry.FieldId(), 712u);
             EXPECT_EQ(entry.BaseId(), entry.FieldId());
             EXPECT_NE(entry.LabelId(), 0u);
             EXPECT_EQ(entry.TableIndex(), c.tableIndex);
             EXPECT_TRUE(seen.insert(entry.FieldId()).second) << "id used twice";
-            available += entry.Available();
+            inRange += original;
+            if (original) available += entry.Available();
         }
+        // Each range is full (the assignment table's lacks 712).
+        EXPECT_EQ(inRange, c.last - c.first + 1 - (c.table == FieldTable::Assignment));
     }
-    EXPECT_EQ(seen.size(), 767u);
+    // Every id below the limit names a field, but 0 to 5 and 712.
+    EXPECT_EQ(seen.size(), kBuiltInIdLimit - 7);
     EXPECT_EQ(available, 423u);
     // Every id of the space reaches exactly its own entry through the cross-table lookup.
     for (uint32_t id : seen) {
@@ -92,11 +98,12 @@ TEST_F(CatalogTest, TablesKeepTheirListingOrderAndRebuildToBuiltInsOnly) {
     EXPECT_EQ(wbs.back().FieldId(), 554u);
     EXPECT_EQ(catalog.Fields(FieldTable::Assignment)[28].FieldId(), 642u);
 
+    const size_t builtIns = activity.size();
     catalog.AddRunTimeColumn(FieldTable::Activity, Udf(2, 100001, L"Risk", "risk"));
     catalog.FindActivityField(6)->SetAvailable(false);
     catalog.BuildActivityFields();
     catalog.BuildActivityFields();
-    EXPECT_EQ(catalog.Fields(FieldTable::Activity).size(), 250u);
+    EXPECT_EQ(catalog.Fields(FieldTable::Activity).size(), builtIns);
     EXPECT_EQ(catalog.FindActivityField(100001), nullptr);
     EXPECT_EQ(catalog.FindByXerName("risk"), nullptr);
     EXPECT_TRUE(catalog.FindActivityField(6)->IsAvailable());
@@ -111,10 +118,11 @@ TEST_F(CatalogTest, IdLookupsFindOnlyTheirTablesAndNothingOutsideTheSpace) {
         uint32_t found;
     };
     const Case cases[] = {
-        {0, kAny, 0},      {5, kAny, 0},        {712, kAny, 0},   {774, kAny, 0}, {100000, kAny, 0},
-        {500000, kAny, 0}, {kAny - 1, kAny, 0}, {612, kAny, 612}, {612, 4, 612},  {640, 4, 640},
-        {612, 5, 0},       {722, 5, 0},         {722, 6, 722},    {10, 0, 10},    {10, 1, 0},
-        {256, 1, 256},     {416, 2, 416},       {555, 3, 555},    {10, 7, 0},     {10, 1000, 0},
+        {0, kAny, 0},      {5, kAny, 0},      {712, kAny, 0},      {kBuiltInIdLimit, kAny, 0},
+        {100000, kAny, 0}, {500000, kAny, 0}, {kAny - 1, kAny, 0}, {612, kAny, 612},
+        {612, 4, 612},     {640, 4, 640},     {612, 5, 0},         {722, 5, 0},
+        {722, 6, 722},     {10, 0, 10},       {10, 1, 0},          {256, 1, 256},
+        {416, 2, 416},     {555, 3, 555},     {10, 7, 0},          {10, 1000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " in " << c.category);

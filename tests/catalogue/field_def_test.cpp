@@ -7,6 +7,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
+#include "catalogue/field_kinds.h"
 #include "values/label_table.h"
 
 namespace kestrel::document {
@@ -69,10 +70,26 @@ TEST(FieldDef, EncodedTextFields) {
         bool encoded;
     };
     const Case cases[] = {
-        {0, false},          {9, false},     {10, true},      {52, true},     {53, false},
-        {193, true},         {624, true},    {625, true},     {626, false},   {761, true},
-        {762, false},        {773, false},   {774, false},    {99999, false}, {100000, false},
-        {100001, true},      {499999, true}, {500000, false}, {500001, true}, {700005, true},
+        {0, false},
+        {9, false},
+        {10, true},
+        {52, true},
+        {53, false},
+        {193, true},
+        {624, true},
+        {625, true},
+        {626, false},
+        {761, true},
+        {762, false},
+        {773, false},
+        {kBuiltInIdLimit, false},
+        {99999, false},
+        {100000, false},
+        {100001, true},
+        {499999, true},
+        {500000, false},
+        {500001, true},
+        {700005, true},
         {4294967295u, true},
     };
     for (const Case& c : cases) {
@@ -81,27 +98,72 @@ TEST(FieldDef, EncodedTextFields) {
     }
 }
 
-TEST(FieldDef, BaselineFieldsGoByBaseId) {
+TEST(FieldDef, TraitsComeFromTheRows) {
     FieldCatalog catalog;
     catalog.AddRunTimeColumn(FieldTable::Activity,
-                             FieldDef::RunTimeColumn(2, 100023, L"U", 7, 3, 0, 0, L"u", "u", 1));
+                             FieldDef::RunTimeColumn(2, 100023, L"U", 7, 6, 0, 2, L"u", "u", 1));
+    using B = BaselineSlot;
     struct Case {
         uint32_t id;
-        bool project, primary, wbs;
+        B slot;
+        bool project, primary, wbs, finish;
     };
     const Case cases[] = {
-        {22, false, false, false},     {23, true, false, false},   {28, false, true, false},
-        {239, false, true, false},     {240, false, false, false}, {444, true, false, true},
-        {465, false, true, true},      {469, false, false, true},  {479, true, false, true},
-        {100023, false, false, false},  // a run-time column's base id is its family, 2
+        {22, B::None, false, false, false, false},
+        {23, B::Project, true, false, false, false},
+        {28, B::First, false, true, false, false},
+        {239, B::First, false, true, false, false},
+        {240, B::Second, false, false, false, false},
+        {255, B::Third, false, false, false, false},
+        {308, B::Second, false, false, false, false},
+        {311, B::Third, false, false, false, false},
+        {444, B::Project, true, false, true, false},
+        {465, B::First, false, true, true, false},
+        {468, B::Second, false, false, true, false},
+        {469, B::Third, false, false, true, false},
+        {479, B::Project, true, false, true, false},
+        {62, B::None, false, false, false, true},
+        {192, B::None, false, false, false, true},
+        {667, B::None, false, false, false, true},
+        // An actual finish stays out: a band is not finished while one activity is not.
+        {53, B::None, false, false, false, false},
+        {471, B::None, false, false, false, false},
+        {100023, B::None, false, false, false, false},  // a column the file adds has none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const FieldDef* entry = catalog.FindById(c.id);
         ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Baseline(), c.slot);
         EXPECT_EQ(entry->IsProjectBaselineField(), c.project);
         EXPECT_EQ(entry->IsPrimaryBaselineField(), c.primary);
         EXPECT_EQ(entry->IsWbsBaselineField(), c.wbs);
+        EXPECT_EQ(entry->IsFinishDate(), c.finish);
+        EXPECT_EQ(entry->IsFileText(), IsEncodedTextField(c.id));
+        // An entry made outside the catalogue for a built-in id is that field.
+        const FieldDef made(c.id, 0, L"", 0, entry->ValueKind(), entry->TableIndex(), 0, L"", "",
+                            0);
+        EXPECT_EQ(made.Baseline(), c.id < kBuiltInIdLimit ? c.slot : B::None);
+    }
+}
+
+TEST(FieldDef, WbsDatesAndSumsTakeOneRollupSlotEach) {
+    const FieldCatalog catalog;
+    std::vector<uint32_t> dates, sums;
+    for (const FieldDef& entry : catalog.Fields(FieldTable::Wbs)) {
+        SCOPED_TRACE(entry.FieldId());
+        const uint32_t kind = entry.ValueKind();
+        std::vector<uint32_t>* run = kind == kDateKind                            ? &dates
+                                     : kind == kIntegerKind || kind == kUnitsKind ? &sums
+                                                                                  : nullptr;
+        EXPECT_EQ(entry.RollupSlot(), run ? int(run->size()) : -1);
+        if (run) run->push_back(entry.FieldId());
+    }
+    // A node keeps the slots of each kind as bits of one 64-bit mask.
+    EXPECT_LE(dates.size(), 64u);
+    EXPECT_LE(sums.size(), 64u);
+    for (FieldTable table : {FieldTable::Activity, FieldTable::Project, FieldTable::Usage}) {
+        for (const FieldDef& entry : catalog.Fields(table)) EXPECT_EQ(entry.RollupSlot(), -1);
     }
 }
 

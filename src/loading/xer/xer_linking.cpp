@@ -385,8 +385,8 @@ void Document_xer::LinkActivities(LinkIndexes& ids, unsigned threads) {
             }
             t->calendar = Lookup(ids.calendarById, t->clndr_id);
             t->resource = Lookup(ids.resourceById, t->rsrc_id);
-            ids.activityLinks[k] = {t->proj_id.value(), t->task_type.value() == 1, t->project,
-                                    t->calendar};
+            const bool byResource = t->task_type.value() == s_activity_type::kResourceDependent;
+            ids.activityLinks[k] = {t->proj_id.value(), byResource, t->project, t->calendar};
         }
     });
     const auto activity = [&](size_t k) { return activities[k].get(); };
