@@ -13,6 +13,7 @@
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
+#include "catalogue/value_kinds.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "model/assignment_record.h"
@@ -121,14 +122,16 @@ bool IsCodeColumn(const document::FieldDef& field) {
 }
 
 EditorKind EditorKindOf(const document::FieldDef& field, bool activityTable) {
-    switch (field.ValueKind()) {
-        case document::kIntegerKind: return EditorKind::Integer;
-        case document::kDecimalKind: return EditorKind::Decimal;
-        case document::kPercentKind: return EditorKind::Percent;
-        case document::kDateKind: return EditorKind::Date;
-        case document::kActivityStatusKind:
-            return activityTable ? EditorKind::Choice : EditorKind::None;
-        case document::kTextKind:
+    using document::ValueShape;
+    const document::ValueKindTraits& traits = document::TraitsOfKind(field.ValueKind());
+    if (!traits.editable) return EditorKind::None;
+    switch (traits.shape) {
+        case ValueShape::Integer: return EditorKind::Integer;
+        case ValueShape::Decimal: return EditorKind::Decimal;
+        case ValueShape::Percent: return EditorKind::Percent;
+        case ValueShape::Date: return EditorKind::Date;
+        case ValueShape::Code: return activityTable ? EditorKind::Choice : EditorKind::None;
+        case ValueShape::Text:
             return activityTable && IsCodeColumn(field) ? EditorKind::Choice : EditorKind::Text;
         default: return EditorKind::None;
     }

@@ -8,6 +8,7 @@
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
+#include "catalogue/value_kinds.h"
 #include "model/document.h"
 #include "values/data_parser.h"
 #include "values/day_arith.h"
@@ -101,29 +102,17 @@ s_date SingleDate(std::wstring_view text) {
 
 // The value of one argument by the field's value kind; null for kinds without values.
 ValuePtr MakeValue(uint32_t kind, const std::wstring& text) {
-    switch (kind) {
-        case document::kFlagKind: return ValuePtr(new s_bool(text == L"Y"));
-        case document::kIntegerKind: return ValuePtr(new s_int(ParseLayoutInt(text)));
-        case document::kDecimalKind: return ValuePtr(new s_double(ParseDouble(text)));
-        case document::kTextKind: return ValuePtr(new s_string(text));
-        case document::kCostKind: return ValuePtr(new s_cost(ParseDouble(text)));
-        case document::kPercentKind: return ValuePtr(new s_percent(ParseDouble(text)));
-        case document::kActivityStatusKind:
-            return ValuePtr(new s_activity_status(std::wstring_view(text)));
-        case document::kProjectStatusKind:
-            return ValuePtr(new s_project_status(std::wstring_view(text)));
-        case document::kPercentCompleteTypeKind:
-            return ValuePtr(new s_percent_comlete_type(std::wstring_view(text)));
-        case document::kActivityTypeKind:
-            return ValuePtr(new s_activity_type(std::wstring_view(text)));
-        case document::kDurationTypeKind:
-            return ValuePtr(new s_duration_type(std::wstring_view(text)));
-        case document::kConstraintTypeKind:
-            return ValuePtr(new s_constraint_type(std::wstring_view(text)));
-        case document::kLevelingPriorityKind:
-            return ValuePtr(new s_leveling_priority(std::wstring_view(text)));
-        case document::kIndicatorKind:
-            return ValuePtr(new s_custom_indicator(std::wstring_view(text)));
+    using document::ValueShape;
+    const document::ValueKindTraits& traits = document::TraitsOfKind(kind);
+    switch (traits.shape) {
+        case ValueShape::Flag: return ValuePtr(new s_bool(text == L"Y"));
+        case ValueShape::Integer: return ValuePtr(new s_int(ParseLayoutInt(text)));
+        case ValueShape::Decimal: return ValuePtr(new s_double(ParseDouble(text)));
+        case ValueShape::Text: return ValuePtr(new s_string(text));
+        case ValueShape::Cost: return ValuePtr(new s_cost(ParseDouble(text)));
+        case ValueShape::Percent: return ValuePtr(new s_percent(ParseDouble(text)));
+        case ValueShape::Code:
+        case ValueShape::Indicator: return traits.fromWord ? traits.fromWord(text) : nullptr;
         default: return nullptr;
     }
 }
@@ -200,25 +189,22 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
 
 // Display text of one argument by value kind; `value` is the value made from it (may be null).
 std::wstring DisplayText(uint32_t kind, const std::wstring& raw, const s_val* value, int32_t unit) {
-    switch (kind) {
-        case document::kFlagKind:
-        case document::kIntegerKind:
-        case document::kDecimalKind:
-        case document::kTextKind:
-        case document::kPercentKind:
-        case document::kActivityStatusKind:
-        case document::kProjectStatusKind:
-        case document::kPercentCompleteTypeKind:
-        case document::kActivityTypeKind:
-        case document::kDurationTypeKind:
-        case document::kConstraintTypeKind:
-        case document::kLevelingPriorityKind:
-            return raw.empty() || !value ? raw : value->to_string();
-        case document::kCostKind: return raw.empty() ? raw : CurrencySymbol + raw;
-        case document::kUnitsKind:
-        case document::kDurationKind:
+    using document::ValueShape;
+    const document::ValueKindTraits& traits = document::TraitsOfKind(kind);
+    switch (traits.shape) {
+        case ValueShape::Code:
+            if (!traits.fromWord) return raw;  // no value was made of the word
+            [[fallthrough]];
+        case ValueShape::Flag:
+        case ValueShape::Integer:
+        case ValueShape::Decimal:
+        case ValueShape::Text:
+        case ValueShape::Percent: return raw.empty() || !value ? raw : value->to_string();
+        case ValueShape::Cost: return raw.empty() ? raw : CurrencySymbol + raw;
+        case ValueShape::Units:
+        case ValueShape::Duration:
             return raw.empty() || !value ? raw : FormatQuantity(value->as_double(), unit);
-        case document::kDateKind: {
+        case ValueShape::Date: {
             const bool digitsOnly = raw.find_first_not_of(L"0123456789") == std::wstring::npos;
             return digitsOnly && value ? value->to_string() : raw;
         }
@@ -357,9 +343,10 @@ std::unique_ptr<FilterValue> ParseFilterValues(const document::Document* documen
     if (!arg1) return nullptr;
 
     const uint32_t kind = field->ValueKind();
-    if (kind == document::kUnitsKind || kind == document::kDurationKind)
+    const document::ValueShape shape = document::TraitsOfKind(kind).shape;
+    if (shape == document::ValueShape::Units || shape == document::ValueShape::Duration)
         return QuantityValues(kind, arg1, arg2);
-    if (kind == document::kDateKind) {
+    if (shape == document::ValueShape::Date) {
         if (!arg2) return FilterValue::Create(SingleDate(arg1->get_value()));
         return FilterValue::CreateRange(RangeEndDate(document, arg1->get_value()),
                                         RangeEndDate(document, arg2->get_value()));

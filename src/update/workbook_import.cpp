@@ -13,6 +13,7 @@
 
 #include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
+#include "catalogue/value_kinds.h"
 #include "model/document.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
@@ -95,8 +96,10 @@ namespace update_sheet {
 
 std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t kind) {
     if (value.is_null() || IsMissing(value)) return std::nullopt;
-    switch (kind) {
-        case document::kIntegerKind: {
+    using document::ValueShape;
+    const document::ValueKindTraits& traits = document::TraitsOfKind(kind);
+    switch (traits.shape) {
+        case ValueShape::Integer: {
             const double number = value.as_double();
             if (!std::isfinite(number)) return Refusal::NotFinite;
             if (number != std::trunc(number) ||
@@ -105,26 +108,28 @@ std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t kind) {
                 return Refusal::NotAWholeNumber;
             return std::nullopt;
         }
-        case document::kDecimalKind:
+        case ValueShape::Decimal:
             if (!std::isfinite(value.as_double())) return Refusal::NotFinite;
             return std::nullopt;
-        case document::kPercentKind: {
+        case ValueShape::Percent: {
             const double percent = value.as_double();
             if (!std::isfinite(percent)) return Refusal::NotFinite;
             if (!(percent >= 0.0 && percent <= 100.0)) return Refusal::PercentOutOfRange;
             return std::nullopt;
         }
-        case document::kDateKind: {
+        case ValueShape::Date: {
             if (!value.is_date()) return Refusal::NotADate;
             const int64_t seconds = value.as_int64();
             if (seconds < kFirstDateSecond || seconds > kLastDateSecond) return Refusal::NotADate;
             return std::nullopt;
         }
-        case document::kActivityStatusKind: {
-            const long status = value.as_long();
-            if (status < s_activity_status::kCompleted || status > s_activity_status::kNotStarted)
-                return Refusal::NotAStatus;
-            return std::nullopt;
+        case ValueShape::Code: {
+            // The one code an edit or a workbook gives is the activity status.
+            if (!traits.editable) return std::nullopt;
+            const long code = value.as_long();
+            for (int32_t known : traits.codes)
+                if (code == known) return std::nullopt;
+            return Refusal::NotAStatus;
         }
         default: return std::nullopt;
     }
@@ -135,8 +140,10 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
     if (in.type == CellInput::Type::None) return {};
     if (in.type == CellInput::Type::Error) return Refuse(Refusal::ErrorValue);
     CellRead read;
-    switch (kind) {
-        case document::kIntegerKind: {
+    using document::ValueShape;
+    const document::ValueKindTraits& traits = document::TraitsOfKind(kind);
+    switch (traits.shape) {
+        case ValueShape::Integer: {
             const auto number = CellNumber(in, false);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             const double whole = std::get<double>(number);
@@ -146,17 +153,17 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
             read.value.reset(new s_int(int32_t(whole)));
             break;
         }
-        case document::kDecimalKind: {
+        case ValueShape::Decimal: {
             const auto number = CellNumber(in, false);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             read.value.reset(new s_double(std::get<double>(number)));
             break;
         }
-        case document::kTextKind:
+        case ValueShape::Text:
             read.value.reset(new s_string(
                 TextValue(in.type == CellInput::Type::Number ? NumberText(in.number) : in.text)));
             break;
-        case document::kDateKind: {
+        case ValueShape::Date: {
             std::optional<int64_t> seconds;
             if (text)
                 seconds = ParseCellDate(in.text);
@@ -167,7 +174,7 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
             read.value.reset(new s_date(*seconds));
             break;
         }
-        case document::kPercentKind: {
+        case ValueShape::Percent: {
             const auto number = CellNumber(in, true);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             double percent = std::get<double>(number);
@@ -175,7 +182,8 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
             read.value.reset(new s_percent(percent));
             break;
         }
-        case document::kActivityStatusKind: {
+        case ValueShape::Code: {
+            if (!traits.editable) return {};
             if (!text) return Refuse(Refusal::NotAStatus);
             const s_activity_status status{std::string_view(ToNarrow(in.text))};
             // A word that names no status would hide the schedule's.
@@ -183,7 +191,7 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
             read.value.reset(new s_activity_status(status));
             break;
         }
-        case document::kIndicatorKind:
+        case ValueShape::Indicator:
             if (!text) return {};
             return {ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text)))), {}};
         default: return {};

@@ -6,6 +6,7 @@
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
+#include "catalogue/value_kinds.h"
 #include "layouts/row.h"
 #include "values/s_codes.h"
 #include "values/s_number.h"
@@ -23,11 +24,6 @@ document::FieldTable CatalogueTable(FindTable table) {
     case FindTable::Resource: return document::FieldTable::Resource;
     }
     return document::FieldTable::Activity;
-}
-
-template <class Code>
-void AddCodes(std::vector<std::wstring>& out, std::initializer_list<int32_t> codes) {
-    for (int32_t code : codes) out.push_back(Code(code).to_string());
 }
 
 std::wstring Lower(std::wstring_view text) {
@@ -107,21 +103,7 @@ FindSettings::FindSettings() {
 }
 
 bool IsFindableKind(uint32_t valueKind) noexcept {
-    switch (valueKind) {
-        case document::kFlagKind:
-        case document::kTextKind:
-        case document::kActivityStatusKind:
-        case document::kProjectStatusKind:
-        case document::kPercentCompleteTypeKind:
-        case document::kActivityTypeKind:
-        case document::kDurationTypeKind:
-        case document::kConstraintTypeKind:
-        case document::kLevelingPriorityKind:
-        case document::kRateTypeKind:
-        case document::kResourceTypeKind:
-        case document::kRelationshipTypeKind: return true;
-        default: return false;
-    }
+    return document::TraitsOfKind(valueKind).findable;
 }
 
 std::vector<const document::FieldDef*> FindableFields(const document::FieldCatalog& catalogue,
@@ -148,30 +130,12 @@ const document::FieldDef* FindFieldById(const document::FieldCatalog& catalogue,
 
 std::vector<std::wstring> FindValueChoices(uint32_t valueKind) {
     std::vector<std::wstring> out;
-    switch (valueKind) {
-        case document::kFlagKind:
-            out.push_back(s_bool(true).to_string());
-            out.push_back(s_bool(false).to_string());
-            break;
-        case document::kActivityStatusKind: AddCodes<s_activity_status>(out, {1, 2, 3}); break;
-        case document::kProjectStatusKind: AddCodes<s_project_status>(out, {0, 1, 2, 4}); break;
-        case document::kPercentCompleteTypeKind:
-            AddCodes<s_percent_comlete_type>(out, {1, 2, 3});
-            break;
-        case document::kActivityTypeKind: AddCodes<s_activity_type>(out, {0, 1, 2, 3, 4, 5}); break;
-        case document::kDurationTypeKind: AddCodes<s_duration_type>(out, {0, 1, 2, 3}); break;
-        case document::kConstraintTypeKind:
-            AddCodes<s_constraint_type>(out, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-            break;
-        case document::kLevelingPriorityKind:
-            AddCodes<s_leveling_priority>(out, {0, 1, 2, 3, 4});
-            break;
-        case document::kRateTypeKind: AddCodes<s_rate_type>(out, {0, 1, 2, 3, 4}); break;
-        case document::kResourceTypeKind: AddCodes<s_resource_type>(out, {2, 0, 1}); break;
-        case document::kRelationshipTypeKind:
-            AddCodes<s_relationship_type>(out, {0, 1, 2, 3});
-            break;
-        default: break;
+    const document::ValueKindTraits& traits = document::TraitsOfKind(valueKind);
+    if (traits.shape == document::ValueShape::Flag) {
+        out.push_back(s_bool(true).to_string());
+        out.push_back(s_bool(false).to_string());
+    } else if (traits.shape == document::ValueShape::Code) {
+        for (int32_t code : traits.codes) out.push_back(traits.fromCode(code)->to_string());
     }
     return out;
 }
