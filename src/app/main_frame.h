@@ -225,6 +225,7 @@ public:
     view::PrintSettings& GetPrintSettings() noexcept override { return *m_printSettings; }
     /// The printer and paper last chosen, for the next print and the preview.
     wxPrintData& GetPrintData() noexcept override { return *m_printData; }
+    std::wstring& ToldPrintLayout() noexcept override { return m_toldPrintLayout; }
     /// The print-settings dialog; true when the user applied it.
     bool ShowPrintSettings() override;
     /// Prints the category shown, through the system's print dialog when `prompt`; false when
@@ -279,6 +280,9 @@ private:
     void OnEscapeDuringLoad(wxKeyEvent& event);
     /// Gives the keys back to the pane that had them last (the table pane at first).
     void ReturnFocus();
+    /// Takes the hover off the button `id` of `bar` once its command is done, when the pointer
+    /// has left it meanwhile.
+    void ReleaseButtonHover(wxRibbonButtonBar* bar, int id);
     void BindCommands();
     void ShowContextPage(int category);
 
@@ -437,6 +441,7 @@ private:
     PrintPage* m_printPage = nullptr;
     PrintRunner m_printRunner;
     bool m_printing = false;
+    std::wstring m_toldPrintLayout;
     wxFileHistory* m_history = nullptr;
     dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
     std::unique_ptr<view::FindSettings> m_findSettings;
