@@ -57,10 +57,19 @@ protected:
     void DrawTabColumn(const RectF& area);
     /// The line under the header row.
     void DrawHeaderSeparator(const RectF& area);
-    /// Caption "label:" of a line in grid column 1-3 at row r (in line heights).
-    void DrawCaption(int column, float row, int labelId);
-    /// Value text of a line; `codePage` 0 draws it unchanged.
-    void DrawValue(int column, float row, const std::wstring& text, int codePage);
+    /// One caption/value line of a page: grid column 1-3, row in line heights, the caption's
+    /// label and the value text (`codePage` 0 draws it unchanged).
+    struct LineText {
+        int column;
+        float row;
+        int labelId;
+        std::wstring value;
+        int codePage;
+    };
+    /// Paints the lines of what the form shows now, header and page together: a value runs on
+    /// past its cell to the next caption on its line (or the pane's edge), and a caption wider
+    /// than its cell runs left over what the value before it leaves free.
+    void DrawLines(const std::vector<LineText>& lines, const RectF& area);
     /// Group title in row 1 and its underline.
     void DrawGroupHeader(int column, int labelId);
     int FileCodePage() const;
@@ -82,13 +91,6 @@ private:
     float m_lineHeight = 0.0f;
     std::vector<RectF> m_tabRects;
     std::vector<std::wstring> m_tabCaptions;
-    /// Where the values of this paint end, so a long caption of the next column can use the
-    /// room a short value leaves.
-    struct PaintedValue {
-        int column;
-        float top, bottom, right;
-    };
-    std::vector<PaintedValue> m_paintedValues;
     View* m_masterView;
 };
 
