@@ -268,6 +268,8 @@ private:
     void RebuildViews();
     void FillLayoutCombos();
     void FillLayoutCombo(int category);
+    /// Widens a combo of the page to its longest entry and lays the page out again.
+    void FitComboToItems(wxComboBox& combo, int page);
     void FillTimescaleCombo(int category);
     void SetTimescaleSlider(int category);
     void FillCollapseToCombo(int category);
