@@ -296,7 +296,7 @@ TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
         }));
 }
 
-TEST_F(FilterTest, TheAutoFilterPopupIsWideEnoughForItsLongestValue) {
+TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
     Pump();
     PaneHost* pane = frame->GetTablePane();
@@ -327,6 +327,21 @@ TEST_F(FilterTest, TheAutoFilterPopupIsWideEnoughForItsLongestValue) {
     const int display = wxDisplay::GetFromWindow(pane);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
     EXPECT_LE(popup->GetScreenPosition().x + popup->GetSize().x, area.GetRight() + 1);
+    // A grey line all round sets it off from the white table beneath.
+    const wxImage shown = OnScreen(popup);
+    ASSERT_TRUE(shown.IsOk());
+    auto grey = [&](int x, int y) {
+        return shown.GetRed(x, y) < 200 && shown.GetGreen(x, y) < 200 && shown.GetBlue(x, y) < 200;
+    };
+    const int w = shown.GetWidth(), h = shown.GetHeight();
+    for (int x = 0; x < w; x += 7) {
+        EXPECT_TRUE(grey(x, 0)) << x;
+        EXPECT_TRUE(grey(x, h - 1)) << x;
+    }
+    for (int y = 0; y < h; y += 7) {
+        EXPECT_TRUE(grey(0, y)) << y;
+        EXPECT_TRUE(grey(w - 1, y)) << y;
+    }
     ScreenshotOf(popup, "auto_filter_popup_names");
     Press(popup->CancelButton());
     PumpFor(50);
