@@ -236,7 +236,7 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
     std::vector<float> valueWidth(n), valueEnd(n);
     for (size_t i = 0; i < n; ++i) {
         const float x = GridValueX(lines[i].column);
-        float limit = paneRight;
+        float limit = lines[i].row < 1.0f ? paneRight - m_headerReserve : paneRight;
         for (size_t j = 0; j < n; ++j) {
             if (lines[j].column > lines[i].column && sameLine(i, j))
                 limit = std::min(limit, captionLeft[j] - 10 * s);

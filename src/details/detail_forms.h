@@ -42,6 +42,9 @@ public:
     View* GetMasterView() const noexcept { return m_masterView; }
     float GetTabColumnWidth() const noexcept { return m_tabColumnWidth; }
     float GetLineHeight() const noexcept { return m_lineHeight; }
+    /// Room at the right end of the header row that the host covers with a control of its own
+    /// (a button); the header's values stop short of it. 0 when nothing covers the row.
+    void ReserveHeaderRight(float width) noexcept { m_headerReserve = width; }
 
 protected:
     DetailView(View* masterView, document::Document* document);
@@ -89,6 +92,7 @@ private:
     float m_scale = 0.0f;
     float m_tabColumnWidth = 0.0f;
     float m_lineHeight = 0.0f;
+    float m_headerReserve = 0.0f;
     std::vector<RectF> m_tabRects;
     std::vector<std::wstring> m_tabCaptions;
     View* m_masterView;

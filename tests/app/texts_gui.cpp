@@ -194,6 +194,19 @@ TEST_F(TextsTest, DetailValuesRunOnIntoTheRoomBesideThem) {
     EXPECT_GT(7 * shown->text.size(), 200u + 7 * 5) << shown->text;
     EXPECT_LE(shown->x + 7 * int(shown->text.size()), width);
     Screenshot("texts_detail_general_narrow");
+
+    // On the Successors tab the Go To button stands at the header's right end: the name stops
+    // short of it.
+    ClickTab(50750);
+    auto* goTo = dynamic_cast<wxButton*>(pane->FindWindow(103));
+    ASSERT_NE(goTo, nullptr);
+    ASSERT_TRUE(goTo->IsShown());
+    texts = TextsOf(*form, pane->GetClientSize());
+    shown = Starting(texts, name.substr(0, 10));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text.substr(shown->text.size() - 3), "...");
+    EXPECT_LE(shown->x + 7 * int(shown->text.size()), goTo->GetPosition().x);
+    Screenshot("texts_detail_successors_narrow");
 }
 
 TEST_F(TextsTest, StepsHeadersShowWholeInTheirHalfOfThePane) {
