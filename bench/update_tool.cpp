@@ -3,11 +3,14 @@
 // opens an XER file, enters progress-update mode as the viewer does (the folder "<dir>/<name>/",
 // temporaries of stopped writes removed, a workbook exported for each project that has none,
 // unreadable ones set aside, every workbook imported), applies each EDIT
-// "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id (dates as "2024-03-05 08:00",
-// statuses as "TK_Active" or "In Progress", an empty TEXT clears the field), saves, imports every
-// workbook again and prints JSON: the workbooks written, those set aside and why, the edits saved
-// per project, the edits refused, each failure with its message number and reason, what the user
-// is told besides (a workbook set aside or read-only), the seconds of each step and peak RSS. With --show-imported also every value the last import took
+// "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id, its TEXT read as the import
+// reads a cell of text (dates as "2024-03-05 08:00", statuses as "TK_Active" or "In Progress",
+// an empty TEXT clears the field; what the import would refuse is refused with its reason),
+// saves, imports every workbook again and prints JSON: the workbooks written, those set aside
+// and why, per project the edits saved and those a failed save left pending, the edits refused,
+// each failure with its message number and reason, what the user is told besides (a workbook
+// set aside or read-only), the seconds of each step and peak RSS. With --show-imported also
+// every value the last import took
 // ("imported_values") and every cell and row it refused ("import_refused"). Exits 1 when the
 // file does not load, 2 when an edit was refused or a step failed.
 #include <cerrno>
@@ -27,6 +30,7 @@
 #include "update/update_mode.h"
 #include "values/date_parse.h"
 #include "values/s_date.h"
+#include "values/text_convert.h"
 
 namespace {
 
@@ -39,51 +43,38 @@ struct Refused {
     std::string reason;
 };
 
-/// A number that is the whole text.
-bool WholeNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size();
+/// Words of a refusal, as the import's list gives them.
+std::string RefusalWords(Refusal why) {
+    RefusedCell refused;
+    refused.reason = why;
+    return ToUtf8(RefusalText(refused));
 }
 
-/// The value an edit's text gives a field of the value kind; empty text clears the field.
+/// The value an edit's text gives a field of the value kind, read as the import reads a cell of
+/// text; empty text clears the field.
 ValuePtr EditValue(const std::string& text, uint32_t kind, std::string& why) {
-    double number = 0.0;
-    switch (kind) {
-        case 1:
-            if (text.empty()) return ValuePtr(new s_int());
-            if (WholeNumber(text, number)) return ValuePtr(new s_int(TruncateToInt32(number)));
-            break;
-        case 2:
-            if (text.empty()) return ValuePtr(new s_double());
-            if (WholeNumber(text, number)) return ValuePtr(new s_double(number));
-            break;
-        case 3: {
-            s_string value;
-            value.set_text(platform::DecodeUtf8(text));
-            return ValuePtr(new s_string(value));
+    if (text.empty()) {
+        switch (kind) {
+            case 1: return ValuePtr(new s_int());
+            case 2: return ValuePtr(new s_double());
+            case 6: return ValuePtr(new s_date());
+            case 8: return ValuePtr(new s_percent());
+            case 9: return ValuePtr(new s_activity_status(0, true));
+            default: break;
         }
-        case 6:
-            if (text.empty()) return ValuePtr(new s_date());
-            if (const auto seconds = ParseXerDate(std::string_view(text)))
-                return ValuePtr(new s_date(*seconds));
-            break;
-        case 8:
-            if (text.empty()) return ValuePtr(new s_percent());
-            if (WholeNumber(text, number)) return ValuePtr(new s_percent(number));
-            break;
-        case 9: {
-            if (text.empty()) return ValuePtr(new s_activity_status(0, true));
-            const s_activity_status status{std::wstring_view(platform::DecodeUtf8(text))};
-            if (status.value() != 0) return ValuePtr(new s_activity_status(status));
-            break;
-        }
-        default: why = "the field's kind takes no edit"; return nullptr;
     }
-    why = "the text is no value of the field";
-    return nullptr;
+    update_sheet::CellInput in;
+    in.type = text.empty() ? update_sheet::CellInput::Type::None
+                           : update_sheet::CellInput::Type::Text;
+    in.text = platform::DecodeUtf8(text);
+    update_sheet::ReadValue read = update_sheet::ReadCellValue(in, kind, nullptr);
+    if (read.refusal) {
+        why = RefusalWords(*read.refusal);
+        return nullptr;
+    }
+    if (!read.value && kind == 3) return ValuePtr(new s_string());
+    if (!read.value) why = "the field's kind takes no edit";
+    return std::move(read.value);
 }
 
 std::wstring Path(const std::filesystem::path& p) { return p.wstring(); }
@@ -184,7 +175,6 @@ int main(int argc, char** argv) {
     std::unordered_map<std::wstring, TaskRecord*> byCode;
     for (auto& task : doc.activities) byCode.emplace(task->task_code.text(), task.get());
     std::vector<Refused> refused;
-    std::map<const ProjectUpdate*, size_t> editsByProject;
     for (int i = 2; i < argc; ++i) {
         const std::string edit = argv[i];
         const size_t colon = edit.find(':'),
@@ -205,15 +195,24 @@ int main(int argc, char** argv) {
         } else if (!updates.IsActivityFieldEditable(task, field->FieldId())) {
             why = "the field takes no progress edit";
         } else if (ValuePtr value = EditValue(edit.substr(equals + 1), field->ValueKind(), why)) {
-            if (updates.SetActivityValue(task, field->FieldId(), *value)) {
-                ++editsByProject[updates.FindProject(task->project->proj_id)];
+            if (const auto refusal = updates.RefusalOfActivityValue(field->FieldId(), *value))
+                why = RefusalWords(*refusal);
+            else if (updates.SetActivityValue(task, field->FieldId(), *value))
                 continue;
-            }
-            why = "the activity's project takes no edit";
+            else
+                why = "the activity's project takes no edit";
         }
         refused.push_back({edit, why});
     }
     const double editSeconds = watch.Seconds();
+    // The edits each project holds, one per field of a record; saved when the save clears them.
+    std::map<const ProjectUpdate*, size_t> editsByProject;
+    for (const auto& project : updates.Projects()) {
+        size_t edits = 0;
+        for (const auto& a : project->ActivityUpdates()) edits += a->edited.Size();
+        for (const auto& a : project->AssignmentUpdates()) edits += a->edited.Size();
+        if (edits) editsByProject[project.get()] = edits;
+    }
 
     watch.Restart();
     const SaveOutcome saved = SaveProgressUpdates(updates);
@@ -246,12 +245,15 @@ int main(int argc, char** argv) {
         size_t values = 0;
         for (const auto& a : p.ActivityUpdates()) values += a->workbook.Size();
         for (const auto& a : p.AssignmentUpdates()) values += a->workbook.Size();
-        const auto edits = editsByProject.find(&p);
+        const auto found = editsByProject.find(&p);
+        const size_t edits = found == editsByProject.end() ? size_t(0) : found->second;
+        // A save that failed leaves its edits pending: none of them was saved.
+        const bool saved = !p.HasEdits();
         std::printf(
-            "    {\"name\": %s, \"workbook\": %s, \"edits_saved\": %zu, \"workbook_values\": "
-            "%zu}%s\n",
+            "    {\"name\": %s, \"workbook\": %s, \"edits_saved\": %zu, \"edits_not_saved\": "
+            "%zu, \"workbook_values\": %zu}%s\n",
             Json(p.GetProjectName()).c_str(), Json(Path(p.GetWorkbookPath())).c_str(),
-            edits == editsByProject.end() ? size_t(0) : edits->second, values,
+            saved ? edits : size_t(0), saved ? size_t(0) : edits, values,
             i + 1 < updates.Projects().size() ? "," : "");
     }
     std::printf("  ],\n  \"refused_edits\": [");

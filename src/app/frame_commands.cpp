@@ -364,7 +364,7 @@ void MainFrame::FillCollapseToCombo(int category) {
 }
 
 void MainFrame::SetTableRowHeights(bool doubled) {
-    const float height = float(SavedSettings().TableRowHeight) * (doubled ? 2.0f : 1.0f) *
+    const float height = float(SavedSettings().tableFormat.rowHeight) * (doubled ? 2.0f : 1.0f) *
                          view::GetDisplayScale();
     for (int category : {1, 2, 3})
         if (view::View* table = TableViewOf(category)) SetRowHeight(*table, height, doubled ? 2 : 1);

@@ -82,7 +82,7 @@ void MainFrame::ShowOptionsDialog(int page) {
     host.layouts.removed = [this](const std::string& path) { RemoveLayout(path); };
     host.layouts.reset = [this] { ResetLayouts(); };
 
-    const DateFormatChoice formatBefore = ShownDateFormat();
+    const DateFormatSettings formatBefore = ShownDateFormat();
     dialogs::OptionsSheet sheet(this, std::move(host), page);
     const bool ok = sheet.ShowModal() == wxID_OK;
     if (ok) {

@@ -8,6 +8,7 @@
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/view_factory.h"
+#include "dialogs/refusal_list_dialog.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
@@ -33,12 +34,22 @@ void ShowUpdateMessages(MainFrame& frame, const std::vector<document::UpdateMess
         frame.ShowMessageText(m.messageId, document::MessageText(m));
 }
 
-/// The one message after an import that lists what it did not take; none when it took all.
-void ShowRefusedValues(MainFrame& frame, const std::vector<document::WorkbookRefusals>& refused) {
-    const std::wstring text = document::RefusalListText(refused);
-    if (!text.empty()) frame.ShowMessageText(document::kMessageRefusedHeader, text);
-}
 }  // namespace
+
+void MainFrame::ShowRefusedValues(const std::vector<document::WorkbookRefusals>& refused) {
+    const std::vector<document::RefusalLine> lines = document::RefusalLines(refused);
+    if (lines.empty()) return;
+    if (m_messageSink) {
+        m_messageSink(document::kMessageRefusedHeader, document::RefusalListText(refused));
+        return;
+    }
+    std::vector<std::wstring> texts;
+    for (const document::RefusalLine& line : lines) texts.push_back(line.text);
+    dialogs::RefusalListDialog dialog(
+        MessageParent(), GetTitle(),
+        platform::MessageTexts::Instance().Get(document::kMessageRefusedHeader), texts);
+    dialog.ShowModal();
+}
 
 document::ProgressUpdates* MainFrame::GetProgressUpdates() const {
     document::Document* doc = HasDocument() ? m_viewSet->GetDocument() : nullptr;
@@ -88,9 +99,10 @@ void MainFrame::ApplyProgressRowHeights() {
         if (table && (table->IsActivityTableView() || table->IsAssignmentTableView()))
             static_cast<view::ProgressTableView*>(table)->SetModeRowHeight(height);
     }
-    // The setting keeps the activity table's row height as it now is.
-    if (view::View* activities = TableViewOf(kPageActivities))
-        SavedSettings().TableRowHeightInUpdateProgressMode = uint32_t(activities->GetRowHeight());
+    // The setting keeps the mode's row height, unscaled, and only while the mode is on: outside
+    // it the tables show their normal height, which is no height of the mode.
+    if (updates && updates->IsModeOn())
+        SavedSettings().TableRowHeightInUpdateProgressMode = uint32_t(kProgressModeRowHeight);
 }
 
 void MainFrame::OnProgressMode() {
@@ -108,7 +120,7 @@ void MainFrame::OnProgressMode() {
     RedrawPanes();
     ShowUpdateMessages(*this, entry.errors);
     ShowUpdateMessages(*this, entry.notices);
-    ShowRefusedValues(*this, entry.refused);
+    ShowRefusedValues(entry.refused);
 }
 
 void MainFrame::OnHideUpdates() {
@@ -139,7 +151,7 @@ void MainFrame::OnDiscardAll() {
     }
     RedrawPanes();
     ShowUpdateMessages(*this, discarded.errors);
-    ShowRefusedValues(*this, discarded.refused);
+    ShowRefusedValues(discarded.refused);
 }
 
 void MainFrame::OnSaveUpdates() {
@@ -154,7 +166,7 @@ void MainFrame::OnSaveUpdates() {
     RedrawPanes();
     ShowUpdateMessages(*this, saved.errors);
     if (saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
-    ShowRefusedValues(*this, saved.refused);
+    ShowRefusedValues(saved.refused);
 }
 
 bool MainFrame::PromptSavePendingUpdates(bool closing) {

@@ -51,6 +51,7 @@ class FindSettings;
 
 namespace kestrel::document {
 class ProgressUpdates;
+struct WorkbookRefusals;
 }
 
 namespace kestrel::dialogs {
@@ -319,6 +320,9 @@ private:
     void OnDiscardRow();
     void OnDiscardAll();
     void OnSaveUpdates();
+    /// The one list of what the imports did not take, every line of it; nothing when they took
+    /// all.
+    void ShowRefusedValues(const std::vector<document::WorkbookRefusals>& refused);
     /// The selected record row of the table pane in the mode, or null.
     view::Row* SelectedProgressRow() const;
     void ConnectProgressSource();

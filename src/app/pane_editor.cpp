@@ -16,6 +16,7 @@
 #include "layouts/settings_file.h"
 #include "model/document.h"
 #include "update/progress_updates.h"
+#include "update/update_messages.h"
 #include "values/s_date.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
@@ -51,12 +52,10 @@ bool IsLineEditor(EditorKind kind) {
            kind == EditorKind::Percent || kind == EditorKind::Text;
 }
 
-// The current wall-clock minute, for a date editor opened on an empty date.
-int64_t NowAsWallClock() {
-    const wxDateTime now = wxDateTime::Now();
-    return s_date(now.GetYear(), int32_t(now.GetMonth()) + 1, now.GetDay(), now.GetHour(),
-                  now.GetMinute())
-        .as_int64();
+// Today at 00:00 on the wall clock: the day a date editor opens on over an empty cell.
+int64_t TodayAsWallClock() {
+    const wxDateTime today = wxDateTime::Today();
+    return s_date(today.GetYear(), int32_t(today.GetMonth()) + 1, today.GetDay(), 0, 0).as_int64();
 }
 
 }  // namespace
@@ -184,11 +183,18 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         }
         std::wstring initial;
         if (kind == EditorKind::Date) {
-            const int64_t seconds = shown.is_null() || IsMissing(shown) || !shown.is_date()
-                                        ? NowAsWallClock()
-                                        : shown.as_int64();
-            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings()), seconds);
-            m_editOpened = seconds;
+            // An empty cell opens on today, at the hour a date typed without one would take:
+            // never at the clock's time, which nobody typed.
+            if (shown.is_null() || IsMissing(shown) || !shown.is_date())
+                m_editOpened.reset();
+            else
+                m_editOpened = shown.as_int64();
+            const int64_t seconds =
+                m_editOpened ? *m_editOpened
+                             : CommittedDate(TypedDate{TodayAsWallClock(), false}, std::nullopt,
+                                             ActivityCalendarOf(*target),
+                                             IsFinishDateField(field->FieldId()));
+            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
         } else {
@@ -213,37 +219,50 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
     return true;
 }
 
-void PaneHost::CommitCellEdit() {
-    if (!m_editor || !m_view || !m_view->GetDocument()) return;
+bool PaneHost::CommitCellEdit(std::wstring* why) {
+    if (!m_editor || !m_view || !m_view->GetDocument()) return false;
     document::ProgressUpdates* updates = document::ProgressUpdates::Find(*m_view->GetDocument());
     const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
     view::Row* row = m_view->GetVisibleRows().At(m_editRow);
-    if (!updates || !field || !row) return;
+    if (!updates || !field || !row) return false;
     ValuePtr value;
+    std::wstring typed;
     if (auto* list = dynamic_cast<wxListBox*>(m_editor)) {
         const int selected = list->GetSelection();
         value = ChoiceValue(*field, selected == wxNOT_FOUND
                                         ? std::wstring()
                                         : list->GetString(unsigned(selected)).ToStdWstring());
+        if (!value) return true;  // nothing chosen: nothing to store, nothing wrong
     } else if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
-        const std::wstring typed = text->GetValue().ToStdWstring();
-        const std::wstring format = BuildDateTimeFormat(SavedSettings());
+        typed = text->GetValue().ToStdWstring();
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
                 value.reset(new s_date());  // an emptied date clears the field
-            } else if (auto seconds = ParseDateTime(format, typed)) {
-                // A format without an hour keeps the time of day the cell had.
-                if (format.find_first_of(L"Hh") == std::wstring::npos) {
-                    const auto dayOf = [](int64_t s) { return s - ((s % 86400) + 86400) % 86400; };
-                    *seconds = dayOf(*seconds) + (m_editOpened - dayOf(m_editOpened));
-                }
-                value.reset(new s_date(*seconds));
+            } else if (auto read = ParseDateTime(BuildDateTimeFormat(SavedSettings().dateFormat),
+                                                 typed)) {
+                value.reset(new s_date(CommittedDate(*read, m_editOpened, ActivityCalendarOf(*row),
+                                                     IsFinishDateField(field->FieldId()))));
             }
         } else {
             value = ParseEditorText(m_editorKind, typed);
         }
     }
-    if (value) StoreCellEdit(*updates, *row, field->FieldId(), *value);
+    std::optional<document::Refusal> refused;
+    if (!value)
+        refused = document::Refusal::NotADate;  // the one editor whose text may read as nothing
+    else if (row->IsActivityRow())
+        refused = updates->RefusalOfActivityValue(field->FieldId(), *value);
+    else
+        refused = updates->RefusalOfAssignmentValue(field->FieldId(), *value);
+    if (refused) {
+        if (why) {
+            document::RefusedCell cell;
+            cell.reason = *refused;
+            *why = L"\"" + typed + L"\" " + document::RefusalText(cell);
+        }
+        return false;
+    }
+    return StoreCellEdit(*updates, *row, field->FieldId(), *value);
 }
 
 void PaneHost::EndCellEdit(bool commit) {
@@ -275,18 +294,15 @@ void PaneHost::ClearCellUpdate() {
 void PaneHost::OnEditorKey(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
-        // A date that cannot be read keeps the editor open, nothing lost.
-        if (m_editorKind == EditorKind::Date) {
-            auto* text = dynamic_cast<wxTextCtrl*>(m_editor);
-            const std::wstring typed = text ? text->GetValue().ToStdWstring() : std::wstring();
-            const std::wstring format = BuildDateTimeFormat(SavedSettings());
-            if (typed.find_first_not_of(L' ') != std::wstring::npos &&
-                !ParseDateTime(format, typed)) {
-                wxBell();
-                return;
-            }
+        // A text that reads as no value, or a value the store refuses, keeps the editor open
+        // with the text, nothing lost; its tip says why.
+        std::wstring why;
+        if (!CommitCellEdit(&why) && !why.empty()) {
+            m_editor->SetToolTip(why);
+            wxBell();
+            return;
         }
-        EndCellEdit(true);
+        EndCellEdit(false);  // committed above
         return;
     }
     if (code == WXK_ESCAPE) {

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/pane_math.h"
@@ -90,8 +91,10 @@ public:
     bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed, const wxRect& cell);
     /// Closes the open editor, committing it first when `commit` is set.
     void EndCellEdit(bool commit);
-    /// Stores the open editor's value as the cell's pending edit.
-    void CommitCellEdit();
+    /// Stores the open editor's value as the cell's pending edit. False, with nothing stored,
+    /// when its text reads as no value or the store refuses the value (`why` then says why, when
+    /// given).
+    bool CommitCellEdit(std::wstring* why = nullptr);
     /// Closes the open editor without storing anything.
     void CancelCellEdit() { EndCellEdit(false); }
     /// Drops the pending edit of the cursor's cell and redraws.
@@ -137,7 +140,7 @@ private:
     EditorKind m_editorKind = EditorKind::None;
     int m_editColumn = -1;
     int m_editRow = -1;
-    int64_t m_editOpened = 0;  // the date a date editor opened with
+    std::optional<int64_t> m_editOpened;  // the date a date editor's cell held; none when empty
     dialogs::AutoFilterPopup* m_popup = nullptr;
     unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one
 };

@@ -16,6 +16,7 @@
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "model/assignment_record.h"
+#include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/reference_records.h"
 #include "model/task_record.h"
@@ -270,21 +271,20 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
 
 // Dates ---------------------------------------------------------------------------------------
 
-std::wstring BuildDateTimeFormat(const StoredSettings& s) {
-    const bool zeroes = s.dateFormat_LeadingZeroes;
-    const std::wstring year = s.dateFormat_FourDigitYear ? L"yyyy" : L"yy";
-    const std::wstring month = s.dateFormat_MonthName ? L"MMM" : zeroes ? L"MM" : L"M";
+std::wstring BuildDateTimeFormat(const DateFormatSettings& s) {
+    const bool zeroes = s.leadingZeroes;
+    const std::wstring year = s.fourDigitYear ? L"yyyy" : L"yy";
+    const std::wstring month = s.monthName ? L"MMM" : zeroes ? L"MM" : L"M";
     const std::wstring day = zeroes ? L"dd" : L"d";
     std::wstring hour;
-    if (s.dateFormat_TimeFormat == 0) hour = zeroes ? L"hh" : L"h";
-    else if (s.dateFormat_TimeFormat == 1) hour = zeroes ? L"HH" : L"H";
+    if (s.timeFormat == 0) hour = zeroes ? L"hh" : L"h";
+    else if (s.timeFormat == 1) hour = zeroes ? L"HH" : L"H";
     // Minutes belong to an hour: without one they would show as ":07" after the date.
-    const std::wstring minutes =
-        s.dateFormat_ShowMinutes && !hour.empty() ? (zeroes ? L":mm" : L":m") : L"";
-    const std::wstring ampm = s.dateFormat_TimeFormat == 0 ? L"tt" : L"";
-    const std::wstring& sep = s.dateFormat_DateSeparator;
+    const std::wstring minutes = s.showMinutes && !hour.empty() ? (zeroes ? L":mm" : L":m") : L"";
+    const std::wstring ampm = s.timeFormat == 0 ? L"tt" : L"";
+    const std::wstring& sep = s.separator;
     const std::wstring* order[3] = {};
-    switch (s.dateFormat_DateFormat) {
+    switch (s.order) {
     case 0: order[0] = &month, order[1] = &day, order[2] = &year; break;
     case 1: order[0] = &day, order[1] = &month, order[2] = &year; break;
     case 2: order[0] = &year, order[1] = &month, order[2] = &day; break;
@@ -370,9 +370,35 @@ int ReadMonthName(std::wstring_view text, size_t& at) {
     return 0;
 }
 
-std::optional<int64_t> ReadByFormat(std::wstring_view format, std::wstring_view text) {
+// "am"/"pm" (or "a"/"p") at `at`; false for anything else.
+bool ReadDayHalf(std::wstring_view text, size_t& at, bool& am, bool& pm) {
+    const std::wstring rest = Lower(text.substr(at, 2));
+    if (rest.empty() || (rest[0] != L'a' && rest[0] != L'p')) return false;
+    (rest[0] == L'p' ? pm : am) = true;
+    while (at < text.size() && std::iswalpha(wint_t(text[at]))) ++at;
+    return true;
+}
+
+// A time typed after the date where the format shows none: "13:45", "1:45 PM", "1:45:00 pm".
+// Nothing changes unless the whole rest of the text is such a time.
+bool ReadTrailingTime(std::wstring_view text, size_t& at, int& hour, int& minute, bool& am,
+                      bool& pm) {
+    size_t i = at;
+    int h = 0, m = 0, seconds = 0;
+    bool a = false, p = false;
+    if (!ReadNumber(text, i, 2, h) || i >= text.size() || text[i] != L':') return false;
+    if (!ReadNumber(text, ++i, 2, m)) return false;
+    if (i < text.size() && text[i] == L':' && !ReadNumber(text, ++i, 2, seconds)) return false;
+    while (i < text.size() && text[i] == L' ') ++i;
+    if (i < text.size() && !ReadDayHalf(text, i, a, p)) return false;
+    if (i != text.size()) return false;
+    at = i, hour = h, minute = m, am = a, pm = p;
+    return true;
+}
+
+std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_view text) {
     int year = -1, month = -1, day = -1, hour = 0, minute = 0;
-    bool twelveHour = false, pm = false, am = false;
+    bool twelveHour = false, pm = false, am = false, hasTime = false;
     size_t at = 0, i = 0;
     const auto skipSeparators = [&] {
         while (at < text.size() && IsSeparator(text[at])) ++at;
@@ -408,22 +434,23 @@ std::optional<int64_t> ReadByFormat(std::wstring_view format, std::wstring_view 
         case L'h':
             if (!ReadNumber(text, at, 2, hour)) return std::nullopt;
             twelveHour = ch == L'h';
+            hasTime = true;
             break;
         case L'm':
             if (!ReadNumber(text, at, 2, minute)) return std::nullopt;
             break;
-        case L't': {
-            const std::wstring rest = Lower(text.substr(at, 2));
-            if (rest.size() >= 1 && rest[0] == L'p') pm = true;
-            else if (rest.size() >= 1 && rest[0] == L'a') am = true;
-            else return std::nullopt;
-            while (at < text.size() && std::iswalpha(wint_t(text[at]))) ++at;
+        case L't':
+            if (!ReadDayHalf(text, at, am, pm)) return std::nullopt;
             break;
-        }
         default: break;
         }
     }
     skipSeparators();
+    // A time the user typed is kept, also under a format that shows none.
+    if (at != text.size() && !hasTime && ReadTrailingTime(text, at, hour, minute, am, pm)) {
+        hasTime = true;
+        twelveHour = am || pm;
+    }
     if (at != text.size()) return std::nullopt;  // something the format has no place for
     if (twelveHour) {
         if (hour < 1 || hour > 12) return std::nullopt;
@@ -436,14 +463,48 @@ std::optional<int64_t> ReadByFormat(std::wstring_view format, std::wstring_view 
         return std::nullopt;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (month == 2 && day == 29 && !leap) return std::nullopt;
-    return s_date(year, month, day, hour, minute).as_int64();
+    return TypedDate{s_date(year, month, day, hour, minute).as_int64(), hasTime};
 }
+
+constexpr int64_t kDaySeconds = 86400;
+
+int64_t DayOf(int64_t seconds) { return seconds - ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds; }
 
 }  // namespace
 
-std::optional<int64_t> ParseDateTime(std::wstring_view format, std::wstring_view text) {
-    if (std::optional<int64_t> read = ReadByFormat(format, text)) return read;
-    return ParseIsoDate(text);
+std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text) {
+    if (std::optional<TypedDate> read = ReadByFormat(format, text)) return read;
+    if (std::optional<int64_t> iso = ParseIsoDate(text))
+        return TypedDate{*iso, text.find(L':') != std::wstring_view::npos};
+    return std::nullopt;
+}
+
+bool IsFinishDateField(uint32_t fieldId) {
+    return fieldId == document::kActivityActualFinishField ||
+           fieldId == document::kAssignmentActualFinishField;
+}
+
+const document::CalendarRecord* ActivityCalendarOf(view::Row& row) {
+    if (const document::TaskRecord* activity = ActivityOf(row)) return activity->calendar;
+    if (const document::AssignmentRecord* assignment = AssignmentOf(row))
+        return assignment->activity ? assignment->activity->calendar : nullptr;
+    return nullptr;
+}
+
+int64_t CommittedDate(const TypedDate& typed, std::optional<int64_t> previous,
+                      const document::CalendarRecord* calendar, bool finishField) {
+    if (typed.hasTime) return typed.seconds;
+    const int64_t day = DayOf(typed.seconds);
+    if (previous) return day + (*previous - DayOf(*previous));
+    std::optional<document::WorkHours> hours;
+    if (calendar) {
+        hours = calendar->WorkHoursOn(s_date(day));
+        if (!hours) hours = calendar->UsualWorkHours();
+    }
+    if (!hours) hours = document::WorkHours{8 * 60, 17 * 60};
+    // Work to midnight ends the day it belongs to, not the next.
+    const int32_t minute = finishField ? std::min(hours->end, 24 * 60 - 1) : hours->begin;
+    return day + int64_t(minute) * 60;
 }
 
 }  // namespace kestrel::app

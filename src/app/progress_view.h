@@ -18,10 +18,11 @@
 #include "views/progress_source.h"
 
 namespace kestrel {
-struct StoredSettings;
+struct DateFormatSettings;
 }
 
 namespace kestrel::document {
+class CalendarRecord;
 class Document;
 class FieldDef;
 class ProgressUpdates;
@@ -102,12 +103,30 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item);
 
 /// The date editor's format from the date settings: "dd-MMM-yy HH:mm"-like parts in the
 /// settings' order, minutes only after an hour; empty for an unknown order.
-std::wstring BuildDateTimeFormat(const StoredSettings& settings);
+std::wstring BuildDateTimeFormat(const DateFormatSettings& settings);
 /// Seconds (wall clock, no zone) as the format writes them.
 std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
+/// A date the editor read, and whether its text gave the time of day.
+struct TypedDate {
+    int64_t seconds = 0;  ///< at 00:00 when the text gave no time
+    bool hasTime = false;
+    bool operator==(const TypedDate&) const = default;
+};
 /// Text read by the format: its numbers and month names in its order, any run of blanks or
-/// punctuation where the format has a separator, the time optional (00:00); else an ISO date
-/// ("2024-03-05 08:00"). None for anything else or an impossible date (never rolled over).
-std::optional<int64_t> ParseDateTime(std::wstring_view format, std::wstring_view text);
+/// punctuation where the format has a separator, the time optional, also where the format shows
+/// none ("05-Mar-24 13:45"); else an ISO date ("2024-03-05 08:00"). None for anything else or an
+/// impossible date (never rolled over).
+std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text);
+
+/// Whether a date field holds a finish (an actual finish), whose time of day is the end of work.
+bool IsFinishDateField(uint32_t fieldId);
+/// The calendar of the row's activity (for an assignment, of its activity); null without one.
+const document::CalendarRecord* ActivityCalendarOf(view::Row& row);
+/// The instant a typed date commits. A typed time stands. A date without one keeps the time of
+/// day of `previous` (the cell's value, when it had one); else it takes the start of the
+/// calendar's work that day (for a finish field, its end), the calendar's usual day when that day
+/// has no work, and 08:00 (17:00) without a calendar or any work in it.
+int64_t CommittedDate(const TypedDate& typed, std::optional<int64_t> previous,
+                      const document::CalendarRecord* calendar, bool finishField);
 
 }  // namespace kestrel::app

@@ -39,14 +39,15 @@ struct TabTableMetrics {
     /// when neither changed.
     void Sync() {
         const float current = GetDisplayScale();
-        if (current == scale && headerFont && rowSetting == SavedSettings().DetailTableRowHeight)
+        if (current == scale && headerFont &&
+            rowSetting == SavedSettings().tableFormat.detailRowHeight)
             return;
         scale = current;
-        rowSetting = SavedSettings().DetailTableRowHeight;
+        rowSetting = SavedSettings().tableFormat.detailRowHeight;
         headerFont = MakeFont(current, true);
         cellFont = MakeFont(current, false);
         headerHeight = 18.0f * current;
-        rowHeight = std::max(1.0f, float(SavedSettings().DetailTableRowHeight) * current);
+        rowHeight = std::max(1.0f, float(SavedSettings().tableFormat.detailRowHeight) * current);
     }
 };
 

@@ -93,24 +93,22 @@ void AlignFirstColumns(std::initializer_list<wxFlexGridSizer*> grids) {
 UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent), m_editable(editable) {
     const UnitsChoice units = StoredUnits();
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto addUnits = [&](int caption, int32_t unit, int32_t decimals, bool label, wxChoice*& unitOut,
+    auto addUnits = [&](int caption, const QuantitySettings& shown, wxChoice*& unitOut,
                         wxChoice*& decimalsOut, wxCheckBox*& labelOut) {
         wxStaticBoxSizer* box = nullptr;
         wxFlexGridSizer* grid = AddGroup(this, *column, Text(caption), box);
         wxWindow* owner = box->GetStaticBox();
-        unitOut = MakeChoice(owner, UnitLines(), UnitLineOf(unit));
+        unitOut = MakeChoice(owner, UnitLines(), UnitLineOf(shown.unitOfTime));
         AddLabelled(*grid, owner, Text(kUnitOfTimeText), unitOut);
-        decimalsOut = MakeChoice(owner, DecimalsLines(), DecimalsLineOf(decimals));
+        decimalsOut = MakeChoice(owner, DecimalsLines(), DecimalsLineOf(shown.decimals));
         AddLabelled(*grid, owner, Text(kDecimalsText), decimalsOut);
         labelOut = new wxCheckBox(owner, wxID_ANY, Text(kShowLabelText));
-        labelOut->SetValue(label);
+        labelOut->SetValue(shown.showLabel);
         grid->AddSpacer(0);
         grid->Add(labelOut, 0, wxALIGN_CENTER_VERTICAL);
     };
-    addUnits(kDurationsText, units.durationUnit, units.durationDecimals, units.durationLabel,
-             m_durationUnit, m_durationDecimals, m_durationLabel);
-    addUnits(kWorkUnitsText, units.workUnit, units.workDecimals, units.workLabel, m_workUnit,
-             m_workDecimals, m_workLabel);
+    addUnits(kDurationsText, units.duration, m_durationUnit, m_durationDecimals, m_durationLabel);
+    addUnits(kWorkUnitsText, units.unit, m_workUnit, m_workDecimals, m_workLabel);
     // Durations and units are the file's own: only an XER file shows them in these settings.
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              m_durationUnit, m_durationDecimals, m_durationLabel, m_workUnit, m_workDecimals,
@@ -125,13 +123,15 @@ UnitsPage::UnitsPage(wxWindow* parent, bool editable) : OptionPage(parent), m_ed
 void UnitsPage::Commit() {
     // Nothing could change; and a workbook's own units, shown meanwhile, stay in sight.
     if (!m_editable) return;
+    const auto collect = [](QuantitySettings& chosen, const wxChoice& unit,
+                            const wxChoice& decimals, const wxCheckBox& label) {
+        chosen.unitOfTime = UnitOfTimeOfText(ChosenText(unit), chosen.unitOfTime);
+        chosen.decimals = DecimalsOfText(ChosenText(decimals), chosen.decimals);
+        chosen.showLabel = label.GetValue();
+    };
     UnitsChoice units = StoredUnits();
-    units.durationUnit = UnitOfTimeOfText(ChosenText(*m_durationUnit), units.durationUnit);
-    units.durationDecimals = DecimalsOfText(ChosenText(*m_durationDecimals), units.durationDecimals);
-    units.durationLabel = m_durationLabel->GetValue();
-    units.workUnit = UnitOfTimeOfText(ChosenText(*m_workUnit), units.workUnit);
-    units.workDecimals = DecimalsOfText(ChosenText(*m_workDecimals), units.workDecimals);
-    units.workLabel = m_workLabel->GetValue();
+    collect(units.duration, *m_durationUnit, *m_durationDecimals, *m_durationLabel);
+    collect(units.unit, *m_workUnit, *m_workDecimals, *m_workLabel);
     StoreUnits(units);
 }
 
@@ -153,7 +153,7 @@ DateFormatPage::DateFormatPage(wxWindow* parent) : OptionPage(parent), m_held(Sh
         column->Add(box, 0, wxEXPAND | wxBOTTOM, kGap * 2);
         return box;
     };
-    addRadios(kDateOrderText, kFirstDateOrderText, m_date, DateFormatButton(m_held.dateFormat));
+    addRadios(kDateOrderText, kFirstDateOrderText, m_date, DateFormatButton(m_held.order));
     wxStaticBoxSizer* timeBox =
         addRadios(kTimeText, kFirstTimeText, m_time, TimeFormatButton(m_held.timeFormat));
     m_showMinutes = new wxCheckBox(timeBox->GetStaticBox(), wxID_ANY, Text(kShowMinutesText));
@@ -199,10 +199,10 @@ DateFormatPage::DateFormatPage(wxWindow* parent) : OptionPage(parent), m_held(Sh
     m_sample->ChangeValue(wxString(DateSample()));
 }
 
-DateFormatChoice DateFormatPage::Collect() const {
-    DateFormatChoice choice = m_held;
+DateFormatSettings DateFormatPage::Collect() const {
+    DateFormatSettings choice = m_held;
     for (int i = 0; i < 3; ++i) {
-        if (m_date[i]->GetValue()) choice.dateFormat = i;
+        if (m_date[i]->GetValue()) choice.order = i;
         if (m_time[i]->GetValue()) choice.timeFormat = i;
     }
     choice.showMinutes = m_showMinutes->GetValue();
@@ -215,7 +215,7 @@ DateFormatChoice DateFormatPage::Collect() const {
 }
 
 void DateFormatPage::OnChange() {
-    const DateFormatChoice choice = Collect();
+    const DateFormatSettings choice = Collect();
     ShowDateFormat(choice);
     m_showMinutes->Enable(choice.timeFormat != 2);
     m_sample->ChangeValue(wxString(DateSample()));
@@ -228,7 +228,7 @@ void DateFormatPage::Revert() { ShowDateFormat(m_held); }
 // Gridlines --------------------------------------------------------------------------------------
 
 GridlinesPage::GridlinesPage(wxWindow* parent) : OptionPage(parent) {
-    const GridlinesChoice stored = StoredGridlines();
+    const GridlineSettings stored = StoredGridlines();
     auto* column = new wxBoxSizer(wxVERTICAL);
 
     wxStaticBoxSizer* verticalBox = nullptr;
@@ -292,7 +292,7 @@ void GridlinesPage::SyncEnabled() {
 }
 
 void GridlinesPage::Commit() {
-    GridlinesChoice choice = StoredGridlines();
+    GridlineSettings choice = StoredGridlines();
     choice.verticalScale = GridlineScaleOfText(ChosenText(*m_verticalScale), choice.verticalScale);
     choice.verticalEnabled = m_vertical->GetValue();
     choice.horizontalScale = HorizontalScaleOfText(m_horizontalScale->GetValue().ToStdWstring());
@@ -303,11 +303,11 @@ void GridlinesPage::Commit() {
 // Table format -----------------------------------------------------------------------------------
 
 TableFormatPage::TableFormatPage(wxWindow* parent) : OptionPage(parent) {
-    const TableFormatChoice stored = StoredTableFormat();
+    const TableFormatSettings stored = StoredTableFormat();
     std::vector<std::wstring> heights;
     for (uint32_t height : kRowHeights) heights.push_back(std::to_wstring(height));
     auto* grid = new wxFlexGridSizer(2, kGap, kGap * 2);
-    m_table = MakeChoice(this, heights, RowHeightLine(stored.tableRowHeight));
+    m_table = MakeChoice(this, heights, RowHeightLine(stored.rowHeight));
     AddLabelled(*grid, this, Text(kTableRowHeightText), m_table);
     m_detail = MakeChoice(this, heights, RowHeightLine(stored.detailRowHeight));
     AddLabelled(*grid, this, Text(kDetailRowHeightText), m_detail);
@@ -322,8 +322,8 @@ TableFormatPage::TableFormatPage(wxWindow* parent) : OptionPage(parent) {
 }
 
 void TableFormatPage::Commit() {
-    TableFormatChoice choice = StoredTableFormat();
-    choice.tableRowHeight = RowHeightOfText(ChosenText(*m_table), choice.tableRowHeight);
+    TableFormatSettings choice = StoredTableFormat();
+    choice.rowHeight = RowHeightOfText(ChosenText(*m_table), choice.rowHeight);
     choice.detailRowHeight = RowHeightOfText(ChosenText(*m_detail), choice.detailRowHeight);
     StoreTableFormat(choice);
 }

@@ -58,10 +58,10 @@ public:
 
 private:
     /// The controls as a choice; a separator no line offers stays as it was.
-    DateFormatChoice Collect() const;
+    DateFormatSettings Collect() const;
     void OnChange();
 
-    DateFormatChoice m_held;  // shown when the page opened
+    DateFormatSettings m_held;  // shown when the page opened
     wxRadioButton* m_date[3] = {};
     wxRadioButton* m_time[3] = {};
     wxCheckBox* m_fourDigitYear = nullptr;

@@ -1,5 +1,6 @@
 #include "layouts/display_options.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <limits>
 
@@ -73,53 +74,22 @@ int32_t DecimalsOfText(std::wstring_view text, int32_t stored) {
     return 1;
 }
 
-UnitsChoice StoredUnits() {
-    const StoredSettings& s = SavedSettings();
-    return {s.duration_UnitOfTime, s.duration_Decimals, s.duration_ShowDurationLabel,
-            s.unit_UnitOfTime,     s.unit_Decimals,     s.unit_ShowDurationLabel};
-}
+UnitsChoice StoredUnits() { return {SavedSettings().duration, SavedSettings().unit}; }
 
 void StoreUnits(const UnitsChoice& c) {
     StoredSettings& s = SavedSettings();
-    s.duration_UnitOfTime = c.durationUnit;
-    s.duration_Decimals = c.durationDecimals;
-    s.duration_ShowDurationLabel = c.durationLabel;
-    s.unit_UnitOfTime = c.workUnit;
-    s.unit_Decimals = c.workDecimals;
-    s.unit_ShowDurationLabel = c.workLabel;
+    s.duration = c.duration;
+    s.unit = c.unit;
     ApplyWorkingUnits(s);
 }
 
 // Date format ------------------------------------------------------------------------------------
 
-DateFormatChoice ShownDateFormat() {
-    const AppSettings& w = Settings();
-    return {w.dateFormat_DateFormat,    w.dateFormat_TimeFormat, w.dateFormat_ShowMinutes,
-            w.dateFormat_FourDigitYear, w.dateFormat_MonthName,  w.dateFormat_LeadingZeroes,
-            w.dateFormat_DateSeparator};
-}
+DateFormatSettings ShownDateFormat() { return Settings().dateFormat; }
 
-void ShowDateFormat(const DateFormatChoice& c) {
-    AppSettings& w = Settings();
-    w.dateFormat_DateFormat = c.dateFormat;
-    w.dateFormat_TimeFormat = c.timeFormat;
-    w.dateFormat_ShowMinutes = c.showMinutes;
-    w.dateFormat_FourDigitYear = c.fourDigitYear;
-    w.dateFormat_MonthName = c.monthName;
-    w.dateFormat_LeadingZeroes = c.leadingZeroes;
-    w.dateFormat_DateSeparator = c.separator;
-}
+void ShowDateFormat(const DateFormatSettings& c) { Settings().dateFormat = c; }
 
-void StoreDateFormat(const DateFormatChoice& c) {
-    StoredSettings& s = SavedSettings();
-    s.dateFormat_DateFormat = c.dateFormat;
-    s.dateFormat_TimeFormat = c.timeFormat;
-    s.dateFormat_ShowMinutes = c.showMinutes;
-    s.dateFormat_FourDigitYear = c.fourDigitYear;
-    s.dateFormat_MonthName = c.monthName;
-    s.dateFormat_LeadingZeroes = c.leadingZeroes;
-    s.dateFormat_DateSeparator = c.separator;
-}
+void StoreDateFormat(const DateFormatSettings& c) { SavedSettings().dateFormat = c; }
 
 int DateFormatButton(int32_t code) { return code >= 0 && code <= 2 ? code : 1; }
 
@@ -156,19 +126,14 @@ uint32_t HorizontalScaleOfText(std::wstring_view text) {
     return uint32_t(value);
 }
 
-GridlinesChoice StoredGridlines() {
-    const StoredSettings& s = SavedSettings();
-    return {s.gridlines_VerticalScale, s.gridlines_VerticalEnabled, s.gridlines_HorizontalScale,
-            s.gridlines_HorizontalEnabled};
-}
+const GridlineSettings& StoredGridlines() { return SavedSettings().gridlines; }
 
-void StoreGridlines(const GridlinesChoice& c) {
-    StoredSettings& s = SavedSettings();
+void StoreGridlines(const GridlineSettings& c) {
+    GridlineSettings& stored = SavedSettings().gridlines;
     // The views divide by the vertical step: a step that is not positive is never stored.
-    if (c.verticalScale > 0) s.gridlines_VerticalScale = c.verticalScale;
-    s.gridlines_VerticalEnabled = c.verticalEnabled;
-    s.gridlines_HorizontalScale = c.horizontalScale;
-    s.gridlines_HorizontalEnabled = c.horizontalEnabled;
+    const int32_t verticalScale = c.verticalScale > 0 ? c.verticalScale : stored.verticalScale;
+    stored = c;
+    stored.verticalScale = verticalScale;
 }
 
 // Table format -----------------------------------------------------------------------------------
@@ -186,15 +151,12 @@ uint32_t RowHeightOfText(std::wstring_view text, uint32_t stored) {
     return uint32_t(std::min<int64_t>(value, kMaxRowHeight));
 }
 
-TableFormatChoice StoredTableFormat() {
-    const StoredSettings& s = SavedSettings();
-    return {s.TableRowHeight, s.DetailTableRowHeight};
-}
+const TableFormatSettings& StoredTableFormat() { return SavedSettings().tableFormat; }
 
-void StoreTableFormat(const TableFormatChoice& c) {
-    StoredSettings& s = SavedSettings();
-    if (c.tableRowHeight > 0) s.TableRowHeight = std::min(c.tableRowHeight, kMaxRowHeight);
-    if (c.detailRowHeight > 0) s.DetailTableRowHeight = std::min(c.detailRowHeight, kMaxRowHeight);
+void StoreTableFormat(const TableFormatSettings& c) {
+    TableFormatSettings& stored = SavedSettings().tableFormat;
+    for (auto height : {&TableFormatSettings::rowHeight, &TableFormatSettings::detailRowHeight})
+        if (c.*height > 0) stored.*height = std::min(c.*height, kMaxRowHeight);
 }
 
 // Code pages -------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // lines and collect the choice.
 //
 //   UnitsChoice units = StoredUnits();
-//   units.durationDecimals = DecimalsOfText(L"2", units.durationDecimals);  // 3
+//   units.duration.decimals = DecimalsOfText(L"2", units.duration.decimals);  // 3
 //   StoreUnits(units);
 //   SaveSettings(platform::UserDataFolder() / "Settings.cfg");
 //
@@ -14,6 +14,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "layouts/settings_file.h"
+#include "values/app_settings.h"
 
 namespace kestrel {
 
@@ -34,12 +37,8 @@ std::wstring DecimalsText(int32_t code);
 int32_t DecimalsOfText(std::wstring_view text, int32_t stored);
 
 struct UnitsChoice {
-    int32_t durationUnit = 1;
-    int32_t durationDecimals = 1;
-    bool durationLabel = false;
-    int32_t workUnit = 1;
-    int32_t workDecimals = 1;
-    bool workLabel = false;
+    QuantitySettings duration;
+    QuantitySettings unit;  ///< work units
 };
 UnitsChoice StoredUnits();
 /// Stores the choice and shows it at once (the working copy that value texts read).
@@ -47,23 +46,13 @@ void StoreUnits(const UnitsChoice& choice);
 
 // Date format ---------------------------------------------------------------------------------
 
-struct DateFormatChoice {
-    int32_t dateFormat = 1;  ///< 0 month-day-year, 1 day-month-year, 2 year-month-day
-    int32_t timeFormat = 2;  ///< 0 12-hour, 1 24-hour, 2 no time
-    bool showMinutes = true;
-    bool fourDigitYear = false;
-    bool monthName = true;
-    bool leadingZeroes = true;
-    std::wstring separator = L"-";
-    bool operator==(const DateFormatChoice&) const = default;
-};
 inline constexpr const wchar_t* kDateSeparators[3] = {L"-", L".", L"/"};
 /// The date settings every date text uses now (the working copy).
-DateFormatChoice ShownDateFormat();
+DateFormatSettings ShownDateFormat();
 /// Makes the choice the one every date text uses, without storing it.
-void ShowDateFormat(const DateFormatChoice& choice);
+void ShowDateFormat(const DateFormatSettings& choice);
 /// Stores the choice (the stored settings only).
-void StoreDateFormat(const DateFormatChoice& choice);
+void StoreDateFormat(const DateFormatSettings& choice);
 /// The button of a date-format code (0 to 2; any other code shows 1).
 int DateFormatButton(int32_t code);
 /// The button of a time-format code (0 to 2; any other code shows 2, no time).
@@ -93,14 +82,9 @@ inline constexpr uint32_t kMaxHorizontalScale = 100;
 /// The horizontal step typed as text, held to 1..100; text that is not a number reads as 0.
 uint32_t HorizontalScaleOfText(std::wstring_view text);
 
-struct GridlinesChoice {
-    int32_t verticalScale = 2;
-    bool verticalEnabled = true;
-    uint32_t horizontalScale = 5;
-    bool horizontalEnabled = true;
-};
-GridlinesChoice StoredGridlines();
-void StoreGridlines(const GridlinesChoice& choice);
+const GridlineSettings& StoredGridlines();
+/// Stores the choice; a vertical step that is not positive keeps the stored one.
+void StoreGridlines(const GridlineSettings& choice);
 
 // Table format --------------------------------------------------------------------------------
 
@@ -111,12 +95,9 @@ int RowHeightLine(uint32_t height);
 /// The height of a chosen line; empty text, or text that is no positive height, keeps `stored`.
 uint32_t RowHeightOfText(std::wstring_view text, uint32_t stored);
 
-struct TableFormatChoice {
-    uint32_t tableRowHeight = 18;
-    uint32_t detailRowHeight = 18;
-};
-TableFormatChoice StoredTableFormat();
-void StoreTableFormat(const TableFormatChoice& choice);
+const TableFormatSettings& StoredTableFormat();
+/// Stores the choice; a height of 0 keeps the stored one, and heights are capped.
+void StoreTableFormat(const TableFormatSettings& choice);
 
 // Text code page (language page) --------------------------------------------------------------
 

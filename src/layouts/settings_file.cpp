@@ -1,11 +1,12 @@
 #include "layouts/settings_file.h"
 
+#include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "layouts/detail/config_text.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
-#include "values/app_settings.h"
 
 namespace kestrel {
 namespace {
@@ -15,80 +16,84 @@ constexpr size_t kMaxSettingsBytes = size_t(1) << 20;
 using view::FieldInt;
 using view::WidenLayoutBytes;
 
-// Steps and heights divide and loop in the views: a value that is not positive is refused.
-void SetPositive(uint32_t& target, std::string_view text, uint32_t max) {
-    const int32_t value = FieldInt(text);
-    if (value > 0) target = std::min(uint32_t(value), max);
+/// How a value of the file reads into its member.
+enum class Kind {
+    Number,    ///< the C library's long conversion, kept as read
+    Positive,  ///< as Number; a value that is not positive keeps the member, a larger one is capped
+    Flag,      ///< true unless the value is exactly "0"
+    OnlyOne,   ///< true only when the value is exactly "1"
+    CodePage,  ///< as Number; a value that is not positive reads as 1252
+    Text,      ///< one character per byte
+};
+
+constexpr uint32_t kAnyStep = uint32_t(std::numeric_limits<int32_t>::max());
+constexpr uint32_t kNoClamp = 0;
+
+/// Every key of the file, in file order, with its member, how its value reads and the largest
+/// value it takes: reading and writing both walk this one table.
+template <class Stored, class Row>
+void ForEachSetting(Stored& s, Row&& row) {
+    row("unit_UnitOfTime", s.unit.unitOfTime, Kind::Number, kNoClamp);
+    row("unit_Decimals", s.unit.decimals, Kind::Number, kNoClamp);
+    row("unit_ShowDurationLabel", s.unit.showLabel, Kind::Flag, kNoClamp);
+    row("duration_UnitOfTime", s.duration.unitOfTime, Kind::Number, kNoClamp);
+    row("duration_Decimals", s.duration.decimals, Kind::Number, kNoClamp);
+    row("duration_ShowDurationLabel", s.duration.showLabel, Kind::Flag, kNoClamp);
+    row("layout_rememberChanges", s.layout_rememberChanges, Kind::OnlyOne, kNoClamp);
+    row("gridlines_VerticalScale", s.gridlines.verticalScale, Kind::Positive, kAnyStep);
+    row("gridlines_HorizontalScale", s.gridlines.horizontalScale, Kind::Positive, kAnyStep);
+    row("gridlines_VerticalEnabled", s.gridlines.verticalEnabled, Kind::Flag, kNoClamp);
+    row("gridlines_HorizontalEnabled", s.gridlines.horizontalEnabled, Kind::Flag, kNoClamp);
+    row("encoding", s.encoding, Kind::CodePage, kNoClamp);
+    row("dateFormat_DateFormat", s.dateFormat.order, Kind::Number, kNoClamp);
+    row("dateFormat_TimeFormat", s.dateFormat.timeFormat, Kind::Number, kNoClamp);
+    row("dateFormat_ShowMinutes", s.dateFormat.showMinutes, Kind::Flag, kNoClamp);
+    row("dateFormat_FourDigitYear", s.dateFormat.fourDigitYear, Kind::Flag, kNoClamp);
+    row("dateFormat_MonthName", s.dateFormat.monthName, Kind::Flag, kNoClamp);
+    row("dateFormat_LeadingZeroes", s.dateFormat.leadingZeroes, Kind::Flag, kNoClamp);
+    row("dateFormat_DateSeparator", s.dateFormat.separator, Kind::Text, kNoClamp);
+    row("HideEmptyGroup", s.HideEmptyGroup, Kind::Flag, kNoClamp);
+    row("TableRowHeight", s.tableFormat.rowHeight, Kind::Positive, kMaxRowHeight);
+    row("DetailTableRowHeight", s.tableFormat.detailRowHeight, Kind::Positive, kMaxRowHeight);
+    row("TableRowHeightInUpdateProgressMode", s.TableRowHeightInUpdateProgressMode, Kind::Positive,
+        kMaxRowHeight);
 }
 
-void SetPositive(int32_t& target, std::string_view text) {
-    const int32_t value = FieldInt(text);
-    if (value > 0) target = value;
+template <class T>
+void ReadValue(std::string_view value, Kind kind, uint32_t clamp, T& member) {
+    if constexpr (std::is_same_v<T, bool>) {
+        member = kind == Kind::OnlyOne ? value == "1" : value != "0";
+    } else if constexpr (std::is_same_v<T, std::wstring>) {
+        member = WidenLayoutBytes(value);
+    } else {
+        static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t>);
+        const int32_t number = FieldInt(value);
+        if (kind == Kind::Positive) {
+            // Steps and heights divide and loop in the views: a value that is not positive is
+            // refused.
+            if (number > 0) member = T(std::min(uint32_t(number), clamp));
+        } else if (kind == Kind::CodePage) {
+            member = number > 0 ? T(number) : T(1252);
+        } else {
+            member = T(number);
+        }
+    }
 }
 
-void SetToken(std::string_view key, std::string_view value, StoredSettings& s) {
-    const bool flag = value != "0";
-    if (key == "unit_UnitOfTime")
-        s.unit_UnitOfTime = FieldInt(value);
-    else if (key == "unit_Decimals")
-        s.unit_Decimals = FieldInt(value);
-    else if (key == "unit_ShowDurationLabel")
-        s.unit_ShowDurationLabel = flag;
-    else if (key == "duration_UnitOfTime")
-        s.duration_UnitOfTime = FieldInt(value);
-    else if (key == "duration_Decimals")
-        s.duration_Decimals = FieldInt(value);
-    else if (key == "duration_ShowDurationLabel")
-        s.duration_ShowDurationLabel = flag;
-    else if (key == "layout_rememberChanges")
-        s.layout_rememberChanges = value == "1";
-    else if (key == "gridlines_VerticalScale")
-        SetPositive(s.gridlines_VerticalScale, value);
-    else if (key == "gridlines_HorizontalScale")
-        SetPositive(s.gridlines_HorizontalScale, value,
-                    uint32_t(std::numeric_limits<int32_t>::max()));
-    else if (key == "gridlines_VerticalEnabled")
-        s.gridlines_VerticalEnabled = flag;
-    else if (key == "gridlines_HorizontalEnabled")
-        s.gridlines_HorizontalEnabled = flag;
-    else if (key == "encoding") {
-        const int32_t codePage = FieldInt(value);
-        s.encoding = codePage > 0 ? codePage : 1252;
-    } else if (key == "dateFormat_DateFormat")
-        s.dateFormat_DateFormat = FieldInt(value);
-    else if (key == "dateFormat_TimeFormat")
-        s.dateFormat_TimeFormat = FieldInt(value);
-    else if (key == "dateFormat_ShowMinutes")
-        s.dateFormat_ShowMinutes = flag;
-    else if (key == "dateFormat_FourDigitYear")
-        s.dateFormat_FourDigitYear = flag;
-    else if (key == "dateFormat_MonthName")
-        s.dateFormat_MonthName = flag;
-    else if (key == "dateFormat_LeadingZeroes")
-        s.dateFormat_LeadingZeroes = flag;
-    else if (key == "dateFormat_DateSeparator")
-        s.dateFormat_DateSeparator = WidenLayoutBytes(value);
-    else if (key == "HideEmptyGroup")
-        s.HideEmptyGroup = flag;
-    else if (key == "TableRowHeight")
-        SetPositive(s.TableRowHeight, value, kMaxRowHeight);
-    else if (key == "DetailTableRowHeight")
-        SetPositive(s.DetailTableRowHeight, value, kMaxRowHeight);
-    else if (key == "TableRowHeightInUpdateProgressMode")
-        SetPositive(s.TableRowHeightInUpdateProgressMode, value, kMaxRowHeight);
-}
-
-void Line(std::string& out, const char* key, const std::string& value) {
-    out += key;
-    out += ':';
-    out += value;
-    out += '\n';
-}
-void Line(std::string& out, const char* key, int64_t value) {
-    Line(out, key, std::to_string(value));
-}
-void Line(std::string& out, const char* key, bool value) {
-    Line(out, key, std::string(value ? "1" : "0"));
+template <class T>
+void WriteValue(std::string& out, const T& member) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += member ? '1' : '0';
+    } else if constexpr (std::is_same_v<T, std::wstring>) {
+        // One byte per character. What cannot be stored (characters beyond one byte) or would
+        // not read back (line and token ends) becomes "?".
+        for (wchar_t c : member) {
+            const bool storable = uint32_t(c) <= 0xFF && c != L'\n' && c != L'\r' && c != L'\t';
+            out.push_back(storable ? char(static_cast<unsigned char>(c)) : '?');
+        }
+    } else {
+        out += std::to_string(member);
+    }
 }
 
 }  // namespace
@@ -104,68 +109,37 @@ void ParseSettings(std::string_view bytes, StoredSettings& settings) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         view::ForEachField(line, [&settings](size_t, std::string_view token) {
             const size_t colon = token.find(':');
-            if (colon != std::string_view::npos && colon > 0)
-                SetToken(token.substr(0, colon), token.substr(colon + 1), settings);
+            if (colon == std::string_view::npos || colon == 0) return;
+            const std::string_view key = token.substr(0, colon), value = token.substr(colon + 1);
+            ForEachSetting(settings,
+                           [&](std::string_view rowKey, auto& member, Kind kind, uint32_t clamp) {
+                               if (rowKey == key) ReadValue(value, kind, clamp, member);
+                           });
         });
     });
 }
 
-std::string FormatSettings(const StoredSettings& s) {
+std::string FormatSettings(const StoredSettings& settings) {
     std::string out;
-    Line(out, "unit_UnitOfTime", int64_t(s.unit_UnitOfTime));
-    Line(out, "unit_Decimals", int64_t(s.unit_Decimals));
-    Line(out, "unit_ShowDurationLabel", s.unit_ShowDurationLabel);
-    Line(out, "duration_UnitOfTime", int64_t(s.duration_UnitOfTime));
-    Line(out, "duration_Decimals", int64_t(s.duration_Decimals));
-    Line(out, "duration_ShowDurationLabel", s.duration_ShowDurationLabel);
-    Line(out, "layout_rememberChanges", s.layout_rememberChanges);
-    Line(out, "gridlines_VerticalScale", int64_t(s.gridlines_VerticalScale));
-    Line(out, "gridlines_HorizontalScale", int64_t(s.gridlines_HorizontalScale));
-    Line(out, "gridlines_VerticalEnabled", s.gridlines_VerticalEnabled);
-    Line(out, "gridlines_HorizontalEnabled", s.gridlines_HorizontalEnabled);
-    Line(out, "encoding", int64_t(s.encoding));
-    Line(out, "dateFormat_DateFormat", int64_t(s.dateFormat_DateFormat));
-    Line(out, "dateFormat_TimeFormat", int64_t(s.dateFormat_TimeFormat));
-    Line(out, "dateFormat_ShowMinutes", s.dateFormat_ShowMinutes);
-    Line(out, "dateFormat_FourDigitYear", s.dateFormat_FourDigitYear);
-    Line(out, "dateFormat_MonthName", s.dateFormat_MonthName);
-    Line(out, "dateFormat_LeadingZeroes", s.dateFormat_LeadingZeroes);
-    // One byte per character. What cannot be stored (characters beyond one byte) or would not
-    // read back (line and token ends) becomes "?".
-    std::string separator;
-    for (wchar_t c : s.dateFormat_DateSeparator) {
-        const bool storable = uint32_t(c) <= 0xFF && c != L'\n' && c != L'\r' && c != L'\t';
-        separator.push_back(storable ? char(static_cast<unsigned char>(c)) : '?');
-    }
-    Line(out, "dateFormat_DateSeparator", separator);
-    Line(out, "HideEmptyGroup", s.HideEmptyGroup);
-    Line(out, "TableRowHeight", int64_t(s.TableRowHeight));
-    Line(out, "DetailTableRowHeight", int64_t(s.DetailTableRowHeight));
-    Line(out, "TableRowHeightInUpdateProgressMode", int64_t(s.TableRowHeightInUpdateProgressMode));
+    ForEachSetting(settings, [&out](std::string_view key, const auto& member, Kind, uint32_t) {
+        out += key;
+        out += ':';
+        WriteValue(out, member);
+        out += '\n';
+    });
     return out;
 }
 
 void ApplyWorkingUnits(const StoredSettings& s) {
     AppSettings& w = Settings();
-    w.unit_UnitOfTime = s.unit_UnitOfTime;
-    w.unit_Decimals = s.unit_Decimals;
-    w.unit_ShowDurationLabel = s.unit_ShowDurationLabel;
-    w.duration_UnitOfTime = s.duration_UnitOfTime;
-    w.duration_Decimals = s.duration_Decimals;
-    w.duration_ShowDurationLabel = s.duration_ShowDurationLabel;
+    w.unit = s.unit;
+    w.duration = s.duration;
 }
 
 void ApplyWorkingSettings(const StoredSettings& s) {
     ApplyWorkingUnits(s);
-    AppSettings& w = Settings();
-    w.encoding = uint32_t(s.encoding);
-    w.dateFormat_DateFormat = s.dateFormat_DateFormat;
-    w.dateFormat_TimeFormat = s.dateFormat_TimeFormat;
-    w.dateFormat_ShowMinutes = s.dateFormat_ShowMinutes;
-    w.dateFormat_FourDigitYear = s.dateFormat_FourDigitYear;
-    w.dateFormat_MonthName = s.dateFormat_MonthName;
-    w.dateFormat_LeadingZeroes = s.dateFormat_LeadingZeroes;
-    w.dateFormat_DateSeparator = s.dateFormat_DateSeparator;
+    Settings().dateFormat = s.dateFormat;
+    Settings().encoding = uint32_t(s.encoding);
 }
 
 bool LoadSettings(const std::filesystem::path& file) {

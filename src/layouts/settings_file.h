@@ -2,50 +2,55 @@
 // Settings.cfg: the display options that persist between runs, one "key:value" line each.
 //
 //   LoadSettings(platform::UserDataFolder() / "Settings.cfg");   // at start-up
-//   SavedSettings().TableRowHeight = 20;                           // an option page
+//   SavedSettings().tableFormat.rowHeight = 20;                    // an option page
 //   SaveSettings(platform::UserDataFolder() / "Settings.cfg");    // atomically
 //
-// The thirteen unit, duration and date-format keys also have a working copy in kestrel::Settings(),
-// which the value texts read and a workbook import may change for its own document; only the
-// stored copy here is written back. The other keys have this one copy.
+// The unit, duration and date-format settings and the code page also have a working copy in
+// kestrel::Settings(), which the value texts read and a workbook import may change for its own
+// document; only the stored copy here is written back. The other keys have this one copy.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "values/app_settings.h"
 
 namespace kestrel {
 
 /// Row heights read from the file are kept within [1, this].
 inline constexpr uint32_t kMaxRowHeight = 500;
 
-/// Every key of Settings.cfg with its default, in file order.
+/// The chart's grid lines (the "gridlines_" keys).
+struct GridlineSettings {
+    int32_t verticalScale = 2;  ///< a timescale step code
+    bool verticalEnabled = true;
+    uint32_t horizontalScale = 5;  ///< a line every so many rows
+    bool horizontalEnabled = true;
+    bool operator==(const GridlineSettings&) const = default;
+};
+
+/// Row heights of the tables, in pixels at display scale 1; never a scaled value.
+struct TableFormatSettings {
+    uint32_t rowHeight = 18;        ///< the main tables
+    uint32_t detailRowHeight = 18;  ///< the detail pane's tables
+    bool operator==(const TableFormatSettings&) const = default;
+};
+
+/// Every setting of Settings.cfg with its default. Which key stands for which member, and in
+/// which order the file lists them, is one table in settings_file.cpp.
 struct StoredSettings {
-    int32_t unit_UnitOfTime = 1;
-    int32_t unit_Decimals = 1;
-    bool unit_ShowDurationLabel = false;
-    int32_t duration_UnitOfTime = 1;
-    int32_t duration_Decimals = 1;
-    bool duration_ShowDurationLabel = false;
+    QuantitySettings unit;
+    QuantitySettings duration;
     /// Write the per-view configuration files at close.
     bool layout_rememberChanges = true;
-    int32_t gridlines_VerticalScale = 2;
-    uint32_t gridlines_HorizontalScale = 5;
-    bool gridlines_VerticalEnabled = true;
-    bool gridlines_HorizontalEnabled = true;
+    GridlineSettings gridlines;
     /// Code page in which text fields are drawn.
     int32_t encoding = 1252;
-    int32_t dateFormat_DateFormat = 1;
-    int32_t dateFormat_TimeFormat = 2;
-    bool dateFormat_ShowMinutes = true;
-    bool dateFormat_FourDigitYear = false;
-    bool dateFormat_MonthName = true;
-    bool dateFormat_LeadingZeroes = true;
-    std::wstring dateFormat_DateSeparator = L"-";
+    DateFormatSettings dateFormat;
     bool HideEmptyGroup = false;
-    /// Pixels at display scale 1; never a scaled value.
-    uint32_t TableRowHeight = 18;
-    uint32_t DetailTableRowHeight = 18;
+    TableFormatSettings tableFormat;
     uint32_t TableRowHeightInUpdateProgressMode = 24;
+    bool operator==(const StoredSettings&) const = default;
 };
 
 /// The stored settings of this process (UI thread only).
@@ -57,9 +62,9 @@ StoredSettings& SavedSettings();
 void ParseSettings(std::string_view bytes, StoredSettings& settings);
 /// The 23 lines of the file, in key order.
 std::string FormatSettings(const StoredSettings& settings);
-/// Copies the keys that have a working copy into kestrel::Settings().
+/// Copies the settings that have a working copy into kestrel::Settings().
 void ApplyWorkingSettings(const StoredSettings& settings);
-/// The same for the six unit and duration keys only.
+/// The same for the unit and duration settings only.
 void ApplyWorkingUnits(const StoredSettings& settings);
 
 /// Reads the file into the stored settings and their working copies; a missing or unreadable

@@ -39,6 +39,20 @@ int64_t WindowMinutes(const std::vector<WorkPeriod>& periods, int64_t from, int6
     return sum;
 }
 
+// The span from the first start to the last finish of the periods that hold work.
+std::optional<WorkHours> HoursOf(const std::vector<WorkPeriod>& periods) noexcept {
+    std::optional<WorkHours> hours;
+    for (const WorkPeriod& p : periods) {
+        const int32_t s = int32_t(p.start.minutes());
+        const int32_t e = int32_t(std::min<int64_t>(p.finish.minutes(), CalendarRecord::kMinutesPerDay));
+        if (e <= s) continue;  // malformed or empty: no work in it
+        if (!hours) hours = WorkHours{s, e};
+        hours->begin = std::min(hours->begin, s);
+        hours->end = std::max(hours->end, e);
+    }
+    return hours;
+}
+
 // The instant at which `remaining` minutes of the periods are worked, counting from minute `from`
 // of the day; the periods must hold that many minutes after `from`.
 s_date InstantInDay(const std::vector<WorkPeriod>& periods, int64_t day, int64_t from,
@@ -259,6 +273,26 @@ CalendarException* CalendarRecord::AddException(int64_t midnight) {
 int32_t CalendarRecord::GetPeriodCount(const s_date& date) const {
     const auto& periods = PeriodsOn(DayStart(ClampInstant(date.seconds())));
     return int32_t(std::min<size_t>(periods.size(), size_t(std::numeric_limits<int32_t>::max())));
+}
+
+std::optional<WorkHours> CalendarRecord::WorkHoursOn(const s_date& date) const {
+    return HoursOf(PeriodsOn(DayStart(ClampInstant(date.seconds()))));
+}
+
+std::optional<WorkHours> CalendarRecord::UsualWorkHours() const {
+    std::optional<WorkHours> usual;
+    int usualCount = 0;
+    std::vector<WorkHours> seen;
+    for (int weekday : {2, 3, 4, 5, 6, 7, 1}) {  // Monday first
+        const auto day = m_weekdays.find(weekday);
+        if (day == m_weekdays.end()) continue;
+        if (const auto hours = HoursOf(day->second.periods)) seen.push_back(*hours);
+    }
+    for (const WorkHours& hours : seen) {
+        const int count = int(std::count(seen.begin(), seen.end(), hours));
+        if (count > usualCount) usual = hours, usualCount = count;
+    }
+    return usual;
 }
 
 const WorkPeriod* CalendarRecord::GetPeriod(const s_date& date, uint32_t index) const {

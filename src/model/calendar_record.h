@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ class Document;
 struct WorkPeriod {
     s_hour start;
     s_hour finish;
+};
+
+/// When work begins and ends on a day: minutes after midnight, begin before end.
+struct WorkHours {
+    int32_t begin = 0;
+    int32_t end = 0;
+    bool operator==(const WorkHours&) const = default;
 };
 
 /// The periods of one weekday (1 = Sunday ... 7 = Saturday).
@@ -86,6 +94,12 @@ public:
     int32_t GetPeriodCount(const s_date& date) const;
     /// The index-th work period on the date's day, or null.
     const WorkPeriod* GetPeriod(const s_date& date, uint32_t index) const;
+    /// The start of the first work period and the end of the last on the date's day; none when
+    /// the day holds no work.
+    std::optional<WorkHours> WorkHoursOn(const s_date& date) const;
+    /// The hours most of the working weekdays share (Monday first on a tie); none when no
+    /// weekday holds work.
+    std::optional<WorkHours> UsualWorkHours() const;
     /// Working minutes from start to end (seconds ignored); 0 unless start is before end.
     uint32_t WorkingMinutesBetween(const s_date& start, const s_date& end) const;
     /// Same answer as WorkingMinutesBetween, taking whole interior days from the day cache.

@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,39 @@ std::wstring LockFileOwner(const std::string& text) {
     return owner;
 }
 
+/// The name of a running process, as /proc gives it; empty when it is gone or hidden.
+std::wstring ProgramOf(int pid) {
+    std::string name = ReadSmallFile("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+    return DecodeUtf8(name);
+}
+
+/// The process that /proc/locks names as holding a whole-file lock (flock) of the open file;
+/// 0 when it names none.
+int FlockHolder(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return 0;
+    std::ifstream in("/proc/locks");
+    std::string line;
+    while (std::getline(in, line)) {
+        // "3: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF"; a waiter has "->" after the
+        // number and holds nothing.
+        char type[16] = {}, mode[16] = {}, access[16] = {};
+        int pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        if (std::sscanf(line.c_str() + colon + 1, " %15s %15s %15s %d %x:%x:%llu", type, mode,
+                        access, &pid, &major, &minor, &inode) != 7)
+            continue;
+        if (std::string_view(type) == "FLOCK" && pid > 0 && inode == st.st_ino &&
+            major == ::major(st.st_dev) && minor == ::minor(st.st_dev))
+            return pid;
+    }
+    return 0;
+}
+
 }  // namespace
 
 WriteBlock FindWriteBlock(const std::filesystem::path& file) noexcept {
@@ -121,15 +156,16 @@ std::optional<FileHolder> FindOtherHolder(const std::filesystem::path& file, int
         FileHolder holder;
         holder.kind = FileHolder::Kind::RecordLock;
         holder.pid = record.l_pid > 0 ? int(record.l_pid) : 0;
-        if (holder.pid > 0) {
-            std::string name = ReadSmallFile("/proc/" + std::to_string(holder.pid) + "/comm");
-            while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
-            holder.program = DecodeUtf8(name);
-        }
+        if (holder.pid > 0) holder.program = ProgramOf(holder.pid);
         found = holder;
     } else if (!ownFlock && own >= 0) {
         if (::flock(own, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) found = FileHolder{};
+            if (errno == EWOULDBLOCK) {
+                FileHolder holder;
+                holder.pid = FlockHolder(own);
+                if (holder.pid > 0) holder.program = ProgramOf(holder.pid);
+                found = holder;
+            }
         } else {
             ::flock(own, LOCK_UN);
         }

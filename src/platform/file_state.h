@@ -42,8 +42,8 @@ struct FileHolder {
         LockFile,    ///< ".~lock.<name>#" beside the file
     };
     Kind kind = Kind::Flock;
-    int pid = 0;                      ///< RecordLock: the holder's process, 0 when unknown
-    std::wstring program;             ///< RecordLock: the holder's program name, when known
+    int pid = 0;                      ///< Flock, RecordLock: the holder's process, 0 when unknown
+    std::wstring program;             ///< Flock, RecordLock: the holder's program, when known
     std::filesystem::path lockFile;   ///< LockFile: its path
     std::wstring owner;               ///< LockFile: who holds it, as the lock file says
 };

@@ -250,16 +250,27 @@ void ProjectUpdate::Reindex() {
 }
 
 bool ProjectUpdate::Fail(std::string why, Reason reason) {
+    m_reason = reason ? std::move(reason) : DetailReason(why);
     m_error = std::move(why);
-    m_reason = std::move(reason);
     return false;
 }
+
+std::optional<ProjectUpdate::FileStamp> ProjectUpdate::StampOf(const fs::path& file) {
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+                     int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+}
+
+void ProjectUpdate::NoteWorkbookState() { m_known = StampOf(m_workbookPath); }
 
 bool ProjectUpdate::OpenWorkbook(XlsKit::WorkbookFile& book) {
     if (OpenWorkbookWithRetries(book, m_workbookPath, m_owner.GetRetryPolicy())) return true;
     Reason reason;
     if (book.LastStorageFailure() == XlsKit::CompoundFile::Failure::Busy)
         reason = HolderReason(platform::FindOtherHolder(m_workbookPath).value_or(platform::FileHolder{}));
+    else if (const std::optional<Unreadable> why = UnreadableOf(book, m_workbookPath))
+        reason = UnreadableReason(*why);
     return Fail("the workbook cannot be opened: " + book.LastError(), std::move(reason));
 }
 
@@ -422,8 +433,29 @@ bool ProgressUpdates::IsAssignmentFieldEditable(const AssignmentRecord* assignme
     return assignment && ProjectOf(assignment->activity) && IsAssignmentFieldEditable(fieldId);
 }
 
+namespace {
+std::optional<Refusal> RefusalOf(const Document& document, FieldTable table, uint32_t fieldId,
+                                 const s_val& value) {
+    const FieldDef* entry = !document.fields               ? nullptr
+                            : table == FieldTable::Activity ? document.fields->FindActivityField(fieldId)
+                                                            : document.fields->FindAssignmentField(fieldId);
+    return entry ? update_sheet::RefusalOfValue(value, entry->ValueKind()) : std::nullopt;
+}
+}  // namespace
+
+std::optional<Refusal> ProgressUpdates::RefusalOfActivityValue(uint32_t fieldId,
+                                                               const s_val& value) const {
+    return RefusalOf(m_owner, FieldTable::Activity, fieldId, value);
+}
+
+std::optional<Refusal> ProgressUpdates::RefusalOfAssignmentValue(uint32_t fieldId,
+                                                                 const s_val& value) const {
+    return RefusalOf(m_owner, FieldTable::Assignment, fieldId, value);
+}
+
 ActivityUpdate* ProgressUpdates::SetActivityValue(TaskRecord* activity, uint32_t fieldId,
                                                   const s_val& value) {
+    if (RefusalOfActivityValue(fieldId, value)) return nullptr;
     ActivityUpdate* record = FindActivityUpdate(activity);
     if (!record) {
         ProjectUpdate* project = ProjectOf(activity);
@@ -438,6 +470,7 @@ ActivityUpdate* ProgressUpdates::SetActivityValue(TaskRecord* activity, uint32_t
 
 AssignmentUpdate* ProgressUpdates::SetAssignmentValue(AssignmentRecord* assignment,
                                                       uint32_t fieldId, const s_val& value) {
+    if (RefusalOfAssignmentValue(fieldId, value)) return nullptr;
     AssignmentUpdate* record = FindAssignmentUpdate(assignment);
     if (!record) {
         ProjectUpdate* project = assignment ? ProjectOf(assignment->activity) : nullptr;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -236,9 +237,24 @@ public:
     const Reason& LastReason() const noexcept { return m_reason; }
     /// The cells and rows the last read of the workbook did not take.
     const std::vector<RefusedCell>& LastRefusals() const noexcept { return m_refused; }
+    /// Whether the last read found the workbook as no write or read of this program left it: the
+    /// first read, or one after another program changed the file. Only then are its refusals
+    /// news to the user.
+    bool LastReadFoundChange() const noexcept { return m_readFoundChange; }
 
 private:
+    /// What tells one state of a file from another: its identity, size and change time.
+    struct FileStamp {
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, changedSeconds = 0, changedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+    /// Notes the workbook as this program now knows it, after it wrote or read it.
+    void NoteWorkbookState();
+
     void Reindex();
+    /// Keeps why the operation failed; without a numbered reason the technical words stand in.
     bool Fail(std::string why, Reason reason = {});
     /// Opens the workbook, waiting while it is busy; false (with the reason kept) when it never
     /// opened.
@@ -268,6 +284,8 @@ private:
     std::string m_error;
     Reason m_reason;
     std::vector<RefusedCell> m_refused;
+    std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it
+    bool m_readFoundChange = false;
 };
 
 /// Where a cell's value comes from while progress-update mode is on.
@@ -330,9 +348,15 @@ public:
     bool IsActivityColumnOffered(uint32_t fieldId) const;
     bool IsAssignmentColumnOffered(uint32_t fieldId) const;
 
+    /// Why an edit of the field would be refused: a value the workbook's import would refuse
+    /// (a percentage outside 0 to 100, an impossible date, a status that names none …) is never
+    /// stored, so that every saved value reads back. None when it is taken.
+    std::optional<Refusal> RefusalOfActivityValue(uint32_t fieldId, const s_val& value) const;
+    std::optional<Refusal> RefusalOfAssignmentValue(uint32_t fieldId, const s_val& value) const;
+
     /// Stores a clone of the value as the activity's edit of the field, making its record when
-    /// missing; null, with nothing stored, for a null activity or one whose project has no
-    /// project update. Editability is the caller's test.
+    /// missing; null, with nothing stored, for a null activity, one whose project has no project
+    /// update, or a value the rule above refuses. Editability is the caller's test.
     ActivityUpdate* SetActivityValue(TaskRecord* activity, uint32_t fieldId, const s_val& value);
     AssignmentUpdate* SetAssignmentValue(AssignmentRecord* assignment, uint32_t fieldId,
                                          const s_val& value);

@@ -1,6 +1,7 @@
 #include "update/update_messages.h"
 
 #include "platform/message_texts.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 
@@ -16,6 +17,10 @@ constexpr int kReasonFileNotWritable = 386;     // file
 constexpr int kReasonNotCompound = 387;
 constexpr int kReasonNoWorkbook = 388;
 constexpr int kReasonDamaged = 389;
+constexpr int kReasonMissingSheet = 390;     // sheet
+constexpr int kReasonDamagedSheet = 374;     // sheet
+constexpr int kReasonMissingColumn = 375;    // sheet, column
+constexpr int kReasonDetail = 376;           // technical words
 constexpr int kRefusalFirst = 391;  // the refusals in the order of their enum
 
 std::wstring FolderText(const std::filesystem::path& file) {
@@ -55,7 +60,12 @@ Reason HolderReason(const platform::FileHolder& holder) {
                         {holder.program.empty() ? std::wstring(L"?") : holder.program,
                          std::to_wstring(holder.pid)}};
             return {kReasonRecordLockUnknown, {}};
-        case Kind::Flock: break;
+        case Kind::Flock:
+            if (holder.pid > 0)
+                return {kReasonRecordLock,
+                        {holder.program.empty() ? std::wstring(L"?") : holder.program,
+                         std::to_wstring(holder.pid)}};
+            break;
     }
     return {kReasonHeldElsewhere, {}};
 }
@@ -82,6 +92,16 @@ Reason UnreadableReason(Unreadable why) {
     return {kReasonDamaged, {}};
 }
 
+Reason MissingSheetReason(const std::string& sheet, bool listed) {
+    return {listed ? kReasonDamagedSheet : kReasonMissingSheet, {ToWide(sheet)}};
+}
+
+Reason MissingColumnReason(const std::string& sheet, const std::string& column) {
+    return {kReasonMissingColumn, {ToWide(sheet), ToWide(column)}};
+}
+
+Reason DetailReason(const std::string& detail) { return {kReasonDetail, {ToWide(detail)}}; }
+
 std::wstring RefusalText(const RefusedCell& refused) {
     const int id = kRefusalFirst + int(refused.reason);
     if (refused.reason == Refusal::RepeatedRow)
@@ -89,33 +109,31 @@ std::wstring RefusalText(const RefusedCell& refused) {
     return FormatText(id, {});
 }
 
-std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals, size_t maxLines) {
-    std::wstring text;
-    size_t shown = 0;
+std::vector<RefusalLine> RefusalLines(const std::vector<WorkbookRefusals>& refusals) {
+    std::vector<RefusalLine> lines;
     for (const WorkbookRefusals& workbook : refusals) {
         if (workbook.refused.empty()) continue;
-        if (text.empty()) text = FormatText(kMessageRefusedHeader, {});
-        text += L"\n\n" + FormatText(kMessageRefusedWorkbook, {workbook.workbook.filename().wstring()});
-        size_t listed = 0;
+        lines.push_back(
+            {FormatText(kMessageRefusedWorkbook, {workbook.workbook.filename().wstring()}), true});
         for (const RefusedCell& r : workbook.refused) {
-            if (shown == maxLines) break;
             const std::wstring why = RefusalText(r);
-            text += L"\n";
             if (r.column.empty())
-                text += FormatText(kMessageRefusedRow,
-                                   {std::wstring(r.sheet.begin(), r.sheet.end()),
-                                    std::to_wstring(r.row + 1), r.id, why});
+                lines.push_back({FormatText(kMessageRefusedRow, {ToWide(r.sheet),
+                                                                 std::to_wstring(r.row + 1), r.id,
+                                                                 why})});
             else
-                text += FormatText(kMessageRefusedCell,
-                                   {std::wstring(r.sheet.begin(), r.sheet.end()), r.id, r.caption,
-                                    r.text, why});
-            ++shown;
-            ++listed;
+                lines.push_back({FormatText(kMessageRefusedCell,
+                                            {ToWide(r.sheet), r.id, r.caption, r.text, why})});
         }
-        if (listed < workbook.refused.size())
-            text += L"\n" + FormatText(kMessageRefusedMore,
-                                       {std::to_wstring(workbook.refused.size() - listed)});
     }
+    return lines;
+}
+
+std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals) {
+    const std::vector<RefusalLine> lines = RefusalLines(refusals);
+    if (lines.empty()) return {};
+    std::wstring text = FormatText(kMessageRefusedHeader, {});
+    for (const RefusalLine& line : lines) text += (line.workbook ? L"\n\n" : L"\n") + line.text;
     return text;
 }
 

@@ -16,13 +16,12 @@
 
 namespace kestrel::document {
 
-inline constexpr int kMessageSetAside = 367;          ///< project, the name it was set aside as
+inline constexpr int kMessageSetAside = 367;  ///< project, the name it was set aside as, its folder
 inline constexpr int kMessageReadOnlyWorkbook = 368;  ///< project, reason
 inline constexpr int kMessageRefusedHeader = 369;
 inline constexpr int kMessageRefusedWorkbook = 370;  ///< workbook file name
 inline constexpr int kMessageRefusedCell = 371;      ///< sheet, id, column, text, reason
 inline constexpr int kMessageRefusedRow = 372;       ///< sheet, row number, id, reason
-inline constexpr int kMessageRefusedMore = 373;      ///< count
 
 /// A numbered text with its arguments, told below a message to say why.
 struct Reason {
@@ -49,9 +48,17 @@ Reason HolderReason(const platform::FileHolder& holder);
 /// Why a workbook (or the folder it goes in) cannot be written; none for WriteBlock::None.
 Reason WriteBlockReason(platform::WriteBlock block, const std::filesystem::path& file);
 
-/// Why a workbook cannot be read.
+/// Why a workbook cannot be read: a file of another kind, a compound file without a workbook,
+/// a workbook damaged or cut short.
 enum class Unreadable : uint8_t { NotCompound, NoWorkbook, Damaged };
 Reason UnreadableReason(Unreadable why);
+/// Why a workbook without one of its sheets ("TASK", "TASKRSRC") cannot be read: the sheet is
+/// not there (as after a round trip through CSV), or it is listed but could not be read.
+Reason MissingSheetReason(const std::string& sheet, bool listed);
+/// Why a sheet's rows cannot be read: it lacks a column that names its rows.
+Reason MissingColumnReason(const std::string& sheet, const std::string& column);
+/// The technical words of a failure no numbered reason covers.
+Reason DetailReason(const std::string& detail);
 
 /// Why an imported cell or row was not taken.
 enum class Refusal : uint8_t {
@@ -64,6 +71,7 @@ enum class Refusal : uint8_t {
     UnknownActivity,
     UnknownAssignment,
     RepeatedRow,
+    ErrorValue,
 };
 
 /// A cell or a row an import did not take. The workbook keeps it as it is.
@@ -87,8 +95,15 @@ struct WorkbookRefusals {
     std::vector<RefusedCell> refused;
 };
 
-/// The one message that lists, per workbook, the cells and rows an import did not take; at most
-/// `maxLines` of them, then a count of the rest. Empty when nothing was refused.
-std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals, size_t maxLines = 20);
+/// One line of the refusal list: a workbook's name, or a cell or row of it.
+struct RefusalLine {
+    std::wstring text;
+    bool workbook = false;
+};
+/// The lines that list, per workbook, the cells and rows an import did not take: a line naming
+/// each workbook, then one per cell or row. Empty when nothing was refused.
+std::vector<RefusalLine> RefusalLines(const std::vector<WorkbookRefusals>& refusals);
+/// The one message of them: the header (369), then every line. Empty when nothing was refused.
+std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals);
 
 }  // namespace kestrel::document

@@ -4,6 +4,7 @@
 
 #include "platform/file_state.h"
 #include "update/progress_updates.h"
+#include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
 
 namespace kestrel::document {
@@ -14,21 +15,22 @@ namespace {
 
 enum class WorkbookState { Missing, Readable, Busy, Unreadable };
 
-/// Opens the workbook once to see what it is; a readable one stays open in `book`.
-WorkbookState Probe(XlsKit::WorkbookFile& book, const fs::path& path, Unreadable& why) {
-    if (book.OpenFromFile(path)) return WorkbookState::Readable;
-    switch (book.LastStorageFailure()) {
-        case XlsKit::CompoundFile::Failure::Missing: return WorkbookState::Missing;
-        // Held by another program: its workbook is not ours to replace.
-        case XlsKit::CompoundFile::Failure::Busy:
-        case XlsKit::CompoundFile::Failure::Io: return WorkbookState::Busy;
-        case XlsKit::CompoundFile::Failure::NotCompound: why = Unreadable::NotCompound; break;
-        default:
-            why = book.LastError().rfind("the file holds no workbook", 0) == 0
-                      ? Unreadable::NoWorkbook
-                      : Unreadable::Damaged;
-            break;
+/// Opens the workbook once to see what it is; a readable one stays open in `book`. One without
+/// its "TASK" or "TASKRSRC" sheet (as after a round trip through CSV) cannot take updates: it is
+/// unreadable as a damaged one is, so that nothing in it is lost or written over.
+WorkbookState Probe(XlsKit::WorkbookFile& book, const fs::path& path, Reason& why) {
+    if (book.OpenFromFile(path)) {
+        why = update_sheet::MissingSheet(book);
+        if (!why) return WorkbookState::Readable;
+        book.ReleaseStorage();
+        return WorkbookState::Unreadable;
     }
+    if (book.LastStorageFailure() == XlsKit::CompoundFile::Failure::Missing)
+        return WorkbookState::Missing;
+    const std::optional<Unreadable> unreadable = UnreadableOf(book, path);
+    // Held by another program: its workbook is not ours to replace.
+    if (!unreadable) return WorkbookState::Busy;
+    why = UnreadableReason(*unreadable);
     return WorkbookState::Unreadable;
 }
 
@@ -58,8 +60,10 @@ Reason ReadOnlyReason(const fs::path& path) {
         block == platform::WriteBlock::None ? platform::WriteBlock::FileNotWritable : block, path);
 }
 
+/// The refusals of the project's last read, when they are news: the user hears of a workbook's
+/// wrong cells once for each change another program made, not again after every save.
 void CollectRefusals(const ProjectUpdate& project, std::vector<WorkbookRefusals>& into) {
-    if (!project.LastRefusals().empty())
+    if (!project.LastRefusals().empty() && project.LastReadFoundChange())
         into.push_back({project.GetWorkbookPath(), project.LastRefusals()});
 }
 
@@ -81,7 +85,7 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
         const fs::path& path = project->GetWorkbookPath();
         if (!path.empty()) entry.removedTemporaries += XlsKit::RemoveLeftTemporaries(path);
         XlsKit::WorkbookFile book;
-        Unreadable unreadable = Unreadable::Damaged;
+        Reason unreadable;
         WorkbookState state = Probe(book, path, unreadable);
         if (state == WorkbookState::Unreadable) {
             // A file another program is writing may read as damaged for a moment.
@@ -93,14 +97,13 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
             // An empty or damaged file would otherwise fail every import and every save.
             const fs::path aside = SetAside(path);
             if (aside.empty()) {
-                entry.errors.push_back(ProjectMessage(kMessageImportFailed, *project,
-                                                      UnreadableReason(unreadable)));
+                entry.errors.push_back(ProjectMessage(kMessageImportFailed, *project, unreadable));
                 continue;
             }
-            entry.setAside.push_back({path, aside, UnreadableReason(unreadable)});
-            UpdateMessage notice =
-                ProjectMessage(kMessageSetAside, *project, UnreadableReason(unreadable));
+            entry.setAside.push_back({path, aside, unreadable});
+            UpdateMessage notice = ProjectMessage(kMessageSetAside, *project, unreadable);
             notice.more.push_back(aside.filename().wstring());
+            notice.more.push_back(aside.parent_path().wstring());
             entry.notices.push_back(std::move(notice));
             state = WorkbookState::Missing;
         }

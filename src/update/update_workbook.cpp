@@ -123,6 +123,39 @@ bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::
     });
 }
 
+namespace {
+
+/// Whether the file is what is left of a workbook cut short: it begins as every compound file
+/// does, however damaged the rest, or nothing of it is left at all.
+bool CutShortWorkbook(const std::filesystem::path& path) {
+    static constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0,
+                                                    0xA1, 0xB1, 0x1A, 0xE1};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char head[8] = {};
+    const size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return read == 0 || (read == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0);
+}
+
+}  // namespace
+
+std::optional<Unreadable> UnreadableOf(const XlsKit::WorkbookFile& book,
+                                       const std::filesystem::path& path) {
+    switch (book.LastStorageFailure()) {
+        case XlsKit::CompoundFile::Failure::Missing:
+        case XlsKit::CompoundFile::Failure::Busy:
+        case XlsKit::CompoundFile::Failure::Io: return std::nullopt;
+        // A workbook cut short no longer reads as a compound file, but it still begins as one.
+        case XlsKit::CompoundFile::Failure::NotCompound:
+            return CutShortWorkbook(path) ? Unreadable::Damaged : Unreadable::NotCompound;
+        default:
+            return book.LastError().rfind("the file holds no workbook", 0) == 0
+                       ? Unreadable::NoWorkbook
+                       : Unreadable::Damaged;
+    }
+}
+
 void SetCellText(XlsKit::Cell& cell, std::wstring_view text) {
     if (FitsEightBits(text)) {
         std::string narrow(text.size(), '\0');
@@ -185,18 +218,44 @@ HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catal
     return map;
 }
 
+std::string MissingKeyColumn(const HeaderMap& header, Kind kind) {
+    struct Key {
+        uint32_t field;
+        const char* name;
+    };
+    static constexpr Key kTaskKeys[] = {{document::kActivityIdField, "task_code"},
+                                        {document::kActivityStatusField, "status_code"},
+                                        {document::kActivityWbsField, "wbs_id"}};
+    static constexpr Key kAssignmentKeys[] = {
+        {document::kAssignmentActivityIdField, "task_id"},
+        {document::kAssignmentActivityStatusField, "TASK__status_code"},
+        {document::kAssignmentResourceIdField, "rsrc_id"},
+        {document::kAssignmentRoleField, "role_id"},
+        {document::kAssignmentCostAccountField, "acct_id"}};
+    const std::span<const Key> keys =
+        kind == Kind::Task ? std::span<const Key>(kTaskKeys) : kAssignmentKeys;
+    for (const Key& key : keys)
+        if (!header.count(key.field)) return key.name;
+    return {};
+}
+
+Reason MissingSheet(XlsKit::WorkbookFile& book) {
+    for (const char* name : {"TASK", "TASKRSRC"}) {
+        bool found = false;
+        for (size_t i = 0; i < book.SheetCount() && !found; ++i)
+            found = book.GetSheet(i)->GetName() == name;
+        if (found) continue;
+        // A sheet the workbook lists but whose records could not be read is damaged.
+        bool listed = false;
+        for (const auto& entry : book.GetWorkbook().boundSheets)
+            listed = listed || entry.name.Text() == ToWide(name);
+        return MissingSheetReason(name, listed);
+    }
+    return {};
+}
+
 bool HasKeyColumns(const HeaderMap& header, Kind kind) {
-    static constexpr uint32_t kTaskKeys[] = {document::kActivityIdField,
-                                             document::kActivityStatusField,
-                                             document::kActivityWbsField};
-    static constexpr uint32_t kAssignmentKeys[] = {
-        document::kAssignmentActivityIdField, document::kAssignmentActivityStatusField,
-        document::kAssignmentResourceIdField, document::kAssignmentRoleField,
-        document::kAssignmentCostAccountField};
-    const std::span<const uint32_t> keys =
-        kind == Kind::Task ? std::span<const uint32_t>(kTaskKeys) : kAssignmentKeys;
-    return std::all_of(keys.begin(), keys.end(),
-                       [&header](uint32_t key) { return header.count(key) != 0; });
+    return MissingKeyColumn(header, kind).empty();
 }
 
 CellReader::CellReader(XlsKit::WorkbookFile& book) {
@@ -217,9 +276,46 @@ CellReader::CellReader(XlsKit::WorkbookFile& book) {
                 m_1904 = true;
 }
 
+namespace {
+
+/// The name a spreadsheet shows for an error code.
+std::wstring ErrorName(uint8_t code) {
+    switch (code) {
+        case 0x00: return L"#NULL!";
+        case 0x07: return L"#DIV/0!";
+        case 0x0F: return L"#VALUE!";
+        case 0x17: return L"#REF!";
+        case 0x1D: return L"#NAME?";
+        case 0x24: return L"#NUM!";
+        case 0x2A: return L"#N/A";
+        default: return L"#ERROR!";
+    }
+}
+
+void SetBoolean(CellInput& in, bool value) {
+    in.type = CellInput::Type::Boolean;
+    in.number = value ? 1.0 : 0.0;
+    in.text = value ? L"TRUE" : L"FALSE";
+}
+
+void SetError(CellInput& in, uint8_t code) {
+    in.type = CellInput::Type::Error;
+    in.text = ErrorName(code);
+}
+
+}  // namespace
+
 CellInput CellReader::Read(const XlsKit::Cell* cell) const {
     CellInput in;
     if (!cell) return in;
+    if (cell->IsError()) {
+        SetError(in, cell->ErrorCode());
+        return in;
+    }
+    if (cell->IsBoolean() && cell->type_ == XlsKit::Cell::INT) {
+        SetBoolean(in, cell->intValue != 0);
+        return in;
+    }
     auto number = [&](double value) {
         in.type = CellInput::Type::Number;
         in.number = value;
@@ -237,11 +333,15 @@ CellInput CellReader::Read(const XlsKit::Cell* cell) const {
             if (!cell->formula) break;
             const uint8_t* r = cell->formula->result;
             if (r[6] == 0xFF && r[7] == 0xFF) {
-                // A text result follows in a STRING record; booleans, errors and empty results
-                // carry nothing to read.
+                // Byte 0 tells the kind of result: a text (in a STRING record after it), a
+                // boolean, an error or nothing; byte 2 holds a boolean's value or an error's code.
                 if (r[0] == 0) {
                     in.text = cell->GetWideText();
                     if (!in.text.empty()) in.type = CellInput::Type::Text;
+                } else if (r[0] == 1) {
+                    SetBoolean(in, r[2] != 0);
+                } else if (r[0] == 2) {
+                    SetError(in, r[2]);
                 }
             } else {
                 double value = 0.0;

@@ -19,6 +19,7 @@
 
 #include "catalogue/field_catalog.h"
 #include "update/retry_policy.h"
+#include "update/update_messages.h"
 #include "values/s_val.h"
 
 namespace XlsKit {
@@ -55,6 +56,12 @@ std::vector<std::wstring> UniqueWorkbookNames(
 /// workbook fails at once.
 bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::path& path,
                              const RetryPolicy& policy);
+
+/// Why a workbook that failed to open cannot be read: a file of another kind, a compound file
+/// without a workbook, or a workbook damaged or cut short. None when the failure was not the
+/// file's content (it is missing or held elsewhere).
+std::optional<Unreadable> UnreadableOf(const XlsKit::WorkbookFile& book,
+                                       const std::filesystem::path& path);
 
 /// The cell format of header cells (10-point Arial), added to the workbook when missing.
 uint32_t HeaderCellFormat(XlsKit::WorkbookFile& book);
@@ -95,13 +102,20 @@ HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catal
 /// True when the header has every column that names a row of its sheet: activity id, status and
 /// WBS on TASK; activity id and status, resource, role and cost account on TASKRSRC.
 bool HasKeyColumns(const HeaderMap& header, Kind kind);
+/// The field name of the first of those columns the header lacks; empty when it has them all.
+std::string MissingKeyColumn(const HeaderMap& header, Kind kind);
 
-/// A cell's content as an import reads it: text (8-bit, 16-bit, or a formula's cached text) or
-/// a number (NUMBER, RK, a whole number, or a formula's cached number).
+/// Why the workbook cannot take updates for lack of its "TASK" or "TASKRSRC" sheet (the first
+/// it lacks): not there at all, or listed by the workbook but not read; none when it has both.
+Reason MissingSheet(XlsKit::WorkbookFile& book);
+
+/// A cell's content as an import reads it: text (8-bit, 16-bit, or a formula's cached text), a
+/// number (NUMBER, RK, a whole number, or a formula's cached number), a boolean (TRUE or FALSE,
+/// `number` 1 or 0) or an error (#DIV/0! and the like), stored or a formula's result.
 struct CellInput {
-    enum class Type { None, Text, Number };
+    enum class Type { None, Text, Number, Boolean, Error };
     Type type = Type::None;
-    std::wstring text;
+    std::wstring text;  ///< Text; also the word of a Boolean and the name of an Error
     double number = 0.0;
     /// The number's cell format shows it as a percentage (0.45 for 45 %).
     bool percentFormat = false;
@@ -138,6 +152,23 @@ private:
 
 /// The text of a number as a cell would show it: whole numbers without decimals.
 std::wstring NumberText(double number);
+
+/// What a cell, or an edit, gives a field: a value, nothing (an empty cell, a kind no update
+/// carries), or why it is refused.
+struct ReadValue {
+    ValuePtr value;
+    std::optional<Refusal> refusal;
+};
+
+/// The value of a cell's content for a field of the value kind. Only what reads exactly is
+/// taken: a text that is no number, an impossible date, a percentage outside 0 to 100, a boolean
+/// where a number or date belongs and an error are refused. `reader` turns day numbers into
+/// dates; without one a number is no date.
+ReadValue ReadCellValue(const CellInput& in, uint32_t valueKind, const CellReader* reader);
+
+/// Why a value of a field of the value kind would be refused by the rule above; none when it
+/// would be taken. An empty value (an edit that clears the field) is taken.
+std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t valueKind);
 
 }  // namespace update_sheet
 

@@ -109,7 +109,10 @@ bool ProjectUpdate::ExportWorkbook() {
     if (!WriteUserDataSheet(*book.GetSheet(2), xf)) return Fail("a settings cell cannot be made");
 
     // Built whole in memory and put in place once: the folder holds no workbook or this one.
-    if (book.SaveAsNewFile(m_workbookPath)) return true;
+    if (book.SaveAsNewFile(m_workbookPath)) {
+        NoteWorkbookState();
+        return true;
+    }
     Reason reason;
     if (book.LastWriteFailure() == XlsKit::CompoundFile::Failure::ReadOnly)
         reason = WriteBlockReason(platform::FindWriteBlock(m_workbookPath), m_workbookPath);

@@ -28,6 +28,8 @@ namespace {
 using update_sheet::CellInput;
 using update_sheet::CellReader;
 using update_sheet::HeaderMap;
+using update_sheet::NumberText;
+using update_sheet::ReadCellValue;
 
 s_string TextValue(std::wstring text) {
     s_string value;
@@ -35,12 +37,7 @@ s_string TextValue(std::wstring text) {
     return value;
 }
 
-/// What a cell gave a field: a value, nothing (an empty cell, a kind the field does not read),
-/// or a refusal of what it holds.
-struct CellRead {
-    ValuePtr value;
-    std::optional<Refusal> refusal;
-};
+using CellRead = update_sheet::ReadValue;
 
 CellRead Refuse(Refusal why) { return {nullptr, why}; }
 
@@ -73,23 +70,70 @@ std::optional<double> WholeTextNumber(std::wstring_view text, bool percentSign) 
     return value;
 }
 
-/// The number a cell holds, read as text or taken as it is; a refusal when it holds no number.
+/// The number a cell holds, read as text or taken as it is; a refusal when it holds no number
+/// (a boolean is no number, however a spreadsheet counts it).
 std::variant<double, Refusal> CellNumber(const CellInput& in, bool percentSign) {
     double number = in.number;
-    if (in.type == CellInput::Type::Text) {
-        const std::optional<double> read = WholeTextNumber(in.text, percentSign);
-        if (!read) return Refusal::NotANumber;
-        number = *read;
+    switch (in.type) {
+        case CellInput::Type::Text: {
+            const std::optional<double> read = WholeTextNumber(in.text, percentSign);
+            if (!read) return Refusal::NotANumber;
+            number = *read;
+            break;
+        }
+        case CellInput::Type::Number: break;
+        case CellInput::Type::Error: return Refusal::ErrorValue;
+        default: return Refusal::NotANumber;
     }
     if (!std::isfinite(number)) return Refusal::NotFinite;
     return number;
 }
 
-/// The value of a cell for a field of the value kind. Only what reads exactly is taken: a text
-/// that is no number, a date out of range, a percentage outside 0 to 100 are refused.
-CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader) {
+}  // namespace
+
+namespace update_sheet {
+
+std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t kind) {
+    if (value.is_null() || IsMissing(value)) return std::nullopt;
+    switch (kind) {
+        case document::kIntegerKind: {
+            const double number = value.as_double();
+            if (!std::isfinite(number)) return Refusal::NotFinite;
+            if (number != std::trunc(number) ||
+                number < double(std::numeric_limits<int32_t>::min()) ||
+                number > double(std::numeric_limits<int32_t>::max()))
+                return Refusal::NotAWholeNumber;
+            return std::nullopt;
+        }
+        case document::kDecimalKind:
+            if (!std::isfinite(value.as_double())) return Refusal::NotFinite;
+            return std::nullopt;
+        case document::kPercentKind: {
+            const double percent = value.as_double();
+            if (!std::isfinite(percent)) return Refusal::NotFinite;
+            if (!(percent >= 0.0 && percent <= 100.0)) return Refusal::PercentOutOfRange;
+            return std::nullopt;
+        }
+        case document::kDateKind: {
+            if (!value.is_date()) return Refusal::NotADate;
+            const int64_t seconds = value.as_int64();
+            if (seconds < kFirstDateSecond || seconds > kLastDateSecond) return Refusal::NotADate;
+            return std::nullopt;
+        }
+        case document::kActivityStatusKind: {
+            const long status = value.as_long();
+            if (status < 1 || status > 3) return Refusal::NotAStatus;
+            return std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
+ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* reader) {
     const bool text = in.type == CellInput::Type::Text;
     if (in.type == CellInput::Type::None) return {};
+    if (in.type == CellInput::Type::Error) return Refuse(Refusal::ErrorValue);
+    CellRead read;
     switch (kind) {
         case document::kIntegerKind: {
             const auto number = CellNumber(in, false);
@@ -98,48 +142,59 @@ CellRead CellValue(const CellInput& in, uint32_t kind, const CellReader& reader)
             if (whole != std::trunc(whole) || whole < double(std::numeric_limits<int32_t>::min()) ||
                 whole > double(std::numeric_limits<int32_t>::max()))
                 return Refuse(Refusal::NotAWholeNumber);
-            return {ValuePtr(new s_int(int32_t(whole))), {}};
+            read.value.reset(new s_int(int32_t(whole)));
+            break;
         }
         case document::kDecimalKind: {
             const auto number = CellNumber(in, false);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
-            return {ValuePtr(new s_double(std::get<double>(number))), {}};
+            read.value.reset(new s_double(std::get<double>(number)));
+            break;
         }
         case document::kTextKind:
-            return {ValuePtr(new s_string(
-                        TextValue(text ? in.text : update_sheet::NumberText(in.number)))),
-                    {}};
+            read.value.reset(new s_string(
+                TextValue(in.type == CellInput::Type::Number ? NumberText(in.number) : in.text)));
+            break;
         case document::kDateKind: {
             std::optional<int64_t> seconds;
             if (text)
                 seconds = ParseCellDate(in.text);
-            else if (std::abs(in.number) < 1e7)  // day numbers past year 9999 are no dates
-                seconds = reader.SerialToSeconds(in.number);
-            if (!seconds || *seconds < kFirstDateSecond || *seconds > kLastDateSecond)
-                return Refuse(Refusal::NotADate);
-            return {ValuePtr(new s_date(*seconds)), {}};
+            else if (in.type == CellInput::Type::Number && reader &&
+                     std::abs(in.number) < 1e7)  // day numbers past year 9999 are no dates
+                seconds = reader->SerialToSeconds(in.number);
+            if (!seconds) return Refuse(Refusal::NotADate);
+            read.value.reset(new s_date(*seconds));
+            break;
         }
         case document::kPercentKind: {
             const auto number = CellNumber(in, true);
             if (const Refusal* why = std::get_if<Refusal>(&number)) return Refuse(*why);
             double percent = std::get<double>(number);
             if (!text && in.percentFormat) percent *= 100.0;
-            if (!(percent >= 0.0 && percent <= 100.0)) return Refuse(Refusal::PercentOutOfRange);
-            return {ValuePtr(new s_percent(percent)), {}};
+            read.value.reset(new s_percent(percent));
+            break;
         }
         case document::kActivityStatusKind: {
             if (!text) return Refuse(Refusal::NotAStatus);
             const s_activity_status status{std::string_view(ToNarrow(in.text))};
             // A word that names no status would hide the schedule's.
             if (status.value() == 0) return Refuse(Refusal::NotAStatus);
-            return {ValuePtr(new s_activity_status(status)), {}};
+            read.value.reset(new s_activity_status(status));
+            break;
         }
         case document::kIndicatorKind:
             if (!text) return {};
             return {ValuePtr(new s_custom_indicator(std::string_view(ToNarrow(in.text)))), {}};
         default: return {};
     }
+    // The rule every edit obeys too.
+    if (const std::optional<Refusal> why = RefusalOfValue(*read.value, kind)) return Refuse(*why);
+    return read;
 }
+
+}  // namespace update_sheet
+
+namespace {
 
 s_activity_status StatusCell(const CellInput& in) {
     if (in.type != CellInput::Type::Text) return s_activity_status(0, true);
@@ -159,9 +214,12 @@ public:
           m_roles(project.GetDocument(), project.GetProjectId().value()),
           m_refused(refused) {}
 
+    /// Why the last sheet could not be read.
+    const Reason& Why() const { return m_why; }
+
     bool ReadActivityRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
-        if (!HasKeyColumns(header, update_sheet::Kind::Task)) return false;
+        if (!KeyColumnsThere(header, update_sheet::Kind::Task, "TASK")) return false;
         const int32_t codeColumn = header.at(document::kActivityIdField).index;
         std::unordered_map<const ActivityUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
@@ -196,7 +254,7 @@ public:
 
     bool ReadAssignmentRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::TaskRsrc);
-        if (!HasKeyColumns(header, update_sheet::Kind::TaskRsrc)) return false;
+        if (!KeyColumnsThere(header, update_sheet::Kind::TaskRsrc, "TASKRSRC")) return false;
         auto text = [&](int32_t r, uint32_t field) {
             return m_cells.KeyText(sheet.GetCell(r, header.at(field).index));
         };
@@ -234,7 +292,7 @@ public:
                 const FieldDef* entry = m_catalog.FindAssignmentField(fieldId);
                 if (!entry || entry->ValueKind() == document::kActivityStatusKind) continue;
                 const CellInput in = m_cells.Read(sheet.GetCell(r, column.index));
-                CellRead read = CellValue(in, entry->ValueKind(), m_cells);
+                CellRead read = ReadCellValue(in, entry->ValueKind(), &m_cells);
                 if (read.refusal)
                     RefuseCell("TASKRSRC", sheet, r, column.index, id, in, *read.refusal);
                 else if (read.value)
@@ -245,12 +303,18 @@ public:
     }
 
 private:
+    bool KeyColumnsThere(const HeaderMap& header, update_sheet::Kind kind, const char* sheet) {
+        const std::string missing = MissingKeyColumn(header, kind);
+        if (!missing.empty()) m_why = MissingColumnReason(sheet, missing);
+        return missing.empty();
+    }
+
     void ReadActivityCell(ActivityUpdate& record, const XlsKit::Sheet& sheet, int32_t row,
                           int32_t column, uint32_t fieldId) {
         const FieldDef* entry = m_catalog.FindActivityField(fieldId);
         if (!entry) return;
         const CellInput in = m_cells.Read(sheet.GetCell(row, column));
-        CellRead read = CellValue(in, entry->ValueKind(), m_cells);
+        CellRead read = ReadCellValue(in, entry->ValueKind(), &m_cells);
         if (read.refusal) {
             RefuseCell("TASK", sheet, row, column, record.GetActivityId().text(), in,
                        *read.refusal);
@@ -287,7 +351,8 @@ private:
         refused.column = m_cells.KeyText(sheet.GetCell(0, column));
         refused.caption = m_cells.KeyText(sheet.GetCell(1, column));
         if (refused.caption.empty()) refused.caption = refused.column;
-        refused.text = in.type == CellInput::Type::Text ? in.text : update_sheet::NumberText(in.number);
+        refused.text =
+            in.type == CellInput::Type::Number ? update_sheet::NumberText(in.number) : in.text;
         refused.reason = why;
         m_refused.push_back(std::move(refused));
     }
@@ -333,6 +398,7 @@ private:
     const FieldCatalog& m_catalog;
     update_sheet::RowRoles m_roles;
     std::vector<RefusedCell>& m_refused;
+    Reason m_why;
     bool m_activitiesIndexed = false;
     std::unordered_map<TextRef, TaskRecord*, TextRefHash, TextEqual> m_activities;
     bool m_assignmentsIndexed = false;
@@ -358,21 +424,26 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     // records that hold edits are joined by their rows instead of doubled.
     ClearWorkbookValues();
     m_refused.clear();
+    const std::optional<FileStamp> stamp = StampOf(m_workbookPath);
+    m_readFoundChange = !stamp || stamp != m_known;
+    m_known = stamp;
+    // A workbook that cannot be read whole gives nothing: half of it would pass for all of it.
+    const auto failed = [this](std::string why, Reason reason) {
+        ClearWorkbookValues();
+        m_refused.clear();
+        return Fail(std::move(why), std::move(reason));
+    };
+    if (Reason missing = update_sheet::MissingSheet(book))
+        return failed("the workbook lacks its TASK or TASKRSRC sheet", std::move(missing));
     WorkbookReader reader(*this, book, m_refused);
-    bool task = false, taskRsrc = false, read = true;
     for (size_t i = 0; i < book.SheetCount(); ++i) {
         const auto sheet = book.GetSheet(i);
         const std::string name = sheet->GetName();
-        if (name == "TASK") {
-            task = true;
-            read = reader.ReadActivityRows(*sheet) && read;
-        } else if (name == "TASKRSRC") {
-            taskRsrc = true;
-            read = reader.ReadAssignmentRows(*sheet) && read;
-        }
+        const bool read = name == "TASK"       ? reader.ReadActivityRows(*sheet)
+                          : name == "TASKRSRC" ? reader.ReadAssignmentRows(*sheet)
+                                               : true;
+        if (!read) return failed("a sheet lacks its key columns", reader.Why());
     }
-    if (!task || !taskRsrc) return Fail("the workbook lacks its TASK or TASKRSRC sheet");
-    if (!read) return Fail("a sheet lacks its key columns");
     return true;
 }
 

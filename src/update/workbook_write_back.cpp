@@ -36,6 +36,7 @@ public:
           m_roles(project.GetDocument(), project.GetProjectId().value()) {}
 
     const std::string& Error() const { return m_error; }
+    const Reason& Why() const { return m_reason; }
 
     bool WriteActivityRows(XlsKit::Sheet& sheet) {
         HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
@@ -54,8 +55,10 @@ public:
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                if (!HasKeyColumns(header, update_sheet::Kind::Task))
-                    return Fail("the TASK sheet lacks a key column");
+                if (const std::string missing = MissingKeyColumn(header, update_sheet::Kind::Task);
+                    !missing.empty())
+                    return Fail("the TASK sheet lacks a key column",
+                                MissingColumnReason("TASK", missing));
                 row = next++;
                 if (!Put(sheet, row, header.at(document::kActivityIdField).index,
                          record->GetActivityId().text()) ||
@@ -103,8 +106,11 @@ public:
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                if (!HasKeyColumns(header, update_sheet::Kind::TaskRsrc))
-                    return Fail("the TASKRSRC sheet lacks a key column");
+                if (const std::string missing =
+                        MissingKeyColumn(header, update_sheet::Kind::TaskRsrc);
+                    !missing.empty())
+                    return Fail("the TASKRSRC sheet lacks a key column",
+                                MissingColumnReason("TASKRSRC", missing));
                 row = next++;
                 const std::pair<uint32_t, std::wstring> keys[] = {
                     {document::kAssignmentActivityIdField, record->GetActivityId().text()},
@@ -127,8 +133,9 @@ public:
     }
 
 private:
-    bool Fail(std::string why) {
+    bool Fail(std::string why, Reason reason = {}) {
         m_error = std::move(why);
+        m_reason = std::move(reason);
         return false;
     }
 
@@ -190,6 +197,7 @@ private:
     update_sheet::RowRoles m_roles;
     std::optional<uint32_t> m_headerXf;
     std::string m_error;
+    Reason m_reason;
 };
 
 bool ProjectUpdate::WriteBackWorkbook() {
@@ -213,7 +221,10 @@ bool ProjectUpdate::WriteBackWorkbook() {
         holder = platform::FindOtherHolder(m_workbookPath, -1, /*ownFlock=*/true);
         return !holder;
     });
-    if (book.WriteToStorage()) return true;
+    if (book.WriteToStorage()) {
+        NoteWorkbookState();
+        return true;
+    }
     Reason reason;
     if (holder)
         reason = HolderReason(*holder);
@@ -232,14 +243,16 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
         const std::string name = sheet->GetName();
         // Nothing is saved unless both sheets were written whole.
         if (name == "TASK" && !task) {
-            if (!writer.WriteActivityRows(*sheet)) return Fail(writer.Error());
+            if (!writer.WriteActivityRows(*sheet)) return Fail(writer.Error(), writer.Why());
             task = true;
         } else if (name == "TASKRSRC" && !taskRsrc) {
-            if (!writer.WriteAssignmentRows(*sheet)) return Fail(writer.Error());
+            if (!writer.WriteAssignmentRows(*sheet)) return Fail(writer.Error(), writer.Why());
             taskRsrc = true;
         }
     }
-    if (!task || !taskRsrc) return Fail("the workbook lacks its TASK or TASKRSRC sheet");
+    if (!task || !taskRsrc)
+        return Fail("the workbook lacks its TASK or TASKRSRC sheet",
+                    update_sheet::MissingSheet(book));
     return true;
 }
 

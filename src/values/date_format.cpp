@@ -68,20 +68,20 @@ namespace {
 
 std::wstring DatePart(const DateFields& f) {
     const AppSettings& s = Settings();
-    const int64_t year = s.dateFormat_FourDigitYear ? f.year : f.year % 100;
-    const int leading = s.dateFormat_LeadingZeroes ? 2 : 1;
+    const int64_t year = s.dateFormat.fourDigitYear ? f.year : f.year % 100;
+    const int leading = s.dateFormat.leadingZeroes ? 2 : 1;
 
     std::wstring dayText, monthText, yearText;
     AppendNumber(dayText, f.day, leading);
-    if (s.dateFormat_MonthName)
+    if (s.dateFormat.monthName)
         monthText = MonthShortName(f.month);
     else
         AppendNumber(monthText, f.month, leading);
     AppendNumber(yearText, year, 2);  // two-digit years keep their zero: 2005 is "05"
 
-    const std::wstring& sep = s.dateFormat_DateSeparator;
+    const std::wstring& sep = s.dateFormat.separator;
     std::wstring text;
-    switch (s.dateFormat_DateFormat) {
+    switch (s.dateFormat.order) {
         case 0: text = monthText + sep + dayText + sep + yearText; break;
         case 1: text = dayText + sep + monthText + sep + yearText; break;
         case 2: text = yearText + sep + monthText + sep + dayText; break;
@@ -100,10 +100,10 @@ std::wstring s_date::to_string() const {
     if (m_blank || IsNoDate(m_seconds)) return {};
     const AppSettings& s = Settings();
     const DateFields f = BreakDownUtc(m_seconds);
-    const int leading = s.dateFormat_LeadingZeroes ? 2 : 1;
+    const int leading = s.dateFormat.leadingZeroes ? 2 : 1;
     std::wstring text = DatePart(f);
-    if (s.dateFormat_TimeFormat != 2) {
-        const bool twelveHour = s.dateFormat_TimeFormat == 0;
+    if (s.dateFormat.timeFormat != 2) {
+        const bool twelveHour = s.dateFormat.timeFormat == 0;
         int32_t hour = f.hour;
         const wchar_t* mark = L" PM";
         if (twelveHour) {
@@ -116,7 +116,7 @@ std::wstring s_date::to_string() const {
         }
         text += L' ';
         AppendNumber(text, hour, leading);
-        if (s.dateFormat_ShowMinutes) {
+        if (s.dateFormat.showMinutes) {
             text += L':';
             AppendNumber(text, f.minute, 2);
         }

@@ -278,16 +278,16 @@ std::optional<int64_t> ParseDateText(std::wstring_view text) {
     const AppSettings& settings = Settings();
     std::wstring copy(text);
     // An empty separator setting has no first character to replace: the text is read as it is.
-    if (!settings.dateFormat_DateSeparator.empty()) {
-        const wchar_t separator = settings.dateFormat_DateSeparator[0];
+    if (!settings.dateFormat.separator.empty()) {
+        const wchar_t separator = settings.dateFormat.separator[0];
         for (wchar_t& c : copy) {
             if (c == separator) c = L' ';
         }
     }
     int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
     Scanner<wchar_t> scanner{std::wstring_view(copy)};
-    const bool words = settings.dateFormat_MonthName;
-    switch (settings.dateFormat_DateFormat) {
+    const bool words = settings.dateFormat.monthName;
+    switch (settings.dateFormat.order) {
         case 0: {
             int64_t* const numbers[] = {&month, &day, &year, &hour, &minute};
             int64_t* const named[] = {&day, &year, &hour, &minute};
@@ -317,8 +317,8 @@ std::optional<int64_t> ParseDateText(std::wstring_view text) {
         }
         default: break;
     }
-    if (!settings.dateFormat_FourDigitYear) year += TwoDigitCentury(year);
-    if (settings.dateFormat_TimeFormat == 0) {
+    if (!settings.dateFormat.fourDigitYear) year += TwoDigitCentury(year);
+    if (settings.dateFormat.timeFormat == 0) {
         if (hour == 12) hour = 0;
         if (EndsWithPm(std::wstring_view(copy))) hour += 12;
     }

@@ -24,16 +24,16 @@ std::wstring s_dur::to_string() const {
     std::wstring text;
     if (m_blank) return text;
     const AppSettings& settings = Settings();
-    const int unit = settings.duration_UnitOfTime;
+    const int unit = settings.duration.unitOfTime;
     if (!IsUnitOfTime(unit)) return text;
     // A zero factor makes x non-finite; the rules then leave the number part empty.
     const double x = unit == kHours ? m_hours : m_hours / Factors().ForUnit(unit);
     const bool negative = m_hours < 0.0;
-    if (settings.duration_Decimals == 0)
+    if (settings.duration.decimals == 0)
         AppendAsStored(text, m_hours);
     else
-        AppendConverted(text, x, negative, settings.duration_Decimals);
-    if (settings.duration_ShowDurationLabel) text += DurationLetter(unit);
+        AppendConverted(text, x, negative, settings.duration.decimals);
+    if (settings.duration.showLabel) text += DurationLetter(unit);
     return text;
 }
 

@@ -100,17 +100,16 @@ std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
     std::wstring text;
     if (m_blank) return text;
     const AppSettings& settings = Settings();
-    const int unit = settings.unit_UnitOfTime;
-    if (settings.unit_Decimals == 0) {
+    const int unit = settings.unit.unitOfTime;
+    if (settings.unit.decimals == 0) {
         // Workbook numbers are already in display units: shown as stored, always labelled.
         AppendAsStored(text, m_value);
         text += UnitOfTimeLabel(unit);
         return text;
     }
     if (!IsUnitOfTime(unit)) return text;
-    AppendConverted(text, m_value / Factors().ForUnit(unit), m_value < 0.0,
-                    settings.unit_Decimals);
-    if (settings.unit_ShowDurationLabel) text += withSuffix ? Suffix() : UnitOfTimeLabel(unit);
+    AppendConverted(text, m_value / Factors().ForUnit(unit), m_value < 0.0, settings.unit.decimals);
+    if (settings.unit.showLabel) text += withSuffix ? Suffix() : UnitOfTimeLabel(unit);
     return text;
 }
 
@@ -118,9 +117,9 @@ std::wstring s_unit::FormatUnitsPerTime() const {
     std::wstring text;
     if (m_blank) return text;
     const AppSettings& settings = Settings();
-    const int unit = settings.unit_UnitOfTime;
-    const int period = settings.duration_UnitOfTime;
-    if (settings.unit_Decimals == 0) {
+    const int unit = settings.unit.unitOfTime;
+    const int period = settings.duration.unitOfTime;
+    if (settings.unit.decimals == 0) {
         AppendAsStored(text, m_value);
         text += UnitOfTimeLabel(unit);
         if (IsUnitOfTime(period)) AppendPerPeriod(text, period);
@@ -129,8 +128,8 @@ std::wstring s_unit::FormatUnitsPerTime() const {
     const double x = IsUnitOfTime(unit) && IsUnitOfTime(period)
                          ? m_value * Factors().ForUnit(period) / Factors().ForUnit(unit)
                          : 0.0;
-    AppendRate(text, x, settings.unit_Decimals);
-    if (settings.unit_ShowDurationLabel) text += UnitOfTimeLabel(unit);
+    AppendRate(text, x, settings.unit.decimals);
+    if (settings.unit.showLabel) text += UnitOfTimeLabel(unit);
     AppendPerPeriod(text, period);
     return text;
 }
@@ -139,15 +138,15 @@ std::wstring s_unit::FormatRatePerTime() const {
     std::wstring text;
     if (m_blank) return text;
     const AppSettings& settings = Settings();
-    const int period = settings.duration_UnitOfTime;
-    if (settings.unit_Decimals == 0) {
+    const int period = settings.duration.unitOfTime;
+    if (settings.unit.decimals == 0) {
         AppendAsStored(text, m_value);
         if (IsUnitOfTime(period)) AppendPerPeriod(text, period);
         return text;
     }
     const double x = IsUnitOfTime(period) ? m_value * Factors().ForUnit(period) : 0.0;
-    AppendRate(text, x, settings.unit_Decimals);
-    if (settings.unit_ShowDurationLabel) text += Suffix();
+    AppendRate(text, x, settings.unit.decimals);
+    if (settings.unit.showLabel) text += Suffix();
     AppendPerPeriod(text, period);
     return text;
 }
@@ -159,7 +158,7 @@ std::wstring s_unit::FormatMoney() const {
     const double magnitude = std::fabs(m_value);
     std::wstring digits;
     std::wstring amount;
-    if (Settings().unit_Decimals == 0) {
+    if (Settings().unit.decimals == 0) {
         AppendAsStored(digits, magnitude);
         amount = GroupAsStored(std::move(digits));
     } else {

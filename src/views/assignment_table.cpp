@@ -438,7 +438,7 @@ AssignmentTableView::~AssignmentTableView() = default;
 
 float AssignmentTableView::GetRowHeight() {
     if (IsProgressMode()) return ProgressTableView::GetRowHeight();
-    return ScaledRowHeight(SavedSettings().TableRowHeight, 1, Scale());
+    return ScaledRowHeight(SavedSettings().tableFormat.rowHeight, 1, Scale());
 }
 
 uint32_t AssignmentTableView::GetLinesPerRowStep() {

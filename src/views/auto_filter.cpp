@@ -24,18 +24,14 @@ bool Passes(const FilterSet* set, Row& row) {
 // Dates in the list read the same whatever the user's date settings: a 24-hour time with minutes.
 class ListDateSettings {
 public:
-    ListDateSettings() : m_time(Settings().dateFormat_TimeFormat), m_minutes(Settings().dateFormat_ShowMinutes) {
-        Settings().dateFormat_TimeFormat = 1;
-        Settings().dateFormat_ShowMinutes = true;
+    ListDateSettings() : m_user(Settings().dateFormat) {
+        Settings().dateFormat.timeFormat = 1;
+        Settings().dateFormat.showMinutes = true;
     }
-    ~ListDateSettings() {
-        Settings().dateFormat_TimeFormat = m_time;
-        Settings().dateFormat_ShowMinutes = m_minutes;
-    }
+    ~ListDateSettings() { Settings().dateFormat = m_user; }
 
 private:
-    int32_t m_time;
-    bool m_minutes;
+    DateFormatSettings m_user;
 };
 
 std::wstring TextOf(const s_val& value) {

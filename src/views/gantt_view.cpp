@@ -136,7 +136,7 @@ void GanttView::BuildTimescale() {
 
 void GanttView::BuildGridlineDates() {
     if (!GetLayout()) return;
-    m_gridlines = m_timescale.BuildGridlineDates(SavedSettings().gridlines_VerticalScale);
+    m_gridlines = m_timescale.BuildGridlineDates(SavedSettings().gridlines.verticalScale);
     m_gridlinesStale = false;
 }
 
@@ -194,7 +194,7 @@ void GanttView::DrawGridlines(const Pass& pass) {
     if (m_gridlines.empty()) return;
     const StoredSettings& settings = SavedSettings();
     Canvas& canvas = GetCanvas();
-    if (settings.gridlines_VerticalEnabled && pass.columns.first < pass.columns.end) {
+    if (settings.gridlines.verticalEnabled && pass.columns.first < pass.columns.end) {
         const std::vector<int64_t>& columns = m_timescale.ColumnDates();
         const int64_t a = columns[pass.columns.first], b = columns[pass.columns.end - 1];
         const float top = pass.client.y == 0.0f ? pass.oy + pass.H : pass.oy;
@@ -204,9 +204,10 @@ void GanttView::DrawGridlines(const Pass& pass) {
             canvas.DrawLine(kDot, Color::Grey200, x, top, x, pass.bottom, 1.0f);
         }
     }
-    if (settings.gridlines_HorizontalEnabled) {
+    if (settings.gridlines.horizontalEnabled) {
         // The options page stores 1 to 100; a 0 read from the file must not stall the loop.
-        const float step = float(std::max<uint32_t>(1, settings.gridlines_HorizontalScale)) * pass.R;
+        const float step =
+            float(std::max<uint32_t>(1, settings.gridlines.horizontalScale)) * pass.R;
         const float xl = std::max(pass.ox, 0.0f);
         const float xr = std::min(xl + pass.client.width, pass.W);
         // Start at the first line inside the visible band instead of walking down from the top.

@@ -113,7 +113,7 @@ ValuePtr DefaultFactors(const s_dur& d) {
 /// Turns the hours of a duration into the number of the duration unit of time shown.
 void InDisplayUnit(s_val& value) {
     auto& duration = static_cast<s_dur&>(value);
-    const int unit = Settings().duration_UnitOfTime;
+    const int unit = Settings().duration.unitOfTime;
     if (duration.is_null() || unit == kHours || !IsUnitOfTime(unit)) return;
     duration.SetHours(duration.Hours() / duration.Factors().ForUnit(unit));
 }

@@ -31,7 +31,7 @@ TableView::TableView(document::Document* document) : View(document) {
     // The virtual metrics of a subclass are not reachable yet: it calls ApplyScale itself.
     m_scale = GetDisplayScale();
     m_headerHeight = 30.0f * m_scale;
-    m_baseRowHeight = SavedSettings().TableRowHeight;
+    m_baseRowHeight = SavedSettings().tableFormat.rowHeight;
 }
 
 TableView::~TableView() {
@@ -39,7 +39,7 @@ TableView::~TableView() {
     GetVisibleRows().Drop();
 }
 
-uint32_t TableView::GetBaseRowHeight() const { return SavedSettings().TableRowHeight; }
+uint32_t TableView::GetBaseRowHeight() const { return SavedSettings().tableFormat.rowHeight; }
 
 void TableView::ApplyScale() {
     m_scale = GetDisplayScale();

@@ -490,9 +490,9 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
 
 TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    SavedSettings().TableRowHeight = 13;  // no line offers it
+    SavedSettings().tableFormat.rowHeight = 13;  // no line offers it
     frame->UpdateRowHeights();
-    const DateFormatChoice shown = ShownDateFormat();
+    const DateFormatSettings shown = ShownDateFormat();
     const StoredSettings stored = SavedSettings();
 
     // Cancel puts back every date option shown meanwhile.
@@ -502,7 +502,7 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
         const wxString sample = page->Sample()->GetValue();
         Press(page->FourDigitYear());
         EXPECT_NE(page->Sample()->GetValue(), sample);
-        EXPECT_NE(Settings().dateFormat_FourDigitYear, shown.fourDigitYear);  // every date, now
+        EXPECT_NE(Settings().dateFormat.fourDigitYear, shown.fourDigitYear);  // every date, now
         Choose(page->Separator(), "/");
         Press(page->TimeButton(1));
         EXPECT_TRUE(page->ShowMinutes()->IsEnabled());
@@ -511,10 +511,10 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
         ScreenshotOf(&sheet, "options_date_format");
         Press(sheet.FindWindow(wxID_CANCEL));
     }));
-    EXPECT_EQ(Settings().dateFormat_FourDigitYear, shown.fourDigitYear);
-    EXPECT_EQ(Settings().dateFormat_DateSeparator, shown.separator);
-    EXPECT_EQ(Settings().dateFormat_TimeFormat, shown.timeFormat);
-    EXPECT_EQ(SavedSettings().dateFormat_DateSeparator, stored.dateFormat_DateSeparator);
+    EXPECT_EQ(Settings().dateFormat.fourDigitYear, shown.fourDigitYear);
+    EXPECT_EQ(Settings().dateFormat.separator, shown.separator);
+    EXPECT_EQ(Settings().dateFormat.timeFormat, shown.timeFormat);
+    EXPECT_EQ(SavedSettings().dateFormat.separator, stored.dateFormat.separator);
 
     ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
@@ -536,13 +536,13 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
         ScreenshotOf(&sheet, "options_table_format");
         Press(sheet.FindWindow(wxID_OK));
     }));
-    EXPECT_EQ(SavedSettings().duration_Decimals, 3);
-    EXPECT_EQ(SavedSettings().gridlines_VerticalScale, 4);
-    EXPECT_EQ(SavedSettings().gridlines_HorizontalScale, 100u);
-    EXPECT_TRUE(SavedSettings().gridlines_VerticalEnabled);
-    EXPECT_EQ(SavedSettings().TableRowHeight, 13u);  // nothing chosen: kept
-    EXPECT_EQ(SavedSettings().DetailTableRowHeight, 24u);
-    EXPECT_EQ(SavedSettings().dateFormat_DateSeparator, stored.dateFormat_DateSeparator);  // unopened
+    EXPECT_EQ(SavedSettings().duration.decimals, 3);
+    EXPECT_EQ(SavedSettings().gridlines.verticalScale, 4);
+    EXPECT_EQ(SavedSettings().gridlines.horizontalScale, 100u);
+    EXPECT_TRUE(SavedSettings().gridlines.verticalEnabled);
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 13u);  // nothing chosen: kept
+    EXPECT_EQ(SavedSettings().tableFormat.detailRowHeight, 24u);
+    EXPECT_EQ(SavedSettings().dateFormat.separator, stored.dateFormat.separator);  // unopened
     const std::string file = test::ReadFile(platform::UserDataFolder() / "Settings.cfg");
     EXPECT_NE(file.find("duration_Decimals:3\n"), std::string::npos);
     EXPECT_NE(file.find("gridlines_HorizontalScale:100\n"), std::string::npos);
@@ -625,18 +625,18 @@ TEST_F(ReadBack, WhatTheFirstStartStored) {
     EXPECT_EQ(ReadLanguageCode(), "FRA");
     EXPECT_EQ(platform::Text(3100), L"Unit\u00E9s");  // the French texts
     const StoredSettings& s = SavedSettings();
-    EXPECT_EQ(s.unit_Decimals, 3);
-    EXPECT_TRUE(s.unit_ShowDurationLabel);
-    EXPECT_TRUE(s.dateFormat_FourDigitYear);
-    EXPECT_EQ(s.dateFormat_DateFormat, 2);
-    EXPECT_EQ(s.dateFormat_DateSeparator, L"/");
-    EXPECT_FALSE(s.gridlines_VerticalEnabled);
-    EXPECT_EQ(s.gridlines_HorizontalScale, 7u);
+    EXPECT_EQ(s.unit.decimals, 3);
+    EXPECT_TRUE(s.unit.showLabel);
+    EXPECT_TRUE(s.dateFormat.fourDigitYear);
+    EXPECT_EQ(s.dateFormat.order, 2);
+    EXPECT_EQ(s.dateFormat.separator, L"/");
+    EXPECT_FALSE(s.gridlines.verticalEnabled);
+    EXPECT_EQ(s.gridlines.horizontalScale, 7u);
     EXPECT_EQ(s.encoding, 1251);
-    EXPECT_EQ(s.TableRowHeight, 22u);
-    EXPECT_EQ(s.DetailTableRowHeight, 14u);
+    EXPECT_EQ(s.tableFormat.rowHeight, 22u);
+    EXPECT_EQ(s.tableFormat.detailRowHeight, 14u);
     EXPECT_FALSE(s.layout_rememberChanges);
-    EXPECT_TRUE(Settings().dateFormat_FourDigitYear);  // shown as stored
+    EXPECT_TRUE(Settings().dateFormat.fourDigitYear);  // shown as stored
     // A file opened now is shown in the stored code page, and the pages show what is stored.
     ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
     EXPECT_EQ(frame->GetViewSet()->GetDocument()->text_code_page, 1251u);

@@ -346,9 +346,9 @@ TEST_F(PrintTest, DatesKeepTheirWallClockTimeThroughThePickers) {
 
 TEST_F(PrintTest, TheDatePickersWriteDaysInTheProgramsDateFormat) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    const DateFormatChoice shown = ShownDateFormat();
-    DateFormatChoice ymd = shown;  // year first, in numbers, with dots: far from the locale's
-    ymd.dateFormat = 2;
+    const DateFormatSettings shown = ShownDateFormat();
+    DateFormatSettings ymd = shown;  // year first, in numbers, with dots: far from the locale's
+    ymd.order = 2;
     ymd.fourDigitYear = true;
     ymd.monthName = false;
     ymd.separator = L".";

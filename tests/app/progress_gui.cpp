@@ -24,13 +24,16 @@
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/ribbon_def.h"
+#include "dialogs/refusal_list_dialog.h"
 #include "catalogue/field_ids.h"
 #include "gui_shell.h"
+#include "modal_driver.h"
 #include "layouts/layout.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "model/assignment_record.h"
+#include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/task_record.h"
 #include "test_files.h"
@@ -39,6 +42,7 @@
 #include "update/workbook/workbook_file.h"
 #include "values/date_parse.h"
 #include "values/s_date.h"
+#include "values/s_codes.h"
 #include "values/s_number.h"
 #include "views/cell_cursor.h"
 #include "views/view.h"
@@ -275,7 +279,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 2);
 
     // A date typed into Actual Start in the format the editor shows.
-    const std::wstring format = BuildDateTimeFormat(SavedSettings());
+    const std::wstring format = BuildDateTimeFormat(SavedSettings().dateFormat);
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
@@ -657,14 +661,15 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
     Key(WXK_ESCAPE);
     EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
 
-    // The mode's rows keep their height, and the setting keeps the activity table's.
+    // The mode's rows keep their height, and the setting keeps the mode's height; leaving the
+    // mode keeps it too, although the rows go back to their normal height.
     EXPECT_EQ(table->GetRowHeight(), 24.0f);
     EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode, 24u);
 
     // The same, shown as the user sees it: the message boxes themselves.
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode,
-              uint32_t(table->GetRowHeight()));
+    EXPECT_LT(table->GetRowHeight(), 24.0f);
+    EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode, 24u);
     test::WriteFile(first.GetWorkbookPath(), std::string("PK\x03\x04\x14\x00", 6) + "xl/");
     frame->SetMessageSink(nullptr);
     const int boxes = ScreensOfMessageBoxes("progress_entry_messages", [&] {
@@ -673,8 +678,155 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
     frame->SetMessageSink([](int id, const std::wstring& text) {
         g_shell->messages.emplace_back(id, text);
     });
-    EXPECT_EQ(boxes, 2);
+    // The set-aside workbook's notice alone: the other workbook's refused cells were told at the
+    // last entry, and it has not changed since.
+    EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(updates->IsModeOn());
+}
+
+// A date typed in the editor keeps the time the user typed, or the cell's own time of day, or
+// the hours of the activity's calendar: never the clock's time, which nobody typed or saw.
+TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    view::Layout* layout = table->GetLayout();
+    BringForward(*layout, {document::kActivityActualFinishField});
+    frame->GetTablePane()->Refresh();
+    Pump();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    const document::CalendarRecord* calendar = TaskAt(row)->calendar;
+    ASSERT_NE(calendar, nullptr);
+    const int64_t march5 = *ParseXerDate("2024-03-05 00:00");
+    const int64_t march6 = *ParseXerDate("2024-03-06 00:00");
+    auto hours = calendar->WorkHoursOn(s_date(march6));
+    if (!hours) hours = calendar->UsualWorkHours();
+    ASSERT_TRUE(hours);
+    // The fixture's activities work a day that starts at 08:00.
+    EXPECT_EQ(hours->begin, 8 * 60);
+
+    const auto typeInto = [&](uint32_t field, const std::string& text) {
+        ClickCell(row, field);
+        Key(WXK_RETURN);
+        ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
+        static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor())->SelectAll();
+        Type(text);
+        Key(WXK_RETURN);
+        EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+    };
+    const auto stored = [&](uint32_t field) {
+        const s_val* value = Edited(row, field);
+        return value ? value->as_int64() : int64_t(-1);
+    };
+    // Under the default format, which shows no hours: a date alone on an empty cell takes the
+    // start of the calendar's work that day; a typed time is kept.
+    ASSERT_EQ(BuildDateTimeFormat(SavedSettings().dateFormat).find_first_of(L"Hh"),
+              std::wstring::npos);
+    typeInto(document::kActivityActualStartField, "06-03-2024");
+    EXPECT_EQ(stored(document::kActivityActualStartField), march6 + hours->begin * 60);
+    typeInto(document::kActivityActualFinishField, "2024-03-05 13:45");
+    EXPECT_EQ(stored(document::kActivityActualFinishField), march5 + (13 * 60 + 45) * 60);
+    // A date alone on a cell that holds one keeps that value's time of day.
+    typeInto(document::kActivityActualFinishField, "07-Mar-24");
+    EXPECT_EQ(stored(document::kActivityActualFinishField),
+              *ParseXerDate("2024-03-07 13:45"));
+    ScreenOf("progress_dates_typed");
+
+    // Under a format with hours an empty cell opens at the calendar's start, not at the clock.
+    const StoredSettings kept = SavedSettings();
+    SavedSettings().dateFormat.timeFormat = 1;
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(other, 0);
+    ClickCell(other, document::kActivityActualStartField);
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
+    const std::wstring opened =
+        static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor())->GetValue().ToStdWstring();
+    ScreenOf("progress_date_opens_at_work_start");
+    Key(WXK_ESCAPE);
+    SavedSettings() = kept;
+    EXPECT_EQ(opened.substr(opened.size() - 6), L" 08:00") << Narrow(opened);
+
+    // Saved, and read back by xlrd as the user typed it.
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK",
+                                   {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.at("act_start_date"), "3/6/2024 8:00:00 AM");
+    EXPECT_EQ(cells.at("act_end_date"), "3/7/2024 1:45:00 PM");
+}
+
+// What an import did not take is listed whole, in a list that scrolls, once for each change of
+// the workbook made elsewhere: not again after the program's own save or at the next entry.
+TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    // Another program adds 25 rows that name no activity.
+    const auto addUnknownRows = [&](const std::string& prefix) {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(second.GetWorkbookPath()));
+        auto sheet = book.GetSheet(0);
+        for (int i = 0; i < 25; ++i)
+            sheet->GetOrCreateCell(2 + i, 0)->SetNarrowText(prefix + std::to_string(i + 1));
+        ASSERT_TRUE(book.WriteToStorage());
+    };
+    addUnknownRows("NO-");
+
+    frame->SetMessageSink(nullptr);
+    size_t listed = 0;
+    std::wstring last;
+    const bool shown = WithModal<dialogs::RefusalListDialog>(
+        [&] { ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE); },
+        [&](dialogs::RefusalListDialog& dialog) {
+            listed = dialog.Lines()->GetCount();
+            ScreenshotOf(&dialog, "progress_refusal_list");
+            // Scrolled to its end, its last line shows.
+            dialog.Lines()->SetSelection(int(listed) - 1);
+            dialog.Lines()->SetFirstItem(int(listed) - 1);
+            last = dialog.Lines()->GetString(unsigned(listed - 1)).ToStdWstring();
+            PumpFor(300);
+            ScreenshotOf(&dialog, "progress_refusal_list_end");
+            Press(dialog.FindWindow(wxID_OK));
+        });
+    frame->SetMessageSink([](int id, const std::wstring& text) {
+        g_shell->messages.emplace_back(id, text);
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(updates->IsModeOn());
+    EXPECT_EQ(listed, 26u);  // the workbook's own line and every row
+    EXPECT_NE(last.find(L"NO-25"), std::wstring::npos) << Narrow(last);
+
+    const auto refusalListShown = [&] {
+        for (const auto& [id, text] : g_shell->messages)
+            if (id == 369) return true;
+        return false;
+    };
+    // The program's own save, and entering the mode again, tell nothing new.
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("10");
+    Key(WXK_RETURN);
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    EXPECT_FALSE(refusalListShown());
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    EXPECT_FALSE(refusalListShown());
+    // Changed elsewhere again: told again.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    addUnknownRows("GONE-");
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(refusalListShown());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "catalogue/field_ids.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
+#include "model/calendar_record.h"
 #include "update/update_test_support.h"
 #include "values/date_parse.h"
 #include "values/label_table.h"
@@ -164,28 +165,20 @@ TEST_F(LabelsTest, StatusChoicesAndTheirValues) {
 
 TEST_F(LabelsTest, DateFormatFollowsTheDateSettings) {
     struct Case {
-        int order, time;
-        bool minutes, fourDigits, monthName, zeroes;
+        DateFormatSettings settings;
         std::wstring format, shown;
     };
     // 2024-03-05 08:07 and 21:07.
     const Case cases[] = {
-        {1, 1, true, false, true, true, L"dd-MMM-yy HH:mm ", L"05-Mar-24 08:07"},
-        {0, 0, true, true, false, false, L"M-d-yyyy h:m tt", L"3-5-2024 8:7 AM"},
-        {2, 2, true, true, false, true, L"yyyy-MM-dd  ", L"2024-03-05"},  // no hour, no minutes
-        {7, 1, true, true, true, true, L"", L""},
+        {{1, 1, true, false, true, true, L"-"}, L"dd-MMM-yy HH:mm ", L"05-Mar-24 08:07"},
+        {{0, 0, true, true, false, false, L"-"}, L"M-d-yyyy h:m tt", L"3-5-2024 8:7 AM"},
+        // No hour, so no minutes.
+        {{2, 2, true, true, false, true, L"-"}, L"yyyy-MM-dd  ", L"2024-03-05"},
+        {{7, 1, true, true, true, true, L"-"}, L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        StoredSettings s;
-        s.dateFormat_DateFormat = c.order;
-        s.dateFormat_TimeFormat = c.time;
-        s.dateFormat_ShowMinutes = c.minutes;
-        s.dateFormat_FourDigitYear = c.fourDigits;
-        s.dateFormat_MonthName = c.monthName;
-        s.dateFormat_LeadingZeroes = c.zeroes;
-        s.dateFormat_DateSeparator = L"-";
-        const std::wstring format = BuildDateTimeFormat(s);
+        const std::wstring format = BuildDateTimeFormat(c.settings);
         EXPECT_EQ(format, c.format);
         EXPECT_EQ(FormatDateTime(format, *ParseXerDate("2024-03-05 08:07")), c.shown);
     }
@@ -196,30 +189,88 @@ TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
     const std::wstring dateOnly = L"dd-MMM-yy  ";
     const int64_t at = *ParseXerDate("2024-03-05 08:07");
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
+    const int64_t quarterToTwo = *ParseXerDate("2024-03-05 13:45");
     struct Case {
         const std::wstring* format;
         std::wstring text;
-        std::optional<int64_t> seconds;
+        std::optional<TypedDate> read;
     };
     const Case cases[] = {
-        {&withTime, FormatDateTime(withTime, at), at},
-        {&withTime, L"5 mar 2024 8:07", at},      // any separators, a four-digit year
-        {&withTime, L"05-Mar-24", day},           // the time may be left out
-        {&dateOnly, FormatDateTime(dateOnly, at), day},
-        {&dateOnly, L"2024-03-05 08:07", at},     // an exchange date always reads
+        {&withTime, FormatDateTime(withTime, at), TypedDate{at, true}},
+        {&withTime, L"5 mar 2024 8:07", TypedDate{at, true}},  // any separators, 4-digit year
+        {&withTime, L"05-Mar-24", TypedDate{day, false}},      // the time may be left out
+        {&dateOnly, FormatDateTime(dateOnly, at), TypedDate{day, false}},
+        {&dateOnly, L"05-03-2024", TypedDate{day, false}},     // a month by its number
+        // A time typed where the format shows none is kept, on a 24- or a 12-hour clock.
+        {&dateOnly, L"05-Mar-24 13:45", TypedDate{quarterToTwo, true}},
+        {&dateOnly, L"5-3-2024 1:45 pm", TypedDate{quarterToTwo, true}},
+        {&dateOnly, L"2024-03-05 13:45", TypedDate{quarterToTwo, true}},  // an exchange date
+        {&dateOnly, L"2024-03-05", TypedDate{day, false}},
         {&withTime, L"31-Feb-24", std::nullopt},  // no such day
         {&withTime, L"soon", std::nullopt},
         {&withTime, L"05-Mar-24 08:07 x", std::nullopt},
+        {&dateOnly, L"05-Mar-24 13", std::nullopt},     // an hour alone is no time
+        {&dateOnly, L"05-Mar-24 25:00", std::nullopt},
         // An exchange date out of range is refused, never rolled into another day.
         {&withTime, L"2021-13-45 99:99", std::nullopt},
         {&dateOnly, L"2024-02-30", std::nullopt},
         {&dateOnly, L"2024-03-05 24:00", std::nullopt},
-        {&dateOnly, L"2024-02-29 23:59", *ParseXerDate("2024-02-29 23:59")},
+        {&dateOnly, L"2024-02-29 23:59", TypedDate{*ParseXerDate("2024-02-29 23:59"), true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        EXPECT_EQ(ParseDateTime(*c.format, c.text), c.seconds);
+        EXPECT_EQ(ParseDateTime(*c.format, c.text), c.read);
     }
+}
+
+// The time of day a typed date commits: never the clock's.
+TEST(CellEditor, ADateWithoutATimeTakesTheCellsTimeOrTheCalendarsHours) {
+    // Monday to Friday 07:00-11:00 and 11:30-15:30; 5 March 2024 (a Tuesday) 10:00-14:00 only;
+    // 6 March a holiday.
+    document::CalendarRecord calendar;
+    document::ParseCalendarData(
+        calendar,
+        L"(0||CalendarData()((0||DaysOfWeek()("
+        L"(0||2()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
+        L"(0||3()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
+        L"(0||4()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
+        L"(0||5()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
+        L"(0||6()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))))"
+        L"(0||Exceptions()((0||0(d|45356)((0||0(s|10:00|f|14:00)())))(0||1(d|45357)())))))");
+    document::CalendarRecord allDay;
+    document::ParseCalendarData(
+        allDay, L"(0||CalendarData()((0||DaysOfWeek()((0||2()((0||0(s|00:00|f|00:00)())))))))");
+    document::CalendarRecord idle;
+    const auto on = [](int day, int hour, int minute) {
+        return s_date(2024, 3, day, hour, minute).as_int64();
+    };
+    struct Case {
+        const char* what;
+        TypedDate typed;
+        std::optional<int64_t> previous;
+        const document::CalendarRecord* calendar;
+        bool finish;
+        int64_t committed;
+    };
+    const Case cases[] = {
+        {"a typed time stands", {on(5, 13, 45), true}, on(1, 9, 0), &calendar, false, on(5, 13, 45)},
+        {"the cell's time of day", {on(7, 0, 0), false}, on(1, 9, 10), &calendar, true, on(7, 9, 10)},
+        {"start of the day's work", {on(4, 0, 0), false}, std::nullopt, &calendar, false, on(4, 7, 0)},
+        {"end of the day's work", {on(4, 0, 0), false}, std::nullopt, &calendar, true, on(4, 15, 30)},
+        {"an exception's hours", {on(5, 0, 0), false}, std::nullopt, &calendar, true, on(5, 14, 0)},
+        {"a holiday: the usual day", {on(6, 0, 0), false}, std::nullopt, &calendar, false, on(6, 7, 0)},
+        {"a Sunday: the usual day", {on(10, 0, 0), false}, std::nullopt, &calendar, true, on(10, 15, 30)},
+        {"work to midnight ends the day", {on(4, 0, 0), false}, std::nullopt, &allDay, true, on(4, 23, 59)},
+        {"no calendar", {on(4, 0, 0), false}, std::nullopt, nullptr, false, on(4, 8, 0)},
+        {"no calendar, finish", {on(4, 0, 0), false}, std::nullopt, nullptr, true, on(4, 17, 0)},
+        {"a calendar without work", {on(4, 0, 0), false}, std::nullopt, &idle, true, on(4, 17, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CommittedDate(c.typed, c.previous, c.calendar, c.finish), c.committed);
+    }
+    EXPECT_TRUE(IsFinishDateField(document::kActivityActualFinishField));
+    EXPECT_FALSE(IsFinishDateField(document::kActivityActualStartField));
 }
 
 }  // namespace

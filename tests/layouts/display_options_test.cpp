@@ -53,14 +53,14 @@ TEST_F(DisplayOptionsTest, UnitAndDecimalsLines) {
     EXPECT_EQ(DecimalsText(0), L"");  // "as stored": no line offers it
 
     // Stored and shown at once: value texts read the working copy.
-    StoreUnits({0, 3, true, 2, 2, false});
-    EXPECT_EQ(SavedSettings().duration_UnitOfTime, 0);
-    EXPECT_EQ(SavedSettings().duration_Decimals, 3);
-    EXPECT_TRUE(SavedSettings().duration_ShowDurationLabel);
-    EXPECT_EQ(SavedSettings().unit_UnitOfTime, 2);
-    EXPECT_EQ(Settings().duration_Decimals, 3);
-    EXPECT_EQ(Settings().unit_Decimals, 2);
-    EXPECT_EQ(StoredUnits().workUnit, 2);
+    StoreUnits({{0, 3, true}, {2, 2, false}});
+    EXPECT_EQ(SavedSettings().duration.unitOfTime, 0);
+    EXPECT_EQ(SavedSettings().duration.decimals, 3);
+    EXPECT_TRUE(SavedSettings().duration.showLabel);
+    EXPECT_EQ(SavedSettings().unit.unitOfTime, 2);
+    EXPECT_EQ(Settings().duration.decimals, 3);
+    EXPECT_EQ(Settings().unit.decimals, 2);
+    EXPECT_EQ(StoredUnits().unit.unitOfTime, 2);
 }
 
 TEST_F(DisplayOptionsTest, DateFormatIsShownAtOnceAndStoredOnlyWhenAsked) {
@@ -75,20 +75,20 @@ TEST_F(DisplayOptionsTest, DateFormatIsShownAtOnceAndStoredOnlyWhenAsked) {
     EXPECT_EQ(SeparatorLine(L"/"), 2);
     EXPECT_EQ(SeparatorLine(L" "), -1);
 
-    const DateFormatChoice before = ShownDateFormat();
+    const DateFormatSettings before = ShownDateFormat();
     const std::wstring sampleBefore = DateSample();
-    DateFormatChoice changed = before;
+    DateFormatSettings changed = before;
     changed.fourDigitYear = !before.fourDigitYear;
     changed.separator = L"/";
     changed.monthName = false;
     ShowDateFormat(changed);
     EXPECT_NE(DateSample(), sampleBefore);
     EXPECT_NE(DateSample().find(L'/'), std::wstring::npos);
-    EXPECT_EQ(SavedSettings().dateFormat_DateSeparator, L"-");  // shown, not stored
+    EXPECT_EQ(SavedSettings().dateFormat.separator, L"-");  // shown, not stored
 
     StoreDateFormat(changed);
-    EXPECT_EQ(SavedSettings().dateFormat_DateSeparator, L"/");
-    EXPECT_EQ(SavedSettings().dateFormat_FourDigitYear, changed.fourDigitYear);
+    EXPECT_EQ(SavedSettings().dateFormat.separator, L"/");
+    EXPECT_EQ(SavedSettings().dateFormat.fourDigitYear, changed.fourDigitYear);
     ShowDateFormat(before);  // what Cancel does
     EXPECT_EQ(DateSample(), sampleBefore);
 }
@@ -115,11 +115,11 @@ TEST_F(DisplayOptionsTest, GridlineScalesAndTheHorizontalClamp) {
     }
 
     StoreGridlines({4, false, 100, true});
-    EXPECT_EQ(SavedSettings().gridlines_VerticalScale, 4);
-    EXPECT_FALSE(SavedSettings().gridlines_VerticalEnabled);
-    EXPECT_EQ(SavedSettings().gridlines_HorizontalScale, 100u);
+    EXPECT_EQ(SavedSettings().gridlines.verticalScale, 4);
+    EXPECT_FALSE(SavedSettings().gridlines.verticalEnabled);
+    EXPECT_EQ(SavedSettings().gridlines.horizontalScale, 100u);
     StoreGridlines({0, true, 5, true});  // the charts divide by the step
-    EXPECT_EQ(SavedSettings().gridlines_VerticalScale, 4);
+    EXPECT_EQ(SavedSettings().gridlines.verticalScale, 4);
 }
 
 TEST_F(DisplayOptionsTest, RowHeightsKeepAnUnofferedStoredHeightAndNeverStoreZero) {
@@ -134,17 +134,17 @@ TEST_F(DisplayOptionsTest, RowHeightsKeepAnUnofferedStoredHeightAndNeverStoreZer
         EXPECT_EQ(RowHeightOfText(c.text, c.stored), c.height);
     }
 
-    SavedSettings().TableRowHeight = 13;
+    SavedSettings().tableFormat.rowHeight = 13;
     StoreTableFormat({RowHeightOfText(L"", 13), RowHeightOfText(L"24", 18)});
-    EXPECT_EQ(SavedSettings().TableRowHeight, 13u);
-    EXPECT_EQ(SavedSettings().DetailTableRowHeight, 24u);
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 13u);
+    EXPECT_EQ(SavedSettings().tableFormat.detailRowHeight, 24u);
     StoreTableFormat({0, 0});
-    EXPECT_EQ(SavedSettings().TableRowHeight, 13u);
-    EXPECT_EQ(SavedSettings().DetailTableRowHeight, 24u);
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 13u);
+    EXPECT_EQ(SavedSettings().tableFormat.detailRowHeight, 24u);
     // And what is stored reads back from the file.
     StoredSettings read;
     ParseSettings(FormatSettings(SavedSettings()), read);
-    EXPECT_EQ(read.TableRowHeight, 13u);
+    EXPECT_EQ(read.tableFormat.rowHeight, 13u);
 }
 
 TEST_F(DisplayOptionsTest, CodePageLines) {

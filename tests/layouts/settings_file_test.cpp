@@ -1,5 +1,6 @@
-// Settings.cfg: the 23 lines written with defaults and read back byte for byte, the reading
-// rules for hand-edited files, and refusal of steps and heights nothing could draw with.
+// Settings.cfg: the 23 lines written with defaults and read back byte for byte, each key written
+// from and read into its own member, the reading rules for hand-edited files, and refusal of
+// steps and heights nothing could draw with.
 #include "layouts/settings_file.h"
 
 #include "layouts_test_support.h"
@@ -35,6 +36,34 @@ TEST_F(SettingsFileTest, DefaultsRoundTripByteForByte) {
     ASSERT_TRUE(LoadSettings(file));
     ASSERT_TRUE(SaveSettings(file));
     EXPECT_EQ(ReadFile(file), kDefaults);
+}
+
+TEST_F(SettingsFileTest, EveryKeyReadsBackIntoTheMemberItWasWrittenFrom) {
+    // Every member away from its default and from its neighbours, so that a key left out, or read
+    // into another member than it is written from, shows.
+    StoredSettings s;
+    s.unit = {kHours, 3, true};
+    s.duration = {kWeeks, 2, true};
+    s.layout_rememberChanges = false;
+    s.gridlines = {7, false, 9, false};
+    s.encoding = 1251;
+    s.dateFormat = {2, 0, false, true, false, false, L"."};
+    s.HideEmptyGroup = true;
+    s.tableFormat = {20, 22};
+    s.TableRowHeightInUpdateProgressMode = 30;
+    const char kChanged[] =
+        "unit_UnitOfTime:0\nunit_Decimals:3\nunit_ShowDurationLabel:1\nduration_UnitOfTime:2\n"
+        "duration_Decimals:2\nduration_ShowDurationLabel:1\nlayout_rememberChanges:0\n"
+        "gridlines_VerticalScale:7\ngridlines_HorizontalScale:9\ngridlines_VerticalEnabled:0\n"
+        "gridlines_HorizontalEnabled:0\nencoding:1251\ndateFormat_DateFormat:2\n"
+        "dateFormat_TimeFormat:0\ndateFormat_ShowMinutes:0\ndateFormat_FourDigitYear:1\n"
+        "dateFormat_MonthName:0\ndateFormat_LeadingZeroes:0\ndateFormat_DateSeparator:.\n"
+        "HideEmptyGroup:1\nTableRowHeight:20\nDetailTableRowHeight:22\n"
+        "TableRowHeightInUpdateProgressMode:30\n";
+    EXPECT_EQ(FormatSettings(s), kChanged);
+    StoredSettings read;
+    ParseSettings(kChanged, read);
+    EXPECT_TRUE(read == s);
 }
 
 TEST_F(SettingsFileTest, ReadingRules) {
@@ -91,17 +120,17 @@ TEST_F(SettingsFileTest, LoadingSetsTheWorkingCopies) {
     TempFolder folder("settings_load");
     const fs::path file = folder.path() / "Settings.cfg";
     EXPECT_FALSE(LoadSettings(file));  // none yet: defaults stay
-    EXPECT_EQ(SavedSettings().TableRowHeight, 18u);
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 18u);
     WriteFile(
         file,
         "duration_UnitOfTime:2\ndateFormat_DateSeparator:/\nencoding:1251\nTableRowHeight:22\n");
     ASSERT_TRUE(LoadSettings(file));
-    EXPECT_EQ(Settings().duration_UnitOfTime, 2);
-    EXPECT_EQ(Settings().dateFormat_DateSeparator, L"/");
+    EXPECT_EQ(Settings().duration.unitOfTime, 2);
+    EXPECT_EQ(Settings().dateFormat.separator, L"/");
     EXPECT_EQ(Settings().encoding, 1251u);
-    EXPECT_EQ(SavedSettings().TableRowHeight, 22u);
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 22u);
     // The working copy may change (a workbook's own settings); what is saved is the stored copy.
-    Settings().duration_UnitOfTime = 4;
+    Settings().duration.unitOfTime = 4;
     ASSERT_TRUE(SaveSettings(file));
     EXPECT_NE(ReadFile(file).find("duration_UnitOfTime:2\n"), std::string::npos);
 }

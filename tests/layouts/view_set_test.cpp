@@ -195,9 +195,9 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
 TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {
     // The user's own choices, stored and in use: weeks, one decimal, no labels, whole percents.
     SavedSettings() = StoredSettings{};
-    SavedSettings().duration_UnitOfTime = kWeeks;
-    SavedSettings().unit_UnitOfTime = kWeeks;
-    SavedSettings().duration_Decimals = 2;
+    SavedSettings().duration.unitOfTime = kWeeks;
+    SavedSettings().unit.unitOfTime = kWeeks;
+    SavedSettings().duration.decimals = 2;
     ApplyWorkingSettings(SavedSettings());
     PercentPrecision = 1;
     const AppSettings user = Settings();
@@ -208,12 +208,12 @@ TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {
     const auto expectShown = [&](const char* step, bool workbook) {
         SCOPED_TRACE(step);
         const AppSettings& s = Settings();
-        EXPECT_EQ(s.duration_UnitOfTime, workbook ? int32_t(kDays) : user.duration_UnitOfTime);
-        EXPECT_EQ(s.unit_UnitOfTime, workbook ? int32_t(kHours) : user.unit_UnitOfTime);
-        EXPECT_EQ(s.duration_Decimals, workbook ? 0 : user.duration_Decimals);
-        EXPECT_EQ(s.unit_Decimals, workbook ? 0 : user.unit_Decimals);
-        EXPECT_EQ(s.duration_ShowDurationLabel, workbook);
-        EXPECT_EQ(s.unit_ShowDurationLabel, workbook);
+        EXPECT_EQ(s.duration.unitOfTime, workbook ? int32_t(kDays) : user.duration.unitOfTime);
+        EXPECT_EQ(s.unit.unitOfTime, workbook ? int32_t(kHours) : user.unit.unitOfTime);
+        EXPECT_EQ(s.duration.decimals, workbook ? 0 : user.duration.decimals);
+        EXPECT_EQ(s.unit.decimals, workbook ? 0 : user.unit.decimals);
+        EXPECT_EQ(s.duration.showLabel, workbook);
+        EXPECT_EQ(s.unit.showLabel, workbook);
         EXPECT_EQ(PercentPrecision, workbook ? 3 : 1);
     };
     const auto remainingDuration = [](ViewSet& views) {
@@ -235,23 +235,23 @@ TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {
             EXPECT_NE(saved.find(line), std::string::npos) << line;
 
         // A date format chosen meanwhile is not undone when the workbook goes.
-        Settings().dateFormat_DateFormat = 2;
+        Settings().dateFormat.order = 2;
         ASSERT_FALSE(views.OpenFile(Fixture("password_protected.xls"), {}));
         expectShown("failed open", true);  // the workbook is still the open document
         ASSERT_TRUE(views.OpenFile(Fixture("short_rows_v8.2.xer"), {}));
         expectShown("XER file open", false);
-        EXPECT_EQ(Settings().dateFormat_DateFormat, 2);
-        Settings().dateFormat_DateFormat = user.dateFormat_DateFormat;
+        EXPECT_EQ(Settings().dateFormat.order, 2);
+        Settings().dateFormat.order = user.dateFormat.order;
 
         ASSERT_TRUE(views.OpenFile(Fixture("schedule_export.xls"), {}));
         ASSERT_TRUE(views.OpenFile(Fixture("header_only_export.xls"), {}));
-        EXPECT_EQ(Settings().duration_UnitOfTime, int32_t(kWeeks));  // this one asks for weeks
-        EXPECT_EQ(Settings().unit_UnitOfTime, int32_t(kMonths));
+        EXPECT_EQ(Settings().duration.unitOfTime, int32_t(kWeeks));  // this one asks for weeks
+        EXPECT_EQ(Settings().unit.unitOfTime, int32_t(kMonths));
         ASSERT_TRUE(views.OpenFile(Fixture("schedule_export.xls"), {}));
         expectShown("workbook after workbook", true);
     }
     expectShown("view set gone", false);
-    EXPECT_EQ(Settings().dateFormat_DateFormat, user.dateFormat_DateFormat);
+    EXPECT_EQ(Settings().dateFormat.order, user.dateFormat.order);
 
     SavedSettings() = StoredSettings{};
     ResetSettings();

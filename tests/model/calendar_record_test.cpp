@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -503,6 +504,40 @@ TEST(CalendarRecord, BaseChainCyclesEnd) {
     EXPECT_EQ(a.WorkingMinutesBetween(At(1, 1), At(1, 8)), 1920u);
     EXPECT_EQ(a.AddWorkingHours(At(1, 1), s_dur(16.0)).seconds(), At(1, 3, 17).seconds());
     EXPECT_TRUE(self.AddWorkingHours(At(1, 1), s_dur(1.0)).is_null());
+}
+
+TEST(CalendarRecord, WorkHoursOfADayAndOfTheUsualDay) {
+    CalendarRecord fiveDay;
+    // Saturday a short day; 2 January a holiday, 3 January an afternoon only.
+    ParseCalendarData(
+        fiveDay, L"(0||CalendarData()((0||DaysOfWeek()("
+                 L"(0||2()((0||0(s|08:00|f|12:00)())(0||1(s|13:00|f|17:00)())))"
+                 L"(0||3()((0||0(s|08:00|f|12:00)())(0||1(s|13:00|f|17:00)())))"
+                 L"(0||4()((0||0(s|13:00|f|17:00)())(0||1(s|08:00|f|12:00)())))"
+                 L"(0||7()((0||0(s|09:00|f|11:00)())))))(0||Exceptions()((0||0(d|" +
+                     DayNumber(2) + L")())(0||1(d|" + DayNumber(3) +
+                     L")((0||0(s|14:00|f|00:00)())))))))");
+    CalendarRecord nights;  // a period that ends before it starts is no work
+    ParseCalendarData(nights, L"(0||CalendarData()((0||DaysOfWeek()("
+                              L"(0||2()((0||0(s|22:00|f|06:00)())(0||1(s|10:00|f|12:00)())))"
+                              L"(0||3()((0||0(s|22:00|f|06:00)())))))))");
+    CalendarRecord tie;  // one day of each: the first from Monday on wins
+    ParseCalendarData(tie, L"(0||CalendarData()((0||DaysOfWeek()("
+                           L"(0||1()((0||0(s|06:00|f|10:00)())))"
+                           L"(0||3()((0||0(s|07:00|f|15:00)())))))))");
+    CalendarRecord none;
+
+    using Hours = std::optional<WorkHours>;
+    EXPECT_EQ(fiveDay.WorkHoursOn(At(1, 1, 23, 59)), (Hours{{480, 1020}}));  // periods out of order
+    EXPECT_EQ(fiveDay.WorkHoursOn(At(1, 2)), Hours());                       // holiday
+    EXPECT_EQ(fiveDay.WorkHoursOn(At(1, 3)), (Hours{{840, 1440}}));          // to 24:00
+    EXPECT_EQ(fiveDay.WorkHoursOn(At(1, 6)), (Hours{{540, 660}}));
+    EXPECT_EQ(fiveDay.WorkHoursOn(At(1, 7)), Hours());                       // Sunday
+    EXPECT_EQ(fiveDay.UsualWorkHours(), (Hours{{480, 1020}}));
+    EXPECT_EQ(nights.WorkHoursOn(At(1, 2)), Hours());
+    EXPECT_EQ(nights.UsualWorkHours(), (Hours{{600, 720}}));
+    EXPECT_EQ(tie.UsualWorkHours(), (Hours{{420, 900}}));
+    EXPECT_EQ(none.UsualWorkHours(), Hours());
 }
 
 TEST(CalendarRecord, AddWorkingHoursEndsAndHandlesOddAmounts) {

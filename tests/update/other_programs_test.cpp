@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "update/workbook/python_readers.h"
 #include "update/workbook/stream_walk.h"
 #include "update_test_support.h"
@@ -258,6 +260,78 @@ TEST(OtherPrograms, WorkbookSavedByLibreOfficeImportsAndKeepsItsStreams) {
     ASSERT_TRUE(ConvertWithLibreOffice(work.path(), scene.Workbook("Bridge.xls"), csv, "csv"));
     EXPECT_EQ(ReadFile(csv / "Bridge.csv").rfind("task_code,status_code,wbs_id,act_start_date,", 0),
               0u);
+}
+
+// Booleans and errors as spreadsheets store them: TRUE and FALSE cells, an error cell, and
+// formulas whose results LibreOffice works out (an error, a number).
+const char* kBooleansScript = R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+task = book.add_sheet('TASK')
+names = ['task_code', 'status_code', 'wbs_id', 'complete_pct', 'user_text', 'user_num']
+titles = ['Activity ID', 'Activity Status', 'WBS Code', 'Activity % Complete(%)', 'Notes', 'Rating']
+for c, (n, t) in enumerate(zip(names, titles)):
+    task.write(0, c, n)
+    task.write(1, c, t)
+task.write(2, 0, 'A1000'); task.write(2, 3, True); task.write(2, 4, False)
+task.write(3, 0, 'A1010'); task.row(3).set_cell_error(3, '#DIV/0!'); task.write(3, 5, xlwt.Formula('1/0'))
+task.write(4, 0, 'A1020'); task.write(4, 5, xlwt.Formula('2*3'))
+rsrc = book.add_sheet('TASKRSRC')
+for c, n in enumerate(['task_id', 'TASK__status_code', 'rsrc_id', 'role_id', 'acct_id']):
+    rsrc.write(0, c, n)
+    rsrc.write(1, c, n)
+book.add_sheet('USERDATA').write(0, 0, 'user_data')
+book.save(sys.argv[1])
+)";
+
+/// The refused cells of an entry as "row id column 'text' reason".
+std::vector<std::wstring> RefusedCells(const ModeEntry& entry) {
+    std::vector<std::wstring> listed;
+    for (const WorkbookRefusals& w : entry.refused)
+        for (const RefusedCell& r : w.refused)
+            listed.push_back(std::to_wstring(r.row) + L" " + r.id + L" " + r.column + L" '" +
+                             r.text + L"' " + RefusalText(r));
+    return listed;
+}
+
+TEST(OtherPrograms, BooleansAndErrorsAreRefusedAsNoNumbers) {
+    if (!test::PythonHas("xlwt")) GTEST_SKIP() << "python3-xlwt is not installed";
+    ASSERT_TRUE(platform::MessageTexts::Instance().Load(
+        platform::ProgramFolder() / "resources" / "lang", L"ENU"));
+    const test::TempFolder work("booleans_make");
+    RunPython(work, kBooleansScript, work.path() / "Tower.xls");
+    const auto enter = [&](const std::filesystem::path& workbook) {
+        auto scene = std::make_unique<Scene>("booleans");
+        const auto path = scene->Workbook("Tower.xls");
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::copy_file(workbook, path);
+        ModeEntry entry = EnterProgressMode(scene->Updates());
+        return std::pair(std::move(scene), std::move(entry));
+    };
+    {
+        auto [scene, entry] = enter(work.path() / "Tower.xls");
+        EXPECT_TRUE(entry.errors.empty());
+        EXPECT_EQ(RefusedCells(entry),
+                  (std::vector<std::wstring>{L"2 A1000 complete_pct 'TRUE' is not a number",
+                                             L"3 A1010 complete_pct '#DIV/0!' is an error, not a value"}));
+        ProgressUpdates& u = scene->Updates();
+        EXPECT_EQ(u.FindActivityValue(*scene->Task(L"A1000"), 162).source, ProgressSource::Schedule);
+        // A text field takes the word the cell shows.
+        EXPECT_EQ(u.FindActivityValue(*scene->Task(L"A1000"), 100900).value->to_string(), L"FALSE");
+    }
+    if (!HaveSoffice()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+    const auto converted = work.path() / "out";
+    std::filesystem::create_directories(converted);
+    ASSERT_TRUE(ConvertWithLibreOffice(work.path(), work.path() / "Tower.xls", converted, "xls"));
+    auto [scene, entry] = enter(converted / "Tower.xls");
+    EXPECT_TRUE(entry.errors.empty());
+    EXPECT_EQ(RefusedCells(entry),
+              (std::vector<std::wstring>{L"2 A1000 complete_pct 'TRUE' is not a number",
+                                         L"3 A1010 complete_pct '#DIV/0!' is an error, not a value",
+                                         L"3 A1010 user_num '#DIV/0!' is an error, not a value"}));
+    EXPECT_EQ(scene->Updates().FindActivityValue(*scene->Task(L"A1020"), 100903).value->to_string(),
+              L"6.00");
+    platform::MessageTexts::Instance().Clear();
 }
 
 // A workbook a script filled with a wrong value in every column that takes updates, beside right

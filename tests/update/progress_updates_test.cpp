@@ -2,6 +2,9 @@
 // records that edits make and find again, and what a cell shows.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "update/update_workbook.h"
 #include "update_test_support.h"
 #include "values/s_date.h"
@@ -147,6 +150,53 @@ TEST(ProgressStore, EditsMakeOneRecordPerActivityAndTheLaterEditWins) {
     record->DiscardEdit(162);
     record->DiscardEdit(54);
     EXPECT_FALSE(updates.HasUnsavedEdits());
+}
+
+// One rule for every caller: what the workbook's import would refuse is never stored, so that
+// nothing saved fails to read back.
+TEST(ProgressStore, EditsTheImportWouldRefuseAreNeverStored) {
+    Scene scene("refused_edits");
+    ProgressUpdates& updates = scene.Updates();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        bool assignment;
+        uint32_t field;
+        ValuePtr value;
+        std::optional<Refusal> refused;
+    };
+    Case cases[] = {
+        {"percent past 100", false, 162, ValuePtr(new s_percent(150)), Refusal::PercentOutOfRange},
+        {"percent below 0", true, 711, ValuePtr(new s_percent(-1)), Refusal::PercentOutOfRange},
+        {"percent not a number", false, 162, ValuePtr(new s_percent(nan)), Refusal::NotFinite},
+        {"decimal without end", false, 100903, ValuePtr(new s_double(inf)), Refusal::NotFinite},
+        {"date before 1900", false, 54, ValuePtr(new s_date(int64_t(kFirstDateSecond - 86400))),
+         Refusal::NotADate},
+        {"date after 9999", true, 663, ValuePtr(new s_date(int64_t(253402300800))),
+         Refusal::NotADate},
+        {"status of no kind", false, 123, ValuePtr(new s_activity_status(7)), Refusal::NotAStatus},
+        {"percent 100", false, 162, ValuePtr(new s_percent(100)), std::nullopt},
+        {"a date", true, 664, ValuePtr(new s_date(2024, 3, 5, 8, 0)), std::nullopt},
+        {"a cleared date", false, 53, ValuePtr(new s_date()), std::nullopt},
+        {"completed", false, 123, ValuePtr(new s_activity_status(1)), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.assignment) {
+            AssignmentRecord* a = scene.Assignment(5001);
+            EXPECT_EQ(updates.RefusalOfAssignmentValue(c.field, *c.value), c.refused);
+            EXPECT_EQ(updates.SetAssignmentValue(a, c.field, *c.value) != nullptr, !c.refused);
+            const AssignmentUpdate* record = updates.FindAssignmentUpdate(a);
+            EXPECT_EQ(record && record->edited.Find(c.field), !c.refused);
+        } else {
+            TaskRecord* task = scene.Task(L"A1000");
+            EXPECT_EQ(updates.RefusalOfActivityValue(c.field, *c.value), c.refused);
+            EXPECT_EQ(updates.SetActivityValue(task, c.field, *c.value) != nullptr, !c.refused);
+            const ActivityUpdate* record = updates.FindActivityUpdate(task);
+            EXPECT_EQ(record && record->edited.Find(c.field), !c.refused);
+        }
+    }
 }
 
 TEST(ProgressStore, AssignmentsAreKeyedByActivityResourceAndRole) {

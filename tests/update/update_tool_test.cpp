@@ -41,8 +41,8 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
         "\"mode_on\": true",
         "\"workbooks_written\": [\"" + (folder.path() / "plan" / "Tower.xls").string() + "\", ",
         "{\"name\": \"Tower\", \"workbook\": \"" + (folder.path() / "plan" / "Tower.xls").string() +
-            "\", \"edits_saved\": 4, \"workbook_values\": 4}",
-        "\"edits_saved\": 0, \"workbook_values\": 0}",
+            "\", \"edits_saved\": 4, \"edits_not_saved\": 0, \"workbook_values\": 4}",
+        "\"edits_saved\": 0, \"edits_not_saved\": 0, \"workbook_values\": 0}",
         "\"refused_edits\": [],\n  \"failures\": [],",
         "\"update_total\": ",
     };
@@ -50,20 +50,29 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
         EXPECT_NE(first.out.find(line), std::string::npos) << line << first.out;
 
     // Again: the workbooks are there now, the values come back, the edits refused are named.
+    // What the import would refuse is refused as it would be, and never stored: a percentage
+    // past 100, a day February lacks (never rolled into March), a status that names none.
     const ToolRun second =
         Tool(folder, plan +
                          " A1010:complete_pct= A1010:task_name=x A9999:complete_pct=1 "
-                         "A1010:complete_pct=lots A1000:user_cost=5 nonsense");
+                         "A1010:complete_pct=lots A1000:user_cost=5 nonsense "
+                         "A1000:complete_pct=150 'A1000:act_end_date=2024-02-31 08:00' "
+                         "A1000:status_code=Finished");
     EXPECT_EQ(second.status, 2);
     EXPECT_NE(second.out.find("\"workbooks_written\": []"), std::string::npos) << second.out;
-    EXPECT_NE(second.out.find("\"edits_saved\": 1, \"workbook_values\": 3}"), std::string::npos)
+    EXPECT_NE(second.out.find("\"edits_saved\": 1, \"edits_not_saved\": 0, \"workbook_values\": 3}"),
+              std::string::npos)
         << second.out;
     for (const char* reason :
          {"\"A1010:task_name=x\", \"reason\": \"the field takes no progress edit\"",
           "\"A9999:complete_pct=1\", \"reason\": \"no activity of that id\"",
-          "\"A1010:complete_pct=lots\", \"reason\": \"the text is no value of the field\"",
+          "\"A1010:complete_pct=lots\", \"reason\": \"is not a number\"",
           "\"A1000:user_cost=5\", \"reason\": \"the field takes no progress edit\"",
-          "\"nonsense\", \"reason\": \"not ACTIVITY_ID:XER_COLUMN=TEXT\""})
+          "\"nonsense\", \"reason\": \"not ACTIVITY_ID:XER_COLUMN=TEXT\"",
+          "\"A1000:complete_pct=150\", \"reason\": \"is not a percentage from 0 to 100\"",
+          "\"A1000:act_end_date=2024-02-31 08:00\", \"reason\": \"is not a date, or not a "
+          "possible one\"",
+          "\"A1000:status_code=Finished\", \"reason\": \"names no activity status\""})
         EXPECT_NE(second.out.find(reason), std::string::npos) << reason << second.out;
 
     EXPECT_EQ(Tool(folder, (folder.path() / "missing.xer").string()).status, 1);
@@ -122,6 +131,9 @@ TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
     EXPECT_NE(run.out.find("{\"message\": 361, \"project\": \"Tower\", \"reason\": \"" +
                            Escaped(reason)),
               std::string::npos)
+        << run.out;
+    // The edit was not saved, and the tool says so.
+    EXPECT_NE(run.out.find("\"edits_saved\": 0, \"edits_not_saved\": 1,"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("could not be read"), std::string::npos);
 }

@@ -399,6 +399,43 @@ TEST(UpdateWorkbooks, ReenteringTheModeReadsTheFileAgainWithoutDoubling) {
     EXPECT_EQ(scene.Project(0).ActivityUpdates().size(), 1u);
 }
 
+// The user hears of a workbook's wrong cells once for each change another program made: not
+// again after the program's own save, a Discard All or a second entry.
+TEST(UpdateWorkbooks, RefusedCellsAreToldOncePerChangeMadeElsewhere) {
+    Scene scene("refused_once");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    LeaveProgressMode(updates);
+    const auto tower = scene.Workbook("Tower.xls");
+    const auto putWrongPercent = [&](const char* text) {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(tower));
+        auto sheet = book.GetSheet(0);
+        sheet->GetOrCreateCell(2, ColumnOf(book, 0, L"task_code"))->SetNarrowText("A1000");
+        sheet->GetOrCreateCell(2, ColumnOf(book, 0, L"complete_pct"))->SetNarrowText(text);
+        ASSERT_TRUE(book.WriteToStorage());
+    };
+    const auto told = [](const std::vector<WorkbookRefusals>& refused) {
+        size_t cells = 0;
+        for (const WorkbookRefusals& w : refused) cells += w.refused.size();
+        return cells;
+    };
+    putWrongPercent("150");
+    EXPECT_EQ(told(EnterProgressMode(updates).refused), 1u);
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
+    const SaveOutcome saved = SaveProgressUpdates(updates);
+    ASSERT_TRUE(saved.errors.empty());
+    EXPECT_EQ(told(saved.refused), 0u);
+    EXPECT_EQ(scene.Project(0).LastRefusals().size(), 1u);  // still there, still refused
+    EXPECT_EQ(told(DiscardAllProgressUpdates(updates).refused), 0u);
+    LeaveProgressMode(updates);
+    EXPECT_EQ(told(EnterProgressMode(updates).refused), 0u);
+    // Changed elsewhere again: told again.
+    LeaveProgressMode(updates);
+    putWrongPercent("250");
+    EXPECT_EQ(told(EnterProgressMode(updates).refused), 1u);
+}
+
 TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     Scene scene("importfail");
     ProgressUpdates& updates = scene.Updates();
@@ -415,10 +452,33 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     ASSERT_EQ(entry.errors.size(), 1u);
     EXPECT_EQ(entry.errors[0].messageId, kMessageImportFailed);
     EXPECT_EQ(entry.errors[0].detail, L"Bridge");
+    // It says why.
+    EXPECT_EQ(entry.errors[0].reason.messageId, 375);
+    EXPECT_EQ(entry.errors[0].reason.arguments,
+              (std::vector<std::wstring>{L"TASK", L"task_code"}));
     EXPECT_TRUE(updates.IsModeOn());  // the other project's workbook was read
     const std::vector<UpdateMessage> discarded = DiscardAllProgressUpdates(updates).errors;
     ASSERT_EQ(discarded.size(), 1u);
     EXPECT_EQ(discarded[0].detail, L"Bridge");
+    EXPECT_TRUE(discarded[0].reason);
+
+    // A workbook whose second sheet fails gives none of its first sheet's values either.
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    ASSERT_TRUE(scene.Project(0).HasWorkbookValues());
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Tower.xls")));
+        book.GetSheet(1)->GetOrCreateCell(0, 0)->SetNarrowText("activity");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    LeaveProgressMode(updates);
+    const ModeEntry again = EnterProgressMode(updates);
+    ASSERT_EQ(again.errors.size(), 2u);
+    EXPECT_EQ(again.errors[0].detail, L"Tower");
+    EXPECT_EQ(again.errors[0].reason.arguments,
+              (std::vector<std::wstring>{L"TASKRSRC", L"task_id"}));
+    EXPECT_FALSE(scene.Project(0).HasWorkbookValues());
 }
 
 TEST(UpdateWorkbooks, ModeStaysOffWithoutItsFolderOrAnyWorkbook) {

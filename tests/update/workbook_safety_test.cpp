@@ -143,10 +143,11 @@ TEST(UpdateWorkbookSafety, EntryRemovesOnlyTheTemporariesOfStoppedWrites) {
                                            "Tower.xls" + mark + "Link00"}));
 }
 
-/// Holds a POSIX record lock (as lockf takes it) on a file from another process until dropped.
-class RecordLockHolder {
+/// Holds a lock on a file from another process until dropped: a POSIX record lock (as lockf
+/// takes it), or with `whole` a whole-file lock (as flock takes it).
+class LockHolder {
 public:
-    explicit RecordLockHolder(const std::filesystem::path& file) {
+    explicit LockHolder(const std::filesystem::path& file, bool whole = false) {
         int ready[2], done[2];
         EXPECT_EQ(pipe(ready), 0);
         EXPECT_EQ(pipe(done), 0);
@@ -154,7 +155,8 @@ public:
         if (m_pid == 0) {
             ::close(done[1]);  // the parent's close is the signal to end
             const int fd = ::open(file.c_str(), O_RDWR);
-            char c = fd >= 0 && lockf(fd, F_LOCK, 0) == 0 ? 'y' : 'n';
+            const bool locked = fd >= 0 && (whole ? flock(fd, LOCK_EX) : lockf(fd, F_LOCK, 0)) == 0;
+            char c = locked ? 'y' : 'n';
             (void)!write(ready[1], &c, 1);
             (void)!read(done[0], &c, 1);
             _exit(0);
@@ -167,7 +169,7 @@ public:
         ::close(ready[1]);
         ::close(done[0]);
     }
-    ~RecordLockHolder() {
+    ~LockHolder() {
         ::close(m_done);  // the child's read ends
         int status = 0;
         waitpid(m_pid, &status, 0);
@@ -215,13 +217,15 @@ TEST(UpdateWorkbookSafety, AWorkbookAnotherProgramHoldsIsNeverReplaced) {
                   (std::vector<std::wstring>{lockFile.wstring(), L"Jane Doe (planner-pc)"}));
         std::filesystem::remove(lockFile);
     }
-    {
-        SCOPED_TRACE("a POSIX record lock");
-        const RecordLockHolder holder(tower);
+    // A lock of either kind names its process, as the system tells it.
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "a whole-file lock" : "a POSIX record lock");
+        const LockHolder holder(tower, whole);
         const UpdateMessage m = expectRefused(381, 9);
         EXPECT_EQ(m.reason.messageId, 381);
         ASSERT_EQ(m.reason.arguments.size(), 2u);
         EXPECT_EQ(m.reason.arguments[1], std::to_wstring(holder.Pid()));
+        EXPECT_FALSE(m.reason.arguments[0].empty());
     }
     {
         SCOPED_TRACE("a lock file made while the save writes");
@@ -271,11 +275,47 @@ TEST_F(UpdateMessages, AnUnreadableWorkbookIsSetAsideAndTheUserIsTold) {
         ASSERT_TRUE(XlsKit::CompoundFile::CreateWhole(folder.path() / "b.xls", root));
         noWorkbook = ReadFile(folder.path() / "b.xls");
     }
+    // A whole workbook cut short; one that came back through CSV with one sheet of its own
+    // name; one whose second sheet's records are damaged, while its first reads.
+    std::string cutShort, oneSheet, secondSheetDamaged;
+    {
+        Scene scene("setaside_whole");
+        ASSERT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
+        const std::string whole = ReadFile(scene.Workbook("Tower.xls"));
+        cutShort = whole.substr(0, whole.size() / 2);
+
+        const test::TempFolder folder("setaside_sheets");
+        XlsKit::WorkbookFile csv;
+        csv.CreateBlank(1);
+        ASSERT_TRUE(csv.GetSheet(0)->SetName("Tower"));
+        csv.GetSheet(0)->GetOrCreateCell(0, 0)->SetNarrowText("task_code");
+        ASSERT_TRUE(csv.SaveAsNewFile(folder.path() / "csv.xls"));
+        oneSheet = ReadFile(folder.path() / "csv.xls");
+
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Tower.xls")));
+        std::vector<uint8_t> stream;
+        ASSERT_EQ(book.ReadWorkbookStream(stream), 1);
+        const uint32_t second = book.GetWorkbook().boundSheets.at(1).position;
+        ASSERT_LT(second + 1, stream.size());
+        stream[second] = 0x00;  // its BOF record is no BOF
+        XlsKit::CompoundFile::Entry root;
+        root.storage = true;
+        root.children.push_back({"Workbook", false, false, {}, stream, {}});
+        ASSERT_TRUE(XlsKit::CompoundFile::CreateWhole(folder.path() / "second.xls", root));
+        secondSheetDamaged = ReadFile(folder.path() / "second.xls");
+    }
     const Case cases[] = {
         {"renamed xlsx", std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml", 387,
          L"It is not an .xls workbook (it may be an .xlsx file, or another file renamed)."},
-        {"damaged", damaged, 389, L"It is damaged."},
+        {"damaged", damaged, 389, L"It is damaged or cut short."},
+        {"cut short", cutShort, 389, L"It is damaged or cut short."},
+        {"empty", "", 389, L"It is damaged or cut short."},
         {"no workbook", noWorkbook, 388, L"It holds no workbook."},
+        {"one sheet, as through CSV", oneSheet, 390,
+         L"It has no sheet \"TASK\", which holds the progress updates (a workbook saved through "
+         L"CSV keeps one sheet only)."},
+        {"second sheet damaged", secondSheetDamaged, 374, L"Its sheet \"TASKRSRC\" is damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,9 +330,12 @@ TEST_F(UpdateMessages, AnUnreadableWorkbookIsSetAsideAndTheUserIsTold) {
         const auto aside = scene.Workbook("Tower (unreadable).xls");
         EXPECT_EQ(MessageText(entry.notices[0]),
                   L"The progress-update workbook of project \"Tower\" could not be read. It has "
-                  L"been set aside as \"Tower (unreadable).xls\", and a new, empty workbook has "
-                  L"taken its place.\n" +
+                  L"been set aside as \"Tower (unreadable).xls\" in the folder \"" +
+                      aside.parent_path().wstring() +
+                      L"\", and a new, empty workbook has taken its place.\n" +
                       std::wstring(c.reason));
+        // Nothing of it was taken: the project shows no workbook value.
+        EXPECT_FALSE(scene.Project(0).HasWorkbookValues());
         ASSERT_EQ(entry.setAside.size(), 1u);
         EXPECT_EQ(entry.setAside[0].reason.messageId, c.reasonId);
         EXPECT_EQ(ReadFile(aside), c.bytes);  // nothing of it lost
@@ -314,7 +357,7 @@ TEST_F(UpdateMessages, AnUnreadableWorkbookIsSetAsideAndTheUserIsTold) {
     }
 }
 
-TEST_F(UpdateMessages, TheRefusalListNamesEachCellAndIsCutWithACount) {
+TEST_F(UpdateMessages, TheRefusalListNamesEveryCellAndRow) {
     std::vector<WorkbookRefusals> refusals(2);
     refusals[0].workbook = "/plans/tower/Tower.xls";
     refusals[0].refused.push_back({"TASK", 3, L"A1010", L"complete_pct", L"Activity % Complete(%)",
@@ -324,7 +367,9 @@ TEST_F(UpdateMessages, TheRefusalListNamesEachCellAndIsCutWithACount) {
     for (int i = 0; i < 5; ++i)
         refusals[1].refused.push_back({"TASK", 2 + i, L"X" + std::to_wstring(i), L"", L"", L"",
                                        Refusal::UnknownActivity, -1});
-    EXPECT_EQ(RefusalListText(refusals, 4),
+    refusals[1].refused.push_back({"TASKRSRC", 4, L"A1010/ENG1", L"effort_complete_pct",
+                                   L"Units % Complete", L"#DIV/0!", Refusal::ErrorValue, -1});
+    EXPECT_EQ(RefusalListText(refusals),
               L"Some values in the progress-update workbooks were not taken. The workbooks keep "
               L"them as they are; correct them there, or edit the cells here.\n\n"
               L"Workbook \"Tower.xls\":\n"
@@ -333,7 +378,16 @@ TEST_F(UpdateMessages, TheRefusalListNamesEachCellAndIsCutWithACount) {
               L"Workbook \"Bridge.xls\":\n"
               L"  TASK, row 3 (\"X0\"): names no activity of the project\n"
               L"  TASK, row 4 (\"X1\"): names no activity of the project\n"
-              L"  … and 3 more.");
+              L"  TASK, row 5 (\"X2\"): names no activity of the project\n"
+              L"  TASK, row 6 (\"X3\"): names no activity of the project\n"
+              L"  TASK, row 7 (\"X4\"): names no activity of the project\n"
+              L"  TASKRSRC, A1010/ENG1, Units % Complete: \"#DIV/0!\" is an error, not a value");
+    // The lines a list shows: each workbook's own line, then every cell and row of it.
+    const std::vector<RefusalLine> lines = RefusalLines(refusals);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_TRUE(lines[0].workbook && lines[3].workbook);
+    EXPECT_EQ(lines[9].text,
+              L"  TASKRSRC, A1010/ENG1, Units % Complete: \"#DIV/0!\" is an error, not a value");
     EXPECT_EQ(RefusalListText({}), L"");
 }
 

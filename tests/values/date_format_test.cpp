@@ -77,13 +77,13 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
         SCOPED_TRACE(testing::Message()
                      << c.seconds << " expecting " << testing::PrintToString(std::wstring(c.text)));
         AppSettings& s = Settings();
-        s.dateFormat_DateFormat = c.format;
-        s.dateFormat_TimeFormat = c.time;
-        s.dateFormat_ShowMinutes = c.minutes;
-        s.dateFormat_FourDigitYear = c.fourDigits;
-        s.dateFormat_MonthName = c.names;
-        s.dateFormat_LeadingZeroes = c.zeros;
-        s.dateFormat_DateSeparator = c.separator;
+        s.dateFormat.order = c.format;
+        s.dateFormat.timeFormat = c.time;
+        s.dateFormat.showMinutes = c.minutes;
+        s.dateFormat.fourDigitYear = c.fourDigits;
+        s.dateFormat.monthName = c.names;
+        s.dateFormat.leadingZeroes = c.zeros;
+        s.dateFormat.separator = c.separator;
         s_date d(c.seconds);
         d.set_suffix_kind(c.suffix);
         d.set_blank(c.blank);
@@ -91,7 +91,7 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
     }
     ResetSettings();
     EXPECT_EQ(s_date().to_string(), L"");
-    Settings().dateFormat_FourDigitYear = true;
+    Settings().dateFormat.fourDigitYear = true;
     EXPECT_FALSE(s_date(std::numeric_limits<int64_t>::max()).to_string().empty());
 }
 
@@ -128,8 +128,8 @@ TEST_F(DateFormat, NamesComeFromTheLabelLanguage) {
 }
 
 TEST_F(DateFormat, StyledTextsIgnoreSettingsAndMarks) {
-    Settings().dateFormat_DateFormat = 3;
-    Settings().dateFormat_FourDigitYear = false;
+    Settings().dateFormat.order = 3;
+    Settings().dateFormat.fourDigitYear = false;
     s_date tuesday(kMar5 + 14 * 3600 + 7 * 60);
     tuesday.set_blank(true);
     tuesday.set_suffix_kind(2);
@@ -181,13 +181,13 @@ TEST_F(DateFormat, WrittenTextsReadBackToTheSameMinute) {
         ASSERT_EQ(ParseXlsDate(std::string(cell.begin(), cell.end())), minute);
 
         AppSettings& s = Settings();
-        s.dateFormat_DateFormat = int32_t(rng() % 3);
-        s.dateFormat_MonthName = rng() % 2;
-        s.dateFormat_LeadingZeroes = rng() % 2;
-        s.dateFormat_TimeFormat = int32_t(rng() % 2);
-        s.dateFormat_FourDigitYear = true;
-        s.dateFormat_ShowMinutes = true;
-        s.dateFormat_DateSeparator = (rng() % 2) ? L"-" : L"/";
+        s.dateFormat.order = int32_t(rng() % 3);
+        s.dateFormat.monthName = rng() % 2;
+        s.dateFormat.leadingZeroes = rng() % 2;
+        s.dateFormat.timeFormat = int32_t(rng() % 2);
+        s.dateFormat.fourDigitYear = true;
+        s.dateFormat.showMinutes = true;
+        s.dateFormat.separator = (rng() % 2) ? L"-" : L"/";
         ASSERT_EQ(ParseDateText(d.to_string()), minute) << testing::PrintToString(d.to_string());
     }
 }

@@ -76,11 +76,11 @@ TEST(DateReaders, SurviveRandomAndTruncatedText) {
         }
         const ExactText exact(text);
         AppSettings& s = Settings();
-        s.dateFormat_DateFormat = int32_t(rng() % 5) - 1;
-        s.dateFormat_MonthName = rng() % 2;
-        s.dateFormat_FourDigitYear = rng() % 2;
-        s.dateFormat_TimeFormat = int32_t(rng() % 3);
-        s.dateFormat_DateSeparator = kSeparators[rng() % std::size(kSeparators)];
+        s.dateFormat.order = int32_t(rng() % 5) - 1;
+        s.dateFormat.monthName = rng() % 2;
+        s.dateFormat.fourDigitYear = rng() % 2;
+        s.dateFormat.timeFormat = int32_t(rng() % 3);
+        s.dateFormat.separator = kSeparators[rng() % std::size(kSeparators)];
 
         const std::optional<int64_t> narrow = ParseXerDate(exact.narrow());
         ASSERT_EQ(narrow, ParseXerDate(exact.wide())) << testing::PrintToString(text);

@@ -142,11 +142,11 @@ TEST_F(DateParse, UserFormatFollowsTheDateSettings) {
         SCOPED_TRACE(testing::Message() << "text '" << testing::PrintToString(std::wstring(c.text))
                                         << "' format " << c.format);
         AppSettings& s = Settings();
-        s.dateFormat_DateFormat = c.format;
-        s.dateFormat_MonthName = c.names;
-        s.dateFormat_FourDigitYear = c.fourDigits;
-        s.dateFormat_TimeFormat = c.time;
-        s.dateFormat_DateSeparator = c.separator;
+        s.dateFormat.order = c.format;
+        s.dateFormat.monthName = c.names;
+        s.dateFormat.fourDigitYear = c.fourDigits;
+        s.dateFormat.timeFormat = c.time;
+        s.dateFormat.separator = c.separator;
         EXPECT_EQ(ParseDateText(c.text), c.seconds);
     }
 }

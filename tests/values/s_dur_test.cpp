@@ -58,13 +58,13 @@ TEST_F(DurationTest, DisplayFollowsTheDurationSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hours << "h unit " << c.unit << " decimals "
                                         << c.decimals << " letter " << c.letter);
-        Settings().duration_UnitOfTime = c.unit;
-        Settings().duration_Decimals = c.decimals;
-        Settings().duration_ShowDurationLabel = c.letter;
+        Settings().duration.unitOfTime = c.unit;
+        Settings().duration.decimals = c.decimals;
+        Settings().duration.showLabel = c.letter;
         EXPECT_EQ(s_dur(c.hours).to_string(), c.text);
         EXPECT_EQ(Blank().to_string(), L"");
         // Unit letters never follow the unit-value setting.
-        Settings().unit_UnitOfTime = 0;
+        Settings().unit.unitOfTime = 0;
         EXPECT_EQ(s_dur(c.hours).to_string(), c.text);
     }
 }
@@ -96,9 +96,9 @@ TEST_F(DurationTest, OwnFactorsConvertAndUnusableOnesShowNoNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.hours << "h unit " << c.unit << " decimals " << c.decimals);
-        Settings().duration_UnitOfTime = c.unit;
-        Settings().duration_Decimals = c.decimals;
-        Settings().duration_ShowDurationLabel = true;
+        Settings().duration.unitOfTime = c.unit;
+        Settings().duration.decimals = c.decimals;
+        Settings().duration.showLabel = true;
         s_dur d(c.hours);
         d.SetFactors(c.day, c.week, c.month, c.year);
         EXPECT_EQ(d.to_string(), c.text);
@@ -108,9 +108,9 @@ TEST_F(DurationTest, OwnFactorsConvertAndUnusableOnesShowNoNumber) {
         EXPECT_EQ(clone->to_string(), c.text);
     }
     // Nothing is shown for a stored value that is not a number.
-    Settings().duration_UnitOfTime = 1;
+    Settings().duration.unitOfTime = 1;
     for (int decimals = 0; decimals <= 3; ++decimals) {
-        Settings().duration_Decimals = decimals;
+        Settings().duration.decimals = decimals;
         EXPECT_EQ(s_dur(std::nan("")).to_string(), L"d") << decimals;
         EXPECT_EQ(s_dur(-std::numeric_limits<double>::infinity()).to_string(), L"d") << decimals;
     }

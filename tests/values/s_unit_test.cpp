@@ -127,10 +127,10 @@ TEST_F(UnitValueTest, DisplayFollowsKindSettingsAndLanguage) {
                                         << " unit " << c.unit << " period " << c.period
                                         << " decimals " << c.decimals << " label " << c.label);
         UseLanguage(c.language);
-        Settings().unit_UnitOfTime = c.unit;
-        Settings().duration_UnitOfTime = c.period;
-        Settings().unit_Decimals = c.decimals;
-        Settings().unit_ShowDurationLabel = c.label;
+        Settings().unit.unitOfTime = c.unit;
+        Settings().duration.unitOfTime = c.period;
+        Settings().unit.decimals = c.decimals;
+        Settings().unit.showLabel = c.label;
         const s_unit value = Make(c.value, c.kind, c.suffix);
         EXPECT_EQ(value.to_string(), c.text);
         // A blank value shows nothing, except the kind that never shows a number.
@@ -161,14 +161,14 @@ TEST_F(UnitValueTest, MoneyUsesTheUnitNumberFormatSymbols) {
         UnitCurrencySymbol = c.currency;
         UnitDecimalSymbol = c.point;
         UnitGroupSymbol = c.group;
-        Settings().unit_Decimals = c.decimals;
+        Settings().unit.decimals = c.decimals;
         EXPECT_EQ(Make(c.value, s_unit::kPricePerHour).to_string(), c.text);
     }
     // Cost symbols belong to cost values only.
     ResetNumberFormats();
     CurrencySymbol = L"\u00a3";
     DecimalSymbol = L",";
-    Settings().unit_Decimals = 1;
+    Settings().unit.decimals = 1;
     EXPECT_EQ(Make(2.5, s_unit::kPricePerHour).to_string(), L"$2.50/h");
 }
 
@@ -186,12 +186,12 @@ TEST_F(UnitValueTest, OwnFactorsConvertAndAZeroFactorShowsNoNumber) {
         {2, 0, 1, 1, 0, L"d/h"},  // per hour shown in days of zero hours
         {2, 0, 1, 0, 1, L"0h/d"}, {3, 0, 2.5, 1, 1, L"0t/d"},
     };
-    Settings().unit_ShowDurationLabel = true;
+    Settings().unit.showLabel = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " per day " << c.perDay << " unit "
                                         << c.unit << " period " << c.period);
-        Settings().unit_UnitOfTime = c.unit;
-        Settings().duration_UnitOfTime = c.period;
+        Settings().unit.unitOfTime = c.unit;
+        Settings().duration.unitOfTime = c.period;
         s_unit value = Make(c.value, c.kind, L"t");
         value.SetFactors(c.perDay, 40, 172, 2000);
         EXPECT_EQ(value.to_string(), c.text);

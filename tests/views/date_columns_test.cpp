@@ -15,7 +15,7 @@ namespace {
 using testing::ActivityTableTest;
 
 TEST_F(ActivityTableTest, ALongerDateFormatWidensOnlyTheDateColumnsThatWouldCutIt) {
-    const DateFormatChoice saved = ShownDateFormat();
+    const DateFormatSettings saved = ShownDateFormat();
     layout->AddColumn(testing::kStart, 90.0f);
     layout->AddColumn(testing::kTotalFloat, 40.0f);
     struct Case {
@@ -33,8 +33,8 @@ TEST_F(ActivityTableTest, ALongerDateFormatWidensOnlyTheDateColumnsThatWouldCutI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DateFormatChoice format = saved;
-        format.dateFormat = c.order;
+        DateFormatSettings format = saved;
+        format.order = c.order;
         format.timeFormat = c.time;
         format.fourDigitYear = c.fourDigits;
         format.monthName = c.monthName;

@@ -146,16 +146,16 @@ TEST_F(FilterFindTest, TextsDifferingInCaseAreOneValueThatKeepsEveryRow) {
 }
 
 TEST_F(FilterFindTest, DatesAreListedWithA24HourTime) {
-    Settings().dateFormat_TimeFormat = 0;
-    Settings().dateFormat_ShowMinutes = false;
+    Settings().dateFormat.timeFormat = 0;
+    Settings().dateFormat.showMinutes = false;
     {
         AutoFilterSession session(document.get(), layout.get(), kStart);
         ASSERT_GE(session.Values().size(), 2u);
         EXPECT_NE(session.Values()[1].text.find(L"08:00"), std::wstring::npos)
             << std::string(session.Values()[1].text.begin(), session.Values()[1].text.end());
     }
-    EXPECT_EQ(Settings().dateFormat_TimeFormat, 0);
-    EXPECT_FALSE(Settings().dateFormat_ShowMinutes);
+    EXPECT_EQ(Settings().dateFormat.timeFormat, 0);
+    EXPECT_FALSE(Settings().dateFormat.showMinutes);
     ResetSettings();
 }
 

@@ -303,8 +303,8 @@ TEST_F(GanttChartTest, ShadingOfNonWorkDays) {
 
 TEST_F(GanttChartTest, GridLines) {
     // Weekly lines on the Sundays in view, dotted, from below the header to the last row.
-    SavedSettings().gridlines_VerticalScale = 4;
-    SavedSettings().gridlines_HorizontalEnabled = false;
+    SavedSettings().gridlines.verticalScale = 4;
+    SavedSettings().gridlines.horizontalEnabled = false;
     m_chart->Rebuild();
     EXPECT_EQ(Draw("200,200,200 w1 dash"), (Lines{"line pen 200,200,200 w1 dash 3,3 (80,30) (80,120)",
                                            "line pen 200,200,200 w1 dash 3,3 (220,30) (220,120)",
@@ -314,8 +314,8 @@ TEST_F(GanttChartTest, GridLines) {
               (Lines{"line pen 200,200,200 w1 dash 3,3 (40,30) (40,120)"}));
 
     // Horizontal lines every fifth row, below the row: header + 90, + 180.
-    SavedSettings().gridlines_VerticalEnabled = false;
-    SavedSettings().gridlines_HorizontalEnabled = true;
+    SavedSettings().gridlines.verticalEnabled = false;
+    SavedSettings().gridlines.horizontalEnabled = true;
     Open(SmallChart());
     // Fifteen listed rows (the first one listed again ten times) make the chart 300 px high.
     VisibleRowList& listed = m_table->GetVisibleRows();
@@ -324,11 +324,11 @@ TEST_F(GanttChartTest, GridLines) {
               (Lines{"line pen 200,200,200 w1 dash 3,3 (0,120) (400,120)",
                      "line pen 200,200,200 w1 dash 3,3 (0,210) (400,210)"}));
     // A step of 0 from a hand-edited settings file counts as every row.
-    SavedSettings().gridlines_HorizontalScale = 0;
+    SavedSettings().gridlines.horizontalScale = 0;
     EXPECT_EQ(Draw("200,200,200 w1 dash", {0, 0, 400, 100}).size(), 3u);  // y 48, 66, 84 < 100
 
     // With a spacing that matches no date there are no grid lines at all.
-    SavedSettings().gridlines_VerticalScale = 3;
+    SavedSettings().gridlines.verticalScale = 3;
     m_chart->Rebuild();
     EXPECT_TRUE(Draw("200,200,200 w1 dash").empty());
 }

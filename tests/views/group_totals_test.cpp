@@ -173,8 +173,8 @@ TEST(WorkbookGroupTotals, DurationsAreMeasuredInTheShownUnit) {
             EXPECT_EQ(row->GetFieldValue(79)->to_string(), c.original);
         }
     }
-    Settings().duration_Decimals = 3;
-    Settings().duration_ShowDurationLabel = true;
+    Settings().duration.decimals = 3;
+    Settings().duration.showLabel = true;
     TestTable table(xer.get(), [] { return RootRow::Create(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("XER ") + c.band);

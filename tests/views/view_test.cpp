@@ -182,11 +182,11 @@ TEST(Row, DeepTreesAreWalkedAndFreedWithoutRecursion) {
 class TableViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedHeight = SavedSettings().TableRowHeight;
+        m_savedHeight = SavedSettings().tableFormat.rowHeight;
         SetDisplayScale(1.0f);
     }
     void TearDown() override {
-        SavedSettings().TableRowHeight = m_savedHeight;
+        SavedSettings().tableFormat.rowHeight = m_savedHeight;
         SetDisplayScale(1.0f);
     }
 
@@ -277,7 +277,7 @@ TEST_F(TableViewTest, ContentSizesWithClampedMetrics) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         SetDisplayScale(c.scale);
-        SavedSettings().TableRowHeight = c.rowHeight;
+        SavedSettings().tableFormat.rowHeight = c.rowHeight;
         TestTable table(doc.get(), Tree);
         table.SetLayout(&layout);
         table.SetLinesPerRow(c.lines);

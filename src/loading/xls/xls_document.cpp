@@ -75,13 +75,13 @@ void SetCellDate(s_date& member, std::string_view cell) {
 }
 
 AppSettings XlsDisplaySettings::Over(const AppSettings& user) const {
+    // The sheet's quantities are shown as stored, with their labels, in its units of time.
+    const auto asStored = [](int32_t sheetUnit, const QuantitySettings& userQuantity) {
+        return QuantitySettings{sheetUnit >= 0 ? sheetUnit : userQuantity.unitOfTime, 0, true};
+    };
     AppSettings s = user;
-    if (durationUnitOfTime >= 0) s.duration_UnitOfTime = durationUnitOfTime;
-    if (unitUnitOfTime >= 0) s.unit_UnitOfTime = unitUnitOfTime;
-    s.duration_Decimals = 0;
-    s.duration_ShowDurationLabel = true;
-    s.unit_Decimals = 0;
-    s.unit_ShowDurationLabel = true;
+    s.duration = asStored(durationUnitOfTime, user.duration);
+    s.unit = asStored(unitUnitOfTime, user.unit);
     return s;
 }
 
@@ -93,13 +93,8 @@ ScopedXlsDisplay::ScopedXlsDisplay(const Document_xls& document)
 
 ScopedXlsDisplay::~ScopedXlsDisplay() {
     // Only what the overlay set goes back: a date format chosen meanwhile stays.
-    AppSettings& s = Settings();
-    s.duration_UnitOfTime = m_user.duration_UnitOfTime;
-    s.unit_UnitOfTime = m_user.unit_UnitOfTime;
-    s.duration_Decimals = m_user.duration_Decimals;
-    s.duration_ShowDurationLabel = m_user.duration_ShowDurationLabel;
-    s.unit_Decimals = m_user.unit_Decimals;
-    s.unit_ShowDurationLabel = m_user.unit_ShowDurationLabel;
+    Settings().duration = m_user.duration;
+    Settings().unit = m_user.unit;
     PercentPrecision = m_userPercentPrecision;
 }
 

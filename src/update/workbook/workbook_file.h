@@ -57,6 +57,11 @@ public:
     void SetDouble(double value);
     /// Fills a FORMULA record from the cell; false (record untouched) when it holds none.
     bool StoreFormula(Worksheet::CellTable::RowBlock::CellBlock::Formula& record) const;
+    /// A boolean cell as read from a file (an INT of 0 or 1), until it is set anew.
+    bool IsBoolean() const { return m_origin == Origin::Boolean; }
+    /// An error cell as read from a file (#DIV/0! and the like), until it is set anew; its code.
+    bool IsError() const { return m_origin == Origin::Error; }
+    uint8_t ErrorCode() const { return m_errorCode; }
 
     uint32_t type_ = UNDEFINED;
     int32_t intValue = 0;

@@ -340,8 +340,8 @@ TEST_F(XlsDocumentTest, HeaderOnlySheetMakesColumnsButNoActivities) {
 }
 
 TEST_F(XlsDocumentTest, SettingsSheetAppliesToItsDocumentOnly) {
-    Settings().duration_UnitOfTime = kYears;
-    Settings().unit_UnitOfTime = kYears;
+    Settings().duration.unitOfTime = kYears;
+    Settings().unit.unitOfTime = kYears;
     const AppSettings user = Settings();
 
     struct Case {
@@ -360,21 +360,21 @@ TEST_F(XlsDocumentTest, SettingsSheetAppliesToItsDocumentOnly) {
         EXPECT_EQ(doc->DisplaySettings().durationUnitOfTime, c.durationUnit);
         EXPECT_EQ(doc->DisplaySettings().unitUnitOfTime, c.workUnit);
         // Loading changes nothing the settings file would save.
-        EXPECT_EQ(Settings().duration_UnitOfTime, user.duration_UnitOfTime);
-        EXPECT_EQ(Settings().unit_Decimals, user.unit_Decimals);
+        EXPECT_EQ(Settings().duration.unitOfTime, user.duration.unitOfTime);
+        EXPECT_EQ(Settings().unit.decimals, user.unit.decimals);
         {
             ScopedXlsDisplay shown(*doc);
-            EXPECT_EQ(Settings().duration_UnitOfTime,
+            EXPECT_EQ(Settings().duration.unitOfTime,
                       c.durationUnit >= 0 ? c.durationUnit : int32_t(kYears));
-            EXPECT_EQ(Settings().unit_UnitOfTime, c.workUnit >= 0 ? c.workUnit : int32_t(kYears));
-            EXPECT_EQ(Settings().duration_Decimals, 0);
-            EXPECT_TRUE(Settings().unit_ShowDurationLabel);
-            EXPECT_EQ(shown.UserSettings().duration_UnitOfTime, int32_t(kYears));
+            EXPECT_EQ(Settings().unit.unitOfTime, c.workUnit >= 0 ? c.workUnit : int32_t(kYears));
+            EXPECT_EQ(Settings().duration.decimals, 0);
+            EXPECT_TRUE(Settings().unit.showLabel);
+            EXPECT_EQ(shown.UserSettings().duration.unitOfTime, int32_t(kYears));
         }
-        EXPECT_EQ(Settings().duration_UnitOfTime, user.duration_UnitOfTime);
-        EXPECT_EQ(Settings().unit_UnitOfTime, user.unit_UnitOfTime);
-        EXPECT_EQ(Settings().duration_Decimals, user.duration_Decimals);
-        EXPECT_EQ(Settings().unit_ShowDurationLabel, user.unit_ShowDurationLabel);
+        EXPECT_EQ(Settings().duration.unitOfTime, user.duration.unitOfTime);
+        EXPECT_EQ(Settings().unit.unitOfTime, user.unit.unitOfTime);
+        EXPECT_EQ(Settings().duration.decimals, user.duration.decimals);
+        EXPECT_EQ(Settings().unit.showLabel, user.unit.showLabel);
     }
 }
 
