@@ -48,7 +48,7 @@ TEST_F(DocumentInfoTest, HeaderTextsFollowTheCodePage) {
 
 TEST_F(DocumentInfoTest, ExportDateShowsATimeOnlyWhenTheHeaderGivesOne) {
     const AppSettings saved = Settings();
-    Settings().dateFormat_TimeFormat = 0;  // 12-hour clock
+    Settings().dateFormat.timeFormat = 0;  // 12-hour clock
     struct Case {
         const char* date;
         const wchar_t* shown;
