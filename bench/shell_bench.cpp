@@ -6,6 +6,7 @@
 //   first_painted_screen_s  the open (a load on its own thread) to the file's first painted screen
 //   sort_click_ms, collapse_all_ms, expand_all_ms, collapse_to_ms, layout_switch_ms,
 //   page_scroll_repaint_ms, arrow_key_ms, wheel_ms   {"median", "max"} of several
+//   theme_switch_ms         a visual theme chosen, to the end of the whole window's repaint
 //   category_first_visit_ms the first switch to each category (Assignments once its worker is done)
 //   enter_update_mode_s     progress-update mode switched on (an XER file: its workbooks go
 //                           into "<name>/" beside it)
@@ -280,6 +281,13 @@ int main(int argc, char** argv) {
                 TimedMs(frame, [&] { ChooseInCombo(frame, app::IDC_COMBO_ACTIVITY_LAYOUT, item); }));
     }
 
+    // The three themes in turn, twice, and back to the first; each repaints the whole window.
+    Figures themeSwitch;
+    for (int id : {app::ID_VIEW_THEME_DARK_GRAY, app::ID_VIEW_THEME_WHITE,
+                   app::ID_VIEW_THEME_COLORFUL, app::ID_VIEW_THEME_DARK_GRAY,
+                   app::ID_VIEW_THEME_WHITE, app::ID_VIEW_THEME_COLORFUL})
+        themeSwitch.ms.push_back(TimedMs(frame, [&] { frame.RunCommand(id); }));
+
     // Every other category once, Assignments once its worker is done, as a user who waits.
     bench::Stopwatch waited;
     WaitForWorker(frame);
@@ -368,6 +376,7 @@ int main(int argc, char** argv) {
     std::printf("  \"expand_all_ms\": %s,\n", expandAll.Json().c_str());
     std::printf("  \"collapse_to_ms\": %s,\n", collapseTo.Json().c_str());
     std::printf("  \"layout_switch_ms\": %s,\n", layoutSwitch.Json().c_str());
+    std::printf("  \"theme_switch_ms\": %s,\n", themeSwitch.Json().c_str());
     std::printf("  \"category_first_visit_ms\": {%s},\n", visits.c_str());
     std::printf("  \"category_return_ms\": %s,\n", returns.Json().c_str());
     std::printf("  \"page_scroll_repaint_ms\": %s,\n", pageScroll.Json().c_str());

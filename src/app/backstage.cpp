@@ -10,16 +10,16 @@
 
 #include "app/ribbon_art.h"
 #include "app/ribbon_def.h"
+#include "dialogs/page_colours.h"
 #include "dialogs/texts.h"
+#include "views/draw/frame_theme.h"
+#include "views/draw/wx/wx_colour.h"
 
 namespace kestrel::app {
 namespace {
 
 using dialogs::TextOr;
-
-const wxColour kAccent(182, 35, 39);
-const wxColour kSide(182, 35, 39);
-const wxColour kSideShown(130, 22, 25);  // the entry whose page is in sight
+using view::ToWxColour;
 
 }  // namespace
 
@@ -28,45 +28,38 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
       m_onCommand(std::move(onCommand)),
       m_onOpen(std::move(onOpen)),
       m_onBack(std::move(onBack)) {
-    SetBackgroundColour(*wxWHITE);
-    auto* side = new wxPanel(this, wxID_ANY);
-    side->SetBackgroundColour(kSide);
+    m_side = new wxPanel(this, wxID_ANY);
+    wxPanel* side = m_side;
     auto* sideSizer = new wxBoxSizer(wxVERTICAL);
     auto addEntry = [&](const wxString& caption, const wxBitmap& art, std::function<void()> run) {
         auto* button = new wxButton(side, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
                                     wxBU_LEFT | wxBORDER_NONE);
-        button->SetBackgroundColour(kSide);
-        button->SetForegroundColour(*wxWHITE);
         if (art.IsOk()) button->SetBitmap(art);
         button->SetBitmapMargins(8, 0);
         button->Bind(wxEVT_BUTTON, [run](wxCommandEvent&) { run(); });
         sideSizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         return button;
     };
-    addEntry(L"\u2190  " + TextOr(903, L"Back"), wxBitmap(), [this] { m_onBack(); });
+    m_backEntry = addEntry(L"\u2190  " + TextOr(903, L"Back"), wxBitmap(), [this] { m_onBack(); });
     sideSizer->AddSpacer(12);
     // The page's entries, with their captions and pictures from the ribbon table.
     for (const RibbonItem& item : RibbonItems()) {
         if (item.page != kPageFile) continue;
         const int id = item.id;
-        m_entries[id] = addEntry(wxString(item.caption), DrawRibbonArt(item.art, 24),
-                                 [this, id] { OnEntry(id); });
+        m_entries[id] = addEntry(wxString(item.caption), wxBitmap(), [this, id] { OnEntry(id); });
     }
     side->SetSizer(sideSizer);
 
     // The recent list is the page's own; the frame adds the others.
     m_book = new wxSimplebook(this, wxID_ANY);
-    m_book->SetBackgroundColour(*wxWHITE);
     auto* recent = new wxPanel(m_book, wxID_ANY);
-    recent->SetBackgroundColour(*wxWHITE);
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* heading = new wxStaticText(recent, wxID_ANY, TextOr(901, L"Recent Files"));
     heading->SetFont(heading->GetFont().Scaled(1.6f));
-    heading->SetForegroundColour(kAccent);
+    dialogs::MarkPageText(heading, dialogs::PageText::Heading);
     content->Add(heading, 0, wxALL, 16);
     content->Add(new wxStaticLine(recent), 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
     m_list = new wxPanel(recent, wxID_ANY);
-    m_list->SetBackgroundColour(*wxWHITE);
     m_listSizer = new wxBoxSizer(wxVERTICAL);
     m_list->SetSizer(m_listSizer);
     content->Add(m_list, 1, wxEXPAND | wxALL, 12);
@@ -84,6 +77,23 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
         if (event.GetKeyCode() == WXK_ESCAPE) m_onBack();
         else event.Skip();
     });
+    ApplyTheme(view::CurrentThemeColors());
+}
+
+void Backstage::ApplyTheme(const view::ThemeColors& colors) {
+    SetBackgroundColour(ToWxColour(colors.filePage));
+    m_side->SetBackgroundColour(ToWxColour(colors.fileSide));
+    m_backEntry->SetBackgroundColour(ToWxColour(colors.fileSide));
+    m_backEntry->SetForegroundColour(ToWxColour(colors.fileSideText));
+    for (const RibbonItem& item : RibbonItems()) {
+        if (item.page != kPageFile || !m_entries.count(item.id)) continue;
+        wxButton* button = m_entries[item.id];
+        button->SetForegroundColour(ToWxColour(colors.fileSideText));
+        button->SetBitmap(DrawRibbonArt(item.art, 24, ToWxColour(colors.iconInk)));
+    }
+    MarkShown();
+    dialogs::ColourFilePage(m_book, colors);
+    m_side->Refresh();
 }
 
 wxWindow* Backstage::GetPageParent() const { return m_book; }
@@ -127,8 +137,9 @@ void Backstage::OnEntry(int id) {
 }
 
 void Backstage::MarkShown() {
+    const view::ThemeColors& colors = view::CurrentThemeColors();
     for (const auto& [id, button] : m_entries) {
-        button->SetBackgroundColour(id == m_shown ? kSideShown : kSide);
+        button->SetBackgroundColour(ToWxColour(id == m_shown ? colors.fileSideShown : colors.fileSide));
         button->Refresh();
     }
 }
@@ -136,15 +147,19 @@ void Backstage::MarkShown() {
 void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
     m_listSizer->Clear(true);
     m_recent.clear();
+    const view::ThemeColors& colors = view::CurrentThemeColors();
     if (files.empty()) {
-        m_listSizer->Add(new wxStaticText(m_list, wxID_ANY, TextOr(902, L"")), 0, wxALL, 6);
+        auto* none = new wxStaticText(m_list, wxID_ANY, TextOr(902, L""));
+        none->SetForegroundColour(ToWxColour(colors.filePageText));
+        m_listSizer->Add(none, 0, wxALL, 6);
     }
     for (const std::wstring& file : files) {
         const wxFileName name(file);
         auto* button = new wxButton(m_list, wxID_ANY,
                                     name.GetFullName() + L"\n" + name.GetPath(), wxDefaultPosition,
                                     wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
-        button->SetBackgroundColour(*wxWHITE);
+        button->SetBackgroundColour(ToWxColour(colors.filePage));
+        button->SetForegroundColour(ToWxColour(colors.filePageText));
         button->SetToolTip(wxString(file));
         const wxString path(file);
         button->Bind(wxEVT_BUTTON, [this, path](wxCommandEvent&) {

@@ -14,6 +14,10 @@ class wxBoxSizer;
 class wxButton;
 class wxSimplebook;
 
+namespace kestrel::view {
+struct ThemeColors;
+}
+
 namespace kestrel::app {
 
 class Backstage : public wxPanel {
@@ -43,6 +47,8 @@ public:
     void ChooseAndOpen();
     /// The buttons of the recent list, in order (tests click them).
     const std::vector<wxButton*>& RecentButtons() const noexcept { return m_recent; }
+    /// Colours the page, its entries and every page added to it in the theme.
+    void ApplyTheme(const view::ThemeColors& colors);
 
 private:
     void OnEntry(int id);
@@ -52,6 +58,8 @@ private:
     Open m_onOpen;
     Back m_onBack;
     wxSimplebook* m_book = nullptr;
+    wxPanel* m_side = nullptr;
+    wxButton* m_backEntry = nullptr;
     std::map<int, wxButton*> m_entries;
     std::map<int, wxWindow*> m_pages;
     int m_shown = 0;

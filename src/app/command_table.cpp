@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
+#include "app/theme_switch.h"
 #include "app/view_access.h"
 #include "dialogs/options_sheet.h"
 #include "layouts/layout.h"
@@ -160,6 +161,11 @@ const CommandRow CommandTable::kRows[] = {
      [](Frame f, Cmd) { f.OnAutoFilter(); }},
     {Family::Find, [](Frame f, Cmd) { return Toggle(f.HasDocument(), f.m_findDialog != nullptr); },
      [](Frame f, Cmd) { f.OnFind(); }},
+
+    // The Style menu: the theme in force is checked.
+    {Family::Theme,
+     [](Frame, Cmd c) { return Toggle(true, view::CurrentFrameTheme() == ThemeOfCommand(c.id)); },
+     [](Frame f, Cmd c) { f.ChooseTheme(ThemeOfCommand(c.id)); }},
 };
 
 const CommandRow* CommandTable::Find(Family family) {

@@ -13,6 +13,7 @@
 #include "views/draw/display_scale.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
+#include "app/ribbon_fit.h"
 #include "app/pane_host.h"
 #include "app/row_prebuild.h"
 #include "app/print_page.h"
@@ -77,6 +78,8 @@ void MainFrame::BindCommands() {
             wxWindow* bar = m_buttonBars[size_t(i)];
             if (bar->IsShownOnScreen()) bar->UpdateWindowUI(wxUPDATE_UI_NONE);
         }
+        // A dialog or menu that a click opened took the pointer away unseen by its panel.
+        m_ribbon->RecheckHover();
         event.Skip();
     });
 }

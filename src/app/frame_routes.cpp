@@ -38,6 +38,8 @@ Route RouteOf(int id) {
             {ID_FILE_PRINT, {Family::Print, 0}},      {ID_FILE_PRINT_SETUP, {Family::PrintSetup, 0}},
             {ID_COPY_ACT, {Family::Copy, kPageActivities}}, {ID_COPY_WBS, {Family::Copy, kPageWbs}},
             {ID_COPY_PROJ, {Family::Copy, kPageProjects}},  {ID_COPY_RES, {Family::Copy, kPageResources}},
+            {ID_VIEW_THEME_COLORFUL, {Family::Theme, 0}},   {ID_VIEW_THEME_DARK_GRAY, {Family::Theme, 0}},
+            {ID_VIEW_THEME_WHITE, {Family::Theme, 0}},
         };
         routes.insert(std::begin(offRibbon), std::end(offRibbon));
         return routes;

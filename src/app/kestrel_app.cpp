@@ -12,6 +12,7 @@
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/theme_switch.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
 #include "values/label_table.h"
@@ -121,6 +122,9 @@ bool KestrelApp::Start(const wxString& file) {
     SetAppName("kestrel");
     const int configProblem = LoadConfiguration();
     wxConfigBase* config = wxConfigBase::Get(false);
+    // Before any window is made, so that the first paint is already in the chosen theme.
+    view::SetFrameTheme(ReadConfiguredTheme());
+    UseThemedSashes(true);
 
     // Interface language first: every text below comes from its table, English beneath it.
     const wxString language = ReadLanguageCode();
@@ -181,6 +185,7 @@ int KestrelApp::OnExit() {
     m_docManager = nullptr;
     m_document = nullptr;
     delete wxConfigBase::Set(nullptr);
+    UseThemedSashes(false);
     return wxApp::OnExit();
 }
 

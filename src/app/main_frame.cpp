@@ -38,6 +38,8 @@
 #include "app/ribbon_art.h"
 #include "app/ribbon_fit.h"
 #include "app/row_prebuild.h"
+#include "app/style_button.h"
+#include "app/theme_switch.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "dialogs/texts.h"
@@ -53,6 +55,7 @@
 #include "update/progress_updates.h"
 #include "values/label_table.h"
 #include "views/find_search.h"
+#include "views/draw/wx/wx_colour.h"
 #include "views/print_settings.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
@@ -81,18 +84,6 @@ std::wstring StripMnemonic(const wchar_t* caption) {
     for (const wchar_t* p = caption; *p; ++p)
         if (*p != L'&') out += *p;
     return out;
-}
-
-// A disabled control's picture: pale enough that the command reads as unavailable, since the
-// ribbon draws its caption the same either way.
-wxBitmap FadedArt(const wxBitmap& art) {
-    if (!art.IsOk()) return art;
-    wxImage image = art.ConvertToImage().ConvertToDisabled(255);
-    if (image.HasAlpha()) {
-        unsigned char* alpha = image.GetAlpha();
-        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) alpha[i] /= 2;
-    }
-    return wxBitmap(image);
 }
 
 // The ribbon lays itself out through device contexts made over and over, and each one asks the
@@ -173,11 +164,21 @@ void MainFrame::BuildRibbon() {
     m_ribbon = new KestrelRibbon(this, GetClientSize().x,
                                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                      wxRIBBON_BAR_SHOW_HELP_BUTTON);
-    for (int page = 0; page < kPageCount; ++page) {
-        const wxString caption = page == kPageFile ? dialogs::TextOr(kFileTabText, PageCaption(page))
-                                                   : wxString(PageCaption(page));
-        new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, caption);
-    }
+    for (int page = 0; page < kPageCount; ++page)
+        new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, PageCaption(page));
+    SetFileTabText();
+    // Right of the tabs, left of the help button: the menu of themes.
+    m_styleButton = new StyleButton(m_ribbon, dialogs::TextOr(kStyleText, L"Style"),
+                                    [] { return MakeStyleMenu(view::CurrentFrameTheme()); });
+    m_ribbon->SetStyleButton(m_styleButton);
+    // The menu's entry runs once the menu has gone.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        const int id = event.GetId();
+        CallAfter([this, id] {
+            OnCommand(id);
+            ReturnFocus();
+        });
+    }, ID_VIEW_THEME_COLORFUL, ID_VIEW_THEME_WHITE);
     // The other pages get their controls as they first show: the window appears sooner.
     BuildRibbonPage(kPageActivities);
     m_ribbon->Realize();
@@ -197,13 +198,16 @@ void MainFrame::BuildRibbon() {
     });
 }
 
+void MainFrame::SetFileTabText() {
+    m_ribbon->GetPage(kPageFile)->SetLabel(dialogs::TextOr(kFileTabText, PageCaption(kPageFile)));
+}
+
 void MainFrame::BuildRibbonPage(int page) {
     if (page <= kPageFile || page >= kPageCount || m_pageBuilt[size_t(page)]) return;
     m_pageBuilt[size_t(page)] = true;
     wxRibbonPage* ribbonPage = m_ribbon->GetPage(page);
     const float scale = view::GetDisplayScale();
-    const int small = std::max(16, int(std::lround(16 * scale)));
-    const int large = std::max(32, int(std::lround(32 * scale)));
+    const wxColour stroke = view::ToWxColour(view::CurrentThemeColors().iconInk);
     const auto items = RibbonItems();
     const wxFont captionFont = m_ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
     size_t i = 0;
@@ -228,18 +232,12 @@ void MainFrame::BuildRibbonPage(int page) {
                     column->Add(top, 0, wxALIGN_LEFT);
                     m_buttonBars[size_t(m_buttonBarCount++)] = bar;
                 }
-                const wxBitmap art = DrawRibbonArt(item.art, item.large ? large : small);
                 const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
                                                     ? wxRIBBON_BUTTON_TOGGLE
                                                     : wxRIBBON_BUTTON_NORMAL;
-                const wxBitmap faded = FadedArt(art);
-                // A large button that turns medium on a narrow window has a small picture too.
-                const wxBitmap smallArt = !item.large              ? art
-                                          : CompactStep(item) > 0 ? DrawRibbonArt(item.art, small)
-                                                                  : wxNullBitmap;
-                bar->AddButton(item.id, StripMnemonic(item.caption), art, smallArt, faded,
-                               smallArt.IsOk() ? FadedArt(smallArt) : wxNullBitmap, kind,
-                               StripMnemonic(item.caption));
+                const ButtonPictures art = PicturesOf(item, scale, stroke);
+                bar->AddButton(item.id, StripMnemonic(item.caption), art.normal, art.small,
+                               art.normalFaded, art.smallFaded, kind, StripMnemonic(item.caption));
                 if (item.large) {
                     bar->SetButtonMinSizeClass(item.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
                 } else {
@@ -252,6 +250,8 @@ void MainFrame::BuildRibbonPage(int page) {
             auto* row = new wxBoxSizer(wxHORIZONTAL);
             if (item.kind == ControlKind::Combo) {
                 auto* caption = new wxStaticText(panel, wxID_ANY, item.caption);
+                caption->SetForegroundColour(
+                    view::ToWxColour(view::CurrentThemeColors().buttonText));
                 row->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
                 m_ribbon->AddCompactCaption(item, caption, row, top);
                 auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
@@ -447,6 +447,7 @@ void MainFrame::BuildBackstage() {
     m_backstage->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
     GetSizer()->Insert(2, m_backstage, 1, wxEXPAND);
     BuildBackstagePages();
+    m_backstage->ApplyTheme(view::CurrentThemeColors());
 }
 
 Backstage* MainFrame::GetBackstage() {
@@ -484,6 +485,8 @@ void MainFrame::BuildLoadBar() {
     row->Add(m_loadGauge, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     row->Add(m_loadCancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     m_loadBar->SetSizer(row);
+    m_loadBar->SetBackgroundColour(view::ToWxColour(view::CurrentThemeColors().strip));
+    m_loadText->SetForegroundColour(view::ToWxColour(view::CurrentThemeColors().stripText));
     m_loadBar->Hide();
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
 }

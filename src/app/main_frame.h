@@ -19,6 +19,7 @@
 #include "app/print_context.h"
 #include "app/ribbon_def.h"
 #include "dialogs/option_controls.h"
+#include "views/draw/frame_theme.h"
 
 class wxRibbonBar;
 class wxRibbonBarEvent;
@@ -64,6 +65,7 @@ class InfoPage;
 namespace kestrel::app {
 
 class KestrelRibbon;
+class StyleButton;
 
 /// The program's web site, named on the File page.
 wxString SiteAddress();
@@ -240,8 +242,22 @@ public:
     /// True while a layout switch has left rows to order.
     bool HasPendingRows() const noexcept { return m_rowsPending; }
 
+    /// Shows the whole frame in a visual theme at once and keeps the choice for the next start.
+    /// The open file, its views with their selection and scroll positions, an open dialog and
+    /// the pending progress edits stay as they are; nothing is read again.
+    void ChooseTheme(view::FrameTheme theme);
+    /// The tab row's Style button, which opens the menu of themes.
+    StyleButton* GetStyleButton() const noexcept { return m_styleButton; }
+
 private:
     void BuildRibbon();
+    /// The File tab's caption, text 283; set again after a change of theme.
+    void SetFileTabText();
+    /// Paints every part of the frame that the theme in force colours, and lays the ribbon out
+    /// again (frame_theme.cpp).
+    void ApplyTheme();
+    /// Draws the pictures of every ribbon button made so far again, in the theme's ink.
+    void RedrawButtonPictures();
     /// Makes the controls of a ribbon page (1 to 14) the first time it is needed.
     void BuildRibbonPage(int page);
     /// The combo or slider when its page has been made, or null.
@@ -364,6 +380,7 @@ private:
     bool HasChart(int category) const;
 
     KestrelRibbon* m_ribbon = nullptr;
+    StyleButton* m_styleButton = nullptr;
     wxSplitterWindow* m_outer = nullptr;  // table area above, detail pane below
     wxSplitterWindow* m_inner = nullptr;  // table pane left, chart pane right
     PaneHost* m_tablePane = nullptr;

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "app/view_access.h"
+#include "views/draw/frame_theme.h"
+#include "views/draw/wx/wx_colour.h"
 
 namespace kestrel::app {
 
@@ -107,10 +109,12 @@ void PaneHost::RepaintLinked() {
 void PaneHost::PaintTo(wxDC& dc) {
     const wxSize client = GetClientSize();
     m_lastClient = client;
-    dc.SetBackground(*wxWHITE_BRUSH);
+    // A view paints on white whatever the theme; only an empty pane takes the theme's colours.
+    const view::ThemeColors& colors = view::CurrentThemeColors();
+    dc.SetBackground(m_view ? *wxWHITE_BRUSH : wxBrush(view::ToWxColour(colors.emptyPane)));
     dc.Clear();
     if (!m_view && !m_placeholder.empty()) {
-        dc.SetTextForeground(wxColour(120, 120, 120));
+        dc.SetTextForeground(view::ToWxColour(colors.emptyPaneText));
         dc.SetFont(GetFont().Scaled(1.2f));
         const wxSize text = dc.GetTextExtent(m_placeholder);
         dc.DrawText(m_placeholder, std::max((client.x - text.x) / 2, 4), std::max(client.y / 3, 4));

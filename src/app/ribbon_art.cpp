@@ -4,6 +4,8 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -66,12 +68,14 @@ void Grid(Pen& p, const wxColour& head) {
     p.Line(6, 3, 6, 13.5, kInk, 0.6);
 }
 
-void Draw(Pen& p, Art art) {
+// `stroke` draws the lines that stand on the ribbon itself rather than on a picture's paper, so
+// that they show on a dark theme too.
+void Draw(Pen& p, Art art, const wxColour& stroke) {
     switch (art) {
     case Art::None:
         break;
     case Art::Layout:
-        for (int i = 0; i < 4; ++i) p.Line(2, 3.5 + i * 3, 14, 3.5 + i * 3, i ? kInk : kAccent, 1.4);
+        for (int i = 0; i < 4; ++i) p.Line(2, 3.5 + i * 3, 14, 3.5 + i * 3, i ? stroke : kAccent, 1.4);
         break;
     case Art::Details:
         p.Box(1.5, 1.5, 13, 13, kInk, kPaper);
@@ -124,8 +128,8 @@ void Draw(Pen& p, Art art) {
             for (int c = 0; c < 3; ++c) p.Fill(3.5 + c * 3.5, 8 + r * 3, 2, 1.8, kInk);
         break;
     case Art::Timescale:
-        p.Line(1.5, 11, 14.5, 11, kInk, 1.2);
-        for (int i = 0; i < 6; ++i) p.Line(2 + i * 2.4, 11, 2 + i * 2.4, i % 2 ? 8.5 : 6, kInk, 1);
+        p.Line(1.5, 11, 14.5, 11, stroke, 1.2);
+        for (int i = 0; i < 6; ++i) p.Line(2 + i * 2.4, 11, 2 + i * 2.4, i % 2 ? 8.5 : 6, stroke, 1);
         p.Fill(2, 2.5, 12, 2, kBlue);
         break;
     case Art::Filter:
@@ -134,8 +138,8 @@ void Draw(Pen& p, Art art) {
         if (art == Art::AutoFilter) p.Poly({{10, 11}, {15, 11}, {12.5, 14}}, kAccent);
         break;
     case Art::Find:
-        p.Circle(6.5, 6.5, 4, kInk, kPaper);
-        p.Line(9.5, 9.5, 14, 14, kInk, 2.2);
+        p.Circle(6.5, 6.5, 4, stroke, kPaper);
+        p.Line(9.5, 9.5, 14, 14, stroke, 2.2);
         break;
     case Art::Shifts:
         p.Circle(8, 8, 6, kInk, kPaper);
@@ -151,8 +155,8 @@ void Draw(Pen& p, Art art) {
         p.Poly({{3, 13}, {3.5, 10}, {11, 2.5}, {13.5, 5}, {6, 12.5}}, kAccent);
         break;
     case Art::HideUpdates:
-        p.Circle(8, 8, 5, kInk, wxColour());
-        p.Circle(8, 8, 1.8, kInk, kInk);
+        p.Circle(8, 8, 5, stroke, wxColour());
+        p.Circle(8, 8, 1.8, stroke, stroke);
         p.Line(2, 14, 14, 2, kAccent, 1.4);
         break;
     case Art::DiscardRow:
@@ -192,7 +196,7 @@ void Draw(Pen& p, Art art) {
         break;
     case Art::Options:
         for (int i = 0; i < 3; ++i) {
-            p.Line(2, 4 + i * 4, 14, 4 + i * 4, kInk, 1);
+            p.Line(2, 4 + i * 4, 14, 4 + i * 4, stroke, 1);
             p.Fill(3 + ((i * 5) % 9), 2.8 + i * 4, 3, 2.4, kBlue);
         }
         break;
@@ -221,9 +225,39 @@ wxBitmap Paint(int size, const std::function<void(Pen&)>& draw) {
 
 }  // namespace
 
-wxBitmap DrawRibbonArt(Art art, int size) {
+wxBitmap DrawRibbonArt(Art art, int size, const wxColour& stroke) {
     if (art == Art::None || size < 1) return wxBitmap();
-    return Paint(size, [art](Pen& p) { Draw(p, art); });
+    return Paint(size, [art, &stroke](Pen& p) { Draw(p, art, stroke.IsOk() ? stroke : kInk); });
+}
+
+namespace {
+
+// A disabled control's picture: pale enough that the command reads as unavailable, since the
+// ribbon draws its caption the same either way.
+wxBitmap FadedArt(const wxBitmap& art) {
+    if (!art.IsOk()) return art;
+    wxImage image = art.ConvertToImage().ConvertToDisabled(255);
+    if (image.HasAlpha()) {
+        unsigned char* alpha = image.GetAlpha();
+        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) alpha[i] /= 2;
+    }
+    return wxBitmap(image);
+}
+
+}  // namespace
+
+ButtonPictures PicturesOf(const RibbonItem& item, float scale, const wxColour& stroke) {
+    const int small = std::max(16, int(std::lround(16 * scale)));
+    const int large = std::max(32, int(std::lround(32 * scale)));
+    ButtonPictures pictures;
+    pictures.normal = DrawRibbonArt(item.art, item.large ? large : small, stroke);
+    // A large button that turns medium on a narrow window has a small picture too.
+    pictures.small = !item.large               ? pictures.normal
+                     : CompactStep(item) > 0 ? DrawRibbonArt(item.art, small, stroke)
+                                             : wxNullBitmap;
+    pictures.normalFaded = FadedArt(pictures.normal);
+    if (pictures.small.IsOk()) pictures.smallFaded = FadedArt(pictures.small);
+    return pictures;
 }
 
 wxBitmap DrawAppIcon(int size) {

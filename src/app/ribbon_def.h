@@ -104,6 +104,11 @@ enum CommandId : int {
     IDC_BUTTON_PROGRESSUPDATE_DISCARD = 1389,
     IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL = 1390,
     IDC_BUTTON_PROGRESSUPDATE_SAVE = 1391,
+    // The visual themes, entries of the tab row's Style menu (a menu entry's id stays below
+    // 32767).
+    ID_VIEW_THEME_COLORFUL = 1392,
+    ID_VIEW_THEME_DARK_GRAY = 1393,
+    ID_VIEW_THEME_WHITE = 1394,
 };
 
 /// Ribbon pages by index: the File page (the backstage), the seven data categories, then the
@@ -145,7 +150,7 @@ enum class Family : uint8_t {
     None, Open, Recent, Info, Options, Baselines, Exit, Layout, Details, Right, ExpandAll,
     CollapseAll, CollapseTo, GoTo, RelationshipLines, HideEmptyGroups, Timescale, Slider, Copy,
     ProgressMode, HideUpdates, DiscardRow, DiscardAll, SaveUpdates, Print, PrintPreview,
-    PrintSetup, Filter, AutoFilter, Find,
+    PrintSetup, Filter, AutoFilter, Find, Theme,
     // Commands that open a dialog on the open file.
     Columns, LinkColumns, SpreadsheetFields, Calendar, Shifts
 };

@@ -5,8 +5,13 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
+
+#include "app/style_button.h"
+#include "views/draw/frame_theme.h"
+#include "views/draw/wx/wx_colour.h"
 
 namespace kestrel::app {
 
@@ -24,15 +29,52 @@ wxVisualAttributes KestrelRibbon::GetDefaultAttributes() const {
 
 namespace {
 
-// The toolkit's look, which draws nothing at all of a button at its small size: a narrow page
-// shows such buttons by their picture alone.
+using view::ToWxColour;
+
+// The toolkit's look in the colours of the theme in force. The toolkit draws nothing at all of a
+// button at its small size: a narrow page shows such buttons by their picture alone.
 class RibbonArt : public wxRibbonAUIArtProvider {
 public:
     wxRibbonArtProvider* Clone() const override {
         auto* copy = new RibbonArt;
         CloneTo(copy);
+        if (m_colors) copy->ApplyTheme(*m_colors);
         return copy;
     }
+    // Every colour the look draws with comes from the theme, so no system colour shows through.
+    void ApplyTheme(const view::ThemeColors& t) {
+        m_colors = &t;
+        m_tab_ctrl_background_colour = ToWxColour(t.tabRow);
+        m_tab_ctrl_background_gradient_colour = ToWxColour(t.tabRowLow);
+        m_tab_border_pen = wxPen(ToWxColour(t.tabBorder));
+        m_tab_label_colour = m_tab_active_label_colour = m_tab_hover_label_colour =
+            ToWxColour(t.tabText);
+        // The toolkit paints the tabs not shown in its "hover" colours, and the tab shown (or
+        // under the pointer) in its "active" ones, down into the page.
+        m_tab_hover_background_brush = wxBrush(ToWxColour(t.tabFace));
+        m_tab_hover_background_top_colour = m_tab_hover_background_top_gradient_colour =
+            ToWxColour(t.tabFace);
+        m_tab_active_top_background_brush = wxBrush(ToWxColour(t.tabActive));
+        m_tab_active_background_colour = ToWxColour(t.tabActive);
+        m_tab_active_background_gradient_colour = ToWxColour(t.page);
+        m_background_brush = wxBrush(ToWxColour(t.page));
+        m_page_border_pen = m_panel_border_pen = wxPen(ToWxColour(t.panelBorder));
+        m_panel_label_background_colour = m_panel_label_background_gradient_colour =
+            ToWxColour(t.panelLabel);
+        m_panel_label_colour = m_panel_minimised_label_colour = ToWxColour(t.panelLabelText);
+        m_panel_hover_label_background_colour = m_panel_hover_label_background_gradient_colour =
+            ToWxColour(t.panelHoverLabel);
+        m_panel_hover_label_colour = ToWxColour(t.panelHoverLabelText);
+        m_page_hover_background_colour = m_page_hover_background_gradient_colour =
+            ToWxColour(t.panelHover);
+        m_button_bar_label_colour = m_button_bar_label_disabled_colour = ToWxColour(t.buttonText);
+        m_button_bar_hover_background_brush = wxBrush(ToWxColour(t.buttonHover));
+        m_button_bar_active_background_brush = wxBrush(ToWxColour(t.buttonPressed));
+        m_button_bar_hover_border_pen = wxPen(ToWxColour(t.buttonHoverBorder));
+    }
+
+private:
+    const view::ThemeColors* m_colors = nullptr;
     void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
                              long state, const wxString& label, const wxBitmap& bitmapLarge,
                              const wxBitmap& bitmapSmall) override {
@@ -47,14 +89,65 @@ public:
 
 }  // namespace
 
+void RibbonPanel::RecheckHover() {
+    TestPositionForHover(IsShownOnScreen() ? ScreenToClient(wxGetMousePosition())
+                                           : wxPoint(-1, -1));
+}
+
 KestrelRibbon::KestrelRibbon(wxWindow* parent, int width, long style)
     : wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxSize(width, -1), style) {
-    SetArtProvider(new RibbonArt);
+    auto* art = new RibbonArt;
+    art->ApplyTheme(view::CurrentThemeColors());
+    SetArtProvider(art);
+    m_baseTabMarginRight = m_tab_margin_right;
     // The bar places the page shown after this, at the width fitted here.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (GetActivePage() > kPageFile) FitPage(GetActivePage());
+        PlaceStyleButton();
         event.Skip();
     });
+}
+
+bool KestrelRibbon::Realize() {
+    const bool realized = wxRibbonBar::Realize();
+    PlaceStyleButton();
+    return realized;
+}
+
+void KestrelRibbon::SetStyleButton(StyleButton* button) {
+    m_styleButton = button;
+    PlaceStyleButton();
+}
+
+void KestrelRibbon::PlaceStyleButton() {
+    if (!m_styleButton) return;
+    const int width = m_styleButton->NeededWidth();
+    const int gap = FromDIP(4);
+    // The tabs end where the button begins.
+    if (m_tab_margin_right != m_baseTabMarginRight + width + 2 * gap)
+        SetTabCtrlMargins(m_tab_margin_left, m_baseTabMarginRight + width + 2 * gap);
+    const int right = (m_flags & wxRIBBON_BAR_SHOW_HELP_BUTTON)
+                          ? m_art->GetRibbonHelpButtonArea(GetSize()).GetLeft()
+                          : GetClientSize().x;
+    // Above the line that closes the tab row.
+    m_styleButton->SetSize(right - gap - width, 0, width, std::max(m_tab_height - 1, 1));
+}
+
+void KestrelRibbon::ApplyTheme(const view::ThemeColors& colors) {
+    static_cast<RibbonArt*>(m_art)->ApplyTheme(colors);
+    // A combo's caption is a label of its own on the panel.
+    for (size_t i = 0; i < m_pages.GetCount(); ++i)
+        for (wxWindow* panel : m_pages.Item(i).page->GetChildren())
+            for (wxWindow* child : panel->GetChildren())
+                if (auto* caption = dynamic_cast<wxStaticText*>(child))
+                    caption->SetForegroundColour(ToWxColour(colors.buttonText));
+}
+
+void KestrelRibbon::RecheckHover() {
+    if (GetActivePage() < 0) return;
+    for (wxWindow* child : GetPage(GetActivePage())->GetChildren())
+        if (auto* panel = dynamic_cast<RibbonPanel*>(child); panel && panel->IsHovered())
+            panel->RecheckHover();
 }
 
 void KestrelRibbon::AddCompactButton(const RibbonItem& item, wxRibbonButtonBar* bar) {

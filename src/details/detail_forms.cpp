@@ -11,6 +11,7 @@
 #include "values/label_table.h"
 #include "values/text_convert.h"
 #include "views/draw/code_page.h"
+#include "views/draw/frame_theme.h"
 #include "views/html_text.h"
 
 namespace kestrel::view {
@@ -183,16 +184,20 @@ void DetailView::DrawTabColumn(const RectF& area) {
     const float w = m_tabColumnWidth;
     const float h = m_lineHeight;
     const float height = std::max(10.0f * h, area.height);
-    canvas.FillRect(Color::Grey240, 0, 0, w, height);
-    canvas.DrawLine(kSolid, Color::Grey100, w, 0, w, height, 1);
+    // The column of tabs is the frame's, in the theme's colours; the form beside it is not.
+    const ThemeColors& colors = CurrentThemeColors();
+    m_tabFont->SetColor(colors.detailTabText);
+    m_selectedTabFont->SetColor(colors.detailTabSelectedText);
+    canvas.FillRect(colors.detailTabs, 0, 0, w, height);
+    canvas.DrawLine(kSolid, colors.detailTabLine, w, 0, w, height, 1);
     float y = 0;
     for (const std::wstring& caption : m_tabCaptions) {
         m_tabRects.push_back({0, y, w, h});
         const bool selected = caption == m_selectedTab;
-        if (selected) canvas.FillRect(Color::SkyBlue, 0, y + 1, w, h - 1);
+        if (selected) canvas.FillRect(colors.detailTabSelected, 0, y + 1, w, h - 1);
         canvas.DrawText(selected ? *m_selectedTabFont : *m_tabFont, kTabFormat, 0, caption, 10, y,
                         w - 10, h);
-        canvas.DrawLine(kSolid, Color::Grey100, 0, y + h, w, y + h, 1);
+        canvas.DrawLine(kSolid, colors.detailTabLine, 0, y + h, w, y + h, 1);
         y += h;
     }
 }

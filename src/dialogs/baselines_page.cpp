@@ -1,7 +1,6 @@
 #include "dialogs/baselines_page.h"
 
 #include <wx/button.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -9,7 +8,9 @@
 
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
+#include "dialogs/page_colours.h"
 #include "platform/message_texts.h"
+#include "views/draw/frame_theme.h"
 
 namespace kestrel::dialogs {
 namespace {
@@ -30,16 +31,15 @@ const wchar_t* const kBaselineFilter = L"Kestrel files (*.xer)|*.xer;*.XER";
 
 BaselinesPage::BaselinesPage(wxWindow* parent, BaselinesPageHost host)
     : wxPanel(parent, wxID_ANY), m_host(std::move(host)) {
-    SetBackgroundColour(*wxWHITE);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* heading = new wxStaticText(this, wxID_ANY, Text(kHeadingText), wxDefaultPosition,
                                      wxDefaultSize, wxST_ELLIPSIZE_END);
     heading->SetFont(heading->GetFont().Scaled(1.6f));
-    heading->SetForegroundColour(wxColour(182, 35, 39));
+    MarkPageText(heading, PageText::Heading);
     column->Add(heading, 0, wxEXPAND | wxALL, 16);
     column->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
     auto* note = new wxStaticText(this, wxID_ANY, Text(kSlotNoteText));
-    note->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    MarkPageText(note, PageText::Muted);
     column->Add(note, 0, wxLEFT | wxRIGHT | wxTOP, 16);
 
     auto* grid = new wxFlexGridSizer(4, kGap, kGap);
@@ -63,6 +63,7 @@ BaselinesPage::BaselinesPage(wxWindow* parent, BaselinesPageHost host)
     }
     column->Add(grid, 0, wxEXPAND | wxALL, 16);
     SetSizer(column);
+    ColourFilePage(this, view::CurrentThemeColors());
     Reload();
 }
 

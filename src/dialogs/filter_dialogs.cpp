@@ -16,6 +16,8 @@
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
+#include "views/draw/frame_theme.h"
+#include "views/draw/wx/wx_colour.h"
 
 namespace kestrel::dialogs {
 namespace {
@@ -65,6 +67,15 @@ ActivityFiltersDialog::ActivityFiltersDialog(wxWindow* parent, view::ViewSet& vi
     m_grid->DisableDragColSize();
     m_grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     m_grid->SetCellHighlightPenWidth(0);
+    // The grid takes the visual theme's grid colours.
+    const view::ThemeColors& colors = view::CurrentThemeColors();
+    m_grid->SetDefaultCellBackgroundColour(view::ToWxColour(colors.gridCell));
+    m_grid->SetDefaultCellTextColour(view::ToWxColour(colors.gridText));
+    m_grid->SetGridLineColour(view::ToWxColour(colors.gridLines));
+    m_grid->SetSelectionBackground(view::ToWxColour(colors.gridSelection));
+    m_grid->SetSelectionForeground(view::ToWxColour(colors.gridSelectionText));
+    m_grid->SetBackgroundColour(view::ToWxColour(colors.gridCell));
+    m_grid->GetGridWindow()->SetBackgroundColour(view::ToWxColour(colors.gridCell));
 
     m_all = new wxRadioButton(this, wxID_ANY, Text(kAllText), wxDefaultPosition, wxDefaultSize,
                               wxRB_GROUP);
@@ -139,7 +150,8 @@ void ActivityFiltersDialog::Fill() {
     const auto lines = view::FilterListLines(m_views.ActivityFilters(), opening);
     m_grid->AppendRows(int(lines.size()));
     wxFont bold = m_grid->GetDefaultCellFont().Bold();
-    const wxColour band(226, 232, 240);
+    const view::ThemeColors& colors = view::CurrentThemeColors();
+    const wxColour band = view::ToWxColour(colors.gridBand);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int row = int(i);
         const view::FilterListLine& line = lines[i];
@@ -150,6 +162,7 @@ void ActivityFiltersDialog::Fill() {
             m_grid->SetCellValue(row, 0, Text(view::CategoryCaptionText(line.category)));
             m_grid->SetCellFont(row, 0, bold);
             m_grid->SetCellBackgroundColour(row, 0, band);
+            m_grid->SetCellTextColour(row, 0, view::ToWxColour(colors.gridBandText));
             continue;
         }
         view::Filter& filter = *line.filter;

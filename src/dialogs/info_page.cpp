@@ -3,7 +3,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/hyperlink.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -11,6 +10,8 @@
 #include <algorithm>
 
 #include "dialogs/option_controls.h"
+#include "dialogs/page_colours.h"
+#include "views/draw/frame_theme.h"
 
 namespace kestrel::dialogs {
 namespace {
@@ -25,9 +26,6 @@ enum : int {
     kSiteText = 3192,
 };
 
-const wxColour kAccent(182, 35, 39);
-const wxColour kLink(0x00, 0x66, 0xCC);
-const wxColour kLinkHover(0x00, 0x00, 0xFF);
 constexpr int kShadow = 5;
 
 wxStaticText* Label(wxWindow* parent, const wxString& text, double scale, bool bold) {
@@ -39,11 +37,9 @@ wxStaticText* Label(wxWindow* parent, const wxString& text, double scale, bool b
     return label;
 }
 
-wxHyperlinkCtrl* Link(wxWindow* parent, int text, const wxString& address, int tip) {
-    auto* link = new wxHyperlinkCtrl(parent, wxID_ANY, Text(text), address);
-    link->SetNormalColour(kLink);
-    link->SetVisitedColour(kLink);
-    link->SetHoverColour(kLinkHover);
+// The toolkit's own link ignores the colours it is given: the theme's would not show.
+wxGenericHyperlinkCtrl* Link(wxWindow* parent, int text, const wxString& address, int tip) {
+    auto* link = new wxGenericHyperlinkCtrl(parent, wxID_ANY, Text(text), address);
     link->SetToolTip(Text(tip));
     return link;
 }
@@ -73,24 +69,23 @@ wxBitmap FitWithShadow(const wxBitmap& window, wxSize room) {
 
 InfoPage::InfoPage(wxWindow* parent, InfoLinks links, std::function<void()> back)
     : wxPanel(parent, wxID_ANY), m_back(std::move(back)) {
-    SetBackgroundColour(*wxWHITE);
     const int margin = FromDIP(16);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     auto* heading = Label(this, Text(kHeadingText), 1.6, false);
-    heading->SetForegroundColour(kAccent);
+    MarkPageText(heading, PageText::Heading);
     left->Add(heading, 0, wxEXPAND | wxBOTTOM, margin);
     left->Add(new wxStaticLine(this), 0, wxEXPAND | wxBOTTOM, margin);
     m_title = Label(this, wxString(), 1.3, true);
     left->Add(m_title, 0, wxEXPAND | wxBOTTOM, FromDIP(5));
     m_path = Label(this, wxString(), 1.0, false);
-    m_path->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    MarkPageText(m_path, PageText::Muted);
     left->Add(m_path, 0, wxEXPAND | wxBOTTOM, margin * 2);
     auto* grid = new wxFlexGridSizer(2, FromDIP(8), margin);
     grid->AddGrowableCol(1);
     for (size_t i = 0; i < m_values.size(); ++i) {
         auto* caption = new wxStaticText(this, wxID_ANY, Text(kFirstHeaderText + int(i)));
-        caption->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        MarkPageText(caption, PageText::Muted);
         grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
         m_values[i] = Label(this, wxString(), 1.0, false);
         grid->Add(m_values[i], 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
@@ -101,7 +96,6 @@ InfoPage::InfoPage(wxWindow* parent, InfoLinks links, std::function<void()> back
     m_thumbnailSize = FromDIP(wxSize(320, 200));
     m_thumbnail = new wxBitmapButton(this, wxID_ANY, wxBitmap(), wxDefaultPosition,
                                      m_thumbnailSize + wxSize(8, 8), wxBORDER_NONE);
-    m_thumbnail->SetBackgroundColour(*wxWHITE);
     m_thumbnail->SetCursor(wxCursor(wxCURSOR_HAND));
     m_thumbnail->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         // Going back hides this page: let the click finish first.
@@ -109,7 +103,7 @@ InfoPage::InfoPage(wxWindow* parent, InfoLinks links, std::function<void()> back
     });
     right->Add(m_thumbnail, 0, wxBOTTOM, margin);
     auto* about = Label(this, Text(kAboutText), 1.3, false);
-    about->SetForegroundColour(kAccent);
+    MarkPageText(about, PageText::Heading);
     right->Add(about, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
     m_version = Label(this, wxString(), 1.0, false);
     right->Add(m_version, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
@@ -128,6 +122,7 @@ InfoPage::InfoPage(wxWindow* parent, InfoLinks links, std::function<void()> back
                0, wxEXPAND | wxTOP | wxBOTTOM, margin);
     sizer->Add(right, 0, wxEXPAND | wxALL, margin);
     SetSizer(sizer);
+    ColourFilePage(this, view::CurrentThemeColors());
 }
 
 void InfoPage::ShowInfo(const view::DocumentInfo& info, const wxBitmap& window) {

@@ -11,7 +11,7 @@
 #include "views/document_info.h"
 
 class wxBitmapButton;
-class wxHyperlinkCtrl;
+class wxGenericHyperlinkCtrl;
 class wxStaticText;
 
 namespace kestrel::dialogs {
@@ -38,7 +38,7 @@ public:
     wxStaticText* HeaderValue(int index) const { return m_values.at(size_t(index)); }
     wxStaticText* Version() const noexcept { return m_version; }
     wxBitmapButton* Thumbnail() const noexcept { return m_thumbnail; }
-    wxHyperlinkCtrl* HelpLink() const noexcept { return m_help; }
+    wxGenericHyperlinkCtrl* HelpLink() const noexcept { return m_help; }
 
 private:
     std::function<void()> m_back;
@@ -47,7 +47,7 @@ private:
     std::array<wxStaticText*, 5> m_values{};
     wxStaticText* m_version = nullptr;
     wxBitmapButton* m_thumbnail = nullptr;
-    wxHyperlinkCtrl* m_help = nullptr;
+    wxGenericHyperlinkCtrl* m_help = nullptr;
     wxSize m_thumbnailSize;
 };
 

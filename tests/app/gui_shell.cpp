@@ -30,6 +30,7 @@ namespace kestrel::app {
 namespace fs = std::filesystem;
 
 Shell* g_shell = nullptr;
+void (*g_beforeStart)() = nullptr;
 
 void Pump() {
     for (int round = 0; round < 4; ++round) {
@@ -79,6 +80,7 @@ public:
         g_shell = shell;
         shell->loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         wxEventLoopBase::SetActive(shell->loop.get());
+        if (g_beforeStart) g_beforeStart();
         if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
         shell->frame = shell->app->GetFrame();
         // Wide enough for every ribbon group, but never past the screen: a control placed off

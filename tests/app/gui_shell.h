@@ -41,6 +41,9 @@ struct Shell {
 
 /// The shell of this program; null without a display.
 extern Shell* g_shell;
+/// Runs just before the shell starts, when a program sets it as it loads (to watch the first
+/// paint, say); null otherwise.
+extern void (*g_beforeStart)();
 
 /// Lets the toolkit deliver what is queued, idle handlers included.
 void Pump();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/config_file.h"
+#include "app/theme_switch.h"
 #include "platform/paths.h"
 #include "test_files.h"
 
@@ -116,6 +117,35 @@ TEST(ConfigFile, WritesWholeOrReportsFailure) {
     }
     EXPECT_TRUE(fs::is_directory(folder.path() / "taken.conf"));
     EXPECT_EQ(log.Text(), L"");
+}
+
+// The visual theme chosen is kept in the file; a word the program does not know reads as the
+// default theme, and the choice is written at once.
+TEST(ConfigFile, KeepsTheThemeAndReadsAnUnknownOneAsColorful) {
+    const test::TempFolder folder("config_theme");
+    struct Case { const char* text; view::FrameTheme theme; };
+    const Case cases[] = {
+        {"Language=FRA\nTheme=White\n", view::FrameTheme::White},
+        {"Theme=DarkGray\n", view::FrameTheme::DarkGray},
+        {"Theme=Purple\n", view::FrameTheme::Colorful},
+        {"Theme=\n", view::FrameTheme::Colorful},
+        {"Language=FRA\n", view::FrameTheme::Colorful},
+    };
+    const fs::path file = folder.path() / "kestrel.conf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::WriteFile(file, c.text);
+        delete wxConfigBase::Set(ReadConfig(file).config.release());
+        EXPECT_EQ(ReadConfiguredTheme(), c.theme);
+    }
+    EXPECT_TRUE(StoreConfiguredTheme(view::FrameTheme::DarkGray));
+    const std::string written = test::ReadFile(file);
+    EXPECT_NE(written.find("Theme=DarkGray"), std::string::npos) << written;
+    EXPECT_NE(written.find("Language=FRA"), std::string::npos) << written;
+    // Without a configuration the default shows and nothing fails.
+    delete wxConfigBase::Set(nullptr);
+    EXPECT_EQ(ReadConfiguredTheme(), view::FrameTheme::Colorful);
+    EXPECT_TRUE(StoreConfiguredTheme(view::FrameTheme::White));
 }
 
 }  // namespace

@@ -329,6 +329,9 @@ TEST(UpdateWorkbooks, AFailedSaveKeepsTheEditsAndTheFile) {
         const SaveOutcome outcome = SaveProgressUpdates(updates);
         ASSERT_EQ(outcome.errors.size(), 1u);
         EXPECT_EQ(outcome.errors[0].messageId, kMessageSaveFailed);
+        // It says which sheet is missing.
+        EXPECT_EQ(outcome.errors[0].reason.messageId, 390);
+        EXPECT_EQ(outcome.errors[0].reason.arguments, std::vector<std::wstring>{L"TASKRSRC"});
         EXPECT_EQ(ReadFile(path), withoutSheet);
         EXPECT_TRUE(updates.HasUnsavedEdits());
     }
@@ -440,13 +443,14 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     Scene scene("importfail");
     ProgressUpdates& updates = scene.Updates();
     ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
-    {
-        // The TASK sheet of the second project loses its key column.
+    // Another program renames the first column of a sheet: it names the rows no more.
+    const auto renameFirstColumn = [&](const char* workbook, size_t sheet, const char* name) {
         XlsKit::WorkbookFile book;
-        ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Bridge.xls")));
-        book.GetSheet(0)->GetOrCreateCell(0, 0)->SetNarrowText("code");
+        ASSERT_TRUE(book.OpenFromFile(scene.Workbook(workbook)));
+        book.GetSheet(sheet)->GetOrCreateCell(0, 0)->SetNarrowText(name);
         ASSERT_TRUE(book.WriteToStorage());
-    }
+    };
+    renameFirstColumn("Bridge.xls", 0, "code");
     LeaveProgressMode(updates);
     const ModeEntry entry = EnterProgressMode(updates);
     ASSERT_EQ(entry.errors.size(), 1u);
@@ -466,12 +470,7 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
     ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
     ASSERT_TRUE(scene.Project(0).HasWorkbookValues());
-    {
-        XlsKit::WorkbookFile book;
-        ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Tower.xls")));
-        book.GetSheet(1)->GetOrCreateCell(0, 0)->SetNarrowText("activity");
-        ASSERT_TRUE(book.WriteToStorage());
-    }
+    renameFirstColumn("Tower.xls", 1, "activity");
     LeaveProgressMode(updates);
     const ModeEntry again = EnterProgressMode(updates);
     ASSERT_EQ(again.errors.size(), 2u);

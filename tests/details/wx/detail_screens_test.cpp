@@ -26,6 +26,7 @@
 #include "layouts/layout.h"
 #include "loading/xer/xer_test_support.h"
 #include "values/label_table.h"
+#include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_surface.h"
 #include "wx_test_environment.h"
 
@@ -137,14 +138,15 @@ void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
     }
     dc.SelectObject(wxNullBitmap);
     EXPECT_TRUE(bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG));
-    // The selected tab's row is filled blue.
+    // The selected tab's row is filled in the theme's colour for it (blue).
     const auto& captions = form.TabCaptions();
     const size_t index = size_t(std::find(captions.begin(), captions.end(), form.GetSelectedTab()) -
                                 captions.begin());
     const wxImage image = bitmap.ConvertToImage();
     const int y = int(index) * 24 + 3;
-    EXPECT_EQ(image.GetRed(240, y), 51);
-    EXPECT_EQ(image.GetBlue(240, y), 255);
+    const Color selected = CurrentThemeColors().detailTabSelected;
+    EXPECT_EQ(image.GetRed(240, y), selected.red);
+    EXPECT_EQ(image.GetBlue(240, y), selected.blue);
     // A page of the form shows its lines; a tab its view.
     if (panes.empty()) {
         EXPECT_TRUE(HasText(image, {260, 0, kWidth - 260, kHeight})) << "page";
