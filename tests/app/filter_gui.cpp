@@ -330,10 +330,15 @@ TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     // A grey line all round sets it off from the white table beneath.
     const wxImage shown = OnScreen(popup);
     ASSERT_TRUE(shown.IsOk());
+    // Grey, neither the white of the popup nor the black of a window not painted yet.
     auto grey = [&](int x, int y) {
-        return shown.GetRed(x, y) < 200 && shown.GetGreen(x, y) < 200 && shown.GetBlue(x, y) < 200;
+        for (unsigned char c : {shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)})
+            if (c < 64 || c > 200) return false;
+        return true;
     };
     const int w = shown.GetWidth(), h = shown.GetHeight();
+    // The margin inside the line is the popup's own white.
+    EXPECT_EQ(shown.GetRed(2, h / 2), 255);
     for (int x = 0; x < w; x += 7) {
         EXPECT_TRUE(grey(x, 0)) << x;
         EXPECT_TRUE(grey(x, h - 1)) << x;
