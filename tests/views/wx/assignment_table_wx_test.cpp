@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "assignment_table_fixture.h"
+#include "views/assignment_table_fixture.h"
 #include "views/cell_cursor.h"
 #include "views/draw/wx/wx_surface.h"
 #include "wx_test_environment.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "record_tables_fixture.h"
+#include "views/record_tables_fixture.h"
 #include "views/draw/wx/wx_surface.h"
 #include "views/project_table.h"
 #include "views/resource_table.h"
