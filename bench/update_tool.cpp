@@ -139,9 +139,23 @@ void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) 
     std::printf("%s],\n", first ? "" : "\n  ");
 }
 
+constexpr char kUsage[] =
+    "usage: update_tool [--show-imported] FILE [ACTIVITY_ID:XER_COLUMN=TEXT ...]\n"
+    "  Enters progress-update mode on the XER file FILE (its folder <name>/ beside it, a workbook\n"
+    "  exported for each project that has none, every workbook imported), applies each edit to the\n"
+    "  first activity of that id ('A1010:complete_pct=45', 'A1010:act_start_date=2024-03-05 08:00';\n"
+    "  an empty TEXT clears the field, what the import would refuse is refused), saves, imports\n"
+    "  again and prints JSON.\n"
+    "  --show-imported  also prints every value the last import took and every cell it refused\n"
+    "  Exits 1 when FILE does not load, 2 when an edit was refused or a step failed.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     bool showImported = false;
     if (argc > 1 && std::string(argv[1]) == "--show-imported") {
         showImported = true;
@@ -149,8 +163,7 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: update_tool [--show-imported] FILE [ACTIVITY_ID:XER_COLUMN=TEXT ...]\n");
+        std::fputs(kUsage, stderr);
         return 1;
     }
     // The reasons are the program's own words.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when any is missing.
+# Installs the Debian packages that building and testing need, and any named as arguments, when
+# any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libfmt-dev libfreexl-dev tzdata)
 # The wx back end of the drawing kit, and a display server for the tests labelled "gui".
@@ -14,6 +15,8 @@ packages+=(desktop-file-utils)
 packages+=(libcairo2-dev poppler-utils)
 # Gui tests turn the mouse wheel through the X server's test extension.
 packages+=(libxtst-dev)
+# Whatever the caller needs besides (scripts/fuzz.sh: clang and its fuzzing runtime).
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,8 @@
 // more than filling them: where the kernel can hand out huge pages without first compacting
 // memory, a large range is mapped on huge-page boundaries and takes them; anywhere else it gets
 // ordinary pages, as any anonymous mapping does. The rule for huge pages, and why, is in
-// fresh_pages.cpp beside MapFreshPages.
+// fresh_pages.cpp beside MapFreshPages; what the kernel offers is read through
+// platform/kernel_memory.h.
 //
 //   void* run = MapFreshPages(bytes, true);  // zeroed; every page already taken
 //   ...
@@ -11,8 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -26,19 +25,6 @@ inline constexpr const char* kNoHugePagesVariable = "KESTREL_NO_HUGE_PAGES";
 /// cost more than the pages it saves.
 inline constexpr size_t kOwnPagesFrom = size_t(256) << 10;
 
-/// Where the choice of huge pages reads what the kernel says: the files of /proc and /sys. A test
-/// puts answers of its own in place, so that it takes either path on any machine.
-class KernelAnswers {
-public:
-    virtual ~KernelAnswers() = default;
-    /// The text of a small file of /proc or /sys; empty when it cannot be read.
-    virtual std::string Text(const std::string& path) const = 0;
-};
-
-/// Makes `answers` the source of the kernel's answers (null: the kernel's own files) and gives
-/// back the one before. `answers` must outlive its use; set it while no load runs.
-const KernelAnswers* UseKernelAnswers(const KernelAnswers* answers) noexcept;
-
 /// Maps `bytes` of zeroed memory, released with `munmap(base, bytes)`. `populate`: every page
 /// will be written soon, so they are all taken now, on the calling thread. `mayUseHugePages`
 /// false keeps to ordinary pages. Throws std::bad_alloc when nothing can be mapped.
@@ -47,15 +33,6 @@ void* MapFreshPages(size_t bytes, bool populate, bool mayUseHugePages = true);
 /// `bytes` on huge pages, taken as MapFreshPages takes them, or null with nothing mapped where the
 /// rule for huge pages says no (or they are turned off).
 void* MapHugePages(size_t bytes, bool populate) noexcept;
-
-/// How many free blocks of `order` (2^order pages) the kernel holds, larger blocks counted as the
-/// blocks of `order` they split into, from the text of /proc/buddyinfo. Lines it cannot read count
-/// nothing.
-size_t FreeBlocksOfOrder(std::string_view buddyinfo, unsigned order);
-
-/// The room left under the tightest memory limit of the program's cgroups, in bytes (SIZE_MAX
-/// when none is set or none can be read), from the kernel's answers.
-size_t CgroupMemoryRoom(const KernelAnswers& answers);
 
 /// Ranges mapped on huge pages since the program started (for benches and tests).
 size_t HugePageRangesMapped() noexcept;

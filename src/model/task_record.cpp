@@ -794,31 +794,49 @@ s_val* TaskRecord::GetColumnValue(int fieldId) {
 }
 
 void TaskRecord::DeriveAfterXerLoad() {
-    const int32_t type = task_type.value();
-    const int32_t status = status_code.value();
-
-    // WBS summaries without planned dates take them from each other or from the project.
-    if (type == 5) {
-        if (target_start_date.is_null() && !target_end_date.is_null()) {
-            target_start_date = target_end_date;
-            restart_date = target_start_date;
-        } else if (!target_start_date.is_null() && target_end_date.is_null()) {
-            target_end_date = target_start_date;
-            reend_date = target_end_date;
-        } else if (target_start_date.is_null() && target_end_date.is_null() && project) {
-            if (!project->plan_start_date.is_null()) {
-                target_start_date = project->plan_start_date;
-                target_end_date = project->plan_start_date;
-            }
-            if (!project->plan_end_date.is_null()) {
-                target_end_date = project->plan_end_date;
-                if (target_start_date.is_null()) target_start_date = target_end_date;
-            }
-            restart_date = target_start_date;
-            reend_date = target_end_date;
-        }
+    FillSummaryPlannedDates();
+    DeriveStartAndFinish();
+    MarkConstraintSuffixes();
+    BlankMilestoneEnds();
+    if (calendar) DeriveWorkedDurations();
+    if (!total_float_hr_cnt.is_null() && project &&
+        total_float_hr_cnt.Hours() <= project->critical_drtn_hr_cnt.Hours()) {
+        critical_flag = s_bool(true);
     }
+    // The texts joined from the assignments, the primary resource and the feedback are made
+    // when read (TaskTexts).
+    m_xerDerived = true;
+    WeighSteps();
+    total_work_qty = s_unit(act_work_qty.Value() + remain_work_qty.Value(), s_unit::kWork);
+    total_equip_qty = s_unit(act_equip_qty.Value() + remain_equip_qty.Value(), s_unit::kWork);
+    complete_pct = s_percent(DerivedPercentComplete());
+}
 
+void TaskRecord::FillSummaryPlannedDates() {
+    // WBS summaries without planned dates take them from each other or from the project.
+    if (task_type.value() != 5) return;
+    if (target_start_date.is_null() && !target_end_date.is_null()) {
+        target_start_date = target_end_date;
+        restart_date = target_start_date;
+    } else if (!target_start_date.is_null() && target_end_date.is_null()) {
+        target_end_date = target_start_date;
+        reend_date = target_end_date;
+    } else if (target_start_date.is_null() && target_end_date.is_null() && project) {
+        if (!project->plan_start_date.is_null()) {
+            target_start_date = project->plan_start_date;
+            target_end_date = project->plan_start_date;
+        }
+        if (!project->plan_end_date.is_null()) {
+            target_end_date = project->plan_end_date;
+            if (target_start_date.is_null()) target_start_date = target_end_date;
+        }
+        restart_date = target_start_date;
+        reend_date = target_end_date;
+    }
+}
+
+void TaskRecord::DeriveStartAndFinish() {
+    const int32_t status = status_code.value();
     start_date = act_start_date;
     end_date = reend_date;
     if (status == 1) {
@@ -845,14 +863,19 @@ void TaskRecord::DeriveAfterXerLoad() {
         }
     }
     act_progress_date.set_suffix_kind(0);
+}
 
+void TaskRecord::MarkConstraintSuffixes() {
     const int32_t constraint = cstr_type.value();
     if (start_date.suffix_kind() != 1 && constraint >= 2 && constraint <= 5) {
         start_date.set_suffix_kind(3);
     } else if (end_date.suffix_kind() != 2 && constraint >= 6 && constraint <= 9) {
         end_date.set_suffix_kind(4);
     }
+}
 
+void TaskRecord::BlankMilestoneEnds() {
+    const int32_t type = task_type.value();
     if (type == 3) {
         for (DateCell* d : {&end_date, &act_end_date, &target_end_date, &reend_date,
                             &early_end_date, &late_end_date, &rem_late_end_date})
@@ -862,87 +885,73 @@ void TaskRecord::DeriveAfterXerLoad() {
                             &target_start_date, &restart_date, &rem_late_start_date})
             d->set_blank(true);
     }
+}
 
-    if (calendar) {
-        auto hours = [this](const s_date& from, const s_date& to) {
-            return double(calendar->WorkingMinutesBetween(from, to)) / 60.0;
-        };
-        const DateCell& suspend_date = Rare().suspend_date;
-        const DateCell& resume_date = Rare().resume_date;
-        total_drtn_hr_cnt = s_dur(hours(start_date, end_date));
-        if (!suspend_date.is_null() && !resume_date.is_null() && suspend_date.less(end_date)) {
-            // Only the part of the suspension inside Start-Finish is time not worked.
-            const s_date& from = suspend_date.less(start_date) ? start_date : suspend_date;
-            const s_date& until = resume_date.less(end_date) ? resume_date : end_date;
-            if (from.less(until))
-                total_drtn_hr_cnt.SetHours(total_drtn_hr_cnt.Hours() - hours(from, until));
-        }
-        if (!suspend_date.is_null() && suspend_date.less(act_progress_date) &&
-            (resume_date.is_null() || resume_date.greater(act_progress_date))) {
-            // Suspended and not resumed: whole hours up to the suspension.
-            act_drtn_hr_cnt = s_dur(
-                double(int64_t(calendar->WorkingMinutesBetween(start_date, suspend_date)) / 60));
-        } else {
-            act_drtn_hr_cnt = s_dur(hours(act_start_date, act_progress_date));
-            if (!suspend_date.is_null() && !resume_date.is_null() &&
-                suspend_date.less(act_progress_date) && !resume_date.greater(act_progress_date)) {
-                act_drtn_hr_cnt.SetHours(act_drtn_hr_cnt.Hours() -
-                                         hours(suspend_date, resume_date));
-            }
-        }
-        if (act_drtn_hr_cnt.Hours() < 0) act_drtn_hr_cnt.SetHours(0.0);
+void TaskRecord::DeriveWorkedDurations() {
+    auto hours = [this](const s_date& from, const s_date& to) {
+        return double(calendar->WorkingMinutesBetween(from, to)) / 60.0;
+    };
+    const DateCell& suspend_date = Rare().suspend_date;
+    const DateCell& resume_date = Rare().resume_date;
+    total_drtn_hr_cnt = s_dur(hours(start_date, end_date));
+    if (!suspend_date.is_null() && !resume_date.is_null() && suspend_date.less(end_date)) {
+        // Only the part of the suspension inside Start-Finish is time not worked.
+        const s_date& from = suspend_date.less(start_date) ? start_date : suspend_date;
+        const s_date& until = resume_date.less(end_date) ? resume_date : end_date;
+        if (from.less(until))
+            total_drtn_hr_cnt.SetHours(total_drtn_hr_cnt.Hours() - hours(from, until));
     }
-
-    if (!total_float_hr_cnt.is_null() && project &&
-        total_float_hr_cnt.Hours() <= project->critical_drtn_hr_cnt.Hours()) {
-        critical_flag = s_bool(true);
+    if (!suspend_date.is_null() && suspend_date.less(act_progress_date) &&
+        (resume_date.is_null() || resume_date.greater(act_progress_date))) {
+        // Suspended and not resumed: whole hours up to the suspension.
+        act_drtn_hr_cnt = s_dur(
+            double(int64_t(calendar->WorkingMinutesBetween(start_date, suspend_date)) / 60));
+    } else {
+        act_drtn_hr_cnt = s_dur(hours(act_start_date, act_progress_date));
+        if (!suspend_date.is_null() && !resume_date.is_null() &&
+            suspend_date.less(act_progress_date) && !resume_date.greater(act_progress_date)) {
+            act_drtn_hr_cnt.SetHours(act_drtn_hr_cnt.Hours() - hours(suspend_date, resume_date));
+        }
     }
+    if (act_drtn_hr_cnt.Hours() < 0) act_drtn_hr_cnt.SetHours(0.0);
+}
 
-    // The texts joined from the assignments, the primary resource and the feedback are made
-    // when read (TaskTexts).
-    m_xerDerived = true;
-
+void TaskRecord::WeighSteps() {
     double totalWeight = 0.0;
     for (const ActivityStepRecord* step : steps) totalWeight += step->proc_wt.value();
     for (ActivityStepRecord* step : steps) {
         step->weight_pct =
             s_percent(totalWeight > 0.0 ? step->proc_wt.value() * 100.0 / totalWeight : 0.0);
     }
+}
 
-    total_work_qty = s_unit(act_work_qty.Value() + remain_work_qty.Value(), s_unit::kWork);
-    total_equip_qty = s_unit(act_equip_qty.Value() + remain_equip_qty.Value(), s_unit::kWork);
-
-    double percent = 0.0;
+double TaskRecord::DerivedPercentComplete() const {
+    const int32_t type = task_type.value();
+    const int32_t status = status_code.value();
     const bool milestone = type == 3 || type == 4;
     switch (complete_pct_type.value()) {
-        case 1: percent = phys_complete_pct.value(); break;
+        case 1: return phys_complete_pct.value();
         case 2:
-            if (milestone) {
-                percent = status != 3 ? 100.0 : 0.0;
-            } else {
+            if (milestone) return status != 3 ? 100.0 : 0.0;
+            {
                 const double target = target_drtn_hr_cnt.Hours();
                 const double remain = remain_drtn_hr_cnt.Hours();
-                if (target != 0.0 && target > remain)
-                    percent = (target - remain) / target * 100.0;
-                else if (target == 0.0 && status == 1)
-                    percent = 100.0;  // nothing was planned and it is done
+                if (target != 0.0 && target > remain) return (target - remain) / target * 100.0;
+                // Nothing was planned and it is done.
+                if (target == 0.0 && status == 1) return 100.0;
             }
-            break;
+            return 0.0;
         case 3:
-            if (milestone) {
-                percent = status != 3 ? 100.0 : 0.0;
-            } else {
+            if (milestone) return status != 3 ? 100.0 : 0.0;
+            {
                 const double actual = act_work_qty.Value() + act_equip_qty.Value();
                 const double total = actual + remain_work_qty.Value() + remain_equip_qty.Value();
-                if (status == 1)
-                    percent = 100.0;
-                else if (total != 0.0)
-                    percent = actual / total * 100.0;
+                if (status == 1) return 100.0;
+                if (total != 0.0) return actual / total * 100.0;
             }
-            break;
-        default: break;
+            return 0.0;
+        default: return 0.0;
     }
-    complete_pct = s_percent(percent);
 }
 
 void TaskRecord::DeriveAfterXlsLoad(bool startAndFinishCarried, bool finishCarried) {

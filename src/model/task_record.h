@@ -226,6 +226,16 @@ public:
 
 private:
     static const FieldDispatch<TaskRecord>& Dispatch();
+    // The steps of DeriveAfterXerLoad, in the order they run: each reads what the ones before it
+    // wrote.
+    void FillSummaryPlannedDates();
+    void DeriveStartAndFinish();
+    void MarkConstraintSuffixes();
+    void BlankMilestoneEnds();
+    /// Total and actual durations on the activity's calendar, less the time it was suspended.
+    void DeriveWorkedDurations();
+    void WeighSteps();
+    double DerivedPercentComplete() const;
     friend struct TaskTexts;
 
     // Baselines and workbook values, which most activities lack: one pointer for all of them.

@@ -57,7 +57,7 @@
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
 #include "model/document.h"
-#include "model/fresh_pages.h"
+#include "platform/kernel_memory.h"
 #include "platform/message_texts.h"
 #include "test_files.h"
 #include "values/label_table.h"
@@ -897,19 +897,19 @@ TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
 // The kernel of a slow machine: its count of free huge blocks reaches a load's thread only when
 // the test lets it, so that the load waits inside its read, after telling that it began. The
 // window's thread is answered at once. Made once and never destroyed: a load may still be asking.
-class SlowKernel final : public document::KernelAnswers {
+class SlowKernel final : public platform::KernelAnswers {
 public:
     static SlowKernel& Install() {
         static SlowKernel* const kernel = new SlowKernel;
         std::lock_guard lock(kernel->m_mutex);
         kernel->m_answering = false;
         kernel->m_asked = 0;
-        kernel->m_before = document::UseKernelAnswers(kernel);
+        kernel->m_before = platform::UseKernelAnswers(kernel);
         return *kernel;
     }
     void Uninstall() {
         Answer();
-        document::UseKernelAnswers(m_before);
+        platform::UseKernelAnswers(m_before);
     }
     std::string Text(const std::string& path) const override {
         if (path == "/sys/kernel/mm/transparent_hugepage/enabled") return "always [madvise] never\n";
@@ -944,7 +944,7 @@ private:
     mutable std::condition_variable m_change;
     mutable int m_asked = 0;
     bool m_answering = false;
-    const document::KernelAnswers* m_before = nullptr;
+    const platform::KernelAnswers* m_before = nullptr;
 };
 
 /// Bytes this process has read so far through read calls of any kind (rchar of /proc/self/io).

@@ -68,6 +68,13 @@ void Render(Records& records, int firstId, int lastId) {
 
 }  // namespace
 
+// The reading library hands iconv buffers it does not own on some damaged files: its fault, which
+// the program meets only in the reading child, where it can fail that read alone. Errors found in
+// calls the library makes are not reported, so that a run goes on to find faults of ours.
+extern "C" const char* __asan_default_suppressions() {
+    return "interceptor_via_lib:libfreexl.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = MemoryFile(data, size);
     if (fd < 0) return 0;

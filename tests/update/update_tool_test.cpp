@@ -137,6 +137,22 @@ TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
         << run.out;
     EXPECT_EQ(run.out.find("could not be read"), std::string::npos);
 }
+
+TEST(UpdateTool, HelpPrintsItsUsage) {
+    const TempFolder folder("update_tool_help");
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        const ToolRun help = Tool(folder, flag);
+        // Not taken for a file name: the run succeeds and says how the tool is used.
+        EXPECT_EQ(help.status, 0) << help.err;
+        EXPECT_EQ(help.out.rfind("usage: update_tool [--show-imported] FILE", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("--show-imported  also prints"), std::string::npos) << help.out;
+    }
+    // Without a file the usage goes to the error stream and the run fails.
+    const ToolRun none = Tool(folder, "");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err.rfind("usage: update_tool", 0), 0u) << none.err;
+}
 #endif
 
 }  // namespace

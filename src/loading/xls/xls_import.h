@@ -67,6 +67,12 @@ Member Find(const Named<Member> (&table)[N], std::string_view name) {
     return nullptr;
 }
 
+// What the importers resolve once per sheet, private to their files.
+struct XlsTaskColumn;
+struct XlsTaskRowValues;
+struct XlsAssignmentColumn;
+struct XlsResourceColumn;
+
 class XlsImport {
 public:
     explicit XlsImport(Document_xls& document) : m_doc(document) {}
@@ -96,12 +102,24 @@ private:
 
     // Activities and WBS (xls_import_activities.cpp).
     void ImportActivities(const XlsSheet& task);
+    /// What each TASK column fills.
+    std::vector<XlsTaskColumn> PlanTaskColumns(const XlsSheet& task);
+    /// Records the fields of the other tables that the TASK columns give values to.
+    void MarkFieldsTaskColumnsFill(const XlsSheet& task, const std::vector<XlsTaskColumn>& plan);
+    /// The user-field values and codes of a row, under the activity's final id.
+    void AttachRowValues(TaskRecord* t, const XlsTaskRowValues& later);
     void ImportWbs(const XlsSheet& task);
 
     // Relationships, roles and resources (xls_import_resources.cpp).
     void ImportRelationships(const XlsSheet& sheet);
     void ImportRoles(const XlsSheet& sheet);
     void ImportResources(const XlsSheet& sheet);
+    /// What each RSRC column fills; records the fields the columns give values to.
+    std::vector<XlsResourceColumn> PlanResourceColumns(const XlsSheet& sheet);
+    /// Resource `k` of the sheet with the rate, currency and calendar its row fills.
+    ResourceRecord* AddWorkbookResource(uint32_t k);
+    void SetResourceCell(ResourceRecord* resource, const XlsResourceColumn& col,
+                         std::string_view cell);
     void ImportResourceRoles(const XlsSheet& sheet);
     UdfTypeRecord* FindOrAddUdfType(uint32_t number);
     /// The run-time column of user field `number` in a table, captioned by the sheet's title.
@@ -114,6 +132,8 @@ private:
     // Assignments (xls_import_assignments.cpp).
     void ImportAssignmentResources(const XlsSheet& sheet);
     void ImportAssignments(const XlsSheet& sheet);
+    /// Records what the first cell of a TASKRSRC column that filled something names present.
+    void MarkAssignmentColumnFilled(std::string_view name, const XlsAssignmentColumn& col);
 
     TaskRecord* TaskByCode(std::string_view cell) const;
     ResourceRecord* ResourceByShortName(std::string_view cell) const;

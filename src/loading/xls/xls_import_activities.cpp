@@ -9,6 +9,8 @@
 
 namespace kestrel::document {
 namespace {
+struct BaselineColumn;
+}  // namespace
 
 enum class TaskOp : uint8_t {
     None,
@@ -38,7 +40,7 @@ enum class TaskOp : uint8_t {
 };
 
 /// What one TASK column fills, resolved once before the rows are read.
-struct TaskColumn {
+struct XlsTaskColumn {
     TaskOp op = TaskOp::None;
     FlagCell TaskRecord::*flag = nullptr;
     s_cost TaskWorkbookValues::*cost = nullptr;
@@ -55,8 +57,24 @@ struct TaskColumn {
     UdfTypeRecord* udfType = nullptr;
     ActivityCodeTypeRecord* codeType = nullptr;
     const std::vector<ActivityCodeRecord*>* rowCodes = nullptr;  // the code of each row
-    const struct BaselineColumn* baseline = nullptr;
+    const BaselineColumn* baseline = nullptr;
 };
+
+/// What one TASK row gives that is attached only once the row's id is known.
+struct XlsTaskRowValues {
+    struct Udf {
+        UdfTypeRecord* type;
+        std::string_view text;
+    };
+    struct Code {
+        ActivityCodeTypeRecord* type;
+        ActivityCodeRecord* code;
+    };
+    std::vector<Udf> udfs;
+    std::vector<Code> codes;
+};
+
+namespace {
 
 using T = TaskRecord;
 using W = TaskWorkbookValues;
@@ -257,8 +275,8 @@ constexpr Named<SharedText T::*> kUserNames[] = {
 };
 
 /// The column's identifiers, types and texts group; None when the group does not know the name.
-TaskColumn IdOrTypeColumn(std::string_view name) {
-    TaskColumn col;
+XlsTaskColumn IdOrTypeColumn(std::string_view name) {
+    XlsTaskColumn col;
     if (name == "task_id")
         col.op = TaskOp::TaskId;
     else if (name == "row_count")
@@ -298,18 +316,107 @@ s_unsigned_long IdValue(std::string_view cell) {
     return s_unsigned_long(uint32_t(xer::ParseLong(cell)));
 }
 
+/// Sets what one cell of row `row` fills of activity `t`; user-field values and codes wait in
+/// `later`.
+void SetTaskCell(TaskRecord* t, const XlsTaskColumn& col, std::string_view cell, uint32_t row,
+                 ProjectRecord* project, XlsTaskRowValues& later) {
+    switch (col.op) {
+        case TaskOp::None: break;
+        case TaskOp::Flag: xer::SetFlag(t->*col.flag, cell); break;
+        case TaskOp::Cost: xer::SetNumber(t->WorkbookValues().*col.cost, cell); break;
+        case TaskOp::Date: SetCellDate(t->*col.date, cell); break;
+        case TaskOp::RareDate:
+            t->SetRare(col.rareDate, [&](DateCell& date) { SetCellDate(date, cell); });
+            break;
+        case TaskOp::Percent: xer::SetNumber(t->*col.percent, cell); break;
+        case TaskOp::WorkbookPercent:
+            xer::SetNumber(t->WorkbookValues().*col.workbookPercent, cell);
+            break;
+        case TaskOp::Duration: xer::SetNumberOrMissing(t->*col.duration, cell); break;
+        case TaskOp::Quantity:
+            xer::SetQuantityOrMissing(t->*col.quantity, cell, s_unit::kWork);
+            break;
+        case TaskOp::WorkbookQuantity:
+            xer::SetQuantityOrMissing(t->WorkbookValues().*col.workbookQuantity, cell,
+                                      s_unit::kWork);
+            break;
+        case TaskOp::Baseline: {
+            if (cell.empty()) break;  // an empty cell leaves the slot as it is: missing
+            s_val* member = col.baseline->member(*t);
+            switch (col.baseline->kind) {
+                case BaselineColumn::Date: SetCellDate(static_cast<s_date&>(*member), cell); break;
+                case BaselineColumn::Duration:
+                    xer::SetNumberOrMissing(static_cast<s_dur&>(*member), cell);
+                    break;
+                case BaselineColumn::Quantity:
+                    xer::SetQuantityOrMissing(static_cast<s_unit&>(*member), cell, s_unit::kWork);
+                    break;
+            }
+            break;
+        }
+        case TaskOp::TaskId: t->task_id = IdValue(cell); break;
+        case TaskOp::RowCount: t->GiveRowCount(); break;
+        case TaskOp::CompletePctType:
+            t->complete_pct_type = s_percent_comlete_type(DecodeUtf8(cell));
+            break;
+        case TaskOp::TaskType: t->task_type = s_activity_type(DecodeUtf8(cell)); break;
+        case TaskOp::DurationType: t->duration_type = s_duration_type(DecodeUtf8(cell)); break;
+        case TaskOp::Status: t->status_code = s_activity_status(DecodeUtf8(cell)); break;
+        case TaskOp::Constraint: t->*col.constraint = s_constraint_type(DecodeUtf8(cell)); break;
+        case TaskOp::Priority: t->priority_type = s_leveling_priority(DecodeUtf8(cell)); break;
+        case TaskOp::Text: t->*col.text = TextValue(cell); break;
+        case TaskOp::UserName: t->*col.userName = TextValue(cell); break;
+        case TaskOp::UserField: {
+            // Two columns of one field: the left one gives the row's value.
+            const bool seen = std::any_of(later.udfs.begin(), later.udfs.end(),
+                                          [&](const auto& u) { return u.type == col.udfType; });
+            if (!seen) later.udfs.push_back({col.udfType, cell});
+            break;
+        }
+        case TaskOp::ActivityCode: {
+            // The code this cell names, found when the code columns were read.
+            const auto& rowCodes = *col.rowCodes;
+            later.codes.push_back(
+                {col.codeType, row - 2 < rowCodes.size() ? rowCodes[row - 2] : nullptr});
+            break;
+        }
+        case TaskOp::ProjectShortName: project->proj_short_name = TextValue(cell); break;
+    }
+}
+
 }  // namespace
 
 void XlsImport::ImportActivities(const XlsSheet& task) {
     if (!m_project) return;
-    const std::vector<uint32_t> kinds = ClassifyColumns(task, XlsTable::Activity);
-    const uint32_t columnCount = task.ColumnCount();
-    const bool hasRows = task.RowCount() > 2;
+    const std::vector<XlsTaskColumn> plan = PlanTaskColumns(task);
+    if (task.RowCount() > 2) MarkFieldsTaskColumnsFill(task, plan);
+    XlsTaskRowValues later;
+    uint32_t ordinal = 0;
+    for (uint32_t r = 2; r < task.RowCount(); ++r) {
+        TaskRecord* t = m_doc.AddActivity();
+        t->project = m_project;
+        t->task_id = s_unsigned_long(++ordinal);
+        t->proj_id = s_unsigned_long(1);
+        later.udfs.clear();
+        later.codes.clear();
+        for (uint32_t c = 0; c < plan.size(); ++c) {
+            if (plan[c].op != TaskOp::None)
+                SetTaskCell(t, plan[c], task.CellText(r, c), r, m_project, later);
+        }
+        AttachRowValues(t, later);
+    }
+    m_taskByCode.reserve(m_doc.activities.size());
+    for (const auto& t : m_doc.activities) {
+        if (!t->task_code.text().empty()) m_taskByCode.try_emplace(t->task_code.text(), t.get());
+    }
+}
 
-    std::vector<TaskColumn> plan(columnCount);
-    for (uint32_t c = 0; c < columnCount; ++c) {
+std::vector<XlsTaskColumn> XlsImport::PlanTaskColumns(const XlsSheet& task) {
+    const std::vector<uint32_t> kinds = ClassifyColumns(task, XlsTable::Activity);
+    std::vector<XlsTaskColumn> plan(task.ColumnCount());
+    for (uint32_t c = 0; c < plan.size(); ++c) {
         const std::string_view name = task.FieldNameAt(c);
-        TaskColumn& col = plan[c];
+        XlsTaskColumn& col = plan[c];
         switch (kinds[c]) {
             case kFlagKind:
                 if ((col.flag = Find(kFlags, name))) col.op = TaskOp::Flag;
@@ -357,141 +464,50 @@ void XlsImport::ImportActivities(const XlsSheet& task) {
                     col.op = TaskOp::ProjectShortName;
                 break;
         }
-        if (!hasRows) continue;
-        // Fields of other tables that these columns fill.
-        if (col.op == TaskOp::Date && (name == "end_date" || name == "start_date" ||
-                                       name == "act_start_date" || name == "act_end_date")) {
+    }
+    return plan;
+}
+
+void XlsImport::MarkFieldsTaskColumnsFill(const XlsSheet& task,
+                                          const std::vector<XlsTaskColumn>& plan) {
+    // Fields of other tables that these columns fill.
+    for (uint32_t c = 0; c < plan.size(); ++c) {
+        const std::string_view name = task.FieldNameAt(c);
+        const TaskOp op = plan[c].op;
+        if (op == TaskOp::Date && (name == "end_date" || name == "start_date" ||
+                                   name == "act_start_date" || name == "act_end_date")) {
             const std::string derived = "_" + std::string(name);
             Present(XlsTable::Wbs, derived);
             Present(XlsTable::Project, derived);
             if (name == "end_date" || name == "start_date")
                 Present(XlsTable::Assignment, "task_" + derived);
-        } else if (col.op == TaskOp::Quantity && IsRolledUpQuantity(name)) {
+        } else if (op == TaskOp::Quantity && IsRolledUpQuantity(name)) {
             const std::string derived = "_" + std::string(name);
             Present(XlsTable::Wbs, derived);
             Present(XlsTable::Project, derived);
-        } else if (col.op == TaskOp::Status) {
+        } else if (op == TaskOp::Status) {
             for (std::string_view count : {"_complete_cnt", "_active_cnt", "_notstarted_cnt"}) {
                 Present(XlsTable::Wbs, count);
                 Present(XlsTable::Project, count);
             }
-        } else if (col.op == TaskOp::ProjectShortName) {
+        } else if (op == TaskOp::ProjectShortName) {
             Present(XlsTable::Project, "project_short_name");
         }
     }
+}
 
-    struct PendingUdf {
-        UdfTypeRecord* type;
-        std::string_view text;
-    };
-    struct PendingCode {
-        ActivityCodeTypeRecord* type;
-        ActivityCodeRecord* code;
-    };
-    std::vector<PendingUdf> udfs;
-    std::vector<PendingCode> codes;
-    uint32_t ordinal = 0;
-    for (uint32_t r = 2; r < task.RowCount(); ++r) {
-        TaskRecord* t = m_doc.AddActivity();
-        t->project = m_project;
-        t->task_id = s_unsigned_long(++ordinal);
-        t->proj_id = s_unsigned_long(1);
-        udfs.clear();
-        codes.clear();
-        for (uint32_t c = 0; c < columnCount; ++c) {
-            const TaskColumn& col = plan[c];
-            if (col.op == TaskOp::None) continue;
-            const std::string_view cell = task.CellText(r, c);
-            switch (col.op) {
-                case TaskOp::None: break;
-                case TaskOp::Flag: xer::SetFlag(t->*col.flag, cell); break;
-                case TaskOp::Cost: xer::SetNumber(t->WorkbookValues().*col.cost, cell); break;
-                case TaskOp::Date: SetCellDate(t->*col.date, cell); break;
-                case TaskOp::RareDate:
-                    t->SetRare(col.rareDate, [&](DateCell& date) { SetCellDate(date, cell); });
-                    break;
-                case TaskOp::Percent: xer::SetNumber(t->*col.percent, cell); break;
-                case TaskOp::WorkbookPercent:
-                    xer::SetNumber(t->WorkbookValues().*col.workbookPercent, cell);
-                    break;
-                case TaskOp::Duration: xer::SetNumberOrMissing(t->*col.duration, cell); break;
-                case TaskOp::Quantity:
-                    xer::SetQuantityOrMissing(t->*col.quantity, cell, s_unit::kWork);
-                    break;
-                case TaskOp::WorkbookQuantity:
-                    xer::SetQuantityOrMissing(t->WorkbookValues().*col.workbookQuantity, cell,
-                                              s_unit::kWork);
-                    break;
-                case TaskOp::Baseline: {
-                    if (cell.empty()) break;  // an empty cell leaves the slot as it is: missing
-                    s_val* member = col.baseline->member(*t);
-                    switch (col.baseline->kind) {
-                        case BaselineColumn::Date:
-                            SetCellDate(static_cast<s_date&>(*member), cell);
-                            break;
-                        case BaselineColumn::Duration:
-                            xer::SetNumberOrMissing(static_cast<s_dur&>(*member), cell);
-                            break;
-                        case BaselineColumn::Quantity:
-                            xer::SetQuantityOrMissing(static_cast<s_unit&>(*member), cell,
-                                                      s_unit::kWork);
-                            break;
-                    }
-                    break;
-                }
-                case TaskOp::TaskId: t->task_id = IdValue(cell); break;
-                case TaskOp::RowCount: t->GiveRowCount(); break;
-                case TaskOp::CompletePctType:
-                    t->complete_pct_type = s_percent_comlete_type(DecodeUtf8(cell));
-                    break;
-                case TaskOp::TaskType: t->task_type = s_activity_type(DecodeUtf8(cell)); break;
-                case TaskOp::DurationType:
-                    t->duration_type = s_duration_type(DecodeUtf8(cell));
-                    break;
-                case TaskOp::Status: t->status_code = s_activity_status(DecodeUtf8(cell)); break;
-                case TaskOp::Constraint:
-                    t->*col.constraint = s_constraint_type(DecodeUtf8(cell));
-                    break;
-                case TaskOp::Priority:
-                    t->priority_type = s_leveling_priority(DecodeUtf8(cell));
-                    break;
-                case TaskOp::Text: t->*col.text = TextValue(cell); break;
-                case TaskOp::UserName: t->*col.userName = TextValue(cell); break;
-                case TaskOp::UserField: {
-                    // Two columns of one field: the left one gives the row's value.
-                    const bool seen =
-                        std::any_of(udfs.begin(), udfs.end(),
-                                    [&](const PendingUdf& u) { return u.type == col.udfType; });
-                    if (!seen) udfs.push_back({col.udfType, cell});
-                    break;
-                }
-                case TaskOp::ActivityCode: {
-                    // The code this cell names, found when the code columns were read.
-                    const auto& rowCodes = *col.rowCodes;
-                    codes.push_back(
-                        {col.codeType, r - 2 < rowCodes.size() ? rowCodes[r - 2] : nullptr});
-                    break;
-                }
-                case TaskOp::ProjectShortName: m_project->proj_short_name = TextValue(cell); break;
-            }
-        }
-        // Attached only now, under the row's final id, wherever its task_id column stands.
-        for (const PendingUdf& u : udfs) AddUserFieldValue(u.type, t->task_id, u.text);
-        for (const PendingCode& pending : codes) {
-            if (!pending.code) continue;
-            ActivityCodeAssignmentRecord* a = m_doc.AddActivityCodeAssignment();
-            a->task_id = t->task_id;
-            a->actv_code_type_id = pending.type->actv_code_type_id;
-            a->actv_code_id = pending.code->actv_code_id;
-            a->proj_id = s_unsigned_long(1);
-            a->task = t;
-            a->code = pending.code;
-        }
-    }
-
-    m_taskByCode.reserve(m_doc.activities.size());
-    for (const auto& t : m_doc.activities) {
-        if (!t->task_code.text().empty()) m_taskByCode.try_emplace(t->task_code.text(), t.get());
+void XlsImport::AttachRowValues(TaskRecord* t, const XlsTaskRowValues& later) {
+    // Attached only now, under the row's final id, wherever its task_id column stands.
+    for (const auto& u : later.udfs) AddUserFieldValue(u.type, t->task_id, u.text);
+    for (const auto& pending : later.codes) {
+        if (!pending.code) continue;
+        ActivityCodeAssignmentRecord* a = m_doc.AddActivityCodeAssignment();
+        a->task_id = t->task_id;
+        a->actv_code_type_id = pending.type->actv_code_type_id;
+        a->actv_code_id = pending.code->actv_code_id;
+        a->proj_id = s_unsigned_long(1);
+        a->task = t;
+        a->code = pending.code;
     }
 }
 

@@ -8,7 +8,6 @@
 #include "loading/xls/xls_import.h"
 
 namespace kestrel::document {
-namespace {
 
 enum class AssignmentOp : uint8_t {
     None,
@@ -45,7 +44,7 @@ using AW = AssignmentRecord::WorkbookValues;
 using AG = AssignmentRecord::GivenTotals;
 
 /// What one TASKRSRC column fills, resolved once before the rows are read.
-struct AssignmentColumn {
+struct XlsAssignmentColumn {
     AssignmentOp op = AssignmentOp::None;
     FlagCell A::*flag = nullptr;
     s_bool ResourceRecord::*resourceFlag = nullptr;
@@ -64,6 +63,8 @@ struct AssignmentColumn {
     bool calendar = false;  // rsrc__clndr_id
     bool curve = false;     // curv_id
 };
+
+namespace {
 
 constexpr Named<DateCell A::*> kDates[] = {
     {"create_date", &A::create_date},
@@ -133,8 +134,8 @@ constexpr Named<s_string ResourceRecord::*> kResourceTexts[] = {
 };
 
 /// The operation of a column by its value kind and name; None for a name its kind does not list.
-AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
-    AssignmentColumn col;
+XlsAssignmentColumn Resolve(uint32_t kind, std::string_view name) {
+    XlsAssignmentColumn col;
     switch (kind) {
         case kFlagKind:
             if (name == "task__auto_compute_act_flag")
@@ -228,6 +229,75 @@ AssignmentColumn Resolve(uint32_t kind, std::string_view name) {
     return col;
 }
 
+
+/// Sets what one cell of an assignment's row fills of the assignment, its activity or its
+/// resource; false when it fills nothing.
+bool SetAssignmentCell(AssignmentRecord* a, TaskRecord* activity, ResourceRecord* resource,
+                       const XlsAssignmentColumn& col, std::string_view cell,
+                       int64_t rateReference) {
+    switch (col.op) {
+        case AssignmentOp::None: return false;
+        case AssignmentOp::Flag: xer::SetFlag(a->*col.flag, cell); break;
+        case AssignmentOp::TaskFlag: xer::SetFlag(activity->auto_compute_act_flag, cell); break;
+        case AssignmentOp::ResourceFlag: xer::SetFlag(resource->*col.resourceFlag, cell); break;
+        case AssignmentOp::OtFactor: xer::SetNumberOrMissing(a->ot_factor, cell); break;
+        case AssignmentOp::Recognised: break;
+        case AssignmentOp::TaskName: activity->task_name = TextValue(cell); break;
+        case AssignmentOp::WbsName:
+            if (!activity->wbs) return false;
+            activity->wbs->wbs_name = TextValue(cell);
+            break;
+        case AssignmentOp::ResourceText: resource->*col.resourceText = TextValue(cell); break;
+        case AssignmentOp::CreateUser: a->create_user = TextValue(cell); break;
+        case AssignmentOp::Date: SetCellDate(a->*col.date, cell); break;
+        case AssignmentOp::GivenDate: SetCellDate(a->EditGivenTotals().*col.givenDate, cell); break;
+        case AssignmentOp::Units:
+            xer::SetQuantityOrMissing(a->*col.units, cell, col.unitKind);
+            break;
+        case AssignmentOp::GivenUnits:
+            xer::SetQuantityOrMissing(a->EditGivenTotals().*col.givenUnits, cell, s_unit::kWork);
+            break;
+        case AssignmentOp::ResourceDefaultUnits:
+            xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
+            break;
+        case AssignmentOp::ResourceMaxUnits: {
+            ResourceRateRecord* rate = resource->FindCurrentRateAt(rateReference);
+            if (!rate) return false;
+            xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
+            break;
+        }
+        case AssignmentOp::WorkbookUnits:
+            xer::SetQuantityOrMissing(a->EditWorkbookValues().*col.workbookUnits, cell,
+                                      s_unit::kWork);
+            break;
+        case AssignmentOp::Cost: xer::SetNumber(a->*col.cost, cell); break;
+        case AssignmentOp::GivenCost:
+            xer::SetNumber(a->EditGivenTotals().*col.givenCost, cell);
+            break;
+        case AssignmentOp::WorkbookCost:
+            xer::SetNumber(a->EditWorkbookValues().*col.workbookCost, cell);
+            break;
+        case AssignmentOp::Duration: xer::SetNumberOrMissing(a->*col.duration, cell); break;
+        case AssignmentOp::GivenDuration:
+            xer::SetNumberOrMissing(a->EditGivenTotals().*col.givenDuration, cell);
+            break;
+        case AssignmentOp::Percent:
+            xer::SetNumber(a->EditGivenTotals().effort_complete_pct, cell);
+            break;
+        case AssignmentOp::SkillLevel:
+            // The level's number only: the member keeps its own null flag.
+            a->skill_level = s_proficiency_level(s_proficiency_level(DecodeUtf8(cell)).value(),
+                                                 a->skill_level.is_null());
+            break;
+        case AssignmentOp::RateSource:
+            a->cost_per_qty_source_type = s_rate_source(DecodeUtf8(cell));
+            break;
+        case AssignmentOp::RateType: a->rate_type = s_rate_type(DecodeUtf8(cell)); break;
+        case AssignmentOp::ResourceType: a->rsrc_type = s_resource_type(DecodeUtf8(cell)); break;
+    }
+    return true;
+}
+
 }  // namespace
 
 void XlsImport::ImportAssignmentResources(const XlsSheet& sheet) {
@@ -271,13 +341,12 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
     const int32_t resourceColumn = sheet.FindColumn("rsrc_id");
     if (taskColumn < 0 || resourceColumn < 0) return;
     const std::vector<uint32_t> kinds = ClassifyColumns(sheet, XlsTable::Assignment);
-    const uint32_t columnCount = sheet.ColumnCount();
-    std::vector<AssignmentColumn> plan(columnCount);
-    for (uint32_t c = 0; c < columnCount; ++c) plan[c] = Resolve(kinds[c], sheet.FieldNameAt(c));
+    std::vector<XlsAssignmentColumn> plan(sheet.ColumnCount());
+    for (uint32_t c = 0; c < plan.size(); ++c) plan[c] = Resolve(kinds[c], sheet.FieldNameAt(c));
 
     // Names are recorded once per column that filled something, and those that any row gives
     // once per sheet: not once per cell.
-    std::vector<uint8_t> filled(columnCount, 0);
+    std::vector<uint8_t> filled(plan.size(), 0);
     const int64_t rateReference = ResourceRecord::CurrentRateReference();
     bool anyAssignment = false, calendarNamed = false, curveNamed = false;
     for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
@@ -292,84 +361,11 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
         resource->assignments.push_back(a);
         anyAssignment = true;
 
-        for (uint32_t c = 0; c < columnCount; ++c) {
-            const AssignmentColumn& col = plan[c];
+        for (uint32_t c = 0; c < plan.size(); ++c) {
+            const XlsAssignmentColumn& col = plan[c];
             if (col.op == AssignmentOp::None && !col.calendar && !col.curve) continue;
             const std::string_view cell = sheet.CellText(r, c);
-            bool stored = true;
-            switch (col.op) {
-                case AssignmentOp::None: stored = false; break;
-                case AssignmentOp::Flag: xer::SetFlag(a->*col.flag, cell); break;
-                case AssignmentOp::TaskFlag:
-                    xer::SetFlag(activity->auto_compute_act_flag, cell);
-                    break;
-                case AssignmentOp::ResourceFlag:
-                    xer::SetFlag(resource->*col.resourceFlag, cell);
-                    break;
-                case AssignmentOp::OtFactor: xer::SetNumberOrMissing(a->ot_factor, cell); break;
-                case AssignmentOp::Recognised: break;
-                case AssignmentOp::TaskName: activity->task_name = TextValue(cell); break;
-                case AssignmentOp::WbsName:
-                    if (activity->wbs)
-                        activity->wbs->wbs_name = TextValue(cell);
-                    else
-                        stored = false;
-                    break;
-                case AssignmentOp::ResourceText:
-                    resource->*col.resourceText = TextValue(cell);
-                    break;
-                case AssignmentOp::CreateUser: a->create_user = TextValue(cell); break;
-                case AssignmentOp::Date: SetCellDate(a->*col.date, cell); break;
-                case AssignmentOp::GivenDate:
-                    SetCellDate(a->EditGivenTotals().*col.givenDate, cell);
-                    break;
-                case AssignmentOp::Units:
-                    xer::SetQuantityOrMissing(a->*col.units, cell, col.unitKind);
-                    break;
-                case AssignmentOp::GivenUnits:
-                    xer::SetQuantityOrMissing(a->EditGivenTotals().*col.givenUnits, cell,
-                                              s_unit::kWork);
-                    break;
-                case AssignmentOp::ResourceDefaultUnits:
-                    xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
-                    break;
-                case AssignmentOp::ResourceMaxUnits:
-                    if (ResourceRateRecord* rate = resource->FindCurrentRateAt(rateReference))
-                        xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
-                    else
-                        stored = false;
-                    break;
-                case AssignmentOp::WorkbookUnits:
-                    xer::SetQuantityOrMissing(a->EditWorkbookValues().*col.workbookUnits, cell,
-                                              s_unit::kWork);
-                    break;
-                case AssignmentOp::Cost: xer::SetNumber(a->*col.cost, cell); break;
-                case AssignmentOp::GivenCost:
-                    xer::SetNumber(a->EditGivenTotals().*col.givenCost, cell);
-                    break;
-                case AssignmentOp::WorkbookCost:
-                    xer::SetNumber(a->EditWorkbookValues().*col.workbookCost, cell);
-                    break;
-                case AssignmentOp::Duration: xer::SetNumberOrMissing(a->*col.duration, cell); break;
-                case AssignmentOp::GivenDuration:
-                    xer::SetNumberOrMissing(a->EditGivenTotals().*col.givenDuration, cell);
-                    break;
-                case AssignmentOp::Percent:
-                    xer::SetNumber(a->EditGivenTotals().effort_complete_pct, cell);
-                    break;
-                case AssignmentOp::SkillLevel:
-                    // The level's number only: the member keeps its own null flag.
-                    a->skill_level = s_proficiency_level(
-                        s_proficiency_level(DecodeUtf8(cell)).value(), a->skill_level.is_null());
-                    break;
-                case AssignmentOp::RateSource:
-                    a->cost_per_qty_source_type = s_rate_source(DecodeUtf8(cell));
-                    break;
-                case AssignmentOp::RateType: a->rate_type = s_rate_type(DecodeUtf8(cell)); break;
-                case AssignmentOp::ResourceType:
-                    a->rsrc_type = s_resource_type(DecodeUtf8(cell));
-                    break;
-            }
+            const bool stored = SetAssignmentCell(a, activity, resource, col, cell, rateReference);
             if (col.calendar && resource->calendar) {
                 resource->calendar->clndr_name = TextValue(cell);
                 a->calendar = resource->calendar;
@@ -383,27 +379,7 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
             }
             if (stored && !filled[c]) {
                 filled[c] = 1;
-                const std::string_view name = sheet.FieldNameAt(c);
-                Present(XlsTable::Assignment, name);
-                switch (col.op) {
-                    case AssignmentOp::TaskFlag:
-                        Present(XlsTable::Activity, "auto_compute_act_flag");
-                        break;
-                    case AssignmentOp::ResourceFlag:
-                        Present(XlsTable::Resource, name.substr(6));  // without "rsrc__"
-                        break;
-                    case AssignmentOp::WbsName:
-                        Present(XlsTable::Wbs, "wbs_name");
-                        Present(XlsTable::Activity, "wbs_name");
-                        Present(XlsTable::Activity, "_project__proj_name");
-                        break;
-                    case AssignmentOp::ResourceText:
-                    case AssignmentOp::ResourceDefaultUnits:
-                    case AssignmentOp::ResourceMaxUnits:
-                        Present(XlsTable::Resource, name.substr(6));
-                        break;
-                    default: break;
-                }
+                MarkAssignmentColumnFilled(sheet.FieldNameAt(c), col);
             }
         }
     }
@@ -416,6 +392,25 @@ void XlsImport::ImportAssignments(const XlsSheet& sheet) {
         Present(XlsTable::Assignment, "rsrc__clndr_id");
     }
     if (curveNamed) Present(XlsTable::Assignment, "curv_id");
+}
+
+void XlsImport::MarkAssignmentColumnFilled(std::string_view name, const XlsAssignmentColumn& col) {
+    Present(XlsTable::Assignment, name);
+    switch (col.op) {
+        case AssignmentOp::TaskFlag: Present(XlsTable::Activity, "auto_compute_act_flag"); break;
+        case AssignmentOp::WbsName:
+            Present(XlsTable::Wbs, "wbs_name");
+            Present(XlsTable::Activity, "wbs_name");
+            Present(XlsTable::Activity, "_project__proj_name");
+            break;
+        case AssignmentOp::ResourceFlag:
+        case AssignmentOp::ResourceText:
+        case AssignmentOp::ResourceDefaultUnits:
+        case AssignmentOp::ResourceMaxUnits:
+            Present(XlsTable::Resource, name.substr(6));  // without "rsrc__"
+            break;
+        default: break;
+    }
 }
 
 }  // namespace kestrel::document

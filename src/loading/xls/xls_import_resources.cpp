@@ -9,7 +9,6 @@
 #include "loading/xls/xls_import.h"
 
 namespace kestrel::document {
-namespace {
 
 enum class ResourceOp : uint8_t {
     None,
@@ -36,7 +35,7 @@ enum class ResourceOp : uint8_t {
 using R = ResourceRecord;
 
 /// What one RSRC column fills, resolved once before the rows are read.
-struct ResourceColumn {
+struct XlsResourceColumn {
     ResourceOp op = ResourceOp::None;
     s_bool R::*flag = nullptr;
     s_bool R::WorkbookValues::*workbookFlag = nullptr;
@@ -44,6 +43,8 @@ struct ResourceColumn {
     int price = 0;
     UdfTypeRecord* udfType = nullptr;
 };
+
+namespace {
 
 /// Memo markup cut short in the export ends in an unfinished tag: drop it.
 std::wstring WithoutUnfinishedTag(std::wstring notes) {
@@ -123,12 +124,27 @@ void XlsImport::ImportRoles(const XlsSheet& sheet) {
 
 void XlsImport::ImportResources(const XlsSheet& sheet) {
     if (!m_project) return;
-    const uint32_t columnCount = sheet.ColumnCount();
+    const std::vector<XlsResourceColumn> plan = PlanResourceColumns(sheet);
+    for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
+        ResourceRecord* resource = AddWorkbookResource(r - 1);
+        for (uint32_t c = 0; c < plan.size(); ++c) {
+            if (plan[c].op != ResourceOp::None)
+                SetResourceCell(resource, plan[c], sheet.CellText(r, c));
+        }
+    }
+    m_resourceByShortName.reserve(m_doc.resources.size());
+    for (const auto& resource : m_doc.resources) {
+        if (!resource->rsrc_short_name.text().empty())
+            m_resourceByShortName.try_emplace(resource->rsrc_short_name.text(), resource.get());
+    }
+}
+
+std::vector<XlsResourceColumn> XlsImport::PlanResourceColumns(const XlsSheet& sheet) {
     const bool hasRows = sheet.RowCount() > 2;
-    std::vector<ResourceColumn> plan(columnCount);
-    for (uint32_t c = 0; c < columnCount; ++c) {
+    std::vector<XlsResourceColumn> plan(sheet.ColumnCount());
+    for (uint32_t c = 0; c < plan.size(); ++c) {
         const std::string_view name = sheet.FieldNameAt(c);
-        ResourceColumn& col = plan[c];
+        XlsResourceColumn& col = plan[c];
         bool recorded = true;
         if (name == "active_flag") {
             col.op = ResourceOp::Flag;
@@ -198,77 +214,74 @@ void XlsImport::ImportResources(const XlsSheet& sheet) {
         }
         if (recorded && hasRows) Present(XlsTable::Resource, name);
     }
+    return plan;
+}
 
-    for (uint32_t r = 2; r < sheet.RowCount(); ++r) {
-        const uint32_t k = r - 1;
-        ResourceRecord* resource = m_doc.AddResource();
-        resource->rsrc_id = s_unsigned_long(k);
-        ResourceRateRecord* rate = m_doc.Append(m_doc.resource_rates);
-        rate->rsrc_rate_id = s_unsigned_long(k);
-        rate->rsrc_id = s_unsigned_long(k);
-        resource->rates.push_back(rate);
-        CurrencyRecord* currency = m_doc.AddCurrency();
-        currency->curr_id = s_unsigned_long(k);
-        resource->currency = currency;
-        CalendarRecord* calendar = m_doc.Append(m_doc.calendars);
-        calendar->clndr_id = s_unsigned_long(k);
-        resource->calendar = calendar;
+ResourceRecord* XlsImport::AddWorkbookResource(uint32_t k) {
+    // Each resource has a rate, a currency and a calendar of its own, which its columns fill.
+    ResourceRecord* resource = m_doc.AddResource();
+    resource->rsrc_id = s_unsigned_long(k);
+    ResourceRateRecord* rate = m_doc.Append(m_doc.resource_rates);
+    rate->rsrc_rate_id = s_unsigned_long(k);
+    rate->rsrc_id = s_unsigned_long(k);
+    resource->rates.push_back(rate);
+    CurrencyRecord* currency = m_doc.AddCurrency();
+    currency->curr_id = s_unsigned_long(k);
+    resource->currency = currency;
+    CalendarRecord* calendar = m_doc.Append(m_doc.calendars);
+    calendar->clndr_id = s_unsigned_long(k);
+    resource->calendar = calendar;
+    return resource;
+}
 
-        for (uint32_t c = 0; c < columnCount; ++c) {
-            const ResourceColumn& col = plan[c];
-            if (col.op == ResourceOp::None) continue;
-            const std::string_view cell = sheet.CellText(r, c);
-            switch (col.op) {
-                case ResourceOp::None: break;
-                case ResourceOp::Flag: resource->*col.flag = s_bool(cell != "N"); break;
-                case ResourceOp::WorkbookFlag:
-                    resource->Workbook().*col.workbookFlag = s_bool(cell != "N");
-                    break;
-                case ResourceOp::Type:
-                    resource->rsrc_type = s_resource_type(DecodeUtf8(cell));
-                    break;
-                case ResourceOp::Text: resource->*col.text = TextValue(cell); break;
-                case ResourceOp::UserName: resource->Workbook().user_name = TextValue(cell); break;
-                case ResourceOp::Name: resource->rsrc_name = TextValue(cell); break;
-                case ResourceOp::Notes:
-                    resource->rsrc_notes = s_string(WithoutUnfinishedTag(DecodeUtf8(cell)));
-                    break;
-                case ResourceOp::OtFactor:
-                    xer::SetNumberOrMissing(resource->ot_factor, cell);
-                    break;
-                case ResourceOp::DefaultUnits:
-                    xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
-                    break;
-                case ResourceOp::TakenOnly: break;
-                case ResourceOp::MaxUnits:
-                    xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
-                    break;
-                case ResourceOp::Price:
-                    xer::SetQuantityOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
-                    break;
-                case ResourceOp::UserField:
-                    if (col.udfType) AddUserFieldValue(col.udfType, resource->rsrc_id, cell);
-                    break;
-                case ResourceOp::Currency: currency->curr_type = TextValue(cell); break;
-                case ResourceOp::Calendar: calendar->clndr_name = TextValue(cell); break;
-                case ResourceOp::RoleCodes: resource->role_code_list = TextValue(cell); break;
-                case ResourceOp::RoleNames: resource->role_list = TextValue(cell); break;
-                case ResourceOp::Shift: {
-                    ShiftRecord* shift = m_doc.AddShift();
-                    if (!cell.empty()) {
-                        shift->shift_name = TextValue(cell);
-                        resource->shift = shift;
-                    }
-                    break;
-                }
+void XlsImport::SetResourceCell(ResourceRecord* resource, const XlsResourceColumn& col,
+                                std::string_view cell) {
+    ResourceRateRecord* rate = resource->rates.front();
+    CurrencyRecord* currency = resource->currency;
+    CalendarRecord* calendar = resource->calendar;
+    switch (col.op) {
+        case ResourceOp::None: break;
+        case ResourceOp::Flag: resource->*col.flag = s_bool(cell != "N"); break;
+        case ResourceOp::WorkbookFlag:
+            resource->Workbook().*col.workbookFlag = s_bool(cell != "N");
+            break;
+        case ResourceOp::Type:
+            resource->rsrc_type = s_resource_type(DecodeUtf8(cell));
+            break;
+        case ResourceOp::Text: resource->*col.text = TextValue(cell); break;
+        case ResourceOp::UserName: resource->Workbook().user_name = TextValue(cell); break;
+        case ResourceOp::Name: resource->rsrc_name = TextValue(cell); break;
+        case ResourceOp::Notes:
+            resource->rsrc_notes = s_string(WithoutUnfinishedTag(DecodeUtf8(cell)));
+            break;
+        case ResourceOp::OtFactor:
+            xer::SetNumberOrMissing(resource->ot_factor, cell);
+            break;
+        case ResourceOp::DefaultUnits:
+            xer::SetQuantityOrMissing(resource->def_qty_per_hr, cell, s_unit::kWorkPerTime);
+            break;
+        case ResourceOp::TakenOnly: break;
+        case ResourceOp::MaxUnits:
+            xer::SetQuantityOrMissing(rate->max_qty_per_hr, cell, s_unit::kWorkPerTime);
+            break;
+        case ResourceOp::Price:
+            xer::SetQuantityOrMissing(*rate->Price(col.price), cell, s_unit::kPricePerHour);
+            break;
+        case ResourceOp::UserField:
+            if (col.udfType) AddUserFieldValue(col.udfType, resource->rsrc_id, cell);
+            break;
+        case ResourceOp::Currency: currency->curr_type = TextValue(cell); break;
+        case ResourceOp::Calendar: calendar->clndr_name = TextValue(cell); break;
+        case ResourceOp::RoleCodes: resource->role_code_list = TextValue(cell); break;
+        case ResourceOp::RoleNames: resource->role_list = TextValue(cell); break;
+        case ResourceOp::Shift: {
+            ShiftRecord* shift = m_doc.AddShift();
+            if (!cell.empty()) {
+                shift->shift_name = TextValue(cell);
+                resource->shift = shift;
             }
+            break;
         }
-    }
-
-    m_resourceByShortName.reserve(m_doc.resources.size());
-    for (const auto& resource : m_doc.resources) {
-        if (!resource->rsrc_short_name.text().empty())
-            m_resourceByShortName.try_emplace(resource->rsrc_short_name.text(), resource.get());
     }
 }
 

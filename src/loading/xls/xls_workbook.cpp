@@ -269,11 +269,12 @@ void ReadWithFreeXl(const char* path, std::string& out) {
                 rows = 0;
                 columns = 0;
             }
+            const XlsSheetSpan span = SheetSpanToRead(rows, columns);
             text.clear();
             cells.clear();
             uint32_t count = 0;
-            for (unsigned int r = 0; r < rows; ++r) {
-                for (unsigned short c = 0; c < columns; ++c) {
+            for (uint32_t r = 0; r < span.rows; ++r) {
+                for (uint32_t c = 0; c < span.columns; ++c) {
                     FreeXL_CellValue value;
                     if (freexl_get_cell_value(raw, r, c, &value) != FREEXL_OK) continue;
                     const size_t start = text.size();
@@ -484,6 +485,12 @@ bool ReadWorkbookForParent() noexcept {
     } catch (...) {
     }
     _exit(code);  // no exit handlers and no stdio flushing
+}
+
+XlsSheetSpan SheetSpanToRead(uint32_t rows, uint32_t columns) noexcept {
+    constexpr uint32_t kFormatRows = 65536, kFormatColumns = 256;
+    if (rows == 0 || columns == 0) return {};
+    return {std::min(rows, kFormatRows), std::min(columns, kFormatColumns)};
 }
 
 uint64_t XlsChildAddressSpace(uint64_t fileBytes, uint64_t currentBytes) noexcept {

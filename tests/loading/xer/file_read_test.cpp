@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "loading/xer/xer_document.h"
-#include "model/fake_kernel.h"
+#include "platform/fake_kernel.h"
 #include "test_files.h"
 #include "values/number_format.h"
 

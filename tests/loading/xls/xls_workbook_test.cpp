@@ -130,6 +130,58 @@ TEST(XlsWorkbook, TheReadingChildHasAMemoryCap) {
     EXPECT_EQ(XlsChildAddressSpace(~uint64_t(0) / 16, 1), ~uint64_t(0));
 }
 
+// A sheet holds 65,536 rows by 256 columns at most. Damaged dimensions that claim more must not
+// set how far the reader walks: one that claimed four billion rows and no column kept it going
+// for hours, and a cell past the last column the format has is not a cell of the sheet.
+TEST(XlsWorkbook, SheetsAreReadNoFurtherThanTheFormatHolds) {
+    struct Case {
+        uint32_t rows, columns;
+        XlsSheetSpan span;
+    };
+    const Case cases[] = {
+        {4, 2, {4, 2}},
+        {4278191360u, 0, {0, 0}},  // no column: nothing to read, whatever the rows
+        {0, 200, {0, 0}},
+        {65537, 257, {65536, 256}},
+        {~0u, 65535, {65536, 256}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        const XlsSheetSpan span = SheetSpanToRead(c.rows, c.columns);
+        EXPECT_EQ(span.rows, c.span.rows);
+        EXPECT_EQ(span.columns, c.span.columns);
+    }
+
+    // The TASK sheet of minimal_export.xls claims 300 columns, and its second heading cell
+    // stands in column 299: the sheet reads without it.
+    std::string bytes = ReadFile(Fixture("minimal_export.xls"));
+    const std::string dimensions("\x00\x02\x0e\x00", 4);  // record type and size
+    const size_t task = bytes.find(dimensions, bytes.find(dimensions) + 1);
+    ASSERT_NE(task, std::string::npos);
+    bytes[task + 4 + 10] = char(300 & 0xFF);  // one past the last column, low byte first
+    bytes[task + 4 + 11] = char(300 >> 8);
+    const std::string heading("\xfd\x00\x0a\x00\x00\x00\x01\x00", 8);  // LABELSST at (0, 1)
+    const size_t cell = bytes.find(heading, task);
+    ASSERT_NE(cell, std::string::npos);
+    bytes[cell + 6] = char(299 & 0xFF);
+    bytes[cell + 7] = char(299 >> 8);
+    const TempFolder folder("xls_wide");
+    WriteFile(folder.path() / "wide.xls", bytes);
+    for (const bool inChild : {true, false}) {
+        SCOPED_TRACE(inChild ? "in the reading child" : "in this process");
+        XlsWorkbook book;
+        ASSERT_EQ(inChild ? book.Open(folder.path() / "wide.xls")
+                          : XlsInProcessReader::Open(book, folder.path() / "wide.xls"),
+                  XlsOpenResult::Opened);
+        const XlsSheet* sheet = book.FindSheet("TASK");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->CellText(0, 0), "task_code");
+        EXPECT_EQ(sheet->CellText(2, 1), "First");
+        EXPECT_EQ(sheet->CellText(0, 299), "");
+        EXPECT_EQ(sheet->ColumnCount(), 2u);
+    }
+}
+
 // The viewer reads a workbook while its other threads go on allocating. A reading child copied
 // from such a process could inherit an allocator lock held by one of them and hang until the
 // deadline, making a sound workbook "unreadable".

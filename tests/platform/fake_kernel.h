@@ -5,14 +5,14 @@
 #include <map>
 #include <string>
 
-#include "model/fresh_pages.h"
+#include "platform/kernel_memory.h"
 
 namespace kestrel::test {
 
-class FakeKernel final : public document::KernelAnswers {
+class FakeKernel final : public platform::KernelAnswers {
 public:
-    FakeKernel() : m_before(document::UseKernelAnswers(this)) {}
-    ~FakeKernel() override { document::UseKernelAnswers(m_before); }
+    FakeKernel() : m_before(platform::UseKernelAnswers(this)) {}
+    ~FakeKernel() override { platform::UseKernelAnswers(m_before); }
     FakeKernel(const FakeKernel&) = delete;
     FakeKernel& operator=(const FakeKernel&) = delete;
 
@@ -33,7 +33,7 @@ public:
     std::map<std::string, std::string> files;
 
 private:
-    const document::KernelAnswers* m_before;
+    const platform::KernelAnswers* m_before;
 };
 
 }  // namespace kestrel::test

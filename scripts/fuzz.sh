@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target with clang (the "fuzz" preset) and runs each for SECONDS (20 by
+# default) on its corpus. What a run finds (a crash, a leak, an input that runs too long or takes
+# too much memory) fails the script and is left in build/fuzz/findings/ to replay:
+#   build/fuzz/tests/fuzz/<target> build/fuzz/findings/<target>/<input>
+# New inputs a run makes stay under build/fuzz/; the committed corpus is only read.
+# Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-20}"
+scripts/deps.sh clang libclang-rt-dev
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+# Target and the folder of tests/fuzz/corpus/ it starts from.
+targets=(fuzz_node_text:node_text fuzz_xer_text:xer fuzz_xer:xer fuzz_layouts:layouts
+         fuzz_xls:xls fuzz_workbook:workbook fuzz_update_workbook:update_workbook)
+failed=()
+for entry in "${targets[@]}"; do
+  target="${entry%%:*}"
+  corpus="${entry#*:}"
+  grown="build/fuzz/grown/$target"
+  findings="build/fuzz/findings/$target"
+  mkdir -p "$grown" "$findings"
+  echo "== $target: ${seconds} s on tests/fuzz/corpus/$corpus"
+  # One input may take 10 s and 2 GB at most: beyond that it counts as a hang or a leak of its own.
+  if ! "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 -artifact_prefix="$findings/" "$grown" "tests/fuzz/corpus/$corpus" \
+       2>"build/fuzz/$target.log"; then
+    tail -n 40 "build/fuzz/$target.log"
+    failed+=("$target")
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "build/fuzz/$target.log" || true
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Fuzzing found faults in: ${failed[*]} (inputs in build/fuzz/findings/)"
+  exit 1
+fi
