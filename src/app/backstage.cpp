@@ -139,7 +139,8 @@ void Backstage::OnEntry(int id) {
 void Backstage::MarkShown() {
     const view::ThemeColors& colors = view::CurrentThemeColors();
     for (const auto& [id, button] : m_entries) {
-        button->SetBackgroundColour(ToWxColour(id == m_shown ? colors.fileSideShown : colors.fileSide));
+        button->SetBackgroundColour(
+            ToWxColour(id == m_shown ? colors.fileSideShown : colors.fileSide));
         button->Refresh();
     }
 }

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "views/gantt_timescale.h"
@@ -36,9 +37,10 @@ void MainFrame::BindCommands() {
         switch (item.kind) {
         case ControlKind::Button:
         case ControlKind::Toggle:
-            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent&) {
+            Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, id](wxRibbonButtonBarEvent& event) {
                 OnCommand(id);
                 ReturnFocus();
+                ReleaseButtonHover(event.GetBar(), id);
             }, id);
             break;
         case ControlKind::Combo:
@@ -79,6 +81,22 @@ void MainFrame::BindCommands() {
         // A dialog or menu that a click opened took the pointer away unseen by its panel.
         m_ribbon->RecheckHover();
         event.Skip();
+    });
+}
+
+void MainFrame::ReleaseButtonHover(wxRibbonButtonBar* bar, int id) {
+    // A dialog the command showed held the pointer's leaving back from the bar (crossings under a
+    // modal grab are dropped), so the button would stay lit, as if pressed, until the pointer
+    // came back to it. After the bar's own click handling is over:
+    CallAfter([this, bar, id] {
+        const auto end = m_buttonBars.begin() + m_buttonBarCount;
+        if (!bar || std::find(m_buttonBars.begin(), end, bar) == end) return;
+        wxRect button = bar->GetItemRect(id);
+        button.SetPosition(bar->ClientToScreen(button.GetPosition()));
+        if (button.Contains(wxGetMousePosition())) return;
+        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+        leave.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(leave);
     });
 }
 

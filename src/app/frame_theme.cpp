@@ -1,18 +1,16 @@
 // The frame in a visual theme: a change of theme recolours every part of the frame the theme
 // colours and repaints at once; the open file and its views are not touched.
-#include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/stattext.h>
 
 #include "app/backstage.h"
+#include "app/config_file.h"
 #include "app/main_frame.h"
-#include "app/pane_host.h"
 #include "app/ribbon_art.h"
 #include "app/ribbon_fit.h"
 #include "app/theme_switch.h"
-#include "app/config_file.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_colour.h"
 
@@ -33,9 +31,12 @@ void MainFrame::ChooseTheme(view::FrameTheme theme) {
         view::SetFrameTheme(theme);
         ApplyTheme();
     }
-    if (!StoreConfiguredTheme(theme))
-        if (auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false)))
-            ShowMessage(kConfigNotSaved, config->File().wstring());
+    // Written once the window shows the theme: the disk need not hold the repaint up.
+    CallAfter([this, theme] {
+        if (!StoreConfiguredTheme(theme))
+            if (auto* config = dynamic_cast<ConfigFile*>(wxConfigBase::Get(false)))
+                ShowMessage(kConfigNotSaved, config->File().wstring());
+    });
 }
 
 void MainFrame::ApplyTheme() {
@@ -57,13 +58,12 @@ void MainFrame::ApplyTheme() {
 
 void MainFrame::RedrawButtonPictures() {
     const float scale = view::GetDisplayScale();
-    const wxColour stroke = view::ToWxColour(view::CurrentThemeColors().iconInk);
     for (int i = 0; i < m_buttonBarCount; ++i) {
         wxRibbonButtonBar* bar = m_buttonBars[size_t(i)];
         for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
             const int id = bar->GetItemId(bar->GetItem(k));
             if (const RibbonItem* item = FindRibbonItem(id)) {
-                const ButtonPictures art = PicturesOf(*item, scale, stroke);
+                const ButtonPictures art = PicturesOf(*item, scale, view::CurrentThemeColors());
                 bar->SetButtonIcon(id, art.normal, art.small, art.normalFaded, art.smallFaded);
             }
         }

@@ -207,7 +207,6 @@ void MainFrame::BuildRibbonPage(int page) {
     m_pageBuilt[size_t(page)] = true;
     wxRibbonPage* ribbonPage = m_ribbon->GetPage(page);
     const float scale = view::GetDisplayScale();
-    const wxColour stroke = view::ToWxColour(view::CurrentThemeColors().iconInk);
     const auto items = RibbonItems();
     const wxFont captionFont = m_ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
     size_t i = 0;
@@ -235,7 +234,7 @@ void MainFrame::BuildRibbonPage(int page) {
                 const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
                                                     ? wxRIBBON_BUTTON_TOGGLE
                                                     : wxRIBBON_BUTTON_NORMAL;
-                const ButtonPictures art = PicturesOf(item, scale, stroke);
+                const ButtonPictures art = PicturesOf(item, scale, view::CurrentThemeColors());
                 bar->AddButton(item.id, StripMnemonic(item.caption), art.normal, art.small,
                                art.normalFaded, art.smallFaded, kind, StripMnemonic(item.caption));
                 if (item.large) {

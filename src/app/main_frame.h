@@ -270,6 +270,9 @@ private:
     void OnEscapeDuringLoad(wxKeyEvent& event);
     /// Gives the keys back to the pane that had them last (the table pane at first).
     void ReturnFocus();
+    /// Takes the hover off the button `id` of `bar` once its command is done, when the pointer
+    /// has left it meanwhile.
+    void ReleaseButtonHover(wxRibbonButtonBar* bar, int id);
     void BindCommands();
     void ShowContextPage(int category);
 

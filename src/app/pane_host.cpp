@@ -7,6 +7,7 @@
 
 #include "dialogs/auto_filter_popup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/view_access.h"
@@ -48,6 +49,18 @@ void PaneHost::SetView(view::View* view) {
     Refresh(false);
 }
 
+PaneHost* PaneHost::Twin() const {
+    if (!m_view || !m_partner || m_partner->m_partner != this || !m_partner->m_view) return nullptr;
+    // A chart's rows are its table's: their heights agree whenever both show the same rows.
+    return MetricsOf(*m_view).contentHeight == MetricsOf(*m_partner->m_view).contentHeight
+               ? m_partner
+               : nullptr;
+}
+
+int PaneHost::OwnRangeY() const {
+    return m_view ? ScrollRange(MetricsOf(*m_view).contentHeight, GetClientSize().y) : 0;
+}
+
 void PaneHost::UpdateScrollRanges() {
     // Showing or hiding a bar changes the client size, and with it the ranges: settle them.
     for (int round = 0; round < 3; ++round) {
@@ -58,12 +71,23 @@ void PaneHost::UpdateScrollRanges() {
             const ViewMetrics m = MetricsOf(*m_view);
             m_rangeX = ScrollRange(m.contentWidth, client.x);
             m_rangeY = ScrollRange(m.contentHeight, client.y);
+            // A table and its chart show the same rows, though a horizontal bar may take height
+            // from one of them only: both scroll over the larger range, so a change of content
+            // clamps them alike and neither hides its last row.
+            if (const PaneHost* twin = Twin()) m_rangeY = std::max(m_rangeY, twin->OwnRangeY());
         }
         m_scrollX = ClampPosition(m_scrollX, m_rangeX);
         m_scrollY = ClampPosition(m_scrollY, m_rangeY);
         SetBar(wxHORIZONTAL, m_scrollX, m_rangeX);
         SetBar(wxVERTICAL, m_scrollY, m_rangeY);
         if (GetClientSize() == client) break;
+    }
+    // The twin's rows stay level with these, whatever sizes it went through meanwhile.
+    if (PaneHost* twin = Twin(); twin && twin->m_scrollY != m_scrollY) {
+        twin->m_rangeY = m_rangeY;
+        twin->m_scrollY = m_scrollY;
+        twin->SetBar(wxVERTICAL, twin->m_scrollY, twin->m_rangeY);
+        twin->Refresh(false);
     }
 }
 
@@ -93,6 +117,8 @@ void PaneHost::SetVerticalFromSelf(int y) {
     m_scrollY = ClampPosition(y, m_rangeY);
     SetBarPosition(wxVERTICAL, m_scrollY);
     if (m_partner && m_partner->m_scrollY != m_scrollY) {
+        // Set first: a twin settling its ranges hands its own position back to this pane.
+        m_partner->m_scrollY = m_scrollY;
         m_partner->UpdateScrollRanges();
         m_partner->m_scrollY = ClampPosition(m_scrollY, m_partner->m_rangeY);
         m_partner->SetBarPosition(wxVERTICAL, m_partner->m_scrollY);

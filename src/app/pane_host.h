@@ -115,6 +115,11 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
     void SetVerticalFromSelf(int y);
+    /// The partner when the two are linked both ways and host views of one content height (a
+    /// table and its chart): they scroll vertically as one.
+    PaneHost* Twin() const;
+    /// The vertical range this pane's own view and client size give.
+    int OwnRangeY() const;
     void RepaintLinked();
     /// Sets a bar only when it changes: setting it queues a new layout and paint of the window,
     /// and ranges are settled on every paint.

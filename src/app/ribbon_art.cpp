@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+#include "views/draw/frame_theme.h"
+#include "views/draw/wx/wx_colour.h"
+
 namespace kestrel::app {
 namespace {
 
@@ -75,7 +78,8 @@ void Draw(Pen& p, Art art, const wxColour& stroke) {
     case Art::None:
         break;
     case Art::Layout:
-        for (int i = 0; i < 4; ++i) p.Line(2, 3.5 + i * 3, 14, 3.5 + i * 3, i ? stroke : kAccent, 1.4);
+        for (int i = 0; i < 4; ++i)
+            p.Line(2, 3.5 + i * 3, 14, 3.5 + i * 3, i ? stroke : kAccent, 1.4);
         break;
     case Art::Details:
         p.Box(1.5, 1.5, 13, 13, kInk, kPaper);
@@ -129,7 +133,8 @@ void Draw(Pen& p, Art art, const wxColour& stroke) {
         break;
     case Art::Timescale:
         p.Line(1.5, 11, 14.5, 11, stroke, 1.2);
-        for (int i = 0; i < 6; ++i) p.Line(2 + i * 2.4, 11, 2 + i * 2.4, i % 2 ? 8.5 : 6, stroke, 1);
+        for (int i = 0; i < 6; ++i)
+            p.Line(2 + i * 2.4, 11, 2 + i * 2.4, i % 2 ? 8.5 : 6, stroke, 1);
         p.Fill(2, 2.5, 12, 2, kBlue);
         break;
     case Art::Filter:
@@ -233,10 +238,11 @@ wxBitmap DrawRibbonArt(Art art, int size, const wxColour& stroke) {
 namespace {
 
 // A disabled control's picture: pale enough that the command reads as unavailable, since the
-// ribbon draws its caption the same either way.
-wxBitmap FadedArt(const wxBitmap& art) {
+// ribbon draws its caption the same either way. It fades toward the ribbon's own grey: on a dark
+// ribbon a picture faded toward white would stand out rather than recede.
+wxBitmap FadedArt(const wxBitmap& art, unsigned char towards) {
     if (!art.IsOk()) return art;
-    wxImage image = art.ConvertToImage().ConvertToDisabled(255);
+    wxImage image = art.ConvertToImage().ConvertToDisabled(towards);
     if (image.HasAlpha()) {
         unsigned char* alpha = image.GetAlpha();
         for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) alpha[i] /= 2;
@@ -246,7 +252,11 @@ wxBitmap FadedArt(const wxBitmap& art) {
 
 }  // namespace
 
-ButtonPictures PicturesOf(const RibbonItem& item, float scale, const wxColour& stroke) {
+ButtonPictures PicturesOf(const RibbonItem& item, float scale, const view::ThemeColors& colors) {
+    const wxColour stroke = view::ToWxColour(colors.iconInk);
+    // Light ribbons fade toward white, as the pictures always did; a dark one toward its page.
+    const view::Color page = colors.page;
+    const unsigned char towards = page.red + page.green + page.blue >= 3 * 128 ? 255 : page.green;
     const int small = std::max(16, int(std::lround(16 * scale)));
     const int large = std::max(32, int(std::lround(32 * scale)));
     ButtonPictures pictures;
@@ -255,8 +265,8 @@ ButtonPictures PicturesOf(const RibbonItem& item, float scale, const wxColour& s
     pictures.small = !item.large               ? pictures.normal
                      : CompactStep(item) > 0 ? DrawRibbonArt(item.art, small, stroke)
                                              : wxNullBitmap;
-    pictures.normalFaded = FadedArt(pictures.normal);
-    if (pictures.small.IsOk()) pictures.smallFaded = FadedArt(pictures.small);
+    pictures.normalFaded = FadedArt(pictures.normal, towards);
+    if (pictures.small.IsOk()) pictures.smallFaded = FadedArt(pictures.small, towards);
     return pictures;
 }
 

@@ -6,6 +6,10 @@
 
 #include "app/ribbon_def.h"
 
+namespace kestrel::view {
+struct ThemeColors;
+}
+
 namespace kestrel::app {
 
 /// The picture of `art` as a square bitmap of `size` pixels with transparency; an empty bitmap
@@ -13,12 +17,12 @@ namespace kestrel::app {
 /// default is dark grey.
 wxBitmap DrawRibbonArt(Art art, int size, const wxColour& stroke = wxNullColour);
 
-/// The pictures of a ribbon button at the display scale: its own size, the small size it takes
-/// when compact (null when it never is), and both faded for a disabled button.
+/// The pictures of a ribbon button at the display scale in a theme's ink: its own size, the small
+/// size it takes when compact (null when it never is), and both faded for a disabled button.
 struct ButtonPictures {
     wxBitmap normal, small, normalFaded, smallFaded;
 };
-ButtonPictures PicturesOf(const RibbonItem& item, float scale, const wxColour& stroke);
+ButtonPictures PicturesOf(const RibbonItem& item, float scale, const view::ThemeColors& colors);
 
 /// The program's icon at `size` pixels.
 wxBitmap DrawAppIcon(int size);

@@ -72,9 +72,6 @@ public:
         m_button_bar_active_background_brush = wxBrush(ToWxColour(t.buttonPressed));
         m_button_bar_hover_border_pen = wxPen(ToWxColour(t.buttonHoverBorder));
     }
-
-private:
-    const view::ThemeColors* m_colors = nullptr;
     void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
                              long state, const wxString& label, const wxBitmap& bitmapLarge,
                              const wxBitmap& bitmapSmall) override {
@@ -85,6 +82,9 @@ private:
             dc.DrawBitmap(bitmapSmall, rect.x + (rect.width - bitmapSmall.GetWidth()) / 2,
                           rect.y + (rect.height - bitmapSmall.GetHeight()) / 2, true);
     }
+
+private:
+    const view::ThemeColors* m_colors = nullptr;
 };
 
 }  // namespace
@@ -144,8 +144,9 @@ void KestrelRibbon::ApplyTheme(const view::ThemeColors& colors) {
 }
 
 void KestrelRibbon::RecheckHover() {
-    if (GetActivePage() < 0) return;
-    for (wxWindow* child : GetPage(GetActivePage())->GetChildren())
+    wxRibbonPage* page = GetPage(GetActivePage());
+    if (!page) return;
+    for (wxWindow* child : page->GetChildren())
         if (auto* panel = dynamic_cast<RibbonPanel*>(child); panel && panel->IsHovered())
             panel->RecheckHover();
 }

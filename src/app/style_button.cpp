@@ -16,8 +16,9 @@ using view::ToWxColour;
 // The tabs' font, so that the button reads as one of the row.
 wxFont TabFont(wxWindow* button) {
     auto* bar = dynamic_cast<wxRibbonBar*>(button->GetParent());
-    return bar && bar->GetArtProvider() ? bar->GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT)
-                                        : button->GetFont();
+    return bar && bar->GetArtProvider()
+               ? bar->GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT)
+               : button->GetFont();
 }
 
 constexpr int kArrow = 7;  // the drop-down arrow's width at scale 1
@@ -68,7 +69,8 @@ void StyleButton::OnPaint(wxPaintEvent&) {
     const int middle = face.y + face.height / 2;
     dc.DrawText(GetLabel(), left, middle - text.y / 2);
     const int x = left + text.x + FromDIP(6);
-    const wxPoint points[] = {{x, middle - arrow / 4}, {x + arrow, middle - arrow / 4},
+    const wxPoint points[] = {{x, middle - arrow / 4},
+                              {x + arrow, middle - arrow / 4},
                               {x + arrow / 2, middle + arrow / 4 + 1}};
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ToWxColour(t.tabText)));

@@ -1,8 +1,8 @@
 #include "app/theme_switch.h"
 
 #include <wx/dc.h>
-#include <wx/renderer.h>
 #include <wx/menu.h>
+#include <wx/renderer.h>
 
 #include "app/config_file.h"
 #include "app/ribbon_def.h"

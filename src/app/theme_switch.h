@@ -1,14 +1,13 @@
 #pragma once
 // The visual themes on the shell's side: the Style menu's entries, the choice kept in kestrel.conf
 // and read back before the window first shows, and the splitters' sashes, which the toolkit's
-// renderer draws. What each theme's colours are is
-// the drawing kit's table (views/draw/frame_theme.h).
+// renderer draws. What each theme's colours are is the drawing kit's table
+// (views/draw/frame_theme.h).
 #include <wx/menu.h>
 
 #include <memory>
 
 #include "views/draw/frame_theme.h"
-
 
 namespace kestrel::app {
 

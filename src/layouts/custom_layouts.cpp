@@ -7,6 +7,7 @@
 #include "layouts/view_set.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "values/data_parser.h"
 
 namespace kestrel::view {
 namespace {
@@ -22,6 +23,25 @@ bool IsLayoutFile(const fs::path& path) {
 // A name from the list or a file dialog: one that could leave the folder is never used.
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+// Why the view set would make no layout of the text, or a layout no one could choose; 0 when it
+// would make one. The test is the one the view set reads layout files with.
+int LayoutRefusal(std::string_view bytes) {
+    data_parser parser(WidenLayoutBytes(bytes));
+    data_node root(&parser);
+    root.parse();
+    const data_props* type = root.find_prop(L"view_type");
+    if (!type) return kNoLayoutInFileMessage;
+    bool known = false;
+    for (int t = 0; t < kViewTypeCount; ++t) {
+        const std::string_view folder = ConfigFolderName(ViewType(t));
+        known = known || type->get_value() == std::wstring(folder.begin(), folder.end());
+    }
+    if (!known) return kUnknownLayoutKindMessage;
+    const data_props* name = root.find_prop(L"view_name");
+    if (!name || name->get_value().empty()) return kUnnamedLayoutMessage;
+    return 0;
 }
 
 }  // namespace
@@ -41,6 +61,8 @@ Result<std::string> ImportCustomLayout(const fs::path& userData, const fs::path&
     if (userData.empty() || !IsPlainName(name) ||
         !platform::ReadWholeFile(source, bytes, kMaxLayoutFileBytes))
         return notCopied;
+    // Copied, it would be listed among the user's layouts and never show as one.
+    if (const int refusal = LayoutRefusal(bytes)) return Error{refusal, source.filename().wstring()};
     const std::string target = CustomLayoutPath(userData, name);
     if (!platform::EnsureFolder(CustomLayoutFolder(userData)) ||
         !platform::CreateNewFile(target, bytes))

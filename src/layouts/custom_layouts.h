@@ -18,6 +18,11 @@ namespace kestrel::view {
 inline constexpr int kLayoutNotCopiedMessage = 305;
 /// Message shown for a file that is not a layout file (.plf), or for no file at all.
 inline constexpr int kNotALayoutFileMessage = 307;
+/// Messages shown for a .plf file that holds no layout, a layout of a view Kestrel does not have,
+/// or a layout without a name; each names the file.
+inline constexpr int kNoLayoutInFileMessage = 3176;
+inline constexpr int kUnknownLayoutKindMessage = 3177;
+inline constexpr int kUnnamedLayoutMessage = 3178;
 
 /// "<base>/Layouts/VP_CUST".
 std::filesystem::path CustomLayoutFolder(const std::filesystem::path& base);
@@ -26,8 +31,9 @@ std::filesystem::path CustomLayoutFolder(const std::filesystem::path& base);
 std::string CustomLayoutPath(const std::filesystem::path& base, std::string_view name);
 
 /// Copies a .plf file (its extension in any case) into the user's layout folder under its own
-/// name, never over a file already there. 307 for an empty path or another extension; 305, with
-/// nothing copied, when the name is taken or the copy fails. The copy's path (CustomLayoutPath).
+/// name, never over a file already there. 307 for an empty path or another extension; 3176, 3177
+/// or 3178 for a file whose text would give no layout that can be chosen; 305 when the name is
+/// taken or the copy fails. Nothing is copied on any of these. The copy's path (CustomLayoutPath).
 Result<std::string> ImportCustomLayout(const std::filesystem::path& userData,
                                        const std::filesystem::path& source);
 /// Deletes the user's layout file of that name; false when it could not be deleted.

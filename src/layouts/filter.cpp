@@ -32,7 +32,12 @@ FilterValue::Kind KindOf(const s_val& value) {
 double UnitFactor(const document::TaskRecord* activity, int32_t unit) {
     if (unit < 1 || unit > 4) return 1.0;  // hours: no need to reach the calendar
     const document::CalendarRecord* calendar = activity ? activity->calendar : nullptr;
-    if (!calendar) return 1.0;
+    // Without a calendar, the hours a calendar has when its file gives none: a day counting one
+    // hour would make "5 weeks" mean 5 hours.
+    if (!calendar) {
+        static constexpr double kDefaultHours[5] = {1.0, 8.0, 40.0, 172.0, 2000.0};
+        return kDefaultHours[unit];
+    }
     switch (unit) {
         case 1: return calendar->day_hr_cnt.as_double();
         case 2: return calendar->week_hr_cnt.as_double();

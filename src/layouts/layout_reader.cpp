@@ -480,11 +480,9 @@ std::unique_ptr<FilterValue> ParseDurationParameter(std::wstring_view text) {
     double number = 0.0;
     int32_t unit = 0;
     if (!ParseQuantity(text, number, unit)) return nullptr;
-    // A parameter means the same hours on every activity: 8 a day, 40 a week, 172 a month and
-    // 2000 a year, whatever the activity's calendar.
-    static constexpr double kHoursPer[5] = {1.0, 8.0, 40.0, 172.0, 2000.0};
-    const double hours = number * (unit >= 1 && unit <= 4 ? kHoursPer[unit] : 1.0);
-    auto value = FilterValue::Create(s_dur(hours));
+    // Kept in its own unit: the engine turns it into hours by each activity's calendar.
+    auto value = FilterValue::Create(s_dur(number));
+    value->SetLowUnit(unit);
     value->SetText(FormatQuantity(number, unit));
     return value;
 }

@@ -5,7 +5,7 @@
 //
 //   std::wstring text = WidenLayoutBytes(bytes);     // one byte, one character, 0x80-0xFF kept
 //   auto value = ParseDateParameter(document, L"DD+3M");
-//   auto tf = ParseDurationParameter(L"[QT_Day=10]");    // 80 hours, shown "10d"
+//   auto tf = ParseDurationParameter(L"[QT_Day=10]");    // 10 days, shown "10d"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,8 +107,8 @@ bool ApplyDateOffset(std::wstring_view offset, s_date& date);
 /// The high value is a date without a value. Never null.
 std::unique_ptr<FilterValue> ParseDateParameter(const document::Document* document,
                                                 std::wstring_view text);
-/// A duration parameter in the quantity form, as hours at the fixed 8 a day, 40 a week, 172 a
-/// month and 2000 a year (low unit hours), shown as written ("10d"); null without "=".
+/// A duration parameter in the quantity form: the number with its unit as the low unit (the
+/// filter engine reads it by each activity's calendar), shown as written ("10d"); null without "=".
 std::unique_ptr<FilterValue> ParseDurationParameter(std::wstring_view text);
 
 }  // namespace kestrel::view

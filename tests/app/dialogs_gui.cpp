@@ -237,6 +237,54 @@ TEST_F(DialogsTest, TheTabAndSpreadsheetColumnButtonsEditTheirLists) {
     Pump();
 }
 
+TEST_F(DialogsTest, SpreadsheetRowsStayInLineWithTheTableAfterAFieldChange) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageAssignments);
+    ASSERT_TRUE(WaitForWorker());
+    Pump();
+    PaneHost* table = frame->GetTablePane();
+    PaneHost* sheet = frame->GetRightPane();
+    view::Layout* layout = frame->GetViewSet()->GetAssignmentLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_GE(layout->GetSpreadsheetColumns()->size(), 4u);
+    // The sheet's horizontal bar takes height from it alone where bars are not drawn over the
+    // content: its rows then scroll over a longer range than the table's.
+    const wxSize size = sheet->GetSize();
+    sheet->SetSize(size.x, size.y - 17);
+    PumpFor(100);
+    ASSERT_LT(sheet->GetClientSize().y, table->GetClientSize().y);
+    // Where the lines between rows fall on screen, below the header, at x in the pane.
+    const int top = int(table->GetView()->GetHeaderHeight()) + 2;
+    auto rowLines = [top](PaneHost* pane, int x) {
+        const wxImage image = OnScreen(pane);
+        std::vector<int> lines;
+        for (int y = top; y < image.GetHeight(); ++y)
+            if (image.GetRed(x, y) == 200 && image.GetGreen(x, y) == 200 &&
+                image.GetBlue(x, y) == 200)
+                lines.push_back(y);
+        return lines;
+    };
+    // Down with the wheel, then three fields fewer: the rows shrink to above where both stood.
+    TurnWheel(table, 100, 300, 250);
+    ASSERT_EQ(table->GetScrollY(), sheet->GetScrollY());
+    ASSERT_TRUE(WithModal<dialogs::SpreadsheetColumnsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ASSGN_TABLE_SPREADSHEET); },
+        [&](dialogs::SpreadsheetColumnsDlg& dialog) {
+            for (int i = 0; i < 3; ++i) {
+                ClickLine(dialog.ShownList(), 0);
+                Press(dialog.RemoveButton());
+            }
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    PumpFor(100);
+    EXPECT_EQ(table->GetScrollY(), sheet->GetScrollY());
+    const std::vector<int> tableLines = rowLines(table, 60), sheetLines = rowLines(sheet, 3);
+    EXPECT_GT(tableLines.size(), 5u);
+    EXPECT_EQ(tableLines, sheetLines);
+    Screenshot("spreadsheet_in_line");
+    sheet->SetSize(size);
+}
+
 TEST_F(DialogsTest, CalendarsShowMonthByMonth) {
     ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
     const document::Document* document = frame->GetViewSet()->GetDocument();

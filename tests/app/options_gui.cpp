@@ -19,6 +19,7 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -36,10 +37,12 @@
 #include "app/ribbon_def.h"
 #include "dialogs/baselines_page.h"
 #include "dialogs/display_pages.h"
+#include "dialogs/filter_dialogs.h"
 #include "dialogs/info_page.h"
 #include "dialogs/language_pages.h"
 #include "dialogs/options_sheet.h"
 #include "gui_shell.h"
+#include "modal_driver.h"
 #include "layouts/custom_layouts.h"
 #include "layouts/display_options.h"
 #include "layouts/layout.h"
@@ -373,6 +376,7 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
 TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const test::TempFolder folder("layouts_page");
     test::WriteFile(folder.path() / "x.txt", "not a layout");
+    test::WriteFile(folder.path() / "notes.plf", "not a layout either, though named as one");
     const fs::path userData = platform::UserDataFolder();
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     view::ViewSet* views = frame->GetViewSet();
@@ -396,9 +400,10 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         EXPECT_NE(combo->FindString("Baseline Bars"), wxNOT_FOUND);
         ScreenshotOf(&sheet, "options_layouts");
 
-        // The same name again, and a file that is no layout: refused, nothing copied.
-        for (const auto& [file, message] : {std::pair{chosen, 305},
-                                            {wxString((folder.path() / "x.txt").wstring()), 307}}) {
+        // The same name again, and files that are no layout: refused, nothing copied.
+        for (const auto& [file, message] :
+             {std::pair{chosen, 305}, {wxString((folder.path() / "x.txt").wstring()), 307},
+              {wxString((folder.path() / "notes.plf").wstring()), 3176}}) {
             g_shell->messages.clear();
             chosen = file;
             Press(page->ImportButton());
@@ -440,6 +445,53 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     frame->SaveStateOnClose();
     EXPECT_EQ(test::ReadFile(userData / "VP_WBS" / "Default WBS_columns.cfg").find("wbs_name:300"),
               std::string::npos);
+}
+
+TEST_F(OptionsTest, ResetLayoutChangesReleasesTheFilterButton) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    view::View* table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    const size_t rows = table->GetVisibleRows().Size();
+    wxRibbonButtonBar* bar = frame->FindButtonBar(IDC_BUTTON_ACT_FILTER);
+    ASSERT_NE(bar, nullptr);
+    // Whether the button is drawn lit, as pressed (or hovered), with the pointer away from it:
+    // its top edge takes the highlight's blue instead of the panel's grey.
+    auto lit = [&] {
+        wxUIActionSimulator().MouseMove(frame->GetTablePane()->GetScreenRect().GetBottomRight() -
+                                        wxPoint(20, 20));
+        PumpFor(200);
+        const wxImage image = OnScreen(bar);
+        const wxRect rect = bar->GetItemRect(IDC_BUTTON_ACT_FILTER);
+        int blue = 0;
+        for (int x = rect.x + 3; x < rect.GetRight() - 2; ++x)
+            blue += image.GetBlue(x, rect.y + 2) > image.GetRed(x, rect.y + 2) + 40 ? 1 : 0;
+        return blue > (rect.width - 6) / 2;
+    };
+    ASSERT_FALSE(lit());
+
+    ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+        [&] { ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER)); },
+        [&](dialogs::ActivityFiltersDialog& dialog) {
+            ClickCell(dialog.Grid(), dialog.RowOf(-3), 0);  // "Milestone"
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    ASSERT_LT(table->GetVisibleRows().Size(), rows);
+    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
+    EXPECT_TRUE(lit());
+
+    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kLayoutsPage);
+        Press(static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage))
+                  ->ResetButton());
+        Press(sheet.FindWindow(wxID_OK));
+    }));
+    GoBack();
+    table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetVisibleRows().Size(), rows);
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
+    EXPECT_FALSE(lit());
+    Screenshot("reset_layout_changes");
 }
 
 TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {

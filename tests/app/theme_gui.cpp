@@ -61,9 +61,9 @@ KestrelRibbon* RibbonOf(MainFrame* frame) {
 }
 
 ::testing::AssertionResult Near(const wxColour& shown, view::Color wanted, int tolerance = 0) {
-    const int d = std::max({std::abs(shown.Red() - wanted.red),
-                            std::abs(shown.Green() - wanted.green),
-                            std::abs(shown.Blue() - wanted.blue)});
+    const int d =
+        std::max({std::abs(shown.Red() - wanted.red), std::abs(shown.Green() - wanted.green),
+                  std::abs(shown.Blue() - wanted.blue)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "shown (" << int(shown.Red()) << "," << int(shown.Green()) << "," << int(shown.Blue())
@@ -81,8 +81,8 @@ wxColour PixelOf(wxWindow* window, int x, int y) {
 void PointerAway(MainFrame* frame) {
     wxUIActionSimulator sim;
     PaneHost* pane = frame->GetTablePane();
-    sim.MouseMove(pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2,
-                                              pane->GetClientSize().y / 2)));
+    sim.MouseMove(
+        pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2)));
     PumpFor(100);
 }
 
@@ -97,7 +97,8 @@ struct FirstShow : wxEventFilter {
                 seen = true;
                 theme = view::CurrentFrameTheme();
                 if (KestrelRibbon* ribbon = RibbonOf(shown))
-                    tabRow = ribbon->GetArtProvider()->GetColour(wxRIBBON_ART_TAB_CTRL_BACKGROUND_COLOUR);
+                    tabRow = ribbon->GetArtProvider()->GetColour(
+                        wxRIBBON_ART_TAB_CTRL_BACKGROUND_COLOUR);
             }
         return Event_Skip;
     }
@@ -181,8 +182,8 @@ TEST_F(ThemeTest, EachThemeColoursTheFrameFromTheStyleMenu) {
         wxWindow* panel = page->GetChildren().front();
         const wxPoint at = panel->GetPosition();
         EXPECT_TRUE(Near(PixelOf(page, at.x + panel->GetSize().x - 6, at.y + 6), c.panelLabel));
-        EXPECT_TRUE(Near(PixelOf(page, at.x + panel->GetSize().x - 4, at.y + panel->GetSize().y - 5),
-                         c.page));
+        EXPECT_TRUE(Near(
+            PixelOf(page, at.x + panel->GetSize().x - 4, at.y + panel->GetSize().y - 5), c.page));
         // The empty table pane, and the sash beside it (which the pointer just crossed).
         PaneHost* pane = frame->GetTablePane();
         EXPECT_TRUE(Near(PixelOf(pane, 3, 3), c.emptyPane));
@@ -193,23 +194,26 @@ TEST_F(ThemeTest, EachThemeColoursTheFrameFromTheStyleMenu) {
         EXPECT_EQ(ribbon->GetPage(kPageFile)->GetLabel(), wxString(platform::Text(283)));
         // kestrel.conf holds the choice.
         const std::string conf = test::ReadFile(g_shell->home / "config/kestrel/kestrel.conf");
-        EXPECT_NE(conf.find(std::string("Theme=") +
-                            wxString(view::FrameThemeName(theme)).ToStdString()),
-                  std::string::npos)
+        EXPECT_NE(
+            conf.find(std::string("Theme=") + wxString(view::FrameThemeName(theme)).ToStdString()),
+            std::string::npos)
             << conf;
-        Screenshot(std::string("theme_ribbon_") + wxString(view::FrameThemeName(theme)).ToStdString());
+        Screenshot(std::string("theme_ribbon_") +
+                   wxString(view::FrameThemeName(theme)).ToStdString());
 
         // The File page: its entry column and its page.
         frame->ShowBackstage(true);
         PumpFor(100);
         Backstage* backstage = frame->GetBackstage();
         wxButton* exit = backstage->GetEntry(ID_APP_EXIT);
-        const wxPoint side = exit->GetPosition() + wxPoint(exit->GetSize().x / 2, exit->GetSize().y + 30);
+        const wxPoint side =
+            exit->GetPosition() + wxPoint(exit->GetSize().x / 2, exit->GetSize().y + 30);
         EXPECT_TRUE(Near(PixelOf(backstage, 4, side.y), c.fileSide));
-        EXPECT_TRUE(Near(PixelOf(backstage, backstage->GetClientSize().x - 6,
-                                 backstage->GetClientSize().y - 6),
-                         c.filePage));
-        Screenshot(std::string("theme_file_page_") + wxString(view::FrameThemeName(theme)).ToStdString());
+        EXPECT_TRUE(Near(
+            PixelOf(backstage, backstage->GetClientSize().x - 6, backstage->GetClientSize().y - 6),
+            c.filePage));
+        Screenshot(std::string("theme_file_page_") +
+                   wxString(view::FrameThemeName(theme)).ToStdString());
         frame->ShowBackstage(false);
         PumpFor(50);
     }
@@ -278,8 +282,9 @@ TEST_F(ThemeTest, ASwitchKeepsTheFileTheSelectionScrollDialogsAndPendingEdits) {
     EXPECT_TRUE(g_shell->messages.empty());
     // The detail pane's tabs are in the theme; the views stay white.
     const view::ThemeColors& c = view::CurrentThemeColors();
-    EXPECT_TRUE(Near(PixelOf(frame->GetDetailPane(), 3, frame->GetDetailPane()->GetClientSize().y - 4),
-                     c.detailTabs));
+    EXPECT_TRUE(
+        Near(PixelOf(frame->GetDetailPane(), 3, frame->GetDetailPane()->GetClientSize().y - 4),
+             c.detailTabs));
     Screenshot("theme_dark_progress_mode");
 
     Press(find->CloseButton());
@@ -307,11 +312,11 @@ TEST_F(ThemeTest, TheFilterListTakesTheGridColoursAndLeavesNoPanelLit) {
             EXPECT_TRUE(Near(grid->GetDefaultCellTextColour(), c.gridText));
             // A filter's name cell and a group row, as the screen shows them.
             const wxRect name = grid->CellToRect(dialog.RowOf(-6), 3);
-            EXPECT_TRUE(Near(PixelOf(grid->GetGridWindow(), name.GetRight() - 3, name.y + 3),
-                             c.gridCell));
+            EXPECT_TRUE(
+                Near(PixelOf(grid->GetGridWindow(), name.GetRight() - 3, name.y + 3), c.gridCell));
             const wxRect band = grid->CellToRect(0, 0);
-            EXPECT_TRUE(Near(PixelOf(grid->GetGridWindow(), band.GetRight() - 3, band.y + 3),
-                             c.gridBand));
+            EXPECT_TRUE(
+                Near(PixelOf(grid->GetGridWindow(), band.GetRight() - 3, band.y + 3), c.gridBand));
             ScreenshotOf(&dialog, "theme_dark_filter_list");
             Press(dialog.FindWindow(wxID_CANCEL));
         }));
@@ -333,8 +338,9 @@ TEST_F(ThemeReadBack, TheChosenThemeIsInForceAsTheWindowFirstShows) {
     EXPECT_EQ(view::CurrentFrameTheme(), FrameTheme::DarkGray);
     EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_THEME_DARK_GRAY));
     PointerAway(frame);
-    EXPECT_TRUE(Near(PixelOf(frame->GetStyleButton(), 3, frame->GetStyleButton()->GetClientSize().y - 3),
-                     view::ColorsOf(FrameTheme::DarkGray).tabFace));
+    EXPECT_TRUE(
+        Near(PixelOf(frame->GetStyleButton(), 3, frame->GetStyleButton()->GetClientSize().y - 3),
+             view::ColorsOf(FrameTheme::DarkGray).tabFace));
 }
 
 TEST_F(ThemeTest, TheNextStartShowsTheChosenThemeFromTheFirstFrame) {
@@ -342,8 +348,8 @@ TEST_F(ThemeTest, TheNextStartShowsTheChosenThemeFromTheFirstFrame) {
     ASSERT_EQ(view::CurrentFrameTheme(), FrameTheme::DarkGray);
     const fs::path log = g_shell->home / "theme_read_back.log";
     const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() + "' /proc/" +
-                                std::to_string(getpid()) + "/exe --gtest_filter=ThemeReadBack.* > '" +
-                                log.string() + "' 2>&1";
+                                std::to_string(getpid()) +
+                                "/exe --gtest_filter=ThemeReadBack.* > '" + log.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
 }
 

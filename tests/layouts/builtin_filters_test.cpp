@@ -146,7 +146,8 @@ TEST(BuiltInFilters, ParametersAndTexts) {
     EXPECT_EQ(tf.secondChoices, (std::vector<std::wstring>{L"Days", L"Weeks", L"Months"}));
     const FilterEntry& tfEntry = *tf.Root()->Children()[0]->AsEntry();
     EXPECT_EQ(tfEntry.Operator(), kOpLessEqual);
-    EXPECT_EQ(tfEntry.First()->Low().as_double(), 80.0);
+    EXPECT_EQ(tfEntry.First()->Low().as_double(), 10.0);
+    EXPECT_EQ(tfEntry.First()->LowUnit(), 1);
     EXPECT_EQ(tfEntry.First()->LowText(), L"10d");
 
     const Filter& lookahead = *views->FindActivityFilter(-49);
@@ -209,9 +210,9 @@ TEST(BuiltInFilters, LookaheadSkipsProjectsWithoutADataDate) {
         none.FindActivityFilter(-49)->Root()->Children()[0]->AsEntry()->First()->Low().is_null());
 }
 
-TEST(BuiltInFilters, TotalFloatLessThanMeansTheSameHoursOnEveryCalendar) {
-    // Calendars of 10 and of 7 hours a day: "10 days" is 80 hours of float on both, not 100 on
-    // one and 70 on the other.
+TEST(BuiltInFilters, TotalFloatLessThanCountsByEachActivitysCalendar) {
+    // Calendars of 10 and of 7 hours a day (50 and 35 a week, 215 and 150 a month); NONE* have
+    // no calendar and count 8, 40 and 172 hours. Each activity is at or just past a bound.
     ViewSet views(ViewSetFolders{});
     views.SetDocument(LoadXer(
         "ERMHDR\t19.12\n"
@@ -219,20 +220,22 @@ TEST(BuiltInFilters, TotalFloatLessThanMeansTheSameHoursOnEveryCalendar) {
         "%R\t1\tTen\t10\t50\t215\t2500\n%R\t2\tSeven\t7\t35\t150\t1750\n"
         "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP\n"
         "%T\tTASK\n%F\ttask_id\tproj_id\tclndr_id\ttask_code\ttotal_float_hr_cnt\n"
-        "%R\t1\t1\t1\tTEN90\t90\n%R\t2\t1\t1\tTEN80\t80\n%R\t3\t1\t2\tSEVEN75\t75\n"
-        "%R\t4\t1\t2\tSEVEN160\t160\n%R\t5\t1\t1\tTEN180\t180\n%R\t6\t1\t\tNONE80\t80\n"
+        "%R\t1\t1\t1\tTEN100\t100\n%R\t2\t1\t1\tTEN101\t101\n%R\t3\t1\t1\tTEN200\t200\n"
+        "%R\t4\t1\t2\tSEVEN70\t70\n%R\t5\t1\t2\tSEVEN71\t71\n%R\t6\t1\t2\tSEVEN160\t160\n"
+        "%R\t7\t1\t\tNONE80\t80\n%R\t8\t1\t\tNONE81\t81\n"
         "%E\n"));
     Filter& filter = *views.FindActivityFilter(kTotalFloatFilter);
-    EXPECT_EQ(Kept(views, filter), L"TEN80 SEVEN75 NONE80");  // as built: 10 days
+    const wchar_t* const tenDays = L"TEN100 SEVEN70 NONE80";
+    EXPECT_EQ(Kept(views, filter), tenDays);  // as built: 10 days
     struct Case {
         const wchar_t* count;
         const wchar_t* unit;
         const wchar_t* kept;
     };
     const Case cases[] = {
-        {L"10", L"Days", L"TEN80 SEVEN75 NONE80"},
-        {L"2", L"Weeks", L"TEN80 SEVEN75 NONE80"},
-        {L"1", L"Months", L"TEN90 TEN80 SEVEN75 SEVEN160 NONE80"},
+        {L"10", L"Days", tenDays},
+        {L"2", L"Weeks", tenDays},
+        {L"1", L"Months", L"TEN100 TEN101 TEN200 SEVEN70 SEVEN71 NONE80 NONE81"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.count) + L" " + c.unit);

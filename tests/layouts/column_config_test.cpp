@@ -150,7 +150,7 @@ TEST(FilterConfig, SelectionAndParameters) {
               s_date(2024, 3, 20, 8, 0).seconds());
     const FilterValue& tf =
         *views->FindActivityFilter(-46)->Root()->Children()[0]->AsEntry()->First();
-    EXPECT_EQ(tf.Low().as_double(), 0.0);  // no count: no hours, in weeks
+    EXPECT_EQ(tf.LowUnit(), 2);
     EXPECT_EQ(tf.LowText(), L"0w");
     EXPECT_EQ(views->FindActivityFilter(-47)->Root()->Children()[0]->AsEntry()->First()->LowText(),
               L"ENG");

@@ -27,7 +27,14 @@ TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
     WriteFile(elsewhere.path() / "mine.plf", kMine);
     WriteFile(elsewhere.path() / "SHOUT.PLF", kMine);
     WriteFile(elsewhere.path() / "x.txt", kMine);
-    WriteFile(elsewhere.path() / "other/mine.plf", "a different file of the same name");
+    WriteFile(elsewhere.path() / "other/mine.plf", "(0||Layout(view_type|VP_WBS|view_name|Other)())");
+    // Files a plain extension check lets through, though the view set would make no layout that
+    // could be chosen of them.
+    WriteFile(elsewhere.path() / "notes.plf", "Columns: task_code, task_name\n");
+    WriteFile(elsewhere.path() / "empty.plf", "");
+    WriteFile(elsewhere.path() / "calendar.plf", "(0||Layout(view_type|VP_CAL|view_name|Days)())");
+    WriteFile(elsewhere.path() / "nameless.plf", "(0||Layout(view_type|VP_ACT)((0||TaskView()())))");
+    WriteFile(elsewhere.path() / "blank.plf", "(0||Layout(view_type|VP_RES|view_name|)())");
 
     auto copied = ImportCustomLayout(user.path(), elsewhere.path() / "mine.plf");
     ASSERT_TRUE(copied);
@@ -42,12 +49,20 @@ TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
         {fs::path(), kNotALayoutFileMessage},
         {elsewhere.path() / "missing.plf", kLayoutNotCopiedMessage},
         {elsewhere.path(), kNotALayoutFileMessage},
+        {elsewhere.path() / "notes.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "empty.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "calendar.plf", kUnknownLayoutKindMessage},
+        {elsewhere.path() / "nameless.plf", kUnnamedLayoutMessage},
+        {elsewhere.path() / "blank.plf", kUnnamedLayoutMessage},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.source.string());
         auto result = ImportCustomLayout(user.path(), c.source);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.GetError().messageId, c.message);
+        if (c.message >= kNoLayoutInFileMessage) {
+            EXPECT_EQ(result.GetError().detail, c.source.filename().wstring());
+        }
     }
     // The taken name kept its own file, and nothing else reached the folder.
     EXPECT_EQ(ReadFile(CustomLayoutPath(user.path(), "mine.plf")), kMine);

@@ -98,7 +98,7 @@ TEST(FilterList, OkGivesTheParametersAndTheSet) {
     EXPECT_EQ(first(lookahead)->Low().as_int64(), s_date(2024, 3, 13, 8, 0).seconds());
     EXPECT_EQ(lookahead->firstParameter, L"1");
     EXPECT_EQ(lookahead->secondParameter, L"Weeks");
-    EXPECT_EQ(first(totalFloat)->Low().as_double(), 80.0);
+    EXPECT_EQ(first(totalFloat)->LowUnit(), 2);
     EXPECT_EQ(first(totalFloat)->LowText(), L"2w");
     EXPECT_EQ(totalFloat->secondParameter, L"Weeks");
     EXPECT_EQ(first(hasResource)->LowText(), L"engineer");
@@ -107,6 +107,7 @@ TEST(FilterList, OkGivesTheParametersAndTheSet) {
     // A unit text that is none of the choices: days, and the shown unit stays as it was.
     set = MakeChosenFilterSet(views->GetDocument(), {{totalFloat, L"3", L"fortnights"}}, kAll);
     EXPECT_EQ(set->Mode(), kAll);
+    EXPECT_EQ(first(totalFloat)->LowUnit(), 1);
     EXPECT_EQ(first(totalFloat)->LowText(), L"3d");
     EXPECT_EQ(totalFloat->firstParameter, L"3");
     EXPECT_EQ(totalFloat->secondParameter, L"Weeks");

@@ -137,9 +137,9 @@ TEST_F(FilterTest, DurationsUseTheActivityCalendar) {
     EXPECT_TRUE(Accepts(*Entry(82, kOpEquals, Days(10)), L"A5"));
     document::TaskRecord& a5 = Task(L"A5");
     document::CalendarRecord* calendar = a5.calendar;
-    a5.calendar = nullptr;  // without a calendar a day counts one hour
-    EXPECT_FALSE(Accepts(*Entry(82, kOpEquals, Days(10)), L"A5"));
-    EXPECT_TRUE(Accepts(*Entry(82, kOpEquals, Days(80)), L"A5"));
+    a5.calendar = nullptr;  // without a calendar a day counts 8 hours, never one
+    EXPECT_TRUE(Accepts(*Entry(82, kOpEquals, Days(10)), L"A5"));
+    EXPECT_FALSE(Accepts(*Entry(82, kOpEquals, Days(80)), L"A5"));
     a5.calendar = calendar;
 
     // A7 has no float: equality with 0 is false although both read as 0.
@@ -169,7 +169,7 @@ TEST_F(FilterTest, RangeConditions) {
 
 TEST(FilterUnits, QuantitiesUseTheActivityCalendar) {
     // Budgeted labor units in hours. Calendar 1 has 8 hours a day, 40 a week, 172 a month and
-    // 2000 a year; calendar 2 has 10, 50, 200 and 2500; U7 has no calendar.
+    // 2000 a year; calendar 2 has 10, 50, 200 and 2500; U7 has no calendar and counts as calendar 1.
     const std::string xer =
         "ERMHDR\t19.12\n"
         "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tweek_hr_cnt\tmonth_hr_cnt\t"
@@ -196,19 +196,19 @@ TEST(FilterUnits, QuantitiesUseTheActivityCalendar) {
         const wchar_t* kept;
     };
     const Case cases[] = {
-        {"equals a day of each calendar", kOpEquals, 1, kDays, -1, 0, L"U2 U4"},
+        {"equals a day of each calendar", kOpEquals, 1, kDays, -1, 0, L"U2 U4 U7"},
         {"equals hours", kOpEquals, 8, kHours, -1, 0, L"U2 U7"},
         {"a blank quantity reads as 0", kOpEquals, 0, kHours, -1, 0, L"U1 U5"},
-        {"not equal", kOpNotEquals, 1, kDays, -1, 0, L"U1 U3 U5 U6 U7"},
-        {"greater", kOpGreater, 1, kDays, -1, 0, L"U3 U6 U7"},
-        {"greater or equal, weeks", kOpGreaterEqual, 1, kWeeks, -1, 0, L"U3 U6 U7"},
+        {"not equal", kOpNotEquals, 1, kDays, -1, 0, L"U1 U3 U5 U6"},
+        {"greater", kOpGreater, 1, kDays, -1, 0, L"U3 U6"},
+        {"greater or equal, weeks", kOpGreaterEqual, 1, kWeeks, -1, 0, L"U3 U6"},
         {"less", kOpLess, 1, kDays, -1, 0, L"U1 U5"},
-        {"less or equal, months", kOpLessEqual, 1, kMonths, -1, 0, L"U1 U2 U3 U4 U5 U6"},
-        {"greater, years", kOpGreater, 0.05, kYears, -1, 0, L"U6 U7"},
-        {"within a range", kOpWithin, 1, kDays, 1, kWeeks, L"U2 U3 U4"},
+        {"less or equal, months", kOpLessEqual, 1, kMonths, -1, 0, L"U1 U2 U3 U4 U5 U6 U7"},
+        {"greater, years", kOpGreater, 0.05, kYears, -1, 0, L"U6"},
+        {"within a range", kOpWithin, 1, kDays, 1, kWeeks, L"U2 U3 U4 U7"},
         {"within, each bound in its unit", kOpWithin, 12, kHours, 1, kMonths, L"U3 U6"},
         {"within, only a low bound", kOpWithin, 1, kDays, -1, 0, L"U2 U3 U4 U6 U7"},
-        {"not within a range", kOpNotWithin, 1, kDays, 1, kWeeks, L"U1 U5 U6 U7"},
+        {"not within a range", kOpNotWithin, 1, kDays, 1, kWeeks, L"U1 U5 U6"},
         // Without a high bound "not within" keeps what lies below the low bound.
         {"not within, only a low bound", kOpNotWithin, 1, kDays, -1, 0, L"U1 U5"},
         {"an unknown unit counts hours", kOpEquals, 8, 9, -1, 0, L"U2 U7"},

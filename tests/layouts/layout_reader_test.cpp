@@ -135,29 +135,29 @@ TEST(LayoutReader, FilterParameters) {
         EXPECT_TRUE(value->High().is_date() && value->High().is_null());
     }
 
-    // Hours at 8 a day, 40 a week, 172 a month and 2000 a year, whatever calendar an activity
-    // has: the value's unit is hours, so the filter engine multiplies by nothing.
+    // Kept as written, in its unit: each activity's calendar turns it into hours.
     struct DurationCase {
         const wchar_t* text;
-        double hours;
+        double number;
+        int32_t unit;
         const wchar_t* shown;
     };
     const DurationCase durations[] = {
-        {L"[QT_Day=10]", 80, L"10d"},
-        {L"[QT_Week=2.5]", 100, L"2.5w"},
-        {L"[QT_Month=0.25]", 43, L"0.25m"},
-        {L"[QT_Year=1]", 2000, L"1y"},
-        {L"[QT_Fortnight=3]", 3, L"3h"},
-        {L"[QT_Day=]", 0, L"0d"},
-        {L"[QT_Year=1e999]", 0, L"0y"},
+        {L"[QT_Day=10]", 10, 1, L"10d"},
+        {L"[QT_Week=2.5]", 2.5, 2, L"2.5w"},
+        {L"[QT_Month=0.25]", 0.25, 3, L"0.25m"},
+        {L"[QT_Year=1]", 1, 4, L"1y"},
+        {L"[QT_Fortnight=3]", 3, 0, L"3h"},
+        {L"[QT_Day=]", 0, 1, L"0d"},
+        {L"[QT_Year=1e999]", 0, 4, L"0y"},
     };
     for (const DurationCase& c : durations) {
         SCOPED_TRACE(c.text);
         auto value = ParseDurationParameter(c.text);
         ASSERT_NE(value, nullptr);
         EXPECT_TRUE(value->Low().is_duration());
-        EXPECT_EQ(value->Low().as_double(), c.hours);
-        EXPECT_EQ(value->LowUnit(), 0);
+        EXPECT_EQ(value->Low().as_double(), c.number);
+        EXPECT_EQ(value->LowUnit(), c.unit);
         EXPECT_EQ(value->LowText(), c.shown);
     }
     EXPECT_EQ(ParseDurationParameter(L"5d"), nullptr);
