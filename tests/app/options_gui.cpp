@@ -479,7 +479,7 @@ TEST_F(OptionsTest, ResetLayoutChangesReleasesTheFilterButton) {
     ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
     EXPECT_TRUE(lit());
 
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLayoutsPage);
         Press(static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage))
                   ->ResetButton());
