@@ -13,8 +13,9 @@ packages+=(python3-xlwt libreoffice-calc-nogui)
 packages+=(desktop-file-utils)
 # PDF output through cairo; the print tests read the PDF back with pdftotext and pdftoppm.
 packages+=(libcairo2-dev poppler-utils)
-# Gui tests turn the mouse wheel through the X server's test extension.
-packages+=(libxtst-dev)
+# Gui tests turn the mouse wheel through the X server's test extension, and click through GTK's
+# own print dialog.
+packages+=(libxtst-dev libgtk-3-dev)
 # Whatever the caller needs besides (scripts/fuzz.sh: clang and its fuzzing runtime).
 packages+=("$@")
 missing=()

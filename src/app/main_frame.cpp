@@ -622,6 +622,7 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
     m_openPath = path;
     m_tablePane->SetPlaceholder({});
     ++m_generation;
+    m_toldPrintLayout.clear();  // a file opened anew is told about its print anew
 
     document::Document* opened = m_viewSet->GetDocument();
     m_workerDone = true;

@@ -216,6 +216,7 @@ public:
     view::PrintSettings& GetPrintSettings() noexcept override { return *m_printSettings; }
     /// The printer and paper last chosen, for the next print and the preview.
     wxPrintData& GetPrintData() noexcept override { return *m_printData; }
+    std::wstring& ToldPrintLayout() noexcept override { return m_toldPrintLayout; }
     /// The print-settings dialog; true when the user applied it.
     bool ShowPrintSettings() override;
     /// Prints the category shown, through the system's print dialog when `prompt`; false when
@@ -430,6 +431,7 @@ private:
     PrintPage* m_printPage = nullptr;
     PrintRunner m_printRunner;
     bool m_printing = false;
+    std::wstring m_toldPrintLayout;
     wxFileHistory* m_history = nullptr;
     dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
     std::unique_ptr<view::FindSettings> m_findSettings;

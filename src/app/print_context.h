@@ -31,6 +31,9 @@ public:
     virtual wxPrintData& GetPrintData() = 0;
     /// A message whose text is already made, with the error icon when `error`.
     virtual void ShowMessageText(int messageId, const std::wstring& text, bool error) = 0;
+    /// What the user was last told of a print's layout (its scale, its pages) for the open file:
+    /// a preview or a print laid out the same is not told again.
+    virtual std::wstring& ToldPrintLayout() = 0;
     /// Sizes and paints the panes again (a print draws them at its own scale).
     virtual void RedrawPanes() = 0;
     /// Prints the category shown, through the system's print dialog when `prompt`; false when

@@ -101,6 +101,7 @@ PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
     m_canvasHolder->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_empty = new wxStaticText(m_canvasHolder, wxID_ANY, TextOr(3226, L"Open a file to print it."));
     m_canvasHolder->GetSizer()->Add(m_empty, 0, wxALL, 4 * gap);
+    m_empty->Show(!m_context.HasDocument());
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(bar, 0, wxALL, 2 * gap);
@@ -133,9 +134,10 @@ PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
     UpdateControls();
 }
 
-PrintPage::~PrintPage() { Clear(); }
+// The frame may be half gone when its pages are destroyed: only the preview is let go here.
+PrintPage::~PrintPage() { Release(); }
 
-void PrintPage::Clear() {
+void PrintPage::Release() {
     if (m_canvas) {
         // The canvas paints through the preview: it goes first.
         static_cast<wxPreviewCanvas*>(m_canvas)->SetPreview(nullptr);
@@ -144,39 +146,47 @@ void PrintPage::Clear() {
     }
     m_preview.reset();
     m_pages = 0;
-    if (m_empty) m_empty->Show();
+}
+
+void PrintPage::Clear() {
+    Release();
+    // Only without a file: while one is open the preview is on its way (a message about its
+    // layout may be up meanwhile).
+    m_empty->Show(!m_context.HasDocument());
+    m_canvasHolder->Layout();
     UpdateControls();
 }
 
 void PrintPage::Rebuild() {
     Clear();
-    if (!m_context.HasDocument()) {
-        m_canvasHolder->Layout();
-        return;
-    }
-    wxBusyCursor busy;
-    auto printout = std::make_unique<SchedulePrintout>(m_context, true);
-    // Laid out here rather than inside the preview's first paint, so the user is told about the
-    // scale and the page count outside any paint.
-    printout->Prepare(PaperOf(m_context.GetPrintData()));
-    m_pages = std::max(printout->GetPageCount(), 1);
-    wxPrintDialogData data(m_context.GetPrintData());
-    m_preview = std::make_unique<wxPrintPreview>(printout.release(), nullptr, &data);
-    if (!m_preview->IsOk()) {
-        m_preview.reset();
-        m_pages = 0;
+    if (!m_context.HasDocument()) return;
+    view::PrintNotices notices;
+    {
+        wxBusyCursor busy;
+        auto printout = std::make_unique<SchedulePrintout>(m_context, false);
+        // Laid out here rather than inside the preview's first paint, so the user is told about
+        // the scale and the page count outside any paint.
+        notices = printout->Prepare(PaperOf(m_context.GetPrintData()));
+        m_pages = std::max(printout->GetPageCount(), 1);
+        wxPrintDialogData data(m_context.GetPrintData());
+        m_preview = std::make_unique<wxPrintPreview>(printout.release(), nullptr, &data);
+        if (m_preview->IsOk()) {
+            auto* canvas = new PreviewCanvas(m_preview.get(), m_canvasHolder, *this);
+            m_canvas = canvas;
+            m_preview->SetCanvas(canvas);
+            m_canvasHolder->GetSizer()->Add(canvas, 1, wxEXPAND);
+            m_canvasHolder->Layout();
+            ApplyZoom();
+            m_preview->SetCurrentPage(1);
+        } else {
+            m_preview.reset();
+            m_pages = 0;
+        }
         UpdateControls();
-        return;
     }
-    m_empty->Hide();
-    auto* canvas = new PreviewCanvas(m_preview.get(), m_canvasHolder, *this);
-    m_canvas = canvas;
-    m_preview->SetCanvas(canvas);
-    m_canvasHolder->GetSizer()->Add(canvas, 1, wxEXPAND);
-    m_canvasHolder->Layout();
-    ApplyZoom();
-    m_preview->SetCurrentPage(1);
-    UpdateControls();
+    // Over the preview it speaks of, once the page shows it.
+    if (m_canvas) m_canvas->Update();
+    SchedulePrintout::Announce(m_context, notices);
 }
 
 int PrintPage::GetCurrentPage() const { return m_preview ? m_preview->GetCurrentPage() : 0; }

@@ -41,8 +41,11 @@ public:
     wxButton* PreviousButton() const noexcept { return m_previous; }
     wxChoice* ZoomChoice() const noexcept { return m_zoom; }
     wxStaticText* PageLabel() const noexcept { return m_pageLabel; }
+    /// The line shown in place of the preview while no file is open.
+    wxStaticText* EmptyText() const noexcept { return m_empty; }
 
 private:
+    void Release();  // the preview let go, nothing else touched
     void ApplyZoom();
     void UpdateControls();
 

@@ -3,12 +3,15 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <wx/dcgraph.h>
+#include <wx/dcprint.h>
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 #include <wx/paper.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/message_texts.h"
@@ -105,14 +108,15 @@ view::PrintNotices SchedulePrintout::Prepare(PaperMm paper) {
     const view::PrintNotices notices =
         m_job.Begin({int(widthInches * ppi), int(heightInches * ppi), float(widthInches),
                      float(heightInches)});
-    if (m_announce) Announce(notices);
+    if (m_announce) Announce(m_context, notices);
     return notices;
 }
 
-void SchedulePrintout::Announce(const view::PrintNotices& notices) {
+void SchedulePrintout::Announce(PrintContext& context, const view::PrintNotices& notices) {
     platform::MessageTexts& texts = platform::MessageTexts::Instance();
+    std::vector<std::pair<int, std::wstring>> told;
     const auto tell = [&](int id, const std::wstring& argument) {
-        m_context.ShowMessageText(id, texts.Format(id, argument), false);
+        told.emplace_back(id, texts.Format(id, argument));
     };
     if (notices.smallScale) tell(214, std::to_wstring(notices.scalePercent));
     if (notices.zeroScale) tell(215, {});
@@ -122,8 +126,15 @@ void SchedulePrintout::Announce(const view::PrintNotices& notices) {
         std::wstring text = texts.Format(217, std::to_wstring(notices.pages));
         if (notices.tooManyPages)
             text += texts.Format(309, std::to_wstring(view::kMaxPrintedPages));
-        m_context.ShowMessageText(217, text, false);
+        told.emplace_back(217, std::move(text));
     }
+    // Told once for each change that leads to it: the preview laid out again on every visit
+    // and after a print, or a print of what the preview showed, repeats nothing.
+    std::wstring key;
+    for (const auto& [id, text] : told) key += std::to_wstring(id) + L':' + text + L'\n';
+    if (key == context.ToldPrintLayout()) return;
+    context.ToldPrintLayout() = key;
+    for (const auto& [id, text] : told) context.ShowMessageText(id, text, false);
 }
 
 void SchedulePrintout::OnPreparePrinting() {
@@ -159,12 +170,26 @@ bool SchedulePrintout::OnPrintPage(int page) {
         height > 0 && mmHeight > 0 ? height * kMmPerInch / mmHeight : ppiY;
     const double ppi = PagePixelsPerInch();
     if (!(devicePerInchX > 0.0) || !(devicePerInchY > 0.0)) return false;
-    dc->SetDeviceOrigin(0, 0);
-    dc->SetLogicalOrigin(0, 0);
-    dc->SetUserScale(devicePerInchX / ppi, devicePerInchY / ppi);
-    view::WxSurface surface(*dc, true);
-    m_job.DrawPage(page, surface, TextsOf(m_context));
+    // The printer's own context puts every point on a whole device unit and draws rectangles a
+    // unit short: at small scales rows land on each other and one-pixel lines vanish. A graphics
+    // context on the same page keeps fractions, as the preview's bitmap and a PDF file do.
+    if (auto* printer = wxDynamicCast(dc, wxPrinterDC)) {
+        wxGCDC fine(*printer);
+        if (fine.IsOk() && fine.GetGraphicsContext()) {
+            DrawPageOn(fine, page, devicePerInchX / ppi, devicePerInchY / ppi);
+            return true;
+        }
+    }
+    DrawPageOn(*dc, page, devicePerInchX / ppi, devicePerInchY / ppi);
     return true;
+}
+
+void SchedulePrintout::DrawPageOn(wxDC& dc, int page, double scaleX, double scaleY) {
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetLogicalOrigin(0, 0);
+    dc.SetUserScale(scaleX, scaleY);
+    view::WxSurface surface(dc, true);
+    m_job.DrawPage(page, surface, TextsOf(m_context));
 }
 
 void SchedulePrintout::OnEndPrinting() {

@@ -56,9 +56,13 @@ public:
 
     /// The page pixels of one inch: the screen's, so 100 % prints what the screen shows.
     static int PagePixelsPerInch();
+    /// Tells the user about a small scale, a large grid or a failed layout, unless the same was
+    /// told last for the open file.
+    static void Announce(PrintContext& context, const view::PrintNotices& notices);
 
 private:
-    void Announce(const view::PrintNotices& notices);
+    /// Draws page k on a context whose device units are `scale` times a page pixel.
+    void DrawPageOn(wxDC& dc, int page, double scaleX, double scaleY);
 
     PrintContext& m_context;
     view::PrintJob m_job;

@@ -11,13 +11,13 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 #include <wx/valtext.h>
 
 #include <climits>
 
 #include "dialogs/date_field.h"
 #include "dialogs/texts.h"
+#include "dialogs/time_field.h"
 #include "views/draw/display_scale.h"
 
 namespace kestrel::dialogs {
@@ -30,22 +30,20 @@ constexpr int kSpinSpan = 1000000;
 
 std::wstring Value(const wxTextCtrl* edit) { return edit->GetValue().ToStdWstring(); }
 
-// The pickers show a wall-clock date's own fields: the day in the program's date format, and the
-// time on a day without a clock change, so no local time zone can move what they show.
-void ShowDate(DateField* date, wxTimePickerCtrl* time, const s_date& value) {
+// The pickers show a wall-clock date's own fields, in the program's date and time formats, so no
+// local time zone can move what they show.
+void ShowDate(DateField* date, TimeField* time, const s_date& value) {
     const DateFields f = BreakDownUtc(value.seconds());
     date->SetDay(value);
-    time->SetValue(wxDateTime(15, wxDateTime::Jan, 2001, wxDateTime::wxDateTime_t(f.hour),
-                              wxDateTime::wxDateTime_t(f.minute)));
+    time->SetMinutes(f.hour * 60 + f.minute);
 }
 
-s_date PickedDate(const DateField* date, const wxTimePickerCtrl* time) {
+s_date PickedDate(const DateField* date, const TimeField* time) {
     const std::optional<s_date> day = date->GetDay();
     if (!day) return s_date(0);
     const DateFields f = BreakDownUtc(day->seconds());
-    const wxDateTime t = time->GetValue();
-    return s_date(int32_t(f.year), f.month, f.day, t.IsValid() ? t.GetHour() : 0,
-                  t.IsValid() ? t.GetMinute() : 0);
+    const int minutes = time->GetMinutes();
+    return s_date(int32_t(f.year), f.month, f.day, minutes / 60, minutes % 60);
 }
 
 // A digits-only edit with its spin: the spin's steps write the edit, typing moves the spin.
@@ -101,6 +99,7 @@ PrintSettingsDialog::PrintSettingsDialog(wxWindow* parent, PrintSettingsContext 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_OK);
     LayoutDialog();
     SetMinSize(GetSize());
+    m_table->SetFocus();  // the first field of the first page
 }
 
 wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
@@ -133,10 +132,10 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3204, L"Date range"));
     auto* grid = new wxFlexGridSizer(3, gap, gap);
     wxWindow* box = dates->GetStaticBox();
-    auto addDate = [&](int caption, const wchar_t* fallback, DateField*& date,
-                       wxTimePickerCtrl*& time, const s_date& value) {
+    auto addDate = [&](int caption, const wchar_t* fallback, DateField*& date, TimeField*& time,
+                       const s_date& value) {
         date = new DateField(box);
-        time = new wxTimePickerCtrl(box, wxID_ANY);
+        time = new TimeField(box);
         ShowDate(date, time, value);
         grid->Add(Label(box, TextOr(caption, fallback)), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(date, 0, wxALIGN_CENTER_VERTICAL);

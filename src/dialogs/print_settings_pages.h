@@ -17,12 +17,12 @@
 class wxCheckBox;
 class wxSpinButton;
 class wxTextCtrl;
-class wxTimePickerCtrl;
 class wxWindow;
 
 namespace kestrel::dialogs {
 
 class DateField;
+class TimeField;
 
 /// What the dialog needs of the frame.
 struct PrintSettingsContext {
@@ -56,9 +56,9 @@ public:
     wxTextCtrl* TallEdit() const noexcept { return m_tall; }
     wxSpinButton* TallSpin() const noexcept { return m_tallSpin; }
     DateField* StartDate() const noexcept { return m_startDate; }
-    wxTimePickerCtrl* StartTime() const noexcept { return m_startTime; }
+    TimeField* StartTime() const noexcept { return m_startTime; }
     DateField* FinishDate() const noexcept { return m_finishDate; }
-    wxTimePickerCtrl* FinishTime() const noexcept { return m_finishTime; }
+    TimeField* FinishTime() const noexcept { return m_finishTime; }
     /// Margin edits and their spins, in the order top, bottom, left, right.
     wxTextCtrl* MarginEdit(int side) const { return m_margins[side]; }
     wxSpinButton* MarginSpin(int side) const { return m_marginSpins[side]; }
@@ -96,9 +96,9 @@ private:
     wxTextCtrl* m_tall = nullptr;
     wxSpinButton* m_tallSpin = nullptr;
     DateField* m_startDate = nullptr;
-    wxTimePickerCtrl* m_startTime = nullptr;
+    TimeField* m_startTime = nullptr;
     DateField* m_finishDate = nullptr;
-    wxTimePickerCtrl* m_finishTime = nullptr;
+    TimeField* m_finishTime = nullptr;
     wxTextCtrl* m_margins[4] = {};
     wxSpinButton* m_marginSpins[4] = {};
     wxWindow* m_preview = nullptr;

@@ -1,6 +1,8 @@
 // Display texts of dates: the user's date format and the fixed caption styles.
 #include "values/date_format.h"
 
+#include <algorithm>
+
 #include "values/app_settings.h"
 #include "values/label_table.h"
 #include "values/s_date.h"
@@ -90,37 +92,47 @@ std::wstring DatePart(const DateFields& f) {
     return text;
 }
 
+// " AM" and " PM" on the 12-hour clock (format 0), whatever the language.
+void AppendTime(std::wstring& text, int32_t hour, int32_t minute) {
+    const AppSettings& s = Settings();
+    const bool twelveHour = s.dateFormat.timeFormat == 0;
+    const wchar_t* mark = L" PM";
+    if (twelveHour) {
+        if (hour < 12) {
+            mark = L" AM";
+            if (hour == 0) hour = 12;
+        } else if (hour > 12) {
+            hour -= 12;
+        }
+    }
+    AppendNumber(text, hour, s.dateFormat.leadingZeroes ? 2 : 1);
+    if (s.dateFormat.showMinutes) {
+        text += L':';
+        AppendNumber(text, minute, 2);
+    }
+    if (twelveHour) text += mark;
+}
+
 }  // namespace
 
 std::wstring DateOnlyText(int64_t seconds) {
     return IsNoDate(seconds) ? std::wstring() : DatePart(BreakDownUtc(seconds));
 }
 
+std::wstring TimeOfDayText(int32_t minutes) {
+    minutes = std::clamp(minutes, 0, 24 * 60 - 1);
+    std::wstring text;
+    AppendTime(text, minutes / 60, minutes % 60);
+    return text;
+}
+
 std::wstring s_date::to_string() const {
     if (m_blank || IsNoDate(m_seconds)) return {};
-    const AppSettings& s = Settings();
     const DateFields f = BreakDownUtc(m_seconds);
-    const int leading = s.dateFormat.leadingZeroes ? 2 : 1;
     std::wstring text = DatePart(f);
-    if (s.dateFormat.timeFormat != 2) {
-        const bool twelveHour = s.dateFormat.timeFormat == 0;
-        int32_t hour = f.hour;
-        const wchar_t* mark = L" PM";
-        if (twelveHour) {
-            if (hour < 12) {
-                mark = L" AM";
-                if (hour == 0) hour = 12;
-            } else if (hour > 12) {
-                hour -= 12;
-            }
-        }
+    if (Settings().dateFormat.timeFormat != 2) {
         text += L' ';
-        AppendNumber(text, hour, leading);
-        if (s.dateFormat.showMinutes) {
-            text += L':';
-            AppendNumber(text, f.minute, 2);
-        }
-        if (twelveHour) text += mark;
+        AppendTime(text, f.hour, f.minute);
     }
     if (m_suffix == 1 || m_suffix == 2)
         text += L" A";

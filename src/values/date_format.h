@@ -21,4 +21,9 @@ std::wstring QuarterLongName(int32_t month);
 /// for an instant that holds no date.
 std::wstring DateOnlyText(int64_t seconds);
 
+/// A time of day, minutes after midnight (0-1439, held within), as the time settings write the
+/// time of a date: "02:30 PM", "14:30", "14". Settings that show no time give the 24-hour clock,
+/// for a field that must show one.
+std::wstring TimeOfDayText(int32_t minutes);
+
 }  // namespace kestrel

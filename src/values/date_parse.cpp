@@ -325,6 +325,24 @@ std::optional<int64_t> ParseDateText(std::wstring_view text) {
     return Checked(year, month, day, hour, minute);
 }
 
+std::optional<int32_t> ParseTimeOfDay(std::wstring_view text) {
+    StrictText in(text);
+    int64_t hour = 0, minute = 0;
+    if (!in.Digits(hour, 1, 2)) return std::nullopt;
+    if (in.Char(L':') && !in.Digits(minute, 1, 2)) return std::nullopt;
+    in.Blanks();
+    const bool pm = in.Word("PM") || in.Word("P");
+    const bool am = !pm && (in.Word("AM") || in.Word("A"));
+    if (!in.AtEnd() || minute > 59) return std::nullopt;
+    if (pm || am) {
+        if (hour < 1 || hour > 12) return std::nullopt;
+        hour = hour % 12 + (pm ? 12 : 0);
+    } else if (hour > 23) {
+        return std::nullopt;
+    }
+    return int32_t(hour * 60 + minute);
+}
+
 std::optional<int64_t> ParseXlsDate(std::string_view text) {
     int64_t month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     {

@@ -16,6 +16,11 @@ std::optional<int64_t> ParseXerDate(std::wstring_view text) noexcept;
 /// Text in the current date-format settings (order, month words, two-digit years, 12-hour clock).
 std::optional<int64_t> ParseDateText(std::wstring_view text);
 
+/// A time of day typed on either clock, minutes after midnight: "h", "h:mm", each with an optional
+/// "AM" or "PM" ("A", "P"; any letter case, blanks around). None for anything else or a part out
+/// of range (hour 24, minute 60, "13 PM").
+std::optional<int32_t> ParseTimeOfDay(std::wstring_view text);
+
 /// Spreadsheet cell text: "month/day/year h:mm:ss AM" or "day-Mon-year h:mm:ss".
 std::optional<int64_t> ParseXlsDate(std::string_view text);
 

@@ -1,16 +1,19 @@
 // Printing on a display, driven by real input through the frame: the File page's Print page with
-// its preview, the print-settings dialog and its checks, Ctrl+P, and prints of the fixtures to PDF
-// read back with poppler's pdftotext and pdftoppm.
+// its preview, the print-settings dialog and its checks, Ctrl+P, prints of the fixtures to PDF
+// read back with poppler's pdftotext and pdftoppm, and prints through GTK's own print dialog to its
+// file printer, each page compared with the preview's.
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <stdio.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
+#include <wx/gtk/print.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 #include <wx/timer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -40,6 +43,7 @@
 #include "layouts/settings_file.h"
 #include "model/document.h"
 #include "modal_driver.h"
+#include "values/app_settings.h"
 #include "values/date_format.h"
 #include "views/draw/canvas.h"
 #include "views/draw/font.h"
@@ -54,6 +58,7 @@
 #include "app/printout.h"
 #include "app/ribbon_def.h"
 #include "dialogs/print_settings_pages.h"
+#include "dialogs/time_field.h"
 #include "gui_shell.h"
 #include "test_files.h"
 #include "views/draw/display_scale.h"
@@ -170,6 +175,57 @@ TEST_F(PrintTest, ThePrintPageShowsThePreviewAndTurnsItsPages) {
     Pump();
     EXPECT_EQ(page->GetPreview(), nullptr);
     EXPECT_FLOAT_EQ(view::GetDisplayScale(), SchedulePrintout::PagePixelsPerInch() / 96.0f);
+}
+
+TEST_F(PrintTest, ThePageCountIsToldOnceForEachChangeThatCausesIt) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    PrintPage* page = frame->GetPrintPage();
+    // Whether the page said "Open a file to print it." while each message was up.
+    std::vector<bool> noFileShown;
+    frame->SetMessageSink([&](int id, const std::wstring& text) {
+        g_shell->messages.emplace_back(id, text);
+        noFileShown.push_back(page->EmptyText()->IsShown());
+    });
+    const test::TempFolder folder("told_once");
+    frame->SetPrintRunner([&](SchedulePrintout& printout, bool) {
+        return PrintToPdf(printout, folder.path() / "print.pdf", PaperOf(frame->GetPrintData())).ok;
+    });
+    g_shell->messages.clear();
+
+    ShowPrintPage();
+    ASSERT_NE(page->GetPreview(), nullptr);
+    EXPECT_EQ(MessagesWithId(217), 1);
+    // Another visit, a print from the page (laid out for the printer, then the preview again)
+    // and Ctrl+P: the same layout, nothing told again.
+    frame->ShowBackstage(false);
+    Pump();
+    ShowPrintPage();
+    Press(page->PrintButton());
+    PumpFor(100);
+    frame->ShowBackstage(false);
+    Pump();
+    Key(frame->GetTablePane(), 'P', wxMOD_CONTROL);
+    EXPECT_EQ(MessagesWithId(217), 1);
+
+    // A scale that changes the count is told, once.
+    ShowPrintPage();
+    ASSERT_TRUE(WithDialog([](PrintSettingsDialog& dialog) {
+        Type(dialog.ScaleEdit(), "70");
+        Press(dialog.FindWindow(wxID_OK));
+    }));
+    PumpFor(100);
+    EXPECT_EQ(MessagesWithId(217), 2);
+    EXPECT_NE(g_shell->messages.back().second.find(std::to_wstring(page->GetPageCount())),
+              std::wstring::npos);
+    Press(page->PrintButton());
+    PumpFor(100);
+    EXPECT_EQ(MessagesWithId(217), 2);
+    EXPECT_EQ(std::count(noFileShown.begin(), noFileShown.end(), true), 0);
+
+    frame->SetMessageSink([](int id, const std::wstring& text) {
+        g_shell->messages.emplace_back(id, text);
+        g_shell->messageParents.push_back(g_shell->frame->MessageParent());
+    });
 }
 
 TEST_F(PrintTest, TheSettingsDialogAppliesWhatTheUserChose) {
@@ -306,6 +362,54 @@ TEST_F(PrintTest, DatesKeepTheirWallClockTimeThroughThePickers) {
     }));
     EXPECT_EQ(frame->GetPrintSettings().printStart.seconds(), start.seconds());
     EXPECT_EQ(frame->GetPrintSettings().printFinish.seconds(), finish.seconds());
+    frame->ShowBackstage(false);
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+TEST_F(PrintTest, TheTimesFollowTheProgramsClockAndTheFirstFieldHasTheFocus) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageResources);  // no chart: the dates are neither clamped nor checked
+    Pump();
+    ShowPrintPage();
+    const AppSettings saved = Settings();
+    struct Case {
+        int32_t clock;
+        bool minutes;
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        {0, true, "08:30 AM", "05:00 PM"}, {1, true, "08:30", "17:00"}, {1, false, "08", "17"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Settings().dateFormat.timeFormat = c.clock;
+        Settings().dateFormat.showMinutes = c.minutes;
+        frame->GetPrintSettings().printStart = s_date(2024, 3, 5, 8, 30);
+        frame->GetPrintSettings().printFinish = s_date(2024, 9, 30, 17, 0);
+        ASSERT_TRUE(WithDialog([&](PrintSettingsDialog& dialog) {
+            EXPECT_EQ(wxWindow::FindFocus(), dialog.TableCheck());
+            EXPECT_EQ(dialog.StartTime()->Text()->GetValue(), c.start);
+            EXPECT_EQ(dialog.FinishTime()->Text()->GetValue(), c.finish);
+            if (c.clock == 0) {
+                ScreenshotOf(&dialog, "print_settings_12_hour_times");
+                // Typed on either clock and written on the program's; the arrow steps the hour.
+                Type(dialog.FinishTime()->Text(), "5:45 pm");
+                wxUIActionSimulator().Char(WXK_TAB);
+                PumpFor(100);
+                EXPECT_EQ(dialog.FinishTime()->Text()->GetValue(), "05:45 PM");
+                Key(dialog.StartTime()->Text(), WXK_UP);
+                EXPECT_EQ(dialog.StartTime()->Text()->GetValue(), "09:30 AM");
+            }
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+        const view::PrintSettings& s = frame->GetPrintSettings();
+        // Minutes the clock leaves out are kept, not lost.
+        EXPECT_EQ(s.printStart.seconds(), s_date(2024, 3, 5, c.clock == 0 ? 9 : 8, 30).seconds());
+        EXPECT_EQ(s.printFinish.seconds(),
+                  s_date(2024, 9, 30, 17, c.clock == 0 ? 45 : 0).seconds());
+    }
+    Settings() = saved;
     frame->ShowBackstage(false);
     frame->SelectPage(kPageActivities);
     Pump();
@@ -547,11 +651,13 @@ TEST_F(PdfTest, TheAssignmentsPrintWithTheirSpreadsheet) {
     Pump();
 }
 
-// A page of a PDF as a picture at `dpi` (pixels per inch), or an empty image without one.
-wxImage PdfPage(const fs::path& pdf, int page, double dpi, const fs::path& stem) {
+// A page of a PDF as a picture at `dpi` (pixels per inch), or an empty image without one; drawn by
+// poppler's own rasteriser, or by "pdftocairo" as the preview's bitmap is drawn.
+wxImage PdfPage(const fs::path& pdf, int page, double dpi, const fs::path& stem,
+                const std::string& renderer = "pdftoppm") {
     char resolution[32];
     std::snprintf(resolution, sizeof resolution, "%.4f", dpi);
-    CommandOutput("pdftoppm -singlefile -png -r " + std::string(resolution) + " -f " +
+    CommandOutput(renderer + " -singlefile -png -r " + std::string(resolution) + " -f " +
                   std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() +
                   "' '" + stem.string() + "'");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -751,6 +857,205 @@ TEST_F(PdfTest, TheTablesPicturesShowOnScreenAndOnPaper) {
     layout->GetColumns()->erase(layout->GetColumns()->begin() + 1);
     table->Rebuild();
     Pump();
+}
+
+// The system's print dialog, shown by a print: GTK's own window, which wx does not list.
+GtkWidget* ShownPrintDialog() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The printer chosen last is GTK's "Print to File", writing a PDF file: the dialog opens on it.
+void ChooseFilePrinter(wxPrintData& data, const fs::path& pdf) {
+    data.SetPrinterName("Print to File");
+    data.ConvertToNative();
+    GtkPrintSettings* settings =
+        static_cast<wxGtkPrintNativeData*>(data.GetNativeData())->GetPrintConfig();
+    const std::string uri = "file://" + pdf.string();
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+}
+
+// Clicks the print dialog's Print button once the dialog has found the file printer.
+class PrintDialogClicker : public wxTimer {
+public:
+    void Notify() override {
+        if (++m_ticks > 1500) {  // thirty seconds: a fault fails rather than hangs
+            Stop();
+            return;
+        }
+        GtkWidget* dialog = ShownPrintDialog();
+        if (!dialog) return;
+        GtkPrinter* printer =
+            gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+        if (!printer || std::string(gtk_printer_get_name(printer)) != "Print to File") return;
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        if (!button || !gtk_widget_is_sensitive(button)) return;
+        Stop();
+        int x = 0, y = 0, left = 0, top = 0;
+        gtk_widget_translate_coordinates(button, dialog, 0, 0, &x, &y);
+        gdk_window_get_origin(gtk_widget_get_window(dialog), &left, &top);
+        wxUIActionSimulator sim;
+        sim.MouseMove(left + x + gtk_widget_get_allocated_width(button) / 2,
+                      top + y + gtk_widget_get_allocated_height(button) / 2);
+        sim.MouseClick();
+        clicked = true;
+    }
+    bool clicked = false;
+
+private:
+    int m_ticks = 0;
+};
+
+// Pages of a PDF file, from pdfinfo; 0 when it cannot be read.
+int PdfPageCount(const fs::path& pdf) {
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    std::smatch match;
+    return std::regex_search(info, match, std::regex("Pages:\\s+([0-9]+)")) ? std::stoi(match[1])
+                                                                             : 0;
+}
+
+// Of the squares of `block` x `block` pixels that hold ink in either picture, the share whose
+// mean colour differs by more than a tenth on some channel: rows drawn over each other or lines
+// left out move the ink of whole squares, while two rasterisers' edges and hinting only shade a
+// square's pixels a little.
+double DifferingBlocks(const wxImage& a, const wxImage& b, int block) {
+    const int w = std::min(a.GetWidth(), b.GetWidth()), h = std::min(a.GetHeight(), b.GetHeight());
+    const double area = double(block) * block;
+    long long differ = 0, inked = 0;
+    for (int by = 0; by + block <= h; by += block) {
+        for (int bx = 0; bx + block <= w; bx += block) {
+            long long sa[3] = {}, sb[3] = {};
+            for (int y = by; y < by + block; ++y) {
+                for (int x = bx; x < bx + block; ++x) {
+                    sa[0] += a.GetRed(x, y), sa[1] += a.GetGreen(x, y), sa[2] += a.GetBlue(x, y);
+                    sb[0] += b.GetRed(x, y), sb[1] += b.GetGreen(x, y), sb[2] += b.GetBlue(x, y);
+                }
+            }
+            double most = 0.0, darkest = 255.0;
+            for (int i = 0; i < 3; ++i) {
+                most = std::max(most, std::abs(double(sa[i] - sb[i])) / area);
+                darkest = std::min({darkest, sa[i] / area, sb[i] / area});
+            }
+            if (darkest > 250.0) continue;  // paper in both
+            ++inked;
+            differ += most > 25.0;
+        }
+    }
+    return inked == 0 ? 0.0 : double(differ) / double(inked);
+}
+
+class DialogPrintTest : public PdfTest {
+protected:
+    // Prints through the system's dialog, which `act` opens, to a PDF file.
+    bool PrintThroughDialog(const fs::path& pdf, const std::function<void()>& act) {
+        ChooseFilePrinter(frame->GetPrintData(), pdf);
+        PrintDialogClicker clicker;
+        clicker.Start(20);
+        act();
+        // The file printer writes the file as the print ends.
+        for (int i = 0; i < 100 && PdfPageCount(pdf) == 0; ++i) PumpFor(100);
+        clicker.Stop();
+        return clicker.clicked;
+    }
+    // Pages of the Print page's preview, drawn as its bitmap draws them, at `dpi`.
+    std::map<int, wxImage> PreviewPages(const std::vector<int>& pages, int dpi) {
+        std::map<int, wxImage> images;
+        wxPrintPreview* preview = frame->GetPrintPage()->GetPreview();
+        if (!preview) return images;
+        wxPrintout* printout = preview->GetPrintout();
+        const PaperMm paper = PaperOf(frame->GetPrintData());
+        const wxSize size(int(std::lround(paper.width / 25.4 * dpi)),
+                          int(std::lround(paper.height / 25.4 * dpi)));
+        printout->OnBeginPrinting();
+        for (int k : pages) {
+            wxBitmap bitmap(size, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                printout->SetDC(&dc);
+                printout->OnPrintPage(k);
+                printout->SetDC(nullptr);
+            }
+            images[k] = bitmap.ConvertToImage();
+        }
+        printout->OnEndPrinting();
+        return images;
+    }
+};
+
+TEST_F(DialogPrintTest, EveryPagePrintedThroughTheDialogIsThePreviewsPage) {
+#ifndef KESTREL_GEN_XER
+    GTEST_SKIP() << "the generator of the benches is not built";
+#else
+    // A 3 MB schedule: at Fit 1 x 1 it prints at under 2 %.
+    const fs::path file = folder->path() / "three_megabytes.xer";
+    CommandOutput(std::string(KESTREL_GEN_XER) + " --activities 2600 --out '" + file.string() + "'");
+    ASSERT_GT(fs::file_size(file), 2'900'000u);
+    ASSERT_TRUE(Open(file));
+    struct Case {
+        const char* name;
+        float scale;    // 0: fit to 1 x 1 page
+        bool fromPage;  // the Print page's button, else Ctrl+P on the table
+    };
+    const Case cases[] = {{"100", 1.0f, false}, {"5", 0.05f, true}, {"fit", 0.0f, false}};
+    constexpr int kDpi = 150;
+    fs::create_directories("screens");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view::PrintSettings& s = frame->GetPrintSettings();
+        s = view::PrintSettings{};
+        if (c.scale > 0.0f) {
+            s.scale = c.scale;
+        } else {
+            s.useScale = false;
+            s.fitToPages = true;
+        }
+        ShowPrintPage();
+        PrintPage* page = frame->GetPrintPage();
+        ASSERT_NE(page->GetPreview(), nullptr);
+        const int pages = page->GetPageCount();
+        // Every page, but of the hundreds at 100 % the first two and the last.
+        std::vector<int> compared;
+        for (int k = 1; k <= pages; ++k)
+            if (pages <= 10 || k <= 2 || k == pages) compared.push_back(k);
+        const std::map<int, wxImage> preview = PreviewPages(compared, kDpi);
+
+        const fs::path pdf = folder->path() / (std::string("dialog_") + c.name + ".pdf");
+        const bool printed = PrintThroughDialog(pdf, [&] {
+            if (c.fromPage) {
+                Press(page->PrintButton());
+            } else {
+                frame->ShowBackstage(false);
+                Pump();
+                Key(frame->GetTablePane(), 'P', wxMOD_CONTROL);
+            }
+        });
+        ASSERT_TRUE(printed);
+        ASSERT_EQ(PdfPageCount(pdf), pages);
+        for (int k : compared) {
+            SCOPED_TRACE(k);
+            const wxImage paper = PdfPage(pdf, k, kDpi, folder->path() / "paper", "pdftocairo");
+            ASSERT_TRUE(paper.IsOk());
+            // Squares of about 2.7 mm: a line of text shifted by hinting stays within one.
+            EXPECT_LT(DifferingBlocks(paper, preview.at(k), 16), 0.03);
+            if (k == 1) {
+                paper.SaveFile("screens/dialog_pdf_" + std::string(c.name) + ".png",
+                               wxBITMAP_TYPE_PNG);
+                preview.at(k).SaveFile("screens/dialog_preview_" + std::string(c.name) + ".png",
+                                       wxBITMAP_TYPE_PNG);
+            }
+        }
+        frame->ShowBackstage(false);
+        Pump();
+    }
+#endif
 }
 
 }  // namespace

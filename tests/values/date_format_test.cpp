@@ -95,6 +95,39 @@ TEST_F(DateFormat, DisplayTextFollowsTheDateSettings) {
     EXPECT_FALSE(s_date(std::numeric_limits<int64_t>::max()).to_string().empty());
 }
 
+TEST_F(DateFormat, TimeOfDayFollowsTheClockOfTheSettings) {
+    struct Case {
+        int32_t minutes;
+        const wchar_t* text;
+        int32_t time;
+        bool minutesShown = true;
+        bool zeros = true;
+    };
+    const Case cases[] = {
+        {870, L"02:30 PM", 0},       {870, L"14:30", 1},       {870, L"14:30", 2},  // no time: 24
+        {870, L"14", 1, false},      {870, L"02 PM", 0, false}, {545, L"9:05 AM", 0, true, false},
+        {0, L"12:00 AM", 0},         {720, L"12:00 PM", 0},    {-5, L"00:00", 1},
+        {5000, L"23:59", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        AppSettings& s = Settings();
+        s.dateFormat.timeFormat = c.time;
+        s.dateFormat.showMinutes = c.minutesShown;
+        s.dateFormat.leadingZeroes = c.zeros;
+        EXPECT_EQ(TimeOfDayText(c.minutes), c.text);
+    }
+    // Every minute reads back from what either clock writes.
+    for (int32_t clock : {0, 1}) {
+        for (bool zeros : {false, true}) {
+            Settings().dateFormat.timeFormat = clock;
+            Settings().dateFormat.showMinutes = true;
+            Settings().dateFormat.leadingZeroes = zeros;
+            for (int32_t m = 0; m < 24 * 60; ++m) ASSERT_EQ(ParseTimeOfDay(TimeOfDayText(m)), m);
+        }
+    }
+}
+
 TEST_F(DateFormat, NamesComeFromTheLabelLanguage) {
     struct Case {
         const wchar_t* language;

@@ -222,5 +222,25 @@ TEST_F(DateParse, CellDateReadsTheWorkbookFormsAndIsoExactly) {
     EXPECT_EQ(ParseIsoDate(L"3/5/2024"), kNoDate);  // the ISO form alone
 }
 
+TEST_F(DateParse, TimeOfDayReadsEitherClock) {
+    struct Case {
+        const wchar_t* text;
+        std::optional<int32_t> minutes;
+    };
+    const Case cases[] = {
+        {L"8", 480},           {L"08:05", 485},     {L" 8:5 ", 485},    {L"20:30", 1230},
+        {L"8:30 PM", 1230},    {L"8:30pm", 1230},   {L"8 p", 1200},     {L"12 AM", 0},
+        {L"12:15 am", 15},     {L"12 PM", 720},     {L"0:00", 0},       {L"23:59", 1439},
+        {L"", std::nullopt},   {L"24:00", std::nullopt}, {L"8:60", std::nullopt},
+        {L"13 PM", std::nullopt}, {L"0 AM", std::nullopt}, {L"8:", std::nullopt},
+        {L"8:30:00", std::nullopt}, {L"123", std::nullopt}, {L"8 PMx", std::nullopt},
+        {L"-1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(ParseTimeOfDay(c.text), c.minutes);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel
