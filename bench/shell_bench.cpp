@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/category_table.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
@@ -292,16 +293,20 @@ int main(int argc, char** argv) {
     bench::Stopwatch waited;
     WaitForWorker(frame);
     const double workerWait = waited.Seconds();
-    const char* names[] = {"", "activities", "wbs", "projects", "resources", "assignments", "obs", "roles"};
     std::string visits;
-    for (int category : {2, 3, 4, 5, 6, 7}) {
+    for (const app::Category& category : app::Categories()) {
+        if (category.page == app::kPageActivities) continue;  // shown since the open
         const double ms = TimedMs(frame, [&] {
-            frame.SelectPage(category);
+            frame.SelectPage(category.page);
             PaintPanes(frame);
         });
+        // Keyed by the tab's caption in lower case ("wbs", "obs", "roles").
+        std::string name;
+        for (const wchar_t* c = category.caption; *c; ++c)
+            name += char(*c >= L'A' && *c <= L'Z' ? *c - L'A' + L'a' : *c);
         char entry[80];
         std::snprintf(entry, sizeof entry, "%s\"%s\": %.1f", visits.empty() ? "" : ", ",
-                      names[category], ms);
+                      name.c_str(), ms);
         visits += entry;
     }
     Figures returns;

@@ -76,8 +76,7 @@ const CommandRow CommandTable::kRows[] = {
     {Family::Right,
      [](Frame f, Cmd c) {
          // A workbook has no time-phased values: its assignments have no spreadsheet.
-         const bool enabled = f.HasDocument() && !(c.category == kPageAssignments &&
-                                                   f.m_viewSet->GetDocument()->IsXls());
+         const bool enabled = f.HasDocument() && f.HasChart(c.category);
          return Toggle(enabled,
                        enabled && f.IsRightShown() && f.m_rightPane->GetClientSize().x >= 1);
      },

@@ -11,6 +11,7 @@
 
 #include "views/gantt_timescale.h"
 #include "views/draw/display_scale.h"
+#include "app/category_table.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/ribbon_fit.h"
@@ -142,40 +143,39 @@ void MainFrame::OnCommand(int id) {
 
 // Views of the categories ------------------------------------------------------------------------
 
-view::View* MainFrame::TableViewOf(int category) const {
-    const Slot slot = TableSlot(category);
+view::View* MainFrame::ViewIn(Slot slot) const {
     return m_views && slot != Slot::Count ? m_views->Get(slot) : nullptr;
 }
 
+view::View* MainFrame::TableViewOf(int category) const {
+    return ViewIn(CategoryRow(category).table);
+}
+
 view::View* MainFrame::ChartViewOf(int category) const {
-    return m_views && HasChart(category) ? m_views->Get(ChartSlot(category)) : nullptr;
+    return HasChart(category) ? ViewIn(CategoryRow(category).chart) : nullptr;
 }
 
 view::View* MainFrame::GetActiveTableView() const {
-    return m_category >= kPageActivities && m_category <= kPageAssignments ? TableViewOf(m_category)
-                                                                          : nullptr;
+    return CategoryRow(m_category).printable ? TableViewOf(m_category) : nullptr;
 }
 
-view::View* MainFrame::GetActiveGanttView() const {
-    return m_category == kPageResources ? nullptr : ChartViewOf(m_category);
-}
+view::View* MainFrame::GetActiveGanttView() const { return ChartViewOf(m_category); }
 
 view::Layout* MainFrame::CurrentLayout(int category) const {
-    const CategoryControls& ids = ControlsOf(category);
-    if (!m_viewSet || ids.viewType < 0) return nullptr;
-    return m_viewSet->GetCurrentLayout(view::ViewType(ids.viewType));
+    const int type = CategoryRow(category).viewType;
+    if (!m_viewSet || type < 0) return nullptr;
+    return m_viewSet->GetCurrentLayout(view::ViewType(type));
 }
 
 void MainFrame::CreateViews() {
     if (!HasDocument()) return;
     m_views = CreateModelViews(*m_viewSet);
     ConnectProgressSource();
-    for (view::View* v : {TableViewOf(1), TableViewOf(2), TableViewOf(3), TableViewOf(5)})
-        if (v) ApplyScale(*v);
-    FillLayoutCombos();
-    for (int category : {1, 2, 3, 5}) {
-        FillTimescaleCombo(category);
-        SetTimescaleSlider(category);
+    for (const Category& category : Categories()) {
+        if (view::View* table = TableViewOf(category.page)) ApplyScale(*table);
+        FillLayoutCombo(category.page);
+        FillTimescaleCombo(category.page);
+        SetTimescaleSlider(category.page);
     }
 }
 
@@ -214,9 +214,10 @@ void MainFrame::UpdateRowHeights() {
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
     m_tablePane->CancelCellEdit();
     m_category = category;
-    if (m_waitingForWorker && category != kPageAssignments) EndWorkerWait();
-    if (category == kPageAssignments) {
-        ShowAssignmentViewsWhenReady(rebuilding);
+    const bool timePhased = CategoryRow(category).timePhased;
+    if (m_waitingForWorker && !timePhased) EndWorkerWait();
+    if (timePhased) {
+        ShowTimePhasedViewsWhenReady(category);
     } else {
         ShowTableViews(category);
     }
@@ -227,10 +228,10 @@ void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
     RedrawPanes();
 }
 
-void MainFrame::ShowAssignmentViewsWhenReady(bool) {
+void MainFrame::ShowTimePhasedViewsWhenReady(int category) {
     const document::Document* document = HasDocument() ? m_viewSet->GetDocument() : nullptr;
-    // The assignment views read the worker's time-phased values: until it reports, the panes
-    // stay empty under a busy cursor and the report shows them. Nothing sleeps.
+    // The views read the worker's time-phased values: until it reports, the panes stay empty
+    // under a busy cursor and the report shows them. Nothing sleeps.
     if (document && (!m_workerDone || document->busy.load(std::memory_order_acquire))) {
         for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
         if (!m_waitingForWorker) {
@@ -239,13 +240,14 @@ void MainFrame::ShowAssignmentViewsWhenReady(bool) {
         }
         return;
     }
-    ShowTableViews(kPageAssignments);
+    ShowTableViews(category);
 }
 
 bool MainFrame::HasChart(int category) const {
-    if (ChartSlot(category) == Slot::Count) return false;
+    const Category& row = CategoryRow(category);
+    if (row.chart == Slot::Count) return false;
     // A workbook has no time-phased values: its assignments show without the spreadsheet.
-    return !(category == kPageAssignments && HasDocument() && m_viewSet->GetDocument()->IsXls());
+    return !(row.timePhased && HasDocument() && m_viewSet->GetDocument()->IsXls());
 }
 
 void MainFrame::ShowTableViews(int category) {
@@ -253,10 +255,11 @@ void MainFrame::ShowTableViews(int category) {
     const bool chartShown = HasChart(category) && m_rightWanted;
     ShowRightPane(chartShown);
     if (!m_viewSet) return;
+    const Category& row = CategoryRow(category);
     view::View* table = TableViewOf(category);
     view::Layout* layout = CurrentLayout(category);
     if (table) {
-        if (category == kPageAssignments) m_prebuild->Adopt(*table, layout);
+        if (row.timePhased) m_prebuild->Adopt(*table, layout);
         // The OBS and role tables have no layout and are rebuilt on every show. Freeing 100,000
         // rows costs more than a frame: the rows replaced go once the panes have painted.
         // A layout switch builds first what the pane shows where it stands.
@@ -264,8 +267,8 @@ void MainFrame::ShowTableViews(int category) {
             m_switchingLayout ? RowsShown(*table, m_tablePane->GetScrollY(),
                                           m_tablePane->GetClientSize().y)
                               : 0;
-        if (std::unique_ptr<view::RootRow> replaced = ShowWithLayout(
-                *table, layout, category == kPageObs || category == kPageRoles, firstRows))
+        if (std::unique_ptr<view::RootRow> replaced =
+                ShowWithLayout(*table, layout, row.listsAfresh, firstRows))
             CallAfter([rows = std::shared_ptr<view::RootRow>(std::move(replaced))] {});
     }
     m_tablePane->SetView(table);
@@ -276,8 +279,7 @@ void MainFrame::ShowTableViews(int category) {
     m_tablePane->SetPartner(chart ? m_rightPane : nullptr);
     m_rightPane->SetPartner(chart ? m_tablePane : nullptr);
 
-    const Slot detailSlot = DetailSlot(category);
-    view::View* detail = m_views && detailSlot != Slot::Count ? m_views->Get(detailSlot) : nullptr;
+    view::View* detail = ViewIn(row.detail);
     m_detailPane->ScrollTo(0, 0);
     m_detailPane->SetView(detail);
     LayoutDetail();
@@ -288,15 +290,11 @@ void MainFrame::ShowTableViews(int category) {
 
 // Combos and sliders -------------------------------------------------------------------------
 
-void MainFrame::FillLayoutCombos() {
-    for (int category = 1; category <= 5; ++category) FillLayoutCombo(category);
-}
-
 void MainFrame::FillLayoutCombo(int category) {
-    const CategoryControls& ids = ControlsOf(category);
-    wxComboBox* combo = ids.layoutCombo ? BuiltCombo(ids.layoutCombo) : nullptr;
+    const Category& row = CategoryRow(category);
+    wxComboBox* combo = row.controls.layoutCombo ? BuiltCombo(row.controls.layoutCombo) : nullptr;
     if (!combo || !m_viewSet) return;
-    const auto type = view::ViewType(ids.viewType);
+    const auto type = view::ViewType(row.viewType);
     combo->Clear();
     int selected = -1;
     for (const auto& layout : m_viewSet->Layouts(type)) {
@@ -308,7 +306,7 @@ void MainFrame::FillLayoutCombo(int category) {
 }
 
 void MainFrame::FillTimescaleCombo(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxComboBox* combo = ids.timescaleCombo ? BuiltCombo(ids.timescaleCombo) : nullptr;
     if (!combo || !m_viewSet) return;
     combo->Clear();
@@ -322,7 +320,7 @@ void MainFrame::FillTimescaleCombo(int category) {
 }
 
 void MainFrame::SetTimescaleSlider(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxSlider* slider = ids.slider ? BuiltSlider(ids.slider) : nullptr;
     view::Layout* layout = CurrentLayout(category);
     if (!slider || !layout || !layout->GetDateRange()) return;
@@ -331,7 +329,7 @@ void MainFrame::SetTimescaleSlider(int category) {
 }
 
 void MainFrame::FillCollapseToCombo(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxComboBox* combo = ids.collapseTo ? BuiltCombo(ids.collapseTo) : nullptr;
     if (!combo) return;
     combo->Clear();
@@ -368,18 +366,19 @@ void MainFrame::FillCollapseToCombo(int category) {
 void MainFrame::SetTableRowHeights(bool doubled) {
     const float height = float(SavedSettings().tableFormat.rowHeight) * (doubled ? 2.0f : 1.0f) *
                          view::GetDisplayScale();
-    for (int category : {1, 2, 3})
-        if (view::View* table = TableViewOf(category)) SetRowHeight(*table, height, doubled ? 2 : 1);
+    for (const Category& category : Categories())
+        if (view::View* table = TableViewOf(category.page); table && category.baselineRows)
+            SetRowHeight(*table, height, doubled ? 2 : 1);
 }
 
 // Commands ------------------------------------------------------------------------------------
 
 void MainFrame::OnLayoutChosen(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxComboBox* combo = FindCombo(ids.layoutCombo);
     if (!combo || !m_viewSet || combo->GetSelection() == wxNOT_FOUND) return;
     const std::wstring name = combo->GetStringSelection().ToStdWstring();
-    const auto type = view::ViewType(ids.viewType);
+    const auto type = view::ViewType(CategoryRow(category).viewType);
     for (const auto& layout : m_viewSet->Layouts(type)) {
         if (layout->ViewName() != name) continue;
         m_viewSet->CurrentName(type) = layout->ViewName();
@@ -414,8 +413,8 @@ private:
         const wxEventType type = event.GetEventType();
         // Another choice of layout drops the tree anyway: it is not ordered first.
         if (type == wxEVT_COMBOBOX) {
-            for (int category = kPageActivities; category <= kPageAssignments; ++category)
-                if (event.GetId() == ControlsOf(category).layoutCombo && event.GetId() != 0)
+            for (const Category& category : Categories())
+                if (event.GetId() == category.controls.layoutCombo && event.GetId() != 0)
                     return false;
             return true;
         }
@@ -438,8 +437,8 @@ private:
 
 void MainFrame::ScheduleRowFinish() {
     bool pending = false;
-    for (int category : {kPageActivities, kPageWbs, kPageProjects, kPageAssignments})
-        if (auto* table = dynamic_cast<view::TableView*>(TableViewOf(category)))
+    for (const Category& category : Categories())
+        if (auto* table = dynamic_cast<view::TableView*>(TableViewOf(category.page)))
             pending = pending || table->IsBuildPending();
     if (!pending || m_rowsPending) return;
     m_rowsPending = true;
@@ -452,8 +451,9 @@ void MainFrame::FinishPendingRows() {
     if (!m_rowsPending) return;
     m_rowsPending = false;
     bool finished = false;
-    for (int category : {kPageActivities, kPageWbs, kPageProjects, kPageAssignments})
-        if (view::View* table = TableViewOf(category)) finished = FinishRows(*table) || finished;
+    for (const Category& category : Categories())
+        if (view::View* table = TableViewOf(category.page))
+            finished = FinishRows(*table) || finished;
     // The rows shown stay; the chart's lines to rows further down may move.
     if (finished) RedrawPanes();
 }
@@ -502,7 +502,7 @@ void MainFrame::OnCollapseAll(int category) {
 }
 
 void MainFrame::OnCollapseTo(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxComboBox* combo = FindCombo(ids.collapseTo);
     view::View* table = TableViewOf(category);
     if (!combo || !table) return;
@@ -520,7 +520,7 @@ void MainFrame::OnGoTo(int category) {
     view::View* table = m_tablePane->GetView();
     view::View* chart = m_rightPane->GetView();
     if (!table || !chart || table != TableViewOf(category)) return;
-    const int64_t start = SelectedStart(*table, category);
+    const int64_t start = SelectedStart(*table, CategoryRow(category).startField);
     if (start == 0) return;
     int x = DateToX(*chart, start);
     if (x < 0) return;
@@ -544,7 +544,7 @@ void MainFrame::OnHideEmptyGroups() {
 }
 
 void MainFrame::OnTimescale(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxComboBox* combo = FindCombo(ids.timescaleCombo);
     view::Layout* layout = CurrentLayout(category);
     if (combo && layout && layout->GetDateRange()) {
@@ -556,7 +556,7 @@ void MainFrame::OnTimescale(int category) {
 }
 
 void MainFrame::OnTimescaleSlider(int category) {
-    const CategoryControls& ids = ControlsOf(category);
+    const CategoryControls& ids = CategoryRow(category).controls;
     wxSlider* slider = FindSlider(ids.slider);
     view::Layout* layout = CurrentLayout(category);
     if (slider && layout && layout->GetDateRange()) {

@@ -4,6 +4,7 @@
 // with a column the dialog removed.
 #include <memory>
 
+#include "app/category_table.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/view_access.h"
@@ -85,11 +86,11 @@ void MainFrame::ShowChangedColumns(view::Layout* layout, bool mainColumns) {
     if (mainColumns) {
         // Every table of that layout lists its rows again, and its chart and detail form follow.
         bool current = false;
-        for (int category = kPageActivities; category <= kPageAssignments; ++category) {
-            view::View* table = TableViewOf(category);
+        for (const Category& category : Categories()) {
+            view::View* table = TableViewOf(category.page);
             if (!table || !layout || table->GetLayout() != layout) continue;
             table->Regroup();
-            current = current || category == m_category;
+            current = current || category.page == m_category;
         }
         if (current) ShowCategoryViews(m_category, true);
     } else {

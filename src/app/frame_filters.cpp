@@ -3,6 +3,7 @@
 // tear-down (category change, new views, the File page, exit).
 #include <wx/display.h>
 
+#include "app/category_table.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
@@ -21,7 +22,7 @@ void MainFrame::BindFilterCommands() {
     // Ctrl+F reaches Find wherever the focus is; Find does nothing where the category has no
     // searchable table.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (m_category >= kPageActivities && m_category <= kPageResources) RunCommand(IDC_BUTTON_FIND);
+        if (CategoryRow(m_category).findable) RunCommand(IDC_BUTTON_FIND);
     }, ID_FIND_KEY);
     // A move of the window leaves the popup behind: it closes.
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {

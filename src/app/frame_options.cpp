@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 #include <wx/ribbon/bar.h>
 
+#include "app/category_table.h"
 #include "app/frame_routes.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
@@ -29,9 +30,6 @@ namespace kestrel::app {
 namespace {
 
 constexpr int kCustomizeText = 3193;
-
-// The data category that shows a layout type's tables.
-int CategoryOfType(view::ViewType type) { return int(type) + 1; }
 
 // A date format that grows would cut every date: each layout's date columns narrower than the
 // longest date it writes now are widened to it.
@@ -98,11 +96,13 @@ void MainFrame::ShowOptionsDialog(int page) {
 
 void MainFrame::ShowChangedSettings() {
     // Row heights and grid lines are read when the views lay themselves out.
-    for (int category = kPageActivities; category <= kPageRoles; ++category)
-        if (view::View* table = TableViewOf(category)) ApplyScale(*table);
+    for (const Category& category : Categories())
+        if (view::View* table = TableViewOf(category.page)) ApplyScale(*table);
     UpdateRowHeights();
-    for (int category : {kPageActivities, kPageWbs, kPageProjects})
-        if (view::View* chart = ChartViewOf(category)) Rebuild(*chart);
+    // A Gantt chart's timescale writes dates in the format set.
+    for (const Category& category : Categories())
+        if (view::View* chart = ChartViewOf(category.page); chart && chart->IsGanttView())
+            Rebuild(*chart);
     FillCollapseToCombo(m_category);
     RefreshBackstagePages();
     RedrawPanes();
@@ -128,7 +128,7 @@ void MainFrame::AddImportedLayout(const std::string& path) {
     if (!HasDocument()) return;
     wxBusyCursor busy;
     if (view::Layout* layout = m_viewSet->AddCustomLayout(path))
-        FillLayoutCombo(CategoryOfType(layout->GetViewType()));
+        FillLayoutCombo(CategoryOfViewType(int(layout->GetViewType())));
 }
 
 void MainFrame::RemoveLayout(const std::string& path) {
@@ -145,7 +145,7 @@ void MainFrame::RemoveLayout(const std::string& path) {
     }
     m_viewSet->RemoveLayout(layout);
     if (inUse) RebuildViews();
-    FillLayoutCombo(CategoryOfType(type));
+    FillLayoutCombo(CategoryOfViewType(int(type)));
 }
 
 void MainFrame::ResetLayouts() {

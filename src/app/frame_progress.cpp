@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/category_table.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
@@ -79,9 +80,11 @@ void MainFrame::ConnectProgressSource() {
         return;
     }
     if (!m_progressSource) m_progressSource = std::make_unique<StoreProgressSource>(*updates);
-    for (view::View* table : {TableViewOf(kPageActivities), TableViewOf(kPageAssignments)})
+    for (const Category& category : Categories()) {
+        view::View* table = category.progress ? TableViewOf(category.page) : nullptr;
         if (table && (table->IsActivityTableView() || table->IsAssignmentTableView()))
             static_cast<view::ProgressTableView*>(table)->SetProgressSource(m_progressSource.get());
+    }
 }
 
 view::Row* MainFrame::SelectedProgressRow() const {
@@ -94,8 +97,8 @@ void MainFrame::ApplyProgressRowHeights() {
     const document::ProgressUpdates* updates = GetProgressUpdates();
     const float height =
         updates && updates->IsModeOn() ? kProgressModeRowHeight * view::GetDisplayScale() : 0.0f;
-    for (int category : {kPageActivities, kPageAssignments}) {
-        view::View* table = TableViewOf(category);
+    for (const Category& category : Categories()) {
+        view::View* table = category.progress ? TableViewOf(category.page) : nullptr;
         if (table && (table->IsActivityTableView() || table->IsAssignmentTableView()))
             static_cast<view::ProgressTableView*>(table)->SetModeRowHeight(height);
     }

@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "app/backstage.h"
+#include "app/category_table.h"
 #include "app/kestrel_doc.h"
 #include "app/print_page.h"
 #include "app/printout.h"
@@ -52,7 +53,6 @@
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
-#include "update/progress_updates.h"
 #include "values/label_table.h"
 #include "views/find_search.h"
 #include "views/draw/wx/wx_colour.h"
@@ -126,10 +126,9 @@ MainFrame::MainFrame()
     view::SetDisplayScale(wxScreenDC().GetPPI().x / 96.0f);
 
     // The user's folders exist before the settings and layouts are read from them.
-    const fs::path userData = platform::UserDataFolder();
-    for (const char* sub : {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN", "Layouts/VP_CUST"})
-        platform::EnsureFolder(userData / sub);
-    if (!userData.empty()) LoadSettings(userData / "Settings.cfg");
+    const view::ViewSetFolders folders = view::ViewSetFolders::FromPlatform();
+    folders.MakeUserFolders();
+    if (!folders.userData.empty()) LoadSettings(folders.userData / "Settings.cfg");
     // Print choices live as long as the frame and start from their defaults on every run.
     m_printSettings = std::make_unique<view::PrintSettings>();
     m_printData = std::make_unique<wxPrintData>(DefaultPrintData());
@@ -607,18 +606,9 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
     // The views point into the old document and layouts: they go before it does.
     DestroyViews();
     m_progressSource.reset();
-    if (document->IsXer()) {
-        std::error_code ec;
-        const fs::path absolute = fs::absolute(path, ec);
-        document::ProgressUpdates::Of(*document).Setup(*document, ec ? path : absolute);
-    }
     if (!m_viewSet) m_viewSet = std::make_unique<view::ViewSet>(view::ViewSetFolders::FromPlatform());
     // Stops and joins the old document's worker before the old document is freed.
-    m_viewSet->SetDocument(std::move(document));
-    std::vector<std::string> custom = view::EnumerateCustomLayouts(m_viewSet->Folders().userData);
-    for (std::string& name : view::EnumerateCustomLayouts(m_viewSet->Folders().program))
-        custom.push_back(std::move(name));
-    m_viewSet->PrepareLayouts(std::move(custom));
+    m_viewSet->AdoptDocument(std::move(document), path);
     m_openPath = path;
     m_tablePane->SetPlaceholder({});
     ++m_generation;
@@ -636,8 +626,10 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
             [prebuild = m_prebuild] { prebuild->Build(); });
     }
     RebuildViews();
-    if (!m_workerDone)
-        m_prebuild->Aim(TableViewOf(kPageAssignments), CurrentLayout(kPageAssignments));
+    // The worker builds the rows of the table that waits for it.
+    for (const Category& category : Categories())
+        if (!m_workerDone && category.timePhased)
+            m_prebuild->Aim(TableViewOf(category.page), CurrentLayout(category.page));
     AddRecentFile(path);
     UpdateTitle();
     RedrawPanes();
@@ -672,7 +664,7 @@ void MainFrame::OnWorkerDone(unsigned generation) {
     m_workerDone = true;
     if (m_waitingForWorker) {
         EndWorkerWait();
-        if (m_category == kPageAssignments) ShowTableViews(kPageAssignments);
+        if (CategoryRow(m_category).timePhased) ShowTableViews(m_category);
         RedrawPanes();
     }
 }

@@ -18,6 +18,7 @@
 #include "app/open_target.h"
 #include "app/print_context.h"
 #include "app/ribbon_def.h"
+#include "app/view_factory.h"
 #include "dialogs/option_controls.h"
 #include "views/draw/frame_theme.h"
 
@@ -77,7 +78,6 @@ class RowPrebuild;
 class StoreProgressSource;
 class PrintPage;
 class SchedulePrintout;
-struct ModelViews;
 
 class MainFrame : public wxFrame, public OpenTarget, public PrintContext {
 public:
@@ -280,14 +280,14 @@ private:
     // Category switching and the model views.
     void ShowCategoryViews(int category, bool rebuilding);
     void ShowTableViews(int category);
-    void ShowAssignmentViewsWhenReady(bool rebuilding);
+    /// A category whose views read the worker's values shows them once the worker has reported.
+    void ShowTimePhasedViewsWhenReady(int category);
     void OnWorkerDone(unsigned generation);
     void EndWorkerWait();
     void AddRecentFile(const std::filesystem::path& path);
     void CreateViews();
     void DestroyViews();
     void RebuildViews();
-    void FillLayoutCombos();
     void FillLayoutCombo(int category);
     void FillTimescaleCombo(int category);
     void SetTimescaleSlider(int category);
@@ -377,6 +377,8 @@ private:
     void OnClose(wxCloseEvent& event);
 
     view::Layout* CurrentLayout(int category) const;
+    /// The view in a slot of the open file's views; null for Slot::Count or without views.
+    view::View* ViewIn(Slot slot) const;
     view::View* TableViewOf(int category) const;
     view::View* ChartViewOf(int category) const;
     bool HasChart(int category) const;

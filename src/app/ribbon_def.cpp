@@ -1,7 +1,6 @@
 #include "app/ribbon_def.h"
 
-#include <array>
-
+#include "app/category_table.h"
 #include "app/frame_routes.h"
 
 namespace kestrel::app {
@@ -10,11 +9,6 @@ namespace {
 using K = ControlKind;
 using A = Art;
 using F = Family;
-
-// Context pages in ribbon order, each naming the category it belongs to.
-constexpr std::array<int, 7> kContextCategory = {kPageRoles,     kPageObs,         kPageProjects,
-                                                 kPageActivities, kPageResources, kPageAssignments,
-                                                 kPageWbs};
 
 #define PROGRESS_UPDATE(page)                                                                \
     {IDC_BUTTON_PROGRESSUPDATE_MODE, page, L"Progress Update", K::Toggle,                       \
@@ -135,29 +129,26 @@ constexpr RibbonItem kItems[] = {
 
 #undef PROGRESS_UPDATE
 
-constexpr const wchar_t* kPageCaptions[kPageCount] = {
-    L"File",   L"Activities",      L"WBS",             L"Projects",        L"Resources",
-    L"Assignments", L"OBS",        L"Roles",           L"Progress Update", L"Progress Update",
-    L"Progress Update", L"Progress Update", L"Progress Update", L"Progress Update",
-    L"Progress Update"};
-
 }  // namespace
 
 int CategoryOfPage(int page) {
-    if (page >= kPageActivities && page < kPageFirstContext) return page;
-    if (page >= kPageFirstContext && page < kPageCount)
-        return kContextCategory[size_t(page - kPageFirstContext)];
-    return 0;
+    if (page >= kPageFirstContext && page < kPageCount) {
+        for (const Category& category : Categories())
+            if (kPageFirstContext + category.contextOrder == page) return category.page;
+        return 0;
+    }
+    return CategoryRow(page).page;
 }
 
 int ContextPageOfCategory(int category) {
-    for (size_t k = 0; k < kContextCategory.size(); ++k)
-        if (kContextCategory[k] == category) return kPageFirstContext + int(k);
-    return -1;
+    const Category& row = CategoryRow(category);
+    return row.page != 0 ? kPageFirstContext + row.contextOrder : -1;
 }
 
 const wchar_t* PageCaption(int page) {
-    return page >= 0 && page < kPageCount ? kPageCaptions[page] : L"";
+    if (page == kPageFile) return L"File";
+    if (page >= kPageFirstContext && page < kPageCount) return L"Progress Update";
+    return CategoryRow(page).caption;
 }
 
 std::span<const RibbonItem> RibbonItems() { return kItems; }

@@ -34,17 +34,6 @@
 namespace kestrel::app {
 namespace {
 
-// The start-date field of each category's rows; a group row answers its band's total.
-int StartFieldOf(int category) {
-    switch (category) {
-    case 1: return 74;
-    case 2: return 476;
-    case 3: return 321;
-    case 5: return 660;
-    default: return 0;
-    }
-}
-
 float Finite(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
 
 }  // namespace
@@ -219,11 +208,10 @@ void SetRelationshipLines(view::View& view, bool on) {
     if (view.IsGanttView()) static_cast<view::GanttView&>(view).SetShowRelationships(on);
 }
 
-int64_t SelectedStart(view::View& table, int category) {
+int64_t SelectedStart(view::View& table, uint32_t startField) {
     view::Row* row = table.GetSelectedRow();
-    const int field = StartFieldOf(category);
-    if (!row || field == 0) return 0;
-    const s_val* value = row->GetFieldValue(field);
+    if (!row || startField == 0) return 0;
+    const s_val* value = row->GetFieldValue(int(startField));
     if (!value || value->is_null() || !value->is_date()) return 0;
     return value->as_int64();
 }

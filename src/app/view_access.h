@@ -80,8 +80,9 @@ int DeepestLevel(view::View& view);
 /// Relationship lines of a Gantt chart; false for any other view.
 bool HasRelationshipLines(view::View& view);
 void SetRelationshipLines(view::View& view, bool on);
-/// The start date (seconds) of the selected row of a category's table, 0 when none.
-int64_t SelectedStart(view::View& table, int category);
+/// The start date (seconds) of the selected row, read from its start field (a group row answers
+/// its band's total); 0 when none.
+int64_t SelectedStart(view::View& table, uint32_t startField);
 /// x of a date in a chart's content, or -1 when the view is not a chart.
 int DateToX(view::View& chart, int64_t seconds);
 /// Row height in pixels (already scaled) and lines per row.

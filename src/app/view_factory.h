@@ -36,9 +36,4 @@ struct ModelViews {
 /// Makes every view of the open document in slot order; each detail view follows its master.
 std::unique_ptr<ModelViews> CreateModelViews(view::ViewSet& views);
 
-/// The table, chart and detail slots of a data category (1 to 7); Slot::Count where it has none.
-Slot TableSlot(int category);
-Slot ChartSlot(int category);
-Slot DetailSlot(int category);
-
 }  // namespace kestrel::app

@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "update/progress_updates.h"
 #include "values/data_parser.h"
 #ifdef KESTREL_HAVE_XLS
 #include "loading/xls/xls_document.h"
@@ -76,6 +77,12 @@ std::string LowerExtension(const fs::path& path) {
 
 ViewSetFolders ViewSetFolders::FromPlatform() {
     return {platform::ProgramFolder(), platform::UserDataFolder()};
+}
+
+void ViewSetFolders::MakeUserFolders() const {
+    if (userData.empty()) return;
+    for (ViewType type : kAllTypes) platform::EnsureFolder(userData / ConfigFolderName(type));
+    platform::EnsureFolder(CustomLayoutFolder(userData));
 }
 
 std::wstring DefaultLayoutName(ViewType type) {
@@ -196,6 +203,22 @@ Result<document::Document*> ViewSet::OpenFile(const fs::path& path,
     ReleaseDocument();
     m_document = std::move(document);
     PrepareLayouts(std::move(customLayoutFiles));
+    return m_document.get();
+}
+
+document::Document* ViewSet::AdoptDocument(std::unique_ptr<document::Document> document,
+                                           const fs::path& path) {
+    if (document && document->IsXer()) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(path, ec);
+        document::ProgressUpdates::Of(*document).Setup(*document, ec ? path : absolute);
+    }
+    SetDocument(std::move(document));
+    std::vector<std::string> custom = EnumerateCustomLayouts(m_folders.userData);
+    for (std::string& name : EnumerateCustomLayouts(m_folders.program))
+        if (std::find(custom.begin(), custom.end(), name) == custom.end())
+            custom.push_back(std::move(name));
+    PrepareLayouts(std::move(custom));
     return m_document.get();
 }
 

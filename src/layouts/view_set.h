@@ -37,6 +37,9 @@ struct ViewSetFolders {
 
     /// The executable's folder and the XDG data folder.
     static ViewSetFolders FromPlatform();
+    /// Makes the user's folders that layouts and configuration files go to ("VP_ACT/" and its
+    /// siblings, "Layouts/VP_CUST/"); nothing without a user data folder.
+    void MakeUserFolders() const;
 };
 
 using LayoutList = std::vector<std::unique_ptr<Layout>>;
@@ -88,6 +91,12 @@ public:
     /// Built-in and custom layouts, "Lookahead...", fitting to the file, configuration files; and
     /// the display settings of a workbook document, now that it is loaded.
     void PrepareLayouts(std::vector<std::string> customLayoutFiles);
+    /// The view set's part of opening a file loaded elsewhere (on a thread of its own): the
+    /// document becomes the open one, an XER document's progress updates are set up for the file
+    /// at its absolute path, and the layouts are prepared with the custom layout files of both
+    /// folders (a name found in both is listed once: it is read from both anyway).
+    document::Document* AdoptDocument(std::unique_ptr<document::Document> document,
+                                      const std::filesystem::path& path);
 
     // Layouts -----------------------------------------------------------------------------------
     LayoutList& Layouts(ViewType type) { return m_layouts[size_t(type)]; }

@@ -11,6 +11,7 @@
 #include "layouts_test_support.h"
 #include "model/document.h"
 #include "model/task_record.h"
+#include "update/progress_updates.h"
 #include "values/app_settings.h"
 #include "values/number_format.h"
 
@@ -326,6 +327,52 @@ TEST(ViewSetLayouts, CustomLayoutsFromBothFolders) {
     EXPECT_EQ(views.Layouts(ViewType::Activity).size(), 1u);
     EXPECT_EQ(views.GetActivityLayout()->GetColumn(0)->Width(), 222.0f);
     EXPECT_EQ(views.RemoveLayout(fromUser), nullptr);  // no longer held
+}
+
+// The frame hands over a document loaded on a thread of its own.
+TEST(ViewSetOpen, AdoptingALoadedDocument) {
+    TempFolder user("adopt_user");
+    TempFolder program("adopt_program");
+    WriteFile(user.path() / "Layouts/VP_CUST/mine.plf", Custom(111));
+    WriteFile(program.path() / "Layouts/VP_CUST/mine.plf", Custom(222));
+    WriteFile(program.path() / "Layouts/VP_CUST/theirs.plf", Custom(333));
+    ViewSet views({program.path(), user.path()});
+
+    // An XER document's progress updates are set up for the file by its absolute path.
+    document::Document* xer = views.AdoptDocument(LoadXer(SmallSchedule()), "plans/tower.xer");
+    ASSERT_NE(xer, nullptr);
+    EXPECT_EQ(views.GetDocument(), xer);
+    const document::ProgressUpdates* updates = document::ProgressUpdates::Find(*xer);
+    ASSERT_NE(updates, nullptr);
+    EXPECT_EQ(updates->GetDocumentPath(), fs::absolute("plans/tower.xer"));
+    EXPECT_EQ(updates->Projects().size(), xer->projects.size());
+    // Custom layouts of both folders; a name in both is listed once and read from each.
+    EXPECT_EQ(views.CustomLayoutFiles(), (std::vector<std::string>{"mine.plf", "theirs.plf"}));
+    ASSERT_EQ(views.Layouts(ViewType::Activity).size(), 3u);
+    views.CurrentName(ViewType::Activity) = L"Mine";
+    EXPECT_EQ(views.GetActivityLayout()->GetColumn(0)->Width(), 111.0f);
+
+    // A workbook has no progress updates.
+    document::Document* workbook =
+        views.AdoptDocument(Workbook(true, {document::kActivityIdField}), "export.xls");
+    ASSERT_NE(workbook, nullptr);
+    EXPECT_EQ(document::ProgressUpdates::Find(*workbook), nullptr);
+}
+
+TEST(ViewSetFolders, TheUserFoldersAreMadeOnlyInAUserDataFolder) {
+    TempFolder user("made_folders");
+    ViewSetFolders{{}, user.path() / "kestrel"}.MakeUserFolders();
+    for (const char* sub : {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN", "Layouts/VP_CUST"}) {
+        SCOPED_TRACE(sub);
+        EXPECT_TRUE(fs::is_directory(user.path() / "kestrel" / sub));
+    }
+    // Without one, nothing lands in the working folder.
+    TempFolder cwd("made_nothing");
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd.path());
+    ViewSetFolders{{}, {}}.MakeUserFolders();
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(cwd.path()));
 }
 
 TEST(ViewSetLayouts, RemovingABuiltInLayoutKeepsTheCustomList) {
