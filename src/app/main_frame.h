@@ -298,6 +298,8 @@ private:
     void DestroyViews();
     void RebuildViews();
     void FillLayoutCombo(int category);
+    /// Widens a combo of the page to its longest entry and lays the page out again.
+    void FitComboToItems(wxComboBox& combo, int page);
     void FillTimescaleCombo(int category);
     void SetTimescaleSlider(int category);
     void FillCollapseToCombo(int category);
