@@ -29,8 +29,10 @@ for entry in "${targets[@]}"; do
     tail -n 40 "build/fuzz/$target.log"
     # A crash inside the reading library itself is its fault: the program meets it only in the
     # child process it reads workbooks in, where it fails that one read. Shown, not counted.
-    # (The first frame of the fault's stack that is not the sanitizer's own allocator wrapper.)
-    if grep -E '^ +#[0-9]+ ' "build/fuzz/$target.log" | grep -m1 -v -E '__interceptor_|in (malloc|free|calloc|realloc) ' |
+    # (The first frame of the fault's stack that is not the sanitizer's own: its interceptors,
+    # allocator and checked memory functions.)
+    if grep -E '^ +#[0-9]+ ' "build/fuzz/$target.log" |
+       grep -m1 -v -E '__interceptor_|__asan|__sanitizer|__lsan|__ubsan|in (malloc|free|calloc|realloc) ' |
        grep -q 'libfreexl\.so'; then
       echo "== $target: the crash above is inside libfreexl (read in a child by the program)"
     else
