@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "update/workbook/compound_file.h"
+#include "update/workbook/xls_record.h"
 
 namespace XlsKit {
 namespace {
@@ -23,15 +24,6 @@ constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE
 constexpr size_t kMaxNameUnits = 31;  // 64 bytes with the terminating zero
 
 uint32_t Ceil(uint64_t n, uint32_t unit) { return uint32_t((n + unit - 1) / unit); }
-
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 /// An entry's name in UTF-16 units (from UTF-8; a malformed byte stands for itself).
 std::u16string NameUnits(const std::string& utf8) {
@@ -132,7 +124,7 @@ public:
         for (uint32_t i = 0; i < difat; ++i) m_fat[difatStart + i] = kDifatSector;
         for (uint32_t i = 0; i < fat; ++i)
             for (uint32_t k = 0; k < kIdsPerSector; ++k)
-                Put32(sector(fatStart + i) + 4 * k, m_fat[size_t(i) * kIdsPerSector + k]);
+                PutU32(sector(fatStart + i) + 4 * k, m_fat[size_t(i) * kIdsPerSector + k]);
 
         // The streams' bytes and the mini stream.
         for (const DirEntry& e : m_entries) {
@@ -146,53 +138,53 @@ public:
             }
         }
         for (size_t i = 0; i < m_miniFat.size(); ++i)
-            Put32(sector(m_miniFatStart) + 4 * i, m_miniFat[i]);
+            PutU32(sector(m_miniFatStart) + 4 * i, m_miniFat[i]);
 
         // The directory; unused slots name nothing.
         for (uint32_t i = 0; i < directorySectors * (kSectorSize / kEntrySize); ++i) {
             uint8_t* p = sector(directoryStart) + size_t(i) * kEntrySize;
             if (i >= m_entries.size()) {
-                Put32(p + 0x44, kNoEntry);
-                Put32(p + 0x48, kNoEntry);
-                Put32(p + 0x4C, kNoEntry);
+                PutU32(p + 0x44, kNoEntry);
+                PutU32(p + 0x48, kNoEntry);
+                PutU32(p + 0x4C, kNoEntry);
                 continue;
             }
             const DirEntry& e = m_entries[i];
-            for (size_t k = 0; k < e.name.size(); ++k) Put16(p + 2 * k, e.name[k]);
-            Put16(p + 0x40, uint16_t((e.name.size() + 1) * 2));
+            for (size_t k = 0; k < e.name.size(); ++k) PutU16(p + 2 * k, e.name[k]);
+            PutU16(p + 0x40, uint16_t((e.name.size() + 1) * 2));
             p[0x42] = e.type;
             p[0x43] = e.colour;
-            Put32(p + 0x44, e.left);
-            Put32(p + 0x48, e.right);
-            Put32(p + 0x4C, e.child);
+            PutU32(p + 0x44, e.left);
+            PutU32(p + 0x48, e.right);
+            PutU32(p + 0x4C, e.child);
             if (e.source->hasClassId) std::memcpy(p + 0x50, e.source->classId.data(), 16);
-            Put32(p + 0x74, e.start);
-            Put32(p + 0x78, uint32_t(e.size));
+            PutU32(p + 0x74, e.start);
+            PutU32(p + 0x78, uint32_t(e.size));
         }
 
         // The header with the first FAT sectors; the others are listed by the DIFAT sectors.
         std::memcpy(header, kSignature, sizeof kSignature);
-        Put16(header + 0x18, 0x003E);
-        Put16(header + 0x1A, 0x0003);
-        Put16(header + 0x1C, 0xFFFE);
-        Put16(header + 0x1E, 9);
-        Put16(header + 0x20, 6);
-        Put32(header + 0x2C, fat);
-        Put32(header + 0x30, directoryStart);
-        Put32(header + 0x38, kMiniStreamCutoff);
-        Put32(header + 0x3C, m_miniFat.empty() ? kEndOfChain : m_miniFatStart);
-        Put32(header + 0x40, Ceil(m_miniFat.size(), kIdsPerSector));
-        Put32(header + 0x44, difat ? difatStart : kEndOfChain);
-        Put32(header + 0x48, difat);
+        PutU16(header + 0x18, 0x003E);
+        PutU16(header + 0x1A, 0x0003);
+        PutU16(header + 0x1C, 0xFFFE);
+        PutU16(header + 0x1E, 9);
+        PutU16(header + 0x20, 6);
+        PutU32(header + 0x2C, fat);
+        PutU32(header + 0x30, directoryStart);
+        PutU32(header + 0x38, kMiniStreamCutoff);
+        PutU32(header + 0x3C, m_miniFat.empty() ? kEndOfChain : m_miniFatStart);
+        PutU32(header + 0x40, Ceil(m_miniFat.size(), kIdsPerSector));
+        PutU32(header + 0x44, difat ? difatStart : kEndOfChain);
+        PutU32(header + 0x48, difat);
         for (uint32_t i = 0; i < kHeaderFatSlots; ++i)
-            Put32(header + 0x4C + 4 * i, i < fat ? fatStart + i : kFreeSector);
+            PutU32(header + 0x4C + 4 * i, i < fat ? fatStart + i : kFreeSector);
         for (uint32_t d = 0; d < difat; ++d) {
             uint8_t* p = sector(difatStart + d);
             for (uint32_t k = 0; k < kIdsPerSector - 1; ++k) {
                 const uint32_t n = kHeaderFatSlots + d * (kIdsPerSector - 1) + k;
-                Put32(p + 4 * k, n < fat ? fatStart + n : kFreeSector);
+                PutU32(p + 4 * k, n < fat ? fatStart + n : kFreeSector);
             }
-            Put32(p + 4 * (kIdsPerSector - 1), d + 1 < difat ? difatStart + d + 1 : kEndOfChain);
+            PutU32(p + 4 * (kIdsPerSector - 1), d + 1 < difat ? difatStart + d + 1 : kEndOfChain);
         }
         return true;
     }

@@ -1,6 +1,7 @@
 // Writing a workbook (WorkbookFile's saves): the "Workbook" stream laid out straight from the
 // globals and the sheets' grids, and put in its file.
 #include "update/workbook/workbook_file.h"
+#include "update/workbook/xls_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,13 +71,8 @@ public:
         m_bytes.resize(at + record.GetTotalSize());
         m_bytes.resize(at + record.Serialize(m_bytes.data() + at));
     }
-    void Put16(size_t at, uint16_t v) {
-        m_bytes[at] = uint8_t(v);
-        m_bytes[at + 1] = uint8_t(v >> 8);
-    }
-    void Put32(size_t at, uint32_t v) {
-        for (size_t i = 0; i < 4; ++i) m_bytes[at + i] = uint8_t(v >> (8 * i));
-    }
+    void Put16(size_t at, uint16_t v) { PutU16(m_bytes.data() + at, v); }
+    void Put32(size_t at, uint32_t v) { PutU32(m_bytes.data() + at, v); }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
 
 private:
@@ -291,11 +287,8 @@ private:
     }
 
     void WriteNumber(int32_t r, int32_t c, uint32_t xf, double value) {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
         const size_t at = CellRecord(0x0203, r, c, xf, 8);
-        m_out.Put32(at, uint32_t(bits));
-        m_out.Put32(at + 4, uint32_t(bits >> 32));
+        WriteDouble(m_out.Bytes(), at, value);
     }
 
     void WriteBoolErr(int32_t r, int32_t c, uint32_t xf, uint8_t value, uint8_t isError) {

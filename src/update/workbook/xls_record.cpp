@@ -10,11 +10,6 @@ void Need(std::span<const uint8_t> bytes, size_t offset, size_t n) {
     if (offset > bytes.size() || n > bytes.size() - offset) throw FormatError("record too short");
 }
 
-void PutU16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
 }  // namespace
 
 uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset) {
@@ -47,7 +42,7 @@ void WriteU16(std::span<uint8_t> bytes, size_t offset, uint16_t value) {
 }
 
 void WriteU32(std::span<uint8_t> bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
+    PutU32(bytes.data() + offset, value);
 }
 
 void WriteDouble(std::span<uint8_t> bytes, size_t offset, double value) {

@@ -32,6 +32,13 @@ void ReadU16Array(std::span<const uint8_t> bytes, size_t offset, size_t n,
                   std::vector<uint16_t>& out);
 void WriteU16Array(std::span<uint8_t> bytes, size_t offset, const std::vector<uint16_t>& in);
 inline uint16_t PeekU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline void PutU16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
 
 /// Narrow text is the 8-bit form of BIFF8 strings: one byte per character 0-255.
 std::wstring WidenText(const std::string& narrow);
