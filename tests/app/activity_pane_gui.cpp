@@ -1,7 +1,6 @@
 // The activity table in its pane, driven by real input: a click and the keys select and the
 // detail pane follows, every table's columns resize by a drag, collapse and copy, Go To, the
 // chart scrolling with the table, and the keys reaching the table after a click on the ribbon.
-#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/slider.h>
@@ -157,17 +156,11 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     // Copy: the header line, then one line per visible row, as the clipboard gives it back.
     ASSERT_TRUE(frame->RunCommand(ID_COPY_ACT));
     EXPECT_TRUE(g_shell->messages.empty());
-    wxString text;
-    {
-        wxClipboardLocker lock;
-        ASSERT_FALSE(!lock);
-        wxTextDataObject data;
-        ASSERT_TRUE(wxTheClipboard->GetData(data));
-        text = data.GetText();
-    }
-    EXPECT_TRUE(text.StartsWith("Activity ID\t"));
-    EXPECT_EQ(size_t(text.Freq('\n')), all);
-    EXPECT_EQ(text.ToStdWstring(), table->GetText());
+    std::wstring text;
+    ASSERT_TRUE(ClipboardText(text));
+    EXPECT_EQ(text.rfind(L"Activity ID\t", 0), 0u);
+    EXPECT_EQ(size_t(std::count(text.begin(), text.end(), L'\n')), all);
+    EXPECT_EQ(text, table->GetText());
     // Cells are joined by TAB, so a paste gains no empty column: each row has one TAB fewer
     // than the header line, which ends with one.
     const wxArrayString lines = wxSplit(text, '\n', '\0');

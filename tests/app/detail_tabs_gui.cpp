@@ -18,7 +18,6 @@
 #include "layouts/layout.h"
 #include "modal_driver.h"
 #include "model/document.h"
-#include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
@@ -27,7 +26,6 @@
 namespace kestrel::app {
 namespace {
 
-namespace fs = std::filesystem;
 
 // One activity with a notebook topic, two steps and a successor, done already: the tabs a
 // planner clicks in.
@@ -63,9 +61,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (!frame) return;
-        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_detail_tabs.xer";
-        test::WriteFile(file, kTabsSchedule);
-        ASSERT_TRUE(Open(file));
+        ASSERT_TRUE(OpenText("kestrel_detail_tabs.xer", kTabsSchedule));
         table = frame->GetTablePane()->GetView();
         ASSERT_NE(table, nullptr);
         if (!frame->IsDetailShown()) {

@@ -1,6 +1,5 @@
 // The pane host on its own, with a view of fixed size and text: scrolling in step with its
 // partner, an idle pane that stops painting, and copying to the clipboard.
-#include <wx/clipbrd.h>
 #include <wx/event.h>
 
 #include <chrono>
@@ -125,27 +124,18 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
     PaneHost* pane = frame->GetTablePane();
     pane->SetView(&table);
     ASSERT_TRUE(pane->CopySelectionToClipboard());
-    wxString text;
-    {
-        wxClipboardLocker lock;
-        ASSERT_FALSE(!lock);
-        wxTextDataObject data;
-        ASSERT_TRUE(wxTheClipboard->GetData(data));
-        text = data.GetText();
-    }
-    EXPECT_EQ(text.ToStdWstring(), table.m_text);
+    std::wstring text;
+    ASSERT_TRUE(ClipboardText(text));
+    EXPECT_EQ(text, table.m_text);
 
     // A view without text copies nothing and leaves the clipboard as it was.
     pane->SetView(&empty);
     EXPECT_FALSE(pane->CopySelectionToClipboard());
     pane->SetView(nullptr);
     EXPECT_FALSE(pane->CopySelectionToClipboard());
-    {
-        wxClipboardLocker lock;
-        wxTextDataObject data;
-        ASSERT_TRUE(wxTheClipboard->GetData(data));
-        EXPECT_EQ(data.GetText().ToStdWstring(), table.m_text);
-    }
+    text.clear();
+    ASSERT_TRUE(ClipboardText(text));
+    EXPECT_EQ(text, table.m_text);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "app/ribbon_def.h"
 #include "gui_shell.h"
 #include "layouts/layout.h"
-#include "test_files.h"
 #include "views/draw/display_scale.h"
 #include "views/gantt_timescale.h"
 #include "views/view.h"
@@ -21,7 +20,6 @@
 namespace kestrel::app {
 namespace {
 
-namespace fs = std::filesystem;
 
 // Sixty projects of three activities: collapsed, the table is still taller than its pane.
 std::string ManyProjects() {
@@ -51,9 +49,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (!frame) return;
-        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_many_projects.xer";
-        test::WriteFile(file, ManyProjects());
-        ASSERT_TRUE(Open(file));
+        ASSERT_TRUE(OpenText("kestrel_many_projects.xer", ManyProjects()));
         table = frame->GetTablePane()->GetView();
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->GetVisibleRows().Size(), 240u);

@@ -27,7 +27,6 @@
 #include "modal_driver.h"
 #include "model/document.h"
 #include "model/task_record.h"
-#include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/recording_surface.h"
 #include "views/view.h"
@@ -35,7 +34,6 @@
 namespace kestrel::app {
 namespace {
 
-namespace fs = std::filesystem;
 
 const std::string kLongUdf = "Contractor's own reference for the survey of the north abutment";
 const std::string kVeryLongUdf =
@@ -112,9 +110,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (!frame) return;
-        const fs::path file = fs::path(::testing::TempDir()) / "kestrel_texts.xer";
-        test::WriteFile(file, kSchedule);
-        ASSERT_TRUE(Open(file));
+        ASSERT_TRUE(OpenText("kestrel_texts.xer", kSchedule));
         frame->SelectPage(kPageActivities);
         Pump();
         m_size = frame->GetSize();
