@@ -12,6 +12,8 @@
 //                           into "<name>/" beside it)
 //   editor_open_ms          an in-place editor opened over a percent-complete cell
 //   save                    1,000 edits spread over the projects, saved
+//   save_all_projects_s     one edit in every project, saved, once every activity has a row in
+//                           its project's workbook (set up by an untimed save of an edit of each)
 //   rss_empty_viewer_mb, rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
 #include <time.h>
 #include <unistd.h>
@@ -372,6 +374,31 @@ int main(int argc, char** argv) {
         frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
         saveSeconds = watch.Seconds();
     }
+    // The figures above end here; the set-up below holds an edit of every activity for a while.
+    const double peakRssMb = double(bench::PeakRssKb()) / 1024.0;
+
+    // A save that rewrites every workbook at full size: first every activity gets a row in its
+    // project's workbook (an untimed save), then one edit in each project is saved.
+    document::Document* document = frame.GetViewSet() ? frame.GetViewSet()->GetDocument() : nullptr;
+    double saveAllSeconds = -1.0;
+    size_t saveAllProjects = 0;
+    if (modeOn && updates && document) {
+        for (const auto& activity : document->activities)
+            updates->SetActivityValue(activity.get(), document::kActivityPercentCompleteField,
+                                      s_percent(10));
+        frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        bench::PumpEvents();
+        std::map<const document::ProjectRecord*, bool> edited;
+        for (const auto& activity : document->activities)
+            if (!edited[activity->project] &&
+                updates->SetActivityValue(activity.get(), document::kActivityPercentCompleteField,
+                                          s_percent(20)))
+                edited[activity->project] = true;
+        saveAllProjects = edited.size();
+        watch.Restart();
+        frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        saveAllSeconds = watch.Seconds();
+    }
 
     std::printf("{\n  \"file\": %s,\n", bench::Json(file.wstring()).c_str());
     std::printf("  \"window_shown_s\": %.3f,\n", windowShown);
@@ -394,9 +421,11 @@ int main(int argc, char** argv) {
                 opens.size());
     std::printf("  \"save\": {\"edits\": %zu, \"projects\": %zu, \"seconds\": %.3f},\n", edits,
                 editedProjects, saveSeconds);
+    std::printf("  \"save_all_projects_s\": %.3f,\n", saveAllSeconds);
+    std::printf("  \"save_all_projects_count\": %zu,\n", saveAllProjects);
     std::printf("  \"rss_empty_viewer_mb\": %.0f,\n", rssEmpty);
     std::printf("  \"rss_after_load_mb\": %.0f,\n", rssAfterLoad);
     std::printf("  \"rss_after_all_categories_mb\": %.0f,\n", rssAfterAll);
-    std::printf("  \"peak_rss_mb\": %.0f\n}\n", double(bench::PeakRssKb()) / 1024.0);
+    std::printf("  \"peak_rss_mb\": %.0f\n}\n", peakRssMb);
     return 0;
 }

@@ -29,20 +29,55 @@ function(kestrel_library name)
   endif()
 endfunction()
 
-# kestrel_test(<name> [SOURCES ...] DEPS ...): a GoogleTest program registered with ctest. Without
-# SOURCES it takes every *_test.cpp of the calling folder. Tests run under a non-UTC zone so that
-# any leak of local time shows.
+# kestrel_test(<name> [SOURCES ...] DEPS ... [GUI] [SHELL] [ARGS ...]): a GoogleTest program
+# registered with ctest. Without SOURCES it takes every *_test.cpp of the calling folder. Tests run
+# under a non-UTC zone so that any leak of local time shows.
+#   GUI    paints through wx: needs a display (ctest label "gui"; scripts/test.sh runs the suite
+#          inside one xvfb-run) and skips without one. Pictures go beside the program
+#          (KESTREL_TEST_OUTPUT) for a person to look at. Left out when wx is not found.
+#   SHELL  (implies GUI) starts the application shell once for the whole program, as the program
+#          starts it (tests/app/gui_shell.cpp), and gives real mouse and key input on the one
+#          display: one ctest entry per program, run one at a time, with the layouts and texts
+#          beside it. ARGS go on its command line.
+# LeakSanitizer ignores what the system libraries under wx keep until exit (tests/lsan.supp).
 function(kestrel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SHELL" "" "SOURCES;DEPS;ARGS" ${ARGN})
+  if(ARG_SHELL)
+    set(ARG_GUI ON)
+  endif()
+  if(ARG_GUI AND NOT TARGET kestrel_draw_wx)
+    return()
+  endif()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  if(ARG_SHELL)
+    list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/app/gui_shell.cpp
+         ${PROJECT_SOURCE_DIR}/tests/app/x_wheel.cpp)
+    list(APPEND ARG_DEPS kestrel_app X11 Xtst)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTREL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KESTREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "TZ=Pacific/Auckland" DISCOVERY_TIMEOUT 60)
+  if(NOT ARG_GUI)
+    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "TZ=Pacific/Auckland" DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  target_compile_definitions(${name} PRIVATE KESTREL_TEST_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}")
+  set(leaks "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  if(NOT ARG_SHELL)
+    gtest_discover_tests(${name} PROPERTIES LABELS gui ENVIRONMENT "TZ=Pacific/Auckland"
+                         ENVIRONMENT_MODIFICATION "${leaks}" DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  kestrel_copy_layouts(${name})
+  kestrel_copy_resources(${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input
+                       ENVIRONMENT "TZ=Pacific/Auckland" ENVIRONMENT_MODIFICATION "${leaks}"
+                       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
 # kestrel_bench(<name> SOURCES ... DEPS ...): a benchmark program in bench/.

@@ -18,6 +18,7 @@
 #include "app/pane_host.h"
 #include "app/row_prebuild.h"
 #include "app/print_page.h"
+#include "app/ribbon_fit.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "catalogue/field_catalog.h"
@@ -303,6 +304,23 @@ void MainFrame::FillLayoutCombo(int category) {
         combo->Append(wxString(layout->ViewName()));
     }
     if (selected >= 0) combo->SetSelection(selected);
+    FitComboToItems(*combo, category);  // a category's page has its number
+}
+
+void MainFrame::FitComboToItems(wxComboBox& combo, int page) {
+    // As wide as its longest name ("Grouped by Primary Resource"), never narrower than the
+    // ribbon's table gives it, and within bounds that a long name of the user's cannot push.
+    const RibbonItem* item = FindRibbonItem(combo.GetId());
+    if (!item || page <= 0) return;
+    const int least = int(float(item->width) * view::GetDisplayScale());
+    int widest = 0;
+    for (unsigned i = 0; i < combo.GetCount(); ++i)
+        widest = std::max(widest, combo.GetTextExtent(combo.GetString(i)).x);
+    const int width = std::clamp(combo.GetSizeFromTextSize(widest).x, least, 2 * least);
+    if (combo.GetMinSize().x == width) return;
+    combo.SetMinSize(wxSize(width, -1));
+    combo.SetSize(wxSize(width, -1));
+    m_ribbon->Refit(page);
 }
 
 void MainFrame::FillTimescaleCombo(int category) {

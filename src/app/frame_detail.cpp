@@ -166,12 +166,14 @@ void MainFrame::LayoutDetail(bool resync) {
     }
     if (plan.partnerOfFirst >= 0 && m_detailChildren[0] && m_detailChildren[1])
         m_detailChildren[0]->SetPartner(m_detailChildren[size_t(plan.partnerOfFirst)]);
+    float headerReserve = 0.0f;
     if (m_goTo) {
         m_goTo->Show(plan.goTo);
         if (plan.goTo) {
             // Right-aligned on the form's header line, clear of its captions.
             const wxSize best = m_goTo->GetBestSize();
             const int width = std::max(best.x, int(80 * f));
+            headerReserve = float(width) + 10 * f;
             m_goTo->SetSize(std::max(x0 + fullWidth - width, x0), std::max(y - best.y - int(4 * f), 0),
                             width, best.y);
             view::View* table = TableViewOf(kPageActivities);
@@ -180,6 +182,7 @@ void MainFrame::LayoutDetail(bool resync) {
                            links->IsRelationshipTableView() && links->GetSelectedRow());
         }
     }
+    if (isForm) static_cast<view::DetailView*>(form)->ReserveHeaderRight(headerReserve);
 }
 
 void MainFrame::KeepSelectionThrough(view::View& table, const std::function<void()>& change) {

@@ -4,6 +4,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <chrono>
+
 #include "app/category_table.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
@@ -35,6 +37,25 @@ void ShowUpdateMessages(MainFrame& frame, const std::vector<document::UpdateMess
         frame.ShowMessageText(m.messageId, document::MessageText(m));
 }
 
+/// Saves every project with edits. A save that takes longer than half a second shows on the
+/// load strip which workbook it writes and how far it is.
+document::SaveOutcome SaveShowingProgress(MainFrame& frame, document::ProgressUpdates& updates) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point painted;
+    bool shown = false;
+    document::SaveOutcome saved = document::SaveProgressUpdates(
+        updates, [&](double done, const std::wstring& project) {
+            const Clock::time_point now = Clock::now();
+            if (now - started < std::chrono::milliseconds(500)) return;
+            if (shown && now - painted < std::chrono::milliseconds(40)) return;  // a frame's worth
+            frame.ShowSaveProgress(project, done);
+            shown = true;
+            painted = now;
+        });
+    if (shown) frame.EndSaveProgress();
+    return saved;
+}
 }  // namespace
 
 void MainFrame::ShowRefusedValues(const std::vector<document::WorkbookRefusals>& refused) {
@@ -164,7 +185,7 @@ void MainFrame::OnSaveUpdates() {
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;
-        saved = document::SaveProgressUpdates(*updates);
+        saved = SaveShowingProgress(*this, *updates);
     }
     RedrawPanes();
     ShowUpdateMessages(*this, saved.errors);
@@ -182,7 +203,7 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;
-        saved = document::SaveProgressUpdates(*updates);
+        saved = SaveShowingProgress(*this, *updates);
     }
     RedrawPanes();
     bool allSaved = true;

@@ -4,6 +4,7 @@
 #include <wx/dialog.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -72,6 +73,8 @@ constexpr int kGaugeRange = 1000;
 // "Opening "%1": reading…" and "…: linking…", by the phase of the load.
 constexpr int kReadingMessage = 975;
 constexpr int kLinkingMessage = 976;
+// "Saving the progress updates of project "%1"…".
+constexpr int kSavingMessage = 977;
 
 constexpr int kHelpMissingMessage = 953;
 constexpr int kFileTabText = 283;
@@ -658,6 +661,29 @@ void MainFrame::EndLoadProgress() {
 }
 
 bool MainFrame::IsLoadProgressShown() const { return m_loadBar->IsShown(); }
+
+void MainFrame::ShowSaveProgress(const std::wstring& project, double fraction) {
+    const std::wstring text = platform::MessageTexts::Instance().Format(kSavingMessage, project);
+    if (m_loadText->GetLabel() != text) m_loadText->SetLabel(text);
+    m_loadGauge->SetValue(std::clamp(int(fraction * kGaugeRange), 0, kGaugeRange));
+    if (m_loadCancel->IsShown()) {
+        m_loadCancel->Hide();  // a save goes on to its end
+        m_loadBar->Layout();
+    }
+    if (!m_loadBar->IsShown()) {
+        m_loadBar->Show();
+        Layout();
+    }
+    if (m_saveProgressWatcher) m_saveProgressWatcher();
+    // Only painting and sizing: the user's input waits for the end of the save.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+void MainFrame::EndSaveProgress() {
+    m_loadCancel->Show();
+    m_loadBar->Layout();
+    if (!(m_opener && m_opener->IsOpening())) EndLoadProgress();
+}
 
 void MainFrame::OnWorkerDone(unsigned generation) {
     if (generation != m_generation) return;  // the report of a document that is gone

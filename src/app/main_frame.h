@@ -101,6 +101,15 @@ public:
     /// The baseline held in a slot (1 to 4) of the open schedule, or null.
     const document::BaselineDocument* GetBaseline(int slot) const override;
     bool IsLoadProgressShown() const;
+    /// The same strip during a long save of progress updates: the project whose workbook is
+    /// being saved and the share done, painted at once (the save runs on this thread); no Cancel.
+    void ShowSaveProgress(const std::wstring& project, double fraction);
+    /// Hides it again, unless a file is loading meanwhile (its next report shows there).
+    void EndSaveProgress();
+    /// Told each time the strip shows a save's progress; tests watch the strip with it.
+    void SetSaveProgressWatcher(std::function<void()> watcher) {
+        m_saveProgressWatcher = std::move(watcher);
+    }
     /// The strip's gauge (0 to 1000) and Cancel button, for tests.
     wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
     wxButton* GetLoadCancel() const noexcept { return m_loadCancel; }
@@ -289,6 +298,8 @@ private:
     void DestroyViews();
     void RebuildViews();
     void FillLayoutCombo(int category);
+    /// Widens a combo of the page to its longest entry and lays the page out again.
+    void FitComboToItems(wxComboBox& combo, int page);
     void FillTimescaleCombo(int category);
     void SetTimescaleSlider(int category);
     void FillCollapseToCombo(int category);
@@ -425,6 +436,7 @@ private:
     bool m_workerDone = true;
     MessageSink m_messageSink;
     QuestionSink m_questionSink;
+    std::function<void()> m_saveProgressWatcher;
     // What the activity and assignment tables read of the open file's progress updates.
     std::unique_ptr<StoreProgressSource> m_progressSource;
     BrowserLauncher m_browser;

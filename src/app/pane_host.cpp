@@ -148,6 +148,11 @@ void PaneHost::PaintTo(wxDC& dc) {
     if (!m_view || client.x < 1 || client.y < 1) return;
     UpdateScrollRanges();
     DrawView(*m_view, dc, m_scrollX, m_scrollY, client.x, client.y);
+    // A view that measures its texts as it paints may come out another size: the bars follow
+    // it now, and a position it no longer allows is painted again.
+    const int x = m_scrollX, y = m_scrollY;
+    UpdateScrollRanges();
+    if (m_scrollX != x || m_scrollY != y) Refresh(false);
 }
 
 void PaneHost::OnPaint(wxPaintEvent&) {

@@ -173,7 +173,7 @@ bool SchedulePrintout::OnPrintPage(int page) {
     // The printer's own context puts every point on a whole device unit and draws rectangles a
     // unit short: at small scales rows land on each other and one-pixel lines vanish. A graphics
     // context on the same page keeps fractions, as the preview's bitmap and a PDF file do.
-    if (auto* printer = wxDynamicCast(dc, wxPrinterDC)) {
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(dc)) {  // wxDynamicCast downcasts before it checks
         wxGCDC fine(*printer);
         if (fine.IsOk() && fine.GetGraphicsContext()) {
             DrawPageOn(fine, page, devicePerInchX / ppi, devicePerInchY / ppi);

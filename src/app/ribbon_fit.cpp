@@ -243,6 +243,16 @@ void KestrelRibbon::ApplyStep(int page, int step) {
     ribbonPage->Realize();
 }
 
+void KestrelRibbon::Refit(int page) {
+    wxRibbonPage* ribbonPage = page >= 0 && page < kPageCount ? GetPage(page) : nullptr;
+    if (!ribbonPage || ribbonPage->GetChildren().IsEmpty()) return;
+    for (wxWindow* child : ribbonPage->GetChildren())
+        if (auto* panel = dynamic_cast<RibbonPanel*>(child)) panel->ForgetMinSize();
+    ribbonPage->Realize();
+    m_fitWidth[size_t(page)] = -1;
+    if (GetActivePage() == page) FitPage(page);
+}
+
 int KestrelRibbon::NeededWidth(int page) const {
     const wxRibbonPage* ribbonPage = const_cast<KestrelRibbon*>(this)->GetPage(page);
     const int gap = m_art->GetMetric(wxRIBBON_ART_PANEL_X_SEPARATION_SIZE);

@@ -50,6 +50,8 @@ public:
                            wxBoxSizer* top);
     /// Lays the page out at the fewest compact steps at which it fits the bar's width.
     void FitPage(int page);
+    /// Lays the page out again after a control of it changed its size.
+    void Refit(int page);
     /// The compact step the page shows at (0: every control at its full size).
     int PageStep(int page) const;
     /// Sums the widths of the tabs shown again, after ShowPage(). The bar sums them only when it

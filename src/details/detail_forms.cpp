@@ -1,6 +1,8 @@
 #include "details/detail_forms.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
@@ -118,6 +120,16 @@ const FormLine kAssignmentPlanning[] = {
 
 // clang-format on
 
+/// Appends the lines of a page table, each value read through `valueOf`.
+template <class Lines, class ValueOf>
+void AddLines(Lines& out, std::span<const FormLine> table, const ValueOf& valueOf,
+              int fileCodePage) {
+    for (const FormLine& line : table) {
+        out.push_back({line.column, line.row, line.labelId, valueOf(line),
+                       document::IsEncodedTextField(uint32_t(line.fieldId)) ? fileCodePage : 0});
+    }
+}
+
 }  // namespace
 
 // ---- DetailView -------------------------------------------------------------------------------
@@ -165,7 +177,6 @@ int DetailView::FileCodePage() const { return detail::TextCodePage(GetDocument()
 void DetailView::DrawTabColumn(const RectF& area) {
     Canvas& canvas = GetCanvas();
     m_tabRects.clear();
-    m_paintedValues.clear();
     const float w = m_tabColumnWidth;
     const float h = m_lineHeight;
     const float height = std::max(10.0f * h, area.height);
@@ -201,41 +212,68 @@ void DetailView::DrawHeaderSeparator(const RectF& area) {
                          area.x + area.width - 30 * s, m_lineHeight, 1);
 }
 
-void DetailView::DrawCaption(int column, float row, int labelId) {
+void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area) {
     Canvas& canvas = GetCanvas();
-    const std::wstring caption = GetLabel(labelId) + L":";
-    const float top = row * m_lineHeight;
-    const float bottom = top + m_lineHeight;
-    const float right = GridCaptionX(column) + 120 * m_scale;
-    float left = GridCaptionX(column);
-    uint32_t format = kCaptionFormat;
-    // A caption wider than its cell ("Remaining Units / Time:", longer ones in other languages)
-    // runs left into the margin and over what the previous column's values on its line leave
-    // free, so it is not cut off at its start; one that still does not fit ends in an ellipsis.
-    const float needed = right - canvas.MeasureText(*m_captionFont, caption).width;
-    if (needed < left) {
-        float limit = column == 1 ? m_tabColumnWidth + 5 * m_scale : GridValueX(column - 1);
-        for (const PaintedValue& v : m_paintedValues) {
-            if (v.column == column - 1 && v.top < bottom && top < v.bottom) {
-                limit = std::max(limit, v.right + 10 * m_scale);
-            }
-        }
-        left = std::min(left, std::max(needed, limit));
-        if (needed < left) format |= kTextWordEllipsis;
+    const float s = m_scale;
+    const float h = m_lineHeight;
+    const size_t n = lines.size();
+    // Lines whose cells overlap share the room of one line.
+    auto sameLine = [&](size_t i, size_t j) {
+        return std::abs(lines[i].row - lines[j].row) < 1.0f;
+    };
+    auto captionRight = [&](int column) { return GridCaptionX(column) + 120 * s; };
+    std::vector<std::wstring> captions(n);
+    std::vector<float> needed(n);       // where a caption starts when nothing limits it
+    std::vector<float> captionLeft(n);  // where it starts within its cell
+    for (size_t i = 0; i < n; ++i) {
+        captions[i] = GetLabel(lines[i].labelId) + L":";
+        needed[i] =
+            captionRight(lines[i].column) - canvas.MeasureText(*m_captionFont, captions[i]).width;
+        captionLeft[i] = std::max(GridCaptionX(lines[i].column), needed[i]);
     }
-    canvas.DrawText(*m_captionFont, format, 0, caption, left, top, right - left, m_lineHeight);
-}
-
-void DetailView::DrawValue(int column, float row, const std::wstring& text, int codePage) {
-    Canvas& canvas = GetCanvas();
-    const float x = GridValueX(column);
-    const float top = row * m_lineHeight;
-    const float width = 200 * m_scale;
-    canvas.DrawText(*m_valueFont, kValueFormat, codePage, text, x, top, width, m_lineHeight);
-    const float used =
-        text.empty() ? 0.0f
-                     : canvas.MeasureText(*m_valueFont, DecodeCodePage(text, codePage)).width;
-    m_paintedValues.push_back({column, top, top + m_lineHeight, x + std::min(used, width)});
+    // A value takes its cell and whatever is free after it up to the next caption on its line,
+    // or up to the pane's margin when nothing follows.
+    const float paneRight = area.x + area.width - 30 * s;
+    std::vector<float> valueWidth(n), valueEnd(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float x = GridValueX(lines[i].column);
+        float limit = lines[i].row < 1.0f ? paneRight - m_headerReserve : paneRight;
+        for (size_t j = 0; j < n; ++j) {
+            if (lines[j].column > lines[i].column && sameLine(i, j))
+                limit = std::min(limit, captionLeft[j] - 10 * s);
+        }
+        valueWidth[i] = std::max(200 * s, limit - x);
+        const float used =
+            lines[i].value.empty()
+                ? 0.0f
+                : canvas
+                      .MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
+                      .width;
+        valueEnd[i] = x + std::min(used, valueWidth[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const LineText& line = lines[i];
+        const float top = line.row * h;
+        const float right = captionRight(line.column);
+        float left = GridCaptionX(line.column);
+        uint32_t format = kCaptionFormat;
+        // A caption wider than its cell ("Remaining Units / Time:", longer ones in other
+        // languages) runs left into the margin and over what the previous column's values on its
+        // line leave free, so it is not cut off at its start; one that still does not fit ends in
+        // an ellipsis.
+        if (needed[i] < left) {
+            float limit = line.column == 1 ? m_tabColumnWidth + 5 * s : GridValueX(line.column - 1);
+            for (size_t j = 0; j < n; ++j) {
+                if (lines[j].column == line.column - 1 && sameLine(i, j))
+                    limit = std::max(limit, valueEnd[j] + 10 * s);
+            }
+            left = std::min(left, std::max(needed[i], limit));
+            if (needed[i] < left) format |= kTextWordEllipsis;
+        }
+        canvas.DrawText(*m_captionFont, format, 0, captions[i], left, top, right - left, h);
+        canvas.DrawText(*m_valueFont, kValueFormat, line.codePage, line.value,
+                        GridValueX(line.column), top, valueWidth[i], h);
+    }
 }
 
 void DetailView::DrawGroupHeader(int column, int labelId) {
@@ -259,14 +297,6 @@ bool DetailView::OnMouseUp(uint32_t /*flags*/, float x, float y) {
 }
 
 // ---- The forms --------------------------------------------------------------------------------
-
-// Each form paints through these two members, so the page tables above stay plain data.
-#define KESTREL_PAINT_LINES(lines, valueOf)                                                   \
-    for (const FormLine& line : lines) {                                                      \
-        DrawCaption(line.column, line.row, line.labelId);                                     \
-        DrawValue(line.column, line.row, valueOf(line),                                       \
-                  document::IsEncodedTextField(uint32_t(line.fieldId)) ? FileCodePage() : 0); \
-    }
 
 std::unique_ptr<ActivityDetailView> ActivityDetailView::Create(View* masterView,
                                                                document::Document* document) {
@@ -298,16 +328,18 @@ void ActivityDetailView::Draw(const RectF& area) {
         return detail::ValueText(task->GetValue(line.fieldId));
     };
     DrawTabColumn(area);
-    KESTREL_PAINT_LINES(kActivityHeader, valueOf)
+    std::vector<LineText> lines;
+    AddLines(lines, kActivityHeader, valueOf, FileCodePage());
     DrawHeaderSeparator(area);
     if (IsTabSelected(kGeneral)) {
-        KESTREL_PAINT_LINES(kActivityGeneral, valueOf)
+        AddLines(lines, kActivityGeneral, valueOf, FileCodePage());
     } else if (IsTabSelected(kStatus)) {
         DrawGroupHeader(1, 51490);
         DrawGroupHeader(2, 51945);
         DrawGroupHeader(3, 30103);
-        KESTREL_PAINT_LINES(kActivityStatus, valueOf)
+        AddLines(lines, kActivityStatus, valueOf, FileCodePage());
     }
+    DrawLines(lines, area);
 }
 
 std::unique_ptr<WBSDetailView> WBSDetailView::Create(View* masterView,
@@ -331,11 +363,11 @@ void WBSDetailView::Draw(const RectF& area) {
         return detail::ValueText(wbs->GetValue(line.fieldId));
     };
     DrawTabColumn(area);
-    KESTREL_PAINT_LINES(kWbsLines, valueOf)
+    std::vector<LineText> lines;
+    AddLines(lines, kWbsLines, valueOf, FileCodePage());
     DrawHeaderSeparator(area);
-    if (IsTabSelected(kGeneral)) {
-        KESTREL_PAINT_LINES(kWbsGeneral, valueOf)
-    }
+    if (IsTabSelected(kGeneral)) AddLines(lines, kWbsGeneral, valueOf, FileCodePage());
+    DrawLines(lines, area);
 }
 
 std::unique_ptr<ProjectDetailView> ProjectDetailView::Create(View* masterView,
@@ -356,11 +388,11 @@ void ProjectDetailView::Draw(const RectF& area) {
         return detail::ValueText(project->GetValue(line.fieldId));
     };
     DrawTabColumn(area);
-    KESTREL_PAINT_LINES(kProjectLines, valueOf)
+    std::vector<LineText> lines;
+    AddLines(lines, kProjectLines, valueOf, FileCodePage());
     DrawHeaderSeparator(area);
-    if (IsTabSelected(kGeneral)) {
-        KESTREL_PAINT_LINES(kProjectGeneral, valueOf)
-    }
+    if (IsTabSelected(kGeneral)) AddLines(lines, kProjectGeneral, valueOf, FileCodePage());
+    DrawLines(lines, area);
 }
 
 std::unique_ptr<ResourceDetailView> ResourceDetailView::Create(View* masterView,
@@ -379,8 +411,10 @@ void ResourceDetailView::Draw(const RectF& area) {
         return resource ? detail::ValueText(resource->GetValue(line.fieldId)) : std::wstring();
     };
     DrawTabColumn(area);
-    KESTREL_PAINT_LINES(kResourceLines, valueOf)
+    std::vector<LineText> lines;
+    AddLines(lines, kResourceLines, valueOf, FileCodePage());
     DrawHeaderSeparator(area);
+    DrawLines(lines, area);
 }
 
 std::unique_ptr<AssignmentDetailView> AssignmentDetailView::Create(View* masterView,
@@ -404,14 +438,14 @@ void AssignmentDetailView::Draw(const RectF& area) {
         return detail::ValueText(assignment->GetValue(line.fieldId));
     };
     DrawTabColumn(area);
+    std::vector<LineText> lines;
     if (IsTabSelected(kGeneral)) {
-        KESTREL_PAINT_LINES(kAssignmentGeneral, valueOf)
+        AddLines(lines, kAssignmentGeneral, valueOf, FileCodePage());
     } else if (IsTabSelected(kPlanning)) {
-        KESTREL_PAINT_LINES(kAssignmentPlanning, valueOf)
+        AddLines(lines, kAssignmentPlanning, valueOf, FileCodePage());
     }
+    DrawLines(lines, area);
 }
-
-#undef KESTREL_PAINT_LINES
 
 std::wstring ObsDescriptionText(const std::wstring& description) {
     std::wstring text;
@@ -445,10 +479,7 @@ void OBSDetailView::Draw(const RectF& area) {
         description =
             ObsDescriptionText(DecodeCodePage(obs->obs_descr.to_string(), FileCodePage()));
     }
-    DrawCaption(1, 0, 51114);
-    DrawValue(1, 0, name, FileCodePage());
-    DrawCaption(2, 0, 51117);
-    DrawValue(2, 0, description, 0);
+    DrawLines({{1, 0, 51114, name, FileCodePage()}, {2, 0, 51117, description, 0}}, area);
 }
 
 std::unique_ptr<RoleDetailView> RoleDetailView::Create(View* masterView,
@@ -465,10 +496,10 @@ void RoleDetailView::Draw(const RectF& area) {
     document::RoleRecord* role = row && row->IsRoleRow() ? row->GetRole() : nullptr;
     DrawTabColumn(area);
     DrawHeaderSeparator(area);
-    DrawCaption(1, 0, 1470);
-    DrawValue(1, 0, role ? role->role_short_name.to_string() : std::wstring(), FileCodePage());
-    DrawCaption(2, 0, 51570);
-    DrawValue(2, 0, role ? role->role_name.to_string() : std::wstring(), FileCodePage());
+    DrawLines(
+        {{1, 0, 1470, role ? role->role_short_name.to_string() : std::wstring(), FileCodePage()},
+         {2, 0, 51570, role ? role->role_name.to_string() : std::wstring(), FileCodePage()}},
+        area);
 }
 
 }  // namespace kestrel::view

@@ -42,6 +42,9 @@ public:
     View* GetMasterView() const noexcept { return m_masterView; }
     float GetTabColumnWidth() const noexcept { return m_tabColumnWidth; }
     float GetLineHeight() const noexcept { return m_lineHeight; }
+    /// Room at the right end of the header row that the host covers with a control of its own
+    /// (a button); the header's values stop short of it. 0 when nothing covers the row.
+    void ReserveHeaderRight(float width) noexcept { m_headerReserve = width; }
 
 protected:
     DetailView(View* masterView, document::Document* document);
@@ -57,10 +60,19 @@ protected:
     void DrawTabColumn(const RectF& area);
     /// The line under the header row.
     void DrawHeaderSeparator(const RectF& area);
-    /// Caption "label:" of a line in grid column 1-3 at row r (in line heights).
-    void DrawCaption(int column, float row, int labelId);
-    /// Value text of a line; `codePage` 0 draws it unchanged.
-    void DrawValue(int column, float row, const std::wstring& text, int codePage);
+    /// One caption/value line of a page: grid column 1-3, row in line heights, the caption's
+    /// label and the value text (`codePage` 0 draws it unchanged).
+    struct LineText {
+        int column;
+        float row;
+        int labelId;
+        std::wstring value;
+        int codePage;
+    };
+    /// Paints the lines of what the form shows now, header and page together: a value runs on
+    /// past its cell to the next caption on its line (or the pane's edge), and a caption wider
+    /// than its cell runs left over what the value before it leaves free.
+    void DrawLines(const std::vector<LineText>& lines, const RectF& area);
     /// Group title in row 1 and its underline.
     void DrawGroupHeader(int column, int labelId);
     int FileCodePage() const;
@@ -80,15 +92,9 @@ private:
     float m_scale = 0.0f;
     float m_tabColumnWidth = 0.0f;
     float m_lineHeight = 0.0f;
+    float m_headerReserve = 0.0f;
     std::vector<RectF> m_tabRects;
     std::vector<std::wstring> m_tabCaptions;
-    /// Where the values of this paint end, so a long caption of the next column can use the
-    /// room a short value leaves.
-    struct PaintedValue {
-        int column;
-        float top, bottom, right;
-    };
-    std::vector<PaintedValue> m_paintedValues;
     View* m_masterView;
 };
 

@@ -1,6 +1,7 @@
 #include "details/record_tab_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "catalogue/field_ids.h"
@@ -151,7 +152,49 @@ std::wstring TopicName(const document::MemoRecord& memo) {
 }
 }  // namespace
 
-std::span<const TabColumn> ActivityStepTableView::Columns() const { return kStepColumns; }
+ActivityStepTableView::ActivityStepTableView(View* masterView, document::Document* document)
+    : RecordTabTableView(masterView, document) {
+    std::copy(std::begin(kStepColumns), std::end(kStepColumns), m_columns.begin());
+}
+
+void ActivityStepTableView::Draw(const RectF& client) {
+    FitColumns(client.width);
+    RecordTabTableView::Draw(client);
+}
+
+void ActivityStepTableView::FitColumns(float paneWidth) {
+    Canvas& canvas = GetCanvas();
+    if (!canvas.GetSurface()) return;
+    const detail::TabTableMetrics& m = Metrics();
+    const auto& rows = GetVisibleRows().rows;
+    // The text starts 5 pixels in; as much again keeps it clear of the next line.
+    const float padding = 10 * m.scale;
+    auto fit = [&](float width) { return std::ceil(width) + padding; };
+    std::array<float, 5> widths{};
+    for (size_t i = 1; i < widths.size(); ++i) {
+        float widest = canvas.MeasureText(*m.headerFont, GetLabel(kStepColumns[i].labelId)).width;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r]->GetActivityStep())
+                widest = std::max(widest,
+                                  canvas.MeasureText(*m.cellFont, CellText(*rows[r], i, r)).width);
+        }
+        widths[i] = fit(widest);
+    }
+    // The names take what the others leave, never less than their caption: a name too long for
+    // that ends in an ellipsis, and the step's text beside the table shows it whole.
+    float others = 0.0f;
+    for (size_t i = 1; i < widths.size(); ++i) others += widths[i];
+    widths[0] =
+        std::max(fit(canvas.MeasureText(*m.headerFont, GetLabel(kStepColumns[0].labelId)).width),
+                 std::floor(paneWidth) - others);
+    float left = 0.0f;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        m_columns[i] = kStepColumns[i];
+        m_columns[i].left = left;
+        m_columns[i].width = widths[i];
+        left += widths[i];
+    }
+}
 
 void ActivityStepTableView::AddRows(RootRow& root, Row& masterRow) {
     if (!masterRow.IsActivityRow() || !masterRow.GetActivity()) return;

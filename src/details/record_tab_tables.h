@@ -6,6 +6,7 @@
 //   ActivityStepTableView steps(&activityTable, document);
 //   steps.Rebuild();               // after the master's selection changes
 //   steps.Draw(client);
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -65,8 +66,6 @@ KESTREL_RECORD_TAB(ActivityCodeTableView, IsActivityCodeTableView)
 KESTREL_RECORD_TAB(ProjectCodeTableView, IsProjectCodeTableView)
 /// The selected resource's code values.
 KESTREL_RECORD_TAB(ResourceCodeTableView, IsResourceCodeTableView)
-/// The selected activity's steps.
-KESTREL_RECORD_TAB(ActivityStepTableView, IsActivityStepTableView)
 /// The selected activity's notebook topics.
 KESTREL_RECORD_TAB(TaskMemoTableView, IsTaskMemoTableView)
 /// The selected WBS node's notebook topics.
@@ -81,5 +80,25 @@ KESTREL_RECORD_TAB(RoleRateTableView, IsRoleRateTableView)
 KESTREL_RECORD_TAB(RoleLimitTableView, IsRoleLimitTableView)
 
 #undef KESTREL_RECORD_TAB
+
+/// The selected activity's steps. Its pane is half the detail pane's width, narrower than the
+/// five columns at their full widths: each column takes the width its caption and texts need,
+/// and the name column the rest of the pane, so every caption shows whole where there is room.
+/// Until its first paint measures them, the columns keep their full widths.
+class ActivityStepTableView final : public RecordTabTableView {
+public:
+    ActivityStepTableView(View* masterView, document::Document* document);
+    bool IsActivityStepTableView() const override { return true; }
+    void Draw(const RectF& client) override;
+
+private:
+    std::span<const TabColumn> Columns() const override { return m_columns; }
+    void AddRows(RootRow& root, Row& masterRow) override;
+    std::wstring CellText(const Row& row, size_t column, size_t position) const override;
+    /// Widths for the texts listed now, in a pane `paneWidth` wide.
+    void FitColumns(float paneWidth);
+
+    std::array<TabColumn, 5> m_columns;
+};
 
 }  // namespace kestrel::view

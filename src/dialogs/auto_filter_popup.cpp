@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/imaglist.h>
@@ -92,11 +93,23 @@ wxBitmap CheckBitmap(wxWindow* window, bool checked) {
 
 AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t fieldId,
                                  std::function<void()> close, Relist relist)
-    : wxPopupTransientWindow(parent, wxBORDER_SIMPLE),
+    : wxPopupTransientWindow(parent, wxBORDER_NONE),
       m_table(table),
       m_close(std::move(close)),
       m_relist(std::move(relist)) {
     SetBackgroundColour(*wxWHITE);
+    // The toolkit draws no border round a popup; without one of its own, the white popup would
+    // melt into the white table beneath. Every child keeps a margin clear of this line.
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetPen(wxPen(wxColour(128, 128, 128)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        Refresh(false);
+        event.Skip();
+    });
     view::Layout* layout = table.IsActivityTableView() ? table.GetLayout() : nullptr;
     document::Document* document = table.GetDocument();
     m_session = std::make_unique<view::AutoFilterSession>(document, layout, fieldId);

@@ -5,6 +5,9 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
 
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
@@ -35,11 +38,68 @@ constexpr int kSpreadsheetAvailableWidth = 300;
 constexpr int kShownWidth = 240;
 constexpr int kListHeight = 380;
 
+// Room a line needs beyond its text: the list's own margins and its scroll bar.
+constexpr int kLineMargin = 16;
+
 wxListCtrl* MakeList(wxWindow* parent, int width) {
     auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(width, kListHeight),
                                 wxLC_REPORT | wxLC_NO_HEADER);
     list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, width - 24);
     return list;
+}
+
+// The window of a list that its lines are drawn in and the pointer moves over.
+wxWindow* LinesWindow(wxListCtrl* list) {
+    return list->GetChildren().empty() ? list : list->GetChildren().front();
+}
+
+int TextWidth(wxListCtrl* list, const wxString& text, bool bold) {
+    wxFont font = list->GetFont();
+    if (bold) font.MakeBold();
+    int width = 0;
+    list->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+    return width;
+}
+
+// The widest line of a list, as it shows.
+int WidestLine(wxListCtrl* list) {
+    int widest = 0;
+    for (long item = 0; item < list->GetItemCount(); ++item) {
+        const wxFont font = list->GetItemFont(item);
+        widest = std::max(widest, TextWidth(list, list->GetItemText(item),
+                                            font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD));
+    }
+    return widest;
+}
+
+// The one column is as wide as the list, or as its widest line: a line is never cut short,
+// and one wider than the list scrolls sideways.
+void FitColumn(wxListCtrl* list) {
+    const int width = std::max(list->GetClientSize().x, WidestLine(list) + kLineMargin);
+    if (list->GetColumnWidth(0) != width) list->SetColumnWidth(0, width);
+}
+
+// A line that the list's width cuts shows whole as the pointer's tooltip.
+void ShowCutLinesAsTips(wxListCtrl* list) {
+    wxWindow* lines = LinesWindow(list);
+    lines->Bind(wxEVT_MOTION, [list, lines](wxMouseEvent& event) {
+        event.Skip();
+        int flags = 0;
+        const long item = list->HitTest(event.GetPosition(), flags);
+        wxString tip;
+        if (item != wxNOT_FOUND) {
+            const wxString text = list->GetItemText(item);
+            const wxFont font = list->GetItemFont(item);
+            const bool bold = font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD;
+            if (TextWidth(list, text, bold) + kLineMargin > lines->GetClientSize().x)
+                tip = text.Strip(wxString::both);
+        }
+        if (tip.empty()) {
+            if (lines->GetToolTip()) lines->UnsetToolTip();
+        } else if (lines->GetToolTipText() != tip) {
+            lines->SetToolTip(tip);
+        }
+    });
 }
 
 }  // namespace
@@ -63,6 +123,19 @@ ColumnChoiceDialog::ColumnChoiceDialog(wxWindow* parent, const wxString& title,
                                    : kAvailableWidth;
     m_available = MakeList(this, availableWidth);
     m_shown = MakeList(this, kShownWidth);
+    // Wide enough for the longest title the lists can hold, within a third of the screen each.
+    int widest = 0;
+    for (const auto* lines : {&m_choice->Available(), &m_choice->Shown()})
+        for (const view::ChoiceLine& line : *lines)
+            widest = std::max(
+                widest,
+                TextWidth(m_available, wxString(line.header ? line.title : L"    " + Shown(line)),
+                          line.header));
+    const int screen = wxSystemSettings::GetMetric(wxSYS_SCREEN_X, this);
+    const int fitted = widest + kLineMargin + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int limit = screen > 0 ? screen / 3 : fitted;
+    m_available->SetMinSize(wxSize(std::max(availableWidth, std::min(fitted, limit)), kListHeight));
+    m_shown->SetMinSize(wxSize(std::max(kShownWidth, std::min(fitted, limit)), kListHeight));
     m_add = new wxButton(this, wxID_ANY, Text(kAddText));
     m_remove = new wxButton(this, wxID_ANY, Text(kRemoveText));
     m_up = new wxButton(this, wxID_ANY, Text(kUpText));
@@ -102,6 +175,13 @@ ColumnChoiceDialog::ColumnChoiceDialog(wxWindow* parent, const wxString& title,
     // A double click adds or removes the line's field, as the buttons do.
     m_available->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnAdd(); });
     m_shown->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRemove(); });
+    for (wxListCtrl* list : {m_available, m_shown}) {
+        ShowCutLinesAsTips(list);
+        list->Bind(wxEVT_SIZE, [list](wxSizeEvent& event) {
+            event.Skip();
+            list->CallAfter([list] { FitColumn(list); });
+        });
+    }
     Fill();
 }
 
@@ -134,6 +214,8 @@ void ColumnChoiceDialog::Fill() {
     }
     for (size_t i = 0; i < m_choice->Shown().size(); ++i)
         m_shown->InsertItem(long(i), wxString(Shown(m_choice->Shown()[i])));
+    FitColumn(m_available);
+    FitColumn(m_shown);
     m_available->Thaw();
     m_shown->Thaw();
     UpdateButtons();

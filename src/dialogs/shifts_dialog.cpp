@@ -7,6 +7,8 @@
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/option_controls.h"
+#include "model/reference_records.h"
+#include "platform/message_texts.h"
 
 namespace kestrel::dialogs {
 namespace {
@@ -18,6 +20,7 @@ enum TextId : int {
     kShiftsTitle = 3338,
     kShiftsLabel = 3339,
     kPeriodsLabel = 3340,
+    kLeftOutNote = 3341,
 };
 constexpr int kColumnWidth = 120;
 
@@ -38,6 +41,8 @@ ResourceShiftsDlg::ResourceShiftsDlg(wxWindow* parent, const document::Document&
     auto* periods = new wxBoxSizer(wxVERTICAL);
     periods->Add(new wxStaticText(this, wxID_ANY, Text(kPeriodsLabel)), 0, wxBOTTOM, 4);
     periods->Add(m_periods, 1, wxEXPAND);
+    m_leftOut = new wxStaticText(this, wxID_ANY, wxString());
+    periods->Add(m_leftOut, 0, wxEXPAND | wxTOP, 6);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(shifts, 0, wxEXPAND | wxRIGHT, 12);
     body->Add(periods, 1, wxEXPAND);
@@ -48,10 +53,15 @@ ResourceShiftsDlg::ResourceShiftsDlg(wxWindow* parent, const document::Document&
 void ResourceShiftsDlg::ChooseShift() {
     m_shift = nullptr;
     m_periods->DeleteAllItems();
+    m_leftOut->SetLabel(wxString());
     const int line = m_shifts->GetSelection();
     if (line == wxNOT_FOUND || size_t(line) >= m_lines.size()) return;
     m_shift = m_lines[size_t(line)].shift;
     if (!m_shift) return;
+    if (m_shift->periods_left_out > 0) {
+        m_leftOut->SetLabel(wxString(platform::MessageTexts::Instance().Format(
+            kLeftOutNote, std::to_wstring(m_shift->periods_left_out))));
+    }
     long row = 0;
     for (const view::ShiftPeriodRow& period : view::ShiftPeriodRows(*m_shift)) {
         const long item = m_periods->InsertItem(row++, wxString(period.number));

@@ -13,6 +13,7 @@
 
 class wxListBox;
 class wxListCtrl;
+class wxStaticText;
 
 namespace kestrel::dialogs {
 
@@ -22,6 +23,8 @@ public:
 
     wxListBox* ShiftList() const noexcept { return m_shifts; }
     wxListCtrl* PeriodList() const noexcept { return m_periods; }
+    /// How many periods of the picked shift the file gives wrongly; empty when none.
+    wxStaticText* LeftOutNote() const noexcept { return m_leftOut; }
     /// Null when no shift is picked.
     const document::ShiftRecord* SelectedShift() const noexcept { return m_shift; }
 
@@ -32,6 +35,7 @@ private:
     const document::ShiftRecord* m_shift = nullptr;
     wxListBox* m_shifts = nullptr;
     wxListCtrl* m_periods = nullptr;
+    wxStaticText* m_leftOut = nullptr;
 };
 
 }  // namespace kestrel::dialogs

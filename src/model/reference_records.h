@@ -222,8 +222,11 @@ public:
     s_unsigned_long shift_id;
     s_string shift_name;
 
-    /// Sorted by start when linked.
+    /// Sorted by start when linked; one period per start.
     LinkList<ShiftPeriodRecord> periods;
+    /// Periods of the file that name this shift but are not listed: a start that is no time of
+    /// day, or the start of another of its periods.
+    uint32_t periods_left_out = 0;
 };
 
 /// One row of SHIFTPER: a period of a shift, from its start to the next period's.

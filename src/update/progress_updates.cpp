@@ -117,6 +117,10 @@ void FieldValueMap::Set(uint32_t fieldId, const s_val& value) {
     *FindOrInsert(fieldId).first = CloneValue(value);
 }
 
+void FieldValueMap::Set(uint32_t fieldId, ValuePtr value) {
+    *FindOrInsert(fieldId).first = std::move(value);
+}
+
 bool FieldValueMap::Erase(uint32_t fieldId) {
     const auto it = LowerBound(m_entries, fieldId);
     if (it == m_entries.end() || it->first != fieldId) return false;
@@ -264,8 +268,23 @@ std::optional<ProjectUpdate::FileStamp> ProjectUpdate::StampOf(const fs::path& f
 
 void ProjectUpdate::NoteWorkbookState() { m_known = StampOf(m_workbookPath); }
 
+TaskRecord* ProjectUpdate::FindScheduleActivity(TextRef activityId) {
+    m_owner.IndexScheduleActivities();
+    const auto it = m_scheduleActivities.find(activityId);
+    return it == m_scheduleActivities.end() ? nullptr : it->second;
+}
+
+bool ProjectUpdate::HasScheduleAssignment(const AssignmentKeyRef& key) {
+    m_owner.IndexScheduleAssignments();
+    return m_scheduleAssignments.count(key) != 0;
+}
+
 bool ProjectUpdate::OpenWorkbook(XlsKit::WorkbookFile& book) {
     if (OpenWorkbookWithRetries(book, m_workbookPath, m_owner.GetRetryPolicy())) return true;
+    return FailOpen(book);
+}
+
+bool ProjectUpdate::FailOpen(const XlsKit::WorkbookFile& book) {
     Reason reason;
     if (book.LastStorageFailure() == XlsKit::CompoundFile::Failure::Busy)
         reason = HolderReason(platform::FindOtherHolder(m_workbookPath).value_or(platform::FileHolder{}));
@@ -275,17 +294,88 @@ bool ProjectUpdate::OpenWorkbook(XlsKit::WorkbookFile& book) {
 }
 
 bool ProjectUpdate::SaveEdits() {
+    XlsKit::WorkbookFile book;
+    SaveTry result = SaveTry::Failed;
+    RunWithRetries(m_owner.GetRetryPolicy(), [&] {
+        result = TrySaveEdits(book);
+        return result == SaveTry::Done   ? TryOutcome::Done
+               : result == SaveTry::Busy ? TryOutcome::Busy
+                                         : TryOutcome::Failed;
+    });
+    return result == SaveTry::Done;
+}
+
+ProjectUpdate::SaveTry ProjectUpdate::TrySaveEdits(XlsKit::WorkbookFile& book) {
+    const SaveTry opened = OpenForSave(book);
+    if (opened != SaveTry::Done) return opened;
+    return WriteChangedRows(book) && SaveOpenedWorkbook(book) ? SaveTry::Done : SaveTry::Failed;
+}
+
+ProjectUpdate::SaveTry ProjectUpdate::OpenForSave(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_reason = {};
-    if (m_workbookPath.empty()) return Fail("the project has no workbook");
+    if (m_workbookPath.empty()) {
+        Fail("the project has no workbook");
+        return SaveTry::Failed;
+    }
+    if (!m_document.fields) {
+        Fail("the document has no field catalogue");
+        return SaveTry::Failed;
+    }
     Reason why;
-    if (!WaitFileWritable(m_workbookPath, m_owner.GetRetryPolicy(), &why))
-        return Fail("the workbook is missing, cannot be written or is another program's",
-                    std::move(why));
-    return WriteBackWorkbook();
+    const TryOutcome writable = TryFileWritable(m_workbookPath, &why);
+    if (writable != TryOutcome::Done) {
+        Fail("the workbook is missing, cannot be written or is another program's",
+             std::move(why));
+        return writable == TryOutcome::Busy ? SaveTry::Busy : SaveTry::Failed;
+    }
+    const TryOutcome opened = TryOpenWorkbook(book, m_workbookPath);
+    if (opened != TryOutcome::Done) {
+        FailOpen(book);
+        return opened == TryOutcome::Busy ? SaveTry::Busy : SaveTry::Failed;
+    }
+    return CheckWritable(book) ? SaveTry::Done : SaveTry::Failed;
 }
 
 // ProgressUpdates -------------------------------------------------------------------------------
+
+namespace {
+
+/// The project updates of each project id (a file may repeat an id).
+std::unordered_map<uint32_t, std::vector<ProjectUpdate*>> UpdatesById(
+    const std::vector<std::unique_ptr<ProjectUpdate>>& projects) {
+    std::unordered_map<uint32_t, std::vector<ProjectUpdate*>> byId;
+    for (const auto& project : projects) byId[project->GetProjectId().value()].push_back(project.get());
+    return byId;
+}
+
+}  // namespace
+
+void ProgressUpdates::IndexScheduleActivities() {
+    if (m_activitiesIndexed) return;
+    m_activitiesIndexed = true;
+    const auto byId = UpdatesById(m_projects);
+    for (auto& task : m_owner.activities) {
+        if (!task->project) continue;
+        const auto it = byId.find(task->project->proj_id.value());
+        if (it == byId.end()) continue;
+        for (ProjectUpdate* project : it->second)
+            project->m_scheduleActivities.emplace(task->task_code.view(), task.get());
+    }
+}
+
+void ProgressUpdates::IndexScheduleAssignments() {
+    if (m_assignmentsIndexed) return;
+    m_assignmentsIndexed = true;
+    const auto byId = UpdatesById(m_projects);
+    for (auto& a : m_owner.assignments) {
+        if (!a->activity || !a->activity->project) continue;
+        const auto it = byId.find(a->activity->project->proj_id.value());
+        if (it == byId.end()) continue;
+        for (ProjectUpdate* project : it->second)
+            project->m_scheduleAssignments.insert(AssignmentKeyOf(*a));
+    }
+}
 
 ProgressUpdates::ProgressUpdates(Document& owner) : m_owner(owner) {}
 
@@ -305,6 +395,7 @@ ProgressUpdates* ProgressUpdates::Find(const Document& document) {
 void ProgressUpdates::Setup(Document& document, const fs::path& documentPath) {
     m_projects.clear();
     m_projectById.clear();
+    m_activitiesIndexed = m_assignmentsIndexed = false;
     m_documentPath = documentPath;
     std::vector<std::pair<std::wstring, uint32_t>> names;
     for (auto& project : document.projects)

@@ -53,6 +53,8 @@ public:
     const s_val* Find(uint32_t fieldId) const;
     /// Keeps a clone of the value, replacing any earlier value of the id.
     void Set(uint32_t fieldId, const s_val& value);
+    /// Keeps the value itself.
+    void Set(uint32_t fieldId, ValuePtr value);
     /// The entry of the id, inserted without a value when absent, and whether it was inserted.
     /// Valid until the next insertion.
     std::pair<ValuePtr*, bool> FindOrInsert(uint32_t fieldId);
@@ -199,6 +201,11 @@ public:
     const std::vector<std::unique_ptr<AssignmentUpdate>>& AssignmentUpdates() const noexcept {
         return m_assignments;
     }
+    /// The schedule's activity of the id in this project (the first in file order), or null.
+    TaskRecord* FindScheduleActivity(TextRef activityId);
+    /// Whether the project has a schedule assignment of the key.
+    bool HasScheduleAssignment(const AssignmentKeyRef& key);
+
     /// The first record of the key, or null.
     ActivityUpdate* FindActivity(TextRef activityId) const;
     AssignmentUpdate* FindAssignment(const AssignmentKeyRef& key) const;
@@ -223,6 +230,16 @@ public:
     bool ImportWorkbook();
     /// Waits for the workbook to be writable, then writes the edits back.
     bool SaveEdits();
+    /// What one try of a save, or of its opening, came to.
+    enum class SaveTry { Done, Busy, Failed };
+    /// One try of SaveEdits, without waiting: Busy while another program holds the workbook.
+    /// A saved workbook stays open in `book`, as it was written, to be read back.
+    SaveTry TrySaveEdits(XlsKit::WorkbookFile& book);
+    /// The steps of such a try: OpenForSave (the workbook writable and opened), WriteChangedRows
+    /// (below), SaveOpenedWorkbook (written to its file). They may run on different threads,
+    /// one after the other; they touch the store only through this project's records.
+    SaveTry OpenForSave(XlsKit::WorkbookFile& book);
+    bool SaveOpenedWorkbook(XlsKit::WorkbookFile& book);
     /// Writes every record's edits into the workbook's rows (appending rows and, for fields the
     /// workbook has no column of, columns); false, with the file unchanged, when it could not.
     bool WriteBackWorkbook();
@@ -259,6 +276,10 @@ private:
     /// Opens the workbook, waiting while it is busy; false (with the reason kept) when it never
     /// opened.
     bool OpenWorkbook(XlsKit::WorkbookFile& book);
+    /// Keeps why the workbook did not open.
+    bool FailOpen(const XlsKit::WorkbookFile& book);
+    /// False, with the reason kept, when the opened workbook may only be read.
+    bool CheckWritable(const XlsKit::WorkbookFile& book);
     /// Whether a record's map that `pick` gives is not empty.
     template <class Pick>
     bool AnyRecord(Pick pick) const {
@@ -286,6 +307,12 @@ private:
     std::vector<RefusedCell> m_refused;
     std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it
     bool m_readFoundChange = false;
+    // The project's schedule records by key, filled for every project at once when first asked
+    // (ProgressUpdates::IndexSchedule...): one pass over the document, not one per project.
+    friend class ProgressUpdates;
+    std::unordered_map<TextRef, TaskRecord*, TextRefHash> m_scheduleActivities;
+    std::unordered_set<AssignmentKeyRef, detail::AssignmentKeyHash, detail::AssignmentKeyEqual>
+        m_scheduleAssignments;
 };
 
 /// Where a cell's value comes from while progress-update mode is on.
@@ -386,6 +413,9 @@ public:
     void SetRetryPolicy(RetryPolicy policy) { m_retry = std::move(policy); }
 
 private:
+    friend class ProjectUpdate;
+    void IndexScheduleActivities();
+    void IndexScheduleAssignments();
     void LoadEditableColumns(FieldTable table);
     void CollectEditableFields();
     ProjectUpdate* ProjectOf(const TaskRecord* activity) const;
@@ -396,6 +426,8 @@ private:
     std::unordered_map<uint32_t, ProjectUpdate*> m_projectById;  // first of each id
     bool m_modeOn = false;
     bool m_hideUpdates = false;
+    bool m_activitiesIndexed = false;
+    bool m_assignmentsIndexed = false;
     bool m_activityColumnsLoaded = false;
     bool m_assignmentColumnsLoaded = false;
     std::vector<uint32_t> m_activityColumns;

@@ -10,23 +10,25 @@
 
 namespace kestrel::document {
 
+void PauseBeforeRetry(const RetryPolicy& policy) {
+    if (policy.sleep)
+        policy.sleep(policy.pause);
+    else
+        std::this_thread::sleep_for(policy.pause);
+}
+
 bool RunWithRetries(const RetryPolicy& policy, const std::function<TryOutcome()>& attempt) {
     for (int n = 1;; ++n) {
         const TryOutcome outcome = attempt();
         if (outcome == TryOutcome::Done) return true;
         if (outcome == TryOutcome::Failed || n >= policy.tries) return false;
-        if (policy.sleep)
-            policy.sleep(policy.pause);
-        else
-            std::this_thread::sleep_for(policy.pause);
+        PauseBeforeRetry(policy);
     }
 }
 
-bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy,
-                      Reason* why) {
+TryOutcome TryFileWritable(const std::filesystem::path& file, Reason* why) {
     Reason reason;
-    const bool writable = RunWithRetries(policy, [&] {
-        reason = {};
+    const TryOutcome outcome = [&] {
         // No O_CREAT: an empty file made here would pass for a workbook that cannot be read.
         const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd < 0) {
@@ -57,7 +59,16 @@ bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& poli
             return TryOutcome::Busy;
         }
         return TryOutcome::Done;
-    });
+    }();
+    if (why) *why = std::move(reason);
+    return outcome;
+}
+
+bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy,
+                      Reason* why) {
+    Reason reason;
+    const bool writable =
+        RunWithRetries(policy, [&] { return TryFileWritable(file, &reason); });
     if (why) *why = std::move(reason);
     return writable;
 }

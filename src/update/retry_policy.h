@@ -23,6 +23,9 @@ struct RetryPolicy {
 /// What one try came to.
 enum class TryOutcome { Done, Busy, Failed };
 
+/// The pause between two tries.
+void PauseBeforeRetry(const RetryPolicy& policy);
+
 /// Runs `attempt` until it is done or failed for good, pausing after each busy try; at most
 /// `tries` tries. True when a try was done.
 bool RunWithRetries(const RetryPolicy& policy, const std::function<TryOutcome()>& attempt);
@@ -33,5 +36,7 @@ bool RunWithRetries(const RetryPolicy& policy, const std::function<TryOutcome()>
 /// file system, no permission). `why` receives the reason of a failure, when one is known.
 bool WaitFileWritable(const std::filesystem::path& file, const RetryPolicy& policy,
                       Reason* why = nullptr);
+/// One try of WaitFileWritable: Busy while another program holds the file.
+TryOutcome TryFileWritable(const std::filesystem::path& file, Reason* why = nullptr);
 
 }  // namespace kestrel::document

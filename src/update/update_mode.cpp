@@ -1,9 +1,16 @@
 #include "update/update_mode.h"
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <memory>
 #include <system_error>
+#include <thread>
 
 #include "platform/file_state.h"
 #include "update/progress_updates.h"
+#include "update/retry_policy.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
 
@@ -132,21 +139,126 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
 
 void LeaveProgressMode(ProgressUpdates& updates) { updates.SetModeOn(false); }
 
-SaveOutcome SaveProgressUpdates(ProgressUpdates& updates) {
+namespace {
+
+/// How many workbooks are prepared, and how many written, at a time on other threads.
+size_t OpensAhead() {
+    return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+}
+
+/// One project's try of a save. Its workbook is opened, given the project's edits and written to
+/// its file on other threads, several projects at a time, while this one reads the saved ones
+/// back. The records a project's edits are read from change only here, when it is read back;
+/// each workbook is used by one thread at a time.
+struct SaveJob {
+    size_t order = 0;
+    ProjectUpdate* project = nullptr;
+    std::unique_ptr<XlsKit::WorkbookFile> book = std::make_unique<XlsKit::WorkbookFile>();
+    std::future<ProjectUpdate::SaveTry> prepared;  // opened and given the edits
+    std::future<bool> written;
+};
+
+}  // namespace
+
+SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& progress) {
+    struct Pending {
+        size_t order;
+        ProjectUpdate* project;
+    };
+    std::vector<Pending> waiting;
+    for (const auto& project : updates.Projects())
+        if (project->HasEdits()) waiting.push_back({waiting.size(), project.get()});
+    const size_t total = waiting.size();
+    // What each project came to, told in the projects' order whenever it was tried.
+    std::vector<std::vector<UpdateMessage>> errors(total);
+    std::vector<std::vector<WorkbookRefusals>> refused(total);
     SaveOutcome outcome;
-    for (const auto& project : updates.Projects()) {
-        if (!project->HasEdits()) continue;
-        if (!project->SaveEdits()) {
-            outcome.errors.push_back(
-                ProjectMessage(kMessageSaveFailed, *project, project->LastReason()));
-            continue;
+    size_t done = 0;
+    std::vector<std::future<void>> released;  // workbooks let go of on other threads
+    auto fail = [&](const SaveJob& job, int messageId) {
+        errors[job.order].push_back(
+            ProjectMessage(messageId, *job.project, job.project->LastReason()));
+    };
+    auto tell = [&](const SaveJob& job) {
+        if (progress) progress(double(done) / double(total), job.project->GetProjectName());
+    };
+    // The result of a step on another thread; the progress is told meanwhile.
+    auto await = [&](auto& future, const SaveJob& job) {
+        while (progress && future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            tell(job);
+        return future.get();
+    };
+    // Reads back a workbook written to its file, from the workbook still open as it was written.
+    auto finish = [&](SaveJob& job) {
+        const bool written = await(job.written, job);
+        ++done;
+        if (!written) {
+            fail(job, kMessageSaveFailed);
+        } else {
+            ++outcome.savedProjects;
+            job.project->ClearRecords();
+            if (!job.project->ReadWorkbookRows(*job.book)) fail(job, kMessageImportFailed);
+            CollectRefusals(*job.project, refused[job.order]);
         }
-        ++outcome.savedProjects;
-        project->ClearRecords();
-        if (!project->ImportWorkbook())
-            outcome.errors.push_back(
-                ProjectMessage(kMessageImportFailed, *project, project->LastReason()));
-        CollectRefusals(*project, outcome.refused);
+        released.push_back(std::async(std::launch::async,
+                                       [book = std::move(job.book)]() mutable { book.reset(); }));
+    };
+    const RetryPolicy& policy = updates.GetRetryPolicy();
+    const size_t ahead = OpensAhead();
+    for (int round = 1;; ++round) {
+        std::vector<SaveJob> jobs(waiting.size());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            jobs[i].order = waiting[i].order;
+            jobs[i].project = waiting[i].project;
+        }
+        size_t preparing = 0;
+        std::deque<SaveJob*> writing;  // oldest first
+        std::vector<Pending> busy;
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            for (; preparing < jobs.size() && preparing <= k + ahead; ++preparing) {
+                SaveJob& job = jobs[preparing];
+                job.prepared = std::async(std::launch::async, [&job] {
+                    const ProjectUpdate::SaveTry opened = job.project->OpenForSave(*job.book);
+                    if (opened != ProjectUpdate::SaveTry::Done) return opened;
+                    return job.project->WriteChangedRows(*job.book) ? opened
+                                                                    : ProjectUpdate::SaveTry::Failed;
+                });
+            }
+            SaveJob& job = jobs[k];
+            tell(job);
+            switch (await(job.prepared, job)) {
+                case ProjectUpdate::SaveTry::Busy: busy.push_back({job.order, job.project}); break;
+                case ProjectUpdate::SaveTry::Failed:
+                    ++done;
+                    fail(job, kMessageSaveFailed);
+                    break;
+                case ProjectUpdate::SaveTry::Done:
+                    job.written = std::async(std::launch::async, [&job] {
+                        return job.project->SaveOpenedWorkbook(*job.book);
+                    });
+                    writing.push_back(&job);
+                    // Files are written (and flushed to the disk) several at a time.
+                    if (writing.size() > ahead) {
+                        finish(*writing.front());
+                        writing.pop_front();
+                    }
+                    break;
+            }
+        }
+        for (SaveJob* job : writing) finish(*job);
+        if (busy.empty()) break;
+        if (round >= policy.tries) {
+            for (const Pending& pending : busy)
+                errors[pending.order].push_back(ProjectMessage(
+                    kMessageSaveFailed, *pending.project, pending.project->LastReason()));
+            break;
+        }
+        PauseBeforeRetry(policy);
+        waiting = std::move(busy);
+    }
+    for (size_t i = 0; i < total; ++i) {
+        for (UpdateMessage& m : errors[i]) outcome.errors.push_back(std::move(m));
+        for (WorkbookRefusals& r : refused[i]) outcome.refused.push_back(std::move(r));
     }
     return outcome;
 }

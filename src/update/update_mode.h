@@ -11,6 +11,8 @@
 //   SaveOutcome saved = SaveProgressUpdates(updates);
 //   if (saved.errors.empty()) ShowMessage(kMessageUpdatesSaved, L"");
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "update/update_messages.h"
@@ -67,9 +69,15 @@ struct SaveOutcome {
     std::vector<WorkbookRefusals> refused;
 };
 
+/// Told before each try of a workbook's save: the share of the projects done (0 to 1) and the
+/// name of the project whose workbook is next.
+using SaveProgress = std::function<void(double done, const std::wstring& project)>;
+
 /// Writes back every project with edits, then reads its workbook again so that the saved edits
-/// come back as workbook values.
-SaveOutcome SaveProgressUpdates(ProgressUpdates& updates);
+/// come back as workbook values. A workbook another program holds is tried again after a pause,
+/// as the store's retry policy says; the pauses are shared, so that several busy workbooks wait
+/// together and the others are saved meanwhile.
+SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& progress = {});
 
 struct DiscardOutcome {
     std::vector<UpdateMessage> errors;  ///< 366 per workbook that could not be read

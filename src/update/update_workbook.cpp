@@ -110,17 +110,19 @@ std::vector<std::wstring> UniqueWorkbookNames(
     return names;
 }
 
+TryOutcome TryOpenWorkbook(XlsKit::WorkbookFile& book, const std::filesystem::path& path) {
+    if (path.empty()) return TryOutcome::Failed;
+    if (book.OpenFromFile(path)) return TryOutcome::Done;
+    const XlsKit::CompoundFile::Failure why = book.LastStorageFailure();
+    return why == XlsKit::CompoundFile::Failure::Busy || why == XlsKit::CompoundFile::Failure::Io
+               ? TryOutcome::Busy
+               : TryOutcome::Failed;
+}
+
 bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::path& path,
                              const RetryPolicy& policy) {
     if (path.empty()) return false;
-    return RunWithRetries(policy, [&] {
-        if (book.OpenFromFile(path)) return TryOutcome::Done;
-        const XlsKit::CompoundFile::Failure why = book.LastStorageFailure();
-        return why == XlsKit::CompoundFile::Failure::Busy ||
-                       why == XlsKit::CompoundFile::Failure::Io
-                   ? TryOutcome::Busy
-                   : TryOutcome::Failed;
-    });
+    return RunWithRetries(policy, [&] { return TryOpenWorkbook(book, path); });
 }
 
 namespace {
@@ -357,10 +359,11 @@ CellInput CellReader::Read(const XlsKit::Cell* cell) const {
     return in;
 }
 
-RowRoles::RowRoles(Document& document, uint32_t projectId) {
-    for (const auto& a : document.assignments) {
+void RowRoles::Index() const {
+    m_indexed = true;
+    for (const auto& a : m_document.assignments) {
         if (!a->activity || !a->activity->project || !a->resource ||
-            a->activity->project->proj_id.value() != projectId)
+            a->activity->project->proj_id.value() != m_projectId)
             continue;
         const AssignmentKeyRef key = AssignmentKeyOf(*a);
         std::wstring pair = key.activity.str() + L'\x1F' + key.resource.str();
@@ -372,6 +375,7 @@ RowRoles::RowRoles(Document& document, uint32_t projectId) {
 std::wstring RowRoles::Resolve(const std::wstring& activity, const std::wstring& resource,
                                std::wstring role) const {
     if (!role.empty() || resource.empty()) return role;
+    if (!m_indexed) Index();
     const auto it = m_roles.find(activity + L'\x1F' + resource);
     return it != m_roles.end() && it->second ? *it->second : role;
 }
@@ -386,8 +390,8 @@ std::wstring NumberText(double number) {
 }
 
 std::wstring CellReader::KeyText(const XlsKit::Cell* cell) const {
-    const CellInput in = Read(cell);
-    if (in.type == CellInput::Type::Text) return in.text;
+    CellInput in = Read(cell);
+    if (in.type == CellInput::Type::Text) return std::move(in.text);
     if (in.type == CellInput::Type::Number) return NumberText(in.number);
     return {};
 }

@@ -56,6 +56,8 @@ std::vector<std::wstring> UniqueWorkbookNames(
 /// workbook fails at once.
 bool OpenWorkbookWithRetries(XlsKit::WorkbookFile& book, const std::filesystem::path& path,
                              const RetryPolicy& policy);
+/// One try of it: Busy while another opener holds the file.
+TryOutcome TryOpenWorkbook(XlsKit::WorkbookFile& book, const std::filesystem::path& path);
 
 /// Why a workbook that failed to open cannot be read: a file of another kind, a compound file
 /// without a workbook, or a workbook damaged or cut short. None when the failure was not the
@@ -141,13 +143,20 @@ private:
 /// assignment's, in whatever role.
 class RowRoles {
 public:
-    RowRoles(Document& document, uint32_t projectId);
+    RowRoles(Document& document, uint32_t projectId)
+        : m_document(document), m_projectId(projectId) {}
     std::wstring Resolve(const std::wstring& activity, const std::wstring& resource,
                          std::wstring role) const;
 
 private:
+    // Made on the first row that needs it: most sheets name every role, or hold no row at all.
+    void Index() const;
+
+    Document& m_document;
+    uint32_t m_projectId;
+    mutable bool m_indexed = false;
     // "<activity>\x1F<resource>" to the role of its only assignment; none when it has several.
-    std::unordered_map<std::wstring, std::optional<std::wstring>> m_roles;
+    mutable std::unordered_map<std::wstring, std::optional<std::wstring>> m_roles;
 };
 
 /// The text of a number as a cell would show it: whole numbers without decimals.

@@ -3,6 +3,7 @@
 // other programs, so text of either width, numbers and formulas' cached results are all read;
 // what does not read exactly is not taken, and is listed with the rows that name nothing of
 // the project or repeat a row above.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -230,6 +231,15 @@ public:
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
         if (!KeyColumnsThere(header, update_sheet::Kind::Task, "TASK")) return false;
         const int32_t codeColumn = header.at(document::kActivityIdField).index;
+        // The value columns with their catalogue entries, looked up once for every row, in the
+        // header's order; and the place of each sheet column among them.
+        std::vector<ValueColumn> columns;
+        for (const auto& [fieldId, column] : header)
+            if (const FieldDef* entry = column.value ? m_catalog.FindActivityField(fieldId) : nullptr)
+                columns.push_back({fieldId, column.index, entry});
+        std::vector<int32_t> place(size_t(sheet.ColumnCount()), -1);
+        for (size_t i = 0; i < columns.size(); ++i) place[size_t(columns[i].index)] = int32_t(i);
+        std::vector<std::pair<int32_t, const XlsKit::Cell*>> filled;
         std::unordered_map<const ActivityUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
             const std::wstring code = m_cells.KeyText(sheet.GetCell(r, codeColumn));
@@ -255,8 +265,16 @@ public:
                 RefuseRow("TASK", r, code, Refusal::UnknownActivity);
                 continue;
             }
-            for (const auto& [fieldId, column] : header)
-                if (column.value) ReadActivityCell(*record, sheet, r, column.index, fieldId);
+            // Most cells of a row are empty, and an empty cell gives nothing: only the row's
+            // stored cells are read.
+            filled.clear();
+            sheet.VisitStoredCells(r, [&](int32_t c, const XlsKit::Cell& cell) {
+                if (c < int32_t(place.size()) && place[size_t(c)] >= 0)
+                    filled.emplace_back(place[size_t(c)], &cell);
+            });
+            std::sort(filled.begin(), filled.end());
+            for (const auto& [i, cell] : filled)
+                ReadActivityCell(*record, sheet, r, columns[size_t(i)], *cell);
         }
         return true;
     }
@@ -305,7 +323,7 @@ public:
                 if (read.refusal)
                     RefuseCell("TASKRSRC", sheet, r, column.index, id, in, *read.refusal);
                 else if (read.value)
-                    record->workbook.Set(fieldId, *read.value);
+                    record->workbook.Set(fieldId, std::move(read.value));
             }
         }
         return true;
@@ -318,14 +336,20 @@ private:
         return missing.empty();
     }
 
+    struct ValueColumn {
+        uint32_t fieldId;
+        int32_t index;
+        const FieldDef* entry;
+    };
+
     void ReadActivityCell(ActivityUpdate& record, const XlsKit::Sheet& sheet, int32_t row,
-                          int32_t column, uint32_t fieldId) {
-        const FieldDef* entry = m_catalog.FindActivityField(fieldId);
-        if (!entry) return;
-        const CellInput in = m_cells.Read(sheet.GetCell(row, column));
+                          const ValueColumn& column, const XlsKit::Cell& cell) {
+        const FieldDef* entry = column.entry;
+        const uint32_t fieldId = column.fieldId;
+        const CellInput in = m_cells.Read(&cell);
         CellRead read = ReadCellValue(in, entry->ValueKind(), &m_cells);
         if (read.refusal) {
-            RefuseCell("TASK", sheet, row, column, record.GetActivityId().text(), in,
+            RefuseCell("TASK", sheet, row, column.index, record.GetActivityId().text(), in,
                        *read.refusal);
             return;
         }
@@ -337,7 +361,7 @@ private:
                 activity->GetValue(document::kActivityStatusField)->equals(*read.value))
                 return;
         }
-        record.workbook.Set(fieldId, *read.value);
+        record.workbook.Set(fieldId, std::move(read.value));
     }
 
     void RefuseRow(const char* sheet, int32_t row, const std::wstring& id, Refusal why,
@@ -367,40 +391,15 @@ private:
     }
 
     /// The project's activity of the id (the first in file order), or null.
-    TaskRecord* ScheduleActivity(TextRef code) {
-        if (!m_activitiesIndexed) {
-            m_activitiesIndexed = true;
-            for (auto& task : m_project.GetDocument().activities)
-                if (task->project &&
-                    task->project->proj_id.value() == m_project.GetProjectId().value())
-                    m_activities.emplace(task->task_code.view(), task.get());
-        }
-        const auto it = m_activities.find(code);
-        return it == m_activities.end() ? nullptr : it->second;
-    }
+    TaskRecord* ScheduleActivity(TextRef code) { return m_project.FindScheduleActivity(code); }
     TaskRecord* ScheduleActivity(const std::wstring& code) {
         return ScheduleActivity(TextRef(std::wstring_view(code)));
     }
 
     /// Whether the project has an assignment of the key.
     bool ScheduleAssignment(const AssignmentKeyRef& key) {
-        if (!m_assignmentsIndexed) {
-            m_assignmentsIndexed = true;
-            for (auto& a : m_project.GetDocument().assignments) {
-                if (!a->activity || !a->activity->project ||
-                    a->activity->project->proj_id.value() != m_project.GetProjectId().value())
-                    continue;
-                const AssignmentKeyRef k = AssignmentKeyOf(*a);
-                m_assignments.insert(
-                    detail::AssignmentKey{k.activity.str(), k.resource.str(), k.role.str()});
-            }
-        }
-        return m_assignments.count(key) != 0;
+        return m_project.HasScheduleAssignment(key);
     }
-
-    struct TextEqual {
-        bool operator()(TextRef a, TextRef b) const noexcept { return a == b; }
-    };
 
     ProjectUpdate& m_project;
     CellReader m_cells;
@@ -408,11 +407,6 @@ private:
     update_sheet::RowRoles m_roles;
     std::vector<RefusedCell>& m_refused;
     Reason m_why;
-    bool m_activitiesIndexed = false;
-    std::unordered_map<TextRef, TaskRecord*, TextRefHash, TextEqual> m_activities;
-    bool m_assignmentsIndexed = false;
-    std::unordered_set<detail::AssignmentKey, detail::AssignmentKeyHash, detail::AssignmentKeyEqual>
-        m_assignments;
 };
 
 bool ProjectUpdate::ImportWorkbook() {

@@ -205,23 +205,30 @@ bool ProjectUpdate::WriteBackWorkbook() {
     m_reason = {};
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
-    if (!OpenWorkbook(book)) return false;
-    if (book.IsReadOnly()) {
-        const platform::WriteBlock block = platform::FindWriteBlock(m_workbookPath);
-        return Fail("the workbook cannot be written",
-                    WriteBlockReason(block == platform::WriteBlock::None
-                                         ? platform::WriteBlock::FileNotWritable
-                                         : block,
-                                     m_workbookPath));
-    }
-    if (!WriteChangedRows(book)) return false;
+    return OpenWorkbook(book) && CheckWritable(book) && WriteChangedRows(book) &&
+           SaveOpenedWorkbook(book);
+}
+
+bool ProjectUpdate::CheckWritable(const XlsKit::WorkbookFile& book) {
+    if (!book.IsReadOnly()) return true;
+    const platform::WriteBlock block = platform::FindWriteBlock(m_workbookPath);
+    return Fail("the workbook cannot be written",
+                WriteBlockReason(block == platform::WriteBlock::None
+                                     ? platform::WriteBlock::FileNotWritable
+                                     : block,
+                                 m_workbookPath));
+}
+
+bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
     // A program that took the workbook while it was being written keeps it as it is.
     std::optional<platform::FileHolder> holder;
     book.SetReplaceGuard([&] {
         holder = platform::FindOtherHolder(m_workbookPath, -1, /*ownFlock=*/true);
         return !holder;
     });
-    if (book.WriteToStorage()) {
+    const bool saved = book.WriteToStorage();
+    book.SetReplaceGuard({});  // it asks after locals of this call; the book lives on
+    if (saved) {
         NoteWorkbookState();
         return true;
     }

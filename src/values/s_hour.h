@@ -14,6 +14,7 @@ public:
     /// "h:mm", "h" (whole hours) or ":..." (0). Neither part is range-checked ("8:75" is 555);
     /// numbers too large for 32 bits saturate.
     explicit s_hour(std::wstring_view text) noexcept;
+    explicit s_hour(uint32_t minutes) noexcept : m_minutes(minutes) {}
 
     uint32_t minutes() const noexcept { return m_minutes; }
 

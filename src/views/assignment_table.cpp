@@ -239,7 +239,21 @@ private:
                 band.AddChild(std::move(row));
             }
         }
+        MarkSharedNames(bands);
         OrderBands(root.Children(), field);
+    }
+
+    /// Bands of records that bear one name would read alike: each of them adds its record's ID.
+    static void MarkSharedNames(const std::vector<GroupRow*>& bands) {
+        std::unordered_map<std::wstring, AssignmentGroupItem*> first;
+        for (GroupRow* band : bands) {
+            AssignmentGroupItem* item = ItemOf(*band);
+            if (!item) continue;
+            std::wstring name = item->RecordName();
+            if (name.empty()) continue;
+            auto [it, added] = first.try_emplace(std::move(name), item);
+            if (!added) it->second->nameShared = item->nameShared = true;
+        }
     }
 
     void OrderBands(RowList& bands, uint32_t field) {

@@ -3,6 +3,7 @@
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/version.h"
+#include "values/date_format.h"
 #include "views/draw/code_page.h"
 
 namespace kestrel::view {
@@ -18,7 +19,11 @@ DocumentInfo DescribeDocument(const document::Document* document, const std::wst
     info.title = title;
     info.path = path;
     info.version = document->version.to_string();
-    info.exportDate = document->export_date.to_string();
+    // Headers give the export date without a time of day: midnight then shows as the date
+    // alone, not as "12:00 AM" of a time the file never named.
+    const s_date& exported = document->export_date;
+    const bool dateOnly = !exported.is_null() && exported.seconds() % 86400 == 0;
+    info.exportDate = dateOnly ? DateOnlyText(exported.seconds()) : exported.to_string();
     const int codePage = int(document->text_code_page);
     info.user = DecodeCodePage(document->export_user.to_string(), codePage);
     info.userName = DecodeCodePage(document->export_user_name.to_string(), codePage);

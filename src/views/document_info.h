@@ -16,7 +16,7 @@ struct DocumentInfo {
     std::wstring title;       ///< the file's name; message 282 without a document
     std::wstring path;
     std::wstring version;     ///< export version (header token 2), as read
-    std::wstring exportDate;  ///< export date (token 3), in the date settings
+    std::wstring exportDate;  ///< export date (token 3), in the date settings; no time at midnight
     std::wstring user;        ///< tokens 5, 6 and 9, in the document's code page
     std::wstring userName;
     std::wstring currency;

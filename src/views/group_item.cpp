@@ -328,20 +328,38 @@ std::wstring ProjectGroupItem::GetTitle() const {
     return BaseTitle();
 }
 
+std::wstring AssignmentGroupItem::RecordName() const {
+    switch (GetEntry().fieldId) {
+        case document::kAssignmentResourceIdField:
+            return resource ? resource->GetValue(document::kResourceNameField)->to_string()
+                            : std::wstring();
+        case document::kAssignmentActivityIdField:
+            return activity ? activity->GetValue(document::kActivityNameField)->to_string()
+                            : std::wstring();
+        default: return {};
+    }
+}
+
 std::wstring AssignmentGroupItem::GetTitle() const {
     const GroupBy& entry = GetEntry();
     switch (entry.fieldId) {
         case document::kAssignmentResourceIdField:
-            if (resource) return resource->GetValue(document::kResourceNameField)->to_string();
-            return BaseTitle();
+            if (!resource) return BaseTitle();
+            if (nameShared)
+                return RecordName() + L" (" +
+                       resource->GetValue(document::kResourceIdField)->to_string() + L")";
+            return RecordName();
         case document::kAssignmentResourceIdNameField:
             if (!resource) break;
             return (entry.useTitle ? L"Resource ID Name: " : L"") +
                    CodeText(entry.showCodeValue, *resource->GetValue(document::kResourceIdField),
                             *resource->GetValue(document::kResourceNameField));
         case document::kAssignmentActivityIdField:
-            if (activity) return activity->GetValue(document::kActivityNameField)->to_string();
-            return BaseTitle();
+            if (!activity) return BaseTitle();
+            if (nameShared)
+                return RecordName() + L" (" +
+                       activity->GetValue(document::kActivityIdField)->to_string() + L")";
+            return RecordName();
         case document::kAssignmentWbsField:
             if (wbs)
                 return std::wstring(wbs->parent ? L"" : L"Project: ") +

@@ -230,9 +230,15 @@ public:
     /// The calendar all child assignments share, else "Standard 5 Day Workweek"; may be null.
     document::CalendarRecord* FindGroupCalendar(const RowList& children) const;
 
+    /// The name a band of resources (by "Resource ID") or of activities (by "Activity ID")
+    /// is captioned with; empty for other bands.
+    std::wstring RecordName() const;
+
     document::TaskRecord* activity = nullptr;
     document::ResourceRecord* resource = nullptr;
     document::WbsRecord* wbs = nullptr;
+    /// Another band beside this one bears the same name: the caption adds the record's ID.
+    bool nameShared = false;
 
 private:
     void ExamineUnits(const RowList& children);

@@ -296,7 +296,7 @@ TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
         }));
 }
 
-TEST_F(FilterTest, TheAutoFilterPopupIsWideEnoughForItsLongestValue) {
+TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
     Pump();
     PaneHost* pane = frame->GetTablePane();
@@ -327,6 +327,26 @@ TEST_F(FilterTest, TheAutoFilterPopupIsWideEnoughForItsLongestValue) {
     const int display = wxDisplay::GetFromWindow(pane);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
     EXPECT_LE(popup->GetScreenPosition().x + popup->GetSize().x, area.GetRight() + 1);
+    // A grey line all round sets it off from the white table beneath.
+    const wxImage shown = OnScreen(popup);
+    ASSERT_TRUE(shown.IsOk());
+    // Grey, neither the white of the popup nor the black of a window not painted yet.
+    auto grey = [&](int x, int y) {
+        for (unsigned char c : {shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)})
+            if (c < 64 || c > 200) return false;
+        return true;
+    };
+    const int w = shown.GetWidth(), h = shown.GetHeight();
+    // The margin inside the line is the popup's own white.
+    EXPECT_EQ(shown.GetRed(2, h / 2), 255);
+    for (int x = 0; x < w; x += 7) {
+        EXPECT_TRUE(grey(x, 0)) << x;
+        EXPECT_TRUE(grey(x, h - 1)) << x;
+    }
+    for (int y = 0; y < h; y += 7) {
+        EXPECT_TRUE(grey(0, y)) << y;
+        EXPECT_TRUE(grey(w - 1, y)) << y;
+    }
     ScreenshotOf(popup, "auto_filter_popup_names");
     Press(popup->CancelButton());
     PumpFor(50);

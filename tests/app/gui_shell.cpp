@@ -7,8 +7,10 @@
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/grid.h>
@@ -24,6 +26,7 @@
 #include "app/kestrel_app.h"
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
+#include "test_files.h"
 
 namespace kestrel::app {
 
@@ -131,6 +134,12 @@ bool ShellTest::Open(const fs::path& path) {
     return WaitForOpen();
 }
 
+bool ShellTest::OpenText(const std::string& name, std::string_view text) {
+    const fs::path file = fs::path(::testing::TempDir()) / name;
+    test::WriteFile(file, text);
+    return Open(file);
+}
+
 bool ShellTest::WaitForOpen() {
     KestrelDoc* document = g_shell->app->GetDocument();
     // Two minutes: a workbook read in its child process under the sanitizers takes its time.
@@ -201,6 +210,15 @@ void ClickCell(wxGrid* grid, int row, int col) {
     int x = 0, y = 0;
     grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
     Click(grid->GetGridWindow(), x, y);
+}
+
+bool ClipboardText(std::wstring& text) {
+    wxClipboardLocker lock;
+    if (!lock) return false;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data)) return false;
+    text = data.GetText().ToStdWstring();
+    return true;
 }
 
 void Press(wxWindow* control) {

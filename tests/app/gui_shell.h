@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ void Click(wxWindow* window, int x, int y);
 void ClickMiddle(wxWindow* window);
 /// A real click in the middle of a grid cell, scrolled into view first.
 void ClickCell(wxGrid* grid, int row, int col);
+/// The clipboard's text; false when the clipboard cannot be opened or holds no text.
+bool ClipboardText(std::wstring& text);
 /// A real click on a control that must be there and enabled, as the user gives it.
 void Press(wxWindow* control);
 /// One notch of the wheel through the X server, down (toward the user) or up; false without a
@@ -81,6 +84,8 @@ protected:
     /// Opens the file as the program does, and waits until its load has ended; true when it
     /// opened.
     bool Open(const std::filesystem::path& path);
+    /// Writes `text` into a file of that name in the tests' temporary folder and opens it so.
+    bool OpenText(const std::string& name, std::string_view text);
     /// Waits until the load under way has ended; true when it opened its file.
     bool WaitForOpen();
     /// The worker's report arrives through the event queue; nothing else waits for it.

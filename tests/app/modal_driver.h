@@ -1,10 +1,13 @@
 #pragma once
-// Drives a modal dialog in a gui test: the dialog's own loop runs while the test waits, so the
-// test's steps run from a timer of that loop.
+// Drives what runs a loop of its own in a gui test (a modal dialog, a popup menu): while the test
+// waits inside that loop, its steps run from a timer that fires there.
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <functional>
+#include <vector>
 
 #include "gui_shell.h"
 
@@ -18,34 +21,69 @@ Dialog* FindShown() {
     return nullptr;
 }
 
-/// Runs `drive` on a modal dialog once it is up, from a timer of the loop that shows it, while
-/// `open` waits for that loop to end. A dialog the drive left open is cancelled; false when the
-/// dialog never came up (after ten seconds, so that a fault fails rather than hangs).
-template <class Dialog>
-bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& drive) {
+/// Runs `step` once `ready` holds, from a timer of whatever loop runs then, while `open` runs;
+/// false when `ready` never held (after ten seconds, so that a fault fails rather than hangs).
+inline bool WhenReady(const std::function<void()>& open, const std::function<bool()>& ready,
+                      const std::function<void()>& step) {
     struct Driver : wxTimer {
-        std::function<void(Dialog&)> drive;
+        std::function<bool()> ready;
+        std::function<void()> step;
         bool ran = false;
         int ticks = 0;
         void Notify() override {
-            Dialog* dialog = FindShown<Dialog>();
-            if (!dialog || !dialog->IsModal()) {
+            if (!ready()) {
                 if (++ticks > 500) Stop();
                 return;
             }
             Stop();
             ran = true;
-            PumpFor(100);  // let it lay out and paint before the clicks
-            drive(*dialog);
-            if (dialog->IsShown() && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+            step();
         }
     } driver;
-    driver.drive = drive;
+    driver.ready = ready;
+    driver.step = step;
     driver.Start(20);
     open();
     PumpFor(50);
     driver.Stop();
     return driver.ran;
+}
+
+/// Runs `drive` on a modal dialog once it is up, while `open` waits for the dialog's loop to
+/// end. A dialog the drive left open is cancelled; false when the dialog never came up.
+template <class Dialog>
+bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& drive) {
+    auto modal = [] {
+        Dialog* dialog = FindShown<Dialog>();
+        return dialog && dialog->IsModal() ? dialog : nullptr;
+    };
+    return WhenReady(open, [&] { return modal() != nullptr; }, [&] {
+        Dialog& dialog = *modal();
+        PumpFor(100);  // let it lay out and paint before the clicks
+        drive(dialog);
+        if (dialog.IsShown() && dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+    });
+}
+
+/// Types `keys` into the popup menu that `open` brings up over `owner`, once the menu is up, as a
+/// user picks an entry with the keyboard; false when no menu came up.
+inline bool PickFromPopupMenu(wxWindow* owner, const std::function<void()>& open,
+                              const std::vector<int>& keys) {
+    struct Watch {
+        bool up = false;
+        void OnOpen(wxMenuEvent& event) {
+            up = true;
+            event.Skip();
+        }
+    } watch;
+    owner->Bind(wxEVT_MENU_OPEN, &Watch::OnOpen, &watch);
+    const bool picked = WhenReady(open, [&] { return watch.up; }, [&] {
+        PumpFor(200);  // the menu maps and takes the keyboard
+        wxUIActionSimulator sim;
+        for (int key : keys) sim.Char(key);
+    });
+    owner->Unbind(wxEVT_MENU_OPEN, &Watch::OnOpen, &watch);
+    return picked;
 }
 
 }  // namespace kestrel::app

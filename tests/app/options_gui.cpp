@@ -48,6 +48,7 @@
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "modal_driver.h"
 #include "loading/xer/baseline_document.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
@@ -65,38 +66,6 @@ namespace fs = std::filesystem;
 using dialogs::OptionsSheet;
 
 const std::string kTask1 = "\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0 1";  // "Задача 1"
-
-dialogs::OptionsSheet* FindSheet() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* sheet = dynamic_cast<OptionsSheet*>(window); sheet && sheet->IsShown())
-            return sheet;
-    return nullptr;
-}
-
-// Runs `drive` once a window that `find` gives is up, from a timer of the loop that shows it
-// (a modal sheet, a popup menu), while `open` waits for that loop to end.
-class Driver : public wxTimer {
-public:
-    Driver(std::function<bool()> ready, std::function<void()> drive)
-        : m_ready(std::move(ready)), m_drive(std::move(drive)) {}
-    void Notify() override {
-        if (++m_ticks > 500) {  // ten seconds: give up, so that a fault fails rather than hangs
-            Stop();
-            if (OptionsSheet* sheet = FindSheet(); sheet && sheet->IsModal()) sheet->EndModal(wxID_CANCEL);
-            return;
-        }
-        if (!m_ready()) return;
-        Stop();
-        ran = true;
-        m_drive();
-    }
-    bool ran = false;
-
-private:
-    std::function<bool()> m_ready;
-    std::function<void()> m_drive;
-    int m_ticks = 0;
-};
 
 // Chooses a line of a list with the keyboard, as a user who tabbed to it does.
 void Choose(wxChoice* choice, const wxString& line) {
@@ -176,21 +145,6 @@ protected:
         }
     }
 
-    // Opens the sheet as `open` does (a click), runs `drive` on it, and waits until it ends.
-    bool WithSheet(const std::function<void()>& open, const std::function<void(OptionsSheet&)>& drive) {
-        Driver driver([] { return FindSheet() != nullptr; },
-                      [&] {
-                          OptionsSheet* sheet = FindSheet();
-                          drive(*sheet);
-                          // A drive that failed before it closed the sheet.
-                          if (sheet->IsShown()) sheet->EndModal(wxID_CANCEL);
-                      });
-        driver.Start(20);
-        open();
-        PumpFor(50);
-        driver.Stop();
-        return driver.ran;
-    }
     // The File page's Options entry, clicked.
     void ClickOptions() {
         frame->SelectPage(kPageFile);
@@ -279,7 +233,7 @@ TEST_F(OptionsTest, CodePage1251MakesTheCyrillicFileReadableEverywhere) {
     EXPECT_EQ(Recorded(*table).find(kTask1), std::string::npos);  // shown as Western bytes
     Screenshot("cyrillic_1252");
 
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         EXPECT_EQ(sheet.GetBookCtrl()->GetSelection(), dialogs::kUnitsPage);
         OpenPage(sheet, dialogs::kLanguagePage);
         auto* page = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
@@ -433,7 +387,7 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const fs::path assignments = userData / "VP_ASSGN" / "Default Resource Assignments_columns.cfg";
     test::WriteFile(assignments, "task_code:90\n");
 
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLayoutsPage);
         auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
         EXPECT_EQ(page->List()->GetCount(), 0u);
@@ -525,7 +479,7 @@ TEST_F(OptionsTest, ResetLayoutChangesReleasesTheFilterButton) {
     ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_FILTER));
     EXPECT_TRUE(lit());
 
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLayoutsPage);
         Press(static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage))
                   ->ResetButton());
@@ -548,7 +502,7 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
     const StoredSettings stored = SavedSettings();
 
     // Cancel puts back every date option shown meanwhile.
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kDateFormatPage);
         auto* page = static_cast<dialogs::DateFormatPage*>(sheet.GetOptionPage(dialogs::kDateFormatPage));
         const wxString sample = page->Sample()->GetValue();
@@ -568,7 +522,7 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
     EXPECT_EQ(Settings().dateFormat.timeFormat, shown.timeFormat);
     EXPECT_EQ(SavedSettings().dateFormat.separator, stored.dateFormat.separator);
 
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
         EXPECT_TRUE(units->DurationDecimals()->IsEnabled());
         Choose(units->DurationDecimals(), "2");
@@ -604,7 +558,7 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
 
     // A workbook's durations are its own: the units page shows them but changes nothing.
     ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
         EXPECT_FALSE(units->DurationUnit()->IsEnabled());
         EXPECT_FALSE(units->WorkLabel()->IsEnabled());
@@ -623,28 +577,23 @@ TEST_F(OptionsTest, TheRibbonsCustomiseRequestOpensTheDateFormatPage) {
             panel = ribbon->GetPage(ribbon->GetActivePage())->GetChildren().front();
     ASSERT_NE(panel, nullptr);
     int shownPage = -1;
-    Driver sheetDriver([] { return FindSheet() != nullptr; }, [&] {
-        OptionsSheet* sheet = FindSheet();
-        shownPage = sheet->GetBookCtrl()->GetSelection();
-        ScreenshotOf(sheet, "options_from_ribbon");
-        Press(sheet->FindWindow(wxID_CANCEL));
-    });
-    sheetDriver.Start(20);
-    // The menu is up once the right click has come back: its one entry, with the keyboard.
-    Driver menuDriver([] { return true; }, [] {
-        PumpFor(300);
-        wxUIActionSimulator sim;
-        sim.Char(WXK_DOWN);
-        sim.Char(WXK_RETURN);
-    });
-    menuDriver.Start(400, wxTIMER_ONE_SHOT);
-    wxUIActionSimulator sim;
-    sim.MouseMove(panel->ClientToScreen(wxPoint(10, panel->GetClientSize().y / 2)));
-    PumpFor(50);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    PumpFor(1500);
-    sheetDriver.Stop();
-    EXPECT_TRUE(sheetDriver.ran);
+    const bool shown = WithModal<OptionsSheet>(
+        [&] {
+            // The menu is up once the right click has come back: its one entry, with the keyboard.
+            EXPECT_TRUE(PickFromPopupMenu(frame, [&] {
+                wxUIActionSimulator sim;
+                sim.MouseMove(panel->ClientToScreen(wxPoint(10, panel->GetClientSize().y / 2)));
+                PumpFor(50);
+                sim.MouseClick(wxMOUSE_BTN_RIGHT);
+                PumpFor(1500);
+            }, {WXK_DOWN, WXK_RETURN}));
+        },
+        [&](OptionsSheet& sheet) {
+            shownPage = sheet.GetBookCtrl()->GetSelection();
+            ScreenshotOf(&sheet, "options_from_ribbon");
+            Press(sheet.FindWindow(wxID_CANCEL));
+        });
+    EXPECT_TRUE(shown);
     EXPECT_EQ(shownPage, dialogs::kDateFormatPage);
 }
 
@@ -655,7 +604,7 @@ TEST_F(OptionsTest, ALanguageThatCannotBeSavedIsSaidSo) {
     std::error_code ec;
     fs::rename(file, aside, ec);
     fs::create_directories(file);
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         OpenPage(sheet, dialogs::kLanguagePage);
         auto* page = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
         Choose(page->Language(), "French");
@@ -692,7 +641,7 @@ TEST_F(ReadBack, WhatTheFirstStartStored) {
     // A file opened now is shown in the stored code page, and the pages show what is stored.
     ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
     EXPECT_EQ(frame->GetViewSet()->GetDocument()->text_code_page, 1251u);
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         auto* language = static_cast<dialogs::LanguagePage*>(sheet.GetOptionPage(dialogs::kLanguagePage));
         EXPECT_EQ(language->Language()->GetSelection(), 1);
         EXPECT_EQ(language->CodePage()->GetSelection(), CodePageLineOf(1251));
@@ -708,7 +657,7 @@ TEST_F(OptionsTest, SettingsWrittenByOkAreReadOnTheNextStart) {
     ASSERT_FALSE(ConfigLanguageStore().read());  // a fresh installation
     ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
     const StoredSettings before = SavedSettings();
-    ASSERT_TRUE(WithSheet([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
         Choose(units->WorkDecimals(), "2");
         if (!units->WorkLabel()->GetValue()) Press(units->WorkLabel());

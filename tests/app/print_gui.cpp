@@ -70,37 +70,6 @@ namespace {
 namespace fs = std::filesystem;
 using dialogs::PrintSettingsDialog;
 
-PrintSettingsDialog* FindDialog() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<PrintSettingsDialog*>(window); dialog && dialog->IsShown())
-            return dialog;
-    return nullptr;
-}
-
-// Runs `drive` on the dialog once it is up, from a timer of the modal loop that shows it.
-class Driver : public wxTimer {
-public:
-    explicit Driver(std::function<void(PrintSettingsDialog&)> drive) : m_drive(std::move(drive)) {}
-    void Notify() override {
-        if (++m_ticks > 500) {  // ten seconds: a fault fails rather than hangs
-            Stop();
-            return;
-        }
-        PrintSettingsDialog* dialog = FindDialog();
-        if (!dialog || !dialog->IsModal()) return;
-        Stop();
-        ran = true;
-        m_drive(*dialog);
-        // A drive that failed before it closed the dialog.
-        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-    }
-    bool ran = false;
-
-private:
-    std::function<void(PrintSettingsDialog&)> m_drive;
-    int m_ticks = 0;
-};
-
 void Type(wxTextCtrl* edit, const std::string& text) {
     edit->SetFocus();
     edit->SelectAll();
@@ -153,12 +122,10 @@ protected:
 
     // Opens the dialog with a click on the Print page's settings button, drives it, waits.
     bool WithDialog(const std::function<void(PrintSettingsDialog&)>& drive) {
-        Driver driver(drive);
-        driver.Start(20);
-        Press(frame->GetPrintPage()->SettingsButton());
-        PumpFor(100);
-        driver.Stop();
-        return driver.ran;
+        const bool ran = WithModal<PrintSettingsDialog>(
+            [&] { Press(frame->GetPrintPage()->SettingsButton()); }, drive);
+        PumpFor(50);
+        return ran;
     }
     void ShowPrintPage() {
         frame->SelectPage(kPageFile);

@@ -127,27 +127,10 @@ protected:
         StyleButton* style = frame->GetStyleButton();
         m_checks.clear();
         style->Bind(wxEVT_MENU_OPEN, &ThemeTest::OnMenuOpen, this);
-        struct Driver : wxTimer {
-            StyleButton* button = nullptr;
-            char key = 0;
-            int ticks = 0;
-            void Notify() override {
-                if (!button->IsMenuShown()) {
-                    if (++ticks > 250) Stop();
-                    return;
-                }
-                Stop();
-                PumpFor(200);  // the menu maps and takes the keyboard
-                wxUIActionSimulator sim;
-                sim.Char(key);
-            }
-        } driver;
-        driver.button = style;
-        driver.key = kMnemonics[int(theme)];
-        driver.Start(20);
-        ClickMiddle(style);
-        PumpFor(300);
-        driver.Stop();
+        PickFromPopupMenu(style, [&] {
+            ClickMiddle(style);
+            PumpFor(300);
+        }, {kMnemonics[int(theme)]});
         style->Unbind(wxEVT_MENU_OPEN, &ThemeTest::OnMenuOpen, this);
         return m_checks;
     }

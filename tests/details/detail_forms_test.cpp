@@ -234,6 +234,60 @@ TEST_F(DetailsTest, LongCaptionsRunLeftInsteadOfBeingCutOff) {
     EXPECT_TRUE(found);
 }
 
+// An activity whose code, name and WBS name are longer than a value cell.
+const std::string kLongNames =
+    "ERMHDR\t19.12\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+    "%R\t10\t1\t\tY\tP1\tProject One\n"
+    "%R\t11\t1\t10\tN\tW1\tDesign of the north abutment and its piles\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\n"
+    "%R\t100\t1\t11\tNORTH-ABUTMENT-PILES-PHASE-TWO-A1000\t"
+    "Drive the temporary sheet piles along the north abutment\n"
+    "%E\n";
+
+TEST_F(DetailsTest, ValuesRunOnUpToTheNextCaptionOrThePaneEdge) {
+    auto doc = LoadXer(kLongNames);
+    StubMaster master;
+    ActivityRow row(*doc->activities.at(0));
+    master.selected = &row;
+    auto form = ActivityDetailView::Create(&master, doc.get());
+    const std::string wbs = "Design of the north abutment and its piles";
+    const std::string name = "Drive the temporary sheet piles along the north abutment";
+    auto find = [](const std::vector<testing::PaintedText>& texts, const std::string& start) {
+        for (const auto& t : texts)
+            if (t.text.rfind(start, 0) == 0) return t;
+        return testing::PaintedText{};
+    };
+    for (float width : {1600.0f, 1000.0f}) {
+        SCOPED_TRACE(width);
+        const auto lines = Paint(*form, {0, 0, width, 400});
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find(" clip "), std::string::npos) << line;
+        const auto texts = Texts(lines);
+        // Nothing follows the second column on these lines: its values reach the pane's
+        // margin, whole when they fit (7 pixels a character here).
+        for (const std::string& whole : {wbs, name}) {
+            const auto shown = find(texts, whole.substr(0, 12));
+            ASSERT_FALSE(shown.text.empty()) << whole;
+            EXPECT_LE(shown.x + 7 * int(shown.text.size()), int(width) - 30) << shown.text;
+            if (width == 1600.0f) {
+                EXPECT_EQ(shown.text, whole);
+            } else {
+                EXPECT_EQ(shown.text.substr(shown.text.size() - 3), "...") << shown.text;
+            }
+        }
+        // The code stops short of the caption beside it, "Activity Name:".
+        const auto code = find(texts, "NORTH");
+        const auto caption = find(texts, "Activity Name:");
+        ASSERT_FALSE(code.text.empty());
+        ASSERT_FALSE(caption.text.empty());
+        EXPECT_EQ(code.text.substr(code.text.size() - 3), "...");
+        EXPECT_LE(code.x + 7 * int(code.text.size()), caption.x - 10);
+        EXPECT_GT(code.text.size(), 200u / 7) << "more than the cell's own width";
+    }
+}
+
 TEST_F(DetailsTest, ObsDescriptionShowsHtmlAndPlainTextOnOneLine) {
     EXPECT_EQ(ObsDescriptionText(L"<HTML><body><p>a</p><p>b</p></body></HTML>"), L"a b ");
     EXPECT_EQ(ObsDescriptionText(L"<html><p>lower</p></html>"), L"lower ");

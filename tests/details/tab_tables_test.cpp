@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "details/activity_tab_tables.h"
 #include "details/details_test_support.h"
 #include "details/record_lists.h"
@@ -123,6 +125,26 @@ TEST_F(TabTablesTest, StepsInFileOrderWithWeightsAndYesNoInTheLabelLanguage) {
               (std::vector<std::string>{"Second by seq", "Yes", "100%", "3.00", "75.00",
                                         "First by seq", "No", "0%", "1.00", "25.00"}));
     EXPECT_FLOAT_EQ(steps.GetContentWidth(), 1200);
+    // Painted in half a detail pane, each column takes its caption's width and the names what
+    // is left: every caption and text shows whole, and nothing lies past the pane (7 pixels a
+    // character here).
+    for (float pane : {630.0f, 1400.0f}) {
+        SCOPED_TRACE(pane);
+        const auto painted = Texts(Paint(steps, {0, 0, pane, 300}));
+        EXPECT_FLOAT_EQ(steps.GetContentWidth(), pane);
+        for (const char* text : {"Step Name", "Completed", "Step % Complete", "Step Weight",
+                                 "Step Weight Percent", "Second by seq", "75.00"}) {
+            const auto at = std::find_if(painted.begin(), painted.end(),
+                                         [&](const auto& t) { return t.text == text; });
+            ASSERT_NE(at, painted.end()) << text;
+            EXPECT_LE(at->x + 7 * int(at->text.size()), int(pane)) << text;
+        }
+    }
+    // Too narrow for them all, the names give way down to their caption; the pane scrolls.
+    const auto narrow = Strings(Paint(steps, {0, 0, 300, 300}));
+    EXPECT_TRUE(Contains(narrow, "Step Weight Percent"));
+    EXPECT_TRUE(Contains(narrow, "Step Name"));
+    EXPECT_GT(steps.GetContentWidth(), 300);
     LabelLanguage french(L"FRA");
     const auto cells = BodyCellsOf(steps);
     EXPECT_TRUE(Contains(cells, "Oui"));

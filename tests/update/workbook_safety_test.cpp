@@ -246,6 +246,53 @@ TEST(UpdateWorkbookSafety, AWorkbookAnotherProgramHoldsIsNeverReplaced) {
     EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1010"), 162).value->to_string(), L"60%");
 }
 
+TEST(UpdateWorkbookSafety, HeldWorkbooksWaitOutOnePolicyTogether) {
+    Scene scene("held_together");
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    const auto tower = scene.Workbook("Tower.xls"), bridge = scene.Workbook("Bridge.xls");
+    auto editBoth = [&](double percent) {
+        updates.SetActivityValue(scene.Task(L"A1000", 0), 162, s_percent(percent));
+        updates.SetActivityValue(scene.Task(L"A1000", 1), 162, s_percent(percent));
+    };
+    editBoth(10);
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    editBoth(20);
+    const std::string towerBefore = ReadFile(tower), bridgeBefore = ReadFile(bridge);
+
+    // Both held: the ten tries' pauses are waited once for the two, not once for each.
+    {
+        const LockHolder towerHolder(tower, true), bridgeHolder(bridge);
+        scene.pauses = PauseCounter();
+        updates.SetRetryPolicy(scene.pauses.Policy());
+        const SaveOutcome outcome = SaveProgressUpdates(updates);
+        EXPECT_EQ(scene.pauses.pauses, 9);
+        ASSERT_EQ(outcome.errors.size(), 2u);
+        EXPECT_EQ(outcome.errors[0].detail, L"Tower");  // told in the projects' order
+        EXPECT_EQ(outcome.errors[1].detail, L"Bridge");
+        EXPECT_EQ(ReadFile(tower), towerBefore);
+        EXPECT_EQ(ReadFile(bridge), bridgeBefore);
+        EXPECT_TRUE(updates.HasUnsavedEdits());
+    }
+    // One held: the other is saved on the first try and read back while the held one waits.
+    {
+        const LockHolder towerHolder(tower, true);
+        scene.pauses = PauseCounter();
+        updates.SetRetryPolicy(scene.pauses.Policy());
+        const SaveOutcome outcome = SaveProgressUpdates(updates);
+        EXPECT_EQ(scene.pauses.pauses, 9);
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0].detail, L"Tower");
+        EXPECT_EQ(outcome.savedProjects, 1u);
+        EXPECT_EQ(ReadFile(tower), towerBefore);
+        EXPECT_NE(ReadFile(bridge), bridgeBefore);
+        EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1000", 1), 162).value->to_string(),
+                  L"20%");
+    }
+    EXPECT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    EXPECT_EQ(updates.FindActivityValue(*scene.Task(L"A1000", 0), 162).value->to_string(), L"20%");
+}
+
 class UpdateMessages : public testing::Test {
 protected:
     void SetUp() override {

@@ -104,6 +104,38 @@ TEST_F(AssignmentTableViewTest, RowTreeFollowsTheFirstGroupingField) {
     }
 }
 
+TEST_F(AssignmentTableViewTest, BandsOfRecordsOfOneNameAddTheirIds) {
+    // QA bears ENG's name and A2 bears A1's: each such band adds its ID; the others stay as
+    // they were.
+    std::string text = testing::AssignmentSchedule();
+    for (auto [from, to] :
+         {std::pair{"\tQuality\t", "\tEngineering\t"}, std::pair{"\tFootings\t", "\tSurvey\t"}})
+        text.replace(text.find(from), std::string(from).size(), to);
+    layout.reset();
+    document = document::LoadXer(text);
+    layout = std::make_unique<AssignmentLayout>(document.get());
+    for (uint32_t field : {kActivityId, kResourceId, kBudgetedUnits})
+        layout->AddColumn(field, 100.0f);
+    struct Case {
+        uint32_t group;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {kResourceId,
+         "1[Operations] 111 114 1[Engineering (QA)] 112 116 1[Engineering (ENG)] 110 19 "
+         "1[Second engineer] 113 1[No Resource ID] 115"},
+        {kActivityId,
+         "1[Survey (A1)] 110 112 1[Survey (A2)] 111 19 1[Detail] 113 1[Line] 114 1[Review] 115 "
+         "1[Lost] 116"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        GroupSort().GroupBys().clear();
+        GroupSort().AddGroupBy(c.group)->owner = document.get();
+        EXPECT_EQ(Listing(*MakeTable()), c.listing);
+    }
+}
+
 TEST_F(AssignmentTableViewTest, RowsAreAsTallAsTheSpreadsheetLines) {
     auto table = MakeTable();
     const float rows = float(table->GetVisibleRows().Size());

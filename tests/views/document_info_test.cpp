@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/version.h"
+#include "values/app_settings.h"
 
 namespace kestrel::view {
 namespace {
@@ -43,6 +44,25 @@ TEST_F(DocumentInfoTest, HeaderTextsFollowTheCodePage) {
     info = DescribeDocument(document.get(), L"plan.xer", L"/data/plan.xer");
     EXPECT_EQ(info.user, L"\u00C8\u00E2\u00E0\u00ED");
     EXPECT_EQ(info.version, L"20.12");
+}
+
+TEST_F(DocumentInfoTest, ExportDateShowsATimeOnlyWhenTheHeaderGivesOne) {
+    const AppSettings saved = Settings();
+    Settings().dateFormat.timeFormat = 0;  // 12-hour clock
+    struct Case {
+        const char* date;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{"2023-08-25", L"25-Aug-23"},
+                          {"2023-08-25 14:30", L"25-Aug-23 02:30 PM"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        auto document = document::LoadXer(std::string("ERMHDR\t20.12\t") + c.date +
+                                          "\tProject\n%T\tPROJECT\n%F\tproj_id\n%R\t1\n%E\n");
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(DescribeDocument(document.get(), L"a", L"b").exportDate, c.shown);
+    }
+    Settings() = saved;
 }
 
 TEST_F(DocumentInfoTest, WithoutAFileOnlyTheProgramIsNamed) {

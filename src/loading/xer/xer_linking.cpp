@@ -638,16 +638,24 @@ void Document_xer::LinkRoles(const LinkIndexes& ids) {
 }
 
 void Document_xer::LinkShifts(const LinkIndexes& ids) {
-    // Shifts: periods by start, each lasting until the next (the last wraps to the first).
+    // Shifts: periods by start, each lasting until the next (the last wraps to the first). A
+    // period without a start (the file gave none that is a time of day), or with the start of
+    // another period of its shift, would last no time or a negative time: it is left out, and
+    // counted so that the user learns of it.
+    for (auto& s : shifts) s->periods_left_out = 0;
     for (auto& period : shift_periods) {
         if (ShiftRecord* s = Lookup(ids.shiftById, period->shift_id)) {
-            s->periods.Reserve();
             period->shift = s;
+            if (period->shift_start_hr_num.is_null())
+                ++s->periods_left_out;
+            else
+                s->periods.Reserve();
         }
     }
     links.Place(shifts, [](ShiftRecord& s) -> auto& { return s.periods; });
     for (auto& period : shift_periods)
-        if (period->shift) period->shift->periods.Fill(period.get());
+        if (period->shift && !period->shift_start_hr_num.is_null())
+            period->shift->periods.Fill(period.get());
     for (auto& s : shifts) {
         auto& periods = s->periods;
         std::stable_sort(periods.begin(), periods.end(),
@@ -655,6 +663,14 @@ void Document_xer::LinkShifts(const LinkIndexes& ids) {
                              return a->shift_start_hr_num.minutes() <
                                     b->shift_start_hr_num.minutes();
                          });
+        // Of periods that start together, the first in the file stays.
+        auto* kept = std::unique(periods.begin(), periods.end(),
+                                 [](const ShiftPeriodRecord* a, const ShiftPeriodRecord* b) {
+                                     return a->shift_start_hr_num.minutes() ==
+                                            b->shift_start_hr_num.minutes();
+                                 });
+        s->periods_left_out += uint32_t(periods.end() - kept);
+        periods.erase(kept, periods.end());
         for (size_t i = 0; i < periods.size(); ++i) {
             const int64_t own = periods[i]->shift_start_hr_num.minutes();
             const int64_t next = i + 1 < periods.size()

@@ -144,7 +144,7 @@ void SetShiftperField(ShiftPeriodRecord& r, std::string_view bytes, int code) {
     switch (static_cast<C>(code)) {
         case C::shift_period_id: SetId(r.shift_period_id, bytes); break;
         case C::shift_id: SetId(r.shift_id, bytes); break;
-        case C::shift_start_hr_num: SetHour(r.shift_start_hr_num, bytes); break;
+        case C::shift_start_hr_num: SetShiftStart(r.shift_start_hr_num, bytes); break;
         default: break;
     }
 }

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -279,8 +280,45 @@ inline void SetCode(Code& member, std::string_view bytes) {
     member = Code(ShortWide(bytes).View());
 }
 
-inline void SetHour(s_hour& member, std::string_view bytes) noexcept {
-    member = s_hour(ShortWide(bytes).View());
+/// A shift's start as minutes after midnight: whole hours ("8"), hours and minutes ("7:30") or
+/// decimal hours ("8.5"), from 0:00 up to but not including 24:00. Nothing for any other text:
+/// empty, negative, not a number, or past the end of the day.
+inline std::optional<uint32_t> ParseShiftStart(std::string_view bytes) noexcept {
+    size_t i = 0;
+    uint32_t hours = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+        hours = hours * 10 + uint32_t(bytes[i] - '0');
+        if (hours >= 24) return std::nullopt;
+    }
+    if (i == 0) return std::nullopt;
+    uint32_t minutes = hours * 60;
+    if (i == bytes.size()) return minutes;
+    const std::string_view rest = bytes.substr(i + 1);
+    const bool digitsOnly = !rest.empty() && rest.find_first_not_of("0123456789") == rest.npos;
+    if (!digitsOnly) return std::nullopt;
+    if (bytes[i] == ':') {
+        if (rest.size() != 2) return std::nullopt;
+        const uint32_t m = uint32_t(rest[0] - '0') * 10 + uint32_t(rest[1] - '0');
+        if (m >= 60) return std::nullopt;
+        return minutes + m;
+    }
+    if (bytes[i] != '.') return std::nullopt;
+    // The fraction of an hour, to the nearest minute.
+    uint32_t fraction = 0, scale = 1;
+    for (size_t k = 0; k < rest.size() && k < 6; ++k) {
+        fraction = fraction * 10 + uint32_t(rest[k] - '0');
+        scale *= 10;
+    }
+    minutes += (fraction * 60 + scale / 2) / scale;
+    if (minutes >= 24 * 60) return std::nullopt;
+    return minutes;
+}
+
+/// A start the file gives wrongly leaves the member without a value.
+inline void SetShiftStart(s_hour& member, std::string_view bytes) noexcept {
+    const std::optional<uint32_t> minutes = ParseShiftStart(bytes);
+    member = minutes ? s_hour(*minutes) : s_hour();
+    member.set_null(!minutes);
 }
 
 /// Compact cells (numbers, units, durations, flags) take the conversions of their value class.

@@ -4,14 +4,12 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -56,23 +54,6 @@ bool LoadChildren(GsfInfile* in, CompoundFile::Entry& into) {
                 return false;
         }
         into.children.push_back(std::move(entry));
-    }
-    return true;
-}
-
-bool BuildChildren(GsfOutfile* out, const CompoundFile::Entry& from) {
-    for (const CompoundFile::Entry& entry : from.children) {
-        GPtr<GsfOutput> child(gsf_outfile_new_child(out, entry.name.c_str(), entry.storage));
-        if (!child) return false;
-        bool ok = true;
-        if (entry.storage) {
-            if (entry.hasClassId)
-                gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child.get()), entry.classId.data());
-            ok = BuildChildren(GSF_OUTFILE(child.get()), entry);
-        } else if (!entry.data.empty()) {
-            ok = gsf_output_write(child.get(), entry.data.size(), entry.data.data());
-        }
-        if (!gsf_output_close(child.get()) || !ok) return false;
     }
     return true;
 }
@@ -263,27 +244,6 @@ bool CompoundFile::Load(const uint8_t* data, size_t size, Entry& root) {
     return LoadChildren(infile.get(), root);
 }
 
-bool CompoundFile::Build(const Entry& root, std::vector<uint8_t>& out) {
-    InitGsf();
-    GPtr<GsfOutput> sink(gsf_output_memory_new());
-    if (!sink) return false;
-    bool ok = false;
-    {
-        GPtr<GsfOutfile> outfile(gsf_outfile_msole_new(sink.get()));
-        if (!outfile) return false;
-        if (root.hasClassId)
-            gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(outfile.get()), root.classId.data());
-        ok = BuildChildren(outfile.get(), root);
-        ok = gsf_output_close(GSF_OUTPUT(outfile.get())) && ok;
-    }
-    if (!ok) return false;
-    const gsf_off_t size = gsf_output_size(sink.get());
-    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-    if (size < 0 || (size > 0 && !bytes)) return false;
-    out.assign(bytes, bytes + size);
-    return true;
-}
-
 std::unique_ptr<CompoundFile> CompoundFile::Create(const std::filesystem::path& path,
                                                    Failure* why) {
     Failure failure = Failure::None;
@@ -377,21 +337,41 @@ int CompoundFile::ReadStream(const std::string& name, std::vector<uint8_t>& out)
 }
 
 int CompoundFile::WriteStream(const std::string& name, const uint8_t* data, size_t size) {
-    Entry next = m_root;
-    Entry* target = nullptr;
-    for (Entry& entry : next.children) {
-        if (entry.name == name) target = &entry;
-    }
-    if (target && target->storage) return -1;
-    if (!target) {
-        next.children.emplace_back();
-        target = &next.children.back();
+    std::vector<uint8_t> bytes(data, data + size);
+    return WriteStream(name, std::move(bytes));
+}
+
+int CompoundFile::WriteStream(const std::string& name, std::vector<uint8_t>&& data) {
+    auto target = std::find_if(m_root.children.begin(), m_root.children.end(),
+                               [&](const Entry& e) { return e.name == name; });
+    if (target != m_root.children.end() && target->storage) return -1;
+    const bool added = target == m_root.children.end();
+    if (added) {
+        target = m_root.children.insert(m_root.children.end(), Entry{});
         target->name = name;
     }
-    target->data.assign(data, data + size);
-    if (!Commit(next)) return -1;
-    m_root = std::move(next);
-    return 1;
+    // The new bytes take the old ones' place in the tree for the write, and give it back when
+    // the write fails.
+    std::swap(target->data, data);
+    if (Commit(m_root)) {
+        std::vector<uint8_t>().swap(data);  // the old bytes
+        return 1;
+    }
+    std::swap(target->data, data);
+    if (added) m_root.children.erase(target);
+    return -1;
+}
+
+std::vector<uint8_t> CompoundFile::TakeStream(const std::string& name) {
+    for (Entry& entry : m_root.children)
+        if (!entry.storage && entry.name == name) return std::move(entry.data);
+    return {};
+}
+
+const std::vector<uint8_t>* CompoundFile::FindStream(const std::string& name) const {
+    for (const Entry& entry : m_root.children)
+        if (!entry.storage && entry.name == name) return &entry.data;
+    return nullptr;
 }
 
 std::vector<std::string> CompoundFile::ChildNames() const {

@@ -81,6 +81,12 @@ public:
     /// Replaces (or adds) a stream of the root storage and rewrites the file: 1 or -1. On
     /// failure the file on disk is unchanged.
     int WriteStream(const std::string& name, const uint8_t* data, size_t size);
+    /// The same, taking the bytes over when it succeeds (on failure they stay in `data`).
+    int WriteStream(const std::string& name, std::vector<uint8_t>&& data);
+    /// The bytes of a stream of the root storage, or null when there is none.
+    const std::vector<uint8_t>* FindStream(const std::string& name) const;
+    /// Takes the bytes of a stream out of the tree (left empty), for a holder about to let go.
+    std::vector<uint8_t> TakeStream(const std::string& name);
     /// The names of the root storage's children, in file order.
     std::vector<std::string> ChildNames() const;
     const std::filesystem::path& Path() const { return m_path; }

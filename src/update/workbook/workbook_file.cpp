@@ -13,7 +13,6 @@ using CellBlock = RowBlock::CellBlock;
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kShrFmla = 0x04BC;
 constexpr uint16_t kGlobals = 0x0005, kWorksheet = 0x0010;
-constexpr uint32_t kNotSet = 100000, kColumnNotSet = 1000;
 constexpr int32_t kRkMin = -(1 << 29), kRkMax = (1 << 29) - 1;
 
 /// Reads over a substream of a kind the workbook does not model, nested ones included.
@@ -192,12 +191,6 @@ Cell* Sheet::GetOrCreateCell(int32_t row, int32_t column) {
     return &m_rows[size_t(row)].try_emplace(uint16_t(column), m_blank).first->second;
 }
 
-const Cell& Sheet::CellAt(int32_t row, int32_t column) const {
-    const auto& cells = m_rows[size_t(row)];
-    const auto found = cells.find(uint16_t(column));
-    return found == cells.end() ? m_blank : found->second;
-}
-
 const Cell* Sheet::GetCell(int32_t row, int32_t column) const {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= kMaxColumns) return nullptr;
     const auto& cells = m_rows[size_t(row)];
@@ -206,46 +199,46 @@ const Cell* Sheet::GetCell(int32_t row, int32_t column) const {
     return column < m_columnCount ? &m_blank : nullptr;
 }
 
-bool Sheet::EmptyText(const CellBlock& cell) const {
-    if (cell.code == 0x00FD) {
+bool Sheet::EmptyText(uint16_t code, const RowBlock::CellRecord& cell) const {
+    if (code == 0x00FD) {
         const auto& strings = m_owner->m_workbook.sharedStrings.strings;
-        const uint32_t index = static_cast<const CellBlock::LabelSST&>(*cell.record).index;
+        const uint32_t index = static_cast<const CellBlock::LabelSST&>(cell).index;
         return index < strings.size() && strings[index].CharCount() == 0;
     }
-    if (cell.code == 0x0204 || cell.code == 0x00D6)
-        return static_cast<const CellBlock::Label&>(*cell.record).text.CharCount() == 0;
+    if (code == 0x0204 || code == 0x00D6)
+        return static_cast<const CellBlock::Label&>(cell).text.CharCount() == 0;
     return false;
 }
 
-void Sheet::MeasureUsedRange(const Worksheet& records) {
+void Sheet::MeasureUsedRange(const Worksheet& records, const CellWalk& walk) {
     int32_t rows = 0, columns = 0;
     auto include = [&](int32_t row, int32_t lastColumn) {
         rows = std::max(rows, row + 1);
         columns = std::max(columns, std::min(lastColumn, kMaxColumns - 1) + 1);
     };
     const uint32_t plain = m_owner->DefaultCellXF();
-    for (const RowBlock& block : records.cells.blocks) {
-        for (const CellBlock& cell : block.cells) {
-            if (!cell.record || cell.record->column >= kMaxColumns) continue;
-            // Empty cells count only where they carry a format of their own: that format
-            // would otherwise be lost with them.
-            if (cell.code == 0x0201 && cell.record->xf == plain) continue;
-            // So do empty texts, which load as empty cells: a save writes them as BLANK, and
-            // the file it writes must read back as the same grid.
-            if (cell.record->xf == plain && EmptyText(cell)) continue;
-            if (cell.code == 0x00BE) {
-                const auto& xfs = static_cast<const CellBlock::MulBlank&>(*cell.record).xfs;
-                for (size_t i = xfs.size(); i-- > 0;) {
-                    if (xfs[i] != plain) {
-                        include(cell.record->row, cell.record->column + int32_t(i));
-                        break;
-                    }
+    walk([&](uint16_t code, const Record& record) {
+        if (code == 0x0208) return;
+        const auto& cell = static_cast<const RowBlock::CellRecord&>(record);
+        if (cell.column >= kMaxColumns) return;
+        // Empty cells count only where they carry a format of their own: that format would
+        // otherwise be lost with them.
+        if (code == 0x0201 && cell.xf == plain) return;
+        // So do empty texts, which load as empty cells: a save writes them as BLANK, and the
+        // file it writes must read back as the same grid.
+        if (cell.xf == plain && EmptyText(code, cell)) return;
+        if (code == 0x00BE) {
+            const auto& xfs = static_cast<const CellBlock::MulBlank&>(cell).xfs;
+            for (size_t i = xfs.size(); i-- > 0;) {
+                if (xfs[i] != plain) {
+                    include(cell.row, cell.column + int32_t(i));
+                    break;
                 }
-                continue;
             }
-            include(cell.record->row, cell.record->LastColumn());
+            return;
         }
-    }
+        include(cell.row, cell.LastColumn());
+    });
     // A merged range keeps its top-left cell in the grid, or a save would drop it.
     for (const auto& range : records.merged.ranges) {
         if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn) continue;
@@ -256,7 +249,14 @@ void Sheet::MeasureUsedRange(const Worksheet& records) {
 }
 
 void Sheet::LoadCells(const Worksheet& records) {
-    MeasureUsedRange(records);
+    // The cells are read straight from the stream's bytes, twice: for the grid's size, then
+    // into the grid.
+    Worksheet::CellWalker walker;
+    const CellWalk walk = [&](const Worksheet::CellWalker::Visit& visit) {
+        for (const std::span<const uint8_t> bytes : records.cells.inPlace)
+            walker.Walk(bytes.data(), bytes.size(), visit);
+    };
+    MeasureUsedRange(records, walk);
     m_blank = Cell();
     m_blank.xf = m_owner->DefaultCellXF();
     m_rows.assign(size_t(m_rowCount), {});
@@ -271,114 +271,132 @@ void Sheet::LoadCells(const Worksheet& records) {
             cell.SetWideUnits(text.wide);
         }
     };
-    for (const RowBlock& block : records.cells.blocks) {
-        for (const CellBlock& entry : block.cells) {
-            const RowBlock::CellRecord* record = entry.record.get();
-            if (!record) continue;
-            // Text in a LABELSST must exist even where its cell lies outside the sheet.
-            if (entry.code == 0x00FD &&
-                static_cast<const CellBlock::LabelSST*>(record)->index >= strings.size())
-                throw FormatError("LABELSST index beyond the shared strings");
-            if (record->row >= m_rowCount || record->column >= m_columnCount) {
-                if (record->column >= kMaxColumns) m_owner->m_cannotKeep = "cells beyond column 256";
-                continue;
-            }
-            std::map<uint16_t, Cell>& row = m_rows[record->row];
-            auto at = [&](size_t column) -> Cell& {
-                return row.try_emplace(uint16_t(column), m_blank).first->second;
-            };
-            // An empty cell without a format of its own is the blank cell: nothing to store.
-            auto formatOnly = [&](size_t column, uint16_t xf) {
-                if (xf != m_blank.xf || row.count(uint16_t(column))) at(column).xf = xf;
-            };
-            if (entry.code == 0x0201) {
-                const int32_t last = std::min<int32_t>(record->LastColumn(), m_columnCount - 1);
-                for (int32_t column = record->column; column <= last; ++column)
-                    formatOnly(size_t(column), record->xf);
-                continue;
-            }
-            if (entry.code == 0x00BD) {
-                const auto* m = static_cast<const CellBlock::MulRK*>(record);
-                for (size_t i = 0; i < m->values.size(); ++i) {
-                    const size_t column = size_t(record->column) + i;
-                    if (column >= size_t(m_columnCount)) break;
-                    Cell& cell = at(column);
-                    DecodeRK(m->values[i].rk, cell);
-                    cell.xf = m->values[i].xf;
-                }
-                continue;
-            }
-            if (entry.code == 0x00BE) {
-                const auto* m = static_cast<const CellBlock::MulBlank*>(record);
-                for (size_t i = 0; i < m->xfs.size(); ++i) {
-                    const size_t column = size_t(record->column) + i;
-                    if (column >= size_t(kMaxColumns)) break;
-                    formatOnly(column, m->xfs[i]);
-                }
-                continue;
-            }
-            Cell& cell = at(record->column);
-            switch (entry.code) {
-            case 0x0203:
-                cell.SetDouble(static_cast<const CellBlock::Number*>(record)->value);
-                cell.xf = record->xf;
-                break;
-            case 0x027E:
-                DecodeRK(static_cast<const CellBlock::RK*>(record)->rk, cell);
-                cell.xf = record->xf;
-                break;
-            case 0x0205: {
-                const auto* b = static_cast<const CellBlock::BoolErr*>(record);
-                if (!b->isError) {
-                    cell.type_ = Cell::INT;
-                    cell.intValue = b->value ? 1 : 0;
-                    cell.m_origin = Cell::Origin::Boolean;
-                } else {
-                    cell.m_origin = Cell::Origin::Error;
-                    cell.m_errorCode = b->value;
-                }
-                cell.xf = record->xf;
-                break;
-            }
-            case 0x00FD:
-                setText(cell, strings[static_cast<const CellBlock::LabelSST*>(record)->index]);
-                cell.xf = record->xf;
-                break;
-            case 0x0204:
-            case 0x00D6:
-                setText(cell, static_cast<const CellBlock::Label*>(record)->text);
-                cell.xf = record->xf;
-                break;
-            case 0x0006: {
-                const auto* r = static_cast<const CellBlock::Formula*>(record);
-                auto f = std::make_shared<CellFormula>();
-                f->followerCode = r->followerCode;
-                std::memcpy(f->result, r->result, 8);
-                f->options = r->options;
-                f->tokens = r->tokens;
-                f->text = r->string.text;
-                f->narrowText = NarrowText(FromUtf16(f->text));
-                if (r->followerCode == kShrFmla) {
-                    f->sharedFirstRow = r->shrFmla1.firstRow;
-                    f->sharedLastRow = r->shrFmla1.lastRow;
-                    f->sharedFirstColumn = r->shrFmla1.firstColumn;
-                    f->sharedLastColumn = r->shrFmla1.lastColumn;
-                    f->sharedWord = r->shrFmla1.word;
-                    f->sharedTokens = r->shrFmla1.tokens;
-                } else if (r->followerCode) {
-                    f->otherFollower = r->otherFollower;
-                }
-                cell.type_ = Cell::FORMULA;
-                cell.m_origin = Cell::Origin::Value;
-                cell.formula = std::move(f);
-                cell.xf = record->xf;
-                break;
-            }
-            default:
-                break;
-            }
+    walk([&](uint16_t code, const Record& read) {
+        if (code == 0x0208) {
+            const auto& rowRecord = static_cast<const RowBlock::Row&>(read);
+            if (rowRecord.row < m_rowCount) m_rowRecords.push_back(rowRecord);
+            return;
         }
+        const auto* record = static_cast<const RowBlock::CellRecord*>(&read);
+        // Text in a LABELSST must exist even where its cell lies outside the sheet.
+        if (code == 0x00FD &&
+            static_cast<const CellBlock::LabelSST*>(record)->index >= strings.size())
+            throw FormatError("LABELSST index beyond the shared strings");
+        if (record->row >= m_rowCount || record->column >= m_columnCount) {
+            if (record->column >= kMaxColumns) m_owner->m_cannotKeep = "cells beyond column 256";
+            return;
+        }
+        std::map<uint16_t, Cell>& row = m_rows[record->row];
+        auto at = [&](size_t column) -> Cell& {
+            return row.try_emplace(uint16_t(column), m_blank).first->second;
+        };
+        // An empty cell without a format of its own is the blank cell: nothing to store.
+        auto formatOnly = [&](size_t column, uint16_t xf) {
+            if (xf != m_blank.xf) {
+                at(column).xf = xf;
+            } else if (!row.empty() && row.rbegin()->first >= column) {
+                // Cells come in column order: only a cell met twice can be stored here.
+                if (const auto it = row.find(uint16_t(column)); it != row.end()) it->second.xf = xf;
+            }
+        };
+        if (code == 0x0201) {
+            const int32_t last = std::min<int32_t>(record->LastColumn(), m_columnCount - 1);
+            for (int32_t column = record->column; column <= last; ++column)
+                formatOnly(size_t(column), record->xf);
+            return;
+        }
+        if (code == 0x00BD) {
+            const auto* m = static_cast<const CellBlock::MulRK*>(record);
+            for (size_t i = 0; i < m->values.size(); ++i) {
+                const size_t column = size_t(record->column) + i;
+                if (column >= size_t(m_columnCount)) break;
+                Cell& cell = at(column);
+                DecodeRK(m->values[i].rk, cell);
+                cell.xf = m->values[i].xf;
+            }
+            return;
+        }
+        if (code == 0x00BE) {
+            const auto* m = static_cast<const CellBlock::MulBlank*>(record);
+            for (size_t i = 0; i < m->xfs.size(); ++i) {
+                const size_t column = size_t(record->column) + i;
+                if (column >= size_t(kMaxColumns)) break;
+                formatOnly(column, m->xfs[i]);
+            }
+            return;
+        }
+        Cell& cell = at(record->column);
+        switch (code) {
+        case 0x0203:
+            cell.SetDouble(static_cast<const CellBlock::Number*>(record)->value);
+            cell.xf = record->xf;
+            break;
+        case 0x027E:
+            DecodeRK(static_cast<const CellBlock::RK*>(record)->rk, cell);
+            cell.xf = record->xf;
+            break;
+        case 0x0205: {
+            const auto* b = static_cast<const CellBlock::BoolErr*>(record);
+            if (!b->isError) {
+                cell.type_ = Cell::INT;
+                cell.intValue = b->value ? 1 : 0;
+                cell.m_origin = Cell::Origin::Boolean;
+            } else {
+                cell.m_origin = Cell::Origin::Error;
+                cell.m_errorCode = b->value;
+            }
+            cell.xf = record->xf;
+            break;
+        }
+        case 0x00FD:
+            setText(cell, strings[static_cast<const CellBlock::LabelSST*>(record)->index]);
+            cell.xf = record->xf;
+            break;
+        case 0x0204:
+        case 0x00D6:
+            setText(cell, static_cast<const CellBlock::Label*>(record)->text);
+            cell.xf = record->xf;
+            break;
+        case 0x0006: {
+            const auto* r = static_cast<const CellBlock::Formula*>(record);
+            auto f = std::make_shared<CellFormula>();
+            f->followerCode = r->followerCode;
+            std::memcpy(f->result, r->result, 8);
+            f->options = r->options;
+            f->tokens = r->tokens;
+            f->text = r->string.text;
+            f->narrowText = NarrowText(FromUtf16(f->text));
+            if (r->followerCode == kShrFmla) {
+                f->sharedFirstRow = r->shrFmla1.firstRow;
+                f->sharedLastRow = r->shrFmla1.lastRow;
+                f->sharedFirstColumn = r->shrFmla1.firstColumn;
+                f->sharedLastColumn = r->shrFmla1.lastColumn;
+                f->sharedWord = r->shrFmla1.word;
+                f->sharedTokens = r->shrFmla1.tokens;
+            } else if (r->followerCode) {
+                f->otherFollower = r->otherFollower;
+            }
+            cell.type_ = Cell::FORMULA;
+            cell.m_origin = Cell::Origin::Value;
+            cell.formula = std::move(f);
+            cell.xf = record->xf;
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(),
+                     [](const RowBlock::Row& a, const RowBlock::Row& b) { return a.row < b.row; });
+    // Of two records of a row, the later one stands.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rowRecords.size(); ++i) {
+        if (kept > 0 && m_rowRecords[kept - 1].row == m_rowRecords[i].row)
+            m_rowRecords[kept - 1] = m_rowRecords[i];
+        else
+            m_rowRecords[kept++] = m_rowRecords[i];
     }
+    m_rowRecords.resize(kept);
     for (const auto& range : records.merged.ranges) {
         if (range.firstRow >= m_rowCount || range.firstColumn >= m_columnCount) continue;
         if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn) continue;
@@ -411,6 +429,8 @@ void WorkbookFile::CreateBlank(int sheetCount) {
     m_workbook = Workbook();
     m_worksheets.clear();
     m_worksheetOffsets.clear();
+    m_worksheetsStale = false;
+    m_written.clear();
     m_cannotKeep.clear();
     m_workbook.fonts.resize(1);
     m_workbook.cellFormats.resize(21);
@@ -437,6 +457,7 @@ void WorkbookFile::CreateBlank(int sheetCount) {
 
 std::shared_ptr<Sheet> WorkbookFile::AddSheet(const std::string& name) {
     if (name.empty() || name.size() > 255) return nullptr;  // a sheet name's length is one byte
+    ReadBackWorksheets();
     for (const Workbook::BoundSheet& sheet : m_workbook.boundSheets) {
         if (!sheet.name.IsWide() && sheet.name.narrow == name) return nullptr;
     }
@@ -454,7 +475,12 @@ std::shared_ptr<Sheet> WorkbookFile::GetSheet(size_t index) const {
     return index < m_sheets.size() ? m_sheets[index] : nullptr;
 }
 
-void WorkbookFile::ReleaseStorage() { m_storage.reset(); }
+void WorkbookFile::ReleaseStorage() {
+    // The record sets of the last save are read from its bytes, which go with the file.
+    if (m_worksheetsStale && m_storage && m_written.empty())
+        m_written = m_storage->TakeStream("Workbook");
+    m_storage.reset();
+}
 
 bool WorkbookFile::CreateStorage(const std::filesystem::path& path) {
     ReleaseStorage();
@@ -483,7 +509,7 @@ int WorkbookFile::WriteWorkbookStream(const uint8_t* bytes, size_t count) {
     return m_storage->WriteStream("Workbook", bytes, count);
 }
 
-size_t WorkbookFile::ParseWorkbookStream(const uint8_t* bytes, size_t count) {
+size_t WorkbookFile::ParseWorkbookStream(const uint8_t* bytes, size_t count, bool cellsInPlace) {
     if (count < 4 || PeekU16(bytes) != kBof) return 0;
     size_t at = 0;
     bool globals = false;
@@ -495,7 +521,7 @@ size_t WorkbookFile::ParseWorkbookStream(const uint8_t* bytes, size_t count) {
             globals = true;
         } else if (bof.type == kWorksheet && globals) {
             m_worksheetOffsets.push_back(uint32_t(at));
-            at += m_worksheets.emplace_back().Parse(bytes + at, count - at);
+            at += m_worksheets.emplace_back().Parse(bytes + at, count - at, cellsInPlace);
         } else if (globals) {
             at += SkipSubstream(bytes + at, count - at);
             m_cannotKeep = "chart, macro or module sheets";
@@ -524,11 +550,6 @@ void WorkbookFile::BuildSheets() {
         sheet->columnInfos = records.colInfos;
         if (records.windowRead) sheet->m_window = records.window;
         sheet->m_kept = records.kept;
-        for (const RowBlock& block : records.cells.blocks) {
-            for (const RowBlock::Row& row : block.rows) {
-                if (row.row < sheet->m_rowCount) sheet->m_rowRecords.insert_or_assign(row.row, row);
-            }
-        }
         m_sheets.push_back(std::move(sheet));
     }
     if (!m_worksheetOffsets.empty() && entries.size() != m_worksheets.size())
@@ -549,22 +570,26 @@ bool WorkbookFile::OpenFromFile(const std::filesystem::path& path) {
         }
         return false;
     }
-    std::vector<uint8_t> bytes;
-    const int read = storage->ReadStream("Workbook", bytes);
-    if (read != 1 || bytes.empty()) {
-        m_error = read == -6 ? "the workbook is too large" : "the file holds no workbook";
+    // Read in place: the file's tree holds the stream's bytes already.
+    const std::vector<uint8_t>* bytes = storage->FindStream("Workbook");
+    if (!bytes || bytes->empty() || uint64_t(bytes->size()) >= (uint64_t(1) << 32)) {
+        m_error = bytes && !bytes->empty() ? "the workbook is too large" : "the file holds no workbook";
         return false;
     }
-    if (!LoadWorkbookStream(bytes.data(), bytes.size())) return false;
+    if (!LoadStream(bytes->data(), bytes->size(), true)) return false;
     m_storage = std::move(storage);
     return true;
 }
 
 bool WorkbookFile::LoadWorkbookStream(const uint8_t* bytes, size_t count) {
+    return LoadStream(bytes, count, false);
+}
+
+bool WorkbookFile::LoadStream(const uint8_t* bytes, size_t count, bool held) {
     // Read into a fresh object so that a damaged stream leaves this one as it was.
     WorkbookFile fresh;
     try {
-        if (fresh.ParseWorkbookStream(bytes, count) == 0) {
+        if (fresh.ParseWorkbookStream(bytes, count, /*cellsInPlace=*/true) == 0) {
             m_error = "the workbook stream does not begin with a BOF record";
             return false;
         }
@@ -573,317 +598,22 @@ bool WorkbookFile::LoadWorkbookStream(const uint8_t* bytes, size_t count) {
         m_error = std::string("the workbook is damaged: ") + e.what();
         return false;
     }
+    // The sheets hold the cells; the record sets get theirs when asked for.
+    for (Worksheet& ws : fresh.m_worksheets) ws.cells.inPlace.clear();
     for (auto& sheet : m_sheets) sheet->m_owner = nullptr;
     m_workbook = std::move(fresh.m_workbook);
     m_worksheets = std::move(fresh.m_worksheets);
+    m_worksheetsStale = true;
+    if (held)
+        m_written.clear();
+    else
+        m_written.assign(bytes, bytes + count);
     m_worksheetOffsets = std::move(fresh.m_worksheetOffsets);
     m_cannotKeep = std::move(fresh.m_cannotKeep);
     m_sheets = std::move(fresh.m_sheets);
     for (auto& sheet : m_sheets) sheet->m_owner = this;
     m_error.clear();
     return true;
-}
-
-// ---- Writing ----
-
-bool WorkbookFile::SyncSheetsToRecords() {
-    bool fits = true;
-    m_worksheets.clear();
-    m_worksheets.resize(m_sheets.size());
-    m_worksheetOffsets.clear();
-    auto& sst = m_workbook.sharedStrings;
-    sst.totalCount = 0;
-    sst.uniqueCount = 0;
-    sst.strings.clear();
-    std::unordered_map<std::string, uint32_t> narrowIndex;
-    std::unordered_map<std::u16string, uint32_t> wideIndex;
-
-    for (size_t i = 0; i < m_sheets.size(); ++i) {
-        Sheet& sheet = *m_sheets[i];
-        Worksheet& ws = m_worksheets[i];
-        const int32_t R = sheet.m_rowCount, C = sheet.m_columnCount;
-        ws.index.firstRow = kNotSet;
-        ws.index.lastRowPlus1 = uint32_t(R);
-        ws.colInfos = sheet.columnInfos;
-        ws.dimensions.firstRow = kNotSet;
-        ws.dimensions.lastRowPlus1 = uint32_t(R);
-        ws.dimensions.firstColumn = kColumnNotSet;
-        ws.dimensions.lastColumnPlus1 = uint16_t(C);
-        if (sheet.m_window) {
-            ws.window = *sheet.m_window;
-        } else if (i > 0) {
-            ws.window.options &= uint16_t(~Worksheet::Window2::kSelected);
-        }
-        ws.kept = sheet.m_kept;
-        ws.cells.blocks.resize(size_t((R + 31) / 32));
-        for (RowBlock& block : ws.cells.blocks) block.cells.reserve(1000);
-
-        for (int32_t r = 0; r < R; ++r) {
-            RowBlock& block = ws.cells.blocks[size_t(r / 32)];
-            const std::map<uint16_t, Cell>& stored = sheet.m_rows[size_t(r)];
-            auto cellAt = [&](int32_t column) -> const Cell& { return sheet.CellAt(r, column); };
-            for (int32_t c = 0; c < C;) {
-                if (ws.index.firstRow == kNotSet) {
-                    ws.index.firstRow = ws.dimensions.firstRow = uint32_t(r);
-                    ws.index.dbcellPositions.assign(size_t((R - 1 - r) / 32 + 1), 0);
-                }
-                if (ws.dimensions.firstColumn == kColumnNotSet) ws.dimensions.firstColumn = uint16_t(c);
-                if (c == 0) {
-                    RowBlock::Row& rowRecord = block.rows.emplace_back();
-                    const auto read = sheet.m_rowRecords.find(uint16_t(r));
-                    if (read != sheet.m_rowRecords.end()) {
-                        rowRecord = read->second;  // the row's own height and format
-                        rowRecord.firstColumn = 0;
-                    }
-                    rowRecord.row = uint16_t(r);
-                    rowRecord.lastColumnPlus1 = uint16_t(C);
-                    block.dbcell.cellOffsets.push_back(0);
-                }
-                if (block.cells.size() == block.cells.capacity()) block.cells.reserve(block.cells.size() + 1000);
-                const auto found = stored.find(uint16_t(c));
-                const Cell& cell = found == stored.end() ? sheet.m_blank : found->second;
-                CellBlock& out = block.cells.emplace_back();
-                auto place = [&](uint16_t code) -> RowBlock::CellRecord& {
-                    out.SetType(code);
-                    out.record->row = uint16_t(r);
-                    out.record->column = uint16_t(c);
-                    out.record->xf = uint16_t(cell.xf);
-                    return *out.record;
-                };
-                // How many cells from c on share this kind of RK.
-                auto run = [&](auto fits) {
-                    int32_t n = 0;
-                    while (c + n < C && fits(cellAt(c + n))) ++n;
-                    return n;
-                };
-                auto writeNumber = [&](double value) {
-                    static_cast<CellBlock::Number&>(place(0x0203)).value = value;
-                    ++c;
-                };
-                auto writeRks = [&](int32_t n, auto encode) {
-                    if (n == 1) {
-                        static_cast<CellBlock::RK&>(place(0x027E)).rk = encode(cellAt(c));
-                    } else {
-                        auto& m = static_cast<CellBlock::MulRK&>(place(0x00BD));
-                        m.lastColumn = uint16_t(c + n - 1);
-                        for (int32_t k = 0; k < n; ++k) {
-                            const Cell& each = cellAt(c + k);
-                            m.values.push_back({uint16_t(each.xf), encode(each)});
-                        }
-                    }
-                    c += n;
-                };
-                uint32_t rk = 0;
-                switch (cell.type_) {
-                case Cell::INT: {
-                    if (cell.m_origin == Cell::Origin::Boolean && (cell.intValue == 0 || cell.intValue == 1)) {
-                        auto& b = static_cast<CellBlock::BoolErr&>(place(0x0205));
-                        b.value = uint8_t(cell.intValue);
-                        ++c;
-                        break;
-                    }
-                    if (!EncodeIntRK(cell.intValue, rk)) {
-                        writeNumber(cell.intValue);
-                        break;
-                    }
-                    const int32_t n = run([](const Cell& x) {
-                        uint32_t unused;
-                        return x.type_ == Cell::INT && x.m_origin != Cell::Origin::Boolean &&
-                               EncodeIntRK(x.intValue, unused);
-                    });
-                    writeRks(n, [](const Cell& x) {
-                        uint32_t v = 0;
-                        EncodeIntRK(x.intValue, v);
-                        return v;
-                    });
-                    break;
-                }
-                case Cell::DOUBLE: {
-                    if (!EncodeDoubleRK(cell.doubleValue, rk)) {
-                        writeNumber(cell.doubleValue);
-                        break;
-                    }
-                    const int32_t n = run([](const Cell& x) {
-                        uint32_t unused;
-                        return x.type_ == Cell::DOUBLE && EncodeDoubleRK(x.doubleValue, unused);
-                    });
-                    writeRks(n, [](const Cell& x) {
-                        uint32_t v = 0;
-                        EncodeDoubleRK(x.doubleValue, v);
-                        return v;
-                    });
-                    break;
-                }
-                case Cell::STRING:
-                case Cell::WSTRING: {
-                    ++sst.totalCount;
-                    uint32_t index = 0;
-                    // A string's length is 16 bits: a longer text would corrupt the table.
-                    if ((cell.type_ == Cell::STRING ? cell.m_narrow.size() : cell.m_wide.size()) > 0xFFFF)
-                        fits = false;
-                    if (cell.type_ == Cell::STRING) {
-                        auto [it, added] = narrowIndex.try_emplace(cell.m_narrow, sst.uniqueCount);
-                        if (added) sst.strings.emplace_back().SetNarrow(cell.m_narrow);
-                        index = it->second;
-                    } else {
-                        auto [it, added] = wideIndex.try_emplace(cell.m_wide, sst.uniqueCount);
-                        if (added) sst.strings.emplace_back().SetWide(cell.m_wide);
-                        index = it->second;
-                    }
-                    if (index == sst.uniqueCount) ++sst.uniqueCount;
-                    static_cast<CellBlock::LabelSST&>(place(0x00FD)).index = index;
-                    ++c;
-                    break;
-                }
-                case Cell::FORMULA:
-                    cell.StoreFormula(static_cast<CellBlock::Formula&>(place(0x0006)));
-                    if (cell.formula && cell.formula->text.size() > 0xFFFF) fits = false;
-                    ++c;
-                    break;
-                default:
-                    if (cell.m_origin == Cell::Origin::Error) {
-                        auto& b = static_cast<CellBlock::BoolErr&>(place(0x0205));
-                        b.value = cell.m_errorCode;
-                        b.isError = 1;
-                        ++c;
-                    } else if (found != stored.end()) {
-                        place(0x0201);
-                        ++c;
-                    } else {
-                        // The empty stretch up to the next stored cell, held as one record.
-                        auto& blanks = static_cast<CellBlock::Blank&>(place(0x0201));
-                        const auto next = stored.lower_bound(uint16_t(c));
-                        const int32_t end = next == stored.end() ? C : std::min<int32_t>(next->first, C);
-                        blanks.count = uint16_t(end - c);
-                        c = end;
-                    }
-                    break;
-                }
-            }
-        }
-        for (int32_t r = 0; r < R; ++r) {
-            for (const auto& [c, cell] : sheet.m_rows[size_t(r)]) {
-                if (c >= C) break;
-                if (cell.mergedRows <= 1 && cell.mergedColumns <= 1) continue;
-                auto& range = ws.merged.ranges.emplace_back();
-                range.firstRow = uint16_t(r);
-                range.lastRow = uint16_t(std::min<int32_t>(r + cell.mergedRows - 1, Sheet::kMaxRows - 1));
-                range.firstColumn = uint16_t(c);
-                range.lastColumn = uint16_t(std::min<int32_t>(c + cell.mergedColumns - 1, Sheet::kMaxColumns - 1));
-            }
-        }
-        if (ws.index.firstRow == kNotSet) {
-            ws.index.firstRow = ws.dimensions.firstRow = 0;
-            ws.index.dbcellPositions.assign(size_t((ws.index.lastRowPlus1 - 1) / 32 + 1), 0);
-        }
-        if (ws.dimensions.firstColumn == kColumnNotSet) ws.dimensions.firstColumn = 0;
-    }
-    return fits;
-}
-
-void WorkbookFile::SetSheetPositions() {
-    uint32_t position = m_workbook.GetTotalSize();
-    for (size_t i = 0; i < m_workbook.boundSheets.size() && i < m_worksheets.size(); ++i) {
-        m_workbook.boundSheets[i].position = position;
-        position += m_worksheets[i].GetTotalSize();
-    }
-}
-
-void WorkbookFile::SetRowBlockPositions() {
-    uint32_t position = m_workbook.GetTotalSize();
-    for (Worksheet& ws : m_worksheets) {
-        uint32_t p = position + ws.SizeBeforeCells();
-        for (size_t j = 0; j < ws.cells.blocks.size(); ++j) {
-            RowBlock& block = ws.cells.blocks[j];
-            const uint32_t rows = block.RowsSize();
-            const uint32_t cells = block.CellsSize();
-            if (j < ws.index.dbcellPositions.size()) ws.index.dbcellPositions[j] = p + rows + cells;
-            block.dbcell.firstRowOffset = rows + cells;
-            std::vector<uint16_t>& offsets = block.dbcell.cellOffsets;
-            offsets.assign(block.rows.size(), 0);
-            if (!offsets.empty()) offsets[0] = uint16_t(rows - 20);
-            // Offset k is the size of row k - 1's cell records.
-            size_t k = 0;
-            uint32_t rowBytes = 0;
-            for (CellBlock& cell : block.cells) {
-                while (k < block.rows.size() && block.rows[k].row != cell.Row()) {
-                    if (k + 1 < offsets.size()) offsets[k + 1] = uint16_t(rowBytes);
-                    rowBytes = 0;
-                    ++k;
-                }
-                rowBytes += cell.GetTotalSize();
-            }
-            p += rows + cells + block.dbcell.GetTotalSize();
-        }
-        position += ws.GetTotalSize();  // where the next sheet's BOF lies
-    }
-}
-
-size_t WorkbookFile::WriteRecords(uint8_t* out) {
-    size_t at = m_workbook.Serialize(out);
-    for (Worksheet& ws : m_worksheets) at += ws.Serialize(out + at);
-    return at;
-}
-
-bool WorkbookFile::BuildWorkbookStream(std::vector<uint8_t>& out) {
-    if (!m_cannotKeep.empty()) {
-        m_error = "a save would lose part of the file: " + m_cannotKeep;
-        return false;
-    }
-    if (!SyncSheetsToRecords()) {
-        m_error = "a cell holds more than 65535 characters of text";
-        return false;
-    }
-    SetSheetPositions();
-    SetRowBlockPositions();
-    uint64_t total = m_workbook.GetTotalSize();
-    for (Worksheet& ws : m_worksheets) total += ws.GetTotalSize();
-    if (total >= (uint64_t(1) << 32)) {
-        m_error = "the workbook is too large";
-        return false;
-    }
-    out.assign(size_t(total), 0);
-    if (WriteRecords(out.data()) != out.size()) {
-        m_error = "the records did not add up to their sizes";
-        return false;
-    }
-    return true;
-}
-
-bool WorkbookFile::WriteToStorage() {
-    m_writeFailure = CompoundFile::Failure::None;
-    if (!m_storage) {
-        m_error = "no file is held";
-        return false;
-    }
-    std::vector<uint8_t> buffer;
-    if (!BuildWorkbookStream(buffer)) return false;
-    if (WriteWorkbookStream(buffer.data(), buffer.size()) != 1) {
-        m_writeFailure = m_storage->LastWriteFailure();
-        m_error = m_writeFailure == CompoundFile::Failure::Refused ? "the file is another program's"
-                  : m_writeFailure == CompoundFile::Failure::ReadOnly
-                      ? "the file or its folder cannot be written"
-                      : "the file cannot be written";
-        return false;
-    }
-    return true;
-}
-
-bool WorkbookFile::SaveAsNewFile(const std::filesystem::path& path) {
-    m_writeFailure = CompoundFile::Failure::None;
-    CompoundFile::Entry root;
-    root.storage = true;
-    CompoundFile::Entry& stream = root.children.emplace_back();
-    stream.name = "Workbook";
-    std::vector<uint8_t> buffer;
-    if (!BuildWorkbookStream(buffer)) return false;
-    stream.data = std::move(buffer);
-    if (CompoundFile::CreateWhole(path, root, &m_writeFailure)) return true;
-    m_error = m_writeFailure == CompoundFile::Failure::Exists ? "a file of the name is there"
-              : m_writeFailure == CompoundFile::Failure::ReadOnly
-                  ? "the folder cannot be written"
-                  : "the file cannot be written";
-    return false;
 }
 
 void WorkbookFile::SetReplaceGuard(CompoundFile::ReplaceGuard guard) {

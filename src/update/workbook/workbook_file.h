@@ -11,6 +11,7 @@
 //   bool saved = book.WriteToStorage();
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -100,6 +101,13 @@ public:
     Cell* GetOrCreateCell(int32_t row, int32_t column);
     /// The cell, or none outside the grid; never grows it.
     const Cell* GetCell(int32_t row, int32_t column) const;
+    /// Calls `visit(column, cell)` for each stored cell of the row (one that holds a value or a
+    /// format of its own), in column order; every other cell of the row is the plain empty one.
+    template <class Visit>
+    void VisitStoredCells(int32_t row, Visit&& visit) const {
+        if (row < 0 || row >= m_rowCount) return;
+        for (const auto& [column, cell] : m_rows[size_t(row)]) visit(int32_t(column), cell);
+    }
     int32_t RowCount() const { return m_rowCount; }
     int32_t ColumnCount() const { return m_columnCount; }
     uint32_t Index() const { return m_index; }
@@ -108,16 +116,16 @@ public:
 
 private:
     friend class WorkbookFile;
+    /// Walks the cell records of the sheet's row blocks, where they lie in the stream read.
+    using CellWalk = std::function<void(const Worksheet::CellWalker::Visit&)>;
     void LoadCells(const Worksheet& records);
-    void MeasureUsedRange(const Worksheet& records);
+    void MeasureUsedRange(const Worksheet& records, const CellWalk& walk);
     /// A text cell record whose text is empty.
-    bool EmptyText(const Worksheet::CellTable::RowBlock::CellBlock& cell) const;
+    bool EmptyText(uint16_t code, const Worksheet::CellTable::RowBlock::CellRecord& cell) const;
 
     WorkbookFile* m_owner;
     uint32_t m_index;
     uint32_t m_boundIndex;
-    /// The cell at an address inside the grid: the stored one, or the blank one.
-    const Cell& CellAt(int32_t row, int32_t column) const;
 
     int32_t m_rowCount = 1;
     int32_t m_columnCount = 1;
@@ -130,8 +138,9 @@ private:
     // records of other kinds, written back where they were.
     std::optional<Worksheet::Window2> m_window;
     std::array<std::vector<Record>, Worksheet::kSlotCount> m_kept;
-    // Row records read from the file (heights, hidden rows, row formats), by row.
-    std::unordered_map<uint16_t, Worksheet::CellTable::RowBlock::Row> m_rowRecords;
+    // Row records read from the file (heights, hidden rows, row formats), one per row, in row
+    // order.
+    std::vector<Worksheet::CellTable::RowBlock::Row> m_rowRecords;
 };
 
 class WorkbookFile {
@@ -184,29 +193,44 @@ public:
     CompoundFile::Failure LastStorageFailure() const { return m_storageFailure; }
 
     Workbook& GetWorkbook() { return m_workbook; }
-    std::vector<Worksheet>& GetWorksheets() { return m_worksheets; }
+    /// The worksheet record sets: as read, or as the last save wrote them.
+    std::vector<Worksheet>& GetWorksheets() {
+        ReadBackWorksheets();
+        return m_worksheets;
+    }
     /// Reads the record sets and the sheets from the bytes of a whole "Workbook" stream; false,
     /// with the previous content kept, when they are not a readable workbook.
     bool LoadWorkbookStream(const uint8_t* bytes, size_t count);
-    /// Turns the sheets into records and lays the whole stream out in `out`; false when the
-    /// workbook holds parts that a save could not keep.
+    /// Lays the whole stream out in `out` from the sheets; false when the workbook holds parts
+    /// that a save could not keep.
     bool BuildWorkbookStream(std::vector<uint8_t>& out);
     /// Reads the record sets from a whole stream; returns the bytes consumed (0: not a workbook).
-    /// Raises FormatError on a damaged stream.
-    size_t ParseWorkbookStream(const uint8_t* bytes, size_t count);
+    /// Raises FormatError on a damaged stream. With `cellsInPlace` the worksheets' row blocks
+    /// are only walked over (Worksheet::Parse).
+    size_t ParseWorkbookStream(const uint8_t* bytes, size_t count, bool cellsInPlace = false);
 
 private:
     friend class Sheet;
+    class SheetWriter;
+    /// LoadWorkbookStream; `held` when the bytes are the held file's, so that the record sets
+    /// can be read from them later without a copy.
+    bool LoadStream(const uint8_t* bytes, size_t count, bool held);
     void BuildSheets();
-    /// False when a cell holds text too long for its record (65,535 characters).
-    bool SyncSheetsToRecords();
-    void SetSheetPositions();
-    void SetRowBlockPositions();
-    size_t WriteRecords(uint8_t* out);
+    /// Writes the stream from the globals and the sheets (the shared strings and the sheets'
+    /// positions of the globals set on the way); false when it could not be written whole.
+    bool WriteStreamBytes(std::vector<uint8_t>& out);
+    /// Reads the worksheet record sets whole, the first time they are asked for, from the bytes
+    /// of the last open or save: these read the cells straight from the bytes and write them
+    /// straight into them, with no record object per cell.
+    void ReadBackWorksheets() const;
 
     std::unique_ptr<CompoundFile> m_storage;
     Workbook m_workbook;
-    std::vector<Worksheet> m_worksheets;
+    mutable std::vector<Worksheet> m_worksheets;
+    // After an open or a save, until the record sets are read whole: the bytes, when the held
+    // file does not keep them.
+    mutable bool m_worksheetsStale = false;
+    mutable std::vector<uint8_t> m_written;
     std::vector<std::shared_ptr<Sheet>> m_sheets;
     std::vector<uint32_t> m_worksheetOffsets;  // where each worksheet's BOF was read
     std::string m_cannotKeep;  // set when a save would lose part of the opened file

@@ -6,34 +6,29 @@
 namespace XlsKit {
 namespace {
 
-void Need(const std::vector<uint8_t>& bytes, size_t offset, size_t n) {
+void Need(std::span<const uint8_t> bytes, size_t offset, size_t n) {
     if (offset > bytes.size() || n > bytes.size() - offset) throw FormatError("record too short");
-}
-
-void PutU16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
 }
 
 }  // namespace
 
-uint16_t ReadU16(const std::vector<uint8_t>& bytes, size_t offset) {
+uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset) {
     Need(bytes, offset, 2);
     return PeekU16(bytes.data() + offset);
 }
 
-uint16_t ReadU16Or0(const std::vector<uint8_t>& bytes, size_t offset) {
+uint16_t ReadU16Or0(std::span<const uint8_t> bytes, size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
     return PeekU16(bytes.data() + offset);
 }
 
-uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t offset) {
+uint32_t ReadU32(std::span<const uint8_t> bytes, size_t offset) {
     Need(bytes, offset, 4);
     const uint8_t* p = bytes.data() + offset;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-double ReadDouble(const std::vector<uint8_t>& bytes, size_t offset) {
+double ReadDouble(std::span<const uint8_t> bytes, size_t offset) {
     Need(bytes, offset, 8);
     uint64_t bits = 0;
     for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[offset + size_t(i)];
@@ -42,28 +37,28 @@ double ReadDouble(const std::vector<uint8_t>& bytes, size_t offset) {
     return value;
 }
 
-void WriteU16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
+void WriteU16(std::span<uint8_t> bytes, size_t offset, uint16_t value) {
     PutU16(bytes.data() + offset, value);
 }
 
-void WriteU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
+void WriteU32(std::span<uint8_t> bytes, size_t offset, uint32_t value) {
+    PutU32(bytes.data() + offset, value);
 }
 
-void WriteDouble(std::vector<uint8_t>& bytes, size_t offset, double value) {
+void WriteDouble(std::span<uint8_t> bytes, size_t offset, double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 8; ++i) bytes[offset + size_t(i)] = uint8_t(bits >> (8 * i));
 }
 
-void ReadU16Array(const std::vector<uint8_t>& bytes, size_t offset, size_t n,
+void ReadU16Array(std::span<const uint8_t> bytes, size_t offset, size_t n,
                   std::vector<uint16_t>& out) {
     Need(bytes, offset, n * 2);
     out.resize(n);
     for (size_t i = 0; i < n; ++i) out[i] = PeekU16(bytes.data() + offset + 2 * i);
 }
 
-void WriteU16Array(std::vector<uint8_t>& bytes, size_t offset, const std::vector<uint16_t>& in) {
+void WriteU16Array(std::span<uint8_t> bytes, size_t offset, const std::vector<uint16_t>& in) {
     for (size_t i = 0; i < in.size(); ++i) PutU16(bytes.data() + offset + 2 * i, in[i]);
 }
 
@@ -124,9 +119,16 @@ size_t Record::Parse(const uint8_t* p, size_t available) {
     code = PeekU16(p);
     const size_t length = PeekU16(p + 2);
     if (length > available - 4) throw FormatError("record runs past the stream");
-    payload.assign(p + 4, p + 4 + length);
     continuePositions.clear();
     size_t total = 4 + length;
+    if (FieldsInPlace() && !(available - total >= 4 && PeekU16(p + total) == kContinue)) {
+        payload.clear();
+        payloadSize = uint32_t(length);
+        totalSize = uint32_t(total);
+        DecodeFields({p + 4, length});
+        return total;
+    }
+    payload.assign(p + 4, p + 4 + length);
     while (available - total >= 4 && PeekU16(p + total) == kContinue) {
         const size_t piece = PeekU16(p + total + 2);
         if (piece > available - total - 4) throw FormatError("CONTINUE runs past the stream");
@@ -136,7 +138,10 @@ size_t Record::Parse(const uint8_t* p, size_t available) {
     }
     payloadSize = uint32_t(payload.size());
     totalSize = uint32_t(total);
-    Decode();
+    if (FieldsInPlace())
+        DecodeFields(payload);
+    else
+        Decode();
     return total;
 }
 
@@ -165,7 +170,24 @@ uint32_t Record::GetTotalSize() {
 }
 
 size_t Record::Serialize(uint8_t* out) {
-    Encode();
+    if (FieldsInPlace() && continuePositions.empty()) {
+        const uint32_t size = FieldSize();
+        if (size <= kMaxPiece) {
+            PutU16(out, code);
+            PutU16(out + 2, uint16_t(size));
+            std::memset(out + 4, 0, size);
+            EncodeFields({out + 4, size});
+            payloadSize = size;
+            totalSize = size + 4;
+            return totalSize;
+        }
+    }
+    if (FieldsInPlace()) {
+        payload.assign(FieldSize(), 0);
+        EncodeFields(payload);
+    } else {
+        Encode();
+    }
     payloadSize = uint32_t(payload.size());
     std::vector<uint32_t> cuts;
     if (UsesPositions()) {

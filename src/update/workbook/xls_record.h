@@ -5,6 +5,7 @@
 // record that does not fit raises FormatError, which the workbook file turns into a failed open.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,17 +21,24 @@ struct FormatError : std::runtime_error {
 };
 
 // Little-endian access. The checked reads raise FormatError past the end; ReadU16Or0 answers 0.
-uint16_t ReadU16(const std::vector<uint8_t>& bytes, size_t offset);
-uint16_t ReadU16Or0(const std::vector<uint8_t>& bytes, size_t offset);
-uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t offset);
-double ReadDouble(const std::vector<uint8_t>& bytes, size_t offset);
-void WriteU16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);
-void WriteU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
-void WriteDouble(std::vector<uint8_t>& bytes, size_t offset, double value);
-void ReadU16Array(const std::vector<uint8_t>& bytes, size_t offset, size_t n,
+uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset);
+uint16_t ReadU16Or0(std::span<const uint8_t> bytes, size_t offset);
+uint32_t ReadU32(std::span<const uint8_t> bytes, size_t offset);
+double ReadDouble(std::span<const uint8_t> bytes, size_t offset);
+void WriteU16(std::span<uint8_t> bytes, size_t offset, uint16_t value);
+void WriteU32(std::span<uint8_t> bytes, size_t offset, uint32_t value);
+void WriteDouble(std::span<uint8_t> bytes, size_t offset, double value);
+void ReadU16Array(std::span<const uint8_t> bytes, size_t offset, size_t n,
                   std::vector<uint16_t>& out);
-void WriteU16Array(std::vector<uint8_t>& bytes, size_t offset, const std::vector<uint16_t>& in);
+void WriteU16Array(std::span<uint8_t> bytes, size_t offset, const std::vector<uint16_t>& in);
 inline uint16_t PeekU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline void PutU16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
 
 /// Narrow text is the 8-bit form of BIFF8 strings: one byte per character 0-255.
 std::wstring WidenText(const std::string& narrow);
@@ -76,6 +84,15 @@ protected:
     virtual uint32_t FieldSize() const { return uint32_t(payload.size()); }
     /// Fixed-size records never continue.
     bool UsesPositions() const;
+
+    /// Records of a small fixed layout (rows and cells, of which a sheet holds many) read their
+    /// fields straight from the stream's bytes and write them straight into it, and keep no
+    /// payload: they answer true and implement the two calls below in place of Decode and Encode.
+    virtual bool FieldsInPlace() const { return false; }
+    /// Reads the fields from the payload's bytes (all of them, exactly).
+    virtual void DecodeFields(std::span<const uint8_t> /*fields*/) {}
+    /// Writes the fields into FieldSize() bytes that are zero.
+    virtual void EncodeFields(std::span<uint8_t> /*fields*/) const {}
 };
 
 /// Reads characters of a string inside a joined payload whose pieces begin at `positions`:

@@ -33,6 +33,22 @@ void JoinBlanks(std::vector<CellBlock>& cells) {
     cells.pop_back();
 }
 
+/// Joins the BLANK record at `p` to the run that ends the block without making an object of it;
+/// answers the bytes it took, or 0 when it does not carry the run on (it is then read as usual).
+size_t JoinBlankInPlace(std::vector<CellBlock>& cells, const uint8_t* p, size_t available) {
+    if (cells.empty() || cells.back().code != 0x0201 || available < 4 + 6) return 0;
+    const size_t length = PeekU16(p + 2);
+    if (length < 6 || length > available - 4) return 0;
+    if (available - 4 - length >= 4 && PeekU16(p + 4 + length) == kContinue) return 0;
+    auto& run = static_cast<CellBlock::Blank&>(*cells.back().record);
+    const uint16_t row = PeekU16(p + 4), column = PeekU16(p + 6), xf = PeekU16(p + 8);
+    if (row != run.row || xf != run.xf || column >= 256 ||
+        uint32_t(column) != uint32_t(run.column) + run.count)
+        return 0;
+    ++run.count;
+    return 4 + length;
+}
+
 }  // namespace
 
 void Worksheet::Index::Decode() {
@@ -120,45 +136,49 @@ void Worksheet::Window2::Encode() {
 
 // ---- Row blocks ----
 
-void RowBlock::Row::Decode() {
-    row = ReadU16(payload, 0);
-    firstColumn = ReadU16(payload, 2);
-    lastColumnPlus1 = ReadU16(payload, 4);
-    height = ReadU16(payload, 6);
-    reserved0 = ReadU16Or0(payload, 8);
-    reserved1 = ReadU16Or0(payload, 10);
-    options = payload.size() >= 16 ? ReadU32(payload, 12) : 0x100;
+void RowBlock::Row::DecodeFields(std::span<const uint8_t> f) {
+    row = ReadU16(f, 0);
+    firstColumn = ReadU16(f, 2);
+    lastColumnPlus1 = ReadU16(f, 4);
+    height = ReadU16(f, 6);
+    reserved0 = ReadU16Or0(f, 8);
+    reserved1 = ReadU16Or0(f, 10);
+    options = f.size() >= 16 ? ReadU32(f, 12) : 0x100;
 }
 
-void RowBlock::Row::Encode() {
-    payload.assign(16, 0);
+void RowBlock::Row::EncodeFields(std::span<uint8_t> f) const {
     const uint16_t fields[] = {row, firstColumn, lastColumnPlus1, height, reserved0, reserved1};
-    for (size_t i = 0; i < 6; ++i) WriteU16(payload, 2 * i, fields[i]);
-    WriteU32(payload, 12, options);
+    for (size_t i = 0; i < 6; ++i) WriteU16(f, 2 * i, fields[i]);
+    WriteU32(f, 12, options);
 }
 
-void RowBlock::DBCell::Decode() {
-    firstRowOffset = ReadU32(payload, 0);
-    ReadU16Array(payload, 4, (payload.size() - 4) / 2, cellOffsets);
+void RowBlock::DBCell::DecodeFields(std::span<const uint8_t> f) {
+    firstRowOffset = ReadU32(f, 0);
+    ReadU16Array(f, 4, (f.size() - 4) / 2, cellOffsets);
 }
 
-void RowBlock::DBCell::Encode() {
-    payload.assign(FieldSize(), 0);
-    WriteU32(payload, 0, firstRowOffset);
-    WriteU16Array(payload, 4, cellOffsets);
+void RowBlock::DBCell::EncodeFields(std::span<uint8_t> f) const {
+    WriteU32(f, 0, firstRowOffset);
+    WriteU16Array(f, 4, cellOffsets);
 }
 
-void RowBlock::CellRecord::Decode() {
-    row = ReadU16(payload, 0);
-    column = ReadU16(payload, 2);
-    xf = ReadU16(payload, 4);
+void RowBlock::CellRecord::DecodeFields(std::span<const uint8_t> f) {
+    row = ReadU16(f, 0);
+    column = ReadU16(f, 2);
+    xf = ReadU16(f, 4);
 }
+
+void RowBlock::CellRecord::EncodeFields(std::span<uint8_t> f) const {
+    WriteU16(f, 0, row);
+    WriteU16(f, 2, column);
+    WriteU16(f, 4, xf);
+}
+
+void RowBlock::CellRecord::Decode() { CellRecord::DecodeFields(payload); }
 
 void RowBlock::CellRecord::Encode() {
     payload.assign(FieldSize(), 0);
-    WriteU16(payload, 0, row);
-    WriteU16(payload, 2, column);
-    WriteU16(payload, 4, xf);
+    CellRecord::EncodeFields(payload);
 }
 
 size_t CellBlock::Blank::Serialize(uint8_t* out) {
@@ -178,47 +198,47 @@ uint32_t CellBlock::Blank::GetTotalSize() {
     return totalSize;
 }
 
-void CellBlock::Number::Decode() {
-    CellRecord::Decode();
-    value = ReadDouble(payload, 6);
+void CellBlock::Number::DecodeFields(std::span<const uint8_t> f) {
+    CellRecord::DecodeFields(f);
+    value = ReadDouble(f, 6);
 }
 
-void CellBlock::Number::Encode() {
-    CellRecord::Encode();
-    WriteDouble(payload, 6, value);
+void CellBlock::Number::EncodeFields(std::span<uint8_t> f) const {
+    CellRecord::EncodeFields(f);
+    WriteDouble(f, 6, value);
 }
 
-void CellBlock::BoolErr::Decode() {
-    CellRecord::Decode();
-    if (payload.size() < 8) throw FormatError("BOOLERR too short");
-    value = payload[6];
-    isError = payload[7];
+void CellBlock::BoolErr::DecodeFields(std::span<const uint8_t> f) {
+    CellRecord::DecodeFields(f);
+    if (f.size() < 8) throw FormatError("BOOLERR too short");
+    value = f[6];
+    isError = f[7];
 }
 
-void CellBlock::BoolErr::Encode() {
-    CellRecord::Encode();
-    payload[6] = value;
-    payload[7] = isError;
+void CellBlock::BoolErr::EncodeFields(std::span<uint8_t> f) const {
+    CellRecord::EncodeFields(f);
+    f[6] = value;
+    f[7] = isError;
 }
 
-void CellBlock::RK::Decode() {
-    CellRecord::Decode();
-    rk = ReadU32(payload, 6);
+void CellBlock::RK::DecodeFields(std::span<const uint8_t> f) {
+    CellRecord::DecodeFields(f);
+    rk = ReadU32(f, 6);
 }
 
-void CellBlock::RK::Encode() {
-    CellRecord::Encode();
-    WriteU32(payload, 6, rk);
+void CellBlock::RK::EncodeFields(std::span<uint8_t> f) const {
+    CellRecord::EncodeFields(f);
+    WriteU32(f, 6, rk);
 }
 
-void CellBlock::LabelSST::Decode() {
-    CellRecord::Decode();
-    index = ReadU32(payload, 6);
+void CellBlock::LabelSST::DecodeFields(std::span<const uint8_t> f) {
+    CellRecord::DecodeFields(f);
+    index = ReadU32(f, 6);
 }
 
-void CellBlock::LabelSST::Encode() {
-    CellRecord::Encode();
-    WriteU32(payload, 6, index);
+void CellBlock::LabelSST::EncodeFields(std::span<uint8_t> f) const {
+    CellRecord::EncodeFields(f);
+    WriteU32(f, 6, index);
 }
 
 void CellBlock::Label::Decode() {
@@ -237,44 +257,42 @@ void CellBlock::Label::Decode() {
     }
 }
 
-void CellBlock::MulBlank::Decode() {
-    CellRecord::Decode();
-    lastColumn = ReadU16(payload, payload.size() - 2);
+void CellBlock::MulBlank::DecodeFields(std::span<const uint8_t> f) {
+    CellRecord::DecodeFields(f);
+    lastColumn = ReadU16(f, f.size() - 2);
     if (lastColumn < column) throw FormatError("MULBLANK ends before it starts");
     const size_t n = size_t(lastColumn - column) + 1;
-    if (6 + 2 * n > payload.size()) throw FormatError("MULBLANK longer than its record");
-    ReadU16Array(payload, 4, n, xfs);
+    if (6 + 2 * n > f.size()) throw FormatError("MULBLANK longer than its record");
+    ReadU16Array(f, 4, n, xfs);
 }
 
-void CellBlock::MulBlank::Encode() {
-    payload.assign(FieldSize(), 0);
-    WriteU16(payload, 0, row);
-    WriteU16(payload, 2, column);
-    WriteU16Array(payload, 4, xfs);
-    WriteU16(payload, 4 + 2 * xfs.size(), lastColumn);
+void CellBlock::MulBlank::EncodeFields(std::span<uint8_t> f) const {
+    WriteU16(f, 0, row);
+    WriteU16(f, 2, column);
+    WriteU16Array(f, 4, xfs);
+    WriteU16(f, 4 + 2 * xfs.size(), lastColumn);
 }
 
-void CellBlock::MulRK::Decode() {
-    row = ReadU16(payload, 0);
-    column = ReadU16(payload, 2);
-    lastColumn = ReadU16(payload, payload.size() - 2);
+void CellBlock::MulRK::DecodeFields(std::span<const uint8_t> f) {
+    row = ReadU16(f, 0);
+    column = ReadU16(f, 2);
+    lastColumn = ReadU16(f, f.size() - 2);
     if (lastColumn < column) throw FormatError("MULRK ends before it starts");
     const size_t n = size_t(lastColumn - column) + 1;
-    if (6 + 6 * n > payload.size()) throw FormatError("MULRK longer than its record");
+    if (6 + 6 * n > f.size()) throw FormatError("MULRK longer than its record");
     values.resize(n);
-    for (size_t i = 0; i < n; ++i) values[i] = {ReadU16(payload, 4 + 6 * i), ReadU32(payload, 6 + 6 * i)};
+    for (size_t i = 0; i < n; ++i) values[i] = {ReadU16(f, 4 + 6 * i), ReadU32(f, 6 + 6 * i)};
     xf = n ? values[0].xf : 0;
 }
 
-void CellBlock::MulRK::Encode() {
-    payload.assign(FieldSize(), 0);
-    WriteU16(payload, 0, row);
-    WriteU16(payload, 2, column);
+void CellBlock::MulRK::EncodeFields(std::span<uint8_t> f) const {
+    WriteU16(f, 0, row);
+    WriteU16(f, 2, column);
     for (size_t i = 0; i < values.size(); ++i) {
-        WriteU16(payload, 4 + 6 * i, values[i].xf);
-        WriteU32(payload, 6 + 6 * i, values[i].rk);
+        WriteU16(f, 4 + 6 * i, values[i].xf);
+        WriteU32(f, 6 + 6 * i, values[i].rk);
     }
-    WriteU16(payload, 4 + 6 * values.size(), lastColumn);
+    WriteU16(f, 4 + 6 * values.size(), lastColumn);
 }
 
 void CellBlock::Formula::ShrFmla1::Decode() {
@@ -426,6 +444,11 @@ size_t RowBlock::Parse(const uint8_t* p, size_t available) {
         if (code == kRow) {
             at += rows.emplace_back().Parse(p + at, available - at);
         } else if (CellBlock::IsCellCode(code)) {
+            if (code == 0x0201) {
+                const size_t joined = JoinBlankInPlace(cells, p + at, available - at);
+                at += joined;
+                if (joined) continue;
+            }
             at += cells.emplace_back().Read(p + at, available - at);
             JoinBlanks(cells);
         } else if (code == kDbCell) {
@@ -452,6 +475,47 @@ size_t RowBlock::Serialize(uint8_t* out) {
     size_t at = WriteAll(rows, out);
     for (CellBlock& cell : cells) at += cell.Serialize(out + at);
     at += dbcell.Serialize(out + at);
+    return at;
+}
+
+Record& Worksheet::CellWalker::ReadInto(uint16_t code, const uint8_t* p, size_t available,
+                                        size_t& used) {
+    Record* record = nullptr;
+    switch (code) {
+    case kRow: record = &m_row; break;
+    case 0x0201: record = &m_blank; break;
+    case 0x0203: record = &m_number; break;
+    case 0x0205: record = &m_boolErr; break;
+    case 0x027E: record = &m_rk; break;
+    case 0x00FD: record = &m_labelSst; break;
+    case 0x0204: record = &m_label; break;
+    case kRString: record = &m_rstring; break;
+    case 0x00BE: record = &m_mulBlank; break;
+    case 0x00BD: record = &m_mulRk; break;
+    case 0x0006: record = &m_formula; break;
+    default: record = &m_dbcell; break;
+    }
+    used = record->Parse(p, available);
+    return *record;
+}
+
+size_t Worksheet::CellWalker::Walk(const uint8_t* p, size_t available, const Visit& visit) {
+    // As ParseRowBlocks: blocks while the next record is ROW or a cell record, each up to and
+    // including its DBCELL or up to a record of another kind.
+    size_t at = 0;
+    while (at < available) {
+        uint16_t code = CodeAt(p + at, available - at);
+        if (code != kRow && !CellBlock::IsCellCode(code)) break;
+        while (at < available) {
+            code = CodeAt(p + at, available - at);
+            if (code != kRow && !CellBlock::IsCellCode(code) && code != kDbCell) break;
+            size_t used = 0;
+            const Record& record = ReadInto(code, p + at, available - at, used);
+            at += used;
+            if (code == kDbCell) break;
+            visit(code, record);
+        }
+    }
     return at;
 }
 
@@ -519,9 +583,10 @@ size_t Worksheet::MergedCells::Serialize(uint8_t* out) {
 
 // ---- The sheet ----
 
-size_t Worksheet::Parse(const uint8_t* p, size_t available) {
+size_t Worksheet::Parse(const uint8_t* p, size_t available, bool cellsInPlace) {
     size_t at = bof.Parse(p, available);
     Slot slot = kAfterIndex;
+    CellWalker walker;
     for (;;) {
         const uint8_t* here = p + at;
         const size_t left = available - at;
@@ -531,7 +596,13 @@ size_t Worksheet::Parse(const uint8_t* p, size_t available) {
             return at;
         }
         if (code == kRow || CellBlock::IsCellCode(code)) {
-            at += cells.ParseRowBlocks(here, left);
+            if (cellsInPlace) {
+                const size_t used = walker.Walk(here, left, [](uint16_t, const Record&) {});
+                cells.inPlace.emplace_back(here, used);
+                at += used;
+            } else {
+                at += cells.ParseRowBlocks(here, left);
+            }
             slot = kAfterCells;
             continue;
         }

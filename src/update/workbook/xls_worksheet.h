@@ -5,7 +5,9 @@
 // as they were, each behind the record it followed.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,8 +87,9 @@ public:
                 uint32_t options = 0x100;
 
             protected:
-                void Decode() override;
-                void Encode() override;
+                bool FieldsInPlace() const override { return true; }
+                void DecodeFields(std::span<const uint8_t> fields) override;
+                void EncodeFields(std::span<uint8_t> fields) const override;
                 uint32_t FieldSize() const override { return 16; }
             };
 
@@ -97,8 +100,9 @@ public:
                 std::vector<uint16_t> cellOffsets;
 
             protected:
-                void Decode() override;
-                void Encode() override;
+                bool FieldsInPlace() const override { return true; }
+                void DecodeFields(std::span<const uint8_t> fields) override;
+                void EncodeFields(std::span<uint8_t> fields) const override;
                 uint32_t FieldSize() const override { return 4 + 2 * uint32_t(cellOffsets.size()); }
             };
 
@@ -112,6 +116,8 @@ public:
             protected:
                 void Decode() override;
                 void Encode() override;
+                void DecodeFields(std::span<const uint8_t> fields) override;
+                void EncodeFields(std::span<uint8_t> fields) const override;
             };
 
             class CellBlock {
@@ -126,6 +132,7 @@ public:
                     size_t Serialize(uint8_t* out) override;
                     uint32_t GetTotalSize() override;
                 protected:
+                    bool FieldsInPlace() const override { return true; }
                     uint32_t FieldSize() const override { return 6; }
                 };
                 class Number : public CellRecord {
@@ -133,8 +140,9 @@ public:
                     Number() : CellRecord(0x0203) {}
                     double value = 0;
                 protected:
-                    void Decode() override;
-                    void Encode() override;
+                    bool FieldsInPlace() const override { return true; }
+                    void DecodeFields(std::span<const uint8_t> fields) override;
+                    void EncodeFields(std::span<uint8_t> fields) const override;
                     uint32_t FieldSize() const override { return 14; }
                 };
                 class BoolErr : public CellRecord {
@@ -142,8 +150,9 @@ public:
                     BoolErr() : CellRecord(0x0205) {}
                     uint8_t value = 0, isError = 0;
                 protected:
-                    void Decode() override;
-                    void Encode() override;
+                    bool FieldsInPlace() const override { return true; }
+                    void DecodeFields(std::span<const uint8_t> fields) override;
+                    void EncodeFields(std::span<uint8_t> fields) const override;
                     uint32_t FieldSize() const override { return 8; }
                 };
                 class RK : public CellRecord {
@@ -151,8 +160,9 @@ public:
                     RK() : CellRecord(0x027E) {}
                     uint32_t rk = 0;
                 protected:
-                    void Decode() override;
-                    void Encode() override;
+                    bool FieldsInPlace() const override { return true; }
+                    void DecodeFields(std::span<const uint8_t> fields) override;
+                    void EncodeFields(std::span<uint8_t> fields) const override;
                     uint32_t FieldSize() const override { return 10; }
                 };
                 class LabelSST : public CellRecord {
@@ -160,8 +170,9 @@ public:
                     LabelSST() : CellRecord(0x00FD) {}
                     uint32_t index = 0;
                 protected:
-                    void Decode() override;
-                    void Encode() override;
+                    bool FieldsInPlace() const override { return true; }
+                    void DecodeFields(std::span<const uint8_t> fields) override;
+                    void EncodeFields(std::span<uint8_t> fields) const override;
                     uint32_t FieldSize() const override { return 10; }
                 };
                 /// A text cell with its own string (other programs write these); read only: a
@@ -182,8 +193,9 @@ public:
                     uint16_t lastColumn = 0;
                     uint16_t LastColumn() const override { return lastColumn; }
                 protected:
-                    void Decode() override;
-                    void Encode() override;
+                    bool FieldsInPlace() const override { return true; }
+                    void DecodeFields(std::span<const uint8_t> fields) override;
+                    void EncodeFields(std::span<uint8_t> fields) const override;
                     uint32_t FieldSize() const override { return 6 + 2 * uint32_t(xfs.size()); }
                 };
                 class MulRK : public CellRecord {
@@ -194,8 +206,9 @@ public:
                     uint16_t lastColumn = 0;
                     uint16_t LastColumn() const override { return lastColumn; }
                 protected:
-                    void Decode() override;
-                    void Encode() override;
+                    bool FieldsInPlace() const override { return true; }
+                    void DecodeFields(std::span<const uint8_t> fields) override;
+                    void EncodeFields(std::span<uint8_t> fields) const override;
                     uint32_t FieldSize() const override { return 6 + 6 * uint32_t(values.size()); }
                 };
                 class Formula : public CellRecord {
@@ -278,6 +291,37 @@ public:
         /// Reads row blocks while the next record is ROW or a cell record.
         size_t ParseRowBlocks(const uint8_t* p, size_t available);
         std::vector<RowBlock> blocks;
+        /// Where the row blocks lie in the bytes read when they were only walked over (a sheet
+        /// read for its cells, Worksheet::Parse with `cellsInPlace`); `blocks` is then empty.
+        std::vector<std::span<const uint8_t>> inPlace;
+    };
+
+    /// Reads the ROW and cell records of row blocks one after another, each into an object kept
+    /// for its kind (formulas with what follows them), as ParseRowBlocks reads them: a pass
+    /// over a sheet's cells makes no object per cell.
+    class CellWalker {
+    public:
+        /// Given a ROW record or a cell record (by its code); the record lives until the next.
+        using Visit = std::function<void(uint16_t code, const Record& record)>;
+        /// Walks from `p` while the next record is ROW or a cell record, DBCELLs read over;
+        /// returns the bytes consumed. Raises FormatError as ParseRowBlocks does.
+        size_t Walk(const uint8_t* p, size_t available, const Visit& visit);
+
+    private:
+        Record& ReadInto(uint16_t code, const uint8_t* p, size_t available, size_t& used);
+
+        CellTable::RowBlock::Row m_row;
+        CellTable::RowBlock::CellBlock::Blank m_blank;
+        CellTable::RowBlock::CellBlock::Number m_number;
+        CellTable::RowBlock::CellBlock::BoolErr m_boolErr;
+        CellTable::RowBlock::CellBlock::RK m_rk;
+        CellTable::RowBlock::CellBlock::LabelSST m_labelSst;
+        CellTable::RowBlock::CellBlock::Label m_label;
+        CellTable::RowBlock::CellBlock::Label m_rstring{0x00D6};
+        CellTable::RowBlock::CellBlock::MulBlank m_mulBlank;
+        CellTable::RowBlock::CellBlock::MulRK m_mulRk;
+        CellTable::RowBlock::CellBlock::Formula m_formula;
+        Record m_dbcell;
     };
 
     class MergedCells {
@@ -301,8 +345,10 @@ public:
                 kAfterMerged, kSlotCount };
 
     Worksheet() { bof.type = 0x0010; }
-    /// Reads a sheet from its BOF through its EOF; returns the bytes consumed.
-    size_t Parse(const uint8_t* p, size_t available);
+    /// Reads a sheet from its BOF through its EOF; returns the bytes consumed. With
+    /// `cellsInPlace` the row blocks are only walked over and where they lie is kept
+    /// (CellTable::inPlace), for a reader of the cells that walks them again.
+    size_t Parse(const uint8_t* p, size_t available, bool cellsInPlace = false);
     size_t Serialize(uint8_t* out);
     uint32_t GetTotalSize();
     /// The bytes from the BOF to the first row block.

@@ -13,6 +13,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,9 @@
 #include "details/text_views.h"
 #include "layouts/layout.h"
 #include "loading/xer/xer_test_support.h"
+#include "picture_checks.h"
 #include "values/label_table.h"
+#include "views/draw/device_surface.h"
 #include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_surface.h"
 #include "wx_test_environment.h"
@@ -61,32 +64,113 @@ private:
     bool m_resourceTable;
 };
 
-void Paint(View& view, wxDC& target, int x, int y, int w, int h) {
+/// Passes every primitive on to the surface that paints, and keeps where each line of text went:
+/// its box on the bitmap, cut to the clip the canvas gave it, and its colour.
+class TextWatch final : public DeviceSurface {
+public:
+    struct TextLine {
+        Color color;
+        wxRect box;
+        std::wstring text;
+    };
+    explicit TextWatch(DeviceSurface& painter) : m_painter(painter) {}
+
+    bool IsPrinting() const override { return m_painter.IsPrinting(); }
+    void Line(const Pen& pen, DevicePoint from, DevicePoint to) override {
+        m_painter.Line(pen, from, to);
+    }
+    void Polyline(const Pen& pen, const std::vector<DevicePoint>& points) override {
+        m_painter.Polyline(pen, points);
+    }
+    void Polygon(const std::vector<DevicePoint>& points, Color fill, const Pen* outline) override {
+        m_painter.Polygon(points, fill, outline);
+    }
+    void FrameRect(Color color, const Rect& rect) override { m_painter.FrameRect(color, rect); }
+    void FillRect(Color color, const Rect& rect) override { m_painter.FillRect(color, rect); }
+    void RoundRect(Color color, const Rect& rect, int cornerWidth, int cornerHeight) override {
+        m_painter.RoundRect(color, rect, cornerWidth, cornerHeight);
+    }
+    DeviceSize TextExtent(const Font& font, std::wstring_view text) override {
+        return m_painter.TextExtent(font, text);
+    }
+    int LineHeight(const Font& font) override { return m_painter.LineHeight(font); }
+    void Text(const Font& font, Color color, DevicePoint at, std::wstring_view text,
+              const Rect* clip) override {
+        m_painter.Text(font, color, at, text, clip);
+        const DeviceSize size = m_painter.TextExtent(font, text);
+        wxRect box(Map(at.x, m_origin.x), Map(at.y, m_origin.y), int(float(size.width) * m_scale),
+                   int(float(size.height) * m_scale));
+        if (clip) box = box.Intersect(Map(*clip));
+        if (!m_clip.IsEmpty()) box = box.Intersect(m_clip);
+        lines.push_back({color, box, std::wstring(text)});
+    }
+    void Bitmap(int bitmapId, const Rect& destination, DeviceSize source) override {
+        m_painter.Bitmap(bitmapId, destination, source);
+    }
+    void SetClip(const Rect& rect) override {
+        m_painter.SetClip(rect);
+        m_clip = Map(rect);
+    }
+    void ResetClip() override {
+        m_painter.ResetClip();
+        m_clip = wxRect();
+    }
+    void SetTransform(float scale, DevicePoint origin) override {
+        m_painter.SetTransform(scale, origin);
+        m_scale = scale;
+        m_origin = origin;
+    }
+
+    std::vector<TextLine> lines;
+
+private:
+    int Map(int v, int origin) const { return origin + int(std::lround(float(v) * m_scale)); }
+    wxRect Map(const Rect& r) const {
+        return wxRect(wxPoint(Map(r.left, m_origin.x), Map(r.top, m_origin.y)),
+                      wxPoint(Map(r.right, m_origin.x) - 1, Map(r.bottom, m_origin.y) - 1));
+    }
+
+    DeviceSurface& m_painter;
+    float m_scale = 1.0f;
+    DevicePoint m_origin;
+    wxRect m_clip;
+};
+
+/// Paints the view at (x, y) of the target; the lines of text it drew, placed on the target.
+std::vector<TextWatch::TextLine> Paint(View& view, wxDC& target, int x, int y, int w, int h) {
     wxBitmap bitmap(w, h);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    std::vector<TextWatch::TextLine> lines;
     {
         WxSurface surface(dc, false);  // a screen bitmap, never a printer page
-        view.GetCanvas().SetSurface(&surface);
+        TextWatch watch(surface);
+        view.GetCanvas().SetSurface(&watch);
         view.GetCanvas().SetOrigin(0, 0);
         view.Draw({0, 0, float(w), float(h)});
         view.GetCanvas().SetSurface(nullptr);
+        lines = std::move(watch.lines);
     }
     dc.SelectObject(wxNullBitmap);
     target.DrawBitmap(bitmap, x, y);
+    for (TextWatch::TextLine& line : lines) {
+        line.box = line.box.Intersect(wxRect(0, 0, w, h));
+        line.box.Offset(x, y);
+    }
+    return lines;
 }
 
-/// True when the rectangle holds a pixel of text: near black, darker than any grid line.
-bool HasText(const wxImage& image, const wxRect& area) {
-    const wxRect r = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
-    for (int y = r.GetTop(); y <= r.GetBottom(); ++y) {
-        for (int x = r.GetLeft(); x <= r.GetRight(); ++x) {
-            if (image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60)
-                return true;
-        }
+/// Every dark line of text that was drawn shows in the picture where it was drawn (as much of it
+/// as shows); light text on a selection is left to the selection's own check.
+void ExpectTextsShow(const wxImage& image, const std::vector<TextWatch::TextLine>& lines) {
+    for (const TextWatch::TextLine& line : lines) {
+        const bool blank = line.text.find_first_not_of(L" \t") == std::wstring::npos;
+        const bool dark = line.color.red + line.color.green + line.color.blue < 300;
+        if (blank || !dark || line.box.width < 4 || line.box.height < 4) continue;
+        EXPECT_TRUE(wxtest::HasInk(image, line.box))
+            << "\"" << wxString(line.text) << "\" at " << line.box.x << "," << line.box.y;
     }
-    return false;
 }
 
 /// What a pane at `pane` must show: a table its captions, the text of its first row, and that
@@ -94,11 +178,11 @@ bool HasText(const wxImage& image, const wxRect& area) {
 void ExpectPaneShows(View& view, const wxImage& image, const wxRect& pane) {
     const int header = int(view.GetHeaderHeight());
     if (header <= 0) {
-        EXPECT_TRUE(HasText(image, pane)) << "a text view shows its text";
+        EXPECT_TRUE(wxtest::HasInk(image, pane)) << "a text view shows its text";
         return;
     }
     const int width = std::min(pane.width, int(view.GetContentWidth()));
-    EXPECT_TRUE(HasText(image, {pane.x, pane.y + 2, width, header - 4})) << "captions";
+    EXPECT_TRUE(wxtest::HasInk(image, {pane.x, pane.y + 2, width, header - 4})) << "captions";
     const Row* first = view.GetVisibleRows().At(0);
     if (!first) return;
     const int rowHeight = int(view.GetRowHeight());
@@ -107,7 +191,8 @@ void ExpectPaneShows(View& view, const wxImage& image, const wxRect& pane) {
         EXPECT_EQ(image.GetRed(pane.x + 2, top + rowHeight / 2), 51) << "selected row";
         EXPECT_EQ(image.GetBlue(pane.x + 2, top + rowHeight / 2), 255) << "selected row";
     } else {
-        EXPECT_TRUE(HasText(image, {pane.x, top, width, rowHeight - 2})) << "first row's text";
+        EXPECT_TRUE(wxtest::HasInk(image, {pane.x, top, width, rowHeight - 2}))
+            << "first row's text";
     }
 }
 
@@ -122,7 +207,7 @@ void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
     form.SetSelectedTab(GetLabel(tabLabel));
     wxBitmap bitmap(kWidth, kHeight);
     wxMemoryDC dc(bitmap);
-    Paint(form, dc, 0, 0, kWidth, kHeight);
+    std::vector<TextWatch::TextLine> lines = Paint(form, dc, 0, 0, kWidth, kHeight);
     const int top = 36, height = kHeight - top - 5;
     std::vector<wxRect> places;
     if (panes.size() == 1) {
@@ -134,7 +219,9 @@ void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
     }
     for (size_t i = 0; i < panes.size(); ++i) {
         rebuild(panes[i]);
-        Paint(*panes[i], dc, places[i].x, places[i].y, places[i].width, places[i].height);
+        const auto drawn =
+            Paint(*panes[i], dc, places[i].x, places[i].y, places[i].width, places[i].height);
+        lines.insert(lines.end(), drawn.begin(), drawn.end());
     }
     dc.SelectObject(wxNullBitmap);
     EXPECT_TRUE(bitmap.SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG));
@@ -149,9 +236,10 @@ void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
     EXPECT_EQ(image.GetBlue(240, y), selected.blue);
     // A page of the form shows its lines; a tab its view.
     if (panes.empty()) {
-        EXPECT_TRUE(HasText(image, {260, 0, kWidth - 260, kHeight})) << "page";
+        EXPECT_TRUE(wxtest::HasInk(image, {260, 0, kWidth - 260, kHeight})) << "page";
     }
     for (size_t i = 0; i < panes.size(); ++i) ExpectPaneShows(*panes[i], image, places[i]);
+    ExpectTextsShow(image, lines);
 }
 
 /// Selects the first row of a list tab, so that the text beside it has something to show.

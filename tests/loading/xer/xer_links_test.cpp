@@ -48,6 +48,8 @@ TEST(XerLinks, SmallTablesLinkAndDerive) {
         "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tDay and night\n%R\t2\tAround the clock\n"
         "%T\tSHIFTPER\n%F\tshift_period_id\tshift_id\tshift_start_hr_num\n"
         "%R\t1\t1\t20\n%R\t2\t1\t8\n%R\t3\t2\t0\n"
+        // Starts that are no time of day, and a second period from 00:00.
+        "%R\t4\t2\t30\n%R\t5\t2\t-3\n%R\t6\t2\t\n%R\t7\t2\tabc\n%R\t8\t2\t24\n%R\t9\t2\t0\n"
         "%T\tTASKFDBK\n%F\ttask_id\tproj_id\ttask_fdbk\n%R\t100\t1\tfirst\n"
         "%R\t100\t1\tx\x7Fy\n"
         "%T\tTASKNOTE\n%F\ttask_id\tproj_id\ttask_notes\n%R\t100\t1\tearlier\n"
@@ -122,8 +124,13 @@ TEST(XerLinks, SmallTablesLinkAndDerive) {
         EXPECT_EQ(two.periods[0]->period_hr_cnt.value(), 12);
         EXPECT_EQ(two.periods[1]->period_hr_cnt.value(), 12);
         EXPECT_EQ(two.periods[1]->shift, &two);
+        EXPECT_EQ(two.periods_left_out, 0u);
+        // What the file gives wrongly is left out and counted, so that no period is negative,
+        // empty or past midnight; of two periods from one start the first stays.
         ASSERT_EQ(doc.shifts[1]->periods.size(), 1u);
+        EXPECT_EQ(doc.shifts[1]->periods[0], doc.shift_periods[2].get());
         EXPECT_EQ(doc.shifts[1]->periods[0]->period_hr_cnt.value(), 24);
+        EXPECT_EQ(doc.shifts[1]->periods_left_out, 6u);
     }
     {
         SCOPED_TRACE("feedback and notes: the later row wins; separators show as blanks");

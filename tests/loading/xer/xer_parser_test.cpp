@@ -411,6 +411,55 @@ TEST(XerParser, RefusedRecordGetsNoValues) {
     EXPECT_EQ(sink.Rows(), std::vector<std::string>{"UMEASURE 1=2"});
 }
 
+// A sink's setter takes every value of its table, on both ways of reading; the other tables
+// still go through OnValue, and a refused record gets nothing.
+TEST(XerParser, ASettersTableBypassesOnValue) {
+    struct SetterSink : RecordingSink {
+        std::vector<int> asked;
+        XerSetter SetterFor(int tableId) override {
+            asked.push_back(tableId);
+            if (tableId != xer::kShift) return nullptr;
+            return [](void* record, int fieldCode, std::string_view bytes) {
+                *static_cast<std::string*>(record) +=
+                    " " + std::to_string(fieldCode) + ":" + std::string(bytes);
+            };
+        }
+    };
+    const std::string text =
+        "ERMHDR\t20.12\n%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tDay\n%R\t2\tNight\n"
+        "%T\tUMEASURE\n%F\tunit_id\n%R\t3\n%T\tSHIFT\n%F\tshift_id\n%R\t4\n%E\n";
+    const int shiftId = xer::ColumnCode(xer::kShift, "shift_id");
+    const int shiftName = xer::ColumnCode(xer::kShift, "shift_name");
+    const int unitId = xer::ColumnCode(xer::kUmeasure, "unit_id");
+    ASSERT_NE(shiftId, 0);
+    ASSERT_NE(shiftName, 0);
+    ASSERT_NE(unitId, 0);
+    const auto shift = [&](int id, const std::string& name) {
+        std::string row = "SHIFT " + std::to_string(shiftId) + ":" + std::to_string(id);
+        return name.empty() ? row : row + " " + std::to_string(shiftName) + ":" + name;
+    };
+    const std::vector<std::string> expected = {shift(1, "Day"), shift(2, "Night"),
+                                               "UMEASURE " + std::to_string(unitId) + "=3",
+                                               shift(4, "")};
+
+    SetterSink parsed;
+    ASSERT_TRUE(xer_parser::parse(text, parsed).ok);
+    EXPECT_EQ(parsed.Rows(), expected);
+    // Asked once for each run of a table's rows, not per row.
+    EXPECT_EQ(parsed.asked, (std::vector<int>{xer::kShift, xer::kUmeasure, xer::kShift}));
+
+    SetterSink header, read;
+    const XerSplit split = xer_parser::split(text, header, 1 << 20);
+    for (const XerRowPart& part : split.parts) xer_parser::read_rows(split, part, read);
+    EXPECT_EQ(read.Rows(), expected);
+    EXPECT_EQ(read.asked.size(), split.parts.size());
+
+    SetterSink refusing;
+    refusing.refusedTable = xer::kShift;
+    ASSERT_TRUE(xer_parser::parse(text, refusing).ok);
+    EXPECT_EQ(refusing.Rows(), std::vector<std::string>{expected[2]});
+}
+
 TEST(XerParser, ReportsSkippedTablesOnceInFileOrder) {
     RecordingSink sink;
     const std::string text =

@@ -55,13 +55,22 @@ TEST(XerReferenceSetters, ShiftStartIsMinutesAfterMidnight) {
         const char* text;
         uint32_t minutes;
     };
-    const Case cases[] = {{"8", 480}, {"7:30", 450}, {"0", 0}, {"23:59", 1439}};
+    const Case cases[] = {{"8", 480},      {"7:30", 450}, {"0", 0},
+                          {"23:59", 1439}, {"8.5", 510},  {"08", 480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ShiftPeriodRecord period;
         SetShiftperField(period, c.text, int(ShiftPerCol::shift_start_hr_num));
         EXPECT_FALSE(period.shift_start_hr_num.is_null());
         EXPECT_EQ(period.shift_start_hr_num.minutes(), c.minutes);
+    }
+    // No time of day: the period has no start, and linking leaves it out.
+    for (const char* text : {"", "-3", "abc", "24", "30", "8:75", "8:5", "7:", "8x", "23.995",
+                             "99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        ShiftPeriodRecord period;
+        SetShiftperField(period, text, int(ShiftPerCol::shift_start_hr_num));
+        EXPECT_TRUE(period.shift_start_hr_num.is_null());
     }
 }
 

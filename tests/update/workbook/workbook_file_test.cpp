@@ -159,13 +159,15 @@ TEST(Sheet, AFarCornerCellCostsNoMemoryPerEmptyCell) {
 
     Bytes saved;
     ASSERT_TRUE(book.BuildWorkbookStream(saved)) << book.LastError();
-    // Each empty cell is still one BLANK of 10 bytes, as a rectangular grid is written.
-    EXPECT_GT(saved.size(), size_t(65536) * 256 * 10);
+    // The grid is still written whole: each row's empty cells go out as one MULBLANK that
+    // gives every cell its format (2 bytes a cell), not as a 10-byte BLANK each.
+    EXPECT_GT(saved.size(), size_t(65536) * 256 * 2);
+    EXPECT_LT(saved.size(), size_t(65536) * 256 * 3);
     WorkbookFile again;
     ASSERT_TRUE(again.LoadWorkbookStream(saved.data(), saved.size())) << again.LastError();
     EXPECT_EQ(again.GetSheet(0)->GetCell(65535, 255)->doubleValue, 1.0);
-    // The saved stream's bytes are the only large cost: 168 MB and its copies, about 700 MB under
-    // the sanitizers' accounting, not the 2.5 GB of a cell object per empty cell.
+    // The saved stream's bytes are the only large cost: 36 MB and its copies, not the 2.5 GB of
+    // a cell object per empty cell.
     EXPECT_LT(PeakMegabytes() - before, 1200);
 
     // Asking for the corner of a new sheet grows the grid just as cheaply.

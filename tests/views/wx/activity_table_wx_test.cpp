@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "activity_table_fixture.h"
+#include "views/activity_table_fixture.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_surface.h"

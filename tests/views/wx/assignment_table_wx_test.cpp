@@ -8,15 +8,17 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "assignment_table_fixture.h"
+#include "picture_checks.h"
+#include "table_pictures.h"
+#include "views/assignment_table_fixture.h"
 #include "views/cell_cursor.h"
 #include "views/draw/wx/wx_surface.h"
 #include "wx_test_environment.h"
 
 namespace kestrel::view {
 namespace {
-
 
 const bool kWx = wxtest::AddEnvironment();
 
@@ -62,6 +64,40 @@ TEST_F(AssignmentTableTest, PaintsTableAndSpreadsheetThroughWxIntoPngs) {
     EXPECT_EQ(left.GetBlue(int(table->GetContentWidth()) - 3, y), 255);
     EXPECT_EQ(right.GetBlue(3, y), 255);
     EXPECT_EQ(right.GetRed(3, y), 51);
+    ExpectTableShows(left, *table, *layout);
+
+    // The sheet's rows stand beside the table's: the selected one sky blue, a band in the
+    // table's colour for it.
+    for (Row* row : table->GetVisibleRows().rows) {
+        SCOPED_TRACE("row " + std::to_string(row->GetVisibleIndex()));
+        const wxRect band = RowBand(*table, *row, 0.0f, 10.0f);
+        const int middle = band.y + band.height / 2;
+        if (row->IsSelected() || row->IsGroupRow()) {
+            EXPECT_EQ(wxtest::ColourAt(right, 3, middle),
+                      wxtest::ColourAt(left, int(table->GetContentWidth()) - 3, middle));
+        }
+    }
+    // Each assignment's units sit in the weeks it works: the week of 20 March shows those of A1
+    // (14 March to 5 April) and none of A4 (8 April to 2 June); the week of 15 May the other way
+    // round.
+    const std::vector<int64_t>& periods = sheet->GetPeriods();
+    auto week = [&](const Row& row, const s_date& day) {
+        size_t j = 0;
+        while (j + 2 < periods.size() && periods[j + 1] <= day.seconds()) ++j;
+        const float x = sheet->GetLabelColumnWidth() + sheet->DateToX(s_date(periods[j]));
+        const float end = sheet->GetLabelColumnWidth() + sheet->DateToX(s_date(periods[j + 1]));
+        return RowBand(*table, row, x, end - x);
+    };
+    ASSERT_GE(periods.size(), 3u);
+    const s_date march(2024, 3, 20), may(2024, 5, 15);
+    ASSERT_NE(RowOf(*table, 10), nullptr);
+    ASSERT_NE(RowOf(*table, 14), nullptr);
+    const Row& a1 = *RowOf(*table, 10);
+    const Row& a4 = *RowOf(*table, 14);
+    EXPECT_TRUE(wxtest::HasInk(right, week(a1, march)));
+    EXPECT_FALSE(wxtest::HasInk(right, week(a4, march)));
+    EXPECT_FALSE(wxtest::HasInk(right, week(a1, may)));
+    EXPECT_TRUE(wxtest::HasInk(right, week(a4, may)));
 }
 
 }  // namespace

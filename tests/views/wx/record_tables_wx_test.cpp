@@ -8,9 +8,11 @@
 
 #include <string>
 
-#include "record_tables_fixture.h"
+#include "picture_checks.h"
+#include "table_pictures.h"
 #include "views/draw/wx/wx_surface.h"
 #include "views/project_table.h"
+#include "views/record_tables_fixture.h"
 #include "views/resource_table.h"
 #include "views/wbs_table.h"
 
@@ -39,15 +41,6 @@ wxImage PaintToPng(TableView& table, const std::string& name) {
     return bitmap.ConvertToImage();
 }
 
-/// The selected row is sky blue at the table's right end.
-void ExpectSelected(const wxImage& image, TableView& table, Row& row) {
-    const int y =
-        int(table.GetHeaderHeight() + float(row.GetVisibleIndex()) * table.GetRowHeight()) + 5;
-    const int x = int(table.GetContentWidth()) - 3;
-    EXPECT_EQ(image.GetRed(x, y), 51);
-    EXPECT_EQ(image.GetBlue(x, y), 255);
-}
-
 TEST_F(RecordTableTest, TablesPaintThroughWxIntoPngs) {
     if (!wxTheApp) GTEST_SKIP() << "no display";
     {
@@ -62,9 +55,8 @@ TEST_F(RecordTableTest, TablesPaintThroughWxIntoPngs) {
         WBSTableView table(document.get());
         table.SetLayout(&layout);
         table.Rebuild();
-        Row& row = *table.GetVisibleRows().rows[5];
-        row.SetSelected(true);
-        ExpectSelected(PaintToPng(table, "wbs_table.png"), table, row);
+        table.GetVisibleRows().rows[5]->SetSelected(true);
+        ExpectTableShows(PaintToPng(table, "wbs_table.png"), table, layout);
     }
     {
         ProjectLayout layout(document.get());
@@ -76,9 +68,8 @@ TEST_F(RecordTableTest, TablesPaintThroughWxIntoPngs) {
         ProjectTableView table(document.get());
         table.SetLayout(&layout);
         table.Rebuild();
-        Row& row = *table.GetVisibleRows().rows[1];
-        row.SetSelected(true);
-        ExpectSelected(PaintToPng(table, "project_table.png"), table, row);
+        table.GetVisibleRows().rows[1]->SetSelected(true);
+        ExpectTableShows(PaintToPng(table, "project_table.png"), table, layout);
     }
     {
         ResourceLayout layout(document.get());
@@ -88,9 +79,23 @@ TEST_F(RecordTableTest, TablesPaintThroughWxIntoPngs) {
         ResourceTableView table(document.get());
         table.SetLayout(&layout);
         table.Rebuild();
-        Row& row = *table.GetVisibleRows().rows[3];
-        row.SetSelected(true);
-        ExpectSelected(PaintToPng(table, "resource_table.png"), table, row);
+        table.GetVisibleRows().rows[3]->SetSelected(true);
+        const wxImage image = PaintToPng(table, "resource_table.png");
+        ExpectTableShows(image, table, layout);
+        // Notes written in HTML show as their text: Operations' "On call" takes less room than
+        // Quality's plain "see <HTML> later", which only mentions a tag.
+        auto notesInk = [&](const std::wstring& id) {
+            for (Row* row : table.GetVisibleRows().rows)
+                if (row->GetColumnValue(int(kResourceId))->to_string() == id) {
+                    const RectF x = layout.GetColumn(2)->GetHeaderRect();
+                    return wxtest::InkIn(image, RowBand(table, *row, x.x, x.width));
+                }
+            return wxRect();
+        };
+        const wxRect html = notesInk(L"OPS"), plain = notesInk(L"QA");
+        ASSERT_FALSE(html.IsEmpty());
+        ASSERT_FALSE(plain.IsEmpty());
+        EXPECT_LT(html.width, plain.width);
     }
 }
 

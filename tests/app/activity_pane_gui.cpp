@@ -1,0 +1,261 @@
+// The activity table in its pane, driven by real input: a click and the keys select and the
+// detail pane follows, every table's columns resize by a drag, collapse and copy, Go To, the
+// chart scrolling with the table, and the keys reaching the table after a click on the ribbon.
+#include <wx/combobox.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/slider.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/ribbon_def.h"
+#include "details/detail_forms.h"
+#include "gui_shell.h"
+#include "layouts/layout.h"
+#include "test_files.h"
+#include "values/label_table.h"
+#include "views/draw/display_scale.h"
+#include "views/obs_table.h"
+#include "views/view.h"
+
+
+namespace kestrel::app {
+namespace {
+
+class ActivityPaneTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->IsActivityTableView());
+        ASSERT_GT(table->GetVisibleRows().Size(), 10u);
+    }
+    view::View* table = nullptr;
+};
+
+TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    const int y = int(table->GetHeaderHeight() + table->GetRowHeight() * 2.5f);
+    Click(pane, 60, y);
+    view::Row* selected = table->GetSelectedRow();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetVisibleIndex(), 2);
+
+    // The Down key moves the selection one row.
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN);
+    for (int i = 0; i < 10; ++i) Pump();
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
+
+    // The form shows the selected activity; its Predecessors tab puts the link table beside it.
+    view::View* form = frame->GetDetailPane()->GetView();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsActivityDetailView());
+    auto* detail = static_cast<view::DetailView*>(form);
+    frame->GetDetailPane()->Refresh();
+    frame->GetDetailPane()->Update();
+    const auto& captions = detail->TabCaptions();
+    const auto at = std::find(captions.begin(), captions.end(), GetLabel(50749));
+    ASSERT_NE(at, captions.end());
+    const size_t index = size_t(at - captions.begin());
+    ASSERT_LT(index, detail->GetTabRects().size());
+    const view::RectF tab = detail->GetTabRects()[index];
+    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+    EXPECT_EQ(detail->GetSelectedTab(), GetLabel(50749));
+    ASSERT_NE(frame->GetDetailChild(0), nullptr);
+    EXPECT_TRUE(frame->GetDetailChild(0)->IsShown());
+    ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
+    EXPECT_TRUE(frame->GetDetailChild(0)->GetView()->IsRelationshipTableView());
+    Screenshot("activities_details");
+}
+
+TEST_F(ActivityPaneTest, EveryTableShowsTheResizePointerAndResizesByADrag) {
+    const char* names[] = {"",          "activities",  "wbs", "projects",
+                           "resources", "assignments", "obs", "roles"};
+    for (int category = kPageActivities; category <= kPageRoles; ++category) {
+        SCOPED_TRACE(names[category]);
+        frame->SelectPage(category);
+        ASSERT_TRUE(WaitForWorker());
+        Pump();
+        PaneHost* pane = frame->GetTablePane();
+        view::View* view = pane->GetView();
+        ASSERT_NE(view, nullptr);
+        // The first column's right edge, in the header.
+        float width = 0.0f;
+        view::Layout* layout = view->GetLayout();
+        if (layout && layout->GetColumn(0)) {
+            width = view::ScaledColumnWidth(layout->GetColumn(0)->Width(), view::GetDisplayScale());
+        } else if (view->IsOBSTableView() || view->IsRoleTableView()) {
+            width = static_cast<view::RecordTreeTableView&>(*view).GetColumnWidths().front();
+        }
+        ASSERT_GT(width, 40.0f);
+        const int edge = int(width) - 1;
+        ASSERT_LT(edge + 45, pane->GetClientSize().x);
+        const int y = int(view->GetHeaderHeight() / 2.0f);
+        wxUIActionSimulator sim;
+        pane->Raise();
+        Pump();
+        const auto settle = [] {
+            for (int i = 0; i < 20; ++i) {
+                Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        };
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge - 30, y)));
+        settle();
+        EXPECT_EQ(view->GetCursor(), view::TableCursor::Arrow);
+        EXPECT_TRUE(pane->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge, y)));
+        settle();
+        EXPECT_EQ(view->GetCursor(), view::TableCursor::SizeWestEast);
+        EXPECT_FALSE(pane->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+        // Dragged 40 pixels to the right, the column is as much wider.
+        sim.MouseDown();
+        settle();
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge + 40, y)));
+        settle();
+        sim.MouseUp();
+        settle();
+        float widened = 0.0f;
+        if (layout && layout->GetColumn(0))
+            widened =
+                view::ScaledColumnWidth(layout->GetColumn(0)->Width(), view::GetDisplayScale());
+        else
+            widened = static_cast<view::RecordTreeTableView&>(*view).GetColumnWidths().front();
+        EXPECT_NEAR(widened, width + 40.0f, 2.0f);
+        sim.MouseMove(pane->ClientToScreen(wxPoint(edge + 200, y + 200)));
+        settle();
+    }
+}
+
+TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
+    const size_t all = table->GetVisibleRows().Size();
+    wxComboBox* levels = frame->FindCombo(IDC_COMBO_ACT_COLL_TO);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->GetCount(), 2u);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_COLL_TO, 1));
+    const size_t collapsed = table->GetVisibleRows().Size();
+    EXPECT_LT(collapsed, all);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EXP_ALL));
+    EXPECT_EQ(table->GetVisibleRows().Size(), all);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_COLL_ALL));
+    EXPECT_LE(table->GetVisibleRows().Size(), collapsed);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACT_COLL_TO, 0));  // the first entry only regroups
+    EXPECT_EQ(table->GetVisibleRows().Size(), all);
+
+    // Copy: the header line, then one line per visible row, as the clipboard gives it back.
+    ASSERT_TRUE(frame->RunCommand(ID_COPY_ACT));
+    EXPECT_TRUE(g_shell->messages.empty());
+    std::wstring text;
+    ASSERT_TRUE(ClipboardText(text));
+    EXPECT_EQ(text.rfind(L"Activity ID\t", 0), 0u);
+    EXPECT_EQ(size_t(std::count(text.begin(), text.end(), L'\n')), all);
+    EXPECT_EQ(text, table->GetText());
+    // Cells are joined by TAB, so a paste gains no empty column: each row has one TAB fewer
+    // than the header line, which ends with one.
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    ASSERT_EQ(lines.size(), all + 1);
+    const size_t headerTabs = size_t(lines[0].Freq('\t'));
+    EXPECT_TRUE(lines[0].EndsWith("\t"));
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(size_t(lines[i].Freq('\t')) + 1, headerTabs) << lines[i];
+}
+
+TEST_F(ActivityPaneTest, GoToPlacesTheChartAtTheSelectedStart) {
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    right->ScrollTo(0, right->GetScrollY());
+    // Nothing selected: nothing moves.
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
+    EXPECT_EQ(right->GetScrollX(), 0);
+    // The last row starts late in the schedule: the chart moves to 100 pixels before it.
+    view::Row* last = table->GetVisibleRows().At(int64_t(table->GetVisibleRows().Size()) - 1);
+    ASSERT_NE(last, nullptr);
+    last->SetSelected(true);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GOTO_ACT));
+    EXPECT_GT(right->GetScrollX(), 0);
+    last->SetSelected(false);
+
+    // Hide Empty Groups flips the setting and keeps the table listed.
+    const bool hidden = frame->IsCommandChecked(IDC_BUTTON_ACT_EMPTYGROUP);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EMPTYGROUP));
+    EXPECT_NE(frame->IsCommandChecked(IDC_BUTTON_ACT_EMPTYGROUP), hidden);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_EMPTYGROUP));
+    EXPECT_GT(table->GetVisibleRows().Size(), 0u);
+}
+
+TEST_F(ActivityPaneTest, ScrollingMovesTableAndChartTogether) {
+    PaneHost* left = frame->GetTablePane();
+    PaneHost* right = frame->GetRightPane();
+    ASSERT_NE(right->GetView(), nullptr);
+    ASSERT_TRUE(right->GetView()->IsGanttView());
+    ASSERT_GT(left->GetRangeY(), 0);
+    wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+    left->ProcessWindowEvent(page);
+    EXPECT_EQ(left->GetScrollY(), 100);
+    EXPECT_EQ(right->GetScrollY(), 100);
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_REL));
+    Screenshot("activities_scrolled");
+}
+
+// After a click on the ribbon, the keys go on to the table as before it.
+TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
+    PaneHost* pane = frame->GetTablePane();
+    ASSERT_EQ(table->GetSelectedRow(), nullptr);  // so that the keys scroll
+    pane->SetFocus();
+    pane->ScrollTo(0, 0);
+    Pump();
+    wxRibbonButtonBar* bar = ButtonBarOf(frame, IDC_BUTTON_ACT_EXP_ALL);
+    ASSERT_NE(bar, nullptr);
+    const wxRect button = bar->GetItemRect(IDC_BUTTON_ACT_EXP_ALL);
+    ASSERT_FALSE(button.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(button.GetPosition() + wxPoint(button.width / 2, button.height / 2)));
+    PumpFor(50);
+    sim.MouseClick();
+    PumpFor(150);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+
+    // The same after the timescale slider is moved by a click.
+    pane->ScrollTo(0, 0);
+    wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
+    ASSERT_NE(slider, nullptr);
+    const int zoom = slider->GetValue();
+    Click(slider, slider->GetClientSize().x * 9 / 10, slider->GetClientSize().y / 2);
+    EXPECT_NE(slider->GetValue(), zoom);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+    ASSERT_TRUE(frame->RunCommand(IDC_SLIDER_ACT_TIMESCALE, zoom));
+
+    // The same after the File page is left by Escape.
+    pane->ScrollTo(0, 0);
+    frame->SelectPage(kPageFile);
+    Pump();
+    ASSERT_TRUE(frame->IsBackstageShown());
+    sim.Char(WXK_ESCAPE);
+    PumpFor(150);
+    ASSERT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    EXPECT_GT(pane->GetScrollY(), 0);
+}
+
+}  // namespace
+}  // namespace kestrel::app

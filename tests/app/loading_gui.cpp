@@ -1,0 +1,275 @@
+// Loading a large file aside while the open schedule stays usable: the progress strip, Cancel and
+// Escape, a baseline loading into its slot, a second open during a load, and a cancel that stops
+// the read itself. The large file comes from the benches' generator; without it the tests skip.
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "app/backstage.h"
+#include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/ribbon_def.h"
+#include "dialogs/baselines_page.h"
+#include "generated_xer.h"
+#include "gui_shell.h"
+#include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
+#include "model/document.h"
+#include "platform/kernel_memory.h"
+#include "test_files.h"
+
+
+namespace kestrel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoadingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        // Large enough that its load lasts well over the time real input takes.
+        large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
+                                               " --relationships 450000");
+        if (large.empty()) GTEST_SKIP() << "no generator for a large file";
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        before = frame->GetViewSet()->GetDocument();
+        title = frame->GetTitle();
+        g_shell->messages.clear();
+    }
+    KestrelDoc* Opener() const { return g_shell->app->GetDocument(); }
+    // The load is under way, its strip shows, and the open schedule is still there to work with.
+    void ExpectLoadingBesideTheOpenDocument() {
+        EXPECT_TRUE(Opener()->IsOpening());
+        EXPECT_TRUE(frame->IsLoadProgressShown());
+        EXPECT_TRUE(frame->GetLoadCancel()->IsShownOnScreen());
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_NE(frame->GetTablePane()->GetView(), nullptr);
+    }
+    // Cancelled: the strip is gone, and the open schedule is as it was, without a word.
+    void ExpectThePreviousDocumentKept() {
+        EXPECT_FALSE(Opener()->IsOpening());
+        EXPECT_FALSE(frame->IsLoadProgressShown());
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(frame->GetOpenPath().filename(), "two_projects_v23.12.xer");
+        EXPECT_TRUE(g_shell->messages.empty());
+        // Nothing that was cancelled comes in late.
+        PumpFor(300);
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+    }
+    fs::path large;
+    const document::Document* before = nullptr;
+    wxString title;
+};
+
+TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    // The bar moves while the file is read; the window keeps painting meanwhile. The first part
+    // read takes seconds under the race detector.
+    for (int i = 0; i < 12000 && frame->GetLoadGauge()->GetValue() == 0 && Opener()->IsOpening();
+         ++i)
+        PumpFor(5);
+    EXPECT_GT(frame->GetLoadGauge()->GetValue(), 0);
+    ExpectLoadingBesideTheOpenDocument();
+    ClickMiddle(frame->GetLoadCancel());
+    ExpectThePreviousDocumentKept();
+}
+
+TEST_F(LoadingTest, EscapeCancelsTheLoad) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    Screenshot("loading");
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    ExpectThePreviousDocumentKept();
+}
+
+// A baseline loads the way a file opens: aside, with the strip and Cancel, while the open
+// schedule stays usable; a cancelled load leaves the slots as they were.
+TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
+    wxString chosen;
+    frame->SetFileChooser([&chosen](wxWindow*, const wxString&) { return chosen; });
+    const fs::path small = test::Fixture("two_projects_v23.12.xer");
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    dialogs::BaselinesPage* page = frame->GetBaselinesPage();
+    chosen = wxString(small.wstring());
+    Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());
+    ASSERT_NE(frame->GetViewSet()->Baseline(1), nullptr);
+    EXPECT_EQ(page->PathEdit(1)->GetValue(), chosen);
+
+    // Escape stops a second file on its way into the slot: the slot keeps the first.
+    chosen = wxString(large.wstring());
+    Press(page->OpenButton(1));
+    EXPECT_EQ(Opener()->LoadingBaselineSlot(), 1);
+    ExpectLoadingBesideTheOpenDocument();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_TRUE(frame->IsBackstageShown());  // the key stopped the load, and only that
+    ExpectThePreviousDocumentKept();
+    EXPECT_EQ(frame->GetViewSet()->Baseline(1)->path, small);
+    EXPECT_EQ(page->PathEdit(1)->GetValue(), wxString(small.wstring()));
+    EXPECT_EQ(frame->GetViewSet()->Baseline(2), nullptr);
+
+    // Into another slot, left to load while the table scrolls by its keys.
+    Press(page->OpenButton(2));
+    EXPECT_EQ(Opener()->LoadingBaselineSlot(), 2);
+    frame->ShowBackstage(false);
+    PaneHost* pane = frame->GetTablePane();
+    pane->ScrollTo(0, 0);
+    pane->SetFocus();
+    Pump();
+    sim.Char(WXK_PAGEDOWN);
+    PumpFor(100);
+    ExpectLoadingBesideTheOpenDocument();
+    EXPECT_GT(pane->GetScrollY(), 0);
+    ASSERT_TRUE(WaitForOpen());
+    EXPECT_TRUE(g_shell->messages.empty());
+    ASSERT_NE(frame->GetViewSet()->Baseline(2), nullptr);
+    EXPECT_EQ(frame->GetViewSet()->Baseline(2)->path, large);
+    EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    EXPECT_EQ(page->PathEdit(2)->GetValue(), wxString(large.wstring()));
+    Press(page->RemoveButton(1));
+    Press(page->RemoveButton(2));
+    frame->ShowBackstage(false);
+    frame->SetFileChooser({});
+}
+
+TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_FALSE(frame->IsLoadProgressShown());
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+    PumpFor(300);
+    EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+    for (const std::wstring& recent : frame->RecentFiles()) EXPECT_NE(fs::path(recent), large);
+
+    // The large file itself opens when it is left to load.
+    ASSERT_TRUE(Open(large));
+    EXPECT_EQ(frame->GetViewSet()->GetDocument()->activities.size(), 150000u);
+    EXPECT_EQ(frame->GetOpenPath(), large);
+}
+
+// The kernel of a slow machine: its count of free huge blocks reaches a load's thread only when
+// the test lets it, so that the load waits inside its read, after telling that it began. The
+// window's thread is answered at once. Made once and never destroyed: a load may still be asking.
+class SlowKernel final : public platform::KernelAnswers {
+public:
+    static SlowKernel& Install() {
+        static SlowKernel* const kernel = new SlowKernel;
+        std::lock_guard lock(kernel->m_mutex);
+        kernel->m_answering = false;
+        kernel->m_asked = 0;
+        kernel->m_before = platform::UseKernelAnswers(kernel);
+        return *kernel;
+    }
+    void Uninstall() {
+        Answer();
+        platform::UseKernelAnswers(m_before);
+    }
+    std::string Text(const std::string& path) const override {
+        if (path == "/sys/kernel/mm/transparent_hugepage/enabled") return "always [madvise] never\n";
+        if (path == "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size") return "2097152\n";
+        if (path != "/proc/buddyinfo") return {};
+        if (!wxIsMainThread()) {
+            std::unique_lock lock(m_mutex);
+            ++m_asked;
+            m_change.notify_all();
+            m_change.wait(lock, [&] { return m_answering; });
+        }
+        return "Node 0, zone   Normal  0 0 0 0 0 0 0 0 0 100000 0\n";
+    }
+    /// True once a load's thread has asked, within `ms`.
+    bool WaitForALoadToAsk(int ms) {
+        std::unique_lock lock(m_mutex);
+        return m_change.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_asked > 0; });
+    }
+    /// Answers every question, now and later.
+    void Answer() {
+        std::lock_guard lock(m_mutex);
+        m_answering = true;
+        m_change.notify_all();
+    }
+    int LoadQuestions() const {
+        std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_change;
+    mutable int m_asked = 0;
+    bool m_answering = false;
+    const platform::KernelAnswers* m_before = nullptr;
+};
+
+/// Bytes this process has read so far through read calls of any kind (rchar of /proc/self/io).
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+/// Threads of this process now.
+size_t ThreadCount() {
+    std::error_code ec;
+    size_t count = 0;
+    for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++count;
+    return count;
+}
+
+// On a slow disk the read is most of the wait: Cancel stops it between two of its pieces, and the
+// load goes no further.
+TEST_F(LoadingTest, CancelStopsTheLoadWhileTheFileIsRead) {
+    SlowKernel& kernel = SlowKernel::Install();
+    const size_t threadsBefore = ThreadCount();
+    const uint64_t readBefore = BytesReadSoFar();
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    PumpFor(100);
+    ExpectLoadingBesideTheOpenDocument();
+    EXPECT_EQ(frame->GetLoadGauge()->GetValue(), 0);
+    ClickMiddle(frame->GetLoadCancel());
+    kernel.Answer();
+    ExpectThePreviousDocumentKept();
+    // Once the load's thread is gone: it read a piece per thread at most, not the whole file,
+    // and asked the kernel once, for the file's copy; had it gone on to parse, the runs of its
+    // records would have asked again.
+    for (int i = 0; i < 400 && ThreadCount() > threadsBefore; ++i) PumpFor(25);
+    EXPECT_LT(BytesReadSoFar() - readBefore, fs::file_size(large) / 4);
+    EXPECT_EQ(kernel.LoadQuestions(), 1);
+    kernel.Uninstall();
+}
+
+}  // namespace
+}  // namespace kestrel::app

@@ -1,0 +1,337 @@
+// Texts a planner reads whole where there is room, reached as a planner reaches them: the detail
+// pane's values, the Layout combo, the Steps tab's headers, the column chooser's long names, and
+// the shifts dialog on a file that gives some periods wrongly. Screenshots go to screens/.
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/stattext.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/ribbon_def.h"
+#include "details/detail_forms.h"
+#include "dialogs/column_dialogs.h"
+#include "dialogs/shifts_dialog.h"
+#include "gui_shell.h"
+#include "layouts/column_choice.h"
+#include "modal_driver.h"
+#include "model/document.h"
+#include "model/task_record.h"
+#include "values/label_table.h"
+#include "views/draw/recording_surface.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+
+const std::string kLongUdf = "Contractor's own reference for the survey of the north abutment";
+const std::string kVeryLongUdf =
+    "Reference of the temporary works design certificate issued by the checking engineer for "
+    "every bay of the sheet piles along the north abutment, before any excavation starts there";
+
+// Long WBS and activity names, two steps, two resources of one name, and shifts of which the
+// file gives five periods wrongly: starts at 30:00, 24:00, -3, none and "abc".
+const std::string kSchedule =
+    "ERMHDR\t19.12\t2025-03-01\tProject\tadmin\tAdmin\tdbx\tProject Management\tUSD\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+    "%R\t10\t1\t\tY\tP1\tProject One\n"
+    "%R\t11\t1\t10\tN\tW1\tDesign of the north abutment, its piles and the temporary works\n"
+    "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\trsrc_type\n"
+    "%R\t20\tJSMITH\tJohn Smith\tRT_Labor\n%R\t21\tJSMITH2\tJohn Smith\tRT_Labor\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\ttask_type\trsrc_id\n"
+    "%R\t100\t1\t11\tA100\tDrive the temporary sheet piles along the north abutment before "
+    "excavation\tTT_Task\t20\n"
+    "%R\t101\t1\t11\tA110\tPour footings\tTT_Task\t21\n"
+    "%T\tTASKPROC\n%F\tproc_id\ttask_id\tproj_id\tseq_num\tproc_name\tcomplete_flag\tcomplete_pct"
+    "\tproc_wt\n"
+    "%R\t80\t100\t1\t1\tSet out\tY\t100\t1\n%R\t81\t100\t1\t2\tDig\tN\t40\t3\n"
+    "%T\tUDFTYPE\n%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\tlogical_data_type\n"
+    "%R\t1\tTASK\tuser_field_1\t" +
+    kLongUdf +
+    "\tFT_TEXT\n"
+    "%R\t2\tTASK\tuser_field_2\t" +
+    kVeryLongUdf +
+    "\tFT_TEXT\n"
+    "%T\tSHIFT\n%F\tshift_id\tshift_name\n%R\t1\tCrew\n%R\t2\tNight\n"
+    "%T\tSHIFTPER\n%F\tshift_period_id\tshift_id\tshift_start_hr_num\n"
+    "%R\t1\t1\t0\n%R\t2\t1\t30\n%R\t3\t1\t24\n%R\t4\t1\t-3\n%R\t5\t1\t\n%R\t6\t1\tabc\n"
+    "%R\t7\t1\t8\n%R\t8\t2\t20\n"
+    "%E\n";
+
+// A real click on a ribbon button of the page shown.
+void ClickRibbon(MainFrame& frame, int id) { ASSERT_TRUE(ClickRibbonButton(&frame, id)) << id; }
+
+struct PaintedText {
+    int x = 0;
+    std::string text;
+};
+
+// The texts a view paints into a client area of the given size, with where each starts.
+std::vector<PaintedText> TextsOf(view::View& view, wxSize client) {
+    view::RecordingSurface surface;
+    view::Canvas& canvas = view.GetCanvas();
+    canvas.SetSurface(&surface);
+    canvas.SetOrigin(0, 0);
+    view.Draw({0, 0, float(client.x), float(client.y)});
+    canvas.SetSurface(nullptr);
+    std::vector<PaintedText> texts;
+    for (const std::string& line : surface.Lines()) {
+        if (line.rfind("text ", 0) != 0) continue;
+        const size_t at = line.find(" at (");
+        const size_t quote = line.find(" \"", at);
+        PaintedText t;
+        sscanf(line.c_str() + at + 5, "%d", &t.x);
+        t.text = line.substr(quote + 2, line.size() - quote - 3);
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+const PaintedText* Starting(const std::vector<PaintedText>& texts, const std::string& start) {
+    for (const PaintedText& t : texts)
+        if (t.text.rfind(start, 0) == 0) return &t;
+    return nullptr;
+}
+
+class TextsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        ASSERT_TRUE(OpenText("kestrel_texts.xer", kSchedule));
+        frame->SelectPage(kPageActivities);
+        Pump();
+        m_size = frame->GetSize();
+    }
+    void TearDown() override {
+        if (!frame) return;
+        if (frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
+        frame->SetSize(m_size);
+        PumpFor(100);
+    }
+
+    void ShowDetails() {
+        if (!frame->IsDetailShown()) ClickRibbon(*frame, IDC_BUTTON_ACT_DETAILS);
+        Pump();
+        ASSERT_TRUE(frame->IsDetailShown());
+    }
+    // A real click on the row of an activity in the table pane.
+    void ClickActivity(const std::wstring& code) {
+        view::View* table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        view::Row* row = nullptr;
+        for (view::Row* r : table->GetVisibleRows().rows)
+            if (!row && r->GetActivity() && r->GetActivity()->task_code.to_string() == code)
+                row = r;
+        ASSERT_NE(row, nullptr);
+        PaneHost* pane = frame->GetTablePane();
+        Click(pane, 60,
+              int(table->GetHeaderHeight() +
+                  table->GetRowHeight() * (float(row->GetVisibleIndex()) + 0.5f)) -
+                  pane->GetScrollY());
+        ASSERT_EQ(table->GetSelectedRow(), row);
+    }
+    // A real click on a tab of the detail form.
+    void ClickTab(int label) {
+        auto* form = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
+        ASSERT_NE(form, nullptr);
+        frame->GetDetailPane()->Refresh();
+        frame->GetDetailPane()->Update();
+        const auto& captions = form->TabCaptions();
+        const auto at = std::find(captions.begin(), captions.end(), GetLabel(label));
+        ASSERT_NE(at, captions.end());
+        const view::RectF tab = form->GetTabRects().at(size_t(at - captions.begin()));
+        Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+        ASSERT_EQ(form->GetSelectedTab(), GetLabel(label));
+    }
+
+    wxSize m_size;
+};
+
+TEST_F(TextsTest, DetailValuesRunOnIntoTheRoomBesideThem) {
+    ShowDetails();
+    ClickActivity(L"A100");
+    PaneHost* pane = frame->GetDetailPane();
+    view::View* form = pane->GetView();
+    ASSERT_NE(form, nullptr);
+    const std::string wbs = "Design of the north abutment, its piles and the temporary works";
+    const std::string name =
+        "Drive the temporary sheet piles along the north abutment before excavation";
+    // At the window's size the names fit beside their captions.
+    auto texts = TextsOf(*form, pane->GetClientSize());
+    for (const std::string& whole : {wbs, name}) {
+        const PaintedText* shown = Starting(texts, whole.substr(0, 10));
+        ASSERT_NE(shown, nullptr) << whole;
+        EXPECT_EQ(shown->text, whole);
+    }
+    Screenshot("texts_detail_general");
+
+    // A narrow window cuts them at the pane's margin, not at the grid's cells.
+    frame->SetSize(wxSize(1100, m_size.y));
+    PumpFor(200);
+    const int width = pane->GetClientSize().x;
+    texts = TextsOf(*form, pane->GetClientSize());
+    const PaintedText* shown = Starting(texts, wbs.substr(0, 10));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text.substr(shown->text.size() - 3), "...");
+    // Painted here at 7 pixels a character: more than the 200-pixel cell holds.
+    EXPECT_GT(7 * shown->text.size(), 200u + 7 * 5) << shown->text;
+    EXPECT_LE(shown->x + 7 * int(shown->text.size()), width);
+    Screenshot("texts_detail_general_narrow");
+
+    // On the Successors tab the Go To button stands at the header's right end: the name stops
+    // short of it.
+    ClickTab(50750);
+    auto* goTo = dynamic_cast<wxButton*>(pane->FindWindow(103));
+    ASSERT_NE(goTo, nullptr);
+    ASSERT_TRUE(goTo->IsShown());
+    texts = TextsOf(*form, pane->GetClientSize());
+    shown = Starting(texts, name.substr(0, 10));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text.substr(shown->text.size() - 3), "...");
+    EXPECT_LE(shown->x + 7 * int(shown->text.size()), goTo->GetPosition().x);
+    Screenshot("texts_detail_successors_narrow");
+}
+
+TEST_F(TextsTest, StepsHeadersShowWholeInTheirHalfOfThePane) {
+    ShowDetails();
+    ClickActivity(L"A100");
+    ClickTab(40118);
+    PaneHost* child = frame->GetDetailChild(0);
+    ASSERT_NE(child, nullptr);
+    view::View* steps = child->GetView();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(steps->IsActivityStepTableView());
+    child->Refresh();
+    child->Update();
+    PumpFor(50);
+    // Every caption is painted whole and inside the pane; the table needs no sideways scroll.
+    const auto texts = TextsOf(*steps, child->GetClientSize());
+    for (int label : {57305, 3140, 57069, 57308, 1832}) {
+        const std::wstring labelText = GetLabel(label);
+        const std::string caption(labelText.begin(), labelText.end());
+        const PaintedText* shown = Starting(texts, caption);
+        ASSERT_NE(shown, nullptr) << caption;
+        EXPECT_EQ(shown->text, caption);
+        EXPECT_LE(shown->x + 7 * int(caption.size()), child->GetClientSize().x) << caption;
+    }
+    EXPECT_LE(steps->GetContentWidth(), float(child->GetClientSize().x));
+    Screenshot("texts_detail_steps");
+}
+
+TEST_F(TextsTest, TheLayoutComboShowsItsLongestNameWhole) {
+    wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(combo, nullptr);
+    const int at = combo->FindString("Grouped by Primary Resource");
+    ASSERT_NE(at, wxNOT_FOUND);
+    // Chosen as a user chooses: the list opened by a click, then the keys.
+    const wxRect rect = combo->GetRect();
+    Click(combo->GetParent(), rect.GetRight() - 8, rect.y + rect.height / 2);
+    PumpFor(200);
+    wxUIActionSimulator sim;
+    for (int i = combo->GetSelection(); i < at; ++i) {
+        sim.Char(WXK_DOWN);
+        PumpFor(30);
+    }
+    sim.Char(WXK_RETURN);
+    PumpFor(300);
+    ASSERT_EQ(combo->GetSelection(), at);
+    // Its box holds the name's text and the button beside it.
+    const int text = combo->GetTextExtent(combo->GetString(at)).x;
+    EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(text).x);
+    ScreenshotOf(combo->GetParent(), "texts_layout_combo");
+}
+
+TEST_F(TextsTest, TheColumnChooserShowsLongNamesWholeOrAsATip) {
+    ASSERT_TRUE(WithModal<dialogs::ColumnsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnsDlg& dialog) {
+            wxListCtrl* list = dialog.AvailableList();
+            auto lineOf = [&](const std::string& title) {
+                const auto& lines = dialog.Choice().Available();
+                for (size_t i = 0; i < lines.size(); ++i)
+                    if (lines[i].title == std::wstring(title.begin(), title.end())) return long(i);
+                return -1L;
+            };
+            // A long name fits: the dialog opened wide enough, and the line is not cut.
+            const long longLine = lineOf(kLongUdf);
+            ASSERT_GE(longLine, 0);
+            const int longWidth = list->GetTextExtent(list->GetItemText(longLine)).x;
+            EXPECT_GE(list->GetColumnWidth(0), longWidth);
+            EXPECT_GT(list->GetClientSize().x, longWidth);
+            // One longer than a third of the screen shows whole as the pointer's tip.
+            const long veryLongLine = lineOf(kVeryLongUdf);
+            ASSERT_GE(veryLongLine, 0);
+            EXPECT_GE(list->GetColumnWidth(0),
+                      list->GetTextExtent(list->GetItemText(veryLongLine)).x);
+            list->EnsureVisible(veryLongLine);
+            PumpFor(50);
+            wxRect rect;
+            ASSERT_TRUE(list->GetItemRect(veryLongLine, rect));
+            wxUIActionSimulator sim;
+            sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 40, rect.y + rect.height / 2)));
+            PumpFor(100);
+            sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 44, rect.y + rect.height / 2)));
+            PumpFor(100);
+            wxWindow* lines = list->GetChildren().empty() ? list : list->GetChildren().front();
+            EXPECT_EQ(lines->GetToolTipText(), wxString(kVeryLongUdf));
+            ScreenshotOf(&dialog, "texts_column_chooser");
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+}
+
+TEST_F(TextsTest, TheShiftsDialogLeavesOutPeriodsTheFileGivesWrongly) {
+    frame->SelectPage(kPageResources);
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::ResourceShiftsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_RES_RES_SHIFTS); },
+        [&](dialogs::ResourceShiftsDlg& dialog) {
+            wxListBox* shifts = dialog.ShiftList();
+            ASSERT_EQ(shifts->GetCount(), 2u);
+            auto pick = [&](int line) {
+                shifts->SetFocus();
+                Pump();
+                int y = -1;
+                for (int at = 1; at < shifts->GetClientSize().y && y < 0; at += 2)
+                    if (shifts->HitTest(wxPoint(20, at)) == line) y = at + 3;
+                ASSERT_GE(y, 0);
+                Click(shifts, 20, y);
+                ASSERT_EQ(shifts->GetSelection(), line);
+            };
+            pick(0);
+            // Of seven periods two are possible: 00:00 for 8 hours and 08:00 for 16.
+            wxListCtrl* periods = dialog.PeriodList();
+            ASSERT_EQ(periods->GetItemCount(), 2);
+            EXPECT_EQ(periods->GetItemText(0, 1), "00:00");
+            EXPECT_EQ(periods->GetItemText(0, 2), "8");
+            EXPECT_EQ(periods->GetItemText(1, 1), "08:00");
+            EXPECT_EQ(periods->GetItemText(1, 2), "16");
+            EXPECT_NE(dialog.LeftOutNote()->GetLabel().Find("5"), wxNOT_FOUND)
+                << dialog.LeftOutNote()->GetLabel();
+            EXPECT_TRUE(dialog.LeftOutNote()->IsShown());
+            ScreenshotOf(&dialog, "texts_shifts_left_out");
+            // A shift the file gives rightly says nothing of periods left out.
+            pick(1);
+            ASSERT_EQ(periods->GetItemCount(), 1);
+            EXPECT_EQ(periods->GetItemText(0, 2), "24");
+            EXPECT_TRUE(dialog.LeftOutNote()->GetLabel().empty());
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+}  // namespace
+}  // namespace kestrel::app
