@@ -74,45 +74,6 @@ protected:
         if (frame && frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
     }
 
-    // A real click on the first row of the table pane that `pick` accepts.
-    template <typename Pick>
-    void ClickRow(Pick pick) {
-        view::View* shown = frame->GetTablePane()->GetView();
-        ASSERT_NE(shown, nullptr);
-        view::Row* row = nullptr;
-        for (view::Row* r : shown->GetVisibleRows().rows) {
-            if (!row && pick(*r)) row = r;
-        }
-        ASSERT_NE(row, nullptr);
-        PaneHost* pane = frame->GetTablePane();
-        const int y = int(shown->GetHeaderHeight() +
-                          shown->GetRowHeight() * (float(row->GetVisibleIndex()) + 0.5f)) -
-                      pane->GetScrollY();
-        Click(pane, 60, y);
-        ASSERT_EQ(shown->GetSelectedRow(), row);
-    }
-    void ClickActivity(const std::wstring& code) {
-        ClickRow([&code](view::Row& r) {
-            return r.GetActivity() && r.GetActivity()->task_code.to_string() == code;
-        });
-    }
-
-    // A real click on a tab of the detail form.
-    void ClickTab(int label) {
-        auto* form = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
-        ASSERT_NE(form, nullptr);
-        frame->GetDetailPane()->Refresh();
-        frame->GetDetailPane()->Update();
-        const auto& captions = form->TabCaptions();
-        const auto at = std::find(captions.begin(), captions.end(), GetLabel(label));
-        ASSERT_NE(at, captions.end());
-        const size_t index = size_t(at - captions.begin());
-        ASSERT_LT(index, form->GetTabRects().size());
-        const view::RectF tab = form->GetTabRects()[index];
-        Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
-        ASSERT_EQ(form->GetSelectedTab(), GetLabel(label));
-    }
-
     // A real click on row `index` of the detail pane's first child; the view it hosts.
     view::View* ClickTabRow(int index) {
         PaneHost* child = frame->GetDetailChild(0);
@@ -133,7 +94,7 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     ClickActivity(L"A100");
 
     // Notebook: the topic's memo shows beside the list.
-    ClickTab(40117);
+    ClickDetailTab(40117);
     view::View* topics = ClickTabRow(0);
     ASSERT_NE(topics, nullptr);
     ASSERT_TRUE(topics->IsTaskMemoTableView());
@@ -146,7 +107,7 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     Screenshot("detail_notebook_topic");
 
     // Steps: the second step's description.
-    ClickTab(40118);
+    ClickDetailTab(40118);
     view::View* steps = ClickTabRow(1);
     ASSERT_NE(steps, nullptr);
     ASSERT_TRUE(steps->IsActivityStepTableView());
@@ -158,7 +119,7 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     Screenshot("detail_step");
 
     // Successors: a selected link enables Go To, which selects the successor in the table.
-    ClickTab(50750);
+    ClickDetailTab(50750);
     auto* goTo = dynamic_cast<wxButton*>(frame->GetDetailPane()->FindWindow(103));
     ASSERT_NE(goTo, nullptr);
     EXPECT_FALSE(goTo->IsEnabled());
@@ -176,13 +137,13 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
 
 TEST_F(DetailTabsTest, ALinkTabAnswersClicksThatComeBeforeItsFirstPaint) {
     ClickActivity(L"A120");
-    ClickTab(40117);  // makes the tab pane, shown and painted with the notebook topics
+    ClickDetailTab(40117);  // makes the tab pane, shown and painted with the notebook topics
     PaneHost* child = frame->GetDetailChild(0);
     ASSERT_NE(child, nullptr);
     // Held frozen, the pane takes the predecessors tab without painting it, as a click that
     // comes before the repaint finds it.
     child->Freeze();
-    ClickTab(50749);
+    ClickDetailTab(50749);
     view::View* tab = child->GetView();
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(tab->IsRelationshipTableView());
@@ -231,7 +192,7 @@ TEST_F(DetailTabsTest, TheFilterListHidesAgainWhatGoToRevealedEvenWhenCancelled)
 
     // Go To from A100's successor shows it all the same.
     ClickActivity(L"A100");
-    ClickTab(50750);
+    ClickDetailTab(50750);
     ASSERT_NE(ClickTabRow(0), nullptr);
     ClickMiddle(frame->GetDetailPane()->FindWindow(103));
     ASSERT_TRUE(listed(L"A120"));
@@ -244,7 +205,7 @@ TEST_F(DetailTabsTest, TheFilterListHidesAgainWhatGoToRevealedEvenWhenCancelled)
 
     // A check changed and changed back: the same.
     ClickActivity(L"A100");
-    ClickTab(50750);
+    ClickDetailTab(50750);
     ASSERT_NE(ClickTabRow(0), nullptr);
     ClickMiddle(frame->GetDetailPane()->FindWindow(103));
     ASSERT_TRUE(listed(L"A120"));
@@ -268,7 +229,7 @@ TEST_F(DetailTabsTest, ExpandAndCollapseAllKeepTheSelectedRecordAndItsTabsTogeth
         return row && row->GetActivity() ? row->GetActivity()->task_code.to_string() : L"";
     };
     ClickActivity(L"A100");
-    ClickTab(50750);
+    ClickDetailTab(50750);
     view::View* successors = frame->GetDetailChild(0)->GetView();
     ASSERT_NE(successors, nullptr);
     ASSERT_EQ(successors->GetVisibleRows().Size(), 1u);
@@ -314,7 +275,7 @@ TEST_F(DetailTabsTest, ExpandAndCollapseAllKeepTheSelectedRecordAndItsTabsTogeth
     frame->SelectPage(kPageWbs);
     Pump();
     ClickRow([](view::Row& r) { return r.GetWBS() && r.GetWBS()->wbs_short_name.to_string() == L"W1"; });
-    ClickTab(40117);
+    ClickDetailTab(40117);
     view::View* topics = frame->GetDetailChild(0)->GetView();
     ASSERT_NE(topics, nullptr);
     ASSERT_TRUE(topics->IsWBSMemoTableView());

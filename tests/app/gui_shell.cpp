@@ -26,7 +26,12 @@
 #include "app/kestrel_app.h"
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "details/detail_forms.h"
+#include "model/task_record.h"
 #include "test_files.h"
+#include "values/label_table.h"
+#include "views/view.h"
 
 namespace kestrel::app {
 
@@ -138,6 +143,43 @@ bool ShellTest::OpenText(const std::string& name, std::string_view text) {
     const fs::path file = fs::path(::testing::TempDir()) / name;
     test::WriteFile(file, text);
     return Open(file);
+}
+
+void ShellTest::ClickRow(const std::function<bool(view::Row&)>& pick) {
+    view::View* shown = frame->GetTablePane()->GetView();
+    ASSERT_NE(shown, nullptr);
+    view::Row* row = nullptr;
+    for (view::Row* r : shown->GetVisibleRows().rows) {
+        if (!row && pick(*r)) row = r;
+    }
+    ASSERT_NE(row, nullptr);
+    PaneHost* pane = frame->GetTablePane();
+    const int y = int(shown->GetHeaderHeight() +
+                      shown->GetRowHeight() * (float(row->GetVisibleIndex()) + 0.5f)) -
+                  pane->GetScrollY();
+    Click(pane, 60, y);
+    ASSERT_EQ(shown->GetSelectedRow(), row);
+}
+
+void ShellTest::ClickActivity(const std::wstring& code) {
+    ClickRow([&code](view::Row& r) {
+        return r.GetActivity() && r.GetActivity()->task_code.to_string() == code;
+    });
+}
+
+void ShellTest::ClickDetailTab(int label) {
+    auto* form = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
+    ASSERT_NE(form, nullptr);
+    frame->GetDetailPane()->Refresh();
+    frame->GetDetailPane()->Update();
+    const auto& captions = form->TabCaptions();
+    const auto at = std::find(captions.begin(), captions.end(), GetLabel(label));
+    ASSERT_NE(at, captions.end());
+    const size_t index = size_t(at - captions.begin());
+    ASSERT_LT(index, form->GetTabRects().size());
+    const view::RectF tab = form->GetTabRects()[index];
+    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
+    ASSERT_EQ(form->GetSelectedTab(), GetLabel(label));
 }
 
 bool ShellTest::WaitForOpen() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class wxGrid;
 class wxImage;
 class wxRibbonButtonBar;
 class wxWindow;
+
+namespace kestrel::view {
+class Row;
+}
 
 namespace kestrel::app {
 
@@ -92,6 +97,14 @@ protected:
     bool WaitForWorker();
     /// The frame's client area as the screen shows it, into "screens/<name>.png".
     void Screenshot(const std::string& name);
+    /// A real click on the first shown row of the table pane that `pick` accepts; fails the test
+    /// unless that row is then the selected one.
+    void ClickRow(const std::function<bool(view::Row&)>& pick);
+    /// The same on the row of the activity with this ID.
+    void ClickActivity(const std::wstring& code);
+    /// A real click on the detail form's tab of this caption label; fails the test unless that
+    /// tab is then the selected one.
+    void ClickDetailTab(int label);
 
     MainFrame* frame = nullptr;
 };

@@ -127,36 +127,6 @@ protected:
         Pump();
         ASSERT_TRUE(frame->IsDetailShown());
     }
-    // A real click on the row of an activity in the table pane.
-    void ClickActivity(const std::wstring& code) {
-        view::View* table = frame->GetTablePane()->GetView();
-        ASSERT_NE(table, nullptr);
-        view::Row* row = nullptr;
-        for (view::Row* r : table->GetVisibleRows().rows)
-            if (!row && r->GetActivity() && r->GetActivity()->task_code.to_string() == code)
-                row = r;
-        ASSERT_NE(row, nullptr);
-        PaneHost* pane = frame->GetTablePane();
-        Click(pane, 60,
-              int(table->GetHeaderHeight() +
-                  table->GetRowHeight() * (float(row->GetVisibleIndex()) + 0.5f)) -
-                  pane->GetScrollY());
-        ASSERT_EQ(table->GetSelectedRow(), row);
-    }
-    // A real click on a tab of the detail form.
-    void ClickTab(int label) {
-        auto* form = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
-        ASSERT_NE(form, nullptr);
-        frame->GetDetailPane()->Refresh();
-        frame->GetDetailPane()->Update();
-        const auto& captions = form->TabCaptions();
-        const auto at = std::find(captions.begin(), captions.end(), GetLabel(label));
-        ASSERT_NE(at, captions.end());
-        const view::RectF tab = form->GetTabRects().at(size_t(at - captions.begin()));
-        Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
-        ASSERT_EQ(form->GetSelectedTab(), GetLabel(label));
-    }
-
     wxSize m_size;
 };
 
@@ -193,7 +163,7 @@ TEST_F(TextsTest, DetailValuesRunOnIntoTheRoomBesideThem) {
 
     // On the Successors tab the Go To button stands at the header's right end: the name stops
     // short of it.
-    ClickTab(50750);
+    ClickDetailTab(50750);
     auto* goTo = dynamic_cast<wxButton*>(pane->FindWindow(103));
     ASSERT_NE(goTo, nullptr);
     ASSERT_TRUE(goTo->IsShown());
@@ -208,7 +178,7 @@ TEST_F(TextsTest, DetailValuesRunOnIntoTheRoomBesideThem) {
 TEST_F(TextsTest, StepsHeadersShowWholeInTheirHalfOfThePane) {
     ShowDetails();
     ClickActivity(L"A100");
-    ClickTab(40118);
+    ClickDetailTab(40118);
     PaneHost* child = frame->GetDetailChild(0);
     ASSERT_NE(child, nullptr);
     view::View* steps = child->GetView();
