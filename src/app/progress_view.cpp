@@ -460,12 +460,9 @@ std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_vie
         if (pm && hour != 12) hour += 12;
         if (am && hour == 12) hour = 0;
     }
-    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
-        hour > 23 || minute > 59)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month) || hour > 23 || minute > 59)
         return std::nullopt;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month == 2 && day == 29 && !leap) return std::nullopt;
     return TypedDate{s_date(year, month, day, hour, minute).as_int64(), hasTime};
 }
 

@@ -203,12 +203,6 @@ struct DateParts {
     int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-int64_t DaysInMonth(int64_t year, int64_t month) noexcept {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // Every part within its range, so that nothing rolls over into the next month or day.
 std::optional<int64_t> Exact(const DateParts& f) noexcept {
     if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > DaysInMonth(f.year, f.month) ||

@@ -207,6 +207,8 @@ TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
         {&dateOnly, L"2024-03-05 13:45", TypedDate{quarterToTwo, true}},  // an exchange date
         {&dateOnly, L"2024-03-05", TypedDate{day, false}},
         {&withTime, L"31-Feb-24", std::nullopt},  // no such day
+        {&dateOnly, L"29-Feb-23", std::nullopt},  // not a leap year
+        {&dateOnly, L"29-Feb-24", TypedDate{*ParseXerDate("2024-02-29 00:00"), false}},
         {&withTime, L"soon", std::nullopt},
         {&withTime, L"05-Mar-24 08:07 x", std::nullopt},
         {&dateOnly, L"05-Mar-24 13", std::nullopt},     // an hour alone is no time
