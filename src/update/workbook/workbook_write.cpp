@@ -130,10 +130,8 @@ public:
     /// Adds `base` to the INDEX record's block positions, once the sheets' place is known.
     static void Rebase(StreamBytes& out, size_t positionsAt, size_t count, uint32_t base) {
         for (size_t i = 0; i < count; ++i) {
-            const uint8_t* p = out.At(positionsAt + 4 * i);
-            const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                               uint32_t(p[3]) << 24;
-            out.Put32(positionsAt + 4 * i, v + base);
+            const size_t at = positionsAt + 4 * i;
+            out.Put32(at, ReadU32(out.Bytes(), at) + base);
         }
     }
     size_t IndexPositionsAt() const { return m_indexPositions; }
