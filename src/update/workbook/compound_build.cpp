@@ -1,6 +1,8 @@
 // Laying out a compound file (version 3, 512-byte sectors) from a tree of streams and storages,
 // straight into one buffer of its final size: a save of a large workbook costs one pass over its
 // bytes. Reading goes through libgsf (compound_file.cpp).
+#include <glib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -25,38 +27,19 @@ constexpr size_t kMaxNameUnits = 31;  // 64 bytes with the terminating zero
 
 uint32_t Ceil(uint64_t n, uint32_t unit) { return uint32_t((n + unit - 1) / unit); }
 
-/// An entry's name in UTF-16 units (from UTF-8; a malformed byte stands for itself).
+/// An entry's name in UTF-16 units, from the UTF-8 the reading side gives names in; a name that
+/// is no UTF-8 keeps its bytes as units.
 std::u16string NameUnits(const std::string& utf8) {
-    std::u16string units;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        uint32_t code = c;
-        size_t length = 1;
-        if (c >= 0xC0 && c < 0xE0) {
-            code = c & 0x1F;
-            length = 2;
-        } else if (c >= 0xE0 && c < 0xF0) {
-            code = c & 0x0F;
-            length = 3;
-        } else if (c >= 0xF0 && c < 0xF8) {
-            code = c & 0x07;
-            length = 4;
-        }
-        if (length > 1 && i + length <= utf8.size()) {
-            for (size_t k = 1; k < length; ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
-        } else {
-            code = c;
-            length = 1;
-        }
-        if (code >= 0x10000) {
-            units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(char16_t(code));
-        }
-        i += length;
+    glong count = 0;
+    gunichar2* units = g_utf8_to_utf16(utf8.data(), glong(utf8.size()), nullptr, &count, nullptr);
+    if (!units) {
+        std::u16string bytes;
+        for (const char c : utf8) bytes.push_back(char16_t(static_cast<unsigned char>(c)));
+        return bytes;
     }
-    return units;
+    std::u16string name(reinterpret_cast<const char16_t*>(units), size_t(count));
+    g_free(units);
+    return name;
 }
 
 char16_t Upper(char16_t c) {

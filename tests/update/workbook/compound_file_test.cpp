@@ -34,6 +34,8 @@ TEST(CompoundFile, TreeOfStreamsAndStoragesRoundTrips) {
     storage.children.push_back(Stream("dir", 5000, 3));  // a big stream inside a storage
     root.children.push_back(Stream("Workbook", 100, 1));  // small: kept in the mini stream
     root.children.push_back(Stream("\x05SummaryInformation", 0, 0));
+    const std::string utf8Name = "Donn\xC3\xA9" "es \xF0\x9F\x93\x85";  // beyond ASCII and the BMP
+    root.children.push_back(Stream(utf8Name, 10, 4));
     root.children.push_back(storage);
 
     std::vector<uint8_t> bytes, again;
@@ -44,12 +46,14 @@ TEST(CompoundFile, TreeOfStreamsAndStoragesRoundTrips) {
     ASSERT_TRUE(CompoundFile::Load(bytes.data(), bytes.size(), back));
     EXPECT_TRUE(back.hasClassId);
     EXPECT_EQ(back.classId, root.classId);
-    ASSERT_EQ(back.children.size(), 3u);
+    ASSERT_EQ(back.children.size(), 4u);
     std::map<std::string, const CompoundFile::Entry*> byName;
     for (const auto& child : back.children) byName[child.name] = &child;
     ASSERT_TRUE(byName.count("Workbook") && byName.count("_VBA_PROJECT_CUR"));
     EXPECT_EQ(byName["Workbook"]->data, root.children[0].data);
     EXPECT_TRUE(byName["\x05SummaryInformation"]->data.empty());
+    ASSERT_TRUE(byName.count(utf8Name));
+    EXPECT_EQ(byName[utf8Name]->data, root.children[2].data);
     const CompoundFile::Entry& sub = *byName["_VBA_PROJECT_CUR"];
     EXPECT_TRUE(sub.storage);
     EXPECT_EQ(sub.classId, storage.classId);
