@@ -154,19 +154,19 @@ void ViewSet::BuildDefaultFilters() {
     m_wbsFilters.push_back(
         BuildFilter(2876, -108, kAny,
                     List(Make(document::kWbsNodeTypeField, kOpEquals,
-                              s_node_type(s_activity_type::kResourceDependent), Text::None))));
+                              s_node_type(s_node_type::kProject), Text::None))));
     m_wbsFilters.push_back(
         BuildFilter(2877, -109, kAny,
                     List(Make(document::kWbsNodeTypeField, kOpEquals,
-                              s_node_type(s_activity_type::kTaskDependent), Text::None))));
+                              s_node_type(s_node_type::kWbs), Text::None))));
     m_projectFilters.push_back(
         BuildFilter(2876, -108, kAny,
                     List(Make(document::kProjectNodeTypeField, kOpEquals,
-                              s_node_type(s_activity_type::kResourceDependent), Text::None))));
+                              s_node_type(s_node_type::kProject), Text::None))));
     m_projectFilters.push_back(
         BuildFilter(2875, -107, kAny,
                     List(Make(document::kProjectNodeTypeField, kOpEquals,
-                              s_node_type(s_activity_type::kLevelOfEffort), Text::None))));
+                              s_node_type(s_node_type::kEps), Text::None))));
 }
 
 void ViewSet::AddLookaheadFilter() {

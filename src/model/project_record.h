@@ -127,7 +127,7 @@ public:
     std::wstring intg_proj_type;
 
     /// Always a project node, for the trees that mix WBS and project nodes.
-    s_node_type node_type{1};
+    s_node_type node_type{s_node_type::kProject};
 
     // Baseline slot 1.
     s_string baseline_name;

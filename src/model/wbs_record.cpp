@@ -717,7 +717,7 @@ void WbsRecord::EraseCachedValue(int fieldId) {
 }
 
 void WbsRecord::DeriveAfterXerLoad() {
-    node_type = s_node_type(parent ? 0 : 1);
+    node_type = s_node_type(parent ? s_node_type::kWbs : s_node_type::kProject);
     ChooseCalendars();
 }
 

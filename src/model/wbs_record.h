@@ -133,7 +133,7 @@ public:
     /// Full code path, a blank and the name.
     s_string code_and_name;
     /// 1 for a node without parent, 0 otherwise; missing until derived.
-    s_node_type node_type{0, true};
+    s_node_type node_type{s_node_type::kWbs, true};
 
     // Roll-ups over the node's own activities; read them through GetValue, which fills them.
     s_int task_cnt, complete_cnt, active_cnt, notstarted_cnt;

@@ -163,10 +163,13 @@ public:
     explicit s_custom_indicator(std::string_view text);
 };
 
-/// Kind of a WBS tree node: 0 WBS, 1 project.
+/// Kind of a WBS tree node.
 class s_node_type final : public CodeValue<s_node_type> {
 public:
     using CodeValue::CodeValue;
+    static constexpr int32_t kWbs = 0;
+    static constexpr int32_t kProject = 1;
+    static constexpr int32_t kEps = 2;
 };
 
 /// Data type of a user-defined field.

@@ -455,7 +455,7 @@ void Document_xer::FinishLoad() {
     step(m_times.deriveActivities);
     for (auto& w : wbs) w->DeriveAfterXerLoad();
     step(m_times.deriveWbs);
-    for (auto& p : projects) p->node_type = s_node_type(1);
+    for (auto& p : projects) p->node_type = s_node_type(s_node_type::kProject);
     step(m_times.deriveProjects);
     for (auto& r : resources) {
         r->DeriveAfterXerLoad();

@@ -535,7 +535,7 @@ void XlsImport::ImportWbs(const XlsSheet& task) {
         w->wbs_short_name = TextValue(shortName);
         w->wbs_name = TextValue(name);
         w->status_code = s_project_status(DecodeUtf8(status));
-        w->node_type = s_node_type(parent ? 0 : 1);
+        w->node_type = s_node_type(parent ? s_node_type::kWbs : s_node_type::kProject);
         if (parent) {
             w->parent = parent;
             parent->children.push_back(w);
@@ -577,7 +577,7 @@ void XlsImport::ImportWbs(const XlsSheet& task) {
         // A path outside the project's code starts a chain of its own, made once like any other.
         for (size_t i = known; i < segments.size(); ++i) {
             WbsRecord* child = addNode(node, segments[i], name, status);
-            child->node_type = s_node_type(0);
+            child->node_type = s_node_type(s_node_type::kWbs);
             byPath.emplace(prefixes[i], child);
             node = child;
         }
