@@ -18,7 +18,6 @@
 #include "app/pane_host.h"
 #include "app/row_prebuild.h"
 #include "app/print_page.h"
-#include "app/ribbon_fit.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
 #include "catalogue/field_catalog.h"

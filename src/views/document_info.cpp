@@ -4,6 +4,7 @@
 #include "platform/message_texts.h"
 #include "platform/version.h"
 #include "values/date_format.h"
+#include "values/day_arith.h"
 #include "views/draw/code_page.h"
 
 namespace kestrel::view {
@@ -22,7 +23,7 @@ DocumentInfo DescribeDocument(const document::Document* document, const std::wst
     // Headers give the export date without a time of day: midnight then shows as the date
     // alone, not as "12:00 AM" of a time the file never named.
     const s_date& exported = document->export_date;
-    const bool dateOnly = !exported.is_null() && exported.seconds() % 86400 == 0;
+    const bool dateOnly = !exported.is_null() && DayStart(exported.seconds()) == exported.seconds();
     info.exportDate = dateOnly ? DateOnlyText(exported.seconds()) : exported.to_string();
     const int codePage = int(document->text_code_page);
     info.user = DecodeCodePage(document->export_user.to_string(), codePage);
