@@ -643,8 +643,12 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
 }
 
 void MainFrame::ShowLoadProgress(const fs::path& path, double fraction, bool linking) {
-    const std::wstring text = platform::MessageTexts::Instance().Format(
-        linking ? kLinkingMessage : kReadingMessage, path.filename().wstring());
+    ShowProgressStrip(platform::MessageTexts::Instance().Format(
+                          linking ? kLinkingMessage : kReadingMessage, path.filename().wstring()),
+                      fraction);
+}
+
+void MainFrame::ShowProgressStrip(const std::wstring& text, double fraction) {
     if (m_loadText->GetLabel() != text) m_loadText->SetLabel(text);
     m_loadGauge->SetValue(std::clamp(int(fraction * kGaugeRange), 0, kGaugeRange));
     if (!m_loadBar->IsShown()) {
@@ -663,17 +667,11 @@ void MainFrame::EndLoadProgress() {
 bool MainFrame::IsLoadProgressShown() const { return m_loadBar->IsShown(); }
 
 void MainFrame::ShowSaveProgress(const std::wstring& project, double fraction) {
-    const std::wstring text = platform::MessageTexts::Instance().Format(kSavingMessage, project);
-    if (m_loadText->GetLabel() != text) m_loadText->SetLabel(text);
-    m_loadGauge->SetValue(std::clamp(int(fraction * kGaugeRange), 0, kGaugeRange));
     if (m_loadCancel->IsShown()) {
         m_loadCancel->Hide();  // a save goes on to its end
         m_loadBar->Layout();
     }
-    if (!m_loadBar->IsShown()) {
-        m_loadBar->Show();
-        Layout();
-    }
+    ShowProgressStrip(platform::MessageTexts::Instance().Format(kSavingMessage, project), fraction);
     if (m_saveProgressWatcher) m_saveProgressWatcher();
     // Only painting and sizing: the user's input waits for the end of the save.
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);

@@ -260,6 +260,8 @@ public:
     StyleButton* GetStyleButton() const noexcept { return m_styleButton; }
 
 private:
+    /// The strip at the foot of the window with this text and share done (0 to 1), shown.
+    void ShowProgressStrip(const std::wstring& text, double fraction);
     void BuildRibbon();
     /// The File tab's caption, text 283; set again after a change of theme.
     void SetFileTabText();
