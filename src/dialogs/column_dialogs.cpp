@@ -61,21 +61,10 @@ int TextWidth(wxListCtrl* list, const wxString& text, bool bold) {
     return width;
 }
 
-// The widest line of a list, as it shows.
-int WidestLine(wxListCtrl* list) {
-    int widest = 0;
-    for (long item = 0; item < list->GetItemCount(); ++item) {
-        const wxFont font = list->GetItemFont(item);
-        widest = std::max(widest, TextWidth(list, list->GetItemText(item),
-                                            font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD));
-    }
-    return widest;
-}
-
-// The one column is as wide as the list, or as its widest line: a line is never cut short,
-// and one wider than the list scrolls sideways.
-void FitColumn(wxListCtrl* list) {
-    const int width = std::max(list->GetClientSize().x, WidestLine(list) + kLineMargin);
+// The one column is as wide as the list, or as its widest line (`widest`, measured as the list
+// was filled): a line is never cut short, and one wider than the list scrolls sideways.
+void FitColumn(wxListCtrl* list, int widest) {
+    const int width = std::max(list->GetClientSize().x, widest + kLineMargin);
     if (list->GetColumnWidth(0) != width) list->SetColumnWidth(0, width);
 }
 
@@ -129,8 +118,7 @@ ColumnChoiceDialog::ColumnChoiceDialog(wxWindow* parent, const wxString& title,
         for (const view::ChoiceLine& line : *lines)
             widest = std::max(
                 widest,
-                TextWidth(m_available, wxString(line.header ? line.title : L"    " + Shown(line)),
-                          line.header));
+                TextWidth(m_available, wxString(LineText(line)), line.header));
     const int screen = wxSystemSettings::GetMetric(wxSYS_SCREEN_X, this);
     const int fitted = widest + kLineMargin + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     const int limit = screen > 0 ? screen / 3 : fitted;
@@ -177,9 +165,11 @@ ColumnChoiceDialog::ColumnChoiceDialog(wxWindow* parent, const wxString& title,
     m_shown->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRemove(); });
     for (wxListCtrl* list : {m_available, m_shown}) {
         ShowCutLinesAsTips(list);
-        list->Bind(wxEVT_SIZE, [list](wxSizeEvent& event) {
+        list->Bind(wxEVT_SIZE, [this, list](wxSizeEvent& event) {
             event.Skip();
-            list->CallAfter([list] { FitColumn(list); });
+            list->CallAfter([this, list] {
+                FitColumn(list, list == m_available ? m_widestAvailable : m_widestShown);
+            });
         });
     }
     Fill();
@@ -195,27 +185,38 @@ std::wstring ColumnChoiceDialog::Shown(const view::ChoiceLine& line) const {
     return view::DecodeCodePage(line.title, int(document->text_code_page));
 }
 
+std::wstring ColumnChoiceDialog::LineText(const view::ChoiceLine& line) const {
+    return line.header ? line.title : L"    " + Shown(line);
+}
+
 void ColumnChoiceDialog::Fill() {
     m_available->Freeze();
     m_shown->Freeze();
     m_available->DeleteAllItems();
     m_shown->DeleteAllItems();
+    m_widestAvailable = 0;
+    m_widestShown = 0;
     wxFont bold = m_available->GetFont();
     bold.MakeBold();
     const wxColour band = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     const auto& lines = m_choice->Available();
     for (size_t i = 0; i < lines.size(); ++i) {
         const view::ChoiceLine& line = lines[i];
-        const long item = m_available->InsertItem(long(i), wxString(line.header ? line.title : L"    " + Shown(line)));
+        const wxString text(LineText(line));
+        const long item = m_available->InsertItem(long(i), text);
+        m_widestAvailable = std::max(m_widestAvailable, TextWidth(m_available, text, line.header));
         if (line.header) {
             m_available->SetItemFont(item, bold);
             m_available->SetItemBackgroundColour(item, band);
         }
     }
-    for (size_t i = 0; i < m_choice->Shown().size(); ++i)
-        m_shown->InsertItem(long(i), wxString(Shown(m_choice->Shown()[i])));
-    FitColumn(m_available);
-    FitColumn(m_shown);
+    for (size_t i = 0; i < m_choice->Shown().size(); ++i) {
+        const wxString text(Shown(m_choice->Shown()[i]));
+        m_shown->InsertItem(long(i), text);
+        m_widestShown = std::max(m_widestShown, TextWidth(m_shown, text, false));
+    }
+    FitColumn(m_available, m_widestAvailable);
+    FitColumn(m_shown, m_widestShown);
     m_available->Thaw();
     m_shown->Thaw();
     UpdateButtons();

@@ -44,6 +44,8 @@ private:
     void OnRemove();
     void OnMove(bool up);
     std::wstring Shown(const view::ChoiceLine& line) const;
+    /// A line of the available list: a group's caption, or a field's title indented under it.
+    std::wstring LineText(const view::ChoiceLine& line) const;
 
     std::unique_ptr<view::ColumnChoice> m_choice;
     wxListCtrl* m_available = nullptr;
@@ -53,6 +55,8 @@ private:
     wxButton* m_up = nullptr;
     wxButton* m_down = nullptr;
     bool m_changed = false;
+    int m_widestAvailable = 0;  ///< the widest line of each list, measured as it was filled
+    int m_widestShown = 0;
 };
 
 /// The main columns of a table's layout.
