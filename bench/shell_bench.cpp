@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -388,12 +389,13 @@ int main(int argc, char** argv) {
                                       s_percent(10));
         frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
         bench::PumpEvents();
-        std::map<const document::ProjectRecord*, bool> edited;
+        // Projects count once an edit of theirs is taken: a refused one leaves its project out.
+        std::set<const document::ProjectRecord*> edited;
         for (const auto& activity : document->activities)
-            if (!edited[activity->project] &&
+            if (!edited.count(activity->project) &&
                 updates->SetActivityValue(activity.get(), document::kActivityPercentCompleteField,
                                           s_percent(20)))
-                edited[activity->project] = true;
+                edited.insert(activity->project);
         saveAllProjects = edited.size();
         watch.Restart();
         frame.RunCommand(app::IDC_BUTTON_PROGRESSUPDATE_SAVE);
