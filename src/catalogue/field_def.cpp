@@ -56,9 +56,10 @@ FieldDef FieldDef::RunTimeColumn(uint32_t baseId, uint32_t fieldId, std::wstring
                     std::move(key), std::move(xerName), available);
     column.m_baseId = baseId;
     // A column the file adds is none of the built-in fields, whatever its id.
-    const BuiltInTraits traits = fieldId < kBuiltInIdLimit ? BuiltInTraits{} : TraitsOfId(fieldId);
-    column.m_traits = traits.traits;
-    column.m_rollupSlot = traits.rollupSlot;
+    if (fieldId < kBuiltInIdLimit) {
+        column.m_traits = 0;
+        column.m_rollupSlot = -1;
+    }
     return column;
 }
 
