@@ -62,7 +62,7 @@ public:
         m_getters.assign(m_first < kBuiltInIdLimit ? kBuiltInIdLimit - m_first : 0, nullptr);
         for (const FieldDef& def : fields) {
             const uint32_t id = def.FieldId();
-            if (id < m_first || id >= kBuiltInIdLimit) continue;
+            if (id >= kBuiltInIdLimit) continue;
             for (const KeyedField<R>& f : byKey) {
                 if (f.key == def.KeyView()) {
                     m_getters[id - m_first] = f.get;
@@ -73,7 +73,8 @@ public:
         for (const IdField<R>& f : byId) Set(f.id, f.get);
     }
 
-    /// Adds or replaces the accessor of one id (ids outside the table's range grow it).
+    /// Adds or replaces the accessor of one id (an id past the table's end grows it; one before
+    /// its first built-in id is ignored).
     void Set(uint32_t id, FieldGetter<R> get) {
         if (id < m_first) return;
         if (id - m_first >= m_getters.size()) m_getters.resize(id - m_first + 1, nullptr);
