@@ -642,7 +642,6 @@ void Document_xer::LinkShifts(const LinkIndexes& ids) {
     // period without a start (the file gave none that is a time of day), or with the start of
     // another period of its shift, would last no time or a negative time: it is left out, and
     // counted so that the user learns of it.
-    for (auto& s : shifts) s->periods_left_out = 0;
     for (auto& period : shift_periods) {
         if (ShiftRecord* s = Lookup(ids.shiftById, period->shift_id)) {
             period->shift = s;
