@@ -30,7 +30,6 @@ using A = AssignmentRecord;
 
 constexpr int32_t kComplete = 1;
 constexpr int32_t kActive = 2;
-constexpr int32_t kMaterial = ResourceRecord::kMaterial;
 
 double Hours(uint32_t minutes) { return double(minutes) / 60.0; }
 
@@ -384,7 +383,7 @@ void AssignmentRecord::DeriveAfterXerLoad() {
             apply(workbook->unstaffed_remain_qty);
         }
     };
-    if (resource && resource->rsrc_type.value() == kMaterial) {
+    if (resource && resource->rsrc_type.value() == s_resource_type::kMaterial) {
         target_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
         remain_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
         cost_per_qty.SetKind(s_unit::kPricePerUnit);
@@ -398,7 +397,7 @@ void AssignmentRecord::DeriveAfterXerLoad() {
             forEachUnit([&](auto& u) { u.set_suffix(suffix); });
         }
     }
-    if (role && rsrc_type.value() == kMaterial)
+    if (role && rsrc_type.value() == s_resource_type::kMaterial)
         forEachUnit([](auto& u) { u.SetKind(s_unit::kNoNumber); });
     const auto kind = std::find(std::begin(kQuantityKinds), std::end(kQuantityKinds),
                                 derivedQty.Kind());

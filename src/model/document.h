@@ -5,7 +5,7 @@
 //
 //   auto doc = std::make_unique<Document_xer>();
 //   if (!doc->LoadFromFile(path)) ...              // the previous document stays open
-//   for (auto& task : doc->activities) task->GetValue(120);
+//   for (auto& task : doc->activities) task->GetValue(kActivityIdField);
 #include <atomic>
 #include <cstdint>
 #include <filesystem>

@@ -21,11 +21,6 @@ class CalendarRecord;
 /// One row of RSRC.
 class ResourceRecord {
 public:
-    /// Resource type codes.
-    static constexpr int32_t kLabor = s_resource_type::kLabor;
-    static constexpr int32_t kNonlabor = s_resource_type::kNonlabor;
-    static constexpr int32_t kMaterial = s_resource_type::kMaterial;
-
     /// Values only the workbook import fills.
     struct WorkbookValues {
         s_bool assigned_flag;
@@ -95,7 +90,7 @@ public:
     ResourceRecord* parent = nullptr;
     LinkList<ResourceRecord> children;
 
-    bool IsMaterial() const noexcept { return rsrc_type.value() == kMaterial; }
+    bool IsMaterial() const noexcept { return rsrc_type.value() == s_resource_type::kMaterial; }
 
     /// The workbook values, made on first use.
     WorkbookValues& Workbook();

@@ -256,7 +256,7 @@ s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int un
     if (resource && resource->IsMaterial()) {
         quantity.SetKind(s_unit::kQuantity);
         if (resource->unit) quantity.set_suffix(resource->unit->unit_abbrev.text());
-    } else if (!resource && rsrc_type.value() == ResourceRecord::kMaterial) {
+    } else if (!resource && rsrc_type.value() == s_resource_type::kMaterial) {
         quantity.SetKind(s_unit::kNoNumber);
     }
     return &quantity;

@@ -3,8 +3,8 @@
 // tree, the code paths and calendar derived after loading, the values rolled up from its activities
 // (own ones, or the whole subtree), its baseline slots and a cache of values that others compute.
 //
-//   node.GetValue(471);                 // Finish of the node's own activities, computed once
-//   node.MaxOfField(471);               // the same over the node and every node below it
+//   node.GetValue(kWbsFinishField);     // Finish of the node's own activities, computed once
+//   node.MaxOfField(kWbsFinishField);   // the same over the node and every node below it
 //   node.ApplyBaseline(1, baselineNode);
 #include <array>
 #include <cstdint>

@@ -507,7 +507,7 @@ void AssignmentGroupItem::ExamineUnits(const RowList& children) {
             } else {
                 m_hasOther = true;
             }
-        } else if (a->role && a->rsrc_type.value() == document::ResourceRecord::kMaterial) {
+        } else if (a->role && a->rsrc_type.value() == s_resource_type::kMaterial) {
             m_mixed = true;
         }
     }

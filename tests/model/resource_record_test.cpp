@@ -212,7 +212,7 @@ TEST(ResourceRecord, FieldsAnsweredThroughLinksAreMissingWithoutThem) {
     r.rsrc_short_name = L"CRANE";
     EXPECT_EQ(r.GetValue(576), &r.rsrc_short_name);
     EXPECT_EQ(r.GetValue(579), &r.rsrc_type);
-    EXPECT_EQ(r.rsrc_type.value(), ResourceRecord::kLabor);
+    EXPECT_EQ(r.rsrc_type.value(), s_resource_type::kLabor);
     for (int id : {556, 559, 560, 574, 575, 582, 584, 585, 554, 586, -1, 700000}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsMissing(*r.GetValue(id)));

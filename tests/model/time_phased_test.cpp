@@ -843,7 +843,7 @@ TEST(TimePhasedUsage, StoredValuesAreTypedAndZeroIsBlank) {
     UnitOfMeasureRecord tonnes;
     tonnes.unit_abbrev = L"t";
     ResourceRecord sand;
-    sand.rsrc_type = s_resource_type(ResourceRecord::kMaterial);
+    sand.rsrc_type = s_resource_type(s_resource_type::kMaterial);
     sand.unit = &tonnes;
     Fixture f;
     f.Planned(At(2024, 3, 4, 8), At(2024, 3, 6, 17));
@@ -868,7 +868,7 @@ TEST(TimePhasedUsage, StoredValuesAreTypedAndZeroIsBlank) {
 
     // A material role without a resource shows no number.
     f.a.resource = nullptr;
-    f.a.rsrc_type = s_resource_type(ResourceRecord::kMaterial);
+    f.a.rsrc_type = s_resource_type(s_resource_type::kMaterial);
     units =
         static_cast<s_unit*>(f.a.GetTimePhasedValue(kTargetQty, s_date(At(2024, 3, 5)), kDayUnit));
     EXPECT_EQ(units->Kind(), s_unit::kNoNumber);

@@ -140,7 +140,7 @@ TEST(XerResourceSetters, ResourceColumns) {
     SetRsrcField(resource, "2.5", int(RsrcCol::def_qty_per_hr));
     SetRsrcField(resource, "y", int(RsrcCol::active_flag));
     SetRsrcField(resource, "99", int(RsrcCol::xfer_complete_day_cnt));
-    EXPECT_EQ(resource.rsrc_type.value(), ResourceRecord::kMaterial);
+    EXPECT_EQ(resource.rsrc_type.value(), s_resource_type::kMaterial);
     EXPECT_EQ(resource.def_qty_per_hr.Value(), 2.5);
     EXPECT_EQ(resource.def_qty_per_hr.Kind(), s_unit::kWorkPerTime);
     EXPECT_FALSE(resource.active_flag.is_null());

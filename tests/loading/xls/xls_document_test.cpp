@@ -229,7 +229,7 @@ TEST_F(XlsDocumentTest, RelationshipsResourcesAndAssignments) {
     EXPECT_TRUE(eng->active_flag.as_bool());
     EXPECT_TRUE(crew->active_flag.as_bool());  // only "N" is inactive
     EXPECT_FALSE(conc->active_flag.as_bool());
-    EXPECT_EQ(conc->rsrc_type.value(), ResourceRecord::kMaterial);
+    EXPECT_EQ(conc->rsrc_type.value(), s_resource_type::kMaterial);
     EXPECT_EQ(crew->rsrc_notes.text(), L"<p>Day shift</p>");
     EXPECT_EQ(eng->rsrc_notes.text(), L"<p>Senior</p>");
     ASSERT_TRUE(eng->calendar && eng->currency);
