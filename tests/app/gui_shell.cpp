@@ -95,15 +95,8 @@ public:
         // it takes no clicks.
         const wxRect screen = wxGetClientDisplayRect();
         shell->frame->SetSize(std::min(1500, screen.width), std::min(900, screen.height));
-        shell->frame->SetMessageSink([shell](int id, const std::wstring& text) {
-            shell->messages.emplace_back(id, text);
-            shell->messageParents.push_back(shell->frame->MessageParent());
-        });
         shell->answer = wxNO;
-        shell->frame->SetQuestionSink([shell](int id, const std::wstring&, long) {
-            shell->questions.push_back(id);
-            return shell->answer;
-        });
+        RecordMessages(*shell);
         Pump();
     }
     void TearDown() override {
@@ -124,12 +117,25 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellE
 
 }  // namespace
 
+void RecordMessages(Shell& shell) {
+    shell.frame->SetMessageSink([&shell](int id, const std::wstring& text) {
+        shell.messages.emplace_back(id, text);
+        shell.messageParents.push_back(shell.frame->MessageParent());
+    });
+    shell.frame->SetQuestionSink([&shell](int id, const std::wstring&, long) {
+        shell.questions.push_back(id);
+        return shell.answer;
+    });
+}
+
 void ShellTest::SetUp() {
     if (!g_shell || !g_shell->frame) GTEST_SKIP() << "no display";
     frame = g_shell->frame;
     g_shell->messages.clear();
     g_shell->questions.clear();
     g_shell->answer = wxNO;
+    // A test that put sinks of its own, and failed before it put these back, leaves none behind.
+    RecordMessages(*g_shell);
     frame->SelectPage(kPageActivities);
     Pump();
 }

@@ -50,6 +50,9 @@ extern Shell* g_shell;
 /// Runs just before the shell starts, when a program sets it as it loads (to watch the first
 /// paint, say); null otherwise.
 extern void (*g_beforeStart)();
+/// Puts the shell's own sinks on its frame: what the frame tells is kept in `messages` and
+/// `messageParents`, what it asks in `questions` (answered with `answer`). Each test starts so.
+void RecordMessages(Shell& shell);
 
 /// Lets the toolkit deliver what is queued, idle handlers included.
 void Pump();

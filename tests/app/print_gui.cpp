@@ -221,11 +221,7 @@ TEST_F(PrintTest, ThePageCountIsToldOnceForEachChangeThatCausesIt) {
     PumpFor(100);
     EXPECT_EQ(MessagesWithId(217), 2);
     EXPECT_EQ(std::count(noFileShown.begin(), noFileShown.end(), true), 0);
-
-    frame->SetMessageSink([](int id, const std::wstring& text) {
-        g_shell->messages.emplace_back(id, text);
-        g_shell->messageParents.push_back(g_shell->frame->MessageParent());
-    });
+    RecordMessages(*g_shell);  // the sink above sees this test's locals
 }
 
 TEST_F(PrintTest, TheSettingsDialogAppliesWhatTheUserChose) {

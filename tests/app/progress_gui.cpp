@@ -675,9 +675,7 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
     const int boxes = ScreensOfMessageBoxes("progress_entry_messages", [&] {
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     });
-    frame->SetMessageSink([](int id, const std::wstring& text) {
-        g_shell->messages.emplace_back(id, text);
-    });
+    RecordMessages(*g_shell);
     // The set-aside workbook's notice alone: the other workbook's refused cells were told at the
     // last entry, and it has not changed since.
     EXPECT_EQ(boxes, 1);
@@ -797,9 +795,7 @@ TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
             ScreenshotOf(&dialog, "progress_refusal_list_end");
             Press(dialog.FindWindow(wxID_OK));
         });
-    frame->SetMessageSink([](int id, const std::wstring& text) {
-        g_shell->messages.emplace_back(id, text);
-    });
+    RecordMessages(*g_shell);
     ASSERT_TRUE(shown);
     ASSERT_TRUE(updates->IsModeOn());
     EXPECT_EQ(listed, 26u);  // the workbook's own line and every row
