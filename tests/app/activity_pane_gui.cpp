@@ -43,9 +43,7 @@ protected:
 TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
     Pump();
-    PaneHost* pane = frame->GetTablePane();
-    const int y = int(table->GetHeaderHeight() + table->GetRowHeight() * 2.5f);
-    Click(pane, 60, y);
+    ClickRow([](view::Row& r) { return r.GetVisibleIndex() == 2; });
     view::Row* selected = table->GetSelectedRow();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->GetVisibleIndex(), 2);
@@ -61,17 +59,7 @@ TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
     view::View* form = frame->GetDetailPane()->GetView();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->IsActivityDetailView());
-    auto* detail = static_cast<view::DetailView*>(form);
-    frame->GetDetailPane()->Refresh();
-    frame->GetDetailPane()->Update();
-    const auto& captions = detail->TabCaptions();
-    const auto at = std::find(captions.begin(), captions.end(), GetLabel(50749));
-    ASSERT_NE(at, captions.end());
-    const size_t index = size_t(at - captions.begin());
-    ASSERT_LT(index, detail->GetTabRects().size());
-    const view::RectF tab = detail->GetTabRects()[index];
-    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
-    EXPECT_EQ(detail->GetSelectedTab(), GetLabel(50749));
+    ClickDetailTab(50749);
     ASSERT_NE(frame->GetDetailChild(0), nullptr);
     EXPECT_TRUE(frame->GetDetailChild(0)->IsShown());
     ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);

@@ -180,18 +180,9 @@ TEST_F(DialogsTest, TheTabAndSpreadsheetColumnButtonsEditTheirLists) {
     // Enabled only while the detail form shows the tab of the same name.
     EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_PRED_TABLE));
     if (!frame->IsDetailShown()) { ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS)); }
-    PaneHost* pane = frame->GetTablePane();
-    view::View* table = pane->GetView();
-    Click(pane, 60, int(table->GetHeaderHeight() + table->GetRowHeight() * 3.5f));
+    ClickRow([](view::Row& r) { return r.GetVisibleIndex() == 3; });
+    ClickDetailTab(50749);
     auto* detail = static_cast<view::DetailView*>(frame->GetDetailPane()->GetView());
-    ASSERT_NE(detail, nullptr);
-    frame->GetDetailPane()->Update();
-    const auto& captions = detail->TabCaptions();
-    const auto at = std::find(captions.begin(), captions.end(), GetLabel(50749));
-    ASSERT_NE(at, captions.end());
-    const view::RectF tab = detail->GetTabRects()[size_t(at - captions.begin())];
-    Click(frame->GetDetailPane(), int(tab.x + tab.width / 2), int(tab.y + tab.height / 2));
-    ASSERT_EQ(detail->GetSelectedTab(), GetLabel(50749));
     EXPECT_TRUE(frame->IsCommandEnabled(IDC_BUTTON_ACT_PRED_TABLE));
     EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_SUCC_TABLE));
     EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_RSRC_TABLE));

@@ -264,16 +264,7 @@ TEST_F(OptionsTest, CodePage1251MakesTheCyrillicFileReadableEverywhere) {
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
     Pump();
     ASSERT_GT(table->GetVisibleRows().Size(), 1u);
-    int row = -1;
-    for (int i = 0; i < int(table->GetVisibleRows().Size()); ++i) {
-        if (table->GetVisibleRows().At(i)->IsActivityRow()) {
-            row = i;
-            break;
-        }
-    }
-    ASSERT_GE(row, 0);
-    Click(frame->GetTablePane(), 60,
-          int(table->GetHeaderHeight() + table->GetRowHeight() * (float(row) + 0.5f)));
+    ClickRow([](view::Row& r) { return r.IsActivityRow(); });
     view::View* detail = frame->GetDetailPane()->GetView();
     ASSERT_NE(detail, nullptr);
     EXPECT_NE(Recorded(*detail).find(kTask1), std::string::npos);

@@ -59,6 +59,7 @@
 #include "app/ribbon_def.h"
 #include "dialogs/print_settings_pages.h"
 #include "dialogs/time_field.h"
+#include "generated_xer.h"
 #include "gui_shell.h"
 #include "test_files.h"
 #include "views/draw/display_scale.h"
@@ -991,8 +992,8 @@ TEST_F(DialogPrintTest, EveryPagePrintedThroughTheDialogIsThePreviewsPage) {
     GTEST_SKIP() << "the generator of the benches is not built";
 #else
     // A 3 MB schedule: at Fit 1 x 1 it prints at under 2 %.
-    const fs::path file = folder->path() / "three_megabytes.xer";
-    CommandOutput(std::string(KESTREL_GEN_XER) + " --activities 2600 --out '" + file.string() + "'");
+    const fs::path file = GeneratedXer("three_megabytes.xer", "--activities 2600");
+    ASSERT_FALSE(file.empty());
     ASSERT_GT(fs::file_size(file), 2'900'000u);
     ASSERT_TRUE(Open(file));
     struct Case {

@@ -240,10 +240,11 @@ TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
     const auto& buttons = frame->GetBackstage()->RecentButtons();
     ASSERT_GE(buttons.size(), 2u);
     Screenshot("backstage");
-    wxCommandEvent click(wxEVT_BUTTON, buttons[1]->GetId());
-    click.SetEventObject(buttons[1]);
-    buttons[1]->ProcessWindowEvent(click);
-    Pump();
+    // As the user goes: the Recent entry shows its page, a file's button there opens it.
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
+    PumpFor(50);
+    ASSERT_TRUE(buttons[1]->IsShownOnScreen());
+    Press(buttons[1]);
     ASSERT_TRUE(WaitForOpen());
     EXPECT_FALSE(frame->IsBackstageShown());
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
