@@ -29,10 +29,11 @@ for entry in "${targets[@]}"; do
     tail -n 40 "build/fuzz/$target.log"
     # A crash inside the reading library itself is its fault: the program meets it only in the
     # child process it reads workbooks in, where it fails that one read. Shown, not counted.
-    # (The first frame of the fault's stack that is not the sanitizer's own: its interceptors,
-    # allocator and checked memory functions.)
+    # The fault's stack is read from its top for the first frame that is either the library's or
+    # ours (our sources, or the fuzz entry): the sanitizer's and the C library's own frames, as
+    # its allocator or a memcpy the library called, say nothing of whose the fault is.
     if grep -E '^ +#[0-9]+ ' "build/fuzz/$target.log" |
-       grep -m1 -v -E '__interceptor_|__asan|__sanitizer|__lsan|__ubsan|in (malloc|free|calloc|realloc) ' |
+       grep -m1 -E ' in kestrel::|LLVMFuzzerTestOneInput|\.(cpp|h|hpp):[0-9]+|libfreexl\.so' |
        grep -q 'libfreexl\.so'; then
       echo "== $target: the crash above is inside libfreexl (read in a child by the program)"
     else
