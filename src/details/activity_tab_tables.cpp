@@ -1,5 +1,7 @@
 #include "details/activity_tab_tables.h"
 
+#include <algorithm>
+
 #include "catalogue/field_def.h"
 #include "details/detail_common.h"
 #include "details/record_lists.h"
@@ -8,7 +10,7 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter;
+constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
 constexpr uint32_t kHeaderFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
 
 }  // namespace
@@ -20,10 +22,49 @@ const ColumnList& ActivityLinkTableView::ListedColumns() {
 }
 
 std::vector<float> ActivityLinkTableView::Edges() {
-    return ColumnEdges(ListedColumns(), Metrics().scale);
+    const ColumnList& columns = ListedColumns();
+    std::vector<float> edges = ColumnEdges(columns, Metrics().scale);
+    if (!(m_paneWidth > 0.0f) || m_needs.empty()) return edges;
+    std::vector<float> widths(columns.size()), needs(columns.size(), 0.0f);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        widths[i] = edges[i + 1] - edges[i];
+        const Column* column = columns[i].get();
+        for (const Need& need : m_needs) {
+            if (column && need.column == column && need.fieldId == column->FieldId())
+                needs[i] = need.width;
+        }
+    }
+    widths = WidenColumns(widths, needs, m_paneWidth);
+    for (size_t i = 0; i < widths.size(); ++i) edges[i + 1] = edges[i] + widths[i];
+    return edges;
 }
 
-float ActivityLinkTableView::GetContentWidth() { return GetLayout() ? Edges().back() : 0.0f; }
+void ActivityLinkTableView::MeasureNeeds(float paneWidth) {
+    if (!GetCanvas().GetSurface()) return;
+    const detail::TabTableMetrics& m = Metrics();
+    const int codePage = detail::TextCodePage(GetDocument());
+    const auto& rows = GetVisibleRows().rows;
+    m_needs.clear();
+    m_paneWidth = paneWidth;
+    for (const auto& owned : ListedColumns()) {
+        Column* column = owned.get();
+        if (!column) continue;
+        const uint32_t id = column->FieldId();
+        float width = NeededWidth(*m.headerFont, column->GetCaption(CaptionCategory()),
+                                  document::HasFileText(id) ? codePage : 0);
+        const int cellPage = document::IsEncodedTextField(id) ? codePage : 0;
+        for (Row* row : rows) {
+            width = std::max(
+                width, NeededWidth(*m.cellFont, detail::ValueText(row->GetColumnValue(int(id))),
+                                   cellPage));
+        }
+        m_needs.push_back({column, id, width});
+    }
+}
+
+float ActivityLinkTableView::GetContentWidth() {
+    return GetLayout() ? ColumnEdges(ListedColumns(), Metrics().scale).back() : 0.0f;
+}
 
 void ActivityLinkTableView::AddRows(RootRow& root, Row& masterRow) {
     if (masterRow.IsActivityRow() && masterRow.GetActivity())
@@ -32,6 +73,7 @@ void ActivityLinkTableView::AddRows(RootRow& root, Row& masterRow) {
 
 void ActivityLinkTableView::Draw(const RectF& client) {
     if (!GetLayout()) return;
+    MeasureNeeds(client.width);
     m_paintEdges = Edges();
     const float width = m_paintEdges.back();
     const float bottom = DrawRows(client, width);

@@ -1,7 +1,9 @@
 #pragma once
 // The activity's "Resources", "Predecessors" and "Successors" tabs: flat tables of the selected
 // activity's assignments or relationships, with columns from the current activity layout that
-// the user can resize and reorder by mouse, and clipboard text.
+// the user can resize and reorder by mouse, and clipboard text. A column shows at least the width
+// the layout keeps for it, and wider, into the room the pane has beside the table, as far as its
+// caption and texts need; the layout's widths never change for that.
 //
 //   ActivityResourcesTableView tab(&activityTable, document);
 //   tab.SetLayout(activityLayout);
@@ -22,6 +24,7 @@ namespace kestrel::view {
 /// Shared mechanics of the three layout-driven tab tables.
 class ActivityLinkTableView : public TabTableView {
 public:
+    /// The sum of the layout's widths at the display scale: widening never makes the pane scroll.
     float GetContentWidth() override;
     void Draw(const RectF& client) override;
     /// Header captions, each followed by a TAB, then one line per row of cells joined by TAB.
@@ -49,15 +52,27 @@ protected:
 
 private:
     bool IsReady() const override { return GetLayout() != nullptr; }
+    float ShownWidth() override { return GetLayout() ? Edges().back() : 0.0f; }
     void AddRows(RootRow& root, Row& masterRow) override;
     /// The columns, empty without a layout.
     const ColumnList& ListedColumns();
+    /// The columns' edges as shown: the layout's widths, widened by the last paint's measures.
     std::vector<float> Edges();
+    /// Measures what each column's caption and texts need, for a pane `paneWidth` wide.
+    void MeasureNeeds(float paneWidth);
     void DrawCells(Row& row, size_t index, float y, Color textColor) override;
     void DrawHeader(const std::vector<float>& edges);
 
     HeaderGestures m_header;
     std::vector<float> m_paintEdges;  // the columns' edges of the paint under way
+    /// What a column needed at the last paint; a column is known by its record and field.
+    struct Need {
+        const Column* column;
+        uint32_t fieldId;
+        float width;
+    };
+    std::vector<Need> m_needs;
+    float m_paneWidth = 0.0f;  // the pane of the last paint; 0 before the first
 };
 
 /// The selected activity's resource assignments.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "catalogue/field_catalog.h"
@@ -130,6 +131,12 @@ void AddLines(Lines& out, std::span<const FormLine> table, const ValueOf& valueO
     }
 }
 
+/// Makes the form's grid room for the captions of these pages, whichever tab shows.
+void AddGridCaptions(DetailView& form, std::initializer_list<std::span<const FormLine>> pages) {
+    for (std::span<const FormLine> page : pages)
+        for (const FormLine& line : page) form.AddGridCaption(line.column, line.labelId);
+}
+
 }  // namespace
 
 // ---- DetailView -------------------------------------------------------------------------------
@@ -198,12 +205,82 @@ void DetailView::DrawTabColumn(const RectF& area) {
     }
 }
 
+namespace {
+/// Sum of the widenings of grid columns [1, column].
+float WidenedUpTo(const std::array<float, 3>& widen, int column) {
+    float sum = 0.0f;
+    for (int c = 1; c <= column && c <= int(widen.size()); ++c) sum += widen[size_t(c - 1)];
+    return sum;
+}
+}  // namespace
+
 float DetailView::GridCaptionX(int column) const {
-    return m_tabColumnWidth + (30.0f + 350.0f * float(column - 1)) * m_scale;
+    return m_tabColumnWidth + (30.0f + 350.0f * float(column - 1)) * m_scale +
+           WidenedUpTo(m_captionWiden, column - 1);
+}
+
+float DetailView::GridCaptionWidth(int column) const {
+    const bool inGrid = column >= 1 && column <= int(m_captionWiden.size());
+    return 120.0f * m_scale + (inGrid ? m_captionWiden[size_t(column - 1)] : 0.0f);
 }
 
 float DetailView::GridValueX(int column) const {
-    return m_tabColumnWidth + (160.0f + 350.0f * float(column - 1)) * m_scale;
+    return m_tabColumnWidth + (160.0f + 350.0f * float(column - 1)) * m_scale +
+           WidenedUpTo(m_captionWiden, column);
+}
+
+void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
+                                   const std::vector<float>& captionWidths, const RectF& area) {
+    Canvas& canvas = GetCanvas();
+    const float s = m_scale;
+    const size_t n = lines.size();
+    m_captionWiden = {};
+    std::array<float, 3> lacking{};
+    auto lack = [&](int column, float captionWidth) {
+        if (column < 1 || column > int(lacking.size())) return;
+        float& gap = lacking[size_t(column - 1)];
+        gap = std::max(gap, std::ceil(captionWidth - 120.0f * s));
+    };
+    for (size_t i = 0; i < n; ++i) lack(lines[i].column, captionWidths[i]);
+    for (const auto& [column, labelId] : m_gridCaptions)
+        lack(column, canvas.MeasureText(*m_captionFont, GetLabel(labelId) + L":").width);
+    if (std::all_of(lacking.begin(), lacking.end(), [](float g) { return !(g > 0.0f); })) return;
+    // A line whose value runs on to the pane's margin gives up room when its column moves right:
+    // no more than its value leaves free (at least its own cell), so a value shown whole stays
+    // whole. A value cut already keeps only its cell.
+    const float paneRight = area.x + area.width - 30 * s;
+    std::array<float, 3> budget;
+    budget.fill(std::numeric_limits<float>::max());
+    for (size_t i = 0; i < n; ++i) {
+        const int column = lines[i].column;
+        if (column < 1 || column > int(budget.size())) continue;
+        bool last = true;
+        for (size_t j = 0; j < n; ++j) {
+            if (lines[j].column > column && std::abs(lines[j].row - lines[i].row) < 1.0f)
+                last = false;
+        }
+        if (!last) continue;
+        const float x = GridValueX(column);
+        const float limit = (lines[i].row < 1.0f ? paneRight - m_headerReserve : paneRight) - x;
+        const float used =
+            lines[i].value.empty()
+                ? 0.0f
+                : canvas
+                      .MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
+                      .width;
+        const float kept = used <= limit ? std::max(200 * s, std::ceil(used)) : 200 * s;
+        // Moving column c moves every column after it: the room of a line bounds them all.
+        for (int c = 1; c <= column; ++c)
+            budget[size_t(c - 1)] = std::min(budget[size_t(c - 1)], limit - kept);
+    }
+    float moved = 0.0f;
+    for (size_t c = 0; c < lacking.size(); ++c) {
+        const float grant = std::floor(std::min(lacking[c], budget[c] - moved));
+        if (grant > 0.0f) {
+            m_captionWiden[c] = grant;
+            moved += grant;
+        }
+    }
 }
 
 void DetailView::DrawHeaderSeparator(const RectF& area) {
@@ -221,14 +298,18 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
     auto sameLine = [&](size_t i, size_t j) {
         return std::abs(lines[i].row - lines[j].row) < 1.0f;
     };
-    auto captionRight = [&](int column) { return GridCaptionX(column) + 120 * s; };
+    auto captionRight = [&](int column) { return GridCaptionX(column) + GridCaptionWidth(column); };
     std::vector<std::wstring> captions(n);
+    std::vector<float> captionWidths(n);
+    for (size_t i = 0; i < n; ++i) {
+        captions[i] = GetLabel(lines[i].labelId) + L":";
+        captionWidths[i] = canvas.MeasureText(*m_captionFont, captions[i]).width;
+    }
+    WidenCaptionCells(lines, captionWidths, area);
     std::vector<float> needed(n);       // where a caption starts when nothing limits it
     std::vector<float> captionLeft(n);  // where it starts within its cell
     for (size_t i = 0; i < n; ++i) {
-        captions[i] = GetLabel(lines[i].labelId) + L":";
-        needed[i] =
-            captionRight(lines[i].column) - canvas.MeasureText(*m_captionFont, captions[i]).width;
+        needed[i] = captionRight(lines[i].column) - captionWidths[i];
         captionLeft[i] = std::max(GridCaptionX(lines[i].column), needed[i]);
     }
     // A value takes its cell and whatever is free after it up to the next caption on its line,
@@ -278,9 +359,10 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
 
 void DetailView::DrawGroupHeader(int column, int labelId) {
     const float x = GridCaptionX(column);
-    GetCanvas().DrawText(*m_valueFont, kGroupFormat, 0, GetLabel(labelId), x, m_lineHeight,
-                         120 * m_scale, m_lineHeight);
-    GetCanvas().DrawLine(kSolid, Color::Grey200, x, 2 * m_lineHeight, x + 320 * m_scale,
+    const float w = GridCaptionWidth(column);
+    GetCanvas().DrawText(*m_valueFont, kGroupFormat, 0, GetLabel(labelId), x, m_lineHeight, w,
+                         m_lineHeight);
+    GetCanvas().DrawLine(kSolid, Color::Grey200, x, 2 * m_lineHeight, x + w + 200 * m_scale,
                          2 * m_lineHeight, 1);
 }
 
@@ -302,6 +384,7 @@ std::unique_ptr<ActivityDetailView> ActivityDetailView::Create(View* masterView,
                                                                document::Document* document) {
     std::unique_ptr<ActivityDetailView> form(new ActivityDetailView(masterView, document));
     form->SetTabs({51632, 51945, 50745, 50749, 50750, 51634, 40117, 40118, 2862});
+    AddGridCaptions(*form, {kActivityHeader, kActivityGeneral, kActivityStatus});
     return form;
 }
 
@@ -334,18 +417,22 @@ void ActivityDetailView::Draw(const RectF& area) {
     if (IsTabSelected(kGeneral)) {
         AddLines(lines, kActivityGeneral, valueOf, FileCodePage());
     } else if (IsTabSelected(kStatus)) {
-        DrawGroupHeader(1, 51490);
-        DrawGroupHeader(2, 51945);
-        DrawGroupHeader(3, 30103);
         AddLines(lines, kActivityStatus, valueOf, FileCodePage());
     }
     DrawLines(lines, area);
+    // On the grid the lines were laid out on.
+    if (IsTabSelected(kStatus)) {
+        DrawGroupHeader(1, 51490);
+        DrawGroupHeader(2, 51945);
+        DrawGroupHeader(3, 30103);
+    }
 }
 
 std::unique_ptr<WBSDetailView> WBSDetailView::Create(View* masterView,
                                                      document::Document* document) {
     std::unique_ptr<WBSDetailView> form(new WBSDetailView(masterView, document));
     form->SetTabs({51632, 40117});
+    AddGridCaptions(*form, {kWbsLines, kWbsGeneral});
     return form;
 }
 
@@ -374,6 +461,7 @@ std::unique_ptr<ProjectDetailView> ProjectDetailView::Create(View* masterView,
                                                              document::Document* document) {
     std::unique_ptr<ProjectDetailView> form(new ProjectDetailView(masterView, document));
     form->SetTabs({51632, 51634});
+    AddGridCaptions(*form, {kProjectLines, kProjectGeneral});
     return form;
 }
 
@@ -421,6 +509,7 @@ std::unique_ptr<AssignmentDetailView> AssignmentDetailView::Create(View* masterV
                                                                    document::Document* document) {
     std::unique_ptr<AssignmentDetailView> form(new AssignmentDetailView(masterView, document));
     form->SetTabs({51632, 200064});
+    AddGridCaptions(*form, {kAssignmentGeneral, kAssignmentPlanning});
     return form;
 }
 

@@ -8,8 +8,10 @@
 //   form->GetCanvas().SetSurface(&surface);
 //   form->Draw({0, 0, width, height});
 //   form->OnMouseUp(kMouseLeft, x, y);   // a click on a tab selects it
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/draw/font.h"
@@ -42,6 +44,9 @@ public:
     View* GetMasterView() const noexcept { return m_masterView; }
     float GetTabColumnWidth() const noexcept { return m_tabColumnWidth; }
     float GetLineHeight() const noexcept { return m_lineHeight; }
+    /// A caption of one of the form's pages in grid column `column`: the grid widens to the
+    /// captions of every page, so that where the pane has room it stays put as the tab changes.
+    void AddGridCaption(int column, int labelId) { m_gridCaptions.push_back({column, labelId}); }
     /// Room at the right end of the header row that the host covers with a control of its own
     /// (a button); the header's values stop short of it. 0 when nothing covers the row.
     void ReserveHeaderRight(float width) noexcept { m_headerReserve = width; }
@@ -69,11 +74,13 @@ protected:
         std::wstring value;
         int codePage;
     };
-    /// Paints the lines of what the form shows now, header and page together: a value runs on
-    /// past its cell to the next caption on its line (or the pane's edge), and a caption wider
-    /// than its cell runs left over what the value before it leaves free.
+    /// Paints the lines of what the form shows now, header and page together. A grid column
+    /// whose captions are wider than their cells widens to them, moving the cells right of it
+    /// along, as far as the pane has room that no value uses; a value runs on past its cell to
+    /// the next caption on its line (or the pane's edge), and a caption still too wide runs left
+    /// over what the value before it leaves free.
     void DrawLines(const std::vector<LineText>& lines, const RectF& area);
-    /// Group title in row 1 and its underline.
+    /// Group title in row 1 and its underline, on the grid of the last DrawLines.
     void DrawGroupHeader(int column, int labelId);
     int FileCodePage() const;
 
@@ -82,7 +89,12 @@ protected:
 
 private:
     float GridCaptionX(int column) const;
+    float GridCaptionWidth(int column) const;
     float GridValueX(int column) const;
+    /// Sets how much each grid column's caption cells widen for `lines`, whose captions measure
+    /// `captionWidths`, in `area`.
+    void WidenCaptionCells(const std::vector<LineText>& lines,
+                           const std::vector<float>& captionWidths, const RectF& area);
 
     std::wstring m_selectedTab;
     std::unique_ptr<Font> m_tabFont;
@@ -93,6 +105,8 @@ private:
     float m_tabColumnWidth = 0.0f;
     float m_lineHeight = 0.0f;
     float m_headerReserve = 0.0f;
+    std::array<float, 3> m_captionWiden{};  // extra width of each grid column's caption cells
+    std::vector<std::pair<int, int>> m_gridCaptions;  // (grid column, label id) of every page
     std::vector<RectF> m_tabRects;
     std::vector<std::wstring> m_tabCaptions;
     View* m_masterView;

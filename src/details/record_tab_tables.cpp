@@ -19,14 +19,52 @@ std::wstring Text(const s_val& value) { return value.to_string(); }
 
 }  // namespace
 
-float RecordTabTableView::GetContentWidth() {
+namespace {
+float RightEnd(std::span<const TabColumn> columns) {
     float width = 0.0f;
-    for (const TabColumn& c : Columns()) width = std::max(width, c.left + c.width);
+    for (const TabColumn& c : columns) width = std::max(width, c.left + c.width);
     return width;
+}
+}  // namespace
+
+float RecordTabTableView::GetContentWidth() { return RightEnd(Columns()); }
+
+float RecordTabTableView::ShownWidth() { return RightEnd(ShownColumns()); }
+
+std::span<const TabColumn> RecordTabTableView::ShownColumns() const {
+    const auto fixed = Columns();
+    return m_shown.size() == fixed.size() ? std::span<const TabColumn>(m_shown) : fixed;
+}
+
+void RecordTabTableView::WidenToTexts(float paneWidth) {
+    if (!GetCanvas().GetSurface()) return;
+    const detail::TabTableMetrics& m = Metrics();
+    const int codePage = detail::TextCodePage(GetDocument());
+    const auto& rows = GetVisibleRows().rows;
+    const auto fixed = Columns();
+    std::vector<float> widths, needs;
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        const TabColumn& c = fixed[i];
+        float need = NeededWidth(*m.headerFont, GetLabel(c.labelId), 0);
+        for (size_t r = 0; r < rows.size(); ++r)
+            need = std::max(need, NeededWidth(*m.cellFont, CellText(*rows[r], i, r),
+                                              c.fileText ? codePage : 0));
+        widths.push_back(c.width);
+        needs.push_back(need);
+    }
+    widths = WidenColumns(widths, needs, paneWidth);
+    m_shown.assign(fixed.begin(), fixed.end());
+    float left = 0.0f;
+    for (size_t i = 0; i < m_shown.size(); ++i) {
+        m_shown[i].left = left;
+        m_shown[i].width = widths[i];
+        left += widths[i];
+    }
 }
 
 void RecordTabTableView::Draw(const RectF& client) {
-    const float width = GetContentWidth();
+    WidenToTexts(client.width);
+    const float width = ShownWidth();
     const float bottom = DrawRows(client, width);
     GetCanvas().DrawLine(kSolid, Color::Grey100, 0, bottom, width, bottom, 1);
     DrawHeader();
@@ -38,7 +76,7 @@ void RecordTabTableView::DrawCells(Row& row, size_t index, float y, Color textCo
     const float h = m.rowHeight;
     const float s = m.scale;
     const int codePage = detail::TextCodePage(GetDocument());
-    const auto columns = Columns();
+    const auto columns = ShownColumns();
     for (size_t i = 0; i < columns.size(); ++i) {
         const TabColumn& c = columns[i];
         canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h, 1);
@@ -53,9 +91,9 @@ void RecordTabTableView::DrawHeader() {
     const float top = float(canvas.GetOriginY());
     const float h = m.headerHeight;
     const float s = m.scale;
-    const float width = GetContentWidth();
+    const float width = ShownWidth();
     canvas.FillRect(Color::White, 0, top, width, h);
-    for (const TabColumn& c : Columns()) {
+    for (const TabColumn& c : ShownColumns()) {
         canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h,
                         1);
         canvas.DrawText(*m.headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,

@@ -1,7 +1,9 @@
 #pragma once
 // The small read-only tabs of the detail pane that list the child records of the record selected
 // in a category's main table: codes, steps, notebook topics, responsibilities, resource roles,
-// prices and limits. Their columns are fixed; a click selects one row; they copy nothing.
+// prices and limits. Their columns are fixed; a click selects one row; they copy nothing. Where
+// the pane has room beside the table, a column whose caption or texts need more than its fixed
+// width widens into it.
 //
 //   ActivityStepTableView steps(&activityTable, document);
 //   steps.Rebuild();               // after the master's selection changes
@@ -10,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "details/tab_table.h"
 
@@ -27,7 +30,7 @@ struct TabColumn {
 /// Shared mechanics of the record tab tables.
 class RecordTabTableView : public TabTableView {
 public:
-    /// The sum of the column widths, at every display scale.
+    /// The sum of the fixed column widths: widening never makes the pane scroll.
     float GetContentWidth() override;
     void Draw(const RectF& client) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
@@ -45,6 +48,13 @@ protected:
 private:
     void DrawCells(Row& row, size_t index, float y, Color textColor) override;
     void DrawHeader();
+    float ShownWidth() override;
+    /// The columns as the last paint showed them; the fixed ones before the first paint.
+    std::span<const TabColumn> ShownColumns() const;
+    /// Widens the columns to their captions and texts, as far as a pane `paneWidth` wide has room.
+    void WidenToTexts(float paneWidth);
+
+    std::vector<TabColumn> m_shown;
 };
 
 #define KESTREL_RECORD_TAB(Class, Query)                                                      \

@@ -1,5 +1,11 @@
 #include "details/tab_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "views/draw/code_page.h"
+
 namespace kestrel::view {
 
 TabTableView::TabTableView(View* masterView, document::Document* document)
@@ -58,8 +64,38 @@ void TabTableView::SelectAt(float x, float y) {
     const detail::TabTableMetrics& m = Metrics();
     if (y < m.headerHeight) return;
     const auto& rows = GetVisibleRows().rows;
-    SelectOnly(rows, RowAtPoint(rows.size(), m.headerHeight, m.rowHeight, GetContentWidth(), y,
+    SelectOnly(rows, RowAtPoint(rows.size(), m.headerHeight, m.rowHeight, ShownWidth(), y,
                                 ToContentX(x), ToContentY(y)));
+}
+
+float TabTableView::NeededWidth(const Font& font, const std::wstring& text, int codePage) {
+    Canvas& canvas = GetCanvas();
+    if (!canvas.GetSurface() || text.empty()) return 0.0f;
+    const float width = canvas.MeasureText(font, DecodeCodePage(text, codePage)).width;
+    return std::ceil(width) + 10.0f * Metrics().scale;
+}
+
+std::vector<float> WidenColumns(const std::vector<float>& widths, const std::vector<float>& needs,
+                                float paneWidth) {
+    std::vector<float> shown = widths;
+    // A pixel is kept for the closing line at the right end.
+    float room = std::floor(paneWidth - 1.0f - std::accumulate(widths.begin(), widths.end(), 0.0f));
+    if (!(room > 0.0f)) return shown;
+    // Columns short of their need, the smallest shortfall first.
+    std::vector<std::pair<float, size_t>> lacking;
+    for (size_t i = 0; i < widths.size() && i < needs.size(); ++i) {
+        const float missing = std::ceil(needs[i] - widths[i]);
+        if (missing > 0.0f) lacking.push_back({missing, i});
+    }
+    std::sort(lacking.begin(), lacking.end());
+    for (size_t k = 0; k < lacking.size(); ++k) {
+        // An equal share of what is left for this column and the wider ones after it.
+        const float share = std::floor(room / float(lacking.size() - k));
+        const float grant = std::min(lacking[k].first, share);
+        shown[lacking[k].second] += grant;
+        room -= grant;
+    }
+    return shown;
 }
 
 }  // namespace kestrel::view

@@ -10,6 +10,8 @@
 //       void Draw(const RectF& client) override;  // DrawRows(client, width), then the header
 //   };
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "details/detail_common.h"
 #include "views/table_common.h"
@@ -37,6 +39,9 @@ protected:
 
     /// Whether the tab lists rows at all; the tabs with layout columns need a layout.
     virtual bool IsReady() const { return true; }
+    /// The width the columns take as last painted, widened into the pane's room; the content
+    /// width, by which the pane scrolls, stays what the columns' own widths need.
+    virtual float ShownWidth() { return GetContentWidth(); }
     /// Appends the rows for the master's selected row (which may be of any kind).
     virtual void AddRows(RootRow& root, Row& masterRow) = 0;
 
@@ -51,11 +56,22 @@ protected:
     void SelectAt(float x, float y);
     /// The fonts and heights at the current display scale and row height setting.
     const detail::TabTableMetrics& Metrics();
+    /// The width a column needs to show `text` whole in `font`: the text, drawn in `codePage`,
+    /// with the 5-pixel inset before it and as much again before the next column's line.
+    /// 0 while the canvas has no surface to measure with.
+    float NeededWidth(const Font& font, const std::wstring& text, int codePage);
 
 private:
     std::unique_ptr<RootRow> m_root;
     View* m_masterView;
     detail::TabTableMetrics m_metrics;
 };
+
+/// Shown widths of columns whose own widths are the least they show: while the pane has room
+/// beyond them, each column grows toward the width its texts need (`needs`, one per column).
+/// When the room does not cover every need, the smaller needs are met whole first and the larger
+/// share what is left alike; a pane without room leaves every width as it is.
+std::vector<float> WidenColumns(const std::vector<float>& widths, const std::vector<float>& needs,
+                                float paneWidth);
 
 }  // namespace kestrel::view

@@ -1,6 +1,7 @@
 // Texts a planner reads whole where there is room, reached as a planner reaches them: the detail
-// pane's values, the Layout combo, the Steps tab's headers, the column chooser's long names, and
-// the shifts dialog on a file that gives some periods wrongly. Screenshots go to screens/.
+// pane's values, the Layout combo, the Steps tab's headers, the column chooser's long names, the
+// shifts dialog on a file that gives some periods wrongly, and on a real schedule the link tabs'
+// ids, names and headers and the French form's captions. Screenshots go to screens/.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -24,9 +25,12 @@
 #include "dialogs/shifts_dialog.h"
 #include "gui_shell.h"
 #include "layouts/column_choice.h"
+#include "layouts/layout.h"
+#include "layouts/view_set.h"
 #include "modal_driver.h"
 #include "model/document.h"
 #include "model/task_record.h"
+#include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/recording_surface.h"
 #include "views/view.h"
@@ -301,6 +305,163 @@ TEST_F(TextsTest, TheShiftsDialogLeavesOutPeriodsTheFileGivesWrongly) {
         }));
     frame->SelectPage(kPageActivities);
     Pump();
+}
+
+// A real schedule whose activity names outgrow the link tabs' columns, in a window of the
+// screen's size and in a narrow one.
+class RoomTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        m_size = frame->GetSize();
+    }
+    void TearDown() override {
+        if (!frame) return;
+        if (frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
+        frame->SetSize(m_size);
+        PumpFor(100);
+        LabelTable::Instance().SetUpLanguage(L"ENU");
+    }
+
+    // Opens the schedule in a window `width` wide with the detail pane shown, and clicks the
+    // activity A5580: eight predecessors, two successors, two resources.
+    void OpenAndSelect(int width) {
+        frame->SetSize(wxSize(width, 1000));
+        PumpFor(200);
+        ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        frame->SelectPage(kPageActivities);
+        if (!frame->IsDetailShown()) ClickRibbon(*frame, IDC_BUTTON_ACT_DETAILS);
+        Pump();
+        ASSERT_TRUE(frame->IsDetailShown());
+        PaneHost* pane = frame->GetTablePane();
+        for (view::Row* r : pane->GetView()->GetVisibleRows().rows) {
+            if (r->GetActivity() && r->GetActivity()->task_code.to_string() == L"A5580") {
+                pane->KeepRowVisible(r->GetVisibleIndex());
+                PumpFor(50);
+            }
+        }
+        ClickActivity(L"A5580");
+    }
+    void Resize(int width) {
+        frame->SetSize(wxSize(width, 1000));
+        PumpFor(300);
+    }
+
+    // The tab's table, painted at its pane's size.
+    std::vector<PaintedText> TabTexts(int label, view::View*& tab) {
+        ClickDetailTab(label);
+        PaneHost* child = frame->GetDetailChild(0);
+        EXPECT_NE(child, nullptr);
+        tab = child ? child->GetView() : nullptr;
+        if (!tab) return {};
+        child->Refresh();
+        child->Update();
+        PumpFor(50);
+        return TextsOf(*tab, child->GetClientSize());
+    }
+
+    wxSize m_size;
+};
+
+// A text the painter cut short ends in its ellipsis.
+bool Cut(const PaintedText& t) {
+    return t.text.size() >= 3 && t.text.substr(t.text.size() - 3) == "...";
+}
+
+TEST_F(RoomTest, LinkTabsShowIdsNamesAndHeadersWholeWhileThePaneHasRoom) {
+    OpenAndSelect(1600);
+    struct Tab {
+        int label;
+        const char* screen;
+        view::ColumnList* (view::Layout::*columns)();
+        uint32_t captionCategory;
+    };
+    const Tab tabs[] = {
+        {50749, "detail_predecessors", &view::Layout::GetPredColumns, 4},
+        {50750, "detail_successors", &view::Layout::GetSuccColumns, 4},
+        {50745, "detail_resources", &view::Layout::GetResourceColumns, 5},
+    };
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    auto widths = [&](const Tab& t) {
+        std::vector<float> out;
+        for (const auto& column : *(layout->*t.columns)()) out.push_back(column->Width());
+        return out;
+    };
+    std::vector<std::vector<float>> stored;
+    for (const Tab& t : tabs) stored.push_back(widths(t));
+
+    for (const Tab& t : tabs) {
+        SCOPED_TRACE(t.screen);
+        view::View* tab = nullptr;
+        const auto texts = TabTexts(t.label, tab);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_GT(tab->GetVisibleRows().Size(), 1u);
+        // Every caption, id and name whole, and inside the pane (7 pixels a character here).
+        for (const auto& column : *(layout->*t.columns)()) {
+            const std::string caption = ToUtf8(column->GetCaption(t.captionCategory));
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const PaintedText& p) {
+                return p.text == caption;
+            })) << caption;
+        }
+        const int right = frame->GetDetailChild(0)->GetClientSize().x;
+        for (const PaintedText& text : texts) {
+            EXPECT_FALSE(Cut(text)) << text.text;
+            EXPECT_LE(text.x + 7 * int(text.text.size()), right) << text.text;
+        }
+        Screenshot(std::string(t.screen) + "_wide");
+    }
+    // The predecessors' longest name, 82 characters, is among them.
+    const std::string longest =
+        "Conduct geotechnical investigations and testing at WCP and Monazite (New position)";
+    view::View* tab = nullptr;
+    auto texts = TabTexts(50749, tab);
+    const PaintedText* name = Starting(texts, longest.substr(0, 20));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, longest);
+
+    // A narrow window has no room beside the columns: long names and captions end in an
+    // ellipsis.
+    Resize(1000);
+    for (const Tab& t : tabs) {
+        SCOPED_TRACE(t.screen);
+        texts = TabTexts(t.label, tab);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), Cut));
+        Screenshot(std::string(t.screen) + "_narrow");
+    }
+    texts = TabTexts(50749, tab);
+    name = Starting(texts, longest.substr(0, 20));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(Cut(*name)) << name->text;
+
+    // Widened or not, the layout keeps the user's widths, as its column files will.
+    for (size_t i = 0; i < std::size(tabs); ++i) EXPECT_EQ(widths(tabs[i]), stored[i]) << i;
+}
+
+TEST_F(RoomTest, FrenchCaptionsOfTheFormShowWholeWhileThePaneHasRoom) {
+    // The label language is chosen before the document's views exist, as at a start.
+    LabelTable::Instance().SetUpLanguage(L"FRA");
+    OpenAndSelect(1600);
+    view::View* form = frame->GetDetailPane()->GetView();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(static_cast<view::DetailView*>(form)->GetSelectedTab(), GetLabel(51632));
+    ClickDetailTab(51632);
+    const std::string caption = "Type de pourcentage d'avancement:";
+    auto texts = TextsOf(*form, frame->GetDetailPane()->GetClientSize());
+    const PaintedText* shown = Starting(texts, "Type de p");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, caption);
+    for (const PaintedText& text : texts) EXPECT_FALSE(Cut(text)) << text.text;
+    Screenshot("detail_general_french_wide");
+
+    Resize(900);
+    texts = TextsOf(*form, frame->GetDetailPane()->GetClientSize());
+    shown = Starting(texts, "Type de p");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(Cut(*shown)) << shown->text;
+    Screenshot("detail_general_french_narrow");
 }
 
 }  // namespace

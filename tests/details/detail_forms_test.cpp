@@ -277,12 +277,17 @@ TEST_F(DetailsTest, ValuesRunOnUpToTheNextCaptionOrThePaneEdge) {
                 EXPECT_EQ(shown.text.substr(shown.text.size() - 3), "...") << shown.text;
             }
         }
-        // The code stops short of the caption beside it, "Activity Name:".
+        // The code stops short of the caption beside it, "Activity Name:": whole where the
+        // grid widens to its long captions, cut where the pane has no room for that.
         const auto code = find(texts, "NORTH");
         const auto caption = find(texts, "Activity Name:");
         ASSERT_FALSE(code.text.empty());
         ASSERT_FALSE(caption.text.empty());
-        EXPECT_EQ(code.text.substr(code.text.size() - 3), "...");
+        if (width == 1600.0f) {
+            EXPECT_EQ(code.text, "NORTH-ABUTMENT-PILES-PHASE-TWO-A1000");
+        } else {
+            EXPECT_EQ(code.text.substr(code.text.size() - 3), "...");
+        }
         EXPECT_LE(code.x + 7 * int(code.text.size()), caption.x - 10);
         EXPECT_GT(code.text.size(), 200u / 7) << "more than the cell's own width";
     }
@@ -350,6 +355,40 @@ TEST_F(DetailsTest, CaptionsAreNeverDecodedWithTheDocumentCodePage) {
     // "é" would come out as "й" had the caption gone through code page 1251.
     EXPECT_TRUE(Contains(strings, "Général"));
     EXPECT_TRUE(Contains(strings, "АБ dig"));
+}
+
+TEST_F(DetailsTest, CaptionsWidenTheirGridColumnWhileThePaneHasRoom) {
+    Loaded s;
+    StubMaster master;
+    ActivityRow row(s.task());
+    master.selected = &row;
+    testing::LabelLanguage french(L"FRA");
+    auto form = ActivityDetailView::Create(&master, s.doc.get());
+    auto find = [](const std::vector<testing::PaintedText>& texts, const std::string& start) {
+        for (const auto& t : texts)
+            if (t.text.rfind(start, 0) == 0) return t;
+        return testing::PaintedText{};
+    };
+    const std::string caption = "Type de pourcentage d'avancement:";  // 231 pixels here
+
+    // Wide: the caption whole within the grid's margin, the values moved right of it, on every
+    // line of the column; the Status tab keeps the same grid.
+    const auto general = Texts(Paint(*form, {0, 0, 1600, 400}));
+    const auto shown = find(general, "Type de pourcentage");
+    EXPECT_EQ(shown.text, caption);
+    EXPECT_GE(shown.x, 250 + 30);
+    const int id = find(general, "A100").x;
+    EXPECT_GE(id, shown.x + 7 * int(caption.size()) + 10);
+    form->SetSelectedTab(GetLabel(51945));
+    EXPECT_EQ(find(Texts(Paint(*form, {0, 0, 1600, 400})), "A100").x, id);
+
+    // Narrow: no room beside the values; the grid is as it was and the caption is cut.
+    form->SetSelectedTab(GetLabel(51632));
+    const auto narrow = Texts(Paint(*form, {0, 0, 900, 400}));
+    EXPECT_EQ(find(narrow, "A100").x, 250 + 160);
+    const auto cut = find(narrow, "Type de p");
+    ASSERT_GT(cut.text.size(), 3u);
+    EXPECT_EQ(cut.text.substr(cut.text.size() - 3), "...");
 }
 
 TEST_F(DetailsTest, FormsFollowAChangedDisplayScale) {

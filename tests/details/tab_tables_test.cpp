@@ -316,6 +316,96 @@ TEST_F(TabTablesTest, ResourcesTabColumnsMoveAndResizeByMouse) {
     EXPECT_FLOAT_EQ(resources.GetContentWidth(), 2 * (30 + 100));
 }
 
+TEST(WidenColumns, GrowsColumnsTowardTheirNeedsAsFarAsThePaneHasRoom) {
+    struct Case {
+        const char* what;
+        std::vector<float> widths, needs;
+        float pane;
+        std::vector<float> shown;
+    };
+    const Case cases[] = {
+        {"room for every need; a column needing less keeps its width", {100, 70, 60},
+         {250, 120, 40}, 1000, {250, 120, 60}},
+        {"the last pixel stays for the closing line", {100}, {150}, 150, {149}},
+        {"no room beyond the widths", {100, 70}, {250, 120}, 171, {100, 70}},
+        {"a pane narrower than the widths", {100, 70}, {250, 120}, 120, {100, 70}},
+        // 130 to share: the 30 short is met whole, the 300 and 240 short take 50 each.
+        {"too little room: the small need first, the rest alike", {100, 70, 60}, {400, 100, 300},
+         361, {150, 100, 110}},
+        {"fewer needs than columns", {100, 70}, {150}, 1000, {150, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WidenColumns(c.widths, c.needs, c.pane), c.shown);
+    }
+}
+
+TEST_F(TabTablesTest, LinkTabColumnsWidenIntoThePaneAndKeepTheLayoutsWidths) {
+    ActivityRow row(*doc->activities.at(0));
+    master.selected = &row;
+    doc->activities.at(0)->task_name = L"Excavate the north abutment";
+    ActivityLayout layout(doc.get());
+    layout.AddResourceColumn(703, 40);  // "Resource Name": 101 pixels with its insets
+    layout.AddResourceColumn(678, 60);  // "Excavate the north abutment": 199
+    ActivityResourcesTableView resources(&master, doc.get());
+    resources.SetLayout(&layout);
+    resources.Rebuild();
+    auto endsCut = [](const std::string& t) {
+        return t.size() > 3 && t.substr(t.size() - 3) == "...";
+    };
+
+    // Room to spare: every caption and cell whole, the lines as long as the columns they need.
+    const auto lines = Paint(resources, {0, 0, 1200, 300});
+    auto painted = Strings(lines);
+    for (const char* whole : {"Resource Name", "Excavate the north abutment", "Bob", "Ann"})
+        EXPECT_TRUE(Contains(painted, whole)) << whole;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("line", 0) == 0 && l.find("(300,") != std::string::npos;
+    })) << "the last column's right line at 101 + 199";
+    // The pane scrolls by the layout's widths only, and a click on a row's widened part selects it.
+    EXPECT_FLOAT_EQ(resources.GetContentWidth(), 40 + 60);
+    resources.OnMouseDown(kMouseLeft, 250, 18 + 18 + 5);
+    EXPECT_EQ(resources.GetSelectedRow(), resources.GetVisibleRows().At(1));
+    // What the layout keeps, and saves, is still the user's width.
+    EXPECT_FLOAT_EQ(layout.GetResourceColumn(0)->Width(), 40);
+    EXPECT_FLOAT_EQ(layout.GetResourceColumn(1)->Width(), 60);
+
+    // The grip stands at the shown edge: dragged 20 pixels right, the column is that wide.
+    resources.OnMouseDown(kMouseLeft, 100, 9);
+    resources.OnMouseMove(kMouseLeft, 120, 9);
+    resources.OnMouseUp(0, 120, 9);
+    EXPECT_FLOAT_EQ(layout.GetResourceColumn(0)->Width(), 120);
+    layout.GetResourceColumn(0)->SetWidth(40);
+
+    // A pane narrower than the layout's widths: they stay, and texts end in an ellipsis.
+    painted = Strings(Paint(resources, {0, 0, 90, 300}));
+    EXPECT_FLOAT_EQ(resources.GetContentWidth(), 100);
+    EXPECT_FALSE(Contains(painted, "Excavate the north abutment"));
+    size_t cut = 0;
+    for (const std::string& t : painted) cut += endsCut(t) ? 1 : 0;
+    EXPECT_EQ(cut, 4u) << "both captions and both names";  // "Bob" and "Ann" fit in 40
+}
+
+TEST_F(TabTablesTest, RecordTabColumnsWidenIntoThePane) {
+    ActivityRow row(*doc->activities.at(0));
+    master.selected = &row;
+    // Wider than its 200-pixel column: 40 characters, 290 pixels with the insets.
+    doc->activity_codes.at(0)->actv_code_name = L"Phase one: the piles of the north bridge";
+    ActivityCodeTableView codes(&master, doc.get());
+    codes.Rebuild();
+    EXPECT_TRUE(Contains(Strings(Paint(codes, {0, 0, 1000, 300})),
+                         "Phase one: the piles of the north bridge"));
+    EXPECT_FLOAT_EQ(codes.GetContentWidth(), 600) << "the pane scrolls by the fixed widths";
+    // A click on the widened part of a row selects it.
+    codes.OnMouseDown(kMouseLeft, 650, 18 + 18 + 5);
+    EXPECT_EQ(codes.GetSelectedRow(), codes.GetVisibleRows().At(1));
+
+    // No room: the fixed widths, and the description cut.
+    const auto narrow = Strings(Paint(codes, {0, 0, 500, 300}));
+    EXPECT_FALSE(Contains(narrow, "Phase one: the piles of the north bridge"));
+    EXPECT_FLOAT_EQ(codes.GetContentWidth(), 600);
+}
+
 TEST_F(TabTablesTest, TabTablesFollowAChangedDisplayScale) {
     ActivityRow row(*doc->activities.at(0));
     master.selected = &row;
