@@ -311,9 +311,13 @@ TEST(OtherPrograms, BooleansAndErrorsAreRefusedAsNoNumbers) {
     {
         auto [scene, entry] = enter(work.path() / "Tower.xls");
         EXPECT_TRUE(entry.errors.empty());
+        // xlwt stores no result of a formula: it is listed, not taken as nothing.
         EXPECT_EQ(RefusedCells(entry),
-                  (std::vector<std::wstring>{L"2 A1000 complete_pct 'TRUE' is not a number",
-                                             L"3 A1010 complete_pct '#DIV/0!' is an error, not a value"}));
+                  (std::vector<std::wstring>{
+                      L"2 A1000 complete_pct 'TRUE' is not a number",
+                      L"3 A1010 complete_pct '#DIV/0!' is an error, not a value",
+                      L"3 A1010 user_num '' is a formula without a stored result",
+                      L"4 A1020 user_num '' is a formula without a stored result"}));
         ProgressUpdates& u = scene->Updates();
         EXPECT_EQ(u.FindActivityValue(*scene->Task(L"A1000"), 162).source, ProgressSource::Schedule);
         // A text field takes the word the cell shows.
