@@ -9,7 +9,8 @@
 // saves, imports every workbook again and prints JSON: the workbooks written, those set aside
 // and why, per project the edits saved and those a failed save left pending, the edits refused,
 // each failure with its message number and reason, what the user is told besides (a workbook
-// set aside or read-only), the seconds of each step and peak RSS. With --show-imported also every value the last import took ("imported_values") and every
+// set aside, read-only or read without one of its sheets), the seconds of each step and peak
+// RSS. With --show-imported also every value the last import took ("imported_values") and every
 // cell, row and column it refused ("import_refused": a column with its letters and how many
 // values it holds, a row without a usable id with the values it held). Exits 1 when the file
 // does not load, 2 when an edit was refused or a step failed.

@@ -21,6 +21,7 @@ constexpr int kReasonMissingSheet = 390;     // sheet
 constexpr int kReasonDamagedSheet = 374;     // sheet
 constexpr int kReasonMissingColumn = 375;    // sheet, column
 constexpr int kReasonDetail = 376;           // technical words
+constexpr int kReasonNoSheets = 377;
 constexpr int kRefusalFirst = 391;  // the refusals in the order of their enum
 
 std::wstring FolderText(const std::filesystem::path& file) {
@@ -95,6 +96,8 @@ Reason UnreadableReason(Unreadable why) {
 Reason MissingSheetReason(const std::string& sheet, bool listed) {
     return {listed ? kReasonDamagedSheet : kReasonMissingSheet, {ToWide(sheet)}};
 }
+
+Reason NoSheetsReason() { return {kReasonNoSheets, {}}; }
 
 Reason MissingColumnReason(const std::string& sheet, const std::string& column) {
     return {kReasonMissingColumn, {ToWide(sheet), ToWide(column)}};

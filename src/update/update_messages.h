@@ -22,6 +22,8 @@ inline constexpr int kMessageRefusedHeader = 369;
 inline constexpr int kMessageRefusedWorkbook = 370;  ///< workbook file name
 inline constexpr int kMessageRefusedCell = 371;      ///< sheet, id, column, text, reason
 inline constexpr int kMessageRefusedRow = 372;       ///< sheet, row number, id, reason
+/// Project, the sheet it lacks, the sheet it holds, the name the save keeps it as.
+inline constexpr int kMessageSheetMissing = 373;
 inline constexpr int kMessageRefusedIdlessRow = 378;  ///< sheet, row number, id column, reason, held
 inline constexpr int kMessageRefusedCellWithoutText = 379;  ///< sheet, id, column, reason
 inline constexpr int kMessageRefusedColumn = 410;     ///< sheet, letter, count, reason
@@ -60,6 +62,8 @@ Reason UnreadableReason(Unreadable why);
 /// Why a workbook without one of its sheets ("TASK", "TASKRSRC") cannot be read: the sheet is
 /// not there (as after a round trip through CSV), or it is listed but could not be read.
 Reason MissingSheetReason(const std::string& sheet, bool listed);
+/// Why a workbook with neither sheet cannot be read.
+Reason NoSheetsReason();
 /// Why a sheet's rows cannot be read: it lacks a column that names its rows.
 Reason MissingColumnReason(const std::string& sheet, const std::string& column);
 /// The technical words of a failure no numbered reason covers.

@@ -256,6 +256,17 @@ bool IsKeyField(Kind kind, uint32_t fieldId) {
     return false;
 }
 
+enum class SheetState { Read, Damaged, Absent };
+
+SheetState StateOfSheet(XlsKit::WorkbookFile& book, const char* name) {
+    for (size_t i = 0; i < book.SheetCount(); ++i)
+        if (book.GetSheet(i)->GetName() == name) return SheetState::Read;
+    // A sheet the workbook lists but whose records could not be read is damaged.
+    for (const auto& entry : book.GetWorkbook().boundSheets)
+        if (entry.name.Text() == ToWide(name)) return SheetState::Damaged;
+    return SheetState::Absent;
+}
+
 }  // namespace
 
 std::string MissingKeyColumn(const HeaderMap& header, Kind kind) {
@@ -302,16 +313,31 @@ std::vector<UnreadColumn> UnreadColumns(const XlsKit::Sheet& sheet, const FieldC
 }
 
 Reason MissingSheet(XlsKit::WorkbookFile& book) {
-    for (const char* name : {"TASK", "TASKRSRC"}) {
-        bool found = false;
-        for (size_t i = 0; i < book.SheetCount() && !found; ++i)
-            found = book.GetSheet(i)->GetName() == name;
-        if (found) continue;
-        // A sheet the workbook lists but whose records could not be read is damaged.
-        bool listed = false;
-        for (const auto& entry : book.GetWorkbook().boundSheets)
-            listed = listed || entry.name.Text() == ToWide(name);
-        return MissingSheetReason(name, listed);
+    const SheetState task = StateOfSheet(book, "TASK");
+    const SheetState taskRsrc = StateOfSheet(book, "TASKRSRC");
+    if (task == SheetState::Damaged) return MissingSheetReason("TASK", true);
+    if (taskRsrc == SheetState::Damaged) return MissingSheetReason("TASKRSRC", true);
+    if (task == SheetState::Absent && taskRsrc == SheetState::Absent) return NoSheetsReason();
+    return {};
+}
+
+std::string AbsentSheet(XlsKit::WorkbookFile& book) {
+    const SheetState task = StateOfSheet(book, "TASK");
+    const SheetState taskRsrc = StateOfSheet(book, "TASKRSRC");
+    if (task == SheetState::Absent && taskRsrc == SheetState::Read) return "TASK";
+    if (taskRsrc == SheetState::Absent && task == SheetState::Read) return "TASKRSRC";
+    return {};
+}
+
+std::filesystem::path CopyWithoutSheetPath(const std::filesystem::path& workbook,
+                                           const std::string& sheet) {
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        const std::string mark =
+            " (without " + sheet + (n == 1 ? std::string() : " " + std::to_string(n)) + ")";
+        const std::filesystem::path copy =
+            workbook.parent_path() / (workbook.stem().native() + mark + ".xls");
+        if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) return copy;
     }
     return {};
 }

@@ -125,9 +125,17 @@ bool HasKeyColumns(const HeaderMap& header, Kind kind);
 /// The field name of the first of those columns the header lacks; empty when it has them all.
 std::string MissingKeyColumn(const HeaderMap& header, Kind kind);
 
-/// Why the workbook cannot take updates for lack of its "TASK" or "TASKRSRC" sheet (the first
-/// it lacks): not there at all, or listed by the workbook but not read; none when it has both.
+/// Why the workbook cannot take updates for lack of its sheets: "TASK" or "TASKRSRC" is listed
+/// by the workbook but could not be read, or neither is there; none otherwise (a workbook
+/// without one of them is read, and a save writes that sheet anew).
 Reason MissingSheet(XlsKit::WorkbookFile& book);
+/// "TASK" or "TASKRSRC" when the workbook has the other and lacks this one altogether; empty
+/// when it has both (or neither).
+std::string AbsentSheet(XlsKit::WorkbookFile& book);
+/// Where a save that writes a missing sheet anew keeps the workbook as it was: the first free
+/// name of "<name> (without <SHEET>).xls", "<name> (without <SHEET> 2).xls" … beside it.
+std::filesystem::path CopyWithoutSheetPath(const std::filesystem::path& workbook,
+                                           const std::string& sheet);
 
 /// A cell's content as an import reads it: text (8-bit, 16-bit, or a formula's cached text), a
 /// number (NUMBER, RK, a whole number, or a formula's cached number), a boolean (TRUE or FALSE,

@@ -500,6 +500,7 @@ bool ProjectUpdate::ImportWorkbook() {
     m_error.clear();
     m_reason = {};
     m_refused.clear();
+    m_missingSheet.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
     if (!OpenWorkbook(book)) return false;
@@ -509,6 +510,7 @@ bool ProjectUpdate::ImportWorkbook() {
 bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_reason = {};
+    m_missingSheet.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     // A fresh read replaces the last one: values changed in the file meanwhile are read, and
     // records that hold edits are joined by their rows instead of doubled.
@@ -521,10 +523,13 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     const auto failed = [this](std::string why, Reason reason) {
         ClearWorkbookValues();
         m_refused.clear();
+        m_missingSheet.clear();
         return Fail(std::move(why), std::move(reason));
     };
     if (Reason missing = update_sheet::MissingSheet(book))
-        return failed("the workbook lacks its TASK or TASKRSRC sheet", std::move(missing));
+        return failed("the workbook lacks a readable TASK or TASKRSRC sheet", std::move(missing));
+    // One sheet alone is read whole: the save writes the other anew.
+    m_missingSheet = update_sheet::AbsentSheet(book);
     WorkbookReader reader(*this, book, m_refused);
     for (size_t i = 0; i < book.SheetCount(); ++i) {
         const auto sheet = book.GetSheet(i);

@@ -1,10 +1,12 @@
 // What an import of an update workbook does not take is told: columns it does not read, rows
-// whose id cell names nothing, formulas without a stored result.
+// whose id cell names nothing, formulas without a stored result; and a workbook that lacks one
+// of its two sheets gives the values of the other, the next save writing the missing one anew.
 #include <gtest/gtest.h>
 
 #include "platform/message_texts.h"
 #include "platform/paths.h"
 #include "update_test_support.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
@@ -137,6 +139,73 @@ TEST_F(ImportTells, RowsWithoutAnIdAndFormulasWithoutAResultAreListed) {
     EXPECT_EQ(scene.Project(0).AssignmentUpdates().size(), 1u);
     EXPECT_EQ(scene.Updates().FindAssignmentValue(*scene.Assignment(5003), 711).value->to_string(),
               L"25%");
+}
+
+TEST_F(ImportTells, AWorkbookWithOneSheetGivesItsValuesAndASaveWritesTheOtherAnew) {
+    const SheetOfTexts task = {"TASK",
+                               {{"task_code", "status_code", "wbs_id", "complete_pct"},
+                                {"Activity ID", "Activity Status", "WBS Code",
+                                 "Activity % Complete(%)"},
+                                {"A1010", "", "W1", "45"}}};
+    SheetOfTexts taskRsrc = kTaskRsrcHeader;
+    taskRsrc.rows.push_back({"A1000", "", "ENG1", "Engineer", "", "30"});
+    const SheetOfTexts userData = {"USERDATA", {{"user_data"}}};
+    struct Case {
+        const char* held;
+        const char* missing;
+        std::vector<SheetOfTexts> sheets;
+    };
+    const Case cases[] = {{"TASK", "TASKRSRC", {task, userData}},
+                          {"TASKRSRC", "TASK", {taskRsrc, userData}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Scene scene("one_sheet");
+        ProgressUpdates& updates = scene.Updates();
+        const ModeEntry entry = Enter(scene, c.sheets);
+        EXPECT_TRUE(entry.errors.empty());
+        EXPECT_TRUE(entry.setAside.empty());
+        const std::string missing = c.missing, held = c.held;
+        const std::wstring copyName = L"Tower (without " + ToWide(missing) + L").xls";
+        ASSERT_EQ(entry.notices.size(), 1u);
+        EXPECT_EQ(MessageText(entry.notices[0]),
+                  L"The progress-update workbook of project \"Tower\" has no sheet \"" +
+                      ToWide(missing) + L"\". The values of its sheet \"" + ToWide(held) +
+                      L"\" were taken; the next save writes the sheet \"" + ToWide(missing) +
+                      L"\" anew and keeps the workbook as it is now beside it, as \"" + copyName +
+                      L"\".");
+        const auto percent = [&] {
+            return held == "TASK" ? Shown(scene, L"A1010", 162)
+                                  : updates.FindAssignmentValue(*scene.Assignment(5001), 711)
+                                        .value->to_string();
+        };
+        EXPECT_EQ(percent(), held == "TASK" ? L"45%" : L"30%");
+
+        // An edit of the missing sheet's table is saved into the sheet written anew.
+        const auto tower = scene.Workbook("Tower.xls");
+        const std::string before = ReadFile(tower);
+        if (held == "TASK")
+            updates.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(25));
+        else
+            updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
+        ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+        EXPECT_EQ(ReadFile(scene.Workbook(ToNarrow(copyName))), before);
+        EXPECT_EQ(Shown(scene, L"A1010", 162), L"45%");
+        EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5001), 711).value->to_string(),
+                  held == "TASK" ? L"25%" : L"30%");
+        {
+            XlsKit::WorkbookFile book;
+            ASSERT_TRUE(book.OpenFromFile(tower));
+            ASSERT_EQ(book.SheetCount(), 3u);
+            EXPECT_EQ(book.GetSheet(2)->GetName(), missing);  // appended after the others
+        }
+        // Both sheets are there now: no further copy, no further notice.
+        updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(50));
+        ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+        EXPECT_FALSE(std::filesystem::exists(
+            scene.Workbook("Tower (without " + missing + " 2).xls")));
+        LeaveProgressMode(updates);
+        EXPECT_TRUE(EnterProgressMode(updates).notices.empty());
+    }
 }
 
 }  // namespace
