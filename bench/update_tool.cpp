@@ -9,10 +9,11 @@
 // saves, imports every workbook again and prints JSON: the workbooks written, those set aside
 // and why, per project the edits saved and those a failed save left pending, the edits refused,
 // each failure with its message number and reason, what the user is told besides (a workbook
-// set aside or read-only), the seconds of each step and peak RSS. With --show-imported also
-// every value the last import took
-// ("imported_values") and every cell and row it refused ("import_refused"). Exits 1 when the
-// file does not load, 2 when an edit was refused or a step failed.
+// set aside, read-only or read without one of its sheets), the seconds of each step and peak
+// RSS. With --show-imported also every value the last import took ("imported_values") and every
+// cell, row and column it refused ("import_refused": a column with its letters and how many
+// values it holds, a row without a usable id with the values it held). Exits 1 when the file
+// does not load, 2 when an edit was refused or a step failed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -128,11 +129,28 @@ void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) 
     first = true;
     for (const auto& p : updates.Projects()) {
         for (const RefusedCell& r : p->LastRefusals()) {
+            // A column is told by its letters and count, a row without an id with its values.
+            std::string more;
+            if (r.columnIndex >= 0)
+                more = ", \"letters\": " + Json(ColumnLetters(r.columnIndex)) +
+                       ", \"values\": " + std::to_string(r.values);
+            if (r.withoutId) {
+                more = ", \"held\": [";
+                for (size_t i = 0; i < r.held.size(); ++i)
+                    more += std::string(i ? ", " : "") + "{\"column\": " +
+                            Json(r.held[i].caption) + ", \"text\": " + Json(r.held[i].text) +
+                            (r.held[i].formulaWithoutResult ? ", \"formula_without_result\": true"
+                                                            : "") +
+                            "}";
+                more += "]";
+            }
+            const std::string row = r.columnIndex >= 0 ? "null" : std::to_string(r.row + 1);
             std::printf("%s\n    {\"workbook\": %s, \"sheet\": \"%s\", \"id\": %s, "
-                        "\"row\": %d, \"column\": %s, \"text\": %s, \"reason\": %s}",
+                        "\"row\": %s, \"column\": %s, \"text\": %s, \"reason\": %s%s}",
                         first ? "" : ",", Json(Path(p->GetWorkbookPath())).c_str(),
-                        r.sheet.c_str(), Json(r.id).c_str(), r.row + 1, Json(r.column).c_str(),
-                        Json(r.text).c_str(), Json(RefusalText(r)).c_str());
+                        r.sheet.c_str(), Json(r.id).c_str(), row.c_str(),
+                        Json(r.withoutId ? r.caption : r.column).c_str(), Json(r.text).c_str(),
+                        Json(RefusalText(r)).c_str(), more.c_str());
             first = false;
         }
     }
@@ -146,7 +164,8 @@ constexpr char kUsage[] =
     "  first activity of that id ('A1010:complete_pct=45', 'A1010:act_start_date=2024-03-05 08:00';\n"
     "  an empty TEXT clears the field, what the import would refuse is refused), saves, imports\n"
     "  again and prints JSON.\n"
-    "  --show-imported  also prints every value the last import took and every cell it refused\n"
+    "  --show-imported  also prints every value the last import took and every cell, row and\n"
+    "                   column it refused\n"
     "  Exits 1 when FILE does not load, 2 when an edit was refused or a step failed.\n";
 
 }  // namespace

@@ -175,6 +175,7 @@ void MainFrame::OnDiscardAll() {
     }
     RedrawPanes();
     ShowUpdateMessages(*this, discarded.errors);
+    ShowUpdateMessages(*this, discarded.notices);
     ShowRefusedValues(discarded.refused);
 }
 

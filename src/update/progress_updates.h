@@ -254,6 +254,9 @@ public:
     const Reason& LastReason() const noexcept { return m_reason; }
     /// The cells and rows the last read of the workbook did not take.
     const std::vector<RefusedCell>& LastRefusals() const noexcept { return m_refused; }
+    /// The sheet ("TASK" or "TASKRSRC") the last read found missing while it read the other;
+    /// empty when it found both. The next save writes that sheet anew.
+    const std::string& LastMissingSheet() const noexcept { return m_missingSheet; }
     /// Whether the last read found the workbook as no write or read of this program left it: the
     /// first read, or one after another program changed the file. Only then are its refusals
     /// news to the user.
@@ -280,6 +283,11 @@ private:
     bool FailOpen(const XlsKit::WorkbookFile& book);
     /// False, with the reason kept, when the opened workbook may only be read.
     bool CheckWritable(const XlsKit::WorkbookFile& book);
+    /// Appends the sheet ("TASK" or "TASKRSRC") with its header rows, as an export writes it.
+    bool AddUpdateSheet(XlsKit::WorkbookFile& book, const std::string& name);
+    /// Keeps the workbook file as it is beside it (before a save that adds a sheet replaces
+    /// it); the copy's path, or empty when none could be made.
+    std::filesystem::path KeepCopyBeforeSave() const;
     /// Whether a record's map that `pick` gives is not empty.
     template <class Pick>
     bool AnyRecord(Pick pick) const {
@@ -305,6 +313,8 @@ private:
     std::string m_error;
     Reason m_reason;
     std::vector<RefusedCell> m_refused;
+    std::string m_missingSheet;  // of the last read
+    std::string m_addedSheet;    // by the last WriteChangedRows, for the save after it
     std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it
     bool m_readFoundChange = false;
     // The project's schedule records by key, filled for every project at once when first asked

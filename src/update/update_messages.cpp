@@ -21,6 +21,7 @@ constexpr int kReasonMissingSheet = 390;     // sheet
 constexpr int kReasonDamagedSheet = 374;     // sheet
 constexpr int kReasonMissingColumn = 375;    // sheet, column
 constexpr int kReasonDetail = 376;           // technical words
+constexpr int kReasonNoSheets = 377;
 constexpr int kRefusalFirst = 391;  // the refusals in the order of their enum
 
 std::wstring FolderText(const std::filesystem::path& file) {
@@ -96,18 +97,62 @@ Reason MissingSheetReason(const std::string& sheet, bool listed) {
     return {listed ? kReasonDamagedSheet : kReasonMissingSheet, {ToWide(sheet)}};
 }
 
+Reason NoSheetsReason() { return {kReasonNoSheets, {}}; }
+
 Reason MissingColumnReason(const std::string& sheet, const std::string& column) {
     return {kReasonMissingColumn, {ToWide(sheet), ToWide(column)}};
 }
 
 Reason DetailReason(const std::string& detail) { return {kReasonDetail, {ToWide(detail)}}; }
 
+std::wstring ColumnLetters(int32_t column) {
+    std::wstring letters;
+    for (int64_t n = int64_t(column) + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), wchar_t(L'A' + (n - 1) % 26));
+    return letters;
+}
+
 std::wstring RefusalText(const RefusedCell& refused) {
     const int id = kRefusalFirst + int(refused.reason);
-    if (refused.reason == Refusal::RepeatedRow)
-        return FormatText(id, {std::to_wstring(refused.repeats + 1)});
-    return FormatText(id, {});
+    switch (refused.reason) {
+        case Refusal::RepeatedRow: return FormatText(id, {std::to_wstring(refused.repeats + 1)});
+        case Refusal::RepeatedColumn: return FormatText(id, {ColumnLetters(refused.repeats)});
+        case Refusal::UnknownColumn:
+        case Refusal::ColumnNotRead: return FormatText(id, {refused.column});
+        default: return FormatText(id, {});
+    }
 }
+
+namespace {
+
+/// What a row without an id held: `Title "text"`, one after the other.
+std::wstring HeldText(const std::vector<HeldValue>& held) {
+    std::wstring text;
+    for (const HeldValue& value : held) {
+        if (!text.empty()) text += L", ";
+        text += value.formulaWithoutResult ? FormatText(kMessageHeldFormula, {value.caption})
+                                           : value.caption + L" \"" + value.text + L"\"";
+    }
+    return text;
+}
+
+std::wstring RefusalLineText(const RefusedCell& r) {
+    const std::wstring why = RefusalText(r);
+    const std::wstring sheet = ToWide(r.sheet);
+    if (r.columnIndex >= 0)
+        return FormatText(r.values == 1 ? kMessageRefusedColumnOne : kMessageRefusedColumn,
+                          {sheet, ColumnLetters(r.columnIndex), std::to_wstring(r.values), why});
+    if (r.withoutId)
+        return FormatText(kMessageRefusedIdlessRow,
+                          {sheet, std::to_wstring(r.row + 1), r.caption, why, HeldText(r.held)});
+    if (r.column.empty())
+        return FormatText(kMessageRefusedRow, {sheet, std::to_wstring(r.row + 1), r.id, why});
+    if (r.reason == Refusal::FormulaWithoutResult)
+        return FormatText(kMessageRefusedCellWithoutText, {sheet, r.id, r.caption, why});
+    return FormatText(kMessageRefusedCell, {sheet, r.id, r.caption, r.text, why});
+}
+
+}  // namespace
 
 std::vector<RefusalLine> RefusalLines(const std::vector<WorkbookRefusals>& refusals) {
     std::vector<RefusalLine> lines;
@@ -115,16 +160,7 @@ std::vector<RefusalLine> RefusalLines(const std::vector<WorkbookRefusals>& refus
         if (workbook.refused.empty()) continue;
         lines.push_back(
             {FormatText(kMessageRefusedWorkbook, {workbook.workbook.filename().wstring()}), true});
-        for (const RefusedCell& r : workbook.refused) {
-            const std::wstring why = RefusalText(r);
-            if (r.column.empty())
-                lines.push_back({FormatText(kMessageRefusedRow, {ToWide(r.sheet),
-                                                                 std::to_wstring(r.row + 1), r.id,
-                                                                 why})});
-            else
-                lines.push_back({FormatText(kMessageRefusedCell,
-                                            {ToWide(r.sheet), r.id, r.caption, r.text, why})});
-        }
+        for (const RefusedCell& r : workbook.refused) lines.push_back({RefusalLineText(r)});
     }
     return lines;
 }

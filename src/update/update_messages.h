@@ -22,6 +22,13 @@ inline constexpr int kMessageRefusedHeader = 369;
 inline constexpr int kMessageRefusedWorkbook = 370;  ///< workbook file name
 inline constexpr int kMessageRefusedCell = 371;      ///< sheet, id, column, text, reason
 inline constexpr int kMessageRefusedRow = 372;       ///< sheet, row number, id, reason
+/// Project, the sheet it lacks, the sheet it holds, the name the save keeps it as.
+inline constexpr int kMessageSheetMissing = 373;
+inline constexpr int kMessageRefusedIdlessRow = 378;  ///< sheet, row number, id column, reason, held
+inline constexpr int kMessageRefusedCellWithoutText = 379;  ///< sheet, id, column, reason
+inline constexpr int kMessageRefusedColumn = 410;     ///< sheet, letter, count, reason
+inline constexpr int kMessageRefusedColumnOne = 411;  ///< the same for a count of 1
+inline constexpr int kMessageHeldFormula = 412;       ///< a column's title
 
 /// A numbered text with its arguments, told below a message to say why.
 struct Reason {
@@ -55,6 +62,8 @@ Reason UnreadableReason(Unreadable why);
 /// Why a workbook without one of its sheets ("TASK", "TASKRSRC") cannot be read: the sheet is
 /// not there (as after a round trip through CSV), or it is listed but could not be read.
 Reason MissingSheetReason(const std::string& sheet, bool listed);
+/// Why a workbook with neither sheet cannot be read.
+Reason NoSheetsReason();
 /// Why a sheet's rows cannot be read: it lacks a column that names its rows.
 Reason MissingColumnReason(const std::string& sheet, const std::string& column);
 /// The technical words of a failure no numbered reason covers.
@@ -72,19 +81,46 @@ enum class Refusal : uint8_t {
     UnknownAssignment,
     RepeatedRow,
     ErrorValue,
+    FormulaWithoutResult,
+    // Why a row's id cell names nothing: the row is not taken.
+    EmptyId,
+    BooleanId,
+    // Why a column is not read: told once for the column, with how many values it holds.
+    ColumnWithoutName,
+    UnknownColumn,
+    ColumnNotRead,
+    RepeatedColumn,
 };
 
-/// A cell or a row an import did not take. The workbook keeps it as it is.
+/// A value the row of a refused id held: the column's title (else its field name, else its
+/// letter) and the cell's text; no text for a formula without a stored result.
+struct HeldValue {
+    std::wstring caption;
+    std::wstring text;
+    bool formulaWithoutResult = false;
+};
+
+/// A cell, a row or a column an import did not take. The workbook keeps it as it is.
 struct RefusedCell {
     std::string sheet;     ///< "TASK" or "TASKRSRC"
-    int32_t row = 0;       ///< counted from 0
+    int32_t row = 0;       ///< counted from 0; -1 for a column
     std::wstring id;       ///< the activity, or "activity/resource[/role]" of an assignment
     std::wstring column;   ///< the field name of the column (row 0); empty for a row
     std::wstring caption;  ///< the column's title (row 1), else its field name
     std::wstring text;     ///< what the cell holds, as text
     Refusal reason = Refusal::NotANumber;
-    int32_t repeats = -1;  ///< RepeatedRow: the row it repeats, counted from 0
+    /// RepeatedRow: the row it repeats; RepeatedColumn: the column read in its place; from 0.
+    int32_t repeats = -1;
+    /// A row whose id cell (`caption` names its column) gives no id: what the row held.
+    bool withoutId = false;
+    std::vector<HeldValue> held{};
+    /// A column not read: its index (`row` is -1) and how many values its data rows hold.
+    int32_t columnIndex = -1;
+    int32_t values = 0;
 };
+
+/// A column's letters as spreadsheets show them: 0 "A", 25 "Z", 26 "AA".
+std::wstring ColumnLetters(int32_t column);
 
 /// The reason's words ("is not a number", "repeats row 3").
 std::wstring RefusalText(const RefusedCell& refused);

@@ -13,6 +13,7 @@
 #include "update/retry_policy.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 
@@ -22,9 +23,10 @@ namespace {
 
 enum class WorkbookState { Missing, Readable, Busy, Unreadable };
 
-/// Opens the workbook once to see what it is; a readable one stays open in `book`. One without
-/// its "TASK" or "TASKRSRC" sheet (as after a round trip through CSV) cannot take updates: it is
-/// unreadable as a damaged one is, so that nothing in it is lost or written over.
+/// Opens the workbook once to see what it is; a readable one stays open in `book`. One with
+/// neither its "TASK" nor its "TASKRSRC" sheet (as after a round trip through CSV), or with one
+/// of them damaged, cannot take updates: it is unreadable as a damaged one is, so that nothing
+/// in it is lost or written over. One that lacks only one of them is read.
 WorkbookState Probe(XlsKit::WorkbookFile& book, const fs::path& path, Reason& why) {
     if (book.OpenFromFile(path)) {
         why = update_sheet::MissingSheet(book);
@@ -72,6 +74,18 @@ Reason ReadOnlyReason(const fs::path& path) {
 void CollectRefusals(const ProjectUpdate& project, std::vector<WorkbookRefusals>& into) {
     if (!project.LastRefusals().empty() && project.LastReadFoundChange())
         into.push_back({project.GetWorkbookPath(), project.LastRefusals()});
+}
+
+/// Tells that the last read found one sheet missing and took the other's values: the next save
+/// writes the missing sheet anew, keeping the workbook as it is now under the name told.
+void CollectMissingSheet(const ProjectUpdate& project, std::vector<UpdateMessage>& into) {
+    const std::string& missing = project.LastMissingSheet();
+    if (missing.empty()) return;
+    const fs::path copy = update_sheet::CopyWithoutSheetPath(project.GetWorkbookPath(), missing);
+    UpdateMessage notice = ProjectMessage(kMessageSheetMissing, project);
+    notice.more = {ToWide(missing), missing == "TASK" ? L"TASKRSRC" : L"TASK",
+                   copy.filename().wstring()};
+    into.push_back(std::move(notice));
 }
 
 }  // namespace
@@ -131,6 +145,7 @@ ModeEntry EnterProgressMode(ProgressUpdates& updates) {
         else if (book.IsReadOnly())
             entry.notices.push_back(
                 ProjectMessage(kMessageReadOnlyWorkbook, *project, ReadOnlyReason(path)));
+        if (read) CollectMissingSheet(*project, entry.notices);
         CollectRefusals(*project, entry.refused);
     }
     if (!reachedImport) updates.SetModeOn(false);
@@ -270,6 +285,8 @@ DiscardOutcome DiscardAllProgressUpdates(ProgressUpdates& updates) {
         if (!project->ImportWorkbook())
             outcome.errors.push_back(
                 ProjectMessage(kMessageImportFailed, *project, project->LastReason()));
+        else if (project->LastReadFoundChange())
+            CollectMissingSheet(*project, outcome.notices);
         CollectRefusals(*project, outcome.refused);
     }
     return outcome;

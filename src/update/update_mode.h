@@ -42,7 +42,7 @@ struct ModeEntry {
     /// Failures (364, 365, 366).
     std::vector<UpdateMessage> errors;
     /// What the user must know although nothing failed: a workbook set aside (367), one that
-    /// can only be read (368).
+    /// can only be read (368), one read without one of its sheets (373).
     std::vector<UpdateMessage> notices;
     /// What the imports did not take, per workbook.
     std::vector<WorkbookRefusals> refused;
@@ -81,6 +81,8 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
 
 struct DiscardOutcome {
     std::vector<UpdateMessage> errors;  ///< 366 per workbook that could not be read
+    /// 373 per workbook found without one of its sheets since it was last read.
+    std::vector<UpdateMessage> notices;
     std::vector<WorkbookRefusals> refused;
 };
 

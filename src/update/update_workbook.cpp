@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "catalogue/field_ids.h"
+#include "catalogue/value_kinds.h"
 #include "model/document.h"
 #include "update/progress_updates.h"
 #include "update/workbook/workbook_file.h"
@@ -32,6 +33,20 @@ bool FitsEightBits(std::wstring_view text) {
     for (wchar_t c : text)
         if (uint32_t(c) > 0xFF) return false;
     return true;
+}
+
+/// A title that marks a column shown for reference, never read as updates.
+bool IsReferenceTitle(std::wstring_view title) { return title.rfind(L"(*)", 0) == 0; }
+
+/// The field a column's name in row 0 stands for: "wbs_id" is the field whose exchange column
+/// is "_wbs_id". Null for an empty name, one with characters no field name has, or none of the
+/// sheet's table.
+const FieldDef* FieldOfName(const std::wstring& name, const FieldCatalog& catalog,
+                            FieldTable table) {
+    if (name.empty() || !FitsEightBits(name)) return nullptr;
+    std::string lookup = ToNarrow(name);
+    if (lookup == "wbs_id") lookup = "_wbs_id";
+    return catalog.FindByXerName(table, lookup);
 }
 
 /// True when a number format shows percentages: a "%" outside quoted text.
@@ -204,27 +219,25 @@ HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catal
     for (int32_t c = 0; c < sheet.ColumnCount(); ++c) {
         const XlsKit::Cell* name = sheet.GetCell(0, c);
         if (!name) continue;
-        const std::wstring text = name->GetWideText();
-        if (text.empty() || !FitsEightBits(text)) continue;
-        std::string lookup = ToNarrow(text);
-        if (lookup == "wbs_id") lookup = "_wbs_id";
-        const FieldDef* entry = catalog.FindByXerName(table, lookup);
+        const FieldDef* entry = FieldOfName(name->GetWideText(), catalog, table);
         if (!entry) continue;  // "delete_record_flag" and columns of other tools
         const XlsKit::Cell* title = sheet.GetCell(1, c);
         const std::wstring titleText = title ? title->GetWideText() : std::wstring();
-        const bool value =
-            !titleText.empty() && titleText.rfind(L"(*)", 0) != 0 && IsValueField(entry->FieldId());
+        const bool value = !IsReferenceTitle(titleText) && IsValueField(entry->FieldId());
         auto [at, added] = map.try_emplace(entry->FieldId(), Column{c, value});
         if (!added && value && !at->second.value) at->second = Column{c, true};
     }
     return map;
 }
 
-std::string MissingKeyColumn(const HeaderMap& header, Kind kind) {
-    struct Key {
-        uint32_t field;
-        const char* name;
-    };
+namespace {
+
+struct Key {
+    uint32_t field;
+    const char* name;
+};
+
+std::span<const Key> KeyColumns(Kind kind) {
     static constexpr Key kTaskKeys[] = {{document::kActivityIdField, "task_code"},
                                         {document::kActivityStatusField, "status_code"},
                                         {document::kActivityWbsField, "wbs_id"}};
@@ -234,24 +247,97 @@ std::string MissingKeyColumn(const HeaderMap& header, Kind kind) {
         {document::kAssignmentResourceIdField, "rsrc_id"},
         {document::kAssignmentRoleField, "role_id"},
         {document::kAssignmentCostAccountField, "acct_id"}};
-    const std::span<const Key> keys =
-        kind == Kind::Task ? std::span<const Key>(kTaskKeys) : kAssignmentKeys;
-    for (const Key& key : keys)
+    return kind == Kind::Task ? std::span<const Key>(kTaskKeys) : kAssignmentKeys;
+}
+
+bool IsKeyField(Kind kind, uint32_t fieldId) {
+    for (const Key& key : KeyColumns(kind))
+        if (key.field == fieldId) return true;
+    return false;
+}
+
+enum class SheetState { Read, Damaged, Absent };
+
+SheetState StateOfSheet(XlsKit::WorkbookFile& book, const char* name) {
+    for (size_t i = 0; i < book.SheetCount(); ++i)
+        if (book.GetSheet(i)->GetName() == name) return SheetState::Read;
+    // A sheet the workbook lists but whose records could not be read is damaged.
+    for (const auto& entry : book.GetWorkbook().boundSheets)
+        if (entry.name.Text() == ToWide(name)) return SheetState::Damaged;
+    return SheetState::Absent;
+}
+
+}  // namespace
+
+std::string MissingKeyColumn(const HeaderMap& header, Kind kind) {
+    for (const Key& key : KeyColumns(kind))
         if (!header.count(key.field)) return key.name;
     return {};
 }
 
+bool KindTakesUpdates(uint32_t valueKind) {
+    const document::ValueKindTraits& traits = document::TraitsOfKind(valueKind);
+    return traits.editable || traits.shape == document::ValueShape::Indicator;
+}
+
+std::vector<UnreadColumn> UnreadColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catalog,
+                                        Kind kind, const HeaderMap& header) {
+    std::vector<UnreadColumn> unread;
+    if (sheet.RowCount() < 3) return unread;  // no data row holds a value
+    const FieldTable table = kind == Kind::Task ? FieldTable::Activity : FieldTable::Assignment;
+    for (int32_t c = 0; c < sheet.ColumnCount(); ++c) {
+        UnreadColumn column;
+        column.index = c;
+        if (const XlsKit::Cell* name = sheet.GetCell(0, c)) column.name = name->GetWideText();
+        if (const XlsKit::Cell* title = sheet.GetCell(1, c)) column.title = title->GetWideText();
+        if (IsReferenceTitle(column.title) || column.name == L"delete_record_flag") continue;
+        const FieldDef* entry = FieldOfName(column.name, catalog, table);
+        if (!entry) {
+            column.why = column.name.empty() ? Refusal::ColumnWithoutName : Refusal::UnknownColumn;
+            unread.push_back(std::move(column));
+            continue;
+        }
+        const auto mapped = header.find(entry->FieldId());
+        if (mapped == header.end()) continue;
+        if (mapped->second.index != c) {
+            column.why = Refusal::RepeatedColumn;
+            column.readColumn = mapped->second.index;
+            unread.push_back(std::move(column));
+        } else if (!IsKeyField(kind, entry->FieldId()) &&
+                   (!mapped->second.value || !KindTakesUpdates(entry->ValueKind()))) {
+            column.why = Refusal::ColumnNotRead;
+            unread.push_back(std::move(column));
+        }
+    }
+    return unread;
+}
+
 Reason MissingSheet(XlsKit::WorkbookFile& book) {
-    for (const char* name : {"TASK", "TASKRSRC"}) {
-        bool found = false;
-        for (size_t i = 0; i < book.SheetCount() && !found; ++i)
-            found = book.GetSheet(i)->GetName() == name;
-        if (found) continue;
-        // A sheet the workbook lists but whose records could not be read is damaged.
-        bool listed = false;
-        for (const auto& entry : book.GetWorkbook().boundSheets)
-            listed = listed || entry.name.Text() == ToWide(name);
-        return MissingSheetReason(name, listed);
+    const SheetState task = StateOfSheet(book, "TASK");
+    const SheetState taskRsrc = StateOfSheet(book, "TASKRSRC");
+    if (task == SheetState::Damaged) return MissingSheetReason("TASK", true);
+    if (taskRsrc == SheetState::Damaged) return MissingSheetReason("TASKRSRC", true);
+    if (task == SheetState::Absent && taskRsrc == SheetState::Absent) return NoSheetsReason();
+    return {};
+}
+
+std::string AbsentSheet(XlsKit::WorkbookFile& book) {
+    const SheetState task = StateOfSheet(book, "TASK");
+    const SheetState taskRsrc = StateOfSheet(book, "TASKRSRC");
+    if (task == SheetState::Absent && taskRsrc == SheetState::Read) return "TASK";
+    if (taskRsrc == SheetState::Absent && task == SheetState::Read) return "TASKRSRC";
+    return {};
+}
+
+std::filesystem::path CopyWithoutSheetPath(const std::filesystem::path& workbook,
+                                           const std::string& sheet) {
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        const std::string mark =
+            " (without " + sheet + (n == 1 ? std::string() : " " + std::to_string(n)) + ")";
+        const std::filesystem::path copy =
+            workbook.parent_path() / (workbook.stem().native() + mark + ".xls");
+        if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) return copy;
     }
     return {};
 }
@@ -336,7 +422,8 @@ CellInput CellReader::Read(const XlsKit::Cell* cell) const {
             const uint8_t* r = cell->formula->result;
             if (r[6] == 0xFF && r[7] == 0xFF) {
                 // Byte 0 tells the kind of result: a text (in a STRING record after it), a
-                // boolean, an error or nothing; byte 2 holds a boolean's value or an error's code.
+                // boolean, an error or none stored; byte 2 holds a boolean's value or an
+                // error's code.
                 if (r[0] == 0) {
                     in.text = cell->GetWideText();
                     if (!in.text.empty()) in.type = CellInput::Type::Text;
@@ -344,13 +431,18 @@ CellInput CellReader::Read(const XlsKit::Cell* cell) const {
                     SetBoolean(in, r[2] != 0);
                 } else if (r[0] == 2) {
                     SetError(in, r[2]);
+                } else {
+                    in.type = CellInput::Type::FormulaWithoutResult;
                 }
             } else {
                 double value = 0.0;
                 uint64_t bits = 0;
                 for (int i = 7; i >= 0; --i) bits = (bits << 8) | r[i];
                 std::memcpy(&value, &bits, sizeof value);
-                if (std::isfinite(value)) number(value);
+                if (std::isfinite(value))
+                    number(value);
+                else
+                    in.type = CellInput::Type::FormulaWithoutResult;
             }
             break;
         }
@@ -387,6 +479,18 @@ std::wstring NumberText(double number) {
     else
         std::snprintf(text, sizeof text, "%.15g", number);
     return ToWide(text);
+}
+
+std::optional<Refusal> UnusableKey(const CellInput& in) {
+    switch (in.type) {
+        case CellInput::Type::Text:
+        case CellInput::Type::Number: return std::nullopt;
+        case CellInput::Type::None: return Refusal::EmptyId;
+        case CellInput::Type::Boolean: return Refusal::BooleanId;
+        case CellInput::Type::Error: return Refusal::ErrorValue;
+        case CellInput::Type::FormulaWithoutResult: return Refusal::FormulaWithoutResult;
+    }
+    return Refusal::EmptyId;
 }
 
 std::wstring CellReader::KeyText(const XlsKit::Cell* cell) const {

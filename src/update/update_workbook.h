@@ -97,9 +97,27 @@ bool IsValueField(uint32_t fieldId);
 std::wstring ColumnTitle(const FieldDef& field);
 
 /// Maps row 0's field names (narrow or 16-bit text) to the sheet's table of the catalogue;
-/// "wbs_id" names the field whose exchange column is "_wbs_id". Empty for a sheet of fewer than
-/// two rows.
+/// "wbs_id" names the field whose exchange column is "_wbs_id". A column is found by its name
+/// alone: the title in row 1 only marks a reference column ("(*)"), so a blank title hides no
+/// values. Empty for a sheet of fewer than two rows.
 HeaderMap MapHeaderColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catalog, Kind kind);
+
+/// A column whose values the import does not read, and why: no field name, a name of no field
+/// of the sheet, a field that takes no update, or a field whose column stands earlier.
+struct UnreadColumn {
+    int32_t index = 0;
+    Refusal why = Refusal::ColumnWithoutName;
+    std::wstring name;   ///< row 0
+    std::wstring title;  ///< row 1
+    int32_t readColumn = -1;  ///< RepeatedColumn: the column read in its place
+};
+/// The columns of the sheet that the header map leaves unread, other than reference columns
+/// ("(*)" titles) and "delete_record_flag", whatever their data rows hold.
+std::vector<UnreadColumn> UnreadColumns(const XlsKit::Sheet& sheet, const FieldCatalog& catalog,
+                                        Kind kind, const HeaderMap& header);
+
+/// Whether the import takes values of the value kind (an update may give one).
+bool KindTakesUpdates(uint32_t valueKind);
 
 /// True when the header has every column that names a row of its sheet: activity id, status and
 /// WBS on TASK; activity id and status, resource, role and cost account on TASKRSRC.
@@ -107,15 +125,25 @@ bool HasKeyColumns(const HeaderMap& header, Kind kind);
 /// The field name of the first of those columns the header lacks; empty when it has them all.
 std::string MissingKeyColumn(const HeaderMap& header, Kind kind);
 
-/// Why the workbook cannot take updates for lack of its "TASK" or "TASKRSRC" sheet (the first
-/// it lacks): not there at all, or listed by the workbook but not read; none when it has both.
+/// Why the workbook cannot take updates for lack of its sheets: "TASK" or "TASKRSRC" is listed
+/// by the workbook but could not be read, or neither is there; none otherwise (a workbook
+/// without one of them is read, and a save writes that sheet anew).
 Reason MissingSheet(XlsKit::WorkbookFile& book);
+/// "TASK" or "TASKRSRC" when the workbook has the other and lacks this one altogether; empty
+/// when it has both (or neither).
+std::string AbsentSheet(XlsKit::WorkbookFile& book);
+/// Where a save that writes a missing sheet anew keeps the workbook as it was: the first free
+/// name of "<name> (without <SHEET>).xls", "<name> (without <SHEET> 2).xls" … beside it.
+std::filesystem::path CopyWithoutSheetPath(const std::filesystem::path& workbook,
+                                           const std::string& sheet);
 
 /// A cell's content as an import reads it: text (8-bit, 16-bit, or a formula's cached text), a
 /// number (NUMBER, RK, a whole number, or a formula's cached number), a boolean (TRUE or FALSE,
-/// `number` 1 or 0) or an error (#DIV/0! and the like), stored or a formula's result.
+/// `number` 1 or 0) or an error (#DIV/0! and the like), stored or a formula's result; or a
+/// formula whose result was never stored (as some generators write them, leaving it to the
+/// spreadsheet to work out).
 struct CellInput {
-    enum class Type { None, Text, Number, Boolean, Error };
+    enum class Type { None, Text, Number, Boolean, Error, FormulaWithoutResult };
     Type type = Type::None;
     std::wstring text;  ///< Text; also the word of a Boolean and the name of an Error
     double number = 0.0;
@@ -161,6 +189,10 @@ private:
 
 /// The text of a number as a cell would show it: whole numbers without decimals.
 std::wstring NumberText(double number);
+
+/// Why a key cell (an activity, resource or role id) names nothing: empty, TRUE or FALSE, an
+/// error or a formula without a stored result. None for text and numbers.
+std::optional<Refusal> UnusableKey(const CellInput& in);
 
 /// What a cell, or an edit, gives a field: a value, nothing (an empty cell, a kind no update
 /// carries), or why it is refused.

@@ -93,6 +93,17 @@ uint32_t HeaderCellFormat(XlsKit::WorkbookFile& book) {
     return formats.FindOrAddXF(header);
 }
 
+bool ProjectUpdate::AddUpdateSheet(XlsKit::WorkbookFile& book, const std::string& name) {
+    if (!m_document.fields || (name != "TASK" && name != "TASKRSRC")) return false;
+    const std::shared_ptr<XlsKit::Sheet> sheet = book.AddSheet(name);
+    if (!sheet) return false;
+    WriteSheetHeader(*sheet,
+                     name == "TASK" ? TaskColumns(m_owner, *m_document.fields)
+                                    : TaskRsrcColumns(m_owner, *m_document.fields),
+                     HeaderCellFormat(book));
+    return true;
+}
+
 bool ProjectUpdate::ExportWorkbook() {
     m_error.clear();
     m_reason = {};

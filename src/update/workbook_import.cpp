@@ -140,6 +140,8 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
     const bool text = in.type == CellInput::Type::Text;
     if (in.type == CellInput::Type::None) return {};
     if (in.type == CellInput::Type::Error) return Refuse(Refusal::ErrorValue);
+    if (in.type == CellInput::Type::FormulaWithoutResult)
+        return Refuse(Refusal::FormulaWithoutResult);
     CellRead read;
     using document::ValueShape;
     const document::ValueKindTraits& traits = document::TraitsOfKind(kind);
@@ -230,6 +232,7 @@ public:
     bool ReadActivityRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::Task);
         if (!KeyColumnsThere(header, update_sheet::Kind::Task, "TASK")) return false;
+        RefuseUnreadColumns("TASK", sheet, update_sheet::Kind::Task, header);
         const int32_t codeColumn = header.at(document::kActivityIdField).index;
         // The value columns with their catalogue entries, looked up once for every row, in the
         // header's order; and the place of each sheet column among them.
@@ -242,8 +245,12 @@ public:
         std::vector<std::pair<int32_t, const XlsKit::Cell*>> filled;
         std::unordered_map<const ActivityUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
-            const std::wstring code = m_cells.KeyText(sheet.GetCell(r, codeColumn));
-            if (code.empty()) continue;
+            const CellInput codeCell = m_cells.Read(sheet.GetCell(r, codeColumn));
+            if (const auto why = update_sheet::UnusableKey(codeCell)) {
+                RefuseRowWithoutId("TASK", sheet, r, codeColumn, codeCell, *why);
+                continue;
+            }
+            const std::wstring code = KeyOf(codeCell);
             ActivityUpdate* record = m_project.FindActivity(std::wstring_view(code));
             // A second row of an activity is never found: the first row's values stand.
             if (const auto seen = record ? firstRow.find(record) : firstRow.end();
@@ -282,13 +289,31 @@ public:
     bool ReadAssignmentRows(const XlsKit::Sheet& sheet) {
         const HeaderMap header = MapHeaderColumns(sheet, m_catalog, update_sheet::Kind::TaskRsrc);
         if (!KeyColumnsThere(header, update_sheet::Kind::TaskRsrc, "TASKRSRC")) return false;
+        RefuseUnreadColumns("TASKRSRC", sheet, update_sheet::Kind::TaskRsrc, header);
         auto text = [&](int32_t r, uint32_t field) {
             return m_cells.KeyText(sheet.GetCell(r, header.at(field).index));
         };
         std::unordered_map<const AssignmentUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
+            // The activity names the row; a resource or role cell may be empty (an assignment
+            // of a role alone, a row that leaves its role to be found), but one that holds no
+            // id leaves the row's assignment unknown.
+            bool named = true;
+            for (const uint32_t field :
+                 {document::kAssignmentActivityIdField, document::kAssignmentResourceIdField,
+                  document::kAssignmentRoleField}) {
+                const int32_t column = header.at(field).index;
+                const CellInput key = m_cells.Read(sheet.GetCell(r, column));
+                const auto why = update_sheet::UnusableKey(key);
+                if (why && (field == document::kAssignmentActivityIdField ||
+                            *why != Refusal::EmptyId)) {
+                    RefuseRowWithoutId("TASKRSRC", sheet, r, column, key, *why);
+                    named = false;
+                    break;
+                }
+            }
+            if (!named) continue;
             const std::wstring activity = text(r, document::kAssignmentActivityIdField);
-            if (activity.empty()) continue;
             const std::wstring resource = text(r, document::kAssignmentResourceIdField);
             const std::wstring role =
                 m_roles.Resolve(activity, resource, text(r, document::kAssignmentRoleField));
@@ -375,6 +400,69 @@ private:
         m_refused.push_back(std::move(refused));
     }
 
+    /// The columns the header leaves unread that hold values, each told once with its count.
+    void RefuseUnreadColumns(const char* sheetName, const XlsKit::Sheet& sheet,
+                             update_sheet::Kind kind, const HeaderMap& header) {
+        for (update_sheet::UnreadColumn& column :
+             update_sheet::UnreadColumns(sheet, m_catalog, kind, header)) {
+            int32_t values = 0;
+            for (int32_t r = 2; r < sheet.RowCount(); ++r)
+                if (m_cells.Read(sheet.GetCell(r, column.index)).type != CellInput::Type::None)
+                    ++values;
+            if (!values) continue;
+            RefusedCell refused;
+            refused.sheet = sheetName;
+            refused.row = -1;
+            refused.column = std::move(column.name);
+            refused.caption = column.title.empty() ? refused.column : std::move(column.title);
+            refused.reason = column.why;
+            refused.repeats = column.readColumn;
+            refused.columnIndex = column.index;
+            refused.values = values;
+            m_refused.push_back(std::move(refused));
+        }
+    }
+
+    /// A column's title as the list names it: row 1, else the field name, else its letters.
+    std::wstring CaptionOf(const XlsKit::Sheet& sheet, int32_t column) {
+        for (const int32_t row : {1, 0}) {
+            const std::wstring text = m_cells.KeyText(sheet.GetCell(row, column));
+            if (!text.empty()) return text;
+        }
+        return ColumnLetters(column);
+    }
+
+    /// A row whose id cell names nothing: told with what it holds, unless it holds nothing.
+    void RefuseRowWithoutId(const char* sheetName, const XlsKit::Sheet& sheet, int32_t row,
+                            int32_t idColumn, const CellInput& id, Refusal why) {
+        RefusedCell refused;
+        refused.sheet = sheetName;
+        refused.row = row;
+        refused.withoutId = true;
+        refused.caption = CaptionOf(sheet, idColumn);
+        refused.text = TextOf(id);
+        refused.reason = why;
+        sheet.VisitStoredCells(row, [&](int32_t c, const XlsKit::Cell& cell) {
+            if (c == idColumn) return;
+            const CellInput in = m_cells.Read(&cell);
+            if (in.type == CellInput::Type::None) return;
+            refused.held.push_back({CaptionOf(sheet, c), TextOf(in),
+                                    in.type == CellInput::Type::FormulaWithoutResult});
+        });
+        // An id cell that holds something is a value of the row too, when it is all there is.
+        if (refused.held.empty() && id.type != CellInput::Type::None)
+            refused.held.push_back({refused.caption, refused.text,
+                                    id.type == CellInput::Type::FormulaWithoutResult});
+        if (!refused.held.empty()) m_refused.push_back(std::move(refused));
+    }
+
+    static std::wstring TextOf(const CellInput& in) {
+        return in.type == CellInput::Type::Number ? update_sheet::NumberText(in.number) : in.text;
+    }
+
+    /// The id a key cell of text or a number gives.
+    static std::wstring KeyOf(const CellInput& in) { return TextOf(in); }
+
     void RefuseCell(const char* sheetName, const XlsKit::Sheet& sheet, int32_t row,
                     int32_t column, const std::wstring& id, const CellInput& in, Refusal why) {
         RefusedCell refused;
@@ -384,8 +472,7 @@ private:
         refused.column = m_cells.KeyText(sheet.GetCell(0, column));
         refused.caption = m_cells.KeyText(sheet.GetCell(1, column));
         if (refused.caption.empty()) refused.caption = refused.column;
-        refused.text =
-            in.type == CellInput::Type::Number ? update_sheet::NumberText(in.number) : in.text;
+        refused.text = TextOf(in);
         refused.reason = why;
         m_refused.push_back(std::move(refused));
     }
@@ -413,6 +500,7 @@ bool ProjectUpdate::ImportWorkbook() {
     m_error.clear();
     m_reason = {};
     m_refused.clear();
+    m_missingSheet.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
     if (!OpenWorkbook(book)) return false;
@@ -422,6 +510,7 @@ bool ProjectUpdate::ImportWorkbook() {
 bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_reason = {};
+    m_missingSheet.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     // A fresh read replaces the last one: values changed in the file meanwhile are read, and
     // records that hold edits are joined by their rows instead of doubled.
@@ -434,10 +523,13 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     const auto failed = [this](std::string why, Reason reason) {
         ClearWorkbookValues();
         m_refused.clear();
+        m_missingSheet.clear();
         return Fail(std::move(why), std::move(reason));
     };
     if (Reason missing = update_sheet::MissingSheet(book))
-        return failed("the workbook lacks its TASK or TASKRSRC sheet", std::move(missing));
+        return failed("the workbook lacks a readable TASK or TASKRSRC sheet", std::move(missing));
+    // One sheet alone is read whole: the save writes the other anew.
+    m_missingSheet = update_sheet::AbsentSheet(book);
     WorkbookReader reader(*this, book, m_refused);
     for (size_t i = 0; i < book.SheetCount(); ++i) {
         const auto sheet = book.GetSheet(i);

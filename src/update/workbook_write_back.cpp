@@ -2,13 +2,18 @@
 // key, or appended; each edit is written as the text of its cell (an edit that cleared a field
 // empties the cell); a field the workbook has no column of gets one. The workbook is then saved
 // whole through the library's save, so a failure leaves the file as it was.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "catalogue/field_ids.h"
 #include "model/document.h"
+#include "platform/atomic_file.h"
 #include "platform/file_state.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
@@ -209,6 +214,27 @@ bool ProjectUpdate::WriteBackWorkbook() {
            SaveOpenedWorkbook(book);
 }
 
+std::filesystem::path ProjectUpdate::KeepCopyBeforeSave() const {
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::filesystem::path copy = update_sheet::CopyWithoutSheetPath(m_workbookPath,
+                                                                              m_addedSheet);
+        if (copy.empty()) return {};
+        // A second name of the file itself: made whole in one step, and, as a save puts a new
+        // file in the workbook's place rather than writing into it, it keeps the old content.
+        if (::linkat(AT_FDCWD, m_workbookPath.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) ==
+            0)
+            return copy;
+        if (errno == EEXIST) continue;  // taken meanwhile: the next free name
+        // File systems without hard links: the bytes, written whole or not at all.
+        std::string bytes;
+        if (platform::ReadWholeFile(m_workbookPath, bytes, size_t(1) << 32) &&
+            platform::CreateNewFile(copy, bytes))
+            return copy;
+        return {};
+    }
+    return {};
+}
+
 bool ProjectUpdate::CheckWritable(const XlsKit::WorkbookFile& book) {
     if (!book.IsReadOnly()) return true;
     const platform::WriteBlock block = platform::FindWriteBlock(m_workbookPath);
@@ -222,18 +248,33 @@ bool ProjectUpdate::CheckWritable(const XlsKit::WorkbookFile& book) {
 bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
     // A program that took the workbook while it was being written keeps it as it is.
     std::optional<platform::FileHolder> holder;
+    // A save that writes a missing sheet anew first keeps the workbook as it was, at the last
+    // moment, so that a save that fails before leaves no copy.
+    std::filesystem::path copy;
+    bool copyFailed = false;
     book.SetReplaceGuard([&] {
         holder = platform::FindOtherHolder(m_workbookPath, -1, /*ownFlock=*/true);
-        return !holder;
+        if (holder) return false;
+        if (m_addedSheet.empty()) return true;
+        copy = KeepCopyBeforeSave();
+        copyFailed = copy.empty();
+        return !copyFailed;
     });
     const bool saved = book.WriteToStorage();
     book.SetReplaceGuard({});  // it asks after locals of this call; the book lives on
     if (saved) {
+        m_addedSheet.clear();
         NoteWorkbookState();
         return true;
     }
+    // The workbook stays as it was: a copy of it would only be a second one.
+    std::error_code ec;
+    if (!copy.empty()) std::filesystem::remove(copy, ec);
     Reason reason;
-    if (holder)
+    if (copyFailed)
+        reason = DetailReason("the workbook could not be copied before its " + m_addedSheet +
+                              " sheet was written anew");
+    else if (holder)
         reason = HolderReason(*holder);
     else if (book.LastWriteFailure() == XlsKit::CompoundFile::Failure::ReadOnly)
         reason = WriteBlockReason(platform::FindWriteBlock(m_workbookPath), m_workbookPath);
@@ -242,7 +283,18 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
 
 bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
+    m_addedSheet.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
+    // A damaged sheet, or neither sheet, is no workbook to write into.
+    if (Reason unusable = update_sheet::MissingSheet(book))
+        return Fail("the workbook lacks a readable TASK or TASKRSRC sheet", std::move(unusable));
+    // A sheet that is not there at all is written anew; the save keeps the workbook as it was.
+    if (const std::string absent = update_sheet::AbsentSheet(book); !absent.empty()) {
+        if (!AddUpdateSheet(book, absent))
+            return Fail("the workbook's " + absent + " sheet cannot be added",
+                        MissingSheetReason(absent, false));
+        m_addedSheet = absent;
+    }
     WorkbookWriter writer(*this, book);
     bool task = false, taskRsrc = false;
     for (size_t i = 0; i < book.SheetCount(); ++i) {
@@ -259,7 +311,7 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     }
     if (!task || !taskRsrc)
         return Fail("the workbook lacks its TASK or TASKRSRC sheet",
-                    update_sheet::MissingSheet(book));
+                    MissingSheetReason(task ? "TASKRSRC" : "TASK", false));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -823,6 +824,116 @@ TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
     addUnknownRows("GONE-");
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(refusalListShown());
+}
+
+// A workbook another program left with its TASK sheet alone, a column of notes without a field
+// name, a percentage column without a title, and rows without a usable id: entering the mode
+// takes its values and tells of the missing sheet and of each thing it did not take; a save
+// writes the sheet anew and keeps the workbook as it was beside it.
+TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    int secondRow = -1;
+    for (int i = 0; i < int(table->GetVisibleRows().Size()) && secondRow < 0; ++i) {
+        view::Row* r = table->GetVisibleRows().At(i);
+        if (r && r->IsActivityRow() &&
+            TaskAt(i)->project->proj_id.value() == second.GetProjectId().value())
+            secondRow = i;
+    }
+    ASSERT_GE(secondRow, 0);
+    const std::wstring code = TaskAt(secondRow)->task_code.text();
+    const fs::path workbook = second.GetWorkbookPath();
+    {
+        XlsKit::WorkbookFile book;
+        book.CreateBlank(1);
+        auto sheet = book.GetSheet(0);
+        ASSERT_TRUE(sheet->SetName("TASK"));
+        const std::vector<std::vector<std::wstring>> rows = {
+            {L"task_code", L"status_code", L"wbs_id", L"complete_pct", L""},
+            {L"Activity ID", L"Activity Status", L"WBS Code", L"", L"Comments"},
+            {code, L"", L"", L"45", L"poured"},
+            {L"", L"", L"", L"50"}};
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)), rows[r][c]);
+        // An id given by a formula whose result was never stored.
+        XlsKit::Cell* formula = sheet->GetOrCreateCell(4, 0);
+        formula->type_ = XlsKit::Cell::FORMULA;
+        formula->formula = std::make_shared<XlsKit::CellFormula>();
+        const uint8_t noResult[8] = {3, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+        std::memcpy(formula->formula->result, noResult, sizeof noResult);
+        document::SetCellText(*sheet->GetOrCreateCell(4, 3), L"55");
+        fs::remove(workbook);
+        ASSERT_TRUE(book.SaveAsNewFile(workbook));
+    }
+    const std::string before = test::ReadFile(workbook);
+    const std::wstring copy = workbook.stem().wstring() + L" (without TASKRSRC).xls";
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 2u);
+    EXPECT_EQ(g_shell->messages[0].first, 373);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress-update workbook of project \"" + second.GetProjectName() +
+                  L"\" has no sheet \"TASKRSRC\". The values of its sheet \"TASK\" were taken; "
+                  L"the next save writes the sheet \"TASKRSRC\" anew and keeps the workbook as "
+                  L"it is now beside it, as \"" + copy + L"\".");
+    EXPECT_EQ(g_shell->messages[1].first, 369);
+    const std::wstring& list = g_shell->messages[1].second;
+    for (const std::wstring& line :
+         {std::wstring(L"  TASK, column E: 1 value was not taken, as the column has no field "
+                       L"name in row 1"),
+          std::wstring(L"  TASK, row 4: its Activity ID cell is empty, so the row was not taken. "
+                       L"It holds complete_pct \"50\""),
+          std::wstring(L"  TASK, row 5: its Activity ID cell is a formula without a stored "
+                       L"result, so the row was not taken. It holds complete_pct \"55\"")})
+        EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
+    // The percentage under the blank title is the activity's.
+    const document::ProgressValue shown =
+        updates->FindActivityValue(*TaskAt(secondRow), document::kActivityPercentCompleteField);
+    ASSERT_NE(shown.value, nullptr);
+    EXPECT_EQ(shown.value->to_string(), L"45%");
+
+    // The notice as the user sees it, at the next entry (the list told nothing new).
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    frame->SetMessageSink(nullptr);
+    const int boxes = ScreensOfMessageBoxes("progress_missing_sheet", [&] {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    });
+    RecordMessages(*g_shell);
+    EXPECT_EQ(boxes, 1);
+    ASSERT_TRUE(updates->IsModeOn());
+
+    // The project's rows may lie below the pane: edits go to the store as the editor's would.
+    const auto edit = [&] {
+        ASSERT_NE(updates->SetActivityValue(TaskAt(secondRow),
+                                            document::kActivityPercentCompleteField, s_percent(10)),
+                  nullptr);
+        PumpFor(100);  // the ribbon enables Save and Discard All on its next idle
+    };
+    // Discard All reads the workbooks again: one changed elsewhere since is told of again.
+    edit();
+    fs::last_write_time(workbook, fs::last_write_time(workbook) + std::chrono::seconds(5));
+    g_shell->messages.clear();
+    g_shell->answer = wxOK;
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    ASSERT_FALSE(g_shell->messages.empty());
+    EXPECT_EQ(g_shell->messages[0].first, 373);
+
+    // A save writes the sheet anew and keeps the workbook as it was.
+    edit();
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    EXPECT_EQ(g_shell->messages.size(), 1u);  // saved, nothing else
+    EXPECT_EQ(test::ReadFile(workbook.parent_path() / copy), before);
+    XlsKit::WorkbookFile saved;
+    ASSERT_TRUE(saved.OpenFromFile(workbook));
+    ASSERT_EQ(saved.SheetCount(), 2u);
+    EXPECT_EQ(saved.GetSheet(1)->GetName(), "TASKRSRC");
 }
 
 }  // namespace

@@ -311,9 +311,13 @@ TEST(OtherPrograms, BooleansAndErrorsAreRefusedAsNoNumbers) {
     {
         auto [scene, entry] = enter(work.path() / "Tower.xls");
         EXPECT_TRUE(entry.errors.empty());
+        // xlwt stores no result of a formula: it is listed, not taken as nothing.
         EXPECT_EQ(RefusedCells(entry),
-                  (std::vector<std::wstring>{L"2 A1000 complete_pct 'TRUE' is not a number",
-                                             L"3 A1010 complete_pct '#DIV/0!' is an error, not a value"}));
+                  (std::vector<std::wstring>{
+                      L"2 A1000 complete_pct 'TRUE' is not a number",
+                      L"3 A1010 complete_pct '#DIV/0!' is an error, not a value",
+                      L"3 A1010 user_num '' is a formula without a stored result",
+                      L"4 A1020 user_num '' is a formula without a stored result"}));
         ProgressUpdates& u = scene->Updates();
         EXPECT_EQ(u.FindActivityValue(*scene->Task(L"A1000"), 162).source, ProgressSource::Schedule);
         // A text field takes the word the cell shows.
@@ -468,6 +472,95 @@ TEST(OtherPrograms, WrongValuesOfAScriptAreListedAndNoneIsTaken) {
     ExpectSaveChangesOneRow(scene, work, kRowsScript, path,
                             "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'anything'|'12,5'",
                             "'A1010'|'Done'|'W1'|150.0|'2024-13-45'|'not a date'|'fixed'|'12,5'");
+}
+
+// A workbook a script made with its TASK sheet alone: a column of percentages without a title,
+// a column of notes without a field name, rows whose id is missing, TRUE, an error or a formula
+// xlwt stores without a result, and a percentage given by such a formula.
+const char* kUntoldScript = R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+task = book.add_sheet('TASK')
+for c, (n, t) in enumerate([('task_code', 'Activity ID'), ('status_code', 'Activity Status'),
+                            ('wbs_id', 'WBS Code'), ('complete_pct', ''), ('', 'Comments')]):
+    if n: task.write(0, c, n)
+    if t: task.write(1, c, t)
+task.write(2, 0, 'A1010'); task.write(2, 3, 45); task.write(2, 4, 'poured')
+task.write(3, 3, 50)
+task.write(4, 0, True); task.write(4, 3, 55)
+task.row(5).set_cell_error(0, '#REF!'); task.write(5, 3, 60)
+task.write(6, 0, xlwt.Formula('"A10"&"20"')); task.write(6, 3, 65)
+task.write(7, 0, 'A1000'); task.write(7, 3, xlwt.Formula('40+5'))
+book.add_sheet('USERDATA').write(0, 0, 'user_data')
+book.save(sys.argv[1])
+)";
+
+TEST(OtherPrograms, WhatTheImportCannotTakeIsToldAndOneSheetIsRead) {
+    if (!test::PythonHas("xlwt")) GTEST_SKIP() << "python3-xlwt is not installed";
+    ASSERT_TRUE(platform::MessageTexts::Instance().Load(
+        platform::ProgramFolder() / "resources" / "lang", L"ENU"));
+    const test::TempFolder work("untold_make");
+    RunPython(work, kUntoldScript, work.path() / "Tower.xls");
+    struct Seen {
+        std::vector<std::wstring> lines;
+        std::vector<int> notices;
+        std::wstring percents;  // of A1010, A1000 and A1020, in that order
+    };
+    const auto enter = [&](const std::filesystem::path& workbook) {
+        Scene scene("untold");
+        const auto path = scene.Workbook("Tower.xls");
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::copy_file(workbook, path);
+        const ModeEntry entry = EnterProgressMode(scene.Updates());
+        EXPECT_TRUE(entry.errors.empty());
+        EXPECT_TRUE(entry.setAside.empty());
+        Seen seen;
+        for (const RefusalLine& line : RefusalLines(entry.refused))
+            if (!line.workbook) seen.lines.push_back(line.text);
+        for (const UpdateMessage& m : entry.notices) seen.notices.push_back(m.messageId);
+        for (const wchar_t* code : {L"A1010", L"A1000", L"A1020"}) {
+            const ProgressValue v = scene.Updates().FindActivityValue(*scene.Task(code), 162);
+            seen.percents += (v.source == ProgressSource::Workbook ? v.value->to_string() : L"-") +
+                             L" ";
+        }
+        return seen;
+    };
+    const std::wstring column =
+        L"  TASK, column E: 1 value was not taken, as the column has no field name in row 1";
+    const std::wstring notTaken = L", so the row was not taken. It holds complete_pct ";
+    const std::wstring rows[] = {
+        L"  TASK, row 4: its Activity ID cell is empty" + notTaken + L"\"50\"",
+        L"  TASK, row 5: its Activity ID cell is TRUE or FALSE, not an id" + notTaken + L"\"55\"",
+        L"  TASK, row 6: its Activity ID cell is an error, not a value" + notTaken + L"\"60\""};
+    {
+        SCOPED_TRACE("xlwt");
+        const Seen seen = enter(work.path() / "Tower.xls");
+        EXPECT_EQ(seen.lines,
+                  (std::vector<std::wstring>{
+                      column, rows[0], rows[1], rows[2],
+                      L"  TASK, row 7: its Activity ID cell is a formula without a stored result" +
+                          notTaken + L"\"65\"",
+                      L"  TASK, A1000, complete_pct: the cell is a formula without a stored "
+                      L"result"}));
+        EXPECT_EQ(seen.notices, std::vector<int>{kMessageSheetMissing});
+        EXPECT_EQ(seen.percents, L"45% - - ");
+    }
+    if (HaveSoffice()) {
+        // LibreOffice works the formulas out as it saves: the percentage's result is taken.
+        SCOPED_TRACE("LibreOffice");
+        const auto converted = work.path() / "out";
+        std::filesystem::create_directories(converted);
+        ASSERT_TRUE(
+            ConvertWithLibreOffice(work.path(), work.path() / "Tower.xls", converted, "xls"));
+        const Seen seen = enter(converted / "Tower.xls");
+        // What it stores for the formula of text in the id cell varies: that row is not checked.
+        ASSERT_GE(seen.lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::wstring>(seen.lines.begin(), seen.lines.begin() + 4),
+                  (std::vector<std::wstring>{column, rows[0], rows[1], rows[2]}));
+        EXPECT_EQ(seen.notices, std::vector<int>{kMessageSheetMissing});
+        EXPECT_EQ(seen.percents.substr(0, 8), L"45% 45% ");
+    }
+    platform::MessageTexts::Instance().Clear();
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "loading/xer/xer_document.h"
 #include "test_files.h"
@@ -125,6 +127,45 @@ inline std::wstring CellText(const XlsKit::WorkbookFile& book, size_t sheet, int
                              int32_t column) {
     const XlsKit::Cell* cell = book.GetSheet(sheet)->GetCell(row, column);
     return cell ? cell->GetWideText() : std::wstring();
+}
+
+/// A sheet of a workbook a test writes: its name and its rows of cell texts. "" leaves a cell
+/// empty; "=?" is a formula without a stored result, "=TRUE" one whose result is TRUE, "=#N/A"
+/// one whose result is that error.
+struct SheetOfTexts {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+};
+
+/// Writes a new workbook of the sheets at the path (a file there is replaced).
+inline void WriteWorkbook(const std::filesystem::path& path,
+                          const std::vector<SheetOfTexts>& sheets) {
+    XlsKit::WorkbookFile book;
+    book.CreateBlank(int(sheets.size()));
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        const auto sheet = book.GetSheet(s);
+        ASSERT_TRUE(sheet->SetName(sheets[s].name));
+        for (size_t r = 0; r < sheets[s].rows.size(); ++r) {
+            for (size_t c = 0; c < sheets[s].rows[r].size(); ++c) {
+                const std::string& text = sheets[s].rows[r][c];
+                if (text.empty()) continue;
+                XlsKit::Cell* cell = sheet->GetOrCreateCell(int32_t(r), int32_t(c));
+                if (text[0] != '=') {
+                    cell->SetNarrowText(text);
+                    continue;
+                }
+                // The result field of a formula: a kind in byte 0 below 0xFFFF in bytes 6-7.
+                cell->type_ = XlsKit::Cell::FORMULA;
+                cell->formula = std::make_shared<XlsKit::CellFormula>();
+                uint8_t* result = cell->formula->result;
+                result[6] = result[7] = 0xFF;
+                result[0] = text == "=TRUE" ? 1 : text == "=#N/A" ? 2 : 3;
+                result[2] = text == "=TRUE" ? 1 : text == "=#N/A" ? 0x2A : 0;
+            }
+        }
+    }
+    std::filesystem::remove(path);
+    ASSERT_TRUE(book.SaveAsNewFile(path)) << book.LastError();
 }
 
 /// The column of a header name in a sheet's row 0, or -1.

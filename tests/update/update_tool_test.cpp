@@ -104,6 +104,37 @@ TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
 }
 
+TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) {
+    const TempFolder folder("update_tool_untold");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const auto tower = folder.path() / "plan" / "Tower.xls";
+    std::filesystem::create_directories(tower.parent_path());
+    WriteWorkbook(tower, {{"TASK",
+                           {{"task_code", "status_code", "wbs_id", "complete_pct", ""},
+                            {"Activity ID", "Activity Status", "WBS Code", "", "Comments"},
+                            {"A1010", "", "W1", "45", "poured"},
+                            {"=TRUE", "", "", "50"},
+                            {"A1000", "", "", "=?"}}}});
+    const ToolRun run = Tool(folder, "--show-imported " + plan);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string workbook = "{\"workbook\": \"" + tower.string() + "\", \"sheet\": \"TASK\", ";
+    for (const std::string& entry :
+         {std::string("{\"message\": 373, \"project\": \"Tower\", \"text\": \"The "
+                      "progress-update workbook of project \\\"Tower\\\" has no sheet "
+                      "\\\"TASKRSRC\\\"."),
+          workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
+          workbook + "\"id\": \"\", \"row\": null, \"column\": \"\", \"text\": \"\", "
+                     "\"reason\": \"has no field name in row 1\", \"letters\": \"E\", "
+                     "\"values\": 1}",
+          workbook + "\"id\": \"\", \"row\": 4, \"column\": \"Activity ID\", \"text\": "
+                     "\"TRUE\", \"reason\": \"is TRUE or FALSE, not an id\", \"held\": "
+                     "[{\"column\": \"complete_pct\", \"text\": \"50\"}]}",
+          workbook + "\"id\": \"A1000\", \"row\": 5, \"column\": \"complete_pct\", "
+                     "\"text\": \"\", \"reason\": \"is a formula without a stored result\"}"})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+}
+
 TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "this machine makes no mount namespaces";

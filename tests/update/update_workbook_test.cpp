@@ -88,6 +88,14 @@ TEST(UpdateCellInput, ReadsTextNumbersAndFormulaResults) {
     textFormula->formula->text = u"In Progress";
     textFormula->formula->narrowText = "In Progress";
 
+    // A formula whose result was never stored (result kind 3), as generators that leave the
+    // working out to the spreadsheet write it.
+    XlsKit::Cell* unworked = sheet->GetOrCreateCell(0, 7);
+    unworked->type_ = XlsKit::Cell::FORMULA;
+    unworked->formula = std::make_shared<XlsKit::CellFormula>();
+    const uint8_t noResult[8] = {3, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    std::memcpy(unworked->formula->result, noResult, sizeof noResult);
+
     const auto read = [&](int32_t column) { return reader.Read(sheet->GetCell(0, column)); };
     EXPECT_EQ(read(0).text, L"A1010");
     EXPECT_EQ(read(1).text, L"\u9032\u884C\u4E2D");
@@ -97,8 +105,18 @@ TEST(UpdateCellInput, ReadsTextNumbersAndFormulaResults) {
     EXPECT_EQ(read(4).number, 60.0);
     EXPECT_EQ(read(5).text, L"In Progress");
     EXPECT_EQ(read(6).type, Type::None);  // past the grid
+    EXPECT_EQ(read(7).type, Type::FormulaWithoutResult);
+    EXPECT_EQ(reader.KeyText(sheet->GetCell(0, 7)), L"");
+    EXPECT_EQ(update_sheet::ReadCellValue(read(7), 8, &reader).refusal,
+              Refusal::FormulaWithoutResult);
     // Day 45356 of the 1900 system is 5 March 2024; .3333 of a day is 08:00.
     EXPECT_EQ(reader.SerialToSeconds(45356 + 1.0 / 3), s_date(2024, 3, 5, 8, 0).seconds());
+}
+
+TEST(UpdateCellInput, ColumnsAreNamedByTheirLetters) {
+    const std::pair<int32_t, const wchar_t*> cases[] = {
+        {0, L"A"}, {25, L"Z"}, {26, L"AA"}, {51, L"AZ"}, {52, L"BA"}, {255, L"IV"}};
+    for (const auto& [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), letters) << column;
 }
 
 }  // namespace

@@ -316,25 +316,6 @@ TEST(UpdateWorkbooks, AFailedSaveKeepsTheEditsAndTheFile) {
     } else {
         std::cout << "[ SKIPPED  ] the read-only folder case: root writes into any folder\n";
     }
-    {
-        // Another program dropped the TASKRSRC sheet: nothing is saved.
-        XlsKit::WorkbookFile book;
-        ASSERT_TRUE(book.OpenFromFile(path));
-        ASSERT_TRUE(book.GetSheet(1)->SetName("Resources"));
-        ASSERT_TRUE(book.WriteToStorage());
-    }
-    const std::string withoutSheet = ReadFile(path);
-    {
-        SCOPED_TRACE("no TASKRSRC sheet");
-        const SaveOutcome outcome = SaveProgressUpdates(updates);
-        ASSERT_EQ(outcome.errors.size(), 1u);
-        EXPECT_EQ(outcome.errors[0].messageId, kMessageSaveFailed);
-        // It says which sheet is missing.
-        EXPECT_EQ(outcome.errors[0].reason.messageId, 390);
-        EXPECT_EQ(outcome.errors[0].reason.arguments, std::vector<std::wstring>{L"TASKRSRC"});
-        EXPECT_EQ(ReadFile(path), withoutSheet);
-        EXPECT_TRUE(updates.HasUnsavedEdits());
-    }
 }
 
 TEST(UpdateWorkbooks, WaitingForAWritableFileNeverMakesOne) {

@@ -112,6 +112,43 @@ TEST(UpdateWorkbookSafety, ASaveKilledAtAnyStepLeavesTheOldWorkbookOrTheNew) {
     }
 }
 
+// A save that writes a missing sheet anew keeps the workbook as it was beside it: a kill leaves
+// the old workbook and no copy, or the new workbook and the whole copy.
+TEST(UpdateWorkbookSafety, ASaveThatWritesAMissingSheetKilledAtAnyStepKeepsOldOrNewAndItsCopy) {
+    for (WriteStep step : kSteps) {
+        SCOPED_TRACE(int(step));
+        Scene scene("kill_sheet");
+        const auto tower = scene.Workbook("Tower.xls");
+        const auto copy = scene.Workbook("Tower (without TASKRSRC).xls");
+        std::filesystem::create_directories(tower.parent_path());
+        WriteWorkbook(tower, {{"TASK",
+                               {{"task_code", "status_code", "wbs_id", "complete_pct"},
+                                {"Activity ID", "Activity Status", "WBS Code", "% Complete"},
+                                {"A1010", "", "W1", "45"}}}});
+        const std::string old = ReadFile(tower);
+        ASSERT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
+        scene.Updates().SetAssignmentValue(scene.Assignment(5001), 711, s_percent(25));
+        ASSERT_TRUE(KilledAt(step, [&] { SaveProgressUpdates(scene.Updates()); }));
+        const bool placed = step >= WriteStep::Placed;
+        if (placed) {
+            EXPECT_EQ(ReadFile(copy), old);
+        } else {
+            EXPECT_EQ(ReadFile(tower), old);
+            EXPECT_FALSE(std::filesystem::exists(copy));
+        }
+        scene.Open();
+        const ModeEntry entry = EnterProgressMode(scene.Updates());
+        EXPECT_TRUE(entry.errors.empty());
+        EXPECT_TRUE(entry.setAside.empty());
+        EXPECT_EQ(entry.notices.size(), placed ? 0u : 1u);  // the sheet is still missing
+        EXPECT_TRUE(Temporaries(tower.parent_path()).empty());
+        EXPECT_EQ(scene.Updates().FindActivityValue(*scene.Task(L"A1010"), 162).value->to_string(),
+                  L"45%");
+        const ProgressValue units = scene.Updates().FindAssignmentValue(*scene.Assignment(5001), 711);
+        EXPECT_EQ(units.source, placed ? ProgressSource::Workbook : ProgressSource::Schedule);
+    }
+}
+
 TEST(UpdateWorkbookSafety, EntryRemovesOnlyTheTemporariesOfStoppedWrites) {
     Scene scene("temporaries");
     ASSERT_TRUE(EnterProgressMode(scene.Updates()).errors.empty());
@@ -359,8 +396,8 @@ TEST_F(UpdateMessages, AnUnreadableWorkbookIsSetAsideAndTheUserIsTold) {
         {"cut short", cutShort, 389, L"It is damaged or cut short."},
         {"empty", "", 389, L"It is damaged or cut short."},
         {"no workbook", noWorkbook, 388, L"It holds no workbook."},
-        {"one sheet, as through CSV", oneSheet, 390,
-         L"It has no sheet \"TASK\", which holds the progress updates (a workbook saved through "
+        {"one sheet, as through CSV", oneSheet, 377,
+         L"It has neither a sheet \"TASK\" nor a sheet \"TASKRSRC\" (a workbook saved through "
          L"CSV keeps one sheet only)."},
         {"second sheet damaged", secondSheetDamaged, 374, L"Its sheet \"TASKRSRC\" is damaged."},
     };

@@ -1,0 +1,212 @@
+// What an import of an update workbook does not take is told: columns it does not read, rows
+// whose id cell names nothing, formulas without a stored result; and a workbook that lacks one
+// of its two sheets gives the values of the other, the next save writing the missing one anew.
+#include <gtest/gtest.h>
+
+#include "platform/message_texts.h"
+#include "platform/paths.h"
+#include "update_test_support.h"
+#include "values/text_convert.h"
+
+namespace kestrel::document {
+namespace {
+
+using test::ReadFile;
+
+class ImportTells : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::MessageTexts::Instance().Load(
+            platform::ProgramFolder() / "resources" / "lang", L"ENU"));
+    }
+    void TearDown() override { platform::MessageTexts::Instance().Clear(); }
+
+    /// Puts the workbook of the first project in place, then enters the mode.
+    ModeEntry Enter(Scene& scene, const std::vector<SheetOfTexts>& sheets) {
+        const auto tower = scene.Workbook("Tower.xls");
+        std::filesystem::create_directories(tower.parent_path());
+        WriteWorkbook(tower, sheets);
+        return EnterProgressMode(scene.Updates());
+    }
+};
+
+/// The list lines below the workbook's own line.
+std::vector<std::wstring> Lines(const ModeEntry& entry) {
+    std::vector<std::wstring> lines;
+    for (const RefusalLine& line : RefusalLines(entry.refused))
+        if (!line.workbook) lines.push_back(line.text);
+    return lines;
+}
+
+const SheetOfTexts kTaskRsrcHeader = {
+    "TASKRSRC",
+    {{"task_id", "TASK__status_code", "rsrc_id", "role_id", "acct_id", "effort_complete_pct"},
+     {"Activity ID", "(*)Activity Status", "Resource ID", "Role ID", "Cost Account ID",
+      "Units % Complete"}}};
+
+std::wstring Shown(Scene& scene, const wchar_t* code, uint32_t field) {
+    const ProgressValue v = scene.Updates().FindActivityValue(*scene.Task(code), field);
+    return v.source == ProgressSource::Workbook ? v.value->to_string() : L"-";
+}
+
+TEST_F(ImportTells, ColumnsAreFoundByTheirNameAndAColumnNotReadIsListedOnce) {
+    Scene scene("columns");
+    // D's title is blank: its percentages are read by its name. H names D's field again, I a
+    // user field of a kind no update carries; J is a reference column and K the delete flag,
+    // neither of which is read or told.
+    const ModeEntry entry = Enter(
+        scene,
+        {{"TASK",
+          {{"task_code", "status_code", "wbs_id", "complete_pct", "", "task_name", "crew_size",
+            "complete_pct", "user_cost", "target_drtn_hr_cnt", "delete_record_flag", ""},
+           {"Activity ID", "Activity Status", "WBS Code", "", "Comments", "Activity Name", "Crew",
+            "Activity % Complete(%)", "Allowance", "(*)Duration", "Delete This Row"},
+           {"A1010", "", "W1", "45", "note", "Pour it", "3", "50", "5", "8", "Y", "x"},
+           {"A1000", "", "W1", "12", "other note"}}},
+         kTaskRsrcHeader});
+    EXPECT_TRUE(entry.errors.empty());
+    EXPECT_EQ(Shown(scene, L"A1010", 162), L"45%");
+    EXPECT_EQ(Shown(scene, L"A1000", 162), L"12%");
+    EXPECT_EQ(Lines(entry),
+              (std::vector<std::wstring>{
+                  L"  TASK, column E: 2 values were not taken, as the column has no field name "
+                  L"in row 1",
+                  L"  TASK, column F: 1 value was not taken, as the column names a field that "
+                  L"takes no progress updates (\"task_name\")",
+                  L"  TASK, column G: 1 value was not taken, as the column names no field of its "
+                  L"sheet (\"crew_size\")",
+                  L"  TASK, column H: 1 value was not taken, as the column names the same field "
+                  L"as column D, which is read",
+                  L"  TASK, column I: 1 value was not taken, as the column names a field that "
+                  L"takes no progress updates (\"user_cost\")",
+                  L"  TASK, column L: 1 value was not taken, as the column has no field name in "
+                  L"row 1"}));
+
+    // A save writes into the column it reads, not into a new one.
+    ProgressUpdates& updates = scene.Updates();
+    updates.SetActivityValue(scene.Task(L"A1000"), 162, s_percent(60));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    XlsKit::WorkbookFile book;
+    ASSERT_TRUE(book.OpenFromFile(scene.Workbook("Tower.xls")));
+    EXPECT_EQ(book.GetSheet(0)->ColumnCount(), 12);
+    EXPECT_EQ(CellText(book, 0, 3, 3), L"60");
+    EXPECT_EQ(Shown(scene, L"A1000", 162), L"60%");
+}
+
+TEST_F(ImportTells, RowsWithoutAnIdAndFormulasWithoutAResultAreListed) {
+    Scene scene("idless");
+    const ModeEntry entry = Enter(
+        scene, {{"TASK",
+                 {{"task_code", "status_code", "wbs_id", "complete_pct"},
+                  {"Activity ID", "Activity Status", "WBS Code", "Activity % Complete(%)"},
+                  {"", "", "W1", "45"},
+                  {"=TRUE", "", "", "50"},
+                  {"=#N/A", "", "", "55"},
+                  {"=?", "", "", "60"},
+                  {"=?"},
+                  {"A1010", "", "", "=?"},
+                  {"", "", "", ""}}},
+                {"TASKRSRC",
+                 {kTaskRsrcHeader.rows[0],
+                  kTaskRsrcHeader.rows[1],
+                  {"", "", "ENG1", "Engineer", "", "30"},
+                  {"A1000", "", "=#N/A", "Engineer", "", "40"},
+                  // An assignment of a role alone has no resource: its row is named.
+                  {"A1010", "", "", "Engineer", "", "25"}}}});
+    EXPECT_TRUE(entry.errors.empty());
+    const std::wstring rowNotTaken = L", so the row was not taken. It holds ";
+    EXPECT_EQ(Lines(entry),
+              (std::vector<std::wstring>{
+                  L"  TASK, row 3: its Activity ID cell is empty" + rowNotTaken +
+                      L"WBS Code \"W1\", Activity % Complete(%) \"45\"",
+                  L"  TASK, row 4: its Activity ID cell is TRUE or FALSE, not an id" +
+                      rowNotTaken + L"Activity % Complete(%) \"50\"",
+                  L"  TASK, row 5: its Activity ID cell is an error, not a value" + rowNotTaken +
+                      L"Activity % Complete(%) \"55\"",
+                  L"  TASK, row 6: its Activity ID cell is a formula without a stored result" +
+                      rowNotTaken + L"Activity % Complete(%) \"60\"",
+                  L"  TASK, row 7: its Activity ID cell is a formula without a stored result" +
+                      rowNotTaken + L"Activity ID (a formula without a stored result)",
+                  L"  TASK, A1010, Activity % Complete(%): the cell is a formula without a "
+                  L"stored result",
+                  L"  TASKRSRC, row 3: its Activity ID cell is empty" + rowNotTaken +
+                      L"Resource ID \"ENG1\", Role ID \"Engineer\", Units % Complete \"30\"",
+                  L"  TASKRSRC, row 4: its Resource ID cell is an error, not a value" +
+                      rowNotTaken +
+                      L"Activity ID \"A1000\", Role ID \"Engineer\", Units % Complete \"40\""}));
+    // The rows without an id make no record; the named rows are read.
+    EXPECT_EQ(scene.Project(0).ActivityUpdates().size(), 1u);
+    EXPECT_EQ(scene.Project(0).AssignmentUpdates().size(), 1u);
+    EXPECT_EQ(scene.Updates().FindAssignmentValue(*scene.Assignment(5003), 711).value->to_string(),
+              L"25%");
+}
+
+TEST_F(ImportTells, AWorkbookWithOneSheetGivesItsValuesAndASaveWritesTheOtherAnew) {
+    const SheetOfTexts task = {"TASK",
+                               {{"task_code", "status_code", "wbs_id", "complete_pct"},
+                                {"Activity ID", "Activity Status", "WBS Code",
+                                 "Activity % Complete(%)"},
+                                {"A1010", "", "W1", "45"}}};
+    SheetOfTexts taskRsrc = kTaskRsrcHeader;
+    taskRsrc.rows.push_back({"A1000", "", "ENG1", "Engineer", "", "30"});
+    const SheetOfTexts userData = {"USERDATA", {{"user_data"}}};
+    struct Case {
+        const char* held;
+        const char* missing;
+        std::vector<SheetOfTexts> sheets;
+    };
+    const Case cases[] = {{"TASK", "TASKRSRC", {task, userData}},
+                          {"TASKRSRC", "TASK", {taskRsrc, userData}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Scene scene("one_sheet");
+        ProgressUpdates& updates = scene.Updates();
+        const ModeEntry entry = Enter(scene, c.sheets);
+        EXPECT_TRUE(entry.errors.empty());
+        EXPECT_TRUE(entry.setAside.empty());
+        const std::string missing = c.missing, held = c.held;
+        const std::wstring copyName = L"Tower (without " + ToWide(missing) + L").xls";
+        ASSERT_EQ(entry.notices.size(), 1u);
+        EXPECT_EQ(MessageText(entry.notices[0]),
+                  L"The progress-update workbook of project \"Tower\" has no sheet \"" +
+                      ToWide(missing) + L"\". The values of its sheet \"" + ToWide(held) +
+                      L"\" were taken; the next save writes the sheet \"" + ToWide(missing) +
+                      L"\" anew and keeps the workbook as it is now beside it, as \"" + copyName +
+                      L"\".");
+        const auto percent = [&] {
+            return held == "TASK" ? Shown(scene, L"A1010", 162)
+                                  : updates.FindAssignmentValue(*scene.Assignment(5001), 711)
+                                        .value->to_string();
+        };
+        EXPECT_EQ(percent(), held == "TASK" ? L"45%" : L"30%");
+
+        // An edit of the missing sheet's table is saved into the sheet written anew.
+        const auto tower = scene.Workbook("Tower.xls");
+        const std::string before = ReadFile(tower);
+        if (held == "TASK")
+            updates.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(25));
+        else
+            updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
+        ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+        EXPECT_EQ(ReadFile(scene.Workbook(ToNarrow(copyName))), before);
+        EXPECT_EQ(Shown(scene, L"A1010", 162), L"45%");
+        EXPECT_EQ(updates.FindAssignmentValue(*scene.Assignment(5001), 711).value->to_string(),
+                  held == "TASK" ? L"25%" : L"30%");
+        {
+            XlsKit::WorkbookFile book;
+            ASSERT_TRUE(book.OpenFromFile(tower));
+            ASSERT_EQ(book.SheetCount(), 3u);
+            EXPECT_EQ(book.GetSheet(2)->GetName(), missing);  // appended after the others
+        }
+        // Both sheets are there now: no further copy, no further notice.
+        updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(50));
+        ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+        EXPECT_FALSE(std::filesystem::exists(
+            scene.Workbook("Tower (without " + missing + " 2).xls")));
+        LeaveProgressMode(updates);
+        EXPECT_TRUE(EnterProgressMode(updates).notices.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::document
