@@ -35,6 +35,16 @@ TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
     WriteFile(elsewhere.path() / "calendar.plf", "(0||Layout(view_type|VP_CAL|view_name|Days)())");
     WriteFile(elsewhere.path() / "nameless.plf", "(0||Layout(view_type|VP_ACT)((0||TaskView()())))");
     WriteFile(elsewhere.path() / "blank.plf", "(0||Layout(view_type|VP_RES|view_name|)())");
+    // Texts the view set would still make a layout of, missing what the damage took.
+    const std::string status =
+        ReadFile(ProgramFolder() / "Layouts/VP_ACT/Activity Status Layout.plf");
+    ASSERT_GT(status.size(), 1000u);
+    WriteFile(elsewhere.path() / "half.plf", status.substr(0, status.size() / 2));
+    WriteFile(elsewhere.path() / "short.plf", status.substr(0, status.size() - 1));
+    WriteFile(elsewhere.path() / "joined.plf", status + status);
+    WriteFile(elsewhere.path() / "stray.plf",
+              "(0||Layout(view_type|VP_RES|view_name|Stray)((0||Columns()((0||rsrc_name(width|"
+              "200)())x))))");
 
     auto copied = ImportCustomLayout(user.path(), elsewhere.path() / "mine.plf");
     ASSERT_TRUE(copied);
@@ -54,6 +64,10 @@ TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
         {elsewhere.path() / "calendar.plf", kUnknownLayoutKindMessage},
         {elsewhere.path() / "nameless.plf", kUnnamedLayoutMessage},
         {elsewhere.path() / "blank.plf", kUnnamedLayoutMessage},
+        {elsewhere.path() / "half.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "short.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "joined.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "stray.plf", kNoLayoutInFileMessage},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.source.string());
