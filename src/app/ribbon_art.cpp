@@ -237,9 +237,9 @@ wxBitmap DrawRibbonArt(Art art, int size, const wxColour& stroke) {
 
 namespace {
 
-// A disabled control's picture: pale enough that the command reads as unavailable, since the
-// ribbon draws its caption the same either way. It fades toward the ribbon's own grey: on a dark
-// ribbon a picture faded toward white would stand out rather than recede.
+// A disabled control's picture, pale as its greyed caption, so that the command reads as
+// unavailable. It fades toward the ribbon's own grey: on a dark ribbon a picture faded toward
+// white would stand out rather than recede.
 wxBitmap FadedArt(const wxBitmap& art, unsigned char towards) {
     if (!art.IsOk()) return art;
     wxImage image = art.ConvertToImage().ConvertToDisabled(towards);

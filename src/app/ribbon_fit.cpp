@@ -67,7 +67,8 @@ public:
         m_panel_hover_label_colour = ToWxColour(t.panelHoverLabelText);
         m_page_hover_background_colour = m_page_hover_background_gradient_colour =
             ToWxColour(t.panelHover);
-        m_button_bar_label_colour = m_button_bar_label_disabled_colour = ToWxColour(t.buttonText);
+        m_button_bar_label_colour = ToWxColour(t.buttonText);
+        m_button_bar_label_disabled_colour = ToWxColour(t.buttonTextDisabled);
         m_button_bar_hover_background_brush = wxBrush(ToWxColour(t.buttonHover));
         m_button_bar_active_background_brush = wxBrush(ToWxColour(t.buttonPressed));
         m_button_bar_hover_border_pen = wxPen(ToWxColour(t.buttonHoverBorder));

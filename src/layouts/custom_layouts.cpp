@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 #include "layouts/layout_reader.h"
 #include "layouts/view_set.h"
@@ -28,7 +29,10 @@ bool IsPlainName(std::string_view name) {
 // Why the view set would make no layout of the text, or a layout no one could choose; 0 when it
 // would make one. The test is the one the view set reads layout files with.
 int LayoutRefusal(std::string_view bytes) {
-    data_parser parser(WidenLayoutBytes(bytes));
+    std::wstring text = WidenLayoutBytes(bytes);
+    // A file cut short or otherwise damaged still reads in part, as a layout missing pieces.
+    if (!IsWholeNodeText(text)) return kNoLayoutInFileMessage;
+    data_parser parser(std::move(text));
     data_node root(&parser);
     root.parse();
     const data_props* type = root.find_prop(L"view_type");

@@ -18,8 +18,8 @@ namespace kestrel::view {
 inline constexpr int kLayoutNotCopiedMessage = 305;
 /// Message shown for a file that is not a layout file (.plf), or for no file at all.
 inline constexpr int kNotALayoutFileMessage = 307;
-/// Messages shown for a .plf file that holds no layout, a layout of a view Kestrel does not have,
-/// or a layout without a name; each names the file.
+/// Messages shown for a .plf file that holds no layout (or one cut short or damaged), a layout of
+/// a view Kestrel does not have, or a layout without a name; each names the file.
 inline constexpr int kNoLayoutInFileMessage = 3176;
 inline constexpr int kUnknownLayoutKindMessage = 3177;
 inline constexpr int kUnnamedLayoutMessage = 3178;
@@ -32,7 +32,8 @@ std::string CustomLayoutPath(const std::filesystem::path& base, std::string_view
 
 /// Copies a .plf file (its extension in any case) into the user's layout folder under its own
 /// name, never over a file already there. 307 for an empty path or another extension; 3176, 3177
-/// or 3178 for a file whose text would give no layout that can be chosen; 305 when the name is
+/// or 3178 for a file whose text would give no layout that can be chosen or only part of one (a
+/// text cut short, or not written as layout files are); 305 when the name is
 /// taken or the copy fails. Nothing is copied on any of these. The copy's path (CustomLayoutPath).
 Result<std::string> ImportCustomLayout(const std::filesystem::path& userData,
                                        const std::filesystem::path& source);

@@ -211,6 +211,24 @@ Filter* DefineFilter(ViewSet& views, const data_node& definition) {
     return views.ActivityFilters().back().get();
 }
 
+// The name a layout is listed, chosen and remembered by. One read after a layout of the same name
+// (a user's copy of a built-in one) would never be chosen and would share its remembered
+// columns: it is told apart as "<name> (2)", "(3)" and on. Built-in layouts are read first and
+// the user's in the order of their file names, so a name comes out the same at every open.
+std::wstring ListedName(const ViewSet& views, ViewType type, const data_node& root) {
+    const std::wstring name = PropText(Prop(root, L"view_name"));
+    auto taken = [&](const std::wstring& candidate) {
+        for (const auto& layout : views.Layouts(type))
+            if (layout && layout->ViewName() == candidate) return true;
+        return false;
+    };
+    if (name.empty() || !taken(name)) return name;
+    for (size_t n = 2;; ++n) {
+        std::wstring candidate = name + L" (" + std::to_wstring(n) + L")";
+        if (!taken(candidate)) return candidate;
+    }
+}
+
 template <class L>
 L* Append(ViewSet& views, ViewType type, std::unique_ptr<L> layout) {
     L* raw = layout.get();
@@ -276,7 +294,7 @@ L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
     const FieldTable table = wbs ? FieldTable::Wbs : FieldTable::Project;
     auto layout = std::make_unique<L>(views.GetDocument());
     layout->SetViewType(type);
-    layout->SetViewName(PropText(Prop(root, L"view_name")));
+    layout->SetViewName(ListedName(views, type, root));
 
     if (!ReadColumnConfig(*layout, ColumnFile::Main,
                           ConfigPath(views, type, *layout, ColumnFileSuffix(ColumnFile::Main)))) {
@@ -338,7 +356,7 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
     const FieldCatalog* catalog = CatalogOf(views);
     auto layout = std::make_unique<ActivityLayout>(views.GetDocument());
     ActivityLayout* target = layout.get();
-    layout->SetViewName(PropText(Prop(root, L"view_name")));
+    layout->SetViewName(ListedName(views, ViewType::Activity, root));
     auto path = [&](ColumnFile kind) {
         return ConfigPath(views, ViewType::Activity, *target, ColumnFileSuffix(kind));
     };
@@ -442,7 +460,7 @@ ResourceLayout* BuildResourceLayout(ViewSet& views, const data_node& root) {
     const FieldCatalog* catalog = CatalogOf(views);
     auto layout = std::make_unique<ResourceLayout>(views.GetDocument());
     ResourceLayout* target = layout.get();
-    layout->SetViewName(PropText(Prop(root, L"view_name")));
+    layout->SetViewName(ListedName(views, ViewType::Resource, root));
     if (!ReadColumnConfig(
             *target, ColumnFile::Main,
             ConfigPath(views, ViewType::Resource, *target, ColumnFileSuffix(ColumnFile::Main)))) {
@@ -458,7 +476,7 @@ AssignmentLayout* BuildAssignmentLayout(ViewSet& views, const data_node& root) {
     const FieldCatalog* catalog = CatalogOf(views);
     auto layout = std::make_unique<AssignmentLayout>(views.GetDocument());
     AssignmentLayout* target = layout.get();
-    layout->SetViewName(PropText(Prop(root, L"view_name")));
+    layout->SetViewName(ListedName(views, ViewType::Assignment, root));
     auto path = [&](ColumnFile kind) {
         return ConfigPath(views, ViewType::Assignment, *target, ColumnFileSuffix(kind));
     };

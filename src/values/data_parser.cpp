@@ -172,4 +172,61 @@ data_props* FindPropByKey(const std::vector<std::unique_ptr<data_props>>& props,
     return nullptr;
 }
 
+bool IsWholeNodeText(std::wstring_view raw) {
+    std::wstring text;
+    text.reserve(raw.size());
+    for (const wchar_t c : raw)
+        if (c != L'\x7f') text.push_back(c);
+    const size_t n = text.size();
+    size_t i = 0;
+    auto isSpace = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    // Reads a node's start up to and past the "(" of its child list.
+    auto open = [&]() {
+        if (i >= n || text[i] != L'(') return false;
+        const std::wstring_view rest = std::wstring_view(text).substr(++i);
+        if (rest.starts_with(L"0||"))
+            i += 3;
+        else if (rest.starts_with(L"50000000||"))
+            i += 10;
+        while (i < n && text[i] != L'(') {
+            if (text[i] == L')') return false;
+            ++i;
+        }
+        if (i >= n) return false;
+        size_t bars = 0;
+        const size_t propsStart = ++i;
+        for (; i < n && text[i] != L')'; ++i) {
+            if (text[i] == L'(') return false;
+            bars += text[i] == L'|';
+        }
+        if (i >= n) return false;
+        // Keys and values come in pairs: an empty list, or an odd number of separators.
+        if (i > propsStart && bars % 2 == 0) return false;
+        ++i;
+        if (i >= n || text[i] != L'(') return false;
+        ++i;
+        return true;
+    };
+    // Only blanks before the root: the parser trims nothing else there.
+    while (i < n && text[i] == L' ') ++i;
+    if (!open()) return false;
+    int depth = 1;  // nodes open
+    while (depth > 0) {
+        while (i < n && isSpace(text[i])) ++i;
+        if (i >= n) return false;  // cut short
+        if (text[i] == L'(') {
+            // The parser builds no children below this depth: such a text would read in part.
+            if (depth > data_node::kMaxDepth || !open()) return false;
+            ++depth;
+            continue;
+        }
+        // The child list's ")" and, right after it, the node's own.
+        if (text[i] != L')' || i + 1 >= n || text[i + 1] != L')') return false;
+        i += 2;
+        --depth;
+    }
+    while (i < n && isSpace(text[i])) ++i;
+    return i == n;
+}
+
 }  // namespace kestrel

@@ -102,4 +102,11 @@ data_node* FindNodeByName(const std::vector<std::unique_ptr<data_node>>& nodes,
 data_props* FindPropByKey(const std::vector<std::unique_ptr<data_props>>& props,
                           std::wstring_view key);
 
+/// True when the text is one node written whole: "(", an optional "0||" or "50000000||", a name,
+/// a property list "(key|value|...)" of paired texts, right after it a child list "(...)" of such
+/// nodes, then ")". Blanks may precede the node; blanks, tabs and line ends may stand between
+/// children and after the node; 0x7F is ignored. A text cut short, with parentheses that do not
+/// pair up, with other text between nodes or nested deeper than the parser builds is not.
+bool IsWholeNodeText(std::wstring_view text);
+
 }  // namespace kestrel

@@ -1,6 +1,8 @@
 // The activity table in its pane, driven by real input: a click and the keys select and the
-// detail pane follows, every table's columns resize by a drag, collapse and copy, Go To, the
-// chart scrolling with the table, and the keys reaching the table after a click on the ribbon.
+// detail pane follows, every table's columns resize by a drag, collapse, copy (the command and
+// Ctrl+C), Go To, the chart scrolling with the table, and the keys reaching the table after a
+// click on the ribbon.
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/slider.h>
@@ -157,6 +159,21 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     EXPECT_TRUE(lines[0].EndsWith("\t"));
     for (size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(size_t(lines[i].Freq('\t')) + 1, headerTabs) << lines[i];
+
+    // Ctrl+C in the table, with one activity row selected by a click, copies the same whole
+    // table: the key does not copy the selection alone.
+    wxTheClipboard->Open();
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    ClickRow([](view::Row& row) { return row.IsActivityRow(); });
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+    PumpFor(100);
+    std::wstring keyed;
+    ASSERT_TRUE(ClipboardText(keyed));
+    EXPECT_EQ(keyed, text);
 }
 
 TEST_F(ActivityPaneTest, GoToPlacesTheChartAtTheSelectedStart) {

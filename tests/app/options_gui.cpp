@@ -438,6 +438,86 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
               std::string::npos);
 }
 
+// A layout file cut short is refused as holding no layout, and nothing is added; a whole one
+// named as a built-in layout is listed under a name of its own, can be chosen, and goes again.
+TEST_F(OptionsTest, ACutShortLayoutIsRefusedAndOneNamedAsABuiltInIsToldApart) {
+    const test::TempFolder folder("layouts_same_name");
+    const std::string status =
+        test::ReadFile(platform::ProgramFolder() / "Layouts/VP_ACT/Activity Status Layout.plf");
+    ASSERT_GT(status.size(), 1000u);
+    const fs::path half = folder.path() / "half/Activity Status Layout.plf";
+    const fs::path whole = folder.path() / "Activity Status Layout.plf";
+    test::WriteFile(half, status.substr(0, status.size() / 2));
+    test::WriteFile(whole, status);
+    const fs::path userData = platform::UserDataFolder();
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    view::ViewSet* views = frame->GetViewSet();
+    wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    const wxArrayString before = combo->GetStrings();
+    ASSERT_NE(before.Index("Activity Status Layout"), wxNOT_FOUND);
+    const wxString second = "Activity Status Layout (2)";
+
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kLayoutsPage);
+        auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+        ASSERT_EQ(page->List()->GetCount(), 0u);
+        chosen = wxString(half.wstring());
+        Press(page->ImportButton());
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 3176);
+        EXPECT_NE(g_shell->messages[0].second.find(L"\"Activity Status Layout.plf\""),
+                  std::wstring::npos);
+        EXPECT_EQ(page->List()->GetCount(), 0u);
+        EXPECT_EQ(combo->GetStrings(), before);
+        EXPECT_TRUE(view::EnumerateCustomLayouts(userData).empty());
+
+        // The whole file: the built-in layout keeps its name, the copy is told apart.
+        g_shell->messages.clear();
+        chosen = wxString(whole.wstring());
+        Press(page->ImportButton());
+        EXPECT_TRUE(g_shell->messages.empty());
+        ASSERT_EQ(page->List()->GetCount(), 1u);
+        EXPECT_EQ(combo->GetCount(), before.size() + 1);
+        EXPECT_NE(combo->FindString("Activity Status Layout"), wxNOT_FOUND);
+        EXPECT_NE(combo->FindString(second), wxNOT_FOUND);
+        Press(sheet.FindWindow(wxID_CANCEL));
+    }));
+
+    // Chosen from the combo by the keyboard, it is the copy that shows.
+    GoBack();
+    wxUIActionSimulator sim;
+    // A layout chosen hands the keys back to the table: the combo takes them again for each.
+    for (unsigned i = 0; i <= combo->GetCount() && combo->GetStringSelection() != second; ++i) {
+        combo->SetFocus();
+        PumpFor(50);
+        sim.Char(i == 0 ? WXK_HOME : WXK_DOWN);
+        PumpFor(100);
+    }
+    ASSERT_EQ(combo->GetStringSelection(), second);
+    ASSERT_NE(views->GetActivityLayout(), nullptr);
+    EXPECT_EQ(views->GetActivityLayout()->ViewName(), second.ToStdWstring());
+    EXPECT_EQ(views->GetActivityLayout()->GetFilePath(),
+              view::CustomLayoutPath(userData, "Activity Status Layout.plf"));
+    EXPECT_EQ(frame->GetTablePane()->GetView()->GetLayout(), views->GetActivityLayout());
+    Screenshot("layout_told_apart");
+
+    // Deleted from the page, it leaves the combo as it was.
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kLayoutsPage);
+        auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+        page->List()->SetFocus();
+        PumpFor(50);
+        wxUIActionSimulator().Select("Activity Status Layout.plf");
+        PumpFor(100);
+        Press(page->DeleteButton());
+        EXPECT_EQ(page->List()->GetCount(), 0u);
+        Press(sheet.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_EQ(combo->GetStrings(), before);
+    EXPECT_EQ(views->GetActivityLayout()->ViewName(), L"Default Activities");
+    EXPECT_TRUE(g_shell->messages.empty());
+}
+
 TEST_F(OptionsTest, ResetLayoutChangesReleasesTheFilterButton) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     view::View* table = frame->GetTablePane()->GetView();

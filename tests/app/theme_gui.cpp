@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,100 @@ TEST_F(ThemeTest, TheFilterListTakesTheGridColoursAndLeavesNoPanelLit) {
     ASSERT_FALSE(panel->GetScreenRect().Contains(wxGetMousePosition()));
     EXPECT_FALSE(panel->IsHovered());
     EXPECT_TRUE(Near(PixelOf(panel, panel->GetSize().x - 6, 6), c.panelLabel));
+}
+
+// The ribbon button bar on the screen that holds the command (the context pages repeat ids).
+wxRibbonButtonBar* ShownBarOf(wxWindow* parent, int id) {
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* bar = dynamic_cast<wxRibbonButtonBar*>(child);
+        if (bar && bar->IsShownOnScreen() && bar->GetItemById(id)) return bar;
+        if (wxRibbonButtonBar* found = ShownBarOf(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// What a large button's caption is painted in: below its picture, the colour that most of the
+// area shows is the background, and the pixel that stands out most from it is the caption's ink
+// where a stroke covers the pixel whole.
+struct Caption {
+    wxColour ink, background;
+};
+Caption CaptionOf(const wxImage& image, const wxRect& button, int pictureHeight) {
+    std::map<unsigned long, int> counts;
+    const int top = button.y + pictureHeight + 4;
+    for (int y = top; y < button.GetBottom() - 1; ++y)
+        for (int x = button.x + 2; x < button.GetRight() - 1; ++x)
+            ++counts[(unsigned long)(image.GetRed(x, y)) << 16 | image.GetGreen(x, y) << 8 |
+                     image.GetBlue(x, y)];
+    unsigned long most = 0;
+    int seen = 0;
+    for (const auto& [rgb, n] : counts)
+        if (n > seen) most = rgb, seen = n;
+    const view::Color background{uint8_t(most >> 16), uint8_t(most >> 8), uint8_t(most), 255};
+    view::Color ink = background;
+    for (const auto& [rgb, n] : counts) {
+        const view::Color c{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+        if (view::ContrastRatio(c, background) > view::ContrastRatio(ink, background)) ink = c;
+    }
+    return {wxColour(ink.red, ink.green, ink.blue),
+            wxColour(background.red, background.green, background.blue)};
+}
+
+double Contrast(const wxColour& a, const wxColour& b) {
+    return view::ContrastRatio({a.Red(), a.Green(), a.Blue(), 255}, {b.Red(), b.Green(), b.Blue(), 255});
+}
+
+// In progress-update mode with nothing edited, the commands that have nothing to act on are
+// disabled: their captions are greyed with their pictures, in every theme, and still read.
+TEST_F(ThemeTest, ADisabledButtonsCaptionIsGreyedAndStillReadsInEveryTheme) {
+    const test::TempFolder folder("theme_disabled");
+    const fs::path file = folder.path() / "plan.xer";
+    fs::copy_file(test::Fixture("two_projects_v23.12.xer"), file);
+    ASSERT_TRUE(Open(file));
+    KestrelRibbon* ribbon = RibbonOf(frame);
+    const int page = ContextPageOfCategory(frame->GetCategory());
+    const wxRect tab = ribbon->TabRect(page);
+    ASSERT_FALSE(tab.IsEmpty());
+    Click(ribbon, tab.x + tab.width / 2, tab.y + tab.height / 2);
+    ASSERT_EQ(ribbon->GetActivePage(), page);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
+    PumpFor(200);
+    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    const int disabled[] = {IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES, IDC_BUTTON_PROGRESSUPDATE_DISCARD,
+                            IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL, IDC_BUTTON_PROGRESSUPDATE_SAVE};
+    for (const int id : disabled) EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+
+    for (const FrameTheme theme : kThemes) {
+        SCOPED_TRACE(view::FrameThemeName(theme));
+        PickFromStyleMenu(theme);
+        ASSERT_EQ(view::CurrentFrameTheme(), theme);
+        const view::ThemeColors& c = view::ColorsOf(theme);
+        PointerAway(frame);
+        wxRibbonButtonBar* bar = ShownBarOf(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_NE(bar, nullptr);
+        const wxImage image = OnScreen(bar);
+        const int picture = bar->FromDIP(32);
+        // The mode's own button is enabled, and pressed while the mode is on.
+        const Caption on = CaptionOf(image, bar->GetItemRect(IDC_BUTTON_PROGRESSUPDATE_MODE), picture);
+        EXPECT_TRUE(Near(on.ink, c.buttonText, 16));
+        EXPECT_GE(Contrast(on.ink, on.background), 4.5);
+        for (const int id : disabled) {
+            SCOPED_TRACE(id);
+            ASSERT_EQ(bar->GetItemById(id) != nullptr, true);
+            const Caption off = CaptionOf(image, bar->GetItemRect(id), picture);
+            EXPECT_TRUE(Near(off.background, c.page, 2));
+            EXPECT_TRUE(Near(off.ink, c.buttonTextDisabled, 16));
+            const double contrast = Contrast(off.ink, off.background);
+            EXPECT_GE(contrast, 2.7);
+            EXPECT_LE(contrast, 3.7);
+            EXPECT_GE(Contrast(off.ink, on.ink), 2.0);  // told apart from an enabled caption
+        }
+        Screenshot(std::string("progress_mode_disabled_") +
+                   wxString(view::FrameThemeName(theme)).ToStdString());
+    }
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
+    PumpFor(100);
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE));
 }
 
 // The restart test's second start: run only by it, in the first start's home.

@@ -1,4 +1,5 @@
-// libFuzzer entry: any bytes, widened one to one, must parse into a sane tree.
+// libFuzzer entry: any bytes, widened one to one, must parse into a sane tree, and the check an
+// import makes of a layout file's text must end on them.
 #include "values/data_parser.h"
 
 #include <cstddef>
@@ -11,6 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring text(size, L'\0');
     for (size_t i = 0; i < size; ++i) text[i] = data[i];
+
+    // A whole text is one node: it starts with "(" once blanks are passed.
+    const bool whole = kestrel::IsWholeNodeText(text);
+    if (whole && text[text.find_first_not_of(L" \x7f")] != L'(') std::abort();
 
     kestrel::data_parser parser(text);
     auto root = std::make_unique<kestrel::data_node>(&parser);

@@ -84,6 +84,7 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.find_first_of("\r\n\t"),
                   std::string::npos);  // one line, nodes side by side
+        EXPECT_TRUE(IsWholeNodeText(WidenLayoutBytes(bytes)));  // an import would take it
 
         data_parser parser(WidenLayoutBytes(bytes));
         data_node root(&parser);

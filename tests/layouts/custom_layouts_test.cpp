@@ -35,6 +35,16 @@ TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
     WriteFile(elsewhere.path() / "calendar.plf", "(0||Layout(view_type|VP_CAL|view_name|Days)())");
     WriteFile(elsewhere.path() / "nameless.plf", "(0||Layout(view_type|VP_ACT)((0||TaskView()())))");
     WriteFile(elsewhere.path() / "blank.plf", "(0||Layout(view_type|VP_RES|view_name|)())");
+    // Texts the view set would still make a layout of, missing what the damage took.
+    const std::string status =
+        ReadFile(ProgramFolder() / "Layouts/VP_ACT/Activity Status Layout.plf");
+    ASSERT_GT(status.size(), 1000u);
+    WriteFile(elsewhere.path() / "half.plf", status.substr(0, status.size() / 2));
+    WriteFile(elsewhere.path() / "short.plf", status.substr(0, status.size() - 1));
+    WriteFile(elsewhere.path() / "joined.plf", status + status);
+    WriteFile(elsewhere.path() / "stray.plf",
+              "(0||Layout(view_type|VP_RES|view_name|Stray)((0||Columns()((0||rsrc_name(width|"
+              "200)())x))))");
 
     auto copied = ImportCustomLayout(user.path(), elsewhere.path() / "mine.plf");
     ASSERT_TRUE(copied);
@@ -54,6 +64,10 @@ TEST(CustomLayouts, ImportCopiesOnlyNewLayoutFiles) {
         {elsewhere.path() / "calendar.plf", kUnknownLayoutKindMessage},
         {elsewhere.path() / "nameless.plf", kUnnamedLayoutMessage},
         {elsewhere.path() / "blank.plf", kUnnamedLayoutMessage},
+        {elsewhere.path() / "half.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "short.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "joined.plf", kNoLayoutInFileMessage},
+        {elsewhere.path() / "stray.plf", kNoLayoutInFileMessage},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.source.string());
@@ -103,6 +117,77 @@ TEST(CustomLayouts, AnImportedLayoutJoinsAndADeletedOneLeavesTheLists) {
     EXPECT_FALSE(DeleteCustomLayout(user.path(), "mine.plf"));  // gone already
     EXPECT_FALSE(DeleteCustomLayout(user.path(), "../Settings.cfg"));
     EXPECT_FALSE(DeleteCustomLayout(user.path(), ""));
+}
+
+// A user's layout named as a built-in one (or as another of the user's) is listed under a name
+// of its own, keeps its remembered columns under that name, and gets the same name at every open.
+TEST(CustomLayouts, ALayoutNamedAsAnotherIsToldApartAndKeepsItsNameAcrossOpens) {
+    TempFolder user("same_name_user");
+    TempFolder elsewhere("same_name_source");
+    const std::string status =
+        ReadFile(ProgramFolder() / "Layouts/VP_ACT/Activity Status Layout.plf");
+    WriteFile(elsewhere.path() / "Activity Status Layout.plf", status);
+    WriteFile(elsewhere.path() / "b.plf", status);
+    WriteFile(elsewhere.path() / "wbs.plf",
+              "(0||Layout(view_type|VP_WBS|view_name|Activity Status Layout)())");
+    auto open = [&] {
+        auto views = std::make_unique<ViewSet>(ViewSetFolders{ProgramFolder(), user.path()});
+        views->SetDocument(LoadXer(SmallSchedule()));
+        views->PrepareLayouts(EnumerateCustomLayouts(user.path()));
+        return views;
+    };
+    auto names = [](const ViewSet& views, ViewType type) {
+        std::vector<std::wstring> listed;
+        for (const auto& layout : views.Layouts(type))
+            if (layout->ViewName().starts_with(L"Activity Status")) listed.push_back(layout->ViewName());
+        return listed;
+    };
+    const std::wstring builtIn = L"Activity Status Layout";
+    const std::wstring second = L"Activity Status Layout (2)";
+    const std::wstring third = L"Activity Status Layout (3)";
+
+    // Imported while a file is open: the copy joins the list under its own name.
+    auto views = open();
+    auto copied = ImportCustomLayout(user.path(), elsewhere.path() / "b.plf");
+    ASSERT_TRUE(copied);
+    Layout* mine = views->AddCustomLayout(*copied);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->ViewName(), second);
+    EXPECT_EQ(names(*views, ViewType::Activity), (std::vector<std::wstring>{builtIn, second}));
+    views->CurrentName(ViewType::Activity) = second;
+    EXPECT_EQ(views->GetActivityLayout(), mine);
+    // A change made to it is remembered under its own name, not the built-in one's.
+    mine->GetColumns()->resize(1);
+    ASSERT_TRUE(views->SaveColumnConfigs(true));
+    EXPECT_TRUE(fs::exists(views->ConfigFile(ViewType::Activity, second, "_columns.cfg")));
+    views.reset();
+
+    // The next open lists and remembers it the same; the built-in layout kept its own columns.
+    views = open();
+    EXPECT_EQ(names(*views, ViewType::Activity), (std::vector<std::wstring>{builtIn, second}));
+    views->CurrentName(ViewType::Activity) = second;
+    ASSERT_NE(views->GetActivityLayout(), nullptr);
+    EXPECT_EQ(views->GetActivityLayout()->GetFilePath(), *copied);
+    EXPECT_EQ(views->GetActivityLayout()->GetColumnCount(), 1);
+    views->CurrentName(ViewType::Activity) = builtIn;
+    EXPECT_GT(views->GetActivityLayout()->GetColumnCount(), 1);
+    EXPECT_EQ(views->GetActivityLayout()->GetFilePath().find("VP_CUST"), std::string::npos);
+    views.reset();
+
+    // More of the same name are numbered on in the order of their file names; a name taken in
+    // another view's list is free in this one's.
+    ASSERT_TRUE(ImportCustomLayout(user.path(), elsewhere.path() / "Activity Status Layout.plf"));
+    ASSERT_TRUE(ImportCustomLayout(user.path(), elsewhere.path() / "wbs.plf"));
+    views = open();
+    EXPECT_EQ(names(*views, ViewType::Activity),
+              (std::vector<std::wstring>{builtIn, second, third}));
+    EXPECT_EQ(names(*views, ViewType::Wbs), std::vector<std::wstring>{builtIn});
+    for (const auto& [name, file] : {std::pair{second, std::string("Activity Status Layout.plf")},
+                                     std::pair{third, std::string("b.plf")}}) {
+        views->CurrentName(ViewType::Activity) = name;
+        ASSERT_NE(views->GetActivityLayout(), nullptr);
+        EXPECT_EQ(views->GetActivityLayout()->GetFilePath(), CustomLayoutPath(user.path(), file));
+    }
 }
 
 TEST(CustomLayouts, ResetForgetsTheViewsChangesOnDiskAndInMemoryButTheAssignments) {

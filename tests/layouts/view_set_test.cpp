@@ -317,6 +317,8 @@ TEST(ViewSetLayouts, CustomLayoutsFromBothFolders) {
     const std::string programPath = (program.path() / "Layouts/VP_CUST/mine.plf").string();
     EXPECT_EQ(views.FindLayout(userPath), fromUser);
     EXPECT_EQ(views.FindLayout(programPath)->GetColumn(0)->Width(), 222.0f);
+    // Listed under a name of its own, so that it can be chosen too.
+    EXPECT_EQ(views.FindLayout(programPath)->ViewName(), L"Mine (2)");
     std::string upper = userPath;
     upper.replace(upper.size() - 8, 8, "MINE.PLF");
     EXPECT_EQ(views.FindLayout(upper), nullptr);
@@ -325,6 +327,8 @@ TEST(ViewSetLayouts, CustomLayoutsFromBothFolders) {
     ASSERT_EQ(removed.get(), fromUser);
     EXPECT_TRUE(views.CustomLayoutFiles().empty());
     EXPECT_EQ(views.Layouts(ViewType::Activity).size(), 1u);
+    views.CurrentName(ViewType::Activity) = L"Mine (2)";
+    ASSERT_NE(views.GetActivityLayout(), nullptr);
     EXPECT_EQ(views.GetActivityLayout()->GetColumn(0)->Width(), 222.0f);
     EXPECT_EQ(views.RemoveLayout(fromUser), nullptr);  // no longer held
 }

@@ -461,6 +461,66 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     EXPECT_FALSE(scene.Project(0).HasWorkbookValues());
 }
 
+// A sheet holds rows 0 to 65535 (two of them the header) and a cell 65,535 characters: a save
+// past either is refused for its project, says why, and keeps the file and the edits.
+TEST(UpdateWorkbooks, ASaveBeyondASheetsRowsOrACellsTextIsRefusedAndKeepsTheEdits) {
+    constexpr size_t kRows = 65534;
+    std::string xer =
+        "ERMHDR\t19.12\t2024-03-01\tProject\tadmin\tAdmin\tdb\tProject Management\tUSD\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t10\tP1\n"
+        "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+        "%R\t100\t10\t\tY\tP1\tTower\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code\n";
+    for (size_t i = 0; i <= kRows; ++i)
+        xer += "%R\t" + std::to_string(1000 + i) + "\t10\t100\tA" + std::to_string(i) +
+               "\tWork\tTK_NotStart\n";
+    xer += "%E\n";
+    Scene big("beyond_rows", xer);
+    ProgressUpdates& updates = big.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    auto& tasks = big.Doc().activities;
+    ASSERT_EQ(tasks.size(), kRows + 1);
+    for (size_t i = 0; i < kRows; ++i) updates.SetActivityValue(tasks[i].get(), 162, s_percent(5));
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());  // every row of the sheet in use
+    const auto path = big.Workbook("Tower.xls");
+    {
+        OpenedBook saved(path);
+        EXPECT_EQ(saved.book.GetSheet(0)->RowCount(), 65536);
+    }
+    const std::string before = ReadFile(path);
+    TaskRecord* last = tasks.back().get();
+    updates.SetActivityValue(last, 162, s_percent(10));
+    const SaveOutcome outcome = SaveProgressUpdates(updates);
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_EQ(outcome.errors[0].messageId, kMessageSaveFailed);
+    EXPECT_EQ(outcome.errors[0].detail, L"Tower");
+    // The message's details name the row there was no room for.
+    ASSERT_FALSE(outcome.errors[0].reason.arguments.empty());
+    EXPECT_NE(outcome.errors[0].reason.arguments[0].find(L"65536"), std::wstring::npos);
+    EXPECT_EQ(ReadFile(path), before);
+    ASSERT_NE(updates.FindActivityUpdate(last), nullptr);
+    EXPECT_EQ(updates.FindActivityUpdate(last)->GetEditedValue(162).to_string(), L"10%");
+
+    // A cell's text: 65,535 characters are saved, one more is not.
+    Scene scene("beyond_text");
+    ProgressUpdates& small = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(small).errors.empty());
+    const auto workbook = scene.Workbook("Tower.xls");
+    TaskRecord* pour = scene.Task(L"A1010");
+    ASSERT_NE(small.SetActivityValue(pour, 100900, s_string(std::wstring(65535, L'x'))), nullptr);
+    ASSERT_TRUE(SaveProgressUpdates(small).errors.empty());
+    const std::string saved = ReadFile(workbook);
+    ASSERT_NE(small.SetActivityValue(pour, 100900, s_string(std::wstring(65536, L'y'))), nullptr);
+    const SaveOutcome tooLong = SaveProgressUpdates(small);
+    ASSERT_EQ(tooLong.errors.size(), 1u);
+    EXPECT_EQ(tooLong.errors[0].messageId, kMessageSaveFailed);
+    ASSERT_FALSE(tooLong.errors[0].reason.arguments.empty());
+    EXPECT_NE(tooLong.errors[0].reason.arguments[0].find(L"65535 characters"), std::wstring::npos);
+    EXPECT_EQ(ReadFile(workbook), saved);
+    ASSERT_NE(small.FindActivityUpdate(pour), nullptr);
+    EXPECT_EQ(small.FindActivityUpdate(pour)->GetEditedValue(100900).to_string().size(), 65536u);
+}
+
 TEST(UpdateWorkbooks, ModeStaysOffWithoutItsFolderOrAnyWorkbook) {
     Scene scene("modeoff");
     ProgressUpdates& updates = scene.Updates();

@@ -43,6 +43,15 @@ std::string Narrow(const std::wstring& s) {
     return out;
 }
 
+// A file's bytes, each one character.
+std::wstring ReadWidened(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::wstring out(bytes.size(), L'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+    return out;
+}
+
 TEST(DataParser, ReadsWellFormedText) {
     struct Case {
         std::wstring in, tree;
@@ -114,6 +123,63 @@ TEST(DataParser, KeepsWhatItCanOfMalformedText) {
         SCOPED_TRACE(Narrow(c.in));
         EXPECT_EQ(ParseAndDump(c.in), c.tree);
     }
+}
+
+TEST(DataParser, TellsAWholeNodeTextFromOneCutShortOrMalformed) {
+    struct Case {
+        std::wstring in;
+        bool whole;
+    };
+    const Case cases[] = {
+        {L"(0||Root()())", true},
+        {L"(50000000||Root(a|1|b|2)((0||A()())(B(k|v)())))", true},
+        {L"(0||A(|)())", true},
+        {L"  (0||A()(  (0||B()())\r\n\t(0||C()())\n))\r\n ", true},  // white space around nodes
+        {L"(0||A\x7f()(\x7f(0||B()())\x7f))\x7f", true},
+        {L"", false},
+        {L"   ", false},
+        {L"\n(0||A()())", false},  // the parser reads a leading line end as the node's "("
+        {L"(0||A()()", false},
+        {L"(0||A()((0||B()())", false},
+        {L"(0||A()((0||B()()))", false},
+        {L"(0||A()())(0||B()())", false},    // a second root
+        {L"(0||A()()))", false},
+        {L"(0||A()()) x", false},
+        {L"(0||A()((0||B()())x(0||C()())))", false},  // stray text between children
+        {L"(0||A())", false},                          // no child list
+        {L"(0||A()x())", false},
+        {L"(0||A()() )", false},
+        {L"(0||A)", false},
+        {L"(0||A(k)())", false},  // a key without its value
+        {L"(0||A(k|v|x)())", false},
+        {L"(0||A(k|(v)|x)())", false},
+        {L"(0||A(k|v", false},
+        {L"(0||A)(k|v)())", false},
+        {L"(0||A()(()))", false},
+        {L")(", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.in));
+        EXPECT_EQ(IsWholeNodeText(c.in), c.whole);
+    }
+
+    // A real layout file is whole, and no text cut from its start is.
+    const std::wstring layout =
+        ReadWidened(std::string(KESTREL_TEST_DATA) + "/layouts/Baseline Bars.plf");
+    ASSERT_GT(layout.size(), 1000u);
+    EXPECT_TRUE(IsWholeNodeText(layout));
+    for (size_t length = 0; length < layout.size(); ++length)
+        if (IsWholeNodeText(std::wstring_view(layout).substr(0, length)))
+            ADD_FAILURE() << "cut at " << length << " of " << layout.size();
+
+    // As deep as the parser builds, and no deeper.
+    auto nested = [](int levels) {
+        std::wstring text;
+        for (int i = 0; i < levels; ++i) text += L"(0||N()(";
+        return text + std::wstring(2 * size_t(levels), L')');
+    };
+    EXPECT_TRUE(IsWholeNodeText(nested(data_node::kMaxDepth + 1)));
+    EXPECT_FALSE(IsWholeNodeText(nested(data_node::kMaxDepth + 2)));
 }
 
 TEST(DataParser, LooksUpChildrenAndPropertiesByExactText) {
@@ -205,14 +271,6 @@ struct CalendarText {
     std::wstring id;
     std::wstring data;
 };
-
-std::wstring ReadWidened(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::wstring out(bytes.size(), L'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
-    return out;
-}
 
 std::vector<std::wstring> Split(const std::wstring& s, wchar_t sep) {
     std::vector<std::wstring> parts;

@@ -24,12 +24,13 @@ struct ThemeColors {
     Color tabRow, tabRowLow;
     Color tabText, tabFace, tabActive, tabBorder;
     // A ribbon page and its panels. Button captions sit on the page, on a hovered panel, on a
-    // hovered button and on a pressed (or toggled) one.
+    // hovered button and on a pressed (or toggled) one; a disabled button's caption is greyed to
+    // about 3:1 on the page, so that it still reads but does not look usable.
     Color page, panelBorder;
     Color panelLabel, panelLabelText;
     Color panelHoverLabel, panelHoverLabelText;
     Color panelHover;
-    Color buttonText, buttonHover, buttonHoverBorder, buttonPressed;
+    Color buttonText, buttonTextDisabled, buttonHover, buttonHoverBorder, buttonPressed;
     Color iconInk;  // the strokes of the ribbon's pictures
     // The File page: its entry column, and the page beside it.
     Color fileSide, fileSideText, fileSideShown;

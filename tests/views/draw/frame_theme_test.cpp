@@ -33,6 +33,21 @@ TEST(FrameTheme, EveryTextHasAContrastOfAtLeastFourAndAHalf) {
     }
 }
 
+// A disabled button's caption is plainly greyer than an enabled one's, yet still reads: about 3:1
+// on the page, and not much less on a panel under the pointer.
+TEST(FrameTheme, ADisabledCaptionIsGreyedToAboutThreeToOne) {
+    for (const FrameTheme theme : kThemes) {
+        SCOPED_TRACE(FrameThemeName(theme));
+        const ThemeColors& c = ColorsOf(theme);
+        const double onPage = ContrastRatio(c.buttonTextDisabled, c.page);
+        EXPECT_GE(onPage, 3.0);
+        EXPECT_LE(onPage, 3.5);
+        EXPECT_GE(ContrastRatio(c.buttonTextDisabled, c.panelHover), 2.8);
+        EXPECT_GE(ContrastRatio(c.buttonText, c.page), 2.5 * onPage);
+        EXPECT_GE(ContrastRatio(c.buttonTextDisabled, c.buttonText), 2.5);
+    }
+}
+
 TEST(FrameTheme, ThemesLookApart) {
     const ThemeColors& colorful = ColorsOf(FrameTheme::Colorful);
     const ThemeColors& dark = ColorsOf(FrameTheme::DarkGray);
