@@ -26,7 +26,7 @@ TEST(RibbonTable, EveryControlIsRoutedAsItsRowSays) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->family, item.family);
         // A command of a category acts on that category's views.
-        if (item.page >= kPageActivities && item.page <= kPageRoles && route.category != 0) {
+        if (item.page >= kPageActivities && item.page < kPageFirstContext && route.category != 0) {
             EXPECT_EQ(route.category, item.page);
         }
     }
