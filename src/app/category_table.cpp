@@ -94,8 +94,7 @@ constexpr Category kCategories[] = {
 // page per category.
 constexpr bool WellFormed() {
     constexpr int count = int(std::size(kCategories));
-    if (kPageActivities + count != kPageFirstContext || kPageFirstContext + count != kPageCount)
-        return false;
+    if (kPageActivities + count != kPageFirstContext) return false;
     bool contextTaken[count] = {};
     for (int i = 0; i < count; ++i) {
         const Category& row = kCategories[i];
@@ -122,6 +121,23 @@ int CategoryOfViewType(int viewType) {
     for (const Category& category : kCategories)
         if (viewType >= 0 && category.viewType == viewType) return category.page;
     return 0;
+}
+
+int CategoryOfPage(int page) {
+    for (const Category& category : kCategories)
+        if (kPageFirstContext + category.contextOrder == page) return category.page;
+    return CategoryRow(page).page;
+}
+
+int ContextPageOfCategory(int category) {
+    const Category& row = CategoryRow(category);
+    return row.page != 0 ? kPageFirstContext + row.contextOrder : -1;
+}
+
+const wchar_t* PageCaption(int page) {
+    if (page == kPageFile) return L"File";
+    if (page >= kPageFirstContext && page < kPageCount) return L"Progress Update";
+    return CategoryRow(page).caption;
 }
 
 }  // namespace kestrel::app

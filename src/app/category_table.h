@@ -20,12 +20,13 @@ struct CategoryControls {
 };
 
 struct Category {
-    /// Its ribbon page (1 to 7), which is also its number; 0 for no category.
+    /// Its ribbon page, which is also its number; 0 for no category.
     int page = 0;
     /// The caption of its page's tab.
     const wchar_t* caption = L"";
     /// The place of its "Progress Update" context page among the context pages, which follow
-    /// the categories' pages in an order of their own.
+    /// the categories' pages in an order of their own (0 first); its context page is made from
+    /// it.
     int contextOrder = 0;
     /// The view::ViewType of its layouts; -1 for a category without layouts.
     int viewType = -1;
@@ -56,9 +57,17 @@ struct Category {
 
 /// Every data category, in page order.
 std::span<const Category> Categories();
-/// The row of a category (1 to 7); a row with nothing in it for any other number.
+/// The row of a category; a row with nothing in it for any other number.
 const Category& CategoryRow(int category);
 /// The category whose layouts are of the view type; 0 when none.
 int CategoryOfViewType(int viewType);
+
+/// The data category a ribbon page shows: itself for a category's page, the owner of a context
+/// page, 0 for the File page and anything else.
+int CategoryOfPage(int page);
+/// The "Progress Update" context page shown with a data category; -1 for any other number.
+int ContextPageOfCategory(int category);
+/// Caption of a page's tab.
+const wchar_t* PageCaption(int page);
 
 }  // namespace kestrel::app

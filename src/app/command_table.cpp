@@ -175,4 +175,11 @@ const CommandRow* CommandTable::Find(Family family) {
 
 const CommandRow* FindCommandRow(Family family) { return CommandTable::Find(family); }
 
+int CompactStep(const RibbonItem& item) {
+    const CommandRow* row = FindCommandRow(item.family);
+    const int step = row ? row->compactStep : 0;
+    // The last step turns large buttons medium; a small one of such a family keeps its caption.
+    return step == kCompactSteps && !item.large ? 0 : step;
+}
+
 }  // namespace kestrel::app

@@ -326,7 +326,7 @@ void MainFrame::SelectPage(int page) {
         ShowBackstage(true);
         return;
     }
-    if (page < 1 || page >= kPageCount) return;
+    if (page < kPageActivities || page >= kPageCount) return;
     BuildRibbonPage(page);
     const int category = CategoryOfPage(page);
     if (category != m_category) {

@@ -148,7 +148,7 @@ public:
 
     /// Selects a ribbon page as a click on its tab does (0 opens the backstage).
     void SelectPage(int page);
-    /// The data category shown (1 to 7).
+    /// The data category shown (its page).
     int GetCategory() const noexcept { return m_category; }
 
     /// Runs a command as its ribbon control does; combos and sliders first take `value` (an item

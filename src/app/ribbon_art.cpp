@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/frame_routes.h"
 #include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_colour.h"
 

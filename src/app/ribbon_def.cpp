@@ -1,7 +1,7 @@
 #include "app/ribbon_def.h"
 
-#include "app/category_table.h"
-#include "app/frame_routes.h"
+#include <array>
+#include <iterator>
 
 namespace kestrel::app {
 namespace {
@@ -10,18 +10,7 @@ using K = ControlKind;
 using A = Art;
 using F = Family;
 
-#define PROGRESS_UPDATE(page)                                                                \
-    {IDC_BUTTON_PROGRESSUPDATE_MODE, page, L"Progress Update", K::Toggle,                       \
-     L"Progress Update Mode", A::UpdateMode, true, 0, F::ProgressMode},                         \
-    {IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES, page, L"Progress Update", K::Toggle,               \
-     L"Hide Updates", A::HideUpdates, true, 0, F::HideUpdates},                                 \
-    {IDC_BUTTON_PROGRESSUPDATE_DISCARD, page, L"Progress Update", K::Button, L"Discard Row",    \
-     A::DiscardRow, true, 0, F::DiscardRow},                                                    \
-    {IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL, page, L"Progress Update", K::Button, L"Discard All",\
-     A::DiscardAll, true, 0, F::DiscardAll},                                                    \
-    {IDC_BUTTON_PROGRESSUPDATE_SAVE, page, L"Progress Update", K::Button, L"Save", A::Save,     \
-     true, 0, F::SaveUpdates}
-
+// The File page and the data categories' pages.
 constexpr RibbonItem kItems[] = {
     // The File page: the backstage's own entries.
     {ID_FILE_OPEN, kPageFile, L"", K::Button, L"&Open...", A::Open, false, 0, F::Open},
@@ -117,51 +106,47 @@ constexpr RibbonItem kItems[] = {
     {IDC_BUTTON_ROL_COLL_ALL, kPageRoles, L"Expand/Collapse", K::Button, L"Collapse All", A::CollapseAll, false, 0, F::CollapseAll},
     {IDC_BUTTON_ROL_CALENDAR, kPageRoles, L"Calendar", K::Button, L"Calendar", A::Calendar, true, 0, F::Calendar},
 
-    // The "Progress Update" context pages, in ribbon order.
-    PROGRESS_UPDATE(8),
-    PROGRESS_UPDATE(9),
-    PROGRESS_UPDATE(10),
-    PROGRESS_UPDATE(11),
-    PROGRESS_UPDATE(12),
-    PROGRESS_UPDATE(13),
-    PROGRESS_UPDATE(14),
 };
 
-#undef PROGRESS_UPDATE
+// The one panel of every context page, which is the same on each; its rows take their page below.
+constexpr RibbonItem kProgressPanel[] = {
+    {IDC_BUTTON_PROGRESSUPDATE_MODE, 0, L"Progress Update", K::Toggle, L"Progress Update Mode", A::UpdateMode, true, 0, F::ProgressMode},
+    {IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES, 0, L"Progress Update", K::Toggle, L"Hide Updates", A::HideUpdates, true, 0, F::HideUpdates},
+    {IDC_BUTTON_PROGRESSUPDATE_DISCARD, 0, L"Progress Update", K::Button, L"Discard Row", A::DiscardRow, true, 0, F::DiscardRow},
+    {IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL, 0, L"Progress Update", K::Button, L"Discard All", A::DiscardAll, true, 0, F::DiscardAll},
+    {IDC_BUTTON_PROGRESSUPDATE_SAVE, 0, L"Progress Update", K::Button, L"Save", A::Save, true, 0, F::SaveUpdates},
+};
+
+constexpr size_t kContextPages = size_t(kPageCount - kPageFirstContext);
+
+// The whole ribbon: the pages above, then the panel on each context page in turn.
+constexpr auto kAllItems = [] {
+    std::array<RibbonItem, std::size(kItems) + kContextPages * std::size(kProgressPanel)> all{};
+    size_t n = 0;
+    for (const RibbonItem& item : kItems) all[n++] = item;
+    for (int page = kPageFirstContext; page < kPageCount; ++page) {
+        for (RibbonItem item : kProgressPanel) {
+            item.page = page;
+            all[n++] = item;
+        }
+    }
+    return all;
+}();
+
+// The context pages hold the panel alone.
+constexpr bool OnOwnPages() {
+    for (const RibbonItem& item : kItems)
+        if (item.page < kPageFile || item.page >= kPageFirstContext) return false;
+    return true;
+}
+static_assert(OnOwnPages(), "a row of kItems lies on a context page or none");
 
 }  // namespace
 
-int CategoryOfPage(int page) {
-    if (page >= kPageFirstContext && page < kPageCount) {
-        for (const Category& category : Categories())
-            if (kPageFirstContext + category.contextOrder == page) return category.page;
-        return 0;
-    }
-    return CategoryRow(page).page;
-}
-
-int ContextPageOfCategory(int category) {
-    const Category& row = CategoryRow(category);
-    return row.page != 0 ? kPageFirstContext + row.contextOrder : -1;
-}
-
-const wchar_t* PageCaption(int page) {
-    if (page == kPageFile) return L"File";
-    if (page >= kPageFirstContext && page < kPageCount) return L"Progress Update";
-    return CategoryRow(page).caption;
-}
-
-std::span<const RibbonItem> RibbonItems() { return kItems; }
-
-int CompactStep(const RibbonItem& item) {
-    const CommandRow* row = FindCommandRow(item.family);
-    const int step = row ? row->compactStep : 0;
-    // The last step turns large buttons medium; a small one of such a family keeps its caption.
-    return step == kCompactSteps && !item.large ? 0 : step;
-}
+std::span<const RibbonItem> RibbonItems() { return kAllItems; }
 
 const RibbonItem* FindRibbonItem(int id) {
-    for (const RibbonItem& item : kItems)
+    for (const RibbonItem& item : kAllItems)
         if (item.id == id) return &item;
     return nullptr;
 }

@@ -111,28 +111,21 @@ enum CommandId : int {
     ID_VIEW_THEME_WHITE = 1394,
 };
 
-/// Ribbon pages by index: the File page (the backstage), the seven data categories, then the
-/// seven hidden "Progress Update" context pages in ribbon order.
+/// Ribbon pages by index: the File page (the backstage), the data categories' pages (one per row
+/// of the category table, in its order), then a hidden "Progress Update" context page for each
+/// category, in an order of their own that the category table gives.
 enum Page : int {
     kPageFile = 0,
-    kPageActivities = 1,
-    kPageWbs = 2,
-    kPageProjects = 3,
-    kPageResources = 4,
-    kPageAssignments = 5,
-    kPageObs = 6,
-    kPageRoles = 7,
-    kPageFirstContext = 8,
-    kPageCount = 15,
+    kPageActivities,
+    kPageWbs,
+    kPageProjects,
+    kPageResources,
+    kPageAssignments,
+    kPageObs,
+    kPageRoles,
+    kPageFirstContext,
+    kPageCount = kPageFirstContext + (kPageFirstContext - kPageActivities),
 };
-
-/// The data category a page shows: itself for 1 to 7, the owner of a context page for 8 to 14,
-/// 0 for the File page and anything else.
-int CategoryOfPage(int page);
-/// The context page shown with a data category (1 to 7); -1 for any other index.
-int ContextPageOfCategory(int category);
-/// Caption of a page's tab.
-const wchar_t* PageCaption(int page);
 
 enum class ControlKind : uint8_t { Button, Toggle, Combo, Slider };
 
@@ -171,14 +164,6 @@ struct RibbonItem {
 std::span<const RibbonItem> RibbonItems();
 /// The first entry with the id, or null.
 const RibbonItem* FindRibbonItem(int id);
-
-/// How far a page can be narrowed: its controls take their compact forms step by step, the
-/// least used first, until the page fits the window.
-constexpr int kCompactSteps = 4;
-/// The step from which a control shows in its compact form (0: never), as its family's row in the
-/// command table gives it: a small button without its caption, a large button at medium size, a
-/// combo whose caption moves from its left up beside the buttons above it.
-int CompactStep(const RibbonItem& item);
 
 /// Range of the timescale sliders.
 constexpr int kSliderMin = 5;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/frame_routes.h"
 #include "app/style_button.h"
 #include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_colour.h"

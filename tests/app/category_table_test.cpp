@@ -1,8 +1,12 @@
 // The category table agrees with the ribbon: each row's controls, chart, Go To and Find are those
-// its page shows, so a row added or changed alone cannot leave the frame acting on another page.
+// its page shows, so a row added or changed alone cannot leave the frame acting on another page;
+// and each category owns its page and its context page.
 #include "app/category_table.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <set>
 
 #include "app/frame_routes.h"
 #include "app/ribbon_def.h"
@@ -57,6 +61,37 @@ TEST(CategoryTable, EachRowAgreesWithItsRibbonPage) {
             EXPECT_EQ(RouteOf(category.copyCommand).category, category.page);
         }
     }
+}
+
+// Each category shows on its own page and on a context page of its own, whose place in the ribbon
+// stays as it was when a category is added after them.
+TEST(CategoryTable, ContextPagesFollowTheirCategories) {
+    std::set<int> contextPages;
+    for (const Category& category : Categories()) {
+        SCOPED_TRACE(category.page);
+        EXPECT_EQ(CategoryOfPage(category.page), category.page);
+        EXPECT_STREQ(PageCaption(category.page), category.caption);
+        const int context = ContextPageOfCategory(category.page);
+        EXPECT_GE(context, int(kPageFirstContext));
+        EXPECT_LT(context, int(kPageCount));
+        EXPECT_EQ(CategoryOfPage(context), category.page);
+        EXPECT_STREQ(PageCaption(context), L"Progress Update");
+        EXPECT_TRUE(contextPages.insert(context).second);
+    }
+    EXPECT_EQ(contextPages.size(), size_t(kPageCount - kPageFirstContext));  // none unowned
+    const int ribbonOrder[] = {kPageRoles,     kPageObs,         kPageProjects, kPageActivities,
+                               kPageResources, kPageAssignments, kPageWbs};
+    for (size_t k = 0; k < std::size(ribbonOrder); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(CategoryOfPage(kPageFirstContext + int(k)), ribbonOrder[k]);
+    }
+    for (int page : {int(kPageFile), int(kPageCount), -1}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(CategoryOfPage(page), 0);
+        EXPECT_EQ(ContextPageOfCategory(page), -1);
+    }
+    EXPECT_EQ(ContextPageOfCategory(kPageFirstContext), -1);
+    EXPECT_STREQ(PageCaption(kPageFile), L"File");
 }
 
 TEST(CategoryTable, OtherPagesHaveAnEmptyRow) {

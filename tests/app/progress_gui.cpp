@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "app/category_table.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"

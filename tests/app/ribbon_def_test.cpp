@@ -1,12 +1,14 @@
-// The ribbon table: every control the frame shows is routed, and the pages map to categories.
+// The ribbon table: every control the frame shows is routed, and each page holds its own panels.
 #include "app/ribbon_def.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame_routes.h"
 
@@ -24,7 +26,7 @@ TEST(RibbonTable, EveryControlIsRoutedAsItsRowSays) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->family, item.family);
         // A command of a category acts on that category's views.
-        if (item.page >= kPageActivities && item.page <= kPageRoles && route.category != 0) {
+        if (item.page >= kPageActivities && item.page < kPageFirstContext && route.category != 0) {
             EXPECT_EQ(route.category, item.page);
         }
     }
@@ -99,18 +101,27 @@ TEST(RibbonTable, EveryCompactFormHasSomewhereToGo) {
     }
 }
 
-TEST(RibbonPages, ContextPagesFollowTheirCategories) {
-    struct Case { int page; int category; };
-    const Case cases[] = {{0, 0},  {1, 1},  {7, 7},  {8, 7},  {9, 6},  {10, 3},
-                          {11, 1}, {12, 4}, {13, 5}, {14, 2}, {15, 0}, {-1, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
-        EXPECT_EQ(CategoryOfPage(c.page), c.category);
-        if (c.category != 0 && c.page >= kPageFirstContext) {
-            EXPECT_EQ(ContextPageOfCategory(c.category), c.page);
+// Every context page holds the one "Progress Update" panel, and no other page holds its controls.
+TEST(RibbonTable, EachContextPageHoldsTheProgressPanelAlone) {
+    const std::vector<int> panel = {IDC_BUTTON_PROGRESSUPDATE_MODE,
+                                    IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES,
+                                    IDC_BUTTON_PROGRESSUPDATE_DISCARD,
+                                    IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL,
+                                    IDC_BUTTON_PROGRESSUPDATE_SAVE};
+    std::map<int, std::vector<int>> idsOfPage;
+    for (const RibbonItem& item : RibbonItems()) {
+        idsOfPage[item.page].push_back(item.id);
+        const bool onContext = item.page >= kPageFirstContext && item.page < kPageCount;
+        EXPECT_EQ(onContext, std::find(panel.begin(), panel.end(), item.id) != panel.end())
+            << item.id << " on page " << item.page;
+        if (onContext) {
+            EXPECT_EQ(std::wstring_view(item.panel), L"Progress Update");
         }
     }
-    EXPECT_EQ(ContextPageOfCategory(0), -1);
+    for (int page = kPageFirstContext; page < kPageCount; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(idsOfPage[page], panel);
+    }
 }
 
 }  // namespace

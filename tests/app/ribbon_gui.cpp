@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "app/category_table.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"

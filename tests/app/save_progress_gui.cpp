@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/category_table.h"
 #include "app/main_frame.h"
 #include "app/ribbon_def.h"
 #include "catalogue/field_ids.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/backstage.h"
+#include "app/category_table.h"
 #include "app/config_file.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
