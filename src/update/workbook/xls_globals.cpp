@@ -168,15 +168,8 @@ uint32_t Workbook::SharedStringTable::Layout(std::vector<uint32_t>* positions) c
         }
         // Split: the header and the whole characters that fit, then pieces that each restate
         // the option byte.
-        uint64_t fit = (pieceEnd - size - 3) / width;
-        size += 3 + fit * width;
-        uint64_t remaining = s.CharCount() - fit;
-        while (remaining > 0) {
-            cut(size);
-            const uint64_t take = std::min<uint64_t>(remaining, (kMaxPiece - 1) / width);
-            size += 1 + take * width;
-            remaining -= take;
-        }
+        size = PlaceCharacters(size + 3, pieceEnd, s.wide.data(), s.CharCount(), s.IsWide(),
+                               positions);
     }
     return uint32_t(size);
 }

@@ -211,6 +211,26 @@ size_t Record::Serialize(uint8_t* out) {
 
 // ---- Strings ----
 
+uint64_t PlaceCharacters(uint64_t size, uint64_t& pieceEnd, const char16_t* units, size_t count,
+                         bool wide, std::vector<uint32_t>* positions) {
+    const uint64_t width = wide ? 2 : 1;
+    size_t done = 0;
+    for (;;) {
+        size_t fit = size_t(std::min<uint64_t>(count - done, (pieceEnd - size) / width));
+        // A surrogate pair is one character: readers decode each piece on its own.
+        if (wide && fit > 0 && done + fit < count && units[done + fit - 1] >= 0xD800 &&
+            units[done + fit - 1] <= 0xDBFF && units[done + fit] >= 0xDC00 &&
+            units[done + fit] <= 0xDFFF)
+            --fit;
+        size += fit * width;
+        done += fit;
+        if (done == count) return size;
+        if (positions) positions->push_back(uint32_t(size));
+        pieceEnd = size + kMaxPiece;
+        size += 1;  // the option byte the piece restates
+    }
+}
+
 size_t PayloadReader::NextBoundary() const {
     auto it = std::lower_bound(m_positions.begin(), m_positions.end(), uint32_t(m_offset));
     return it == m_positions.end() ? m_payload.size() : std::min<size_t>(*it, m_payload.size());

@@ -95,6 +95,13 @@ protected:
     virtual void EncodeFields(std::span<uint8_t> /*fields*/) const {}
 };
 
+/// Lays out `count` characters of a string (16-bit `units` when `wide`) from `size` on, in a
+/// payload cut into pieces: the current piece ends at `pieceEnd`, each later one restates the
+/// option byte, and no cut falls inside a character or between the halves of a surrogate pair.
+/// Records every cut in `positions` (when given); returns the size after the characters.
+uint64_t PlaceCharacters(uint64_t size, uint64_t& pieceEnd, const char16_t* units, size_t count,
+                         bool wide, std::vector<uint32_t>* positions);
+
 /// Reads characters of a string inside a joined payload whose pieces begin at `positions`:
 /// each piece that a string's characters run into starts with its own option byte.
 class PayloadReader {

@@ -323,25 +323,39 @@ void CellBlock::Formula::String::Decode() {
     if (!FitsNarrow(text)) option = 1;
 }
 
-uint32_t CellBlock::Formula::String::FieldSize() const {
-    // Text that has no 8-bit form goes out in 16-bit characters, whatever it was read as.
-    const bool wide = option || !FitsNarrow(text);
-    return 3 + uint32_t(text.size()) * (wide ? 2 : 1);
+// Text that has no 8-bit form goes out in 16-bit characters, whatever it was read as.
+bool CellBlock::Formula::String::Wide() const { return option || !FitsNarrow(text); }
+
+uint32_t CellBlock::Formula::String::Layout(std::vector<uint32_t>* positions) const {
+    if (positions) positions->clear();
+    uint64_t pieceEnd = kMaxPiece;
+    return uint32_t(PlaceCharacters(3, pieceEnd, text.data(), text.size(), Wide(), positions));
+}
+
+uint32_t CellBlock::Formula::String::GetPayloadSize() {
+    payloadSize = Layout(&continuePositions);
+    return payloadSize;
 }
 
 void CellBlock::Formula::String::Encode() {
-    const bool wide = option || !FitsNarrow(text);
-    payload.assign(FieldSize(), 0);
+    const bool wide = Wide();
+    payload.assign(GetPayloadSize(), 0);
     WriteU16(payload, 0, uint16_t(text.size()));
     payload[2] = wide ? 1 : 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t at = 3, next = 0;
+    for (const char16_t unit : text) {
+        // Each piece that carries the text on restates its width.
+        if (next < continuePositions.size() && continuePositions[next] == at) {
+            payload[at++] = wide ? 1 : 0;
+            ++next;
+        }
         if (wide) {
-            WriteU16(payload, 3 + 2 * i, text[i]);
+            WriteU16(payload, at, unit);
+            at += 2;
         } else {
-            payload[3 + i] = uint8_t(text[i]);
+            payload[at++] = uint8_t(unit);
         }
     }
-    continuePositions.clear();  // rebuilt from the text: cut at the usual piece size
 }
 
 void CellBlock::Formula::Decode() {

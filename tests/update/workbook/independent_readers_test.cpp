@@ -195,6 +195,31 @@ std::filesystem::path Save(WorkbookFile& book, const TempFolder& folder, const s
     return path;
 }
 
+// Prints each text cell of the first sheet as its length, its distinct characters' count and
+// its last character; a reader that cannot decode a text fails the run.
+const char* kTextsScript = R"(
+import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+for r in range(sheet.nrows):
+    v = sheet.cell_value(r, 0)
+    print('%d %d %d %x' % (r, len(v), len(set(v)), ord(v[-1])))
+)";
+
+TEST(IndependentReaders, XlrdReadsCharactersBeyondTheBmpWherePiecesOfTheTableEnd) {
+    if (!PythonHas("xlrd")) GTEST_SKIP() << "python3-xlrd is not installed";
+    const TempFolder folder("surrogates");
+    WorkbookFile book;
+    book.CreateBlank(1);
+    auto sheet = book.GetSheet(0);
+    // The first text puts the face's first half on the last two bytes of the table's first piece.
+    sheet->GetOrCreateCell(0, 0)->SetNarrowText(std::string(512, 'x'));
+    sheet->GetOrCreateCell(1, 0)->SetWideText((std::wstring(3848, L'\u65E5') + L"\U0001F600").c_str());
+    sheet->GetOrCreateCell(2, 0)->SetWideText(std::wstring(10000, L'\U0001F600').c_str());
+    const auto path = Save(book, folder, "faces.xls");
+    // Python counts characters, not UTF-16 units.
+    EXPECT_EQ(RunPython(folder, kTextsScript, path), "0 512 1 78\n1 3849 2 1f600\n2 10000 1 1f600\n");
+}
+
 // The compound file past the 109 FAT sectors its header lists (DIFAT sectors list the rest),
 // and a workbook one byte under the size from which a stream leaves the mini stream, and one at
 // it: each as olefile and xlrd read it.
