@@ -326,7 +326,7 @@ public:
         CellTable::RowBlock::CellBlock::MulBlank m_mulBlank;
         CellTable::RowBlock::CellBlock::MulRK m_mulRk;
         CellTable::RowBlock::CellBlock::Formula m_formula;
-        Record m_dbcell;
+        CellTable::RowBlock::DBCell m_dbcell;
     };
 
     class MergedCells {
