@@ -580,8 +580,10 @@ void WorkbookFile::BuildSheets() {
         sheet->m_kept = records.kept;
         m_sheets.push_back(std::move(sheet));
     }
-    if (!m_worksheetOffsets.empty() && entries.size() != m_worksheets.size())
-        m_cannotKeep = "chart, macro or module sheets";
+    // A sheet the globals list but the stream does not hold as a worksheet (a chart, a module,
+    // or one whose records could not be read) would be lost by a save.
+    if (entries.size() != m_worksheets.size())
+        m_cannotKeep = "chart, macro or module sheets, or sheets that could not be read";
 }
 
 bool WorkbookFile::OpenFromFile(const std::filesystem::path& path) {

@@ -689,4 +689,24 @@ TEST(ForeignFiles, ASaveThatCannotKeepAChartSheetSaysSo) {
     EXPECT_TRUE(ReadFile(file) == before);
 }
 
+// A listed sheet whose own BOF is damaged is missed, not read: the workbook opens with the sheets
+// before it, and a save, which would drop the sheet, refuses. A workbook of globals alone holds
+// nothing a save drops: it writes, and reads back.
+TEST(ForeignFiles, ASaveKeepsEverySheetTheWorkbookListsOrRefuses) {
+    Bytes stream = OneSheetStream(Rec(0x0201, CellPayload(0, 0, 15)));
+    stream[U32At(stream, 48)] = 0;  // the sheet's BOF, where its entry (at 44) points, is no BOF
+    WorkbookFile book;
+    ASSERT_TRUE(book.LoadWorkbookStream(stream.data(), stream.size())) << book.LastError();
+    EXPECT_EQ(book.SheetCount(), 0u);
+    Bytes out;
+    EXPECT_FALSE(book.BuildWorkbookStream(out));
+
+    const Bytes globals = Join({Bof(0x0005), Eof()});
+    WorkbookFile bare;
+    ASSERT_TRUE(bare.LoadWorkbookStream(globals.data(), globals.size())) << bare.LastError();
+    ASSERT_TRUE(bare.BuildWorkbookStream(out)) << bare.LastError();
+    WorkbookFile again;
+    EXPECT_TRUE(again.LoadWorkbookStream(out.data(), out.size())) << again.LastError();
+}
+
 }  // namespace
