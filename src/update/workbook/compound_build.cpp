@@ -18,12 +18,59 @@ constexpr uint32_t kSectorSize = 512;
 constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kMiniStreamCutoff = 4096;
 constexpr uint32_t kEntrySize = 128;
+constexpr uint32_t kEntriesPerSector = kSectorSize / kEntrySize;
 constexpr uint32_t kIdsPerSector = kSectorSize / 4;
 constexpr uint32_t kHeaderFatSlots = 109;
 constexpr uint32_t kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD,
                    kDifatSector = 0xFFFFFFFC, kNoEntry = 0xFFFFFFFF;
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr size_t kMaxNameUnits = 31;  // 64 bytes with the terminating zero
+
+/// The header's fields, by their byte offsets. Those not listed (the header CLSID, the reserved
+/// bytes, the count of directory sectors and the transaction signature) stay zero in version 3.
+namespace header {
+constexpr size_t kSignature = 0x00;
+constexpr size_t kMinorVersion = 0x18;
+constexpr size_t kMajorVersion = 0x1A;
+constexpr size_t kByteOrder = 0x1C;
+constexpr size_t kSectorShift = 0x1E;
+constexpr size_t kMiniSectorShift = 0x20;
+constexpr size_t kNumberOfFatSectors = 0x2C;
+constexpr size_t kFirstDirectorySector = 0x30;
+constexpr size_t kMiniStreamCutoffSize = 0x38;
+constexpr size_t kFirstMiniFatSector = 0x3C;
+constexpr size_t kNumberOfMiniFatSectors = 0x40;
+constexpr size_t kFirstDifatSector = 0x44;
+constexpr size_t kNumberOfDifatSectors = 0x48;
+constexpr size_t kDifat = 0x4C;  // the first 109 FAT sector numbers
+
+constexpr uint8_t kSignatureBytes[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr uint16_t kMinorVersionValue = 0x003E;
+constexpr uint16_t kMajorVersion3 = 0x0003;  // 512-byte sectors
+constexpr uint16_t kLittleEndian = 0xFFFE;
+constexpr uint16_t kSectorShiftValue = 9;      // 2^9 = 512
+constexpr uint16_t kMiniSectorShiftValue = 6;  // 2^6 = 64
+}  // namespace header
+
+/// A directory entry's fields, by their byte offsets. The state bits and the creation and
+/// modified times stay zero.
+namespace entry {
+constexpr size_t kName = 0x00;
+constexpr size_t kNameLength = 0x40;
+constexpr size_t kObjectType = 0x42;
+constexpr size_t kColourFlag = 0x43;
+constexpr size_t kLeftSibling = 0x44;
+constexpr size_t kRightSibling = 0x48;
+constexpr size_t kChild = 0x4C;
+constexpr size_t kClsid = 0x50;
+constexpr size_t kStateBits = 0x60;
+constexpr size_t kCreationTime = 0x64;
+constexpr size_t kModifiedTime = 0x6C;
+constexpr size_t kStartingSector = 0x74;
+constexpr size_t kStreamSize = 0x78;
+
+constexpr uint8_t kStorage = 1, kStream = 2, kRoot = 5;
+constexpr uint8_t kRed = 0, kBlack = 1;
+}  // namespace entry
 
 uint32_t Ceil(uint64_t n, uint32_t unit) { return uint32_t((n + unit - 1) / unit); }
 
@@ -60,27 +107,55 @@ bool NameBefore(const std::u16string& a, const std::u16string& b) {
 struct DirEntry {
     const CompoundFile::Entry* source = nullptr;
     std::u16string name;
-    uint8_t type = 0;  // 1 storage, 2 stream, 5 root
-    uint8_t colour = 1;
+    uint8_t type = 0;  // entry::kStorage, kStream or kRoot
+    uint8_t colour = entry::kBlack;
     uint32_t left = kNoEntry, right = kNoEntry, child = kNoEntry;
     uint32_t start = kEndOfChain;
     uint64_t size = 0;
 };
 
+/// Where the sectors of the file's own structures go, behind the streams' sectors: the
+/// directory, then the FAT, then the DIFAT (the FAT sectors the header has no slot for).
+struct SectorPlan {
+    uint32_t directoryStart = 0, directorySectors = 0;
+    uint32_t fatStart = 0, fatSectors = 0;
+    uint32_t difatStart = 0, difatSectors = 0;
+    uint32_t total = 0;
+};
+
 class Layout {
 public:
     bool Add(const CompoundFile::Entry& root) {
-        DirEntry& entry = m_entries.emplace_back();
-        entry.source = &root;
-        entry.name = u"Root Entry";
-        entry.type = 5;
+        DirEntry& rootEntry = m_entries.emplace_back();
+        rootEntry.source = &root;
+        rootEntry.name = u"Root Entry";
+        rootEntry.type = entry::kRoot;
         return AddChildren(0);
     }
 
     bool Write(std::vector<uint8_t>& out) {
         PlaceStreams();
-        const uint32_t directorySectors = Ceil(m_entries.size(), kSectorSize / kEntrySize);
-        const uint32_t dataSectors = m_sectors + directorySectors;
+        const SectorPlan plan = PlanSectors();
+        out.assign((size_t(plan.total) + 1) * kSectorSize, 0);
+        WriteFat(out, plan);
+        WriteStreams(out);
+        WriteDirectory(out, plan);
+        WriteHeader(out, plan);
+        WriteDifat(out, plan);
+        return true;
+    }
+
+private:
+    /// Sector n of the file (the header comes before sector 0).
+    static uint8_t* Sector(std::vector<uint8_t>& out, uint32_t n) {
+        return out.data() + (size_t(n) + 1) * kSectorSize;
+    }
+
+    SectorPlan PlanSectors() const {
+        SectorPlan plan;
+        plan.directoryStart = m_sectors;
+        plan.directorySectors = Ceil(m_entries.size(), kEntriesPerSector);
+        const uint32_t dataSectors = m_sectors + plan.directorySectors;
         // The FAT maps every sector, its own and the DIFAT's included.
         uint32_t fat = 0, difat = 0;
         for (;;) {
@@ -92,105 +167,121 @@ public:
             fat = needFat;
             difat = needDifat;
         }
-        const uint32_t directoryStart = m_sectors;
-        const uint32_t fatStart = dataSectors;
-        const uint32_t difatStart = fatStart + fat;
-        const uint32_t total = difatStart + difat;
-        out.assign((size_t(total) + 1) * kSectorSize, 0);
-        uint8_t* const header = out.data();
-        auto sector = [&](uint32_t n) { return out.data() + (size_t(n) + 1) * kSectorSize; };
+        plan.fatStart = dataSectors;
+        plan.fatSectors = fat;
+        plan.difatStart = plan.fatStart + fat;
+        plan.difatSectors = difat;
+        plan.total = plan.difatStart + difat;
+        return plan;
+    }
 
-        // FAT: the chains of the streams, the mini stream, the mini FAT and the directory.
-        m_fat.resize(size_t(fat) * kIdsPerSector, kFreeSector);
-        Chain(directoryStart, directorySectors);
-        for (uint32_t i = 0; i < fat; ++i) m_fat[fatStart + i] = kFatSector;
-        for (uint32_t i = 0; i < difat; ++i) m_fat[difatStart + i] = kDifatSector;
-        for (uint32_t i = 0; i < fat; ++i)
+    /// The FAT: the chains of the streams, the mini stream, the mini FAT and the directory, and
+    /// the marks of the FAT's and the DIFAT's own sectors.
+    void WriteFat(std::vector<uint8_t>& out, const SectorPlan& plan) {
+        m_fat.resize(size_t(plan.fatSectors) * kIdsPerSector, kFreeSector);
+        Chain(plan.directoryStart, plan.directorySectors);
+        for (uint32_t i = 0; i < plan.fatSectors; ++i) m_fat[plan.fatStart + i] = kFatSector;
+        for (uint32_t i = 0; i < plan.difatSectors; ++i) m_fat[plan.difatStart + i] = kDifatSector;
+        for (uint32_t i = 0; i < plan.fatSectors; ++i)
             for (uint32_t k = 0; k < kIdsPerSector; ++k)
-                PutU32(sector(fatStart + i) + 4 * k, m_fat[size_t(i) * kIdsPerSector + k]);
+                PutU32(Sector(out, plan.fatStart + i) + 4 * k, m_fat[size_t(i) * kIdsPerSector + k]);
+    }
 
-        // The streams' bytes and the mini stream.
+    /// The streams' bytes, in their own sectors or in the mini stream, and the mini FAT.
+    void WriteStreams(std::vector<uint8_t>& out) const {
         for (const DirEntry& e : m_entries) {
-            if (e.type != 2 || e.size == 0) continue;
+            if (e.type != entry::kStream || e.size == 0) continue;
             const std::vector<uint8_t>& data = e.source->data;
             if (e.size >= kMiniStreamCutoff) {
-                std::memcpy(sector(e.start), data.data(), data.size());
+                std::memcpy(Sector(out, e.start), data.data(), data.size());
             } else {
-                std::memcpy(sector(m_miniStreamStart) + size_t(e.start) * kMiniSectorSize,
+                std::memcpy(Sector(out, m_miniStreamStart) + size_t(e.start) * kMiniSectorSize,
                             data.data(), data.size());
             }
         }
         for (size_t i = 0; i < m_miniFat.size(); ++i)
-            PutU32(sector(m_miniFatStart) + 4 * i, m_miniFat[i]);
+            PutU32(Sector(out, m_miniFatStart) + 4 * i, m_miniFat[i]);
+    }
 
-        // The directory; unused slots name nothing.
-        for (uint32_t i = 0; i < directorySectors * (kSectorSize / kEntrySize); ++i) {
-            uint8_t* p = sector(directoryStart) + size_t(i) * kEntrySize;
+    /// The directory; unused slots name nothing.
+    void WriteDirectory(std::vector<uint8_t>& out, const SectorPlan& plan) const {
+        for (uint32_t i = 0; i < plan.directorySectors * kEntriesPerSector; ++i) {
+            uint8_t* p = Sector(out, plan.directoryStart) + size_t(i) * kEntrySize;
             if (i >= m_entries.size()) {
-                PutU32(p + 0x44, kNoEntry);
-                PutU32(p + 0x48, kNoEntry);
-                PutU32(p + 0x4C, kNoEntry);
+                PutU32(p + entry::kLeftSibling, kNoEntry);
+                PutU32(p + entry::kRightSibling, kNoEntry);
+                PutU32(p + entry::kChild, kNoEntry);
                 continue;
             }
             const DirEntry& e = m_entries[i];
-            for (size_t k = 0; k < e.name.size(); ++k) PutU16(p + 2 * k, e.name[k]);
-            PutU16(p + 0x40, uint16_t((e.name.size() + 1) * 2));
-            p[0x42] = e.type;
-            p[0x43] = e.colour;
-            PutU32(p + 0x44, e.left);
-            PutU32(p + 0x48, e.right);
-            PutU32(p + 0x4C, e.child);
-            if (e.source->hasClassId) std::memcpy(p + 0x50, e.source->classId.data(), 16);
-            PutU32(p + 0x74, e.start);
-            PutU32(p + 0x78, uint32_t(e.size));
+            for (size_t k = 0; k < e.name.size(); ++k) PutU16(p + entry::kName + 2 * k, e.name[k]);
+            PutU16(p + entry::kNameLength, uint16_t((e.name.size() + 1) * 2));
+            p[entry::kObjectType] = e.type;
+            p[entry::kColourFlag] = e.colour;
+            PutU32(p + entry::kLeftSibling, e.left);
+            PutU32(p + entry::kRightSibling, e.right);
+            PutU32(p + entry::kChild, e.child);
+            if (e.source->hasClassId) std::memcpy(p + entry::kClsid, e.source->classId.data(), 16);
+            // No state bits and no times: the file says nothing it does not know.
+            PutU32(p + entry::kStateBits, 0);
+            std::memset(p + entry::kCreationTime, 0, 8);
+            std::memset(p + entry::kModifiedTime, 0, 8);
+            PutU32(p + entry::kStartingSector, e.start);
+            PutU32(p + entry::kStreamSize, uint32_t(e.size));
         }
-
-        // The header with the first FAT sectors; the others are listed by the DIFAT sectors.
-        std::memcpy(header, kSignature, sizeof kSignature);
-        PutU16(header + 0x18, 0x003E);
-        PutU16(header + 0x1A, 0x0003);
-        PutU16(header + 0x1C, 0xFFFE);
-        PutU16(header + 0x1E, 9);
-        PutU16(header + 0x20, 6);
-        PutU32(header + 0x2C, fat);
-        PutU32(header + 0x30, directoryStart);
-        PutU32(header + 0x38, kMiniStreamCutoff);
-        PutU32(header + 0x3C, m_miniFat.empty() ? kEndOfChain : m_miniFatStart);
-        PutU32(header + 0x40, Ceil(m_miniFat.size(), kIdsPerSector));
-        PutU32(header + 0x44, difat ? difatStart : kEndOfChain);
-        PutU32(header + 0x48, difat);
-        for (uint32_t i = 0; i < kHeaderFatSlots; ++i)
-            PutU32(header + 0x4C + 4 * i, i < fat ? fatStart + i : kFreeSector);
-        for (uint32_t d = 0; d < difat; ++d) {
-            uint8_t* p = sector(difatStart + d);
-            for (uint32_t k = 0; k < kIdsPerSector - 1; ++k) {
-                const uint32_t n = kHeaderFatSlots + d * (kIdsPerSector - 1) + k;
-                PutU32(p + 4 * k, n < fat ? fatStart + n : kFreeSector);
-            }
-            PutU32(p + 4 * (kIdsPerSector - 1), d + 1 < difat ? difatStart + d + 1 : kEndOfChain);
-        }
-        return true;
     }
 
-private:
+    /// The header, with the first FAT sectors in its DIFAT array.
+    void WriteHeader(std::vector<uint8_t>& out, const SectorPlan& plan) const {
+        uint8_t* const h = out.data();
+        std::memcpy(h + header::kSignature, header::kSignatureBytes, sizeof header::kSignatureBytes);
+        PutU16(h + header::kMinorVersion, header::kMinorVersionValue);
+        PutU16(h + header::kMajorVersion, header::kMajorVersion3);
+        PutU16(h + header::kByteOrder, header::kLittleEndian);
+        PutU16(h + header::kSectorShift, header::kSectorShiftValue);
+        PutU16(h + header::kMiniSectorShift, header::kMiniSectorShiftValue);
+        PutU32(h + header::kNumberOfFatSectors, plan.fatSectors);
+        PutU32(h + header::kFirstDirectorySector, plan.directoryStart);
+        PutU32(h + header::kMiniStreamCutoffSize, kMiniStreamCutoff);
+        PutU32(h + header::kFirstMiniFatSector, m_miniFat.empty() ? kEndOfChain : m_miniFatStart);
+        PutU32(h + header::kNumberOfMiniFatSectors, Ceil(m_miniFat.size(), kIdsPerSector));
+        PutU32(h + header::kFirstDifatSector, plan.difatSectors ? plan.difatStart : kEndOfChain);
+        PutU32(h + header::kNumberOfDifatSectors, plan.difatSectors);
+        for (uint32_t i = 0; i < kHeaderFatSlots; ++i)
+            PutU32(h + header::kDifat + 4 * i, i < plan.fatSectors ? plan.fatStart + i : kFreeSector);
+    }
+
+    /// The DIFAT sectors: the FAT sectors past the header's 109, each sector chained to the next.
+    static void WriteDifat(std::vector<uint8_t>& out, const SectorPlan& plan) {
+        for (uint32_t d = 0; d < plan.difatSectors; ++d) {
+            uint8_t* p = Sector(out, plan.difatStart + d);
+            for (uint32_t k = 0; k < kIdsPerSector - 1; ++k) {
+                const uint32_t n = kHeaderFatSlots + d * (kIdsPerSector - 1) + k;
+                PutU32(p + 4 * k, n < plan.fatSectors ? plan.fatStart + n : kFreeSector);
+            }
+            PutU32(p + 4 * (kIdsPerSector - 1),
+                   d + 1 < plan.difatSectors ? plan.difatStart + d + 1 : kEndOfChain);
+        }
+    }
+
     /// Enters the children of the storage at `parent` and links them as a balanced tree.
     bool AddChildren(uint32_t parent) {
         const CompoundFile::Entry& storage = *m_entries[parent].source;
         std::vector<uint32_t> children;
         for (const CompoundFile::Entry& child : storage.children) {
-            DirEntry entry;
-            entry.source = &child;
-            entry.name = NameUnits(child.name);
-            if (entry.name.empty() || entry.name.size() > kMaxNameUnits) return false;
-            entry.type = child.storage ? 1 : 2;
+            DirEntry e;
+            e.source = &child;
+            e.name = NameUnits(child.name);
+            if (e.name.empty() || e.name.size() > kMaxNameUnits) return false;
+            e.type = child.storage ? entry::kStorage : entry::kStream;
             if (child.storage) {
-                entry.start = 0;
+                e.start = 0;
             } else {
                 if (uint64_t(child.data.size()) >= (uint64_t(1) << 32)) return false;
-                entry.size = child.data.size();
+                e.size = child.data.size();
             }
             children.push_back(uint32_t(m_entries.size()));
-            m_entries.push_back(std::move(entry));
+            m_entries.push_back(std::move(e));
         }
         std::sort(children.begin(), children.end(), [this](uint32_t a, uint32_t b) {
             return NameBefore(m_entries[a].name, m_entries[b].name);
@@ -202,7 +293,7 @@ private:
         for (int n = int(children.size()); n > 1; n /= 2) ++deepest;
         m_entries[parent].child = Link(children, 0, children.size(), 0, deepest);
         for (uint32_t child : children)
-            if (m_entries[child].type == 1 && !AddChildren(child)) return false;
+            if (m_entries[child].type == entry::kStorage && !AddChildren(child)) return false;
         return true;
     }
 
@@ -213,7 +304,7 @@ private:
         if (first >= last) return kNoEntry;
         const size_t middle = first + (last - first) / 2;
         const uint32_t node = sorted[middle];
-        m_entries[node].colour = depth == deepest && depth > 0 ? 0 : 1;
+        m_entries[node].colour = depth == deepest && depth > 0 ? entry::kRed : entry::kBlack;
         m_entries[node].left = Link(sorted, first, middle, depth + 1, deepest);
         m_entries[node].right = Link(sorted, middle + 1, last, depth + 1, deepest);
         return node;
@@ -223,7 +314,7 @@ private:
     void PlaceStreams() {
         uint32_t miniSectors = 0;
         for (DirEntry& e : m_entries) {
-            if (e.type != 2 || e.size == 0 || e.size >= kMiniStreamCutoff) continue;
+            if (e.type != entry::kStream || e.size == 0 || e.size >= kMiniStreamCutoff) continue;
             e.start = miniSectors;
             const uint32_t n = Ceil(e.size, kMiniSectorSize);
             for (uint32_t i = 0; i < n; ++i)
@@ -233,7 +324,7 @@ private:
         m_miniFat.resize(size_t(Ceil(m_miniFat.size(), kIdsPerSector)) * kIdsPerSector,
                          kFreeSector);
         for (DirEntry& e : m_entries) {
-            if (e.type != 2 || e.size < kMiniStreamCutoff) continue;
+            if (e.type != entry::kStream || e.size < kMiniStreamCutoff) continue;
             e.start = m_sectors;
             m_chains.push_back({m_sectors, Ceil(e.size, kSectorSize)});
             m_sectors += m_chains.back().second;

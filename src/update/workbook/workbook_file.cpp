@@ -13,6 +13,8 @@ using CellBlock = RowBlock::CellBlock;
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kShrFmla = 0x04BC;
 constexpr uint16_t kGlobals = 0x0005, kWorksheet = 0x0010;
+constexpr uint8_t kModuleSheet = 6;
+using BoundSheet = Workbook::BoundSheet;
 constexpr int32_t kRkMin = -(1 << 29), kRkMax = (1 << 29) - 1;
 
 /// Reads over a substream of a kind the workbook does not model, nested ones included.
@@ -513,21 +515,47 @@ size_t WorkbookFile::ParseWorkbookStream(const uint8_t* bytes, size_t count, boo
     if (count < 4 || PeekU16(bytes) != kBof) return 0;
     size_t at = 0;
     bool globals = false;
+    std::vector<size_t> substreams;  // where each sheet's BOF was read
     while (count - at >= 4 && PeekU16(bytes + at) == kBof) {
         BOF bof;
         bof.Parse(bytes + at, count - at);
         if (bof.type == kGlobals && !globals) {
             at += m_workbook.Parse(bytes + at, count - at);
             globals = true;
-        } else if (bof.type == kWorksheet && globals) {
+            continue;
+        }
+        if (!globals) throw FormatError("the stream does not begin with the workbook globals");
+        substreams.push_back(at);
+        if (bof.type == kWorksheet) {
             m_worksheetOffsets.push_back(uint32_t(at));
             at += m_worksheets.emplace_back().Parse(bytes + at, count - at, cellsInPlace);
-        } else if (globals) {
+        } else {
             at += SkipSubstream(bytes + at, count - at);
             m_cannotKeep = "chart, macro or module sheets";
-        } else {
-            throw FormatError("the stream does not begin with the workbook globals");
         }
+    }
+    // A record that claims more bytes than it has puts the walk off its step: it then meets a
+    // sheet the globals do not list, misses one they do, or stops short of the stream's end.
+    const auto& entries = m_workbook.boundSheets;
+    for (const uint32_t offset : m_worksheetOffsets) {
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const BoundSheet& entry) { return entry.position == offset; }))
+            throw FormatError("a sheet that no entry lists");
+    }
+    // A listed sheet that begins where the walk stopped is itself damaged (its BOF is not one):
+    // the sheets before it were read whole, and it and those behind it are missed as sheets the
+    // workbook lists but could not read. Otherwise every listed sheet must have been met, and
+    // only padding may follow.
+    const auto stoppedAt = [&](const BoundSheet& entry) { return entry.position == at; };
+    if (std::none_of(entries.begin(), entries.end(), stoppedAt)) {
+        for (const BoundSheet& entry : entries) {
+            if (entry.sheetType == kModuleSheet) continue;  // a module keeps its code elsewhere
+            if (std::find(substreams.begin(), substreams.end(), entry.position) == substreams.end())
+                throw FormatError("a listed sheet is not where its entry says");
+        }
+        // Writers pad the stream with zeros; any other byte is a record that was not read.
+        if (std::any_of(bytes + at, bytes + count, [](uint8_t b) { return b != 0; }))
+            throw FormatError("records after the last sheet");
     }
     return at;
 }
@@ -552,8 +580,10 @@ void WorkbookFile::BuildSheets() {
         sheet->m_kept = records.kept;
         m_sheets.push_back(std::move(sheet));
     }
-    if (!m_worksheetOffsets.empty() && entries.size() != m_worksheets.size())
-        m_cannotKeep = "chart, macro or module sheets";
+    // A sheet the globals list but the stream does not hold as a worksheet (a chart, a module,
+    // or one whose records could not be read) would be lost by a save.
+    if (entries.size() != m_worksheets.size())
+        m_cannotKeep = "chart, macro or module sheets, or sheets that could not be read";
 }
 
 bool WorkbookFile::OpenFromFile(const std::filesystem::path& path) {

@@ -426,7 +426,7 @@ bool WorkbookFile::WriteStreamBytes(std::vector<uint8_t>& out) {
         m_error = "the records did not add up to their sizes";
         return false;
     }
-    std::memcpy(out.data() + globals, sheets.Bytes().data(), sheets.Size());
+    if (sheets.Size()) std::memcpy(out.data() + globals, sheets.Bytes().data(), sheets.Size());
     // The record sets are read back from these bytes when they are asked for.
     m_worksheetOffsets.clear();
     m_worksheetsStale = true;

@@ -1,5 +1,7 @@
 #include "update/workbook/xls_globals.h"
 
+#include <algorithm>
+
 namespace XlsKit {
 namespace {
 
@@ -8,6 +10,7 @@ constexpr uint16_t kFilePass = 0x002F;
 }  // namespace
 
 void Workbook::Window1::Decode() {
+    NoLongerThan(payload.size(), 18, "WINDOW1");
     uint16_t* fields[] = {&x, &y, &width, &height, &options, &activeSheet, &firstTab,
                           &selectedCount, &tabRatio};
     for (size_t i = 0; i < 9; ++i) *fields[i] = ReadU16Or0(payload, 2 * i);
@@ -33,7 +36,7 @@ void Workbook::Font::Decode() {
     family = payload[11];
     charset = payload[12];
     unused = payload[13];
-    name.Parse(payload, 14);
+    ExactLength(payload.size(), 14 + name.Parse(payload, 14), "FONT");
 }
 
 void Workbook::Font::Encode() {
@@ -51,7 +54,7 @@ void Workbook::Font::Encode() {
 }
 
 void Workbook::XF::Decode() {
-    if (payload.size() < 20) throw FormatError("XF too short");
+    ExactLength(payload.size(), 20, "XF");
     fontIndex = ReadU16(payload, 0);
     formatIndex = ReadU16(payload, 2);
     typeProtection = ReadU16(payload, 4);
@@ -81,12 +84,13 @@ void Workbook::XF::Encode() {
 void Workbook::Style::Decode() {
     xfWord = ReadU16(payload, 0);
     if (IsBuiltin()) {
-        if (payload.size() < 4) throw FormatError("STYLE too short");
+        ExactLength(payload.size(), 4, "STYLE");
         builtinId = payload[2];
         level = payload[3];
     } else {
         PayloadReader in(payload, continuePositions, 2);
         name.Parse(in);
+        ExactLength(payload.size(), in.Offset(), "STYLE");
     }
 }
 
@@ -107,6 +111,7 @@ void Workbook::Format::Decode() {
     index = ReadU16(payload, 0);
     PayloadReader in(payload, continuePositions, 2);
     text.Parse(in);
+    ExactLength(payload.size(), in.Offset(), "FORMAT");
 }
 
 void Workbook::Format::Encode() {
@@ -122,7 +127,7 @@ void Workbook::BoundSheet::Decode() {
     if (payload.size() < 6) throw FormatError("BOUNDSHEET too short");
     visibility = payload[4];
     sheetType = payload[5];
-    name.Parse(payload, 6);
+    ExactLength(payload.size(), 6 + name.Parse(payload, 6), "BOUNDSHEET");
 }
 
 void Workbook::BoundSheet::Encode() {
@@ -168,15 +173,8 @@ uint32_t Workbook::SharedStringTable::Layout(std::vector<uint32_t>* positions) c
         }
         // Split: the header and the whole characters that fit, then pieces that each restate
         // the option byte.
-        uint64_t fit = (pieceEnd - size - 3) / width;
-        size += 3 + fit * width;
-        uint64_t remaining = s.CharCount() - fit;
-        while (remaining > 0) {
-            cut(size);
-            const uint64_t take = std::min<uint64_t>(remaining, (kMaxPiece - 1) / width);
-            size += 1 + take * width;
-            remaining -= take;
-        }
+        size = PlaceCharacters(size + 3, pieceEnd, s.wide.data(), s.CharCount(), s.IsWide(),
+                               positions);
     }
     return uint32_t(size);
 }
@@ -217,6 +215,7 @@ void Workbook::SharedStringTable::Encode() {
 
 void Workbook::ExtSST::Decode() {
     perBucket = ReadU16(payload, 0);
+    if ((payload.size() - 2) % 8 != 0) throw FormatError("EXTSST length does not fit its buckets");
     const size_t n = (payload.size() - 2) / 8;
     positions.resize(n);
     offsets.resize(n);
@@ -283,8 +282,13 @@ size_t Workbook::Parse(const uint8_t* p, size_t available) {
             slot = kAfterStrings;
             break;
         case 0x00FF: {  // its offsets point into the old string table: rebuilt never, dropped
-            Record dropped;
+            ExtSST dropped;
             at += dropped.Parse(here, left);
+            // One bucket per so many strings, or up to 128 buckets: a longer record would take
+            // the records behind it, and they would be dropped with it.
+            const uint64_t perBucket = std::max<uint16_t>(dropped.perBucket, 1);
+            const uint64_t buckets = (uint64_t(sharedStrings.uniqueCount) + perBucket - 1) / perBucket;
+            NoLongerThan(dropped.positions.size(), std::max<uint64_t>(buckets, 128), "EXTSST");
             break;
         }
         case kFilePass:

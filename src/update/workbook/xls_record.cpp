@@ -10,7 +10,22 @@ void Need(std::span<const uint8_t> bytes, size_t offset, size_t n) {
     if (offset > bytes.size() || n > bytes.size() - offset) throw FormatError("record too short");
 }
 
+[[noreturn]] void WrongLength(uint16_t code) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string name = "record 0x0000";
+    for (int i = 0; i < 4; ++i) name[size_t(12 - i)] = digits[(code >> (4 * i)) & 0xF];
+    throw FormatError(name + " length does not fit its kind");
+}
+
 }  // namespace
+
+void NoLongerThan(size_t length, size_t most, const char* kind) {
+    if (length > most) throw FormatError(std::string(kind) + " longer than its kind holds");
+}
+
+void ExactLength(size_t length, size_t fields, const char* kind) {
+    if (length != fields) throw FormatError(std::string(kind) + " length does not fit its fields");
+}
 
 uint16_t ReadU16(std::span<const uint8_t> bytes, size_t offset) {
     Need(bytes, offset, 2);
@@ -126,6 +141,8 @@ size_t Record::Parse(const uint8_t* p, size_t available) {
         payloadSize = uint32_t(length);
         totalSize = uint32_t(total);
         DecodeFields({p + 4, length});
+        // Records of a fixed layout hold their fields and nothing else.
+        if (length != FieldSize()) WrongLength(code);
         return total;
     }
     payload.assign(p + 4, p + 4 + length);
@@ -138,10 +155,12 @@ size_t Record::Parse(const uint8_t* p, size_t available) {
     }
     payloadSize = uint32_t(payload.size());
     totalSize = uint32_t(total);
-    if (FieldsInPlace())
+    if (FieldsInPlace()) {
         DecodeFields(payload);
-    else
+        if (payload.size() != FieldSize()) WrongLength(code);
+    } else {
         Decode();
+    }
     return total;
 }
 
@@ -210,6 +229,26 @@ size_t Record::Serialize(uint8_t* out) {
 }
 
 // ---- Strings ----
+
+uint64_t PlaceCharacters(uint64_t size, uint64_t& pieceEnd, const char16_t* units, size_t count,
+                         bool wide, std::vector<uint32_t>* positions) {
+    const uint64_t width = wide ? 2 : 1;
+    size_t done = 0;
+    for (;;) {
+        size_t fit = size_t(std::min<uint64_t>(count - done, (pieceEnd - size) / width));
+        // A surrogate pair is one character: readers decode each piece on its own.
+        if (wide && fit > 0 && done + fit < count && units[done + fit - 1] >= 0xD800 &&
+            units[done + fit - 1] <= 0xDBFF && units[done + fit] >= 0xDC00 &&
+            units[done + fit] <= 0xDFFF)
+            --fit;
+        size += fit * width;
+        done += fit;
+        if (done == count) return size;
+        if (positions) positions->push_back(uint32_t(size));
+        pieceEnd = size + kMaxPiece;
+        size += 1;  // the option byte the piece restates
+    }
+}
 
 size_t PayloadReader::NextBoundary() const {
     auto it = std::lower_bound(m_positions.begin(), m_positions.end(), uint32_t(m_offset));
@@ -349,6 +388,7 @@ size_t LongString::Serialize(std::vector<uint8_t>& payload, size_t offset) const
 }
 
 void BOF::Decode() {
+    NoLongerThan(payload.size(), 16, "BOF");
     version = ReadU16(payload, 0);
     type = ReadU16(payload, 2);
     build = ReadU16Or0(payload, 4);

@@ -40,6 +40,12 @@ inline void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
+/// Raises FormatError when a record's payload is longer than its kind holds: whatever lies
+/// beyond would be records of the stream, read over as if they were part of this one.
+void NoLongerThan(size_t length, size_t most, const char* kind);
+/// Raises FormatError unless the payload is exactly as long as its fields.
+void ExactLength(size_t length, size_t fields, const char* kind);
+
 /// Narrow text is the 8-bit form of BIFF8 strings: one byte per character 0-255.
 std::wstring WidenText(const std::string& narrow);
 /// Characters above 255 have no narrow form and become "?"; only readers use this.
@@ -94,6 +100,13 @@ protected:
     /// Writes the fields into FieldSize() bytes that are zero.
     virtual void EncodeFields(std::span<uint8_t> /*fields*/) const {}
 };
+
+/// Lays out `count` characters of a string (16-bit `units` when `wide`) from `size` on, in a
+/// payload cut into pieces: the current piece ends at `pieceEnd`, each later one restates the
+/// option byte, and no cut falls inside a character or between the halves of a surrogate pair.
+/// Records every cut in `positions` (when given); returns the size after the characters.
+uint64_t PlaceCharacters(uint64_t size, uint64_t& pieceEnd, const char16_t* units, size_t count,
+                         bool wide, std::vector<uint32_t>* positions);
 
 /// Reads characters of a string inside a joined payload whose pieces begin at `positions`:
 /// each piece that a string's characters run into starts with its own option byte.
@@ -190,6 +203,7 @@ public:
     XlsKitEOF() : Record(0x000A) {}
 
 protected:
+    void Decode() override { ExactLength(payload.size(), 0, "EOF"); }
     void Encode() override { payload.clear(); }
     uint32_t FieldSize() const override { return 0; }
 };

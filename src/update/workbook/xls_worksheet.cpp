@@ -13,6 +13,109 @@ constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kRow = 0x0208, kDbCell = 0x00D7
                    kMergedCells = 0x00E5, kArray = 0x0221, kShrFmlaOld = 0x00BC,
                    kShrFmla = 0x04BC, kTable = 0x0236, kString = 0x0207, kRString = 0x00D6;
 
+constexpr size_t kRowsPerBlock = 32;
+
+/// The bytes of a formula's token count, tokens and the data some tokens keep after them, at the
+/// start of `f`. `exact` is false when a token of an unknown kind stops the walk: then only the
+/// count and the tokens are known to be there. Raises FormatError when they do not fit.
+size_t FormulaBytes(std::span<const uint8_t> f, bool& exact) {
+    const size_t count = ReadU16(f, 0);
+    if (count > f.size() - 2) throw FormatError("formula tokens beyond the record");
+    const uint8_t* const tokens = f.data() + 2;
+    size_t arrays = 0, memAreas = 0;
+    exact = false;
+    for (size_t at = 0; at < count;) {
+        const uint8_t token = tokens[at++];
+        // Tokens from 0x20 on come in three classes of the same layout.
+        const uint8_t kind = token >= 0x20 ? uint8_t(0x20 | (token & 0x1F)) : token;
+        size_t operand = 0;
+        switch (kind) {
+        case 0x01: case 0x02: operand = 4; break;  // tExp, tTbl
+        case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A:
+        case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x10: case 0x11: case 0x12:
+        case 0x13: case 0x14: case 0x15: case 0x16:
+            break;  // operators, parentheses, a missing argument
+        case 0x17: {  // tStr: count, option byte, characters
+            if (count - at < 2) throw FormatError("formula string beyond its tokens");
+            operand = 2 + size_t(tokens[at]) * ((tokens[at + 1] & 1) ? 2 : 1);
+            break;
+        }
+        case 0x19: {  // tAttr; a CHOOSE jump table follows its word
+            if (count - at < 3) throw FormatError("formula attribute beyond its tokens");
+            operand = 3;
+            if (tokens[at] & 0x04) operand += 2 * (size_t(PeekU16(tokens + at + 1)) + 1);
+            break;
+        }
+        case 0x1C: case 0x1D: operand = 1; break;  // tErr, tBool
+        case 0x1E: operand = 2; break;             // tInt
+        case 0x1F: operand = 8; break;             // tNum
+        case 0x20: operand = 7; ++arrays; break;   // tArray: its values follow the tokens
+        case 0x21: case 0x29: case 0x2E: case 0x2F: operand = 2; break;
+        case 0x22: operand = 3; break;  // tFuncVar
+        case 0x23: case 0x24: case 0x2A: case 0x2C: operand = 4; break;
+        case 0x25: case 0x2B: case 0x2D: operand = 8; break;
+        case 0x26: operand = 6; ++memAreas; break;  // tMemArea: its ranges follow the tokens
+        case 0x27: case 0x28: operand = 6; break;
+        case 0x39: case 0x3A: case 0x3C: operand = 6; break;
+        case 0x3B: case 0x3D: operand = 10; break;
+        default:
+            return 2 + count;  // a token this walk does not know: its size is unknown
+        }
+        if (operand > count - at) throw FormatError("formula token beyond its tokens");
+        at += operand;
+    }
+    // The data behind the tokens: each array's values, each memory area's ranges, in token order.
+    // Their order between the two kinds does not change the total.
+    size_t at = 2 + count;
+    for (; arrays > 0; --arrays) {
+        if (f.size() - at < 3) throw FormatError("array constant beyond the record");
+        const size_t values = (size_t(f[at]) + 1) * (size_t(PeekU16(f.data() + at + 1)) + 1);
+        at += 3;
+        for (size_t v = 0; v < values; ++v) {
+            if (f.size() - at < 1) throw FormatError("array constant beyond the record");
+            const uint8_t type = f[at++];
+            size_t size = 8;
+            if (type == 0x02) {  // text: count, option byte, characters
+                if (f.size() - at < 3) throw FormatError("array constant beyond the record");
+                size = 3 + size_t(PeekU16(f.data() + at)) * ((f[at + 2] & 1) ? 2 : 1);
+            } else if (type != 0x00 && type != 0x01 && type != 0x04 && type != 0x10) {
+                throw FormatError("array constant of an unknown kind");
+            }
+            if (size > f.size() - at) throw FormatError("array constant beyond the record");
+            at += size;
+        }
+    }
+    for (; memAreas > 0; --memAreas) {
+        if (f.size() - at < 2) throw FormatError("memory area beyond the record");
+        const size_t ranges = PeekU16(f.data() + at);
+        if (8 * ranges > f.size() - at - 2) throw FormatError("memory area beyond the record");
+        at += 2 + 8 * ranges;
+    }
+    exact = true;
+    return at;
+}
+
+/// Raises FormatError unless the formula at `offset` of the payload ends where the record does
+/// (or, for one of unknown tokens, at least holds them).
+void CheckFormula(const std::vector<uint8_t>& payload, size_t offset, const char* kind) {
+    if (payload.size() < offset + 2) throw FormatError(std::string(kind) + " too short");
+    const std::span<const uint8_t> f(payload.data() + offset, payload.size() - offset);
+    bool exact = false;
+    const size_t size = FormulaBytes(f, exact);
+    if (exact) ExactLength(f.size(), size, kind);
+}
+
+/// A follower of a formula that is kept whole (ARRAY, a shared formula of the old code, TABLE):
+/// its length must still fit its kind, or it would take the cells behind it.
+void CheckOtherFollower(const Record& follower) {
+    switch (follower.code) {
+    case kArray: CheckFormula(follower.payload, 12, "ARRAY"); break;
+    case kShrFmlaOld: CheckFormula(follower.payload, 8, "SHRFMLA"); break;
+    case kTable: ExactLength(follower.payload.size(), 16, "TABLE"); break;
+    default: break;
+    }
+}
+
 uint16_t CodeAt(const uint8_t* p, size_t available) {
     if (available < 4) throw FormatError("truncated sheet");
     return PeekU16(p);
@@ -37,8 +140,9 @@ void JoinBlanks(std::vector<CellBlock>& cells) {
 /// answers the bytes it took, or 0 when it does not carry the run on (it is then read as usual).
 size_t JoinBlankInPlace(std::vector<CellBlock>& cells, const uint8_t* p, size_t available) {
     if (cells.empty() || cells.back().code != 0x0201 || available < 4 + 6) return 0;
-    const size_t length = PeekU16(p + 2);
-    if (length < 6 || length > available - 4) return 0;
+    // Any other length is read as usual, and refused there.
+    if (PeekU16(p + 2) != 6) return 0;
+    const size_t length = 6;
     if (available - 4 - length >= 4 && PeekU16(p + 4 + length) == kContinue) return 0;
     auto& run = static_cast<CellBlock::Blank&>(*cells.back().record);
     const uint16_t row = PeekU16(p + 4), column = PeekU16(p + 6), xf = PeekU16(p + 8);
@@ -59,6 +163,12 @@ void Worksheet::Index::Decode() {
     const int64_t span = int64_t(lastRowPlus1) - int64_t(firstRow) - 1;
     const int64_t wanted = span / 32 + 1;  // truncated toward zero: an empty range gives 1
     const size_t held = (payload.size() - 16) / 4;
+    // One position per row block of the used rows and nothing more, whether the blocks start
+    // at the first used row or at multiples of 32 rows.
+    const int64_t aligned =
+        lastRowPlus1 > firstRow ? int64_t((lastRowPlus1 - 1) / 32) - int64_t(firstRow / 32) + 1 : 1;
+    if ((payload.size() - 16) % 4 != 0 || int64_t(held) > std::max(wanted, aligned))
+        throw FormatError("INDEX length does not fit its rows");
     dbcellPositions.clear();
     if (payload.size() > 16) {
         const size_t n = std::min<size_t>(held, size_t(std::max<int64_t>(wanted, 0)));
@@ -77,6 +187,7 @@ void Worksheet::Index::Encode() {
 }
 
 void Worksheet::ColInfo::Decode() {
+    ExactLength(payload.size(), 12, "COLINFO");
     firstColumn = ReadU16(payload, 0);
     lastColumn = ReadU16(payload, 2);
     width = ReadU16(payload, 4);
@@ -99,6 +210,7 @@ size_t Worksheet::ColInfos::Serialize(uint8_t* out) { return WriteAll(records, o
 uint32_t Worksheet::ColInfos::GetTotalSize() { return SizeOf(records); }
 
 void Worksheet::Dimensions::Decode() {
+    ExactLength(payload.size(), 14, "DIMENSIONS");
     firstRow = ReadU32(payload, 0);
     lastRowPlus1 = ReadU32(payload, 4);
     firstColumn = ReadU16(payload, 8);
@@ -116,6 +228,8 @@ void Worksheet::Dimensions::Encode() {
 }
 
 void Worksheet::Window2::Decode() {
+    // A worksheet's window is 18 bytes; the short form of chart sheets is taken too.
+    if (payload.size() != 18) ExactLength(payload.size(), 10, "WINDOW2");
     options = ReadU16(payload, 0);
     topRow = ReadU16Or0(payload, 2);
     leftColumn = ReadU16Or0(payload, 4);
@@ -154,6 +268,8 @@ void RowBlock::Row::EncodeFields(std::span<uint8_t> f) const {
 
 void RowBlock::DBCell::DecodeFields(std::span<const uint8_t> f) {
     firstRowOffset = ReadU32(f, 0);
+    // One offset per row of the block; the length is checked against them when it is read.
+    if (f.size() - 4 > 2 * kRowsPerBlock) throw FormatError("DBCELL longer than a row block");
     ReadU16Array(f, 4, (f.size() - 4) / 2, cellOffsets);
 }
 
@@ -243,13 +359,15 @@ void CellBlock::LabelSST::EncodeFields(std::span<uint8_t> f) const {
 
 void CellBlock::Label::Decode() {
     CellRecord::Decode();
-    // The RSTRING's formatting runs follow its text and are not needed to read it.
-    const std::vector<uint32_t> none;
-    PayloadReader in(payload, none, 6);
+    PayloadReader in(payload, continuePositions, 6);
     const size_t count = in.U16();
     const uint8_t flags = in.U8();
     std::u16string units;
     in.Characters(count, flags & 1, units);
+    // The RSTRING's formatting runs follow its text: not needed to read it, but they are all
+    // the record holds beyond it.
+    if (code == kRString) in.Skip(size_t(in.U16()) * 4);
+    ExactLength(payload.size(), in.Offset(), code == kRString ? "RSTRING" : "LABEL");
     if ((flags & 1) || !FitsNarrow(units)) {
         text.SetWide(units);
     } else {
@@ -262,7 +380,7 @@ void CellBlock::MulBlank::DecodeFields(std::span<const uint8_t> f) {
     lastColumn = ReadU16(f, f.size() - 2);
     if (lastColumn < column) throw FormatError("MULBLANK ends before it starts");
     const size_t n = size_t(lastColumn - column) + 1;
-    if (6 + 2 * n > f.size()) throw FormatError("MULBLANK longer than its record");
+    if (6 + 2 * n != f.size()) throw FormatError("MULBLANK length does not fit its columns");
     ReadU16Array(f, 4, n, xfs);
 }
 
@@ -279,7 +397,7 @@ void CellBlock::MulRK::DecodeFields(std::span<const uint8_t> f) {
     lastColumn = ReadU16(f, f.size() - 2);
     if (lastColumn < column) throw FormatError("MULRK ends before it starts");
     const size_t n = size_t(lastColumn - column) + 1;
-    if (6 + 6 * n > f.size()) throw FormatError("MULRK longer than its record");
+    if (6 + 6 * n != f.size()) throw FormatError("MULRK length does not fit its columns");
     values.resize(n);
     for (size_t i = 0; i < n; ++i) values[i] = {ReadU16(f, 4 + 6 * i), ReadU32(f, 6 + 6 * i)};
     xf = n ? values[0].xf : 0;
@@ -296,7 +414,7 @@ void CellBlock::MulRK::EncodeFields(std::span<uint8_t> f) const {
 }
 
 void CellBlock::Formula::ShrFmla1::Decode() {
-    if (payload.size() < 8) throw FormatError("SHRFMLA too short");
+    CheckFormula(payload, 8, "SHRFMLA");
     firstRow = ReadU16(payload, 0);
     lastRow = ReadU16(payload, 2);
     firstColumn = payload[4];
@@ -320,33 +438,48 @@ void CellBlock::Formula::String::Decode() {
     const size_t count = in.U16();
     option = in.U8() & 1;
     in.Characters(count, option, text);
+    ExactLength(payload.size(), in.Offset(), "STRING");
     if (!FitsNarrow(text)) option = 1;
 }
 
-uint32_t CellBlock::Formula::String::FieldSize() const {
-    // Text that has no 8-bit form goes out in 16-bit characters, whatever it was read as.
-    const bool wide = option || !FitsNarrow(text);
-    return 3 + uint32_t(text.size()) * (wide ? 2 : 1);
+// Text that has no 8-bit form goes out in 16-bit characters, whatever it was read as.
+bool CellBlock::Formula::String::Wide() const { return option || !FitsNarrow(text); }
+
+uint32_t CellBlock::Formula::String::Layout(std::vector<uint32_t>* positions) const {
+    if (positions) positions->clear();
+    uint64_t pieceEnd = kMaxPiece;
+    return uint32_t(PlaceCharacters(3, pieceEnd, text.data(), text.size(), Wide(), positions));
+}
+
+uint32_t CellBlock::Formula::String::GetPayloadSize() {
+    payloadSize = Layout(&continuePositions);
+    return payloadSize;
 }
 
 void CellBlock::Formula::String::Encode() {
-    const bool wide = option || !FitsNarrow(text);
-    payload.assign(FieldSize(), 0);
+    const bool wide = Wide();
+    payload.assign(GetPayloadSize(), 0);
     WriteU16(payload, 0, uint16_t(text.size()));
     payload[2] = wide ? 1 : 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t at = 3, next = 0;
+    for (const char16_t unit : text) {
+        // Each piece that carries the text on restates its width.
+        if (next < continuePositions.size() && continuePositions[next] == at) {
+            payload[at++] = wide ? 1 : 0;
+            ++next;
+        }
         if (wide) {
-            WriteU16(payload, 3 + 2 * i, text[i]);
+            WriteU16(payload, at, unit);
+            at += 2;
         } else {
-            payload[3 + i] = uint8_t(text[i]);
+            payload[at++] = uint8_t(unit);
         }
     }
-    continuePositions.clear();  // rebuilt from the text: cut at the usual piece size
 }
 
 void CellBlock::Formula::Decode() {
     CellRecord::Decode();
-    if (payload.size() < 20) throw FormatError("FORMULA too short");
+    CheckFormula(payload, 20, "FORMULA");
     std::memcpy(result, payload.data() + 6, 8);
     options = ReadU16(payload, 14);
     reserved = ReadU32(payload, 16);
@@ -372,6 +505,7 @@ size_t CellBlock::Formula::Parse(const uint8_t* p, size_t available) {
             followerCode = next;
         } else if (next == kArray || next == kShrFmlaOld || next == kTable) {
             at += otherFollower.Parse(p + at, available - at);
+            CheckOtherFollower(otherFollower);
             followerCode = next;
         }
     }
@@ -554,8 +688,8 @@ size_t Worksheet::MergedCells::Parse(const uint8_t* p, size_t available) {
         Record record;
         at += record.Parse(p + at, available - at);
         const size_t count = ReadU16(record.payload, 0);
-        // The count is believed only as far as the record's own length reaches.
-        if (2 + 8 * count > record.payload.size()) throw FormatError("MERGEDCELLS count beyond its record");
+        // The record holds its count of ranges and nothing more.
+        ExactLength(record.payload.size(), 2 + 8 * count, "MERGEDCELLS");
         for (size_t i = 0; i < count; ++i) ranges.emplace_back().Read(record.payload.data() + 2 + 8 * i);
     }
     return at;
@@ -628,7 +762,7 @@ size_t Worksheet::Parse(const uint8_t* p, size_t available, bool cellsInPlace) {
             slot = kAfterMerged;
             break;
         case kDbCell: {  // a DBCELL outside a block: its offsets are rebuilt on writing
-            Record dropped;
+            CellTable::RowBlock::DBCell dropped;
             at += dropped.Parse(here, left);
             break;
         }

@@ -231,10 +231,15 @@ public:
                         String() : Record(0x0207) {}
                         std::u16string text;
                         uint8_t option = 0;
+                        /// Sizes the payload and sets the piece boundaries that writing uses.
+                        uint32_t GetPayloadSize() override;
                     protected:
                         void Decode() override;
                         void Encode() override;
-                        uint32_t FieldSize() const override;
+                        uint32_t FieldSize() const override { return Layout(nullptr); }
+                    private:
+                        bool Wide() const;
+                        uint32_t Layout(std::vector<uint32_t>* positions) const;
                     };
 
                     Formula() : CellRecord(0x0006) {}
@@ -321,7 +326,7 @@ public:
         CellTable::RowBlock::CellBlock::MulBlank m_mulBlank;
         CellTable::RowBlock::CellBlock::MulRK m_mulRk;
         CellTable::RowBlock::CellBlock::Formula m_formula;
-        Record m_dbcell;
+        CellTable::RowBlock::DBCell m_dbcell;
     };
 
     class MergedCells {

@@ -188,6 +188,98 @@ TEST(IndependentReaders, XlrdReadsEverySheetCellAndTheHeaderFont) {
     EXPECT_NE(before.find("1 1 1 Site survey\n"), std::string::npos);
 }
 
+/// Saves the book as a new file of the folder.
+std::filesystem::path Save(WorkbookFile& book, const TempFolder& folder, const std::string& name) {
+    const auto path = folder.path() / name;
+    EXPECT_TRUE(book.SaveAsNewFile(path)) << book.LastError();
+    return path;
+}
+
+// Prints each text cell of the first sheet as its length, its distinct characters' count and
+// its last character; a reader that cannot decode a text fails the run.
+const char* kTextsScript = R"(
+import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+for r in range(sheet.nrows):
+    v = sheet.cell_value(r, 0)
+    print('%d %d %d %x' % (r, len(v), len(set(v)), ord(v[-1])))
+)";
+
+TEST(IndependentReaders, XlrdReadsCharactersBeyondTheBmpWherePiecesOfTheTableEnd) {
+    if (!PythonHas("xlrd")) GTEST_SKIP() << "python3-xlrd is not installed";
+    const TempFolder folder("surrogates");
+    WorkbookFile book;
+    book.CreateBlank(1);
+    auto sheet = book.GetSheet(0);
+    // The first text puts the face's first half on the last two bytes of the table's first piece.
+    sheet->GetOrCreateCell(0, 0)->SetNarrowText(std::string(512, 'x'));
+    sheet->GetOrCreateCell(1, 0)->SetWideText((std::wstring(3848, L'\u65E5') + L"\U0001F600").c_str());
+    sheet->GetOrCreateCell(2, 0)->SetWideText(std::wstring(10000, L'\U0001F600').c_str());
+    const auto path = Save(book, folder, "faces.xls");
+    // Python counts characters, not UTF-16 units.
+    EXPECT_EQ(RunPython(folder, kTextsScript, path), "0 512 1 78\n1 3849 2 1f600\n2 10000 1 1f600\n");
+}
+
+// The compound file past the 109 FAT sectors its header lists (DIFAT sectors list the rest),
+// and a workbook one byte under the size from which a stream leaves the mini stream, and one at
+// it: each as olefile and xlrd read it.
+TEST(IndependentReaders, CompoundFilesPastTheDifatAndAtTheMiniStreamCutoffRead) {
+    if (!PythonHas("olefile") || !PythonHas("xlrd"))
+        GTEST_SKIP() << "python3-olefile or python3-xlrd is not installed";
+    const TempFolder folder("compound_limits");
+    const char* script = R"(
+import sys, olefile, xlrd
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+size = ole.get_size('Workbook')
+print('fat %d difat %d mini %d' % (ole.num_fat_sectors, ole.num_difat_sectors,
+                                   size < ole.minisectorcutoff and ole.root.size > 0))
+stream = ole.openstream('Workbook').read()
+print('stream %d %d' % (size, len(stream)))
+sheet = xlrd.open_workbook(file_contents=stream).sheet_by_index(0)
+print('cells %d %d %d' % (sheet.nrows, sum(len(sheet.cell_value(r, 0)) for r in range(sheet.nrows)),
+                          len(set(sheet.cell_value(r, 0) for r in range(sheet.nrows)))))
+)";
+    {
+        SCOPED_TRACE("past the DIFAT threshold");
+        // 115 distinct texts of 32,000 16-bit characters: a 7.4 MB stream, past 109 x 128 sectors.
+        WorkbookFile book;
+        book.CreateBlank(1);
+        for (int r = 0; r < 115; ++r)
+            book.GetSheet(0)->GetOrCreateCell(r, 0)->SetWideText(std::wstring(32000, wchar_t(0x0410 + r)).c_str());
+        const auto path = Save(book, folder, "big.xls");
+        const std::string seen = RunPython(folder, script, path);
+        unsigned fat = 0, difat = 0;
+        ASSERT_EQ(std::sscanf(seen.c_str(), "fat %u difat %u", &fat, &difat), 2) << seen;
+        EXPECT_GT(fat, 109u);
+        EXPECT_GE(difat, 1u);
+        EXPECT_NE(seen.find(" mini 0\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("cells 115 3680000 115\n"), std::string::npos) << seen;
+    }
+    for (const size_t size : {size_t(4095), size_t(4096)}) {
+        SCOPED_TRACE(size);
+        // One text cell, as long as brings the stream to the size.
+        WorkbookFile book;
+        book.CreateBlank(1);
+        XlsKit::Cell* cell = book.GetSheet(0)->GetOrCreateCell(0, 0);
+        cell->SetNarrowText("x");
+        Bytes stream;
+        ASSERT_TRUE(book.BuildWorkbookStream(stream));
+        ASSERT_LT(stream.size(), size);
+        const size_t length = 1 + size - stream.size();
+        cell->SetNarrowText(std::string(length, 'x'));
+        ASSERT_TRUE(book.BuildWorkbookStream(stream));
+        ASSERT_EQ(stream.size(), size);
+        const auto path = Save(book, folder, "at_" + std::to_string(size) + ".xls");
+        const std::string seen = RunPython(folder, script, path);
+        EXPECT_NE(seen.find(std::string(" mini ") + (size < 4096 ? "1" : "0") + "\n"), std::string::npos)
+            << seen;
+        EXPECT_NE(seen.find("stream " + std::to_string(size) + " " + std::to_string(size) + "\n"),
+                  std::string::npos)
+            << seen;
+        EXPECT_NE(seen.find("cells 1 " + std::to_string(length) + " 1\n"), std::string::npos) << seen;
+    }
+}
+
 TEST(IndependentReaders, SheetAndRowBlockPositionsLandOnTheirRecords) {
     const TempFolder folder("walker");
     WorkbookFile book;

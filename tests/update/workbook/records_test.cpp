@@ -147,6 +147,50 @@ TEST(SharedStringTable, WideStringsSplitOnlyBetweenCharacters) {
     }
 }
 
+// Readers decode each piece of a text on its own: a surrogate pair cut in two is a character
+// they cannot read, and some refuse the whole workbook over it.
+TEST(SharedStringTable, SurrogatePairsAreNeverCutBetweenPieces) {
+    std::u16string han(3848, u'\u65E5');
+    han += u"\U0001F600";  // its first half falls on the first piece's last two bytes
+    std::u16string faces;
+    for (int i = 0; i < 10000; ++i) faces += u"\U0001F600";  // odd-sized later pieces
+    // Each piece ends on a whole character: its last unit is no first half of a pair.
+    auto expectWholePairs = [](const Bytes& out) {
+        const auto walked = WalkRecords(out);
+        EXPECT_GE(walked.size(), 3u);
+        for (size_t i = 0; i + 1 < walked.size(); ++i) {
+            const uint16_t last = U16At(out, walked[i].offset + 4 + walked[i].length - 2);
+            EXPECT_FALSE(last >= 0xD800 && last <= 0xDBFF) << "piece " << i;
+        }
+    };
+    {
+        SCOPED_TRACE("shared strings");
+        XlsKit::Workbook::SharedStringTable sst;
+        sst.strings.emplace_back().SetNarrow(std::string(512, 'x'));
+        sst.strings.emplace_back().SetWide(han);
+        sst.strings.emplace_back().SetWide(faces);
+        sst.totalCount = sst.uniqueCount = 3;
+        const Bytes out = SstBytes(sst);
+        expectWholePairs(out);
+        const auto back = ReadSst(out);
+        ASSERT_EQ(back.strings.size(), 3u);
+        EXPECT_EQ(back.strings[1].wide, han);
+        EXPECT_EQ(back.strings[2].wide, faces);
+    }
+    {
+        SCOPED_TRACE("a formula's text result");
+        XlsKit::Worksheet::CellTable::RowBlock::CellBlock::Formula::String string;
+        string.text = faces;
+        string.option = 1;
+        const Bytes out = Write(string);
+        expectWholePairs(out);
+        for (const WalkedRecord& piece : WalkRecords(out)) EXPECT_LE(piece.length, 8224u);
+        XlsKit::Worksheet::CellTable::RowBlock::CellBlock::Formula::String back;
+        EXPECT_EQ(back.Parse(out.data(), out.size()), out.size());
+        EXPECT_EQ(back.text, faces);
+    }
+}
+
 TEST(SharedStringTable, ReadsStringsWhosePiecesChangeWidth) {
     // "abcd" started as 8-bit characters and carried on as 16-bit ones, then a rich string
     // whose runs cross the next boundary: the runs are skipped, not taken for characters.

@@ -416,6 +416,10 @@ TEST(DamagedFiles, FailTheOpenAndKeepWhatWasThere) {
         {"a sheet before the globals", Join({Bof(0x10), Eof()})},
         {"encrypted", Join({Bof(5), Rec(0x002F, Bytes(6, 0)), Eof()})},
         {"empty stream", {}},
+        // Where the walk of the records ends, the stream must end too (or be padded with zeros),
+        // and every sheet it meets must be one the globals list.
+        {"records after the last sheet", Join({good, Rec(0x0055, {8, 0})})},
+        {"a sheet no entry lists", Join({good, Bof(0x10), Eof()})},
     };
     const TempFolder folder("damaged");
     WorkbookFile book;
@@ -433,12 +437,111 @@ TEST(DamagedFiles, FailTheOpenAndKeepWhatWasThere) {
     const auto good_file = folder.path() / "good.xls";
     ASSERT_TRUE(WriteWorkbookFile(good_file, good));
     EXPECT_TRUE(book.OpenFromFile(good_file)) << book.LastError();
+    const auto padded = folder.path() / "padded.xls";
+    ASSERT_TRUE(WriteWorkbookFile(padded, Join({good, Bytes(3000, 0)})));  // as some writers pad
+    EXPECT_TRUE(book.OpenFromFile(padded)) << book.LastError();
 
     WriteFile(folder.path() / "text.xls", "<html><table></table></html>");
     EXPECT_FALSE(book.OpenFromFile(folder.path() / "text.xls"));
     EXPECT_EQ(book.LastError(), "the file is not a compound file");
     EXPECT_FALSE(book.OpenFromFile(folder.path() / "missing.xls"));
     EXPECT_EQ(book.LastError(), "the file does not exist");
+}
+
+// A length that does not fit its record (one flipped bit of it, say) would have the reader take
+// the record's fields and step over the records behind it, values and all: the workbook is
+// damaged, never read short.
+TEST(DamagedFiles, ALengthThatDoesNotFitItsRecordIsDamageNotAShortRead) {
+    // Behind the record under test, rows 1 to 100 hold 20 numbers each: 28 KB, so that even the
+    // longest of the wrong lengths still ends inside the stream.
+    Bytes filler;
+    for (uint16_t r = 1; r <= 100; ++r)
+        for (uint16_t c = 0; c < 20; ++c)
+            filler = Join({filler, Rec(0x027E, CellPayload(r, c, 15, {0x0A, 0, 0, 0}))});
+    Bytes mulrk = CellPayload(0, 1, 15);
+    mulrk.resize(4);
+    for (uint32_t rk : {0x0Au, 0x0Eu}) {
+        PutU16(mulrk, 15);
+        PutU32(mulrk, rk);
+    }
+    PutU16(mulrk, 2);
+    Bytes mulblank = CellPayload(0, 1, 15, {15, 0, 15, 0});
+    mulblank.resize(4);
+    for (int i = 0; i < 3; ++i) PutU16(mulblank, 15);
+    PutU16(mulblank, 3);
+    Bytes formula = CellPayload(0, 1, 15, Bytes(8, 0));
+    formula.insert(formula.end(), {0, 0, 0, 0, 0, 0, 3, 0, 0x1E, 0x05, 0});  // =5
+    Bytes textResult = formula;
+    textResult[6] = 0;  // the result is the text of the STRING behind
+    std::fill(textResult.begin() + 12, textResult.begin() + 14, 0xFF);
+    Bytes sharedUse = CellPayload(0, 1, 15, Bytes(8, 0));
+    sharedUse.insert(sharedUse.end(), {0x08, 0, 0, 0, 0, 0, 5, 0, 0x01, 0, 0, 1, 0});
+    Bytes shared = {0, 0, 0, 0, 1, 1, 0, 1};
+    shared.insert(shared.end(), {3, 0, 0x1E, 0x2A, 0});
+    Bytes dimensions;
+    for (uint32_t v : {0u, 101u}) PutU32(dimensions, v);
+    dimensions.insert(dimensions.end(), {0, 0, 20, 0, 0, 0});
+    Bytes index(16, 0);
+    index[8] = 101;  // rows 0 to 100: four row blocks
+    index.resize(16 + 4 * 4);
+    Bytes colinfo;
+    for (uint32_t v : {0u, 3u, 4000u, 15u, 0u, 0u}) PutU16(colinfo, v);
+    Bytes merged;
+    PutU16(merged, 1);
+    for (uint32_t v : {0u, 1u, 1u, 2u}) PutU16(merged, v);
+
+    struct Case {
+        const char* kind;
+        Bytes records;        // the records under test, ROW and cells of row 0
+        size_t lengthAt = 2;  // where, in them, the length to damage lies
+    };
+    const Bytes row = Rec(0x0208, CellPayload(0, 0, 4, {0xFF, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+    const Bytes blank = Rec(0x0201, CellPayload(0, 0, 15));
+    const Bytes formulaRecord = Rec(0x0006, textResult);
+    const Bytes sharedRecord = Rec(0x0006, sharedUse);
+    const std::vector<Case> cases = {
+        {"LABELSST", Rec(0x00FD, CellPayload(0, 1, 15, {0, 0, 0, 0}))},
+        {"NUMBER", Rec(0x0203, CellPayload(0, 1, 15, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}))},
+        {"RK", Rec(0x027E, CellPayload(0, 1, 15, {0x0A, 0, 0, 0}))},
+        {"BOOLERR", Rec(0x0205, CellPayload(0, 1, 15, {1, 0}))},
+        {"BLANK", Rec(0x0201, CellPayload(0, 1, 15))},
+        {"BLANK carrying on a BLANK", Join({blank, Rec(0x0201, CellPayload(0, 1, 15))}), blank.size() + 2},
+        {"MULRK", Rec(0x00BD, mulrk)},
+        {"MULBLANK", Rec(0x00BE, mulblank)},
+        {"LABEL", Rec(0x0204, CellPayload(0, 1, 15, {3, 0, 0, 'a', 'b', 'c'}))},
+        {"RSTRING", Rec(0x00D6, CellPayload(0, 1, 15, {2, 0, 0, 'a', 'b', 1, 0, 0, 0, 1, 0}))},
+        {"FORMULA", Rec(0x0006, formula)},
+        {"STRING behind a FORMULA", Join({formulaRecord, Rec(0x0207, {2, 0, 0, 'o', 'k'})}), formulaRecord.size() + 2},
+        {"SHRFMLA behind a FORMULA", Join({sharedRecord, Rec(0x04BC, shared)}), sharedRecord.size() + 2},
+        {"ROW", row},
+        {"DIMENSIONS", Rec(0x0200, dimensions)},
+        {"INDEX", Rec(0x020B, index)},
+        {"COLINFO", Rec(0x007D, colinfo)},
+        {"MERGEDCELLS", Rec(0x00E5, merged)},
+        {"DBCELL", Rec(0x00D7, {0, 0, 0, 0, 0, 0})},
+        {"a record kept as it is", Rec(0x0055, {8, 0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Bytes good = OneSheetStream(Join({c.records, filler}), Sst({"a"}));
+        WorkbookFile book;
+        ASSERT_TRUE(book.LoadWorkbookStream(good.data(), good.size())) << book.LastError();
+        const XlsKit::Cell* last = book.GetSheet(0)->GetCell(100, 19);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->intValue, 2);
+        for (const uint16_t bit : {uint16_t(1 << 14), uint16_t(1 << 12), uint16_t(1 << 1), uint16_t(1)}) {
+            SCOPED_TRACE(bit);
+            Bytes records = c.records;
+            const uint16_t length = U16At(records, c.lengthAt) ^ bit;
+            records[c.lengthAt] = uint8_t(length);
+            records[c.lengthAt + 1] = uint8_t(length >> 8);
+            const Bytes damaged = OneSheetStream(Join({records, filler}), Sst({"a"}));
+            WorkbookFile other;
+            EXPECT_FALSE(other.LoadWorkbookStream(damaged.data(), damaged.size()))
+                << "length " << length << " read as a shorter workbook";
+            EXPECT_EQ(other.LastError().rfind("the workbook is damaged", 0), 0u) << other.LastError();
+        }
+    }
 }
 
 TEST(ForeignCells, EveryTextAndNumberRecordIsReadAndKept) {
@@ -584,6 +687,26 @@ TEST(ForeignFiles, ASaveThatCannotKeepAChartSheetSaysSo) {
     EXPECT_FALSE(book.WriteToStorage());
     EXPECT_NE(book.LastError().find("would lose"), std::string::npos) << book.LastError();
     EXPECT_TRUE(ReadFile(file) == before);
+}
+
+// A listed sheet whose own BOF is damaged is missed, not read: the workbook opens with the sheets
+// before it, and a save, which would drop the sheet, refuses. A workbook of globals alone holds
+// nothing a save drops: it writes, and reads back.
+TEST(ForeignFiles, ASaveKeepsEverySheetTheWorkbookListsOrRefuses) {
+    Bytes stream = OneSheetStream(Rec(0x0201, CellPayload(0, 0, 15)));
+    stream[U32At(stream, 48)] = 0;  // the sheet's BOF, where its entry (at 44) points, is no BOF
+    WorkbookFile book;
+    ASSERT_TRUE(book.LoadWorkbookStream(stream.data(), stream.size())) << book.LastError();
+    EXPECT_EQ(book.SheetCount(), 0u);
+    Bytes out;
+    EXPECT_FALSE(book.BuildWorkbookStream(out));
+
+    const Bytes globals = Join({Bof(0x0005), Eof()});
+    WorkbookFile bare;
+    ASSERT_TRUE(bare.LoadWorkbookStream(globals.data(), globals.size())) << bare.LastError();
+    ASSERT_TRUE(bare.BuildWorkbookStream(out)) << bare.LastError();
+    WorkbookFile again;
+    EXPECT_TRUE(again.LoadWorkbookStream(out.data(), out.size())) << again.LastError();
 }
 
 }  // namespace
