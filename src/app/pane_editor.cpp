@@ -1,6 +1,6 @@
 // In-place editing of the table pane in progress-update mode: the editor is a child control of
 // the pane placed exactly over the cell; what it opens with and what it commits are decided in
-// progress_view.cpp.
+// progress_view.cpp and the store's rules (update/progress_rules.h).
 #include <wx/datetime.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -15,6 +15,7 @@
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "model/document.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_messages.h"
 #include "values/s_date.h"
@@ -191,10 +192,11 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
                 m_editOpened = shown.as_int64();
             const int64_t seconds =
                 m_editOpened ? *m_editOpened
-                             : CommittedDate(TypedDate{TodayAsWallClock(), false}, std::nullopt,
-                                             ActivityCalendarOf(*target),
-                                             IsFinishDateField(field->FieldId()));
-            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
+                             : document::CommittedDate({TodayAsWallClock(), false},
+                                                       {std::nullopt, ActivityCalendarOf(*target),
+                                                        field->TakesEndOfWork()});
+            initial = document::FormatDateTime(
+                document::BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
         } else {
@@ -238,10 +240,11 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
                 value.reset(new s_date());  // an emptied date clears the field
-            } else if (auto read = ParseDateTime(BuildDateTimeFormat(SavedSettings().dateFormat),
-                                                 typed)) {
-                value.reset(new s_date(CommittedDate(*read, m_editOpened, ActivityCalendarOf(*row),
-                                                     IsFinishDateField(field->FieldId()))));
+            } else if (auto read = document::ParseDateTime(
+                           document::BuildDateTimeFormat(SavedSettings().dateFormat), typed)) {
+                // The cell's value before is the one the editor opened on.
+                value.reset(new s_date(document::CommittedDate(
+                    *read, {m_editOpened, ActivityCalendarOf(*row), field->TakesEndOfWork()})));
             }
         } else {
             value = ParseEditorText(m_editorKind, typed);

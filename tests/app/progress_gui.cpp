@@ -37,6 +37,7 @@
 #include "model/document.h"
 #include "model/task_record.h"
 #include "test_files.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
@@ -279,14 +280,14 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 2);
 
     // A date typed into Actual Start in the format the editor shows.
-    const std::wstring format = BuildDateTimeFormat(SavedSettings().dateFormat);
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().dateFormat);
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
     ExpectOnCell(row, document::kActivityActualStartField);
     ScreenOf("progress_editor_date");
-    Type(Narrow(FormatDateTime(format, day)));
+    Type(Narrow(document::FormatDateTime(format, day)));
     Key(WXK_RETURN);
     ASSERT_NE(Edited(row, document::kActivityActualStartField), nullptr);
     const int64_t stored = Edited(row, document::kActivityActualStartField)->as_int64();
@@ -720,7 +721,7 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
     };
     // Under the default format, which shows no hours: a date alone on an empty cell takes the
     // start of the calendar's work that day; a typed time is kept.
-    ASSERT_EQ(BuildDateTimeFormat(SavedSettings().dateFormat).find_first_of(L"Hh"),
+    ASSERT_EQ(document::BuildDateTimeFormat(SavedSettings().dateFormat).find_first_of(L"Hh"),
               std::wstring::npos);
     typeInto(document::kActivityActualStartField, "06-03-2024");
     EXPECT_EQ(stored(document::kActivityActualStartField), march6 + hours->begin * 60);
