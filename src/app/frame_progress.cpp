@@ -182,7 +182,8 @@ void MainFrame::OnDiscardAll() {
 void MainFrame::OnSaveUpdates() {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) return;
-    m_tablePane->EndCellEdit(true);
+    // A text the open editor cannot take stays there with its note: nothing is saved without it.
+    if (!m_tablePane->EndCellEdit(true)) return;
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;

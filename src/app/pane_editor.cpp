@@ -1,12 +1,17 @@
 // In-place editing of the table pane in progress-update mode: the editor is a child control of
 // the pane placed exactly over the cell; what it opens with and what it commits are decided in
-// progress_view.cpp.
+// progress_view.cpp and the store's rules (update/progress_rules.h). A text it cannot commit
+// stays, with a note beside the cell.
 #include <wx/datetime.h>
+#include <wx/dcbuffer.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/pane_host.h"
 #include "catalogue/field_catalog.h"
@@ -15,6 +20,8 @@
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "model/document.h"
+#include "platform/message_texts.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_messages.h"
 #include "values/s_date.h"
@@ -57,6 +64,110 @@ int64_t TodayAsWallClock() {
     const wxDateTime today = wxDateTime::Today();
     return s_date(today.GetYear(), int32_t(today.GetMonth()) + 1, today.GetDay(), 0, 0).as_int64();
 }
+
+// The line under a refused text: how to go on, with a date as the editor reads one.
+constexpr int kNoteTypeADate = 420;   // %1: a date written as the editor shows dates
+constexpr int kNoteCorrectIt = 421;
+
+// Pale amber with dark text: read at a glance on the white table, in every frame theme.
+wxColour NoteFill() { return wxColour(255, 244, 206); }
+wxColour NoteBorder() { return wxColour(191, 144, 0); }
+wxColour NoteText() { return wxColour(36, 31, 20); }
+
+// Why the open editor's text was not taken, in a box beside its cell: read where the eye is,
+// without the pointer. Its text is kept whole (Text) and wrapped only as it is laid out.
+class EditorNote final : public wxWindow {
+public:
+    explicit EditorNote(wxWindow* parent)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &EditorNote::OnPaint, this);
+    }
+    bool AcceptsFocus() const override { return false; }
+
+    /// Shows the text below the cell (above it when the pane has no room below), as wide as its
+    /// longest line up to the pane's width, and inside the pane.
+    void Place(const std::wstring& text, const wxRect& cell, const wxSize& client) {
+        m_text = text;
+        SetLabel(text);
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        const int pad = FromDIP(6);
+        const int most = std::max(FromDIP(120), std::min(client.x, FromDIP(560)) - 2 * pad - 2);
+        m_lines = Wrap(dc, text, most);
+        int width = 0;
+        for (const wxString& line : m_lines) width = std::max(width, dc.GetTextExtent(line).x);
+        m_lineHeight = dc.GetCharHeight();
+        const wxSize size(width + 2 * pad + 2, int(m_lines.size()) * m_lineHeight + 2 * pad);
+        const int gap = FromDIP(2);
+        int x = std::min(cell.x, client.x - size.x);
+        int y = cell.GetBottom() + 1 + gap;
+        if (y + size.y > client.y && cell.y - gap - size.y >= 0) y = cell.y - gap - size.y;
+        x = std::max(x, 0);
+        SetSize(x, y, size.x, size.y);
+        Show();
+        Raise();
+        Refresh();
+    }
+
+    const std::wstring& Text() const noexcept { return m_text; }
+
+private:
+    // Words onto lines no wider than `most`, a word wider than that cut where it must be; the
+    // text's own line breaks kept.
+    static std::vector<wxString> Wrap(wxDC& dc, const std::wstring& text, int most) {
+        std::vector<wxString> lines;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find(L'\n', start);
+            if (end == std::wstring::npos) end = text.size();
+            wxString line;
+            size_t at = start;
+            while (at < end) {
+                size_t next = text.find(L' ', at);
+                if (next == std::wstring::npos || next > end) next = end;
+                wxString word(text.substr(at, next - at));
+                const wxString joined = line.empty() ? word : line + L' ' + word;
+                if (dc.GetTextExtent(joined).x <= most) {
+                    line = joined;
+                } else {
+                    if (!line.empty()) lines.push_back(line);
+                    // A typed text without blanks may be wider than the pane.
+                    while (word.length() > 1 && dc.GetTextExtent(word).x > most) {
+                        size_t fit = 1;
+                        while (fit < word.length() &&
+                               dc.GetTextExtent(word.Left(fit + 1)).x <= most)
+                            ++fit;
+                        lines.push_back(word.Left(fit));
+                        word = word.Mid(fit);
+                    }
+                    line = word;
+                }
+                at = next + 1;
+            }
+            lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    void OnPaint(wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetPen(wxPen(NoteBorder()));
+        dc.SetBrush(wxBrush(NoteFill()));
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(NoteText());
+        const int pad = FromDIP(6);
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            dc.DrawText(m_lines[i], pad + 1, pad + int(i) * m_lineHeight);
+    }
+
+    std::wstring m_text;
+    std::vector<wxString> m_lines;
+    int m_lineHeight = 0;
+};
 
 }  // namespace
 
@@ -191,10 +302,11 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
                 m_editOpened = shown.as_int64();
             const int64_t seconds =
                 m_editOpened ? *m_editOpened
-                             : CommittedDate(TypedDate{TodayAsWallClock(), false}, std::nullopt,
-                                             ActivityCalendarOf(*target),
-                                             IsFinishDateField(field->FieldId()));
-            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
+                             : document::CommittedDate({TodayAsWallClock(), false},
+                                                       {std::nullopt, ActivityCalendarOf(*target),
+                                                        field->TakesEndOfWork()});
+            initial = document::FormatDateTime(
+                document::BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
         } else {
@@ -238,10 +350,11 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
                 value.reset(new s_date());  // an emptied date clears the field
-            } else if (auto read = ParseDateTime(BuildDateTimeFormat(SavedSettings().dateFormat),
-                                                 typed)) {
-                value.reset(new s_date(CommittedDate(*read, m_editOpened, ActivityCalendarOf(*row),
-                                                     IsFinishDateField(field->FieldId()))));
+            } else if (auto read = document::ParseDateTime(
+                           document::BuildDateTimeFormat(SavedSettings().dateFormat), typed)) {
+                // The cell's value before is the one the editor opened on.
+                value.reset(new s_date(document::CommittedDate(
+                    *read, {m_editOpened, ActivityCalendarOf(*row), field->TakesEndOfWork()})));
             }
         } else {
             value = ParseEditorText(m_editorKind, typed);
@@ -258,25 +371,59 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
         if (why) {
             document::RefusedCell cell;
             cell.reason = *refused;
-            *why = L"\"" + typed + L"\" " + document::RefusalText(cell);
+            *why = L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n";
+            const platform::MessageTexts& texts = platform::MessageTexts::Instance();
+            if (m_editorKind == EditorKind::Date) {
+                // The cell's own date as an example, else today's as an empty cell opens on.
+                const int64_t example = m_editOpened.value_or(document::CommittedDate(
+                    {TodayAsWallClock(), false},
+                    {std::nullopt, ActivityCalendarOf(*row), field->TakesEndOfWork()}));
+                *why += texts.Format(
+                    kNoteTypeADate,
+                    document::FormatDateTime(
+                        document::BuildDateTimeFormat(SavedSettings().dateFormat), example));
+            } else {
+                *why += texts.Get(kNoteCorrectIt);
+            }
         }
         return false;
     }
     return StoreCellEdit(*updates, *row, field->FieldId(), *value);
 }
 
-void PaneHost::EndCellEdit(bool commit) {
-    if (!m_editor) return;
-    if (commit) CommitCellEdit();
+bool PaneHost::EndCellEdit(bool commit) {
+    if (!m_editor) return true;
+    if (commit) {
+        std::wstring why;
+        if (!CommitCellEdit(&why) && !why.empty()) {
+            ShowEditorNote(why);
+            wxBell();
+            return false;
+        }
+    }
     wxWindow* editor = m_editor;
     m_editor = nullptr;
     m_editorKind = EditorKind::None;
     m_editColumn = m_editRow = -1;
     editor->Hide();
+    if (m_editorNote) m_editorNote->Hide();
     // Never destroyed inside its own handler: the key or click that closed it is still running.
     CallAfter([editor] { editor->Destroy(); });
     if (editor->HasFocus() || FindFocus() == nullptr) SetFocus();
     Refresh(true);
+    return true;
+}
+
+void PaneHost::ShowEditorNote(const std::wstring& text) {
+    if (!m_editor) return;
+    if (!m_editorNote) m_editorNote = new EditorNote(this);
+    static_cast<EditorNote*>(m_editorNote)->Place(text, m_editor->GetRect(), GetClientSize());
+}
+
+std::wstring PaneHost::GetCellEditorNoteText() const {
+    return m_editorNote && m_editorNote->IsShown()
+               ? static_cast<const EditorNote*>(m_editorNote)->Text()
+               : std::wstring();
 }
 
 void PaneHost::ClearCellUpdate() {
@@ -295,14 +442,8 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
         // A text that reads as no value, or a value the store refuses, keeps the editor open
-        // with the text, nothing lost; its tip says why.
-        std::wstring why;
-        if (!CommitCellEdit(&why) && !why.empty()) {
-            m_editor->SetToolTip(why);
-            wxBell();
-            return;
-        }
-        EndCellEdit(false);  // committed above
+        // with the text, nothing lost; the note beside the cell says why.
+        EndCellEdit(true);
         return;
     }
     if (code == WXK_ESCAPE) {
@@ -310,8 +451,7 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
         return;
     }
     if ((code == WXK_UP || code == WXK_DOWN) && IsLineEditor(m_editorKind)) {
-        EndCellEdit(true);
-        HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
+        if (EndCellEdit(true)) HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
         return;
     }
     event.Skip();

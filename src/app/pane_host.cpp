@@ -211,8 +211,12 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!m_view) return;
     if (event.LeftDown() || event.LeftDClick()) {
-        // A click anywhere in the pane commits the open editor first.
-        EndCellEdit(true);
+        // A click anywhere in the pane commits the open editor first; a text it cannot take
+        // keeps the editor open, and the click goes no further.
+        if (!EndCellEdit(true)) {
+            m_editor->SetFocus();
+            return;
+        }
         CloseAutoFilter();
     }
     if (event.LeftDown()) {

@@ -89,8 +89,10 @@ public:
     /// Opens the editor of layout column `column` on visible row `row` over `cell` (content
     /// pixels).
     bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed, const wxRect& cell);
-    /// Closes the open editor, committing it first when `commit` is set.
-    void EndCellEdit(bool commit);
+    /// Closes the open editor, committing it first when `commit` is set. An editor whose text
+    /// cannot be committed stays open with its text, a note beside the cell saying why, and the
+    /// answer is false: nothing typed goes without a word.
+    bool EndCellEdit(bool commit);
     /// Stores the open editor's value as the cell's pending edit. False, with nothing stored,
     /// when its text reads as no value or the store refuses the value (`why` then says why, when
     /// given).
@@ -101,12 +103,18 @@ public:
     void ClearCellUpdate();
     /// The open editor and its kind (null and None when closed).
     wxWindow* GetCellEditor() const noexcept { return m_editor; }
+    /// The note beside the open editor after a refused commit, and its text; null and empty
+    /// while there is none.
+    wxWindow* GetCellEditorNote() const noexcept { return m_editorNote; }
+    std::wstring GetCellEditorNoteText() const;
     EditorKind GetCellEditorKind() const noexcept { return m_editorKind; }
     /// True when the hosted view is an activity or assignment table in progress-update mode.
     bool IsEditingMode() const;
 
 private:
     void OnEditorKey(wxKeyEvent& event);
+    /// Shows why the open editor's text was not taken, beside its cell.
+    void ShowEditorNote(const std::wstring& text);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -142,6 +150,7 @@ private:
     std::function<void(const std::function<void()>&)> m_autoFilterRelist;
     std::wstring m_placeholder;
     wxWindow* m_editor = nullptr;  // owned by this window as its child
+    wxWindow* m_editorNote = nullptr;  // the same; shown only while the editor is
     EditorKind m_editorKind = EditorKind::None;
     int m_editColumn = -1;
     int m_editRow = -1;

@@ -1,13 +1,10 @@
 #include "app/progress_view.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cwchar>
+#include <cstdlib>
 #include <cwctype>
 
 #include "catalogue/field_def.h"
@@ -15,17 +12,13 @@
 #include "catalogue/field_kinds.h"
 #include "catalogue/value_kinds.h"
 #include "layouts/row.h"
-#include "layouts/settings_file.h"
 #include "model/assignment_record.h"
-#include "model/calendar_record.h"
 #include "model/document.h"
 #include "model/reference_records.h"
 #include "model/task_record.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
-#include "values/date_format.h"
-#include "values/date_parse.h"
 #include "values/s_codes.h"
-#include "values/s_date.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
 
@@ -79,11 +72,6 @@ double LenientNumber(std::wstring_view text, bool decimals) {
     const long long v = std::strtoll(narrow.c_str(), &end, 10);
     if (end == narrow.c_str()) return 0.0;
     return double(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
-bool ShownStatusIsNotStarted(const ProgressUpdates& updates, view::Row& row) {
-    const s_val& status = ShownValue(updates, row, document::kActivityStatusField);
-    return !status.is_null() && status.as_long() == 3;  // TK_NotStart
 }
 
 }  // namespace
@@ -159,19 +147,10 @@ EditKey KeyOfChar(wchar_t ch) {
 }
 
 const s_val& ShownValue(const ProgressUpdates& updates, view::Row& row, uint32_t fieldId) {
-    const s_val* shown = nullptr;
-    if (const document::TaskRecord* activity = ActivityOf(row)) {
-        if (const auto* record = updates.FindActivityUpdate(activity)) {
-            shown = record->edited.Find(fieldId);
-            if (!shown) shown = record->workbook.Find(fieldId);
-        }
-    } else if (const document::AssignmentRecord* assignment = AssignmentOf(row)) {
-        if (const auto* record = updates.FindAssignmentUpdate(assignment)) {
-            shown = record->edited.Find(fieldId);
-            if (!shown) shown = record->workbook.Find(fieldId);
-        }
-    }
-    if (shown) return *shown;
+    if (document::TaskRecord* activity = ActivityOf(row))
+        return document::ShownActivityValue(updates, *activity, fieldId);
+    if (document::AssignmentRecord* assignment = AssignmentOf(row))
+        return document::ShownAssignmentValue(updates, *assignment, fieldId);
     const s_val* own = row.GetColumnValue(int(fieldId));
     return own ? *own : s_val::null_value();
 }
@@ -199,16 +178,8 @@ ValuePtr ParseEditorText(EditorKind kind, std::wstring_view text) {
 }
 
 bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, const s_val& value) {
-    if (document::TaskRecord* activity = ActivityOf(row)) {
-        // Read before the edit is stored: the status shown until now decides.
-        const bool starts = fieldId == document::kActivityPercentCompleteField &&
-                            value.as_double() > 0.0 && ShownStatusIsNotStarted(updates, row);
-        if (!updates.SetActivityValue(activity, fieldId, value)) return false;
-        if (starts)
-            updates.SetActivityValue(activity, document::kActivityStatusField,
-                                     s_activity_status(s_activity_status::kInProgress));
-        return true;
-    }
+    if (document::TaskRecord* activity = ActivityOf(row))
+        return document::StoreActivityEdit(updates, activity, fieldId, value) != nullptr;
     if (document::AssignmentRecord* assignment = AssignmentOf(row))
         return updates.SetAssignmentValue(assignment, fieldId, value) != nullptr;
     return false;
@@ -272,239 +243,12 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
     return ValuePtr(new s_string(std::wstring(item)));
 }
 
-// Dates ---------------------------------------------------------------------------------------
-
-std::wstring BuildDateTimeFormat(const DateFormatSettings& s) {
-    const bool zeroes = s.leadingZeroes;
-    const std::wstring year = s.fourDigitYear ? L"yyyy" : L"yy";
-    const std::wstring month = s.monthName ? L"MMM" : zeroes ? L"MM" : L"M";
-    const std::wstring day = zeroes ? L"dd" : L"d";
-    std::wstring hour;
-    if (s.timeFormat == 0) hour = zeroes ? L"hh" : L"h";
-    else if (s.timeFormat == 1) hour = zeroes ? L"HH" : L"H";
-    // Minutes belong to an hour: without one they would show as ":07" after the date.
-    const std::wstring minutes = s.showMinutes && !hour.empty() ? (zeroes ? L":mm" : L":m") : L"";
-    const std::wstring ampm = s.timeFormat == 0 ? L"tt" : L"";
-    const std::wstring& sep = s.separator;
-    const std::wstring* order[3] = {};
-    switch (s.order) {
-    case 0: order[0] = &month, order[1] = &day, order[2] = &year; break;
-    case 1: order[0] = &day, order[1] = &month, order[2] = &year; break;
-    case 2: order[0] = &year, order[1] = &month, order[2] = &day; break;
-    default: return {};
-    }
-    return *order[0] + sep + *order[1] + sep + *order[2] + L" " + hour + minutes + L" " + ampm;
-}
-
-std::wstring FormatDateTime(std::wstring_view format, int64_t seconds) {
-    const time_t t = time_t(seconds);
-    struct tm c {};
-    if (!gmtime_r(&t, &c)) return {};
-    const auto padded = [](int value, int width) {
-        wchar_t buffer[16];
-        std::swprintf(buffer, 16, L"%0*d", width, value);
-        return std::wstring(buffer);
-    };
-    std::wstring out;
-    size_t i = 0;
-    while (i < format.size()) {
-        const wchar_t ch = format[i];
-        size_t run = 1;
-        while (i + run < format.size() && format[i + run] == ch) ++run;
-        switch (ch) {
-        case L'y':
-            out += run >= 4 ? padded(c.tm_year + 1900, 4) : padded((c.tm_year + 1900) % 100, 2);
-            break;
-        case L'M':
-            out += run >= 3 ? MonthShortName(c.tm_mon + 1) : padded(c.tm_mon + 1, int(run));
-            break;
-        case L'd': out += padded(c.tm_mday, int(std::min<size_t>(run, 2))); break;
-        case L'H': out += padded(c.tm_hour, int(std::min<size_t>(run, 2))); break;
-        case L'h': out += padded(c.tm_hour % 12 == 0 ? 12 : c.tm_hour % 12, int(std::min<size_t>(run, 2))); break;
-        case L'm': out += padded(c.tm_min, int(std::min<size_t>(run, 2))); break;
-        case L't': out += c.tm_hour < 12 ? L"AM" : L"PM"; break;
-        default: out.append(run, ch); break;
-        }
-        i += run;
-    }
-    // The format's blanks stand between parts that may be empty (no hour, no am/pm).
-    while (!out.empty() && out.back() == L' ') out.pop_back();
-    return out;
-}
-
-namespace {
-
-bool IsSeparator(wchar_t c) { return !std::iswalnum(wint_t(c)); }
-
-// Reads up to `most` digits; false when there is none.
-bool ReadNumber(std::wstring_view text, size_t& at, size_t most, int& out) {
-    size_t n = 0;
-    int value = 0;
-    while (at < text.size() && n < most && text[at] >= L'0' && text[at] <= L'9') {
-        value = value * 10 + int(text[at] - L'0');
-        ++at;
-        ++n;
-    }
-    out = value;
-    return n > 0;
-}
-
-std::wstring Lower(std::wstring_view text) {
-    std::wstring out(text);
-    for (wchar_t& c : out) c = wchar_t(std::towlower(wint_t(c)));
-    return out;
-}
-
-// A month by its short or long name, in the label language or in English.
-int ReadMonthName(std::wstring_view text, size_t& at) {
-    size_t end = at;
-    while (end < text.size() && std::iswalpha(wint_t(text[end]))) ++end;
-    const std::wstring word = Lower(text.substr(at, end - at));
-    static const wchar_t* const kEnglish[12] = {L"jan", L"feb", L"mar", L"apr", L"may", L"jun",
-                                                L"jul", L"aug", L"sep", L"oct", L"nov", L"dec"};
-    if (word.empty()) return 0;
-    for (int m = 1; m <= 12; ++m) {
-        if (word == Lower(MonthShortName(m)) || word == Lower(MonthLongName(m)) ||
-            (word.size() >= 3 && std::wstring_view(kEnglish[m - 1]) == word.substr(0, 3))) {
-            at = end;
-            return m;
-        }
-    }
-    return 0;
-}
-
-// "am"/"pm" (or "a"/"p") at `at`; false for anything else.
-bool ReadDayHalf(std::wstring_view text, size_t& at, bool& am, bool& pm) {
-    const std::wstring rest = Lower(text.substr(at, 2));
-    if (rest.empty() || (rest[0] != L'a' && rest[0] != L'p')) return false;
-    (rest[0] == L'p' ? pm : am) = true;
-    while (at < text.size() && std::iswalpha(wint_t(text[at]))) ++at;
-    return true;
-}
-
-// A time typed after the date where the format shows none: "13:45", "1:45 PM", "1:45:00 pm".
-// Nothing changes unless the whole rest of the text is such a time.
-bool ReadTrailingTime(std::wstring_view text, size_t& at, int& hour, int& minute, bool& am,
-                      bool& pm) {
-    size_t i = at;
-    int h = 0, m = 0, seconds = 0;
-    bool a = false, p = false;
-    if (!ReadNumber(text, i, 2, h) || i >= text.size() || text[i] != L':') return false;
-    if (!ReadNumber(text, ++i, 2, m)) return false;
-    if (i < text.size() && text[i] == L':' && !ReadNumber(text, ++i, 2, seconds)) return false;
-    while (i < text.size() && text[i] == L' ') ++i;
-    if (i < text.size() && !ReadDayHalf(text, i, a, p)) return false;
-    if (i != text.size()) return false;
-    at = i, hour = h, minute = m, am = a, pm = p;
-    return true;
-}
-
-std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_view text) {
-    int year = -1, month = -1, day = -1, hour = 0, minute = 0;
-    bool twelveHour = false, pm = false, am = false, hasTime = false;
-    size_t at = 0, i = 0;
-    const auto skipSeparators = [&] {
-        while (at < text.size() && IsSeparator(text[at])) ++at;
-    };
-    while (i < format.size()) {
-        const wchar_t ch = format[i];
-        size_t run = 1;
-        while (i + run < format.size() && format[i + run] == ch) ++run;
-        i += run;
-        if (ch != L'y' && ch != L'M' && ch != L'd' && ch != L'H' && ch != L'h' && ch != L'm' &&
-            ch != L't')
-            continue;  // a separator of the format: any separators of the text
-        skipSeparators();
-        // The date must be whole; the time may be left out.
-        if (at >= text.size()) {
-            if (ch == L'y' || ch == L'M' || ch == L'd') return std::nullopt;
-            break;
-        }
-        int value = 0;
-        switch (ch) {
-        case L'y':
-            if (!ReadNumber(text, at, 4, value)) return std::nullopt;
-            year = value < 100 && run < 4 ? (value < 50 ? 2000 + value : 1900 + value) : value;
-            break;
-        case L'M':
-            if (run >= 3 && (month = ReadMonthName(text, at)) != 0) break;
-            if (!ReadNumber(text, at, 2, month)) return std::nullopt;
-            break;
-        case L'd':
-            if (!ReadNumber(text, at, 2, day)) return std::nullopt;
-            break;
-        case L'H':
-        case L'h':
-            if (!ReadNumber(text, at, 2, hour)) return std::nullopt;
-            twelveHour = ch == L'h';
-            hasTime = true;
-            break;
-        case L'm':
-            if (!ReadNumber(text, at, 2, minute)) return std::nullopt;
-            break;
-        case L't':
-            if (!ReadDayHalf(text, at, am, pm)) return std::nullopt;
-            break;
-        default: break;
-        }
-    }
-    skipSeparators();
-    // A time the user typed is kept, also under a format that shows none.
-    if (at != text.size() && !hasTime && ReadTrailingTime(text, at, hour, minute, am, pm)) {
-        hasTime = true;
-        twelveHour = am || pm;
-    }
-    if (at != text.size()) return std::nullopt;  // something the format has no place for
-    if (twelveHour) {
-        if (hour < 1 || hour > 12) return std::nullopt;
-        if (pm && hour != 12) hour += 12;
-        if (am && hour == 12) hour = 0;
-    }
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month) || hour > 23 || minute > 59)
-        return std::nullopt;
-    return TypedDate{s_date(year, month, day, hour, minute).as_int64(), hasTime};
-}
-
-constexpr int64_t kDaySeconds = 86400;
-
-int64_t DayOf(int64_t seconds) { return seconds - ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds; }
-
-}  // namespace
-
-std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text) {
-    if (std::optional<TypedDate> read = ReadByFormat(format, text)) return read;
-    if (std::optional<int64_t> iso = ParseIsoDate(text))
-        return TypedDate{*iso, text.find(L':') != std::wstring_view::npos};
-    return std::nullopt;
-}
-
-bool IsFinishDateField(uint32_t fieldId) {
-    return fieldId == document::kActivityActualFinishField ||
-           fieldId == document::kAssignmentActualFinishField;
-}
-
 const document::CalendarRecord* ActivityCalendarOf(view::Row& row) {
-    if (const document::TaskRecord* activity = ActivityOf(row)) return activity->calendar;
+    if (const document::TaskRecord* activity = ActivityOf(row))
+        return document::CalendarOf(*activity);
     if (const document::AssignmentRecord* assignment = AssignmentOf(row))
-        return assignment->activity ? assignment->activity->calendar : nullptr;
+        return document::CalendarOf(*assignment);
     return nullptr;
-}
-
-int64_t CommittedDate(const TypedDate& typed, std::optional<int64_t> previous,
-                      const document::CalendarRecord* calendar, bool finishField) {
-    if (typed.hasTime) return typed.seconds;
-    const int64_t day = DayOf(typed.seconds);
-    if (previous) return day + (*previous - DayOf(*previous));
-    std::optional<document::WorkHours> hours;
-    if (calendar) {
-        hours = calendar->WorkHoursOn(s_date(day));
-        if (!hours) hours = calendar->UsualWorkHours();
-    }
-    if (!hours) hours = document::WorkHours{8 * 60, 17 * 60};
-    // Work to midnight ends the day it belongs to, not the next.
-    const int32_t minute = finishField ? std::min(hours->end, 24 * 60 - 1) : hours->begin;
-    return day + int64_t(minute) * 60;
 }
 
 }  // namespace kestrel::app

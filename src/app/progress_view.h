@@ -1,7 +1,8 @@
 #pragma once
 // Progress-update mode between the store and the tables, without a window: the tables' progress
 // source over the store, which editor a cell takes and which keys open it, the text an editor
-// opens with, the value its text commits, and the date-time format of the date editor.
+// opens with and the value its text commits. The rules every value obeys, typed or imported
+// (dates, the percent that starts an activity), are the store's: update/progress_rules.h.
 //
 //   StoreProgressSource source(ProgressUpdates::Of(doc));
 //   activityTable.SetProgressSource(&source);
@@ -16,10 +17,6 @@
 
 #include "values/s_val.h"
 #include "views/progress_source.h"
-
-namespace kestrel {
-struct DateFormatSettings;
-}
 
 namespace kestrel::document {
 class CalendarRecord;
@@ -82,9 +79,8 @@ std::wstring EditorText(EditorKind kind, const s_val& value);
 /// held within 0 to 100), text as it stands. Null for a kind that parses no text.
 ValuePtr ParseEditorText(EditorKind kind, std::wstring_view text);
 
-/// Stores an edit of the row's activity or assignment. Setting a percent complete above 0 on an
-/// activity whose shown status is Not Started also sets In Progress. False when nothing was
-/// stored (no record row, or its project takes no edits).
+/// Stores an edit of the row's activity (StoreActivityEdit, with its percent rule) or assignment.
+/// False when nothing was stored (no record row, or its project takes no edits).
 bool StoreCellEdit(document::ProgressUpdates& updates, view::Row& row, uint32_t fieldId,
                    const s_val& value);
 /// Drops the pending edit of the row's field; false when there was none.
@@ -101,32 +97,7 @@ std::vector<std::wstring> ChoiceItems(const document::Document& document,
 /// The value a chosen item commits: a status (null when the text names none) or a code's name.
 ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item);
 
-/// The date editor's format from the date settings: "dd-MMM-yy HH:mm"-like parts in the
-/// settings' order, minutes only after an hour; empty for an unknown order.
-std::wstring BuildDateTimeFormat(const DateFormatSettings& settings);
-/// Seconds (wall clock, no zone) as the format writes them.
-std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
-/// A date the editor read, and whether its text gave the time of day.
-struct TypedDate {
-    int64_t seconds = 0;  ///< at 00:00 when the text gave no time
-    bool hasTime = false;
-    bool operator==(const TypedDate&) const = default;
-};
-/// Text read by the format: its numbers and month names in its order, any run of blanks or
-/// punctuation where the format has a separator, the time optional, also where the format shows
-/// none ("05-Mar-24 13:45"); else an ISO date ("2024-03-05 08:00"). None for anything else or an
-/// impossible date (never rolled over).
-std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text);
-
-/// Whether a date field holds a finish (an actual finish), whose time of day is the end of work.
-bool IsFinishDateField(uint32_t fieldId);
 /// The calendar of the row's activity (for an assignment, of its activity); null without one.
 const document::CalendarRecord* ActivityCalendarOf(view::Row& row);
-/// The instant a typed date commits. A typed time stands. A date without one keeps the time of
-/// day of `previous` (the cell's value, when it had one); else it takes the start of the
-/// calendar's work that day (for a finish field, its end), the calendar's usual day when that day
-/// has no work, and 08:00 (17:00) without a calendar or any work in it.
-int64_t CommittedDate(const TypedDate& typed, std::optional<int64_t> previous,
-                      const document::CalendarRecord* calendar, bool finishField);
 
 }  // namespace kestrel::app

@@ -91,27 +91,32 @@ constexpr BuiltInField kActivityFields[] = {
     {52, 57436, 4, 0, 9, 0, L"var_primary_cost", "var_primary_cost",
      kFileText},                                                    // Variance - BL1 Total Cost
     {54, 51330, 6, 1, 10, 1, L"act_start_date", "act_start_date"},  // Actual Start
-    {53, 51331, 6, 2, 10, 1, L"act_end_date", "act_end_date"},      // Actual Finish
-    {55, 1788, 6, 0, 10, 0, L"projwbs\\7Canticip_end_date", "", kFinishDate},  // Anticipated Finish
-    {56, 1787, 6, 0, 10, 0, L"projwbs\\7Canticip_start_date", ""},             // Anticipated Start
-    {57, 50680, 6, 2, 10, 1, L"early_end_date", "early_end_date", kFinishDate},  // Early Finish
-    {58, 50679, 6, 1, 10, 1, L"early_start_date", "early_start_date"},           // Early Start
+    {53, 51331, 6, 2, 10, 1, L"act_end_date", "act_end_date", kEndOfWork},  // Actual Finish
+    {55, 1788, 6, 0, 10, 0, L"projwbs\\7Canticip_end_date", "",
+     kFinishDate | kEndOfWork},                                     // Anticipated Finish
+    {56, 1787, 6, 0, 10, 0, L"projwbs\\7Canticip_start_date", ""},  // Anticipated Start
+    {57, 50680, 6, 2, 10, 1, L"early_end_date", "early_end_date",
+     kFinishDate | kEndOfWork},                                         // Early Finish
+    {58, 50679, 6, 1, 10, 1, L"early_start_date", "early_start_date"},  // Early Start
     {59, 50685, 6, 2, 10, 1, L"expect_end_date", "expect_end_date",
-     kFinishDate},  // Expected Finish
+     kFinishDate | kEndOfWork},  // Expected Finish
     {60, 57467, 6, 0, 10, 1, L"external_early_start_date",
      "external_early_start_date"},  // External Early Start
     {61, 57468, 6, 0, 10, 1, L"external_late_end_date", "external_late_end_date",
-     kFinishDate},                                                   // External Late Finish
-    {62, 51335, 6, 2, 10, 1, L"end_date", "end_date", kFinishDate},  // Finish
-    {63, 50682, 6, 2, 10, 1, L"late_end_date", "late_end_date", kFinishDate},      // Late Finish
-    {64, 50681, 6, 1, 10, 1, L"late_start_date", "late_start_date"},               // Late Start
-    {65, 40187, 6, 2, 10, 1, L"target_end_date", "target_end_date", kFinishDate},  // Planned Finish
-    {66, 40186, 6, 1, 10, 1, L"target_start_date", "target_start_date"},           // Planned Start
-    {67, 1195, 6, 0, 10, 1, L"cstr_date", "cstr_date"},                  // Primary Constraint Date
-    {68, 51333, 6, 2, 10, 1, L"reend_date", "reend_date", kFinishDate},  // Remaining Early Finish
-    {69, 51332, 6, 1, 10, 1, L"restart_date", "restart_date"},           // Remaining Early Start
+     kFinishDate | kEndOfWork},  // External Late Finish
+    {62, 51335, 6, 2, 10, 1, L"end_date", "end_date", kFinishDate | kEndOfWork},  // Finish
+    {63, 50682, 6, 2, 10, 1, L"late_end_date", "late_end_date",
+     kFinishDate | kEndOfWork},                                       // Late Finish
+    {64, 50681, 6, 1, 10, 1, L"late_start_date", "late_start_date"},  // Late Start
+    {65, 40187, 6, 2, 10, 1, L"target_end_date", "target_end_date",
+     kFinishDate | kEndOfWork},                                           // Planned Finish
+    {66, 40186, 6, 1, 10, 1, L"target_start_date", "target_start_date"},  // Planned Start
+    {67, 1195, 6, 0, 10, 1, L"cstr_date", "cstr_date"},                   // Primary Constraint Date
+    {68, 51333, 6, 2, 10, 1, L"reend_date", "reend_date",
+     kFinishDate | kEndOfWork},                                 // Remaining Early Finish
+    {69, 51332, 6, 1, 10, 1, L"restart_date", "restart_date"},  // Remaining Early Start
     {70, 1759, 6, 2, 10, 1, L"rem_late_end_date", "rem_late_end_date",
-     kFinishDate},  // Remaining Late Finish
+     kFinishDate | kEndOfWork},  // Remaining Late Finish
     {71, 1758, 6, 1, 10, 1, L"rem_late_start_date", "rem_late_start_date"},  // Remaining Late Start
     {72, 57314, 6, 0, 10, 1, L"resume_date", "resume_date"},                 // Resume Date
     {73, 3769, 6, 0, 10, 1, L"cstr_date2", "cstr_date2"},             // Secondary Constraint Date
@@ -119,44 +124,44 @@ constexpr BuiltInField kActivityFields[] = {
     {75, 57313, 6, 0, 10, 1, L"suspend_date", "suspend_date"},        // Suspend Date
     {192, 50734, 6, 2, 0, 1, L"act_progress_date", "", kFinishDate},  // Actual Progress Date
     {194, 57373, 6, 2, 10, 1, L"base_end_date", "base_end_date",
-     kProjectBaseline},  // BL Project Finish
+     kProjectBaseline | kEndOfWork},  // BL Project Finish
     {195, 57372, 6, 1, 10, 1, L"base_start_date", "base_start_date",
-     kProjectBaseline},                                     // BL Project Start
-    {196, 200099, 6, 2, 10, 1, L"", "", kProjectBaseline},  // BL Project Actual Finish
-    {197, 200100, 6, 1, 10, 1, L"", "", kProjectBaseline},  // BL Project Actual Start
-    {198, 200101, 6, 2, 10, 1, L"", "", kProjectBaseline},  // BL Project Early Finish
-    {199, 200102, 6, 1, 10, 1, L"", "", kProjectBaseline},  // BL Project Early Start
-    {200, 200103, 6, 2, 10, 1, L"", "", kProjectBaseline},  // BL Project Late Finish
-    {201, 200104, 6, 1, 10, 1, L"", "", kProjectBaseline},  // BL Project Late Start
+     kProjectBaseline},                                                  // BL Project Start
+    {196, 200099, 6, 2, 10, 1, L"", "", kProjectBaseline | kEndOfWork},  // BL Project Actual Finish
+    {197, 200100, 6, 1, 10, 1, L"", "", kProjectBaseline},               // BL Project Actual Start
+    {198, 200101, 6, 2, 10, 1, L"", "", kProjectBaseline | kEndOfWork},  // BL Project Early Finish
+    {199, 200102, 6, 1, 10, 1, L"", "", kProjectBaseline},               // BL Project Early Start
+    {200, 200103, 6, 2, 10, 1, L"", "", kProjectBaseline | kEndOfWork},  // BL Project Late Finish
+    {201, 200104, 6, 1, 10, 1, L"", "", kProjectBaseline},               // BL Project Late Start
     {217, 50684, 6, 2, 10, 1, L"primary_base_end_date", "primary_base_end_date",
-     kBaseline1},  // BL1 Finish
+     kBaseline1 | kEndOfWork},  // BL1 Finish
     {218, 50683, 6, 1, 10, 1, L"primary_base_start_date", "primary_base_start_date",
-     kBaseline1},                                     // BL1 Start
-    {219, 200098, 6, 2, 10, 1, L"", "", kBaseline1},  // BL1 Actual Finish
-    {220, 200068, 6, 1, 10, 1, L"", "", kBaseline1},  // BL1 Actual Start
-    {221, 200069, 6, 2, 10, 1, L"", "", kBaseline1},  // BL1 Early Finish
-    {222, 200070, 6, 1, 10, 1, L"", "", kBaseline1},  // BL1 Early Start
-    {223, 200071, 6, 2, 10, 1, L"", "", kBaseline1},  // BL1 Late Finish
-    {224, 200072, 6, 1, 10, 1, L"", "", kBaseline1},  // BL1 Late Start
+     kBaseline1},                                                  // BL1 Start
+    {219, 200098, 6, 2, 10, 1, L"", "", kBaseline1 | kEndOfWork},  // BL1 Actual Finish
+    {220, 200068, 6, 1, 10, 1, L"", "", kBaseline1},               // BL1 Actual Start
+    {221, 200069, 6, 2, 10, 1, L"", "", kBaseline1 | kEndOfWork},  // BL1 Early Finish
+    {222, 200070, 6, 1, 10, 1, L"", "", kBaseline1},               // BL1 Early Start
+    {223, 200071, 6, 2, 10, 1, L"", "", kBaseline1 | kEndOfWork},  // BL1 Late Finish
+    {224, 200072, 6, 1, 10, 1, L"", "", kBaseline1},               // BL1 Late Start
     {240, 57075, 6, 2, 10, 1, L"secondary_base_end_date", "secondary_base_end_date",
-     kBaseline2},  // BL2 Finish
+     kBaseline2 | kEndOfWork},  // BL2 Finish
     {241, 57074, 6, 1, 10, 1, L"secondary_base_start_date", "secondary_base_start_date",
-     kBaseline2},                                     // BL2 Start
-    {242, 200073, 6, 2, 10, 1, L"", "", kBaseline2},  // BL2 Actual Finish
-    {243, 200074, 6, 1, 10, 1, L"", "", kBaseline2},  // BL2 Actual Start
-    {244, 200075, 6, 2, 10, 1, L"", "", kBaseline2},  // BL2 Early Finish
-    {245, 200076, 6, 1, 10, 1, L"", "", kBaseline2},  // BL2 Early Start
-    {246, 200077, 6, 2, 10, 1, L"", "", kBaseline2},  // BL2 Late Finish
-    {247, 200078, 6, 1, 10, 1, L"", "", kBaseline2},  // BL2 Late Start
+     kBaseline2},                                                  // BL2 Start
+    {242, 200073, 6, 2, 10, 1, L"", "", kBaseline2 | kEndOfWork},  // BL2 Actual Finish
+    {243, 200074, 6, 1, 10, 1, L"", "", kBaseline2},               // BL2 Actual Start
+    {244, 200075, 6, 2, 10, 1, L"", "", kBaseline2 | kEndOfWork},  // BL2 Early Finish
+    {245, 200076, 6, 1, 10, 1, L"", "", kBaseline2},               // BL2 Early Start
+    {246, 200077, 6, 2, 10, 1, L"", "", kBaseline2 | kEndOfWork},  // BL2 Late Finish
+    {247, 200078, 6, 1, 10, 1, L"", "", kBaseline2},               // BL2 Late Start
     {248, 57077, 6, 2, 10, 1, L"tertiary_base_end_date", "tertiary_base_end_date",
-     kBaseline3},  // BL3 Finish
+     kBaseline3 | kEndOfWork},  // BL3 Finish
     {249, 57076, 6, 1, 10, 1, L"tertiary_base_start_date", "tertiary_base_start_date",
      kBaseline3},                                                         // BL3 Start
-    {250, 200079, 6, 2, 10, 1, L"", "", kBaseline3},                      // BL3 Actual Finish
+    {250, 200079, 6, 2, 10, 1, L"", "", kBaseline3 | kEndOfWork},         // BL3 Actual Finish
     {251, 200080, 6, 1, 10, 1, L"", "", kBaseline3},                      // BL3 Actual Start
-    {252, 200081, 6, 2, 10, 1, L"", "", kBaseline3},                      // BL3 Early Finish
+    {252, 200081, 6, 2, 10, 1, L"", "", kBaseline3 | kEndOfWork},         // BL3 Early Finish
     {253, 200082, 6, 1, 10, 1, L"", "", kBaseline3},                      // BL3 Early Start
-    {254, 200083, 6, 2, 10, 1, L"", "", kBaseline3},                      // BL3 Late Finish
+    {254, 200083, 6, 2, 10, 1, L"", "", kBaseline3 | kEndOfWork},         // BL3 Late Finish
     {255, 200084, 6, 1, 10, 1, L"", "", kBaseline3},                      // BL3 Late Start
     {76, 50733, 7, 4, 11, 1, L"act_drtn_hr_cnt", "act_drtn_hr_cnt"},      // Actual Duration
     {77, 50737, 7, 4, 11, 1, L"total_drtn_hr_cnt", "total_drtn_hr_cnt"},  // At Completion Duration

@@ -17,19 +17,21 @@ constexpr BuiltInField kAssignmentFields[] = {
     {657, 1792, 4, 0, 9, 0, L"staffed_remain_cost", "staffed_remain_cost",
      kFileText},  // Staffed Remaining Cost
     {658, 1793, 4, 0, 9, 0, L"unstaffed_remain_cost", "unstaffed_remain_cost",
-     kFileText},                                                        // Unstaffed Remaining Cost
-    {659, 51335, 6, 2, 10, 1, L"end_date", "end_date"},                 // Finish
-    {660, 51334, 6, 1, 10, 1, L"start_date", "start_date"},             // Start
-    {661, 200011, 6, 0, 10, 1, L"task\\7Cend_date", "task__end_date"},  // Activity Finish
-    {662, 200012, 6, 0, 10, 1, L"task\\7Cstart_date", "task__start_date"},  // Activity Start
-    {663, 51331, 6, 2, 10, 1, L"act_end_date", "act_end_date"},             // Actual Finish
-    {664, 51330, 6, 1, 10, 1, L"act_start_date", "act_start_date"},         // Actual Start
-    {665, 40187, 6, 2, 10, 1, L"target_end_date", "target_end_date"},       // Planned Finish
-    {666, 40186, 6, 1, 10, 1, L"target_start_date", "target_start_date"},   // Planned Start
-    {667, 51333, 6, 2, 10, 1, L"reend_date", "reend_date", kFinishDate},  // Remaining Early Finish
-    {668, 51332, 6, 1, 10, 1, L"restart_date", "restart_date"},           // Remaining Early Start
+     kFileText},                                                     // Unstaffed Remaining Cost
+    {659, 51335, 6, 2, 10, 1, L"end_date", "end_date", kEndOfWork},  // Finish
+    {660, 51334, 6, 1, 10, 1, L"start_date", "start_date"},          // Start
+    {661, 200011, 6, 0, 10, 1, L"task\\7Cend_date", "task__end_date",
+     kEndOfWork},                                                            // Activity Finish
+    {662, 200012, 6, 0, 10, 1, L"task\\7Cstart_date", "task__start_date"},   // Activity Start
+    {663, 51331, 6, 2, 10, 1, L"act_end_date", "act_end_date", kEndOfWork},  // Actual Finish
+    {664, 51330, 6, 1, 10, 1, L"act_start_date", "act_start_date"},          // Actual Start
+    {665, 40187, 6, 2, 10, 1, L"target_end_date", "target_end_date", kEndOfWork},  // Planned Finish
+    {666, 40186, 6, 1, 10, 1, L"target_start_date", "target_start_date"},          // Planned Start
+    {667, 51333, 6, 2, 10, 1, L"reend_date", "reend_date",
+     kFinishDate | kEndOfWork},                                  // Remaining Early Finish
+    {668, 51332, 6, 1, 10, 1, L"restart_date", "restart_date"},  // Remaining Early Start
     {669, 1759, 6, 2, 10, 1, L"rem_late_end_date", "rem_late_end_date",
-     kFinishDate},  // Remaining Late Finish
+     kFinishDate | kEndOfWork},  // Remaining Late Finish
     {670, 1758, 6, 1, 10, 1, L"rem_late_start_date",
      "rem_late_start_date"},                                               // Remaining Late Start
     {671, 50733, 7, 4, 11, 1, L"act_drtn_hr_cnt", "act_drtn_hr_cnt"},      // Actual Duration

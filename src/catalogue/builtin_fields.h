@@ -19,7 +19,7 @@ struct BuiltInField {
     uint8_t available;
     std::wstring_view key;
     std::string_view xerName;
-    uint8_t traits = 0;  ///< kFileText, kFinishDate and a baseline slot (field_kinds.h)
+    uint8_t traits = 0;  ///< kFileText, kFinishDate, kEndOfWork and a baseline slot (field_kinds.h)
 };
 
 /// What the catalogue gives a built-in field beside its row: its traits, and its roll-up slot

@@ -65,6 +65,9 @@ public:
     bool IsFileText() const noexcept { return (m_traits & kFileText) != 0; }
     /// A finish date: a band's latest keeps a present date over a missing one.
     bool IsFinishDate() const noexcept { return (m_traits & kFinishDate) != 0; }
+    /// A finish of any kind, actual ones included: a date given without its time of day takes
+    /// the end of that day's work.
+    bool TakesEndOfWork() const noexcept { return (m_traits & kEndOfWork) != 0; }
     /// The baseline slot whose values the field shows; none for run-time columns.
     BaselineSlot Baseline() const noexcept {
         return static_cast<BaselineSlot>((m_traits & kBaselineMask) / kProjectBaseline);

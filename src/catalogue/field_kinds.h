@@ -57,6 +57,8 @@ inline constexpr uint8_t kBaseline1 = 2u << 2;
 inline constexpr uint8_t kBaseline2 = 3u << 2;
 inline constexpr uint8_t kBaseline3 = 4u << 2;
 inline constexpr uint8_t kBaselineMask = 7u << 2;
+// A finish: a date given without its time of day takes the end of that day's work, not its start.
+inline constexpr uint8_t kEndOfWork = 1u << 5;
 
 /// The baseline slot of a field: none, the project baseline, or BL1 to BL3.
 enum class BaselineSlot : uint8_t { None, Project, First, Second, Third };

@@ -66,30 +66,33 @@ constexpr BuiltInField kProjectFields[] = {
     {298, 51641, 4, 0, 9, 0, L"var_equip_cost", "",
      kFileText},                                           // Variance - BL Project Nonlabor Cost
     {299, 51642, 4, 0, 9, 0, L"var_cost", "", kFileText},  // Variance - BL Project Total Cost
-    {300, 51331, 6, 2, 10, 1, L"act_end_date", "_act_end_date"},              // Actual Finish
+    {300, 51331, 6, 2, 10, 1, L"act_end_date", "_act_end_date", kEndOfWork},  // Actual Finish
     {301, 51330, 6, 1, 10, 1, L"act_start_date", "_act_start_date"},          // Actual Start
-    {302, 1788, 6, 2, 10, 1, L"anticip_end_date", ""},                        // Anticipated Finish
+    {302, 1788, 6, 2, 10, 1, L"anticip_end_date", "", kEndOfWork},            // Anticipated Finish
     {303, 1787, 6, 1, 10, 1, L"anticip_start_date", ""},                      // Anticipated Start
-    {304, 57373, 6, 2, 10, 1, L"base_end_date", "", kProjectBaseline},        // BL Project Finish
-    {305, 57372, 6, 1, 10, 1, L"base_start_date", "", kProjectBaseline},      // BL Project Start
-    {306, 50684, 6, 2, 10, 1, L"primary_base_end_date", "", kBaseline1},      // BL1 Finish
-    {307, 50683, 6, 1, 10, 1, L"primary_base_start_date", "", kBaseline1},    // BL1 Start
-    {308, 57075, 6, 2, 10, 1, L"secondary_base_end_date", "", kBaseline2},    // BL2 Finish
+    {304, 57373, 6, 2, 10, 1, L"base_end_date", "",
+     kProjectBaseline | kEndOfWork},                                      // BL Project Finish
+    {305, 57372, 6, 1, 10, 1, L"base_start_date", "", kProjectBaseline},  // BL Project Start
+    {306, 50684, 6, 2, 10, 1, L"primary_base_end_date", "", kBaseline1 | kEndOfWork},  // BL1 Finish
+    {307, 50683, 6, 1, 10, 1, L"primary_base_start_date", "", kBaseline1},             // BL1 Start
+    {308, 57075, 6, 2, 10, 1, L"secondary_base_end_date", "",
+     kBaseline2 | kEndOfWork},                                                // BL2 Finish
     {309, 57074, 6, 1, 10, 1, L"secondary_base_start_date", "", kBaseline2},  // BL2 Start
-    {310, 57077, 6, 2, 10, 1, L"tertiary_base_end_date", "", kBaseline3},     // BL3 Finish
-    {311, 57076, 6, 1, 10, 1, L"tertiary_base_start_date", "", kBaseline3},   // BL3 Start
-    {312, 30584, 6, 0, 10, 1, L"project\\7Cdata_date", ""},                   // Data Date
-    {313, 51335, 6, 2, 10, 1, L"end_date", "_end_date"},                      // Finish
-    {314, 1790, 6, 0, 10, 0, L"forecast_end_date", ""},               // Forecast Finish Date
-    {315, 1789, 6, 0, 10, 0, L"forecast_start_date", ""},             // Forecast Start Date
+    {310, 57077, 6, 2, 10, 1, L"tertiary_base_end_date", "",
+     kBaseline3 | kEndOfWork},                                               // BL3 Finish
+    {311, 57076, 6, 1, 10, 1, L"tertiary_base_start_date", "", kBaseline3},  // BL3 Start
+    {312, 30584, 6, 0, 10, 1, L"project\\7Cdata_date", ""},                  // Data Date
+    {313, 51335, 6, 2, 10, 1, L"end_date", "_end_date", kEndOfWork},         // Finish
+    {314, 1790, 6, 0, 10, 0, L"forecast_end_date", "", kEndOfWork},          // Forecast Finish Date
+    {315, 1789, 6, 0, 10, 0, L"forecast_start_date", ""},                    // Forecast Start Date
     {316, 57613, 6, 0, 10, 1, L"project\\7Capply_actuals_date", ""},  // Last Apply Actuals Date
-    {317, 51020, 6, 0, 10, 1, L"project\\7Cplan_end_date", ""},       // Must Finish By
-    {318, 51686, 6, 0, 10, 1, L"project\\7Cfcst_start_date", ""},     // Project Forecast Start
-    {319, 1763, 6, 0, 10, 1, L"project\\7Cplan_start_date", ""},      // Project Planned Start
-    {320, 51030, 6, 0, 10, 1, L"project\\7Cscd_end_date", ""},        // Schedule Finish
-    {321, 51334, 6, 1, 10, 1, L"start_date", "_start_date"},          // Start
-    {322, 50733, 7, 0, 11, 1, L"act_drtn_hr_cnt", ""},                // Actual Duration
-    {323, 50737, 7, 4, 11, 1, L"total_drtn_hr_cnt", ""},              // At Completion Duration
+    {317, 51020, 6, 0, 10, 1, L"project\\7Cplan_end_date", "", kEndOfWork},  // Must Finish By
+    {318, 51686, 6, 0, 10, 1, L"project\\7Cfcst_start_date", ""},  // Project Forecast Start
+    {319, 1763, 6, 0, 10, 1, L"project\\7Cplan_start_date", ""},   // Project Planned Start
+    {320, 51030, 6, 0, 10, 1, L"project\\7Cscd_end_date", "", kEndOfWork},  // Schedule Finish
+    {321, 51334, 6, 1, 10, 1, L"start_date", "_start_date"},                // Start
+    {322, 50733, 7, 0, 11, 1, L"act_drtn_hr_cnt", ""},                      // Actual Duration
+    {323, 50737, 7, 4, 11, 1, L"total_drtn_hr_cnt", ""},                   // At Completion Duration
     {324, 50688, 7, 4, 11, 1, L"base_drtn_hr_cnt", "", kProjectBaseline},  // BL Project Duration
     {325, 51336, 7, 4, 11, 1, L"remain_drtn_hr_cnt", ""},                  // Remaining Duration
     {326, 50690, 7, 4, 11, 0, L"total_float_hr_cnt", ""},                  // Total Float

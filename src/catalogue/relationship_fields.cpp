@@ -45,22 +45,22 @@ constexpr BuiltInField kResourceFields[] = {
 
 // id, label, value kind, summary kind, column group, available, key, exchange column, traits
 constexpr BuiltInField kPredecessorFields[] = {
-    {586, 50680, 6, 0, 10, 1, L"predtask\\7Cearly_end_date", ""},        // Early Finish
-    {587, 50679, 6, 0, 10, 1, L"predtask\\7Cearly_start_date", ""},      // Early Start
-    {588, 51335, 6, 0, 10, 1, L"predtask\\7Cend_date", ""},              // Finish
-    {589, 50682, 6, 0, 10, 1, L"predtask\\7Clate_end_date", ""},         // Late Finish
-    {590, 50681, 6, 0, 10, 1, L"predtask\\7Clate_start_date", ""},       // Late Start
-    {591, 51334, 6, 0, 10, 1, L"predtask\\7Cstart_date", ""},            // Start
-    {592, 50691, 7, 0, 11, 1, L"predtask\\7Cfree_float_hr_cnt", ""},     // Free Float
-    {593, 51312, 7, 0, 11, 1, L"lag_hr_cnt", ""},                        // Lag
-    {594, 51336, 7, 0, 11, 1, L"predtask\\7Cremain_drtn_hr_cnt", ""},    // Remaining Duration
-    {595, 50690, 7, 0, 11, 1, L"predtask\\7Ctotal_float_hr_cnt", ""},    // Total Float
-    {596, 57640, 3, 0, 14, 1, L"predtask\\7Ctask_code", "", kFileText},  // Activity ID
-    {597, 50662, 3, 0, 14, 1, L"predtask\\7Ctask_name", "", kFileText},  // Activity Name
-    {598, 50667, 9, 0, 14, 1, L"predtask\\7Cstatus_code", ""},           // Activity Status
-    {599, 40223, 0, 0, 14, 0, L"critical_flag", ""},                     // Critical
-    {600, 51315, 0, 0, 14, 0, L"driving_flag", ""},                      // Driving
-    {601, 50659, 3, 0, 14, 1, L"predtask\\7Crsrc_id", "", kFileText},    // Primary Resource
+    {586, 50680, 6, 0, 10, 1, L"predtask\\7Cearly_end_date", "", kEndOfWork},  // Early Finish
+    {587, 50679, 6, 0, 10, 1, L"predtask\\7Cearly_start_date", ""},            // Early Start
+    {588, 51335, 6, 0, 10, 1, L"predtask\\7Cend_date", "", kEndOfWork},        // Finish
+    {589, 50682, 6, 0, 10, 1, L"predtask\\7Clate_end_date", "", kEndOfWork},   // Late Finish
+    {590, 50681, 6, 0, 10, 1, L"predtask\\7Clate_start_date", ""},             // Late Start
+    {591, 51334, 6, 0, 10, 1, L"predtask\\7Cstart_date", ""},                  // Start
+    {592, 50691, 7, 0, 11, 1, L"predtask\\7Cfree_float_hr_cnt", ""},           // Free Float
+    {593, 51312, 7, 0, 11, 1, L"lag_hr_cnt", ""},                              // Lag
+    {594, 51336, 7, 0, 11, 1, L"predtask\\7Cremain_drtn_hr_cnt", ""},          // Remaining Duration
+    {595, 50690, 7, 0, 11, 1, L"predtask\\7Ctotal_float_hr_cnt", ""},          // Total Float
+    {596, 57640, 3, 0, 14, 1, L"predtask\\7Ctask_code", "", kFileText},        // Activity ID
+    {597, 50662, 3, 0, 14, 1, L"predtask\\7Ctask_name", "", kFileText},        // Activity Name
+    {598, 50667, 9, 0, 14, 1, L"predtask\\7Cstatus_code", ""},                 // Activity Status
+    {599, 40223, 0, 0, 14, 0, L"critical_flag", ""},                           // Critical
+    {600, 51315, 0, 0, 14, 0, L"driving_flag", ""},                            // Driving
+    {601, 50659, 3, 0, 14, 1, L"predtask\\7Crsrc_id", "", kFileText},          // Primary Resource
     {602, 51025, 3, 0, 14, 1, L"predproject\\7Cproj_short_name", "", kFileText},  // Project ID
     {603, 51311, 25, 0, 14, 1, L"pred_type", ""},  // Relationship Type
     {604, 40224, 3, 0, 14, 1, L"predtask.projwbs\\7Cwbs_full_name", "", kFileText},  // WBS
@@ -77,10 +77,10 @@ constexpr BuiltInField kPredecessorFields[] = {
 
 // id, label, value kind, summary kind, column group, available, key, exchange column, traits
 constexpr BuiltInField kSuccessorFields[] = {
-    {614, 50680, 6, 0, 10, 1, L"task\\7Cearly_end_date", ""},                 // Early Finish
+    {614, 50680, 6, 0, 10, 1, L"task\\7Cearly_end_date", "", kEndOfWork},     // Early Finish
     {615, 50679, 6, 0, 10, 1, L"task\\7Cearly_start_date", ""},               // Early Start
-    {616, 51335, 6, 0, 10, 1, L"task\\7Cend_datee", ""},                      // Finish
-    {617, 50682, 6, 0, 10, 1, L"task\\7Clate_end_date", ""},                  // Late Finish
+    {616, 51335, 6, 0, 10, 1, L"task\\7Cend_datee", "", kEndOfWork},          // Finish
+    {617, 50682, 6, 0, 10, 1, L"task\\7Clate_end_date", "", kEndOfWork},      // Late Finish
     {618, 50681, 6, 0, 10, 1, L"task\\7Clate_start_date", ""},                // Late Start
     {619, 51334, 6, 0, 10, 1, L"task\\7Cstart_date", ""},                     // Start
     {620, 50691, 7, 0, 11, 1, L"task\\7Cfree_float_hr_cnt", ""},              // Free Float

@@ -49,22 +49,25 @@ constexpr BuiltInField kWbsFields[] = {
     {456, 57242, 3, 0, 9, 0, L"var_mat_cost", ""},      // Variance - BL Project Material Cost
     {457, 51641, 3, 0, 9, 0, L"var_equip_cost", ""},    // Variance - BL Project Nonlabor Cost
     {458, 51642, 3, 0, 9, 0, L"var_cost", ""},          // Variance - BL Project Total Cost
-    {459, 51331, 6, 2, 10, 1, L"act_end_date", "_act_end_date"},              // Actual Finish
+    {459, 51331, 6, 2, 10, 1, L"act_end_date", "_act_end_date", kEndOfWork},  // Actual Finish
     {460, 51330, 6, 1, 10, 1, L"act_start_date", "_act_start_date"},          // Actual Start
-    {461, 1788, 6, 0, 10, 1, L"anticip_end_date", ""},                        // Anticipated Finish
+    {461, 1788, 6, 0, 10, 1, L"anticip_end_date", "", kEndOfWork},            // Anticipated Finish
     {462, 1787, 6, 0, 10, 1, L"anticip_start_date", ""},                      // Anticipated Start
-    {463, 57373, 6, 2, 10, 1, L"base_end_date", "", kProjectBaseline},        // BL Project Finish
-    {464, 57372, 6, 1, 10, 1, L"base_start_date", "", kProjectBaseline},      // BL Project Start
-    {465, 50684, 6, 2, 10, 1, L"primary_base_end_date", "", kBaseline1},      // BL1 Finish
-    {466, 50683, 6, 1, 10, 1, L"primary_base_start_date", "", kBaseline1},    // BL1 Start
-    {467, 57075, 6, 2, 10, 1, L"secondary_base_end_date", "", kBaseline2},    // BL2 Finish
+    {463, 57373, 6, 2, 10, 1, L"base_end_date", "",
+     kProjectBaseline | kEndOfWork},                                      // BL Project Finish
+    {464, 57372, 6, 1, 10, 1, L"base_start_date", "", kProjectBaseline},  // BL Project Start
+    {465, 50684, 6, 2, 10, 1, L"primary_base_end_date", "", kBaseline1 | kEndOfWork},  // BL1 Finish
+    {466, 50683, 6, 1, 10, 1, L"primary_base_start_date", "", kBaseline1},             // BL1 Start
+    {467, 57075, 6, 2, 10, 1, L"secondary_base_end_date", "",
+     kBaseline2 | kEndOfWork},                                                // BL2 Finish
     {468, 57074, 6, 1, 10, 1, L"secondary_base_start_date", "", kBaseline2},  // BL2 Start
-    {469, 57077, 6, 2, 10, 1, L"tertiary_base_end_date", "", kBaseline3},     // BL3 Finish
-    {470, 57076, 6, 1, 10, 1, L"tertiary_base_start_date", "", kBaseline3},   // BL3 Start
-    {471, 51335, 6, 2, 10, 1, L"end_date", "_end_date"},                      // Finish
-    {472, 1790, 6, 0, 10, 0, L"forecast_end_date", ""},                    // Forecast Finish Date
-    {473, 1789, 6, 0, 10, 0, L"forecast_start_date", ""},                  // Forecast Start Date
-    {474, 51333, 6, 2, 10, 1, L"reend_date", ""},                          // Remaining Early Finish
+    {469, 57077, 6, 2, 10, 1, L"tertiary_base_end_date", "",
+     kBaseline3 | kEndOfWork},                                               // BL3 Finish
+    {470, 57076, 6, 1, 10, 1, L"tertiary_base_start_date", "", kBaseline3},  // BL3 Start
+    {471, 51335, 6, 2, 10, 1, L"end_date", "_end_date", kEndOfWork},         // Finish
+    {472, 1790, 6, 0, 10, 0, L"forecast_end_date", "", kEndOfWork},          // Forecast Finish Date
+    {473, 1789, 6, 0, 10, 0, L"forecast_start_date", ""},                    // Forecast Start Date
+    {474, 51333, 6, 2, 10, 1, L"reend_date", "", kEndOfWork},              // Remaining Early Finish
     {475, 51332, 6, 1, 10, 1, L"restart_date", ""},                        // Remaining Early Start
     {476, 51334, 6, 1, 10, 1, L"start_date", "_start_date"},               // Start
     {477, 50733, 7, 4, 11, 1, L"act_drtn_hr_cnt", ""},                     // Actual Duration

@@ -275,8 +275,13 @@ TaskRecord* ProjectUpdate::FindScheduleActivity(TextRef activityId) {
 }
 
 bool ProjectUpdate::HasScheduleAssignment(const AssignmentKeyRef& key) {
+    return FindScheduleAssignment(key) != nullptr;
+}
+
+AssignmentRecord* ProjectUpdate::FindScheduleAssignment(const AssignmentKeyRef& key) {
     m_owner.IndexScheduleAssignments();
-    return m_scheduleAssignments.count(key) != 0;
+    const auto it = m_scheduleAssignments.find(key);
+    return it == m_scheduleAssignments.end() ? nullptr : it->second;
 }
 
 bool ProjectUpdate::OpenWorkbook(XlsKit::WorkbookFile& book) {
@@ -373,7 +378,7 @@ void ProgressUpdates::IndexScheduleAssignments() {
         const auto it = byId.find(a->activity->project->proj_id.value());
         if (it == byId.end()) continue;
         for (ProjectUpdate* project : it->second)
-            project->m_scheduleAssignments.insert(AssignmentKeyOf(*a));
+            project->m_scheduleAssignments.try_emplace(AssignmentKeyOf(*a), a.get());
     }
 }
 

@@ -205,6 +205,8 @@ public:
     TaskRecord* FindScheduleActivity(TextRef activityId);
     /// Whether the project has a schedule assignment of the key.
     bool HasScheduleAssignment(const AssignmentKeyRef& key);
+    /// The schedule's assignment of the key in this project (the first in file order), or null.
+    AssignmentRecord* FindScheduleAssignment(const AssignmentKeyRef& key);
 
     /// The first record of the key, or null.
     ActivityUpdate* FindActivity(TextRef activityId) const;
@@ -321,7 +323,8 @@ private:
     // (ProgressUpdates::IndexSchedule...): one pass over the document, not one per project.
     friend class ProgressUpdates;
     std::unordered_map<TextRef, TaskRecord*, TextRefHash> m_scheduleActivities;
-    std::unordered_set<AssignmentKeyRef, detail::AssignmentKeyHash, detail::AssignmentKeyEqual>
+    std::unordered_map<AssignmentKeyRef, AssignmentRecord*, detail::AssignmentKeyHash,
+                       detail::AssignmentKeyEqual>
         m_scheduleAssignments;
 };
 

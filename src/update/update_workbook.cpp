@@ -64,6 +64,36 @@ bool IsPercentFormat(std::wstring_view format) {
     return false;
 }
 
+/// True when a number format shows a time of day: hours, seconds or a half-day mark outside
+/// quoted text, escapes and bracketed colours ("[h]" elapsed hours count).
+bool IsTimeFormat(std::wstring_view format) {
+    bool quoted = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const wchar_t c = format[i];
+        if (c == L'"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == L'\\' || c == L'_' || c == L'*') {
+            ++i;  // the next character stands for itself, or for its width
+        } else if (c == L'[') {
+            const size_t close = format.find(L']', i);
+            if (close == std::wstring_view::npos) return false;
+            const std::wstring_view inside = format.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of(L"hHmMsS") == std::wstring_view::npos)
+                return true;
+            i = close;
+        } else if (c == L'h' || c == L'H' || c == L's' || c == L'S') {
+            return true;
+        } else if ((c == L'A' || c == L'a') &&
+                   (format.substr(i, 5) == L"AM/PM" || format.substr(i, 5) == L"am/pm" ||
+                    format.substr(i, 3) == L"A/P" || format.substr(i, 3) == L"a/p")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string StatusWord(int32_t status) {
@@ -349,13 +379,23 @@ bool HasKeyColumns(const HeaderMap& header, Kind kind) {
 CellReader::CellReader(XlsKit::WorkbookFile& book) {
     const XlsKit::Workbook& globals = book.GetWorkbook();
     std::vector<uint16_t> percentFormats = {9, 10};
-    for (const auto& format : globals.formats)
-        if (IsPercentFormat(format.text.Text())) percentFormats.push_back(format.index);
+    // The built-in formats that show a time: "h:mm AM/PM" to "m/d/yy h:mm", "mm:ss" to "mmss.0".
+    std::vector<uint16_t> timeFormats = {18, 19, 20, 21, 22, 45, 46, 47};
+    for (const auto& format : globals.formats) {
+        const std::wstring text = format.text.Text();
+        // A workbook's own format of a built-in number replaces the built-in.
+        std::erase(timeFormats, format.index);
+        if (IsPercentFormat(text)) percentFormats.push_back(format.index);
+        if (IsTimeFormat(text)) timeFormats.push_back(format.index);
+    }
     m_percentXf.reserve(globals.cellFormats.size());
+    m_timeXf.reserve(globals.cellFormats.size());
     for (const auto& xf : globals.cellFormats) {
-        bool percent = false;
+        bool percent = false, time = false;
         for (uint16_t f : percentFormats) percent = percent || xf.formatIndex == f;
+        for (uint16_t f : timeFormats) time = time || xf.formatIndex == f;
         m_percentXf.push_back(percent);
+        m_timeXf.push_back(time);
     }
     // DATEMODE: day numbers count from 1904 instead of 1900.
     for (const auto& slot : globals.kept)
@@ -408,6 +448,7 @@ CellInput CellReader::Read(const XlsKit::Cell* cell) const {
         in.type = CellInput::Type::Number;
         in.number = value;
         in.percentFormat = cell->xf < m_percentXf.size() && m_percentXf[cell->xf];
+        in.timeFormat = cell->xf < m_timeXf.size() && m_timeXf[cell->xf];
     };
     switch (cell->type_) {
         case XlsKit::Cell::STRING:

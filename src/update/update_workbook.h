@@ -20,6 +20,7 @@
 #include "catalogue/field_catalog.h"
 #include "update/retry_policy.h"
 #include "update/update_messages.h"
+#include "values/s_string.h"
 #include "values/s_val.h"
 
 namespace XlsKit {
@@ -31,6 +32,8 @@ class WorkbookFile;
 namespace kestrel::document {
 
 class Document;
+class ProjectUpdate;
+struct AssignmentKeyRef;
 
 /// The text a value is written as, by the value kind of its field: display text for numbers and
 /// text, "M/D/YYYY h:mm:00 AM" for dates (the hours 0 to 11 as they are, so 00:30 is
@@ -149,6 +152,9 @@ struct CellInput {
     double number = 0.0;
     /// The number's cell format shows it as a percentage (0.45 for 45 %).
     bool percentFormat = false;
+    /// The number's cell format shows a time of day ("dd/mm/yyyy hh:mm"): its time stands, even
+    /// at midnight.
+    bool timeFormat = false;
 };
 
 /// Reads cells of one workbook: knows which cell formats are percentages and the date system.
@@ -163,6 +169,7 @@ public:
 
 private:
     std::vector<bool> m_percentXf;
+    std::vector<bool> m_timeXf;
     bool m_1904 = false;
 };
 
@@ -201,11 +208,23 @@ struct ReadValue {
     std::optional<Refusal> refusal;
 };
 
+/// The schedule record a cell's row stands for, and the cell's field: a date the cell gives
+/// without its time of day takes the time CommittedDate (progress_rules.h) gives it from that
+/// record's own value of the field and its activity's calendar. Looked up only for such a date.
+struct DateContext {
+    ProjectUpdate* project = nullptr;  ///< none: the date stays at 00:00
+    const FieldDef* field = nullptr;
+    TextRef activityId;                            ///< of a "TASK" row
+    const AssignmentKeyRef* assignment = nullptr;  ///< of a "TASKRSRC" row
+};
+
 /// The value of a cell's content for a field of the value kind. Only what reads exactly is
 /// taken: a text that is no number, an impossible date, a percentage outside 0 to 100, a boolean
 /// where a number or date belongs and an error are refused. `reader` turns day numbers into
-/// dates; without one a number is no date.
-ReadValue ReadCellValue(const CellInput& in, uint32_t valueKind, const CellReader* reader);
+/// dates; without one a number is no date. A date gives its time of day when its text has one,
+/// its number's format shows one, or its number holds part of a day; else `date` gives it one.
+ReadValue ReadCellValue(const CellInput& in, uint32_t valueKind, const CellReader* reader,
+                        const DateContext& date = {});
 
 /// Why a value of a field of the value kind would be refused by the rule above; none when it
 /// would be taken. An empty value (an edit that clears the field) is taken.

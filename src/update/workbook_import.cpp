@@ -12,10 +12,12 @@
 #include <unordered_set>
 #include <variant>
 
+#include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
 #include "catalogue/field_kinds.h"
 #include "catalogue/value_kinds.h"
 #include "model/document.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
@@ -91,6 +93,20 @@ std::variant<double, Refusal> CellNumber(const CellInput& in, bool percentSign) 
     return number;
 }
 
+/// The instant a date read from a cell commits: the rule of a typed date, the cell's value before
+/// being the schedule's own value it is shown over.
+int64_t ImportedDate(const TypedDate& date, const update_sheet::DateContext& at) {
+    if (date.hasTime || !at.project || !at.field) return date.seconds;
+    if (at.assignment) {
+        if (AssignmentRecord* assignment = at.project->FindScheduleAssignment(*at.assignment))
+            return CommittedDate(date, ScheduleDateDefaults(*assignment, *at.field));
+    } else if (TaskRecord* activity = at.project->FindScheduleActivity(at.activityId)) {
+        return CommittedDate(date, ScheduleDateDefaults(*activity, *at.field));
+    }
+    // A row the schedule lacks is never shown: the field's usual hours will do.
+    return CommittedDate(date, {std::nullopt, nullptr, at.field->TakesEndOfWork()});
+}
+
 }  // namespace
 
 namespace update_sheet {
@@ -136,7 +152,8 @@ std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t kind) {
     }
 }
 
-ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* reader) {
+ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* reader,
+                        const DateContext& dateContext) {
     const bool text = in.type == CellInput::Type::Text;
     if (in.type == CellInput::Type::None) return {};
     if (in.type == CellInput::Type::Error) return Refuse(Refusal::ErrorValue);
@@ -167,14 +184,20 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
                 TextValue(in.type == CellInput::Type::Number ? NumberText(in.number) : in.text)));
             break;
         case ValueShape::Date: {
-            std::optional<int64_t> seconds;
-            if (text)
-                seconds = ParseCellDate(in.text);
-            else if (in.type == CellInput::Type::Number && reader &&
-                     std::abs(in.number) < 1e7)  // day numbers past year 9999 are no dates
-                seconds = reader->SerialToSeconds(in.number);
-            if (!seconds) return Refuse(Refusal::NotADate);
-            read.value.reset(new s_date(*seconds));
+            std::optional<TypedDate> date;
+            if (text) {
+                // The cell forms that read hold a time only as "h:mm".
+                if (const std::optional<int64_t> seconds = ParseCellDate(in.text))
+                    date = TypedDate{*seconds, in.text.find(L':') != std::wstring::npos};
+            } else if (in.type == CellInput::Type::Number && reader &&
+                       std::abs(in.number) < 1e7) {  // day numbers past year 9999 are no dates
+                const int64_t seconds = reader->SerialToSeconds(in.number);
+                // A part of a day is a time, shown or not; a whole day is a date alone unless
+                // its format shows the time (midnight then).
+                date = TypedDate{seconds, in.timeFormat || seconds % 86400 != 0};
+            }
+            if (!date) return Refuse(Refusal::NotADate);
+            read.value.reset(new s_date(ImportedDate(*date, dateContext)));
             break;
         }
         case ValueShape::Percent: {
@@ -344,7 +367,8 @@ public:
                 const FieldDef* entry = m_catalog.FindAssignmentField(fieldId);
                 if (!entry || entry->ValueKind() == document::kActivityStatusKind) continue;
                 const CellInput in = m_cells.Read(sheet.GetCell(r, column.index));
-                CellRead read = ReadCellValue(in, entry->ValueKind(), &m_cells);
+                CellRead read =
+                    ReadCellValue(in, entry->ValueKind(), &m_cells, {&m_project, entry, {}, &key});
                 if (read.refusal)
                     RefuseCell("TASKRSRC", sheet, r, column.index, id, in, *read.refusal);
                 else if (read.value)
@@ -372,7 +396,8 @@ private:
         const FieldDef* entry = column.entry;
         const uint32_t fieldId = column.fieldId;
         const CellInput in = m_cells.Read(&cell);
-        CellRead read = ReadCellValue(in, entry->ValueKind(), &m_cells);
+        CellRead read = ReadCellValue(in, entry->ValueKind(), &m_cells,
+                                      {&m_project, entry, record.GetActivityId().view()});
         if (read.refusal) {
             RefuseCell("TASK", sheet, row, column.index, record.GetActivityId().text(), in,
                        *read.refusal);

@@ -39,6 +39,7 @@
 #include "model/document.h"
 #include "model/task_record.h"
 #include "test_files.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
@@ -47,6 +48,7 @@
 #include "values/s_codes.h"
 #include "values/s_number.h"
 #include "views/cell_cursor.h"
+#include "views/draw/frame_theme.h"
 #include "views/view.h"
 
 namespace kestrel::app {
@@ -281,14 +283,14 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 2);
 
     // A date typed into Actual Start in the format the editor shows.
-    const std::wstring format = BuildDateTimeFormat(SavedSettings().dateFormat);
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().dateFormat);
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
     ExpectOnCell(row, document::kActivityActualStartField);
     ScreenOf("progress_editor_date");
-    Type(Narrow(FormatDateTime(format, day)));
+    Type(Narrow(document::FormatDateTime(format, day)));
     Key(WXK_RETURN);
     ASSERT_NE(Edited(row, document::kActivityActualStartField), nullptr);
     const int64_t stored = Edited(row, document::kActivityActualStartField)->as_int64();
@@ -649,8 +651,8 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
           std::wstring(L"  TASK, row 4 (\"NO-SUCH\"): names no activity of the project")})
         EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
 
-    // The date editor refuses an impossible date as it refuses an unreadable one: a bell, and the
-    // editor stays with the text.
+    // The date editor refuses an impossible date as it refuses an unreadable one: the editor
+    // stays with the text, and a note beside it says why.
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
@@ -660,6 +662,9 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
     EXPECT_EQ(editor->GetValue(), "2021-13-45 99:99");
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditorNoteText().rfind(
+                  L"\"2021-13-45 99:99\" is not a date, or not a possible one.\n", 0),
+              0u);
     Key(WXK_ESCAPE);
     EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
 
@@ -722,7 +727,7 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
     };
     // Under the default format, which shows no hours: a date alone on an empty cell takes the
     // start of the calendar's work that day; a typed time is kept.
-    ASSERT_EQ(BuildDateTimeFormat(SavedSettings().dateFormat).find_first_of(L"Hh"),
+    ASSERT_EQ(document::BuildDateTimeFormat(SavedSettings().dateFormat).find_first_of(L"Hh"),
               std::wstring::npos);
     typeInto(document::kActivityActualStartField, "06-03-2024");
     EXPECT_EQ(stored(document::kActivityActualStartField), march6 + hours->begin * 60);
@@ -761,6 +766,100 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.at("act_start_date"), "3/6/2024 8:00:00 AM");
     EXPECT_EQ(cells.at("act_end_date"), "3/7/2024 1:45:00 PM");
+}
+
+// A date the editor cannot read is told beside its cell, where a keyboard user looks, never
+// only under the pointer; a click on another cell, or Save, keeps the editor and its text, and
+// only Escape or a date it reads lets the text go.
+TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int row = NotStartedRow();
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(row, 0);
+    ASSERT_GE(other, 0);
+    PaneHost* pane = frame->GetTablePane();
+    const uint32_t start = document::kActivityActualStartField;
+    const auto typeIntoOpenEditor = [&](const std::string& text) {
+        ClickCell(row, start);
+        // The pointer goes away from the cell, to the ribbon's tab row.
+        wxUIActionSimulator sim;
+        sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+        PumpFor(100);
+        Key(WXK_RETURN);
+        ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
+        Type(text);  // over the selected date the editor opened with
+        Key(WXK_RETURN);
+    };
+    typeIntoOpenEditor("31-Feb-24");
+    auto* editor = dynamic_cast<wxTextCtrl*>(pane->GetCellEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), "31-Feb-24");
+    EXPECT_EQ(Edited(row, start), nullptr);
+
+    // The reason is on screen beside the cell, whole and inside the pane, with the way on.
+    const std::wstring note = pane->GetCellEditorNoteText();
+    EXPECT_NE(note.find(L"\"31-Feb-24\" is not a date, or not a possible one.\n"), std::wstring::npos)
+        << Narrow(note);
+    EXPECT_NE(note.find(L"or press Esc to leave the cell as it was."), std::wstring::npos)
+        << Narrow(note);
+    wxWindow* shown = pane->GetCellEditorNote();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsShownOnScreen());
+    const wxRect cell = CellRect(row, start), placed = shown->GetRect();
+    EXPECT_TRUE(std::abs(placed.y - (cell.GetBottom() + 1)) <= 4 ||
+                std::abs(placed.GetBottom() + 1 - cell.y) <= 4)
+        << placed.y << " " << cell.y;
+    EXPECT_TRUE(wxRect(pane->GetClientSize()).Contains(placed));
+    EXPECT_LT(std::abs(placed.x - cell.x), cell.width);
+    // Painted: the note's fill behind dark text.
+    const wxImage painted = OnScreen(shown);
+    ASSERT_TRUE(painted.IsOk());
+    EXPECT_EQ(wxColour(painted.GetRed(3, 3), painted.GetGreen(3, 3), painted.GetBlue(3, 3)),
+              wxColour(255, 244, 206));
+    int dark = 0;
+    for (int y = 0; y < painted.GetHeight(); ++y)
+        for (int x = 0; x < painted.GetWidth(); ++x)
+            dark += painted.GetRed(x, y) < 100 && painted.GetGreen(x, y) < 100;
+    EXPECT_GT(dark, 50);
+    ScreenOf("progress_refused_date");
+
+    // A click on another cell keeps the editor, its text and the note, and goes no further.
+    ClickCell(other, document::kActivityPercentCompleteField);
+    EXPECT_EQ(pane->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "31-Feb-24");
+    EXPECT_EQ(pane->GetCellEditorNoteText(), note);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), row);
+    // So does Save: nothing is saved without the text, and nothing said is untrue.
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_EQ(pane->GetCellEditor(), editor);
+    EXPECT_FALSE(pane->GetCellEditorNoteText().empty());
+
+    // Corrected in place, it is taken and the note goes.
+    Click(editor, 5, editor->GetClientSize().y / 2);
+    Key(WXK_END);
+    for (int i = 0; i < 9; ++i) Key(WXK_BACK);
+    Type("05-Mar-24");
+    Key(WXK_RETURN);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
+    ASSERT_NE(Edited(row, start), nullptr);
+    EXPECT_EQ(Edited(row, start)->as_int64() / 86400, *ParseXerDate("2024-03-05 00:00") / 86400);
+
+    // The same in Dark Gray, and Escape lets a refused text go, the cell as it was.
+    frame->ChooseTheme(view::FrameTheme::DarkGray);
+    PumpFor(200);
+    typeIntoOpenEditor("soon");
+    EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"soon\" is not a date"), std::wstring::npos);
+    ScreenOf("progress_refused_date_dark_gray");
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
+    EXPECT_EQ(Edited(row, start)->as_int64() / 86400, *ParseXerDate("2024-03-05 00:00") / 86400);
+    frame->ChooseTheme(view::FrameTheme::Colorful);
+    Pump();
 }
 
 // What an import did not take is listed whole, in a list that scrolls, once for each change of

@@ -1,5 +1,5 @@
-// What an in-place editor opens with and commits, which keys open it, the percent-complete rule
-// and the date editor's format, without a window.
+// What an in-place editor opens with and commits, which keys open it, and the edits of a row,
+// without a window.
 #include "app/progress_view.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,9 @@
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
 #include "layouts/row.h"
-#include "layouts/settings_file.h"
-#include "model/calendar_record.h"
 #include "update/update_test_support.h"
-#include "values/date_parse.h"
 #include "values/label_table.h"
 #include "values/s_codes.h"
-#include "values/s_date.h"
 #include "values/s_number.h"
 #include "values/s_string.h"
 
@@ -115,41 +111,20 @@ TEST(CellEditor, CommitsTheTextReadLeniently) {
     EXPECT_FALSE(ParseEditorText(EditorKind::Date, L"x"));
 }
 
-TEST(CellEditor, PercentCompleteStartsANotStartedActivityByItsShownStatus) {
-    Scene scene("editor_percent");
+// Discarding brings back the schedule's values; clearing drops one cell's edit.
+TEST(CellEditor, RowEditsAreDiscardedAndClearedByTheirRow) {
+    Scene scene("editor_discard");
     document::ProgressUpdates& updates = scene.Updates();
-    const auto status = [&](document::TaskRecord* task) {
-        view::ActivityRow row(*task);
-        return ShownValue(updates, row, document::kActivityStatusField).as_long();
-    };
-    // Not Started in the schedule: a percent above 0 starts it; 0 does not.
-    document::TaskRecord* fresh = scene.Task(L"A1000");
-    view::ActivityRow freshRow(*fresh);
-    ASSERT_TRUE(
-        StoreCellEdit(updates, freshRow, document::kActivityPercentCompleteField, s_percent(0)));
-    EXPECT_EQ(status(fresh), 3);
-    ASSERT_TRUE(
-        StoreCellEdit(updates, freshRow, document::kActivityPercentCompleteField, s_percent(5)));
-    EXPECT_EQ(status(fresh), 2);
-    EXPECT_EQ(ShownValue(updates, freshRow, document::kActivityPercentCompleteField).as_double(),
-              5.0);
-
-    // An edit to Completed is never taken back by a later percent.
-    document::TaskRecord* other = scene.Task(L"A1000", 1);
-    view::ActivityRow otherRow(*other);
-    ASSERT_TRUE(
-        StoreCellEdit(updates, otherRow, document::kActivityStatusField, s_activity_status(1)));
-    ASSERT_TRUE(
-        StoreCellEdit(updates, otherRow, document::kActivityPercentCompleteField, s_percent(40)));
-    EXPECT_EQ(status(other), 1);
-
-    // Discarding the row brings back the schedule's values.
-    EXPECT_TRUE(RowHasEdits(updates, otherRow));
-    EXPECT_TRUE(DiscardRowEdits(updates, otherRow));
-    EXPECT_FALSE(RowHasEdits(updates, otherRow));
-    EXPECT_EQ(status(other), 3);
-    EXPECT_TRUE(ClearCellEdit(updates, freshRow, document::kActivityPercentCompleteField));
-    EXPECT_FALSE(ClearCellEdit(updates, freshRow, document::kActivityPercentCompleteField));
+    document::TaskRecord* task = scene.Task(L"A1000");
+    view::ActivityRow row(*task);
+    ASSERT_TRUE(StoreCellEdit(updates, row, document::kActivityPercentCompleteField, s_percent(5)));
+    EXPECT_EQ(ShownValue(updates, row, document::kActivityStatusField).as_long(), 2);
+    EXPECT_TRUE(RowHasEdits(updates, row));
+    EXPECT_TRUE(ClearCellEdit(updates, row, document::kActivityPercentCompleteField));
+    EXPECT_FALSE(ClearCellEdit(updates, row, document::kActivityPercentCompleteField));
+    EXPECT_TRUE(DiscardRowEdits(updates, row));
+    EXPECT_FALSE(RowHasEdits(updates, row));
+    EXPECT_EQ(ShownValue(updates, row, document::kActivityStatusField).as_long(), 3);
 }
 
 TEST_F(LabelsTest, StatusChoicesAndTheirValues) {
@@ -161,118 +136,6 @@ TEST_F(LabelsTest, StatusChoicesAndTheirValues) {
     EXPECT_EQ(items[0], s_activity_status(3).to_string());
     EXPECT_EQ(ChoiceValue(status, items[1])->as_long(), 2);
     EXPECT_FALSE(ChoiceValue(status, L""));  // nothing selected stores nothing
-}
-
-TEST_F(LabelsTest, DateFormatFollowsTheDateSettings) {
-    struct Case {
-        DateFormatSettings settings;
-        std::wstring format, shown;
-    };
-    // 2024-03-05 08:07 and 21:07.
-    const Case cases[] = {
-        {{1, 1, true, false, true, true, L"-"}, L"dd-MMM-yy HH:mm ", L"05-Mar-24 08:07"},
-        {{0, 0, true, true, false, false, L"-"}, L"M-d-yyyy h:m tt", L"3-5-2024 8:7 AM"},
-        // No hour, so no minutes.
-        {{2, 2, true, true, false, true, L"-"}, L"yyyy-MM-dd  ", L"2024-03-05"},
-        {{7, 1, true, true, true, true, L"-"}, L"", L""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
-        const std::wstring format = BuildDateTimeFormat(c.settings);
-        EXPECT_EQ(format, c.format);
-        EXPECT_EQ(FormatDateTime(format, *ParseXerDate("2024-03-05 08:07")), c.shown);
-    }
-}
-
-TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
-    const std::wstring withTime = L"dd-MMM-yy HH:mm ";
-    const std::wstring dateOnly = L"dd-MMM-yy  ";
-    const int64_t at = *ParseXerDate("2024-03-05 08:07");
-    const int64_t day = *ParseXerDate("2024-03-05 00:00");
-    const int64_t quarterToTwo = *ParseXerDate("2024-03-05 13:45");
-    struct Case {
-        const std::wstring* format;
-        std::wstring text;
-        std::optional<TypedDate> read;
-    };
-    const Case cases[] = {
-        {&withTime, FormatDateTime(withTime, at), TypedDate{at, true}},
-        {&withTime, L"5 mar 2024 8:07", TypedDate{at, true}},  // any separators, 4-digit year
-        {&withTime, L"05-Mar-24", TypedDate{day, false}},      // the time may be left out
-        {&dateOnly, FormatDateTime(dateOnly, at), TypedDate{day, false}},
-        {&dateOnly, L"05-03-2024", TypedDate{day, false}},     // a month by its number
-        // A time typed where the format shows none is kept, on a 24- or a 12-hour clock.
-        {&dateOnly, L"05-Mar-24 13:45", TypedDate{quarterToTwo, true}},
-        {&dateOnly, L"5-3-2024 1:45 pm", TypedDate{quarterToTwo, true}},
-        {&dateOnly, L"2024-03-05 13:45", TypedDate{quarterToTwo, true}},  // an exchange date
-        {&dateOnly, L"2024-03-05", TypedDate{day, false}},
-        {&withTime, L"31-Feb-24", std::nullopt},  // no such day
-        {&dateOnly, L"29-Feb-23", std::nullopt},  // not a leap year
-        {&dateOnly, L"29-Feb-24", TypedDate{*ParseXerDate("2024-02-29 00:00"), false}},
-        {&withTime, L"soon", std::nullopt},
-        {&withTime, L"05-Mar-24 08:07 x", std::nullopt},
-        {&dateOnly, L"05-Mar-24 13", std::nullopt},     // an hour alone is no time
-        {&dateOnly, L"05-Mar-24 25:00", std::nullopt},
-        // An exchange date out of range is refused, never rolled into another day.
-        {&withTime, L"2021-13-45 99:99", std::nullopt},
-        {&dateOnly, L"2024-02-30", std::nullopt},
-        {&dateOnly, L"2024-03-05 24:00", std::nullopt},
-        {&dateOnly, L"2024-02-29 23:59", TypedDate{*ParseXerDate("2024-02-29 23:59"), true}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        EXPECT_EQ(ParseDateTime(*c.format, c.text), c.read);
-    }
-}
-
-// The time of day a typed date commits: never the clock's.
-TEST(CellEditor, ADateWithoutATimeTakesTheCellsTimeOrTheCalendarsHours) {
-    // Monday to Friday 07:00-11:00 and 11:30-15:30; 5 March 2024 (a Tuesday) 10:00-14:00 only;
-    // 6 March a holiday.
-    document::CalendarRecord calendar;
-    document::ParseCalendarData(
-        calendar,
-        L"(0||CalendarData()((0||DaysOfWeek()("
-        L"(0||2()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
-        L"(0||3()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
-        L"(0||4()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
-        L"(0||5()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))"
-        L"(0||6()((0||0(s|07:00|f|11:00)())(0||1(s|11:30|f|15:30)())))))"
-        L"(0||Exceptions()((0||0(d|45356)((0||0(s|10:00|f|14:00)())))(0||1(d|45357)())))))");
-    document::CalendarRecord allDay;
-    document::ParseCalendarData(
-        allDay, L"(0||CalendarData()((0||DaysOfWeek()((0||2()((0||0(s|00:00|f|00:00)())))))))");
-    document::CalendarRecord idle;
-    const auto on = [](int day, int hour, int minute) {
-        return s_date(2024, 3, day, hour, minute).as_int64();
-    };
-    struct Case {
-        const char* what;
-        TypedDate typed;
-        std::optional<int64_t> previous;
-        const document::CalendarRecord* calendar;
-        bool finish;
-        int64_t committed;
-    };
-    const Case cases[] = {
-        {"a typed time stands", {on(5, 13, 45), true}, on(1, 9, 0), &calendar, false, on(5, 13, 45)},
-        {"the cell's time of day", {on(7, 0, 0), false}, on(1, 9, 10), &calendar, true, on(7, 9, 10)},
-        {"start of the day's work", {on(4, 0, 0), false}, std::nullopt, &calendar, false, on(4, 7, 0)},
-        {"end of the day's work", {on(4, 0, 0), false}, std::nullopt, &calendar, true, on(4, 15, 30)},
-        {"an exception's hours", {on(5, 0, 0), false}, std::nullopt, &calendar, true, on(5, 14, 0)},
-        {"a holiday: the usual day", {on(6, 0, 0), false}, std::nullopt, &calendar, false, on(6, 7, 0)},
-        {"a Sunday: the usual day", {on(10, 0, 0), false}, std::nullopt, &calendar, true, on(10, 15, 30)},
-        {"work to midnight ends the day", {on(4, 0, 0), false}, std::nullopt, &allDay, true, on(4, 23, 59)},
-        {"no calendar", {on(4, 0, 0), false}, std::nullopt, nullptr, false, on(4, 8, 0)},
-        {"no calendar, finish", {on(4, 0, 0), false}, std::nullopt, nullptr, true, on(4, 17, 0)},
-        {"a calendar without work", {on(4, 0, 0), false}, std::nullopt, &idle, true, on(4, 17, 0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(CommittedDate(c.typed, c.previous, c.calendar, c.finish), c.committed);
-    }
-    EXPECT_TRUE(IsFinishDateField(document::kActivityActualFinishField));
-    EXPECT_FALSE(IsFinishDateField(document::kActivityActualStartField));
 }
 
 }  // namespace

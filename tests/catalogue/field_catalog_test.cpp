@@ -355,6 +355,24 @@ TEST_F(CatalogTest, EveryCaptionHasEnglishAndFrenchText) {
     }
 }
 
+// A date typed or imported without its time of day takes the end of the day's work on every
+// finish, actual finishes included, and the start on every other date.
+TEST_F(CatalogTest, EveryFinishDateTakesTheEndOfWork) {
+    LabelTable::Instance().SetUpLanguage(L"ENU");
+    const FieldCatalog catalog;
+    for (FieldTable table : kTables) {
+        for (const FieldDef& entry : catalog.Fields(table)) {
+            SCOPED_TRACE(entry.FieldId());
+            const bool finish = entry.ValueKind() == kDateKind &&
+                                entry.GetTitle().find(L"Finish") != std::wstring::npos;
+            EXPECT_EQ(entry.TakesEndOfWork(), finish);
+        }
+    }
+    EXPECT_TRUE(catalog.FindById(kActivityActualFinishField)->TakesEndOfWork());
+    EXPECT_TRUE(catalog.FindById(kAssignmentActualFinishField)->TakesEndOfWork());
+    EXPECT_FALSE(catalog.FindById(kActivityActualStartField)->TakesEndOfWork());
+}
+
 // The names the code uses stand for the fields their captions say, of the kind the code expects.
 TEST_F(CatalogTest, NamedFieldsAreTheFieldsTheirNamesSay) {
     struct Case {

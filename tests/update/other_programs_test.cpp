@@ -446,8 +446,9 @@ TEST(OtherPrograms, WrongValuesOfAScriptAreListedAndNoneIsTaken) {
     EXPECT_EQ(shown(L"A1000", 100900), L"ok text");
     EXPECT_EQ(shown(L"A1000", 100903), L"3.25");
     EXPECT_EQ(u.FindActivityValue(*scene.Task(L"A1000"), 123).value->as_long(), 2);
+    // A date alone starts at the day's work: the schedule has no calendar.
     EXPECT_EQ(seconds(u.FindActivityValue(*scene.Task(L"A1000"), 54)),
-              s_date(2024, 3, 5, 0, 0).seconds());
+              s_date(2024, 3, 5, 8, 0).seconds());
     EXPECT_EQ(seconds(u.FindActivityValue(*scene.Task(L"A1000"), 53)),
               s_date(2024, 3, 9, 17, 0).seconds());
     EXPECT_EQ(shown(L"A1010", 100900), L"anything");

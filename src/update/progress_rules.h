@@ -1,0 +1,86 @@
+#pragma once
+// The rules a progress value obeys however it comes, typed into a cell or read from an update
+// workbook: dates read by the date editor's format, the time of day a date given without one
+// takes, what a cell shows in the mode, and the status a percent complete starts.
+//
+//   const std::wstring format = BuildDateTimeFormat(settings.dateFormat);  // "dd-MMM-yy  "
+//   if (std::optional<TypedDate> typed = ParseDateTime(format, L"05-Mar-24"))
+//       at = CommittedDate(*typed, ScheduleDateDefaults(*task, *field));     // 08:00, or 17:00
+//   StoreActivityEdit(updates, task, kActivityPercentCompleteField, s_percent(5));  // In Progress
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "values/s_val.h"
+
+namespace kestrel {
+struct DateFormatSettings;
+}
+
+namespace kestrel::document {
+
+class ActivityUpdate;
+class AssignmentRecord;
+class CalendarRecord;
+class FieldDef;
+class ProgressUpdates;
+class TaskRecord;
+
+// Dates --------------------------------------------------------------------------------------
+
+/// The date editor's format from the date settings: "dd-MMM-yy HH:mm"-like parts in the
+/// settings' order, minutes only after an hour; empty for an unknown order.
+std::wstring BuildDateTimeFormat(const DateFormatSettings& settings);
+/// Seconds (wall clock, no zone) as the format writes them.
+std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
+
+/// A date read from text or a cell, and whether it gave the time of day.
+struct TypedDate {
+    int64_t seconds = 0;  ///< at 00:00 when it gave no time
+    bool hasTime = false;
+    bool operator==(const TypedDate&) const = default;
+};
+/// Text read by the format: its numbers and month names in its order, any run of blanks or
+/// punctuation where the format has a separator, the time optional, also where the format shows
+/// none ("05-Mar-24 13:45"); else an ISO date ("2024-03-05 08:00"). None for anything else or an
+/// impossible date (never rolled over).
+std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text);
+
+/// What a date given without its time of day takes its time from.
+struct DateDefaults {
+    std::optional<int64_t> previous;           ///< the cell's value before, when it held a date
+    const CalendarRecord* calendar = nullptr;  ///< the calendar of the cell's activity
+    bool finish = false;                       ///< the field takes the end of work (a finish)
+};
+/// The instant a date commits, typed or imported. A time it gave stands, midnight too. A date
+/// without one keeps the time of day of `previous`; else it takes the start of the calendar's
+/// work that day (for a finish, its end), the calendar's usual day when that day has no work,
+/// and 08:00 (17:00) without a calendar or any work in it.
+int64_t CommittedDate(const TypedDate& typed, const DateDefaults& defaults);
+
+/// The calendar of the activity (of an assignment, of its activity); null without one.
+const CalendarRecord* CalendarOf(const TaskRecord& activity);
+const CalendarRecord* CalendarOf(const AssignmentRecord& assignment);
+/// The defaults of a cell that stands over the schedule's own value of the field: that value,
+/// the record's calendar and the field's finish trait. An imported cell stands there: a workbook
+/// value is shown in place of the schedule's.
+DateDefaults ScheduleDateDefaults(TaskRecord& activity, const FieldDef& field);
+DateDefaults ScheduleDateDefaults(AssignmentRecord& assignment, const FieldDef& field);
+
+// Values shown and stored ---------------------------------------------------------------------
+
+/// What a cell of the record shows in the mode: the edit, else the workbook value, else the
+/// record's own value. Never null.
+const s_val& ShownActivityValue(const ProgressUpdates& updates, TaskRecord& activity,
+                                uint32_t fieldId);
+const s_val& ShownAssignmentValue(const ProgressUpdates& updates, AssignmentRecord& assignment,
+                                  uint32_t fieldId);
+
+/// Stores an edit of the activity's field. A percent complete above 0 on an activity whose shown
+/// status is Not Started also sets In Progress. Null, with nothing stored, where
+/// ProgressUpdates::SetActivityValue stores nothing.
+ActivityUpdate* StoreActivityEdit(ProgressUpdates& updates, TaskRecord* activity,
+                                  uint32_t fieldId, const s_val& value);
+
+}  // namespace kestrel::document
