@@ -230,7 +230,7 @@ float DetailView::GridValueX(int column) const {
 }
 
 void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
-                                   const std::vector<float>& captionWidths, const RectF& area) {
+                                   const std::vector<float>& captionWidths) {
     Canvas& canvas = GetCanvas();
     const float s = m_scale;
     const size_t n = lines.size();
@@ -248,7 +248,6 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
     // A line whose value runs on to the pane's margin gives up room when its column moves right:
     // no more than its value leaves free (at least its own cell), so a value shown whole stays
     // whole. A value cut already keeps only its cell.
-    const float paneRight = area.x + area.width - 30 * s;
     std::array<float, 3> budget;
     budget.fill(std::numeric_limits<float>::max());
     for (size_t i = 0; i < n; ++i) {
@@ -261,7 +260,7 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
         }
         if (!last) continue;
         const float x = GridValueX(column);
-        const float limit = (lines[i].row < 1.0f ? paneRight - m_headerReserve : paneRight) - x;
+        const float limit = TextRight(lines[i].row) - x;
         const float used =
             lines[i].value.empty()
                 ? 0.0f
@@ -281,6 +280,24 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
             moved += grant;
         }
     }
+}
+
+float DetailView::TextRight(float row) const {
+    return row < 1.0f ? m_paneRight - m_headerReserve : m_paneRight;
+}
+
+void DetailView::DrawInPane(const Font& font, uint32_t format, int codePage,
+                            const std::wstring& text, float x, float row, float width,
+                            float height) {
+    // The pane does not scroll sideways: what would run past its margin (or under the header's
+    // button) is cut there, with an ellipsis, rather than by the pane's edge.
+    const float room = TextRight(row) - x;
+    if (!(room > 0.0f)) return;
+    if (width > room) {
+        width = room;
+        format |= kTextWordEllipsis;
+    }
+    GetCanvas().DrawText(font, format, codePage, text, x, row * m_lineHeight, width, height);
 }
 
 void DetailView::DrawHeaderSeparator(const RectF& area) {
@@ -305,7 +322,8 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
         captions[i] = GetLabel(lines[i].labelId) + L":";
         captionWidths[i] = canvas.MeasureText(*m_captionFont, captions[i]).width;
     }
-    WidenCaptionCells(lines, captionWidths, area);
+    m_paneRight = area.x + area.width - 30 * s;
+    WidenCaptionCells(lines, captionWidths);
     std::vector<float> needed(n);       // where a caption starts when nothing limits it
     std::vector<float> captionLeft(n);  // where it starts within its cell
     for (size_t i = 0; i < n; ++i) {
@@ -314,11 +332,10 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
     }
     // A value takes its cell and whatever is free after it up to the next caption on its line,
     // or up to the pane's margin when nothing follows.
-    const float paneRight = area.x + area.width - 30 * s;
     std::vector<float> valueWidth(n), valueEnd(n);
     for (size_t i = 0; i < n; ++i) {
         const float x = GridValueX(lines[i].column);
-        float limit = lines[i].row < 1.0f ? paneRight - m_headerReserve : paneRight;
+        float limit = TextRight(lines[i].row);
         for (size_t j = 0; j < n; ++j) {
             if (lines[j].column > lines[i].column && sameLine(i, j))
                 limit = std::min(limit, captionLeft[j] - 10 * s);
@@ -334,7 +351,6 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
     }
     for (size_t i = 0; i < n; ++i) {
         const LineText& line = lines[i];
-        const float top = line.row * h;
         const float right = captionRight(line.column);
         float left = GridCaptionX(line.column);
         uint32_t format = kCaptionFormat;
@@ -351,17 +367,16 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
             left = std::min(left, std::max(needed[i], limit));
             if (needed[i] < left) format |= kTextWordEllipsis;
         }
-        canvas.DrawText(*m_captionFont, format, 0, captions[i], left, top, right - left, h);
-        canvas.DrawText(*m_valueFont, kValueFormat, line.codePage, line.value,
-                        GridValueX(line.column), top, valueWidth[i], h);
+        DrawInPane(*m_captionFont, format, 0, captions[i], left, line.row, right - left, h);
+        DrawInPane(*m_valueFont, kValueFormat, line.codePage, line.value, GridValueX(line.column),
+                   line.row, valueWidth[i], h);
     }
 }
 
 void DetailView::DrawGroupHeader(int column, int labelId) {
     const float x = GridCaptionX(column);
     const float w = GridCaptionWidth(column);
-    GetCanvas().DrawText(*m_valueFont, kGroupFormat, 0, GetLabel(labelId), x, m_lineHeight, w,
-                         m_lineHeight);
+    DrawInPane(*m_valueFont, kGroupFormat, 0, GetLabel(labelId), x, 1.0f, w, m_lineHeight);
     GetCanvas().DrawLine(kSolid, Color::Grey200, x, 2 * m_lineHeight, x + w + 200 * m_scale,
                          2 * m_lineHeight, 1);
 }

@@ -77,8 +77,9 @@ protected:
     /// Paints the lines of what the form shows now, header and page together. A grid column
     /// whose captions are wider than their cells widens to them, moving the cells right of it
     /// along, as far as the pane has room that no value uses; a value runs on past its cell to
-    /// the next caption on its line (or the pane's edge), and a caption still too wide runs left
-    /// over what the value before it leaves free.
+    /// the next caption on its line (or the pane's margin), and a caption still too wide runs
+    /// left over what the value before it leaves free. No text runs past the pane's margin: one
+    /// that would is cut there with an ellipsis.
     void DrawLines(const std::vector<LineText>& lines, const RectF& area);
     /// Group title in row 1 and its underline, on the grid of the last DrawLines.
     void DrawGroupHeader(int column, int labelId);
@@ -92,9 +93,16 @@ private:
     float GridCaptionWidth(int column) const;
     float GridValueX(int column) const;
     /// Sets how much each grid column's caption cells widen for `lines`, whose captions measure
-    /// `captionWidths`, in `area`.
+    /// `captionWidths`, in the pane of the last DrawLines.
     void WidenCaptionCells(const std::vector<LineText>& lines,
-                           const std::vector<float>& captionWidths, const RectF& area);
+                           const std::vector<float>& captionWidths);
+    /// How far right a text on form line `row` may reach: the pane's margin, or on the header
+    /// row the start of what the host covers there.
+    float TextRight(float row) const;
+    /// Draws a single-line text in the box from `x`, `width` wide, on form line `row`; the part
+    /// of the box past TextRight(row) is cut off and the text then ends in an ellipsis.
+    void DrawInPane(const Font& font, uint32_t format, int codePage, const std::wstring& text,
+                    float x, float row, float width, float height);
 
     std::wstring m_selectedTab;
     std::unique_ptr<Font> m_tabFont;
@@ -105,6 +113,7 @@ private:
     float m_tabColumnWidth = 0.0f;
     float m_lineHeight = 0.0f;
     float m_headerReserve = 0.0f;
+    float m_paneRight = 0.0f;  // the right margin of the pane of the last DrawLines
     std::array<float, 3> m_captionWiden{};  // extra width of each grid column's caption cells
     std::vector<std::pair<int, int>> m_gridCaptions;  // (grid column, label id) of every page
     std::vector<RectF> m_tabRects;

@@ -12,7 +12,8 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kCaptionFormat = kTextSingleLine | kTextVCenter;
+// A topic's or step's name longer than a narrow pane ends in an ellipsis at its edge.
+constexpr uint32_t kCaptionFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
 constexpr int kNoTopicSelected = 200030;
 
 /// The white band with a caption that stays at the top while the text scrolls.

@@ -1,7 +1,8 @@
 // Texts a planner reads whole where there is room, reached as a planner reaches them: the detail
 // pane's values, the Layout combo, the Steps tab's headers, the column chooser's long names, the
 // shifts dialog on a file that gives some periods wrongly, and on a real schedule the link tabs'
-// ids, names and headers and the French form's captions. Screenshots go to screens/.
+// ids, names and headers, the French form's captions, and the form's values at a narrow pane's
+// margin. Screenshots go to screens/.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -462,6 +463,71 @@ TEST_F(RoomTest, FrenchCaptionsOfTheFormShowWholeWhileThePaneHasRoom) {
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(Cut(*shown)) << shown->text;
     Screenshot("detail_general_french_narrow");
+}
+
+TEST_F(RoomTest, FormValuesEndInAnEllipsisAtTheMarginOfANarrowPane) {
+    OpenAndSelect(1600);
+    PaneHost* pane = frame->GetDetailPane();
+    view::View* form = pane->GetView();
+    ASSERT_NE(form, nullptr);
+    const std::string name = "Undertake geotechnical investigations for power plant location";
+    const std::string calendar = "B11-Standard 5 day Workweek";
+    struct Page {
+        int tab;
+        const char* screen;
+        std::vector<std::string> values;  // in the grid's last column
+    };
+    const Page pages[] = {
+        {51632, "detail_form_general", {calendar}},
+        {51945, "detail_form_status", {}},
+        // The Go To button covers the header's right end here.
+        {50749, "detail_form_predecessors", {}},
+    };
+    // Where the header row's texts must stop: the margin, or short of the Go To button.
+    auto headerRight = [&](int width) {
+        auto* goTo = dynamic_cast<wxButton*>(pane->FindWindow(103));
+        return goTo && goTo->IsShown() ? std::min(width, goTo->GetPosition().x) : width;
+    };
+    for (int windowWidth : {1600, 900}) {
+        SCOPED_TRACE(windowWidth);
+        Resize(windowWidth);
+        for (const Page& page : pages) {
+            SCOPED_TRACE(page.screen);
+            ClickDetailTab(page.tab);
+            const int width = pane->GetClientSize().x - 30;
+            const auto texts = TextsOf(*form, pane->GetClientSize());
+            Screenshot(std::string(page.screen) + (windowWidth == 1600 ? "_wide" : "_narrow"));
+            // Nothing runs past the pane's margin (7 pixels a character here); in a wide pane
+            // nothing is cut at all.
+            for (const PaintedText& text : texts) {
+                EXPECT_LE(text.x + 7 * int(text.text.size()), width) << text.text;
+                if (windowWidth == 1600) {
+                    EXPECT_FALSE(Cut(text)) << text.text;
+                }
+            }
+            for (const std::string& value : page.values) {
+                const PaintedText* shown = Starting(texts, value.substr(0, 9));
+                ASSERT_NE(shown, nullptr) << value;
+                if (windowWidth == 1600) {
+                    EXPECT_EQ(shown->text, value);
+                } else {
+                    EXPECT_TRUE(Cut(*shown)) << shown->text;
+                }
+            }
+            // The header's name, painted right after its caption.
+            auto header = std::find_if(texts.begin(), texts.end(), [](const PaintedText& t) {
+                return t.text == "Activity Name:";
+            });
+            ASSERT_NE(header, texts.end());
+            ASSERT_NE(++header, texts.end());
+            EXPECT_LE(header->x + 7 * int(header->text.size()), headerRight(width));
+            if (windowWidth == 1600) {
+                EXPECT_EQ(header->text, name);
+            } else {
+                EXPECT_TRUE(Cut(*header)) << header->text;
+            }
+        }
+    }
 }
 
 }  // namespace

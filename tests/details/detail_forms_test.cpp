@@ -391,6 +391,124 @@ TEST_F(DetailsTest, CaptionsWidenTheirGridColumnWhileThePaneHasRoom) {
     EXPECT_EQ(cut.text.substr(cut.text.size() - 3), "...");
 }
 
+// A record of every category whose names are long enough to outrun a narrow pane.
+const std::string kLongRecords =
+    "ERMHDR\t19.12\n"
+    "%T\tOBS\n%F\tobs_id\tparent_obs_id\tobs_name\tobs_descr\n"
+    "%R\t5\t\tRegional construction management office north\t"
+    "Oversees every contractor working along the northern corridor\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tNCU-2026\n"
+    "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\n"
+    "%R\t7\tStandard five day working week with public holidays\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tobs_id\tparent_wbs_id\tproj_node_flag\twbs_short_name"
+    "\twbs_name\n"
+    "%R\t10\t1\t5\t\tY\tNCU-2026\tNorthern corridor upgrade and rehabilitation programme\n"
+    "%R\t11\t1\t5\t10\tN\tW1\tDesign of the north abutment and its piles\n"
+    "%T\tROLES\n%F\trole_id\tparent_role_id\trole_short_name\trole_name\n"
+    "%R\t30\t\tGEO\tSenior geotechnical engineer for ground investigations\n"
+    "%T\tRSRC\n%F\trsrc_id\trole_id\trsrc_short_name\trsrc_name\trsrc_type\n"
+    "%R\t20\t30\tBOB\tRobert Smith-Montgomery of the ground investigations team\tRT_Labor\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\tclndr_id\trsrc_id\ttask_code\ttask_name\ttask_type\n"
+    "%R\t100\t1\t11\t7\t20\tA100\tUndertake geotechnical investigations for the power plant"
+    "\tTT_Task\n"
+    "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\trole_id\n%R\t200\t100\t1\t20\t30\n"
+    "%E\n";
+
+TEST_F(DetailsTest, NoFormTextRunsPastThePaneMargin) {
+    auto doc = LoadXer(kLongRecords);
+    StubMaster master;
+    ActivityRow activity(*doc->activities.at(0));
+    WBSRow wbs(*doc->wbs.at(1));
+    ProjectRow project(*doc->projects.at(0));
+    ResourceRow resource(*doc->resources.at(0));
+    AssignmentRow assignment(*doc->assignments.at(0));
+    OBSRow obs(*doc->obs.at(0));
+    RoleRow role(*doc->roles.at(0));
+    const std::string activityName = "Undertake geotechnical investigations for the power plant";
+    const std::string resourceName = "Robert Smith-Montgomery of the ground investigations team";
+    const std::string manager = "Regional construction management office north";
+    struct Page {
+        const char* name;
+        std::unique_ptr<DetailView> form;
+        Row* row;
+        int tab;
+        // In the last grid column: whole in a wide pane, cut at the margin of a narrow one.
+        std::vector<std::string> longValues;
+        // Short enough to stay whole in the narrow pane too.
+        std::vector<std::string> shortValues;
+    };
+    Page pages[] = {
+        {"activity general", ActivityDetailView::Create(&master, doc.get()), &activity, 51632,
+         {activityName, "Standard five day working week with public holidays",
+          "Design of the north abutment and its piles", manager, "BOB." + resourceName},
+         {"A100", "Task Dependent"}},
+        {"activity status", ActivityDetailView::Create(&master, doc.get()), &activity, 51945,
+         {activityName},
+         {"A100"}},
+        {"wbs", WBSDetailView::Create(&master, doc.get()), &wbs, 51632,
+         {"Design of the north abutment and its piles", manager},
+         {"NCU-2026.W1"}},
+        {"project", ProjectDetailView::Create(&master, doc.get()), &project, 51632,
+         {"Northern corridor upgrade and rehabilitation programme", manager},
+         {"NCU-2026"}},
+        {"resource", ResourceDetailView::Create(&master, doc.get()), &resource, 51632,
+         {resourceName},
+         {"BOB"}},
+        {"assignment", AssignmentDetailView::Create(&master, doc.get()), &assignment, 51632,
+         {"Senior geotechnical engineer for ground investigations"},
+         {}},
+        {"obs", OBSDetailView::Create(&master, doc.get()), &obs, 51632,
+         {"Oversees every contractor working along the northern corridor"},
+         {}},
+        {"role", RoleDetailView::Create(&master, doc.get()), &role, 51632,
+         {"Senior geotechnical engineer for ground investigations"},
+         {"GEO"}},
+    };
+    auto starting = [](const std::vector<testing::PaintedText>& texts, const std::string& start) {
+        for (const auto& t : texts)
+            if (t.text.rfind(start, 0) == 0) return t;
+        return testing::PaintedText{};
+    };
+    for (Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        master.selected = page.row;
+        page.form->SetSelectedTab(GetLabel(page.tab));
+        // 700 pixels leave the second column's captions a few characters and its values none.
+        for (float width : {1600.0f, 900.0f, 700.0f}) {
+            SCOPED_TRACE(width);
+            const auto lines = Paint(*page.form, {0, 0, width, 400});
+            for (const std::string& line : lines)
+                EXPECT_EQ(line.find(" clip "), std::string::npos) << line;
+            const auto texts = Texts(lines);
+            // Every text ends inside the pane's margin (7 pixels a character here).
+            for (const auto& t : texts)
+                EXPECT_LE(t.x + 7 * int(t.text.size()), int(width) - 30) << t.text;
+            for (const std::string& value : page.shortValues)
+                EXPECT_EQ(starting(texts, value).text, value);
+            if (width == 700.0f) continue;
+            for (const std::string& value : page.longValues) {
+                const auto shown = starting(texts, value.substr(0, 8));
+                ASSERT_FALSE(shown.text.empty()) << value;
+                if (width == 1600.0f) {
+                    EXPECT_EQ(shown.text, value);
+                } else {
+                    ASSERT_GT(shown.text.size(), 8u + 3u) << shown.text;
+                    EXPECT_EQ(shown.text.substr(shown.text.size() - 3), "...") << shown.text;
+                }
+            }
+        }
+    }
+
+    // The header row stops short of what the host covers at its right end.
+    auto form = ActivityDetailView::Create(&master, doc.get());
+    master.selected = &activity;
+    form->ReserveHeaderRight(60);
+    const auto name = starting(Texts(Paint(*form, {0, 0, 900, 400})), "Und");
+    ASSERT_FALSE(name.text.empty());
+    EXPECT_EQ(name.text.substr(name.text.size() - 3), "...");
+    EXPECT_LE(name.x + 7 * int(name.text.size()), 900 - 30 - 60);
+}
+
 TEST_F(DetailsTest, FormsFollowAChangedDisplayScale) {
     Loaded s;
     StubMaster master;

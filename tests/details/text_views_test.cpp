@@ -164,5 +164,39 @@ TEST_F(TextViewsTest, FeedbackBoxesMeasureAndScaleAsDrawn) {
     EXPECT_FLOAT_EQ(feedback.GetContentHeight(), 36);
 }
 
+TEST_F(TextViewsTest, ALongCaptionEndsInAnEllipsisAtTheEdgeOfANarrowPane) {
+    auto steps = LoadXer(
+        "ERMHDR\t19.12\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\ttask_code\ttask_name\n%R\t100\t1\tA100\tDig\n"
+        "%T\tTASKPROC\n%F\tproc_id\ttask_id\tproj_id\tseq_num\tproc_name\tproc_descr\n"
+        "%R\t80\t100\t1\t1\tSurvey the sheet pile line along the north abutment\tSet out\n"
+        "%E\n");
+    const std::string name = "Survey the sheet pile line along the north abutment";
+    StubMaster stepTab(StubMaster::kStepTab);
+    HTMLView memo(&stepTab, steps.get(), HTMLView::kStepDescription);
+    ActivityStepRow row(*steps->activity_steps.at(0));
+    stepTab.selected = &row;
+    memo.Rebuild();
+    for (float width : {600.0f, 250.0f}) {
+        SCOPED_TRACE(width);
+        const auto lines = Paint(memo, {0, 0, width, 200});
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find(" clip "), std::string::npos) << line;
+        const auto texts = Texts(lines);
+        const auto caption = std::find_if(texts.begin(), texts.end(), [](const PaintedText& t) {
+            return t.text.rfind("Survey", 0) == 0;
+        });
+        ASSERT_NE(caption, texts.end());
+        // 7 pixels a character here.
+        EXPECT_LE(caption->x + 7 * int(caption->text.size()), int(width));
+        if (width == 600.0f) {
+            EXPECT_EQ(caption->text, name);
+        } else {
+            EXPECT_EQ(caption->text.substr(caption->text.size() - 3), "...");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::view
