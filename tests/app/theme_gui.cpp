@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/backstage.h"
+#include "app/category_table.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
