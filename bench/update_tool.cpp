@@ -3,9 +3,11 @@
 // opens an XER file, enters progress-update mode as the viewer does (the folder "<dir>/<name>/",
 // temporaries of stopped writes removed, a workbook exported for each project that has none,
 // unreadable ones set aside, every workbook imported), applies each EDIT
-// "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id, its TEXT read as the import
-// reads a cell of text (dates as "2024-03-05 08:00", statuses as "TK_Active" or "In Progress",
-// an empty TEXT clears the field; what the import would refuse is refused with its reason),
+// "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id as a cell edit is stored, its
+// TEXT read as the import reads a cell of text (dates as "2024-03-05 08:00", statuses as
+// "TK_Active" or "In Progress", an empty TEXT clears the field; what the import would refuse is
+// refused with its reason; a date without a time and a percentage above 0 obey the rules of a
+// typed edit),
 // saves, imports every workbook again and prints JSON: the workbooks written, those set aside
 // and why, per project the edits saved and those a failed save left pending, the edits refused,
 // each failure with its message number and reason, what the user is told besides (a workbook
@@ -26,8 +28,9 @@
 #include "loading/xer/xer_document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
-#include "update/update_workbook.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
+#include "update/update_workbook.h"
 #include "update/update_mode.h"
 #include "values/date_parse.h"
 #include "values/s_date.h"
@@ -51,9 +54,12 @@ std::string RefusalWords(Refusal why) {
     return ToUtf8(RefusalText(refused));
 }
 
-/// The value an edit's text gives a field of the value kind, read as the import reads a cell of
-/// text; empty text clears the field.
-ValuePtr EditValue(const std::string& text, uint32_t kind, std::string& why) {
+/// The value an edit's text gives a field of the activity, read as the import reads a cell of
+/// text; empty text clears the field. A date without a time takes it as a typed one does, from
+/// the value the cell shows.
+ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, TaskRecord& task,
+                   const FieldDef& field, std::string& why) {
+    const uint32_t kind = field.ValueKind();
     if (text.empty()) {
         switch (kind) {
             case 1: return ValuePtr(new s_int());
@@ -75,6 +81,15 @@ ValuePtr EditValue(const std::string& text, uint32_t kind, std::string& why) {
     }
     if (!read.value && kind == 3) return ValuePtr(new s_string());
     if (!read.value) why = "the field's kind takes no edit";
+    // The cell forms that read hold a time only as "h:mm".
+    if (read.value && read.value->is_date() && in.text.find(L':') == std::wstring::npos) {
+        DateDefaults defaults = ScheduleDateDefaults(task, field);
+        const s_val& shown = ShownActivityValue(updates, task, field.FieldId());
+        defaults.previous.reset();
+        if (!shown.is_null() && !IsMissing(shown) && shown.is_date())
+            defaults.previous = shown.as_int64();
+        return ValuePtr(new s_date(CommittedDate({read.value->as_int64(), false}, defaults)));
+    }
     return std::move(read.value);
 }
 
@@ -226,10 +241,10 @@ int main(int argc, char** argv) {
             why = "no activity field of that column";
         } else if (!updates.IsActivityFieldEditable(task, field->FieldId())) {
             why = "the field takes no progress edit";
-        } else if (ValuePtr value = EditValue(edit.substr(equals + 1), field->ValueKind(), why)) {
+        } else if (ValuePtr value = EditValue(edit.substr(equals + 1), updates, *task, *field, why)) {
             if (const auto refusal = updates.RefusalOfActivityValue(field->FieldId(), *value))
                 why = RefusalWords(*refusal);
-            else if (updates.SetActivityValue(task, field->FieldId(), *value))
+            else if (StoreActivityEdit(updates, task, field->FieldId(), *value))
                 continue;
             else
                 why = "the activity's project takes no edit";

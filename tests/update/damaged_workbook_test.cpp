@@ -69,7 +69,8 @@ TEST(DamagedWorkbook, OneFlippedLengthBitSetsTheWorkbookAsideWhole) {
         const std::string plan = (folder.path() / "plan.xer").string();
         const ToolRun filled = RunTool(folder, KESTREL_UPDATE_TOOL, plan + edits);
         ASSERT_EQ(filled.status, 0) << filled.out << filled.err;
-        ASSERT_NE(filled.out.find("\"workbook_values\": 300}"), std::string::npos) << filled.out;
+        // 300 percentages, and the status of the 297 activities a percentage above 0 starts.
+        ASSERT_NE(filled.out.find("\"workbook_values\": 597}"), std::string::npos) << filled.out;
         const auto workbook = folder.path() / "plan" / "Tower.xls";
         ASSERT_TRUE(FlipLengthBit(workbook, c.code, c.bit));
         const std::string damaged = ReadFile(workbook);

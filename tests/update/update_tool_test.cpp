@@ -78,6 +78,28 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
     EXPECT_EQ(Tool(folder, (folder.path() / "missing.xer").string()).status, 1);
 }
 
+// Edits on the command line are stored as typed ones: a date without a time takes the time of
+// the value the cell shows (an edit before it included), else the work hours (no calendar here:
+// 08:00 for a start, 17:00 for a finish); a percentage above 0 starts a Not Started activity.
+TEST(UpdateTool, EditsObeyTheRulesOfATypedValue) {
+    const TempFolder folder("update_tool_typed");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const ToolRun run =
+        Tool(folder, "--show-imported " + plan +
+                         " A1000:complete_pct=5 A1000:act_start_date=2024-03-05"
+                         " A1020:act_end_date=2024-03-06 'A1010:act_start_date=2024-03-04 10:30'"
+                         " A1010:act_start_date=2024-03-07");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string workbook = "\"sheet\": \"TASK\", ";
+    for (const std::string& entry :
+         {workbook + "\"id\": \"A1000\", \"column\": \"status_code\", \"value\": \"In Progress\"}",
+          workbook + "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
+          workbook + "\"id\": \"A1020\", \"column\": \"act_end_date\", \"value\": \"2024-03-06 17:00\"}",
+          workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-07 10:30\"}"})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+}
+
 TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
     const TempFolder folder("update_tool_imported");
     test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());

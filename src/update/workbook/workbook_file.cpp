@@ -138,6 +138,8 @@ bool Cell::StoreFormula(CellBlock::Formula& record) const {
     record.followerCode = f.followerCode;
     std::memcpy(record.result, f.result, 8);
     record.tokens = f.tokens;
+    // A formula made without its token count would write a record the reader refuses as damaged.
+    if (record.tokens.size() < 2) record.tokens.assign(2, 0);
     record.options = f.options;
     if (f.followerCode == kShrFmla) {
         record.shrFmla1.firstRow = f.sharedFirstRow;
