@@ -3,9 +3,11 @@
 // shows, the ribbon controls that follow its layout, and what the frame's commands do with it. The
 // frame asks this table; nothing else lists the categories.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "app/view_factory.h"
+#include "layouts/view_types.h"
 
 namespace kestrel::app {
 
@@ -27,8 +29,9 @@ struct Category {
     /// The place of its "Progress Update" context page among the context pages, which follow
     /// the categories' pages in an order of their own.
     int contextOrder = 0;
-    /// The view::ViewType of its layouts; -1 for a category without layouts.
-    int viewType = -1;
+    /// The view type of its layouts (its row in layouts/view_types.cpp); none for a category
+    /// without layouts.
+    std::optional<view::ViewType> viewType = std::nullopt;
     Slot table = Slot::Count;
     /// The chart or spreadsheet of the right pane (Slot::Count: none).
     Slot chart = Slot::Count;
@@ -59,6 +62,6 @@ std::span<const Category> Categories();
 /// The row of a category (1 to 7); a row with nothing in it for any other number.
 const Category& CategoryRow(int category);
 /// The category whose layouts are of the view type; 0 when none.
-int CategoryOfViewType(int viewType);
+int CategoryOfViewType(view::ViewType viewType);
 
 }  // namespace kestrel::app
