@@ -194,7 +194,8 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
                              : CommittedDate(TypedDate{TodayAsWallClock(), false}, std::nullopt,
                                              ActivityCalendarOf(*target),
                                              IsFinishDateField(field->FieldId()));
-            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
+            initial = FormatDateTime(BuildDateTimeFormat(SavedSettings().display.dateFormat),
+                                     seconds);
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
         } else {
@@ -238,8 +239,8 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
                 value.reset(new s_date());  // an emptied date clears the field
-            } else if (auto read = ParseDateTime(BuildDateTimeFormat(SavedSettings().dateFormat),
-                                                 typed)) {
+            } else if (auto read = ParseDateTime(
+                           BuildDateTimeFormat(SavedSettings().display.dateFormat), typed)) {
                 value.reset(new s_date(CommittedDate(*read, m_editOpened, ActivityCalendarOf(*row),
                                                      IsFinishDateField(field->FieldId()))));
             }
