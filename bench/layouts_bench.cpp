@@ -75,11 +75,7 @@ int main(int argc, char** argv) {
     const double builtIn = clock.Seconds();
     clock.Restart();
     views.AddLookaheadFilter();
-    views.PruneActivityLayouts();
-    views.PruneWbsLayouts();
-    views.PruneResourceLayouts();
-    views.PruneProjectLayouts();
-    views.PruneAssignmentLayouts();
+    views.PruneLayouts();
     views.AdjustGanttBars();
     views.PruneWbsGanttEntries();
     views.PruneProjectGanttEntries();

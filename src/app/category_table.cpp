@@ -2,7 +2,6 @@
 
 #include "app/ribbon_def.h"
 #include "catalogue/field_ids.h"
-#include "layouts/layout.h"
 
 namespace kestrel::app {
 namespace {
@@ -13,7 +12,7 @@ constexpr Category kCategories[] = {
     {.page = kPageActivities,
      .caption = L"Activities",
      .contextOrder = 3,
-     .viewType = int(ViewType::Activity),
+     .viewType = ViewType::Activity,
      .table = Slot::ActivityTable,
      .chart = Slot::ActivityGantt,
      .detail = Slot::ActivityDetail,
@@ -28,7 +27,7 @@ constexpr Category kCategories[] = {
     {.page = kPageWbs,
      .caption = L"WBS",
      .contextOrder = 6,
-     .viewType = int(ViewType::Wbs),
+     .viewType = ViewType::Wbs,
      .table = Slot::WbsTable,
      .chart = Slot::WbsGantt,
      .detail = Slot::WbsDetail,
@@ -42,7 +41,7 @@ constexpr Category kCategories[] = {
     {.page = kPageProjects,
      .caption = L"Projects",
      .contextOrder = 2,
-     .viewType = int(ViewType::Project),
+     .viewType = ViewType::Project,
      .table = Slot::ProjectTable,
      .chart = Slot::ProjectGantt,
      .detail = Slot::ProjectDetail,
@@ -56,7 +55,7 @@ constexpr Category kCategories[] = {
     {.page = kPageResources,
      .caption = L"Resources",
      .contextOrder = 4,
-     .viewType = int(ViewType::Resource),
+     .viewType = ViewType::Resource,
      .table = Slot::ResourceTable,
      .detail = Slot::ResourceDetail,
      .controls = {.layoutCombo = IDC_COMBO_RES_LAYOUT},
@@ -66,7 +65,7 @@ constexpr Category kCategories[] = {
     {.page = kPageAssignments,
      .caption = L"Assignments",
      .contextOrder = 5,
-     .viewType = int(ViewType::Assignment),
+     .viewType = ViewType::Assignment,
      .table = Slot::AssignmentTable,
      .chart = Slot::Spreadsheet,
      .detail = Slot::AssignmentDetail,
@@ -117,9 +116,9 @@ const Category& CategoryRow(int category) {
     return index >= 0 && index < int(std::size(kCategories)) ? kCategories[index] : kNone;
 }
 
-int CategoryOfViewType(int viewType) {
+int CategoryOfViewType(view::ViewType viewType) {
     for (const Category& category : kCategories)
-        if (viewType >= 0 && category.viewType == viewType) return category.page;
+        if (category.viewType == viewType) return category.page;
     return 0;
 }
 

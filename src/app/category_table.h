@@ -3,9 +3,11 @@
 // shows, the ribbon controls that follow its layout, and what the frame's commands do with it. The
 // frame asks this table; nothing else lists the categories.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "app/view_factory.h"
+#include "layouts/view_types.h"
 
 namespace kestrel::app {
 
@@ -28,8 +30,9 @@ struct Category {
     /// the categories' pages in an order of their own (0 first); its context page is made from
     /// it.
     int contextOrder = 0;
-    /// The view::ViewType of its layouts; -1 for a category without layouts.
-    int viewType = -1;
+    /// The view type of its layouts (its row in layouts/view_types.cpp); none for a category
+    /// without layouts.
+    std::optional<view::ViewType> viewType = std::nullopt;
     Slot table = Slot::Count;
     /// The chart or spreadsheet of the right pane (Slot::Count: none).
     Slot chart = Slot::Count;
@@ -60,7 +63,7 @@ std::span<const Category> Categories();
 /// The row of a category; a row with nothing in it for any other number.
 const Category& CategoryRow(int category);
 /// The category whose layouts are of the view type; 0 when none.
-int CategoryOfViewType(int viewType);
+int CategoryOfViewType(view::ViewType viewType);
 
 /// The data category a ribbon page shows: itself for a category's page, the owner of a context
 /// page, 0 for the File page and anything else.

@@ -162,9 +162,9 @@ view::View* MainFrame::GetActiveTableView() const {
 view::View* MainFrame::GetActiveGanttView() const { return ChartViewOf(m_category); }
 
 view::Layout* MainFrame::CurrentLayout(int category) const {
-    const int type = CategoryRow(category).viewType;
-    if (!m_viewSet || type < 0) return nullptr;
-    return m_viewSet->GetCurrentLayout(view::ViewType(type));
+    const auto type = CategoryRow(category).viewType;
+    if (!m_viewSet || !type) return nullptr;
+    return m_viewSet->GetCurrentLayout(*type);
 }
 
 void MainFrame::CreateViews() {
@@ -293,8 +293,8 @@ void MainFrame::ShowTableViews(int category) {
 void MainFrame::FillLayoutCombo(int category) {
     const Category& row = CategoryRow(category);
     wxComboBox* combo = row.controls.layoutCombo ? BuiltCombo(row.controls.layoutCombo) : nullptr;
-    if (!combo || !m_viewSet) return;
-    const auto type = view::ViewType(row.viewType);
+    if (!combo || !m_viewSet || !row.viewType) return;
+    const view::ViewType type = *row.viewType;
     combo->Clear();
     int selected = -1;
     for (const auto& layout : m_viewSet->Layouts(type)) {
@@ -393,9 +393,10 @@ void MainFrame::SetTableRowHeights(bool doubled) {
 void MainFrame::OnLayoutChosen(int category) {
     const CategoryControls& ids = CategoryRow(category).controls;
     wxComboBox* combo = FindCombo(ids.layoutCombo);
-    if (!combo || !m_viewSet || combo->GetSelection() == wxNOT_FOUND) return;
+    const auto viewType = CategoryRow(category).viewType;
+    if (!combo || !m_viewSet || !viewType || combo->GetSelection() == wxNOT_FOUND) return;
     const std::wstring name = combo->GetStringSelection().ToStdWstring();
-    const auto type = view::ViewType(CategoryRow(category).viewType);
+    const view::ViewType type = *viewType;
     for (const auto& layout : m_viewSet->Layouts(type)) {
         if (layout->ViewName() != name) continue;
         m_viewSet->CurrentName(type) = layout->ViewName();

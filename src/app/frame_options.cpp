@@ -128,7 +128,7 @@ void MainFrame::AddImportedLayout(const std::string& path) {
     if (!HasDocument()) return;
     wxBusyCursor busy;
     if (view::Layout* layout = m_viewSet->AddCustomLayout(path))
-        FillLayoutCombo(CategoryOfViewType(int(layout->GetViewType())));
+        FillLayoutCombo(CategoryOfViewType(layout->GetViewType()));
 }
 
 void MainFrame::RemoveLayout(const std::string& path) {
@@ -141,11 +141,11 @@ void MainFrame::RemoveLayout(const std::string& path) {
     wxBusyCursor busy;
     if (inUse) {
         DestroyViews();
-        m_viewSet->CurrentName(type) = view::DefaultLayoutName(type);
+        m_viewSet->CurrentName(type) = view::ViewTypeRowOf(type).defaultLayout;
     }
     m_viewSet->RemoveLayout(layout);
     if (inUse) RebuildViews();
-    FillLayoutCombo(CategoryOfViewType(int(type)));
+    FillLayoutCombo(CategoryOfViewType(type));
 }
 
 void MainFrame::ResetLayouts() {

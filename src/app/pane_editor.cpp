@@ -306,7 +306,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
                                                        {std::nullopt, ActivityCalendarOf(*target),
                                                         field->TakesEndOfWork()});
             initial = document::FormatDateTime(
-                document::BuildDateTimeFormat(SavedSettings().dateFormat), seconds);
+                document::BuildDateTimeFormat(SavedSettings().display.dateFormat), seconds);
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
         } else {
@@ -351,7 +351,7 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
                 value.reset(new s_date());  // an emptied date clears the field
             } else if (auto read = document::ParseDateTime(
-                           document::BuildDateTimeFormat(SavedSettings().dateFormat), typed)) {
+                           document::BuildDateTimeFormat(SavedSettings().display.dateFormat), typed)) {
                 // The cell's value before is the one the editor opened on.
                 value.reset(new s_date(document::CommittedDate(
                     *read, {m_editOpened, ActivityCalendarOf(*row), field->TakesEndOfWork()})));
@@ -381,7 +381,7 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
                 *why += texts.Format(
                     kNoteTypeADate,
                     document::FormatDateTime(
-                        document::BuildDateTimeFormat(SavedSettings().dateFormat), example));
+                        document::BuildDateTimeFormat(SavedSettings().display.dateFormat), example));
             } else {
                 *why += texts.Get(kNoteCorrectIt);
             }

@@ -135,7 +135,8 @@ ColumnList* ColumnChoice::Columns() const {
 FieldTable ColumnChoice::OfferedTable() const {
     switch (m_kind) {
     case ColumnListKind::Main:
-        return m_mainLayout ? MainFieldTable(m_mainLayout->GetViewType()) : FieldTable::Activity;
+        return m_mainLayout ? ViewTypeRowOf(m_mainLayout->GetViewType()).mainTable
+                            : FieldTable::Activity;
     case ColumnListKind::Resources: return FieldTable::Assignment;
     case ColumnListKind::Predecessors: return FieldTable::Predecessor;
     case ColumnListKind::Successors: return FieldTable::Successor;

@@ -53,7 +53,7 @@ ListAccess Access(Layout& layout, ColumnFile kind) {
             a.kept = layout.GetKeptColumnEntries();
             const auto type = int32_t(layout.GetViewType());
             a.tableKnown = type >= 0 && type < kViewTypeCount;
-            if (a.tableKnown) a.table = MainFieldTable(layout.GetViewType());
+            if (a.tableKnown) a.table = ViewTypeRowOf(layout.GetViewType()).mainTable;
             break;
         }
         case ColumnFile::ActivityResources:

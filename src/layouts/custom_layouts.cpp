@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "layouts/layout_reader.h"
-#include "layouts/view_set.h"
+#include "layouts/view_types.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "values/data_parser.h"
@@ -37,12 +37,7 @@ int LayoutRefusal(std::string_view bytes) {
     root.parse();
     const data_props* type = root.find_prop(L"view_type");
     if (!type) return kNoLayoutInFileMessage;
-    bool known = false;
-    for (int t = 0; t < kViewTypeCount; ++t) {
-        const std::string_view folder = ConfigFolderName(ViewType(t));
-        known = known || type->get_value() == std::wstring(folder.begin(), folder.end());
-    }
-    if (!known) return kUnknownLayoutKindMessage;
+    if (!FindViewType(type->get_value())) return kUnknownLayoutKindMessage;
     const data_props* name = root.find_prop(L"view_name");
     if (!name || name->get_value().empty()) return kUnnamedLayoutMessage;
     return 0;
@@ -84,10 +79,9 @@ bool DeleteCustomLayout(const fs::path& userData, std::string_view name) {
 bool ResetLayoutConfigs(const fs::path& userData) {
     if (userData.empty()) return false;
     bool emptied = true;
-    for (int type = 0; type < kViewTypeCount; ++type) {
-        // The assignment views keep what they remember.
-        if (ViewType(type) == ViewType::Assignment) continue;
-        const fs::path folder = userData / ConfigFolderName(ViewType(type));
+    for (const ViewTypeRow& row : ViewTypes()) {
+        if (row.keptAtReset) continue;
+        const fs::path folder = userData / row.token;
         std::error_code ec;
         fs::remove_all(folder, ec);
         emptied = !ec && emptied;

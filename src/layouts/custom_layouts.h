@@ -39,8 +39,8 @@ Result<std::string> ImportCustomLayout(const std::filesystem::path& userData,
                                        const std::filesystem::path& source);
 /// Deletes the user's layout file of that name; false when it could not be deleted.
 bool DeleteCustomLayout(const std::filesystem::path& userData, std::string_view name);
-/// Deletes the remembered configurations of every view type but the assignments and makes their
-/// folders again, empty; false when one of them could not be emptied.
+/// Deletes the remembered configurations of every view type not kept at a reset (the
+/// assignments are) and makes their folders again, empty; false when one could not be emptied.
 bool ResetLayoutConfigs(const std::filesystem::path& userData);
 
 }  // namespace kestrel::view

@@ -74,13 +74,17 @@ int32_t DecimalsOfText(std::wstring_view text, int32_t stored) {
     return 1;
 }
 
-UnitsChoice StoredUnits() { return {SavedSettings().duration, SavedSettings().unit}; }
+UnitsChoice StoredUnits() {
+    const AppSettings& stored = SavedSettings().display;
+    return {stored.duration, stored.unit};
+}
 
 void StoreUnits(const UnitsChoice& c) {
-    StoredSettings& s = SavedSettings();
-    s.duration = c.duration;
-    s.unit = c.unit;
-    ApplyWorkingUnits(s);
+    // The working copy takes only the units: a date format shown meanwhile stays in sight.
+    for (AppSettings* s : {&SavedSettings().display, &Settings()}) {
+        s->duration = c.duration;
+        s->unit = c.unit;
+    }
 }
 
 // Date format ------------------------------------------------------------------------------------
@@ -89,7 +93,7 @@ DateFormatSettings ShownDateFormat() { return Settings().dateFormat; }
 
 void ShowDateFormat(const DateFormatSettings& c) { Settings().dateFormat = c; }
 
-void StoreDateFormat(const DateFormatSettings& c) { SavedSettings().dateFormat = c; }
+void StoreDateFormat(const DateFormatSettings& c) { SavedSettings().display.dateFormat = c; }
 
 int DateFormatButton(int32_t code) { return code >= 0 && code <= 2 ? code : 1; }
 
@@ -180,7 +184,7 @@ uint32_t CodePageOfText(std::wstring_view text, uint32_t current) {
 void StoreEncoding(uint32_t codePage) {
     // The settings file refuses 0 and reads 1252 instead: store what it will read back.
     const uint32_t stored = codePage == 0 ? kNoDocumentCodePage : codePage;
-    SavedSettings().encoding = int32_t(stored);
+    SavedSettings().display.encoding = stored;
     Settings().encoding = stored;
 }
 

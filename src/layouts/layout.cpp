@@ -31,18 +31,6 @@ void Remove(ColumnList& list, uint32_t index) {
 
 }  // namespace
 
-document::FieldTable MainFieldTable(ViewType type) {
-    using document::FieldTable;
-    switch (type) {
-        case ViewType::Activity: return FieldTable::Activity;
-        case ViewType::Wbs: return FieldTable::Wbs;
-        case ViewType::Project: return FieldTable::Project;
-        case ViewType::Resource: return FieldTable::Resource;
-        case ViewType::Assignment: return FieldTable::Assignment;
-    }
-    return FieldTable::Activity;
-}
-
 std::wstring Column::GetCaption(uint32_t category) {
     if (!m_title.empty() || !m_owner || !m_owner->fields) return m_title;
     if (const document::FieldDef* def = m_owner->fields->FindByIdInCategory(m_fieldId, category))

@@ -15,22 +15,15 @@
 
 #include "layouts/draw_types.h"
 #include "layouts/filter.h"
+#include "layouts/view_types.h"
 #include "values/timescale_period.h"
 
 namespace kestrel::document {
 class Document;
 class FieldDef;
-enum class FieldTable : uint8_t;
 }  // namespace kestrel::document
 
 namespace kestrel::view {
-
-/// The five view types; the numbers are those layouts and configuration files store.
-enum class ViewType : int32_t { Activity = 0, Wbs = 1, Project = 2, Resource = 3, Assignment = 4 };
-inline constexpr int kViewTypeCount = 5;
-/// The catalogue table of a view type's rows, which its main columns show; the activity table
-/// for a number outside the five.
-document::FieldTable MainFieldTable(ViewType type);
 
 /// A configuration-file entry whose field the catalogue does not know (or the file lacks), kept
 /// so that writing the file back puts it again at its position.

@@ -57,6 +57,7 @@ Filter* FindFilterByName(const FilterList& filters, const std::wstring& name) {
 void ViewSet::PruneLayouts(ViewType type) {
     const FieldCatalog* catalog =
         m_document && m_document->fields ? m_document->fields.get() : nullptr;
+    const FieldTable mainTable = ViewTypeRowOf(type).mainTable;
     LayoutList& list = Layouts(type);
     for (size_t i = list.size(); i-- > 0;) {
         Layout& layout = *list[i];
@@ -70,7 +71,7 @@ void ViewSet::PruneLayouts(ViewType type) {
         // Last to first, so that each column keeps the position it had in the layout file.
         for (size_t c = columns->size(); c-- > 0;) {
             const Column& column = *(*columns)[c];
-            const FieldDef* def = FindInTable(*catalog, MainFieldTable(type), column.FieldId());
+            const FieldDef* def = FindInTable(*catalog, mainTable, column.FieldId());
             if (!def || def->IsAvailable()) continue;
             int32_t position = int32_t(c);
             while (kept->count(position)) ++position;
@@ -82,11 +83,9 @@ void ViewSet::PruneLayouts(ViewType type) {
     if (!list.empty() && !GetCurrentLayout(type)) CurrentName(type) = list.front()->ViewName();
 }
 
-void ViewSet::PruneActivityLayouts() { PruneLayouts(ViewType::Activity); }
-void ViewSet::PruneWbsLayouts() { PruneLayouts(ViewType::Wbs); }
-void ViewSet::PruneResourceLayouts() { PruneLayouts(ViewType::Resource); }
-void ViewSet::PruneProjectLayouts() { PruneLayouts(ViewType::Project); }
-void ViewSet::PruneAssignmentLayouts() { PruneLayouts(ViewType::Assignment); }
+void ViewSet::PruneLayouts() {
+    for (const ViewTypeRow& row : ViewTypes()) PruneLayouts(row.type);
+}
 
 void ViewSet::AdjustGanttBars() {
     if (!m_document || !m_document->MissesScheduleFields()) return;

@@ -33,25 +33,26 @@ constexpr uint32_t kNoClamp = 0;
 /// value it takes: reading and writing both walk this one table.
 template <class Stored, class Row>
 void ForEachSetting(Stored& s, Row&& row) {
-    row("unit_UnitOfTime", s.unit.unitOfTime, Kind::Number, kNoClamp);
-    row("unit_Decimals", s.unit.decimals, Kind::Number, kNoClamp);
-    row("unit_ShowDurationLabel", s.unit.showLabel, Kind::Flag, kNoClamp);
-    row("duration_UnitOfTime", s.duration.unitOfTime, Kind::Number, kNoClamp);
-    row("duration_Decimals", s.duration.decimals, Kind::Number, kNoClamp);
-    row("duration_ShowDurationLabel", s.duration.showLabel, Kind::Flag, kNoClamp);
+    auto& d = s.display;
+    row("unit_UnitOfTime", d.unit.unitOfTime, Kind::Number, kNoClamp);
+    row("unit_Decimals", d.unit.decimals, Kind::Number, kNoClamp);
+    row("unit_ShowDurationLabel", d.unit.showLabel, Kind::Flag, kNoClamp);
+    row("duration_UnitOfTime", d.duration.unitOfTime, Kind::Number, kNoClamp);
+    row("duration_Decimals", d.duration.decimals, Kind::Number, kNoClamp);
+    row("duration_ShowDurationLabel", d.duration.showLabel, Kind::Flag, kNoClamp);
     row("layout_rememberChanges", s.layout_rememberChanges, Kind::OnlyOne, kNoClamp);
     row("gridlines_VerticalScale", s.gridlines.verticalScale, Kind::Positive, kAnyStep);
     row("gridlines_HorizontalScale", s.gridlines.horizontalScale, Kind::Positive, kAnyStep);
     row("gridlines_VerticalEnabled", s.gridlines.verticalEnabled, Kind::Flag, kNoClamp);
     row("gridlines_HorizontalEnabled", s.gridlines.horizontalEnabled, Kind::Flag, kNoClamp);
-    row("encoding", s.encoding, Kind::CodePage, kNoClamp);
-    row("dateFormat_DateFormat", s.dateFormat.order, Kind::Number, kNoClamp);
-    row("dateFormat_TimeFormat", s.dateFormat.timeFormat, Kind::Number, kNoClamp);
-    row("dateFormat_ShowMinutes", s.dateFormat.showMinutes, Kind::Flag, kNoClamp);
-    row("dateFormat_FourDigitYear", s.dateFormat.fourDigitYear, Kind::Flag, kNoClamp);
-    row("dateFormat_MonthName", s.dateFormat.monthName, Kind::Flag, kNoClamp);
-    row("dateFormat_LeadingZeroes", s.dateFormat.leadingZeroes, Kind::Flag, kNoClamp);
-    row("dateFormat_DateSeparator", s.dateFormat.separator, Kind::Text, kNoClamp);
+    row("encoding", d.encoding, Kind::CodePage, kNoClamp);
+    row("dateFormat_DateFormat", d.dateFormat.order, Kind::Number, kNoClamp);
+    row("dateFormat_TimeFormat", d.dateFormat.timeFormat, Kind::Number, kNoClamp);
+    row("dateFormat_ShowMinutes", d.dateFormat.showMinutes, Kind::Flag, kNoClamp);
+    row("dateFormat_FourDigitYear", d.dateFormat.fourDigitYear, Kind::Flag, kNoClamp);
+    row("dateFormat_MonthName", d.dateFormat.monthName, Kind::Flag, kNoClamp);
+    row("dateFormat_LeadingZeroes", d.dateFormat.leadingZeroes, Kind::Flag, kNoClamp);
+    row("dateFormat_DateSeparator", d.dateFormat.separator, Kind::Text, kNoClamp);
     row("HideEmptyGroup", s.HideEmptyGroup, Kind::Flag, kNoClamp);
     row("TableRowHeight", s.tableFormat.rowHeight, Kind::Positive, kMaxRowHeight);
     row("DetailTableRowHeight", s.tableFormat.detailRowHeight, Kind::Positive, kMaxRowHeight);
@@ -130,17 +131,7 @@ std::string FormatSettings(const StoredSettings& settings) {
     return out;
 }
 
-void ApplyWorkingUnits(const StoredSettings& s) {
-    AppSettings& w = Settings();
-    w.unit = s.unit;
-    w.duration = s.duration;
-}
-
-void ApplyWorkingSettings(const StoredSettings& s) {
-    ApplyWorkingUnits(s);
-    Settings().dateFormat = s.dateFormat;
-    Settings().encoding = uint32_t(s.encoding);
-}
+void ApplyWorkingSettings(const StoredSettings& s) { Settings() = s.display; }
 
 bool LoadSettings(const std::filesystem::path& file) {
     std::string bytes;

@@ -5,9 +5,9 @@
 //   SavedSettings().tableFormat.rowHeight = 20;                    // an option page
 //   SaveSettings(platform::UserDataFolder() / "Settings.cfg");    // atomically
 //
-// The unit, duration and date-format settings and the code page also have a working copy in
-// kestrel::Settings(), which the value texts read and a workbook import may change for its own
-// document; only the stored copy here is written back. The other keys have this one copy.
+// The settings of `display` (units, durations, the date format and the code page) also have a
+// working copy in kestrel::Settings(), which the value texts read and a workbook may change for
+// its own document; only the stored copy here is written back. The others have this one copy.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -39,14 +39,11 @@ struct TableFormatSettings {
 /// Every setting of Settings.cfg with its default. Which key stands for which member, and in
 /// which order the file lists them, is one table in settings_file.cpp.
 struct StoredSettings {
-    QuantitySettings unit;
-    QuantitySettings duration;
+    /// The settings the working copy (kestrel::Settings()) takes whole.
+    AppSettings display;
     /// Write the per-view configuration files at close.
     bool layout_rememberChanges = true;
     GridlineSettings gridlines;
-    /// Code page in which text fields are drawn.
-    int32_t encoding = 1252;
-    DateFormatSettings dateFormat;
     bool HideEmptyGroup = false;
     TableFormatSettings tableFormat;
     uint32_t TableRowHeightInUpdateProgressMode = 24;
@@ -60,12 +57,10 @@ StoredSettings& SavedSettings();
 /// keys and malformed tokens are ignored; the last occurrence of a key wins. Grid-line steps and
 /// row heights that are not positive keep their previous value, and row heights are capped.
 void ParseSettings(std::string_view bytes, StoredSettings& settings);
-/// The 23 lines of the file, in key order.
+/// The file's bytes: one line per key, in key order.
 std::string FormatSettings(const StoredSettings& settings);
-/// Copies the settings that have a working copy into kestrel::Settings().
+/// Makes the display settings the working copy, kestrel::Settings().
 void ApplyWorkingSettings(const StoredSettings& settings);
-/// The same for the unit and duration settings only.
-void ApplyWorkingUnits(const StoredSettings& settings);
 
 /// Reads the file into the stored settings and their working copies; a missing or unreadable
 /// file keeps what they hold. False when the file could not be read.

@@ -7,7 +7,6 @@
 
 #include "layouts/column_config.h"
 #include "layouts/custom_layouts.h"
-#include "layouts/layout_builders.h"
 #include "layouts/layout_reader.h"
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
@@ -29,38 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The built-in layout files, in the order their layouts enter the lists.
-constexpr const char* kBuiltInLayouts[] = {
-    "Layouts/VP_ACT/Activity Status Layout.plf",
-    "Layouts/VP_ACT/Activity Type Layout.plf",
-    "Layouts/VP_ACT/Default Activities.plf",
-    "Layouts/VP_ACT/Grouped by Finish Monthly.plf",
-    "Layouts/VP_ACT/Grouped by Finish Weekly.plf",
-    "Layouts/VP_ACT/Grouped by Primary Resource.plf",
-    "Layouts/VP_ACT/Grouped by Start Monthly.plf",
-    "Layouts/VP_ACT/Grouped by Start Weekly.plf",
-    "Layouts/VP_ACT/Grouped by WBS path.plf",
-    "Layouts/VP_ACT/Project Schedule.plf",
-    "Layouts/VP_WBS/Default WBS.plf",
-    "Layouts/VP_WBS/Grouped by Project Status.plf",
-    "Layouts/VP_WBS/Grouped by Responsible Manager.plf",
-    "Layouts/VP_WBS/WBS List.plf",
-    "Layouts/VP_WBS/WBS Path Layout.plf",
-    "Layouts/VP_PROJ/All Projects.plf",
-    "Layouts/VP_PROJ/Grouped by Responsible Manager.plf",
-    "Layouts/VP_PROJ/Project Status Layout.plf",
-    "Layouts/VP_RES/Default Resources.plf",
-    "Layouts/VP_ASSGN/Default Resource Assignments.plf",
-    "Layouts/VP_ASSGN/Costs for Resource Assignment.plf",
-    "Layouts/VP_ASSGN/Group Assignments by Activity.plf",
-    "Layouts/VP_ASSGN/Group Assignments By WBS.plf",
-};
-
-constexpr const char* kConfigFolders[] = {"VP_ACT", "VP_WBS", "VP_PROJ", "VP_RES", "VP_ASSGN"};
-
-constexpr ViewType kAllTypes[] = {ViewType::Activity, ViewType::Wbs, ViewType::Project,
-                                  ViewType::Resource, ViewType::Assignment};
-
 Filter* FindById(const FilterList& filters, int32_t id) {
     for (const auto& f : filters)
         if (f->Id() == id) return f.get();
@@ -81,24 +48,8 @@ ViewSetFolders ViewSetFolders::FromPlatform() {
 
 void ViewSetFolders::MakeUserFolders() const {
     if (userData.empty()) return;
-    for (ViewType type : kAllTypes) platform::EnsureFolder(userData / ConfigFolderName(type));
+    for (const ViewTypeRow& row : ViewTypes()) platform::EnsureFolder(userData / row.token);
     platform::EnsureFolder(CustomLayoutFolder(userData));
-}
-
-std::wstring DefaultLayoutName(ViewType type) {
-    switch (type) {
-        case ViewType::Activity: return L"Default Activities";
-        case ViewType::Wbs: return L"Default WBS";
-        case ViewType::Project: return L"All Projects";
-        case ViewType::Resource: return L"Default Resources";
-        case ViewType::Assignment: return L"Default Resource Assignments";
-    }
-    return {};
-}
-
-const char* ConfigFolderName(ViewType type) {
-    const auto index = size_t(type);
-    return index < std::size(kConfigFolders) ? kConfigFolders[index] : kConfigFolders[0];
 }
 
 std::vector<std::string> EnumerateCustomLayouts(const fs::path& folder) {
@@ -115,7 +66,7 @@ std::vector<std::string> EnumerateCustomLayouts(const fs::path& folder) {
 }
 
 ViewSet::ViewSet(ViewSetFolders folders) : m_folders(std::move(folders)) {
-    for (ViewType type : kAllTypes) CurrentName(type) = DefaultLayoutName(type);
+    for (const ViewTypeRow& row : ViewTypes()) CurrentName(row.type) = row.defaultLayout;
     BuildDefaultFilters();
 }
 
@@ -151,7 +102,7 @@ void ViewSet::ReleaseDocument() {
     m_wbsFilters.clear();
     m_projectFilters.clear();
     m_document.reset();
-    for (ViewType type : kAllTypes) CurrentName(type) = DefaultLayoutName(type);
+    for (const ViewTypeRow& row : ViewTypes()) CurrentName(row.type) = row.defaultLayout;
     BuildDefaultFilters();
 }
 
@@ -228,11 +179,7 @@ void ViewSet::PrepareLayouts(std::vector<std::string> customLayoutFiles) {
     LoadBuiltInLayouts();
     LoadCustomLayouts();
     AddLookaheadFilter();
-    PruneActivityLayouts();
-    PruneWbsLayouts();
-    PruneResourceLayouts();
-    PruneProjectLayouts();
-    PruneAssignmentLayouts();
+    PruneLayouts();
     AdjustGanttBars();
     PruneWbsGanttEntries();
     PruneProjectGanttEntries();
@@ -277,8 +224,9 @@ std::unique_ptr<Layout> ViewSet::RemoveLayout(Layout* layout) {
 }
 
 void ViewSet::LoadBuiltInLayouts() {
-    for (const char* relative : kBuiltInLayouts)
-        ReadLayoutFile((m_folders.program / relative).string());
+    for (const ViewTypeRow& row : ViewTypes())
+        for (const char* file : row.builtInFiles)
+            ReadLayoutFile((m_folders.program / "Layouts" / row.token / file).string());
 }
 
 Layout* ViewSet::ReadLayoutFile(const std::string& path) {
@@ -294,13 +242,8 @@ Layout* ViewSet::ReadLayoutText(std::string_view bytes, const std::string& path)
     root.parse();
     const data_props* type = root.find_prop(L"view_type");
     if (!type) return nullptr;
-    const std::wstring name = type->get_value();
-    Layout* layout = nullptr;
-    if (name == L"VP_ACT") layout = BuildActivityLayout(*this, root);
-    if (name == L"VP_WBS") layout = BuildWBSLayout(*this, root);
-    if (name == L"VP_PROJ") layout = BuildProjectLayout(*this, root);
-    if (name == L"VP_RES") layout = BuildResourceLayout(*this, root);
-    if (name == L"VP_ASSGN") layout = BuildAssignmentLayout(*this, root);
+    const ViewTypeRow* row = FindViewType(type->get_value());
+    Layout* layout = row ? row->build(*this, root) : nullptr;
     if (layout) layout->SetFilePath(path);
     return layout;
 }
@@ -333,8 +276,10 @@ Layout* ViewSet::AddCustomLayout(const std::string& path) {
 }
 
 void ViewSet::ReloadLayouts() {
-    // The assignment layouts stay as they are (they hold no filters): a reset leaves them alone.
-    LayoutList assignments = std::move(Layouts(ViewType::Assignment));
+    // The types a reset leaves alone keep their layouts as they are.
+    std::array<LayoutList, kViewTypeCount> kept;
+    for (const ViewTypeRow& row : ViewTypes())
+        if (row.keptAtReset) kept[size_t(row.type)] = std::move(Layouts(row.type));
     // Layouts hold filters of the lists: both go, and both come back from the files.
     for (LayoutList& list : m_layouts) list.clear();
     m_activityFilters.clear();
@@ -342,7 +287,8 @@ void ViewSet::ReloadLayouts() {
     m_projectFilters.clear();
     BuildDefaultFilters();
     PrepareLayouts(m_customLayoutFiles);
-    Layouts(ViewType::Assignment) = std::move(assignments);
+    for (const ViewTypeRow& row : ViewTypes())
+        if (row.keptAtReset) Layouts(row.type) = std::move(kept[size_t(row.type)]);
 }
 
 // Filters
@@ -356,7 +302,7 @@ Filter* ViewSet::FindProjectFilter(int32_t id) const { return FindById(m_project
 
 fs::path ViewSet::ConfigFolder(ViewType type) const {
     if (m_folders.userData.empty()) return {};
-    return m_folders.userData / kConfigFolders[size_t(type)];
+    return m_folders.userData / ViewTypeRowOf(type).token;
 }
 
 fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName,
@@ -367,9 +313,12 @@ fs::path ViewSet::ConfigFile(ViewType type, std::wstring_view viewName,
 }
 
 void ViewSet::LoadFilterConfigs() {
-    for (const auto& layout : Layouts(ViewType::Activity))
-        ReadFilterConfig(*this, *layout,
-                         ConfigFile(ViewType::Activity, layout->ViewName(), kFilterFileSuffix));
+    for (const ViewTypeRow& row : ViewTypes()) {
+        if (!row.filtersFile) continue;
+        for (const auto& layout : Layouts(row.type))
+            ReadFilterConfig(*this, *layout,
+                             ConfigFile(row.type, layout->ViewName(), kFilterFileSuffix));
+    }
 }
 
 Result<size_t> ViewSet::SaveColumnConfigs(bool rememberChanges) const {
@@ -384,21 +333,13 @@ Result<size_t> ViewSet::SaveColumnConfigs(bool rememberChanges) const {
         else if (!failed)
             failed = folder;
     };
-    for (const auto& layout : Layouts(ViewType::Activity)) {
-        const fs::path folder = ConfigFolder(ViewType::Activity);
-        for (ColumnFile kind : {ColumnFile::Main, ColumnFile::Predecessor, ColumnFile::Successor})
-            note(WriteColumnConfig(*layout, kind, folder), folder);
-        note(WriteFilterConfig(*layout, folder), folder);
-        note(WriteColumnConfig(*layout, ColumnFile::ActivityResources, folder), folder);
-    }
-    for (ViewType type : {ViewType::Wbs, ViewType::Project, ViewType::Resource}) {
-        for (const auto& layout : Layouts(type))
-            note(WriteColumnConfig(*layout, ColumnFile::Main, ConfigFolder(type)), ConfigFolder(type));
-    }
-    const fs::path assignments = ConfigFolder(ViewType::Assignment);
-    for (const auto& layout : Layouts(ViewType::Assignment)) {
-        note(WriteColumnConfig(*layout, ColumnFile::Main, assignments), assignments);
-        note(WriteColumnConfig(*layout, ColumnFile::Spreadsheet, assignments), assignments);
+    for (const ViewTypeRow& row : ViewTypes()) {
+        const fs::path folder = ConfigFolder(row.type);
+        for (const auto& layout : Layouts(row.type)) {
+            for (ColumnFile kind : row.columnFiles)
+                note(WriteColumnConfig(*layout, kind, folder), folder);
+            if (row.filtersFile) note(WriteFilterConfig(*layout, folder), folder);
+        }
     }
     if (failed) return Error{kSaveFailedMessage, failed->wstring()};
     return written;

@@ -1,7 +1,7 @@
 #pragma once
 // The per-document object of the main window: the opened document, its four baseline slots, the
-// layouts of the five view types with the current layout of each, and the activity, WBS and
-// project filter catalogues. A new view set is made for every opened file.
+// layouts of each view type (layouts/view_types.h) with the current layout of each, and the
+// activity, WBS and project filter catalogues. A new view set is made for every opened file.
 //
 //   ViewSet views(ViewSetFolders::FromPlatform());
 //   views.OpenFile(path, EnumerateCustomLayouts(views.Folders().userData));
@@ -45,15 +45,8 @@ struct ViewSetFolders {
 using LayoutList = std::vector<std::unique_ptr<Layout>>;
 using FilterList = std::vector<std::unique_ptr<Filter>>;
 
-/// The current-layout names a view set starts with, by view type.
-std::wstring DefaultLayoutName(ViewType type);
-
 /// The names of the .plf files in "Layouts/VP_CUST/" of a folder, sorted; empty when there is none.
 std::vector<std::string> EnumerateCustomLayouts(const std::filesystem::path& folder);
-
-/// The folder, in the user data folder, of a view type's remembered configurations ("VP_ACT" and
-/// its siblings).
-const char* ConfigFolderName(ViewType type);
 
 class ViewSet {
 public:
@@ -118,7 +111,7 @@ public:
     std::unique_ptr<Layout> RemoveLayout(Layout* layout);
 
     // Layout files ------------------------------------------------------------------------------
-    /// The 23 built-in files beside the program, in their fixed order.
+    /// The built-in files beside the program: those of each view type, in the table's order.
     void LoadBuiltInLayouts();
     /// Reads one .plf file and appends at most one layout; returns it, or null.
     Layout* ReadLayoutFile(const std::string& path);
@@ -157,18 +150,17 @@ public:
     void AddLookaheadFilter();
 
     // Fitting the layouts to the opened file -----------------------------------------------------
-    void PruneActivityLayouts();
-    void PruneWbsLayouts();
-    void PruneResourceLayouts();
-    void PruneProjectLayouts();
-    void PruneAssignmentLayouts();
+    /// Every view type's layouts: those grouped by a field the file lacks go, columns of missing
+    /// fields move into the kept entries, and a current name that names no layout is repaired.
+    void PruneLayouts();
+    void PruneLayouts(ViewType type);
     /// Workbooks without schedule fields: replaces the schedule bars of activity layouts.
     void AdjustGanttBars();
     void PruneWbsGanttEntries();
     void PruneProjectGanttEntries();
 
     // Per-view configuration files ----------------------------------------------------------------
-    /// "<user data>/VP_ACT" and its siblings; empty without a user data folder.
+    /// "<user data>/<the view type's token>"; empty without a user data folder.
     std::filesystem::path ConfigFolder(ViewType type) const;
     /// The configuration file of a layout: config folder, view name as a safe stem, suffix; empty
     /// without a user data folder.
@@ -177,9 +169,10 @@ public:
     void LoadFilterConfigs();
     /// Message shown when configuration files cannot be saved; it names the folder.
     static constexpr int kSaveFailedMessage = 909;
-    /// Writes every layout's files, atomically; nothing unless `rememberChanges`. The number of
-    /// files written, or kSaveFailedMessage naming the first folder where one could not be
-    /// (disk full, no permission): files already there then stay as they were.
+    /// Writes the files each layout keeps (its view type's row), atomically; nothing unless
+    /// `rememberChanges`. The number of files written, or kSaveFailedMessage naming the first
+    /// folder where one could not be (disk full, no permission): files already there then stay
+    /// as they were.
     Result<size_t> SaveColumnConfigs(bool rememberChanges) const;
 
     // Baseline slots 1 to 4 -----------------------------------------------------------------------
@@ -211,7 +204,6 @@ public:
     const ViewSetFolders& Folders() const noexcept { return m_folders; }
 
 private:
-    void PruneLayouts(ViewType type);
     void ReleaseDocument();
     /// Lays the open workbook document's display settings over the user's, afresh.
     void ShowDocumentSettings();

@@ -36,6 +36,7 @@ struct AppSettings {
     QuantitySettings duration;  ///< durations and the period of rates
     /// Code page in which text fields are drawn; each new document copies it.
     uint32_t encoding = 1252;
+    bool operator==(const AppSettings&) const = default;
 };
 
 /// The working settings of this process (UI thread only; no lock).

@@ -43,10 +43,10 @@ TEST(CategoryTable, EachRowAgreesWithItsRibbonPage) {
             EXPECT_EQ(route.category, category.page);
         }
         // Layouts come with their combo; a category without them lists its rows afresh.
-        EXPECT_EQ(category.viewType >= 0, category.controls.layoutCombo != 0);
-        EXPECT_EQ(category.listsAfresh, category.viewType < 0);
-        if (category.viewType >= 0) {
-            EXPECT_EQ(CategoryOfViewType(category.viewType), category.page);
+        EXPECT_EQ(category.viewType.has_value(), category.controls.layoutCombo != 0);
+        EXPECT_EQ(category.listsAfresh, !category.viewType);
+        if (category.viewType) {
+            EXPECT_EQ(CategoryOfViewType(*category.viewType), category.page);
         }
 
         // The right pane's toggle, Go To and Find are where the row says they act.
@@ -104,8 +104,8 @@ TEST(CategoryTable, OtherPagesHaveAnEmptyRow) {
         EXPECT_EQ(row.controls.layoutCombo, 0);
         EXPECT_FALSE(row.findable || row.printable || row.progress || row.timePhased);
     }
-    EXPECT_EQ(CategoryOfViewType(-1), 0);
-    EXPECT_EQ(CategoryOfViewType(99), 0);
+    EXPECT_EQ(CategoryOfViewType(view::ViewType(-1)), 0);
+    EXPECT_EQ(CategoryOfViewType(view::ViewType(99)), 0);
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(OptionsTest, CodePage1251MakesTheCyrillicFileReadableEverywhere) {
         Press(sheet.FindWindow(wxID_OK));
     }));
     EXPECT_EQ(document->text_code_page, 1251u);
-    EXPECT_EQ(SavedSettings().encoding, 1251);
+    EXPECT_EQ(SavedSettings().display.encoding, 1251u);
     EXPECT_EQ(Settings().encoding, 1251u);
 
     // The information page, the tables and the detail pane, at once; the File page the sheet
@@ -591,7 +591,7 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
     EXPECT_EQ(Settings().dateFormat.fourDigitYear, shown.fourDigitYear);
     EXPECT_EQ(Settings().dateFormat.separator, shown.separator);
     EXPECT_EQ(Settings().dateFormat.timeFormat, shown.timeFormat);
-    EXPECT_EQ(SavedSettings().dateFormat.separator, stored.dateFormat.separator);
+    EXPECT_EQ(SavedSettings().display.dateFormat.separator, stored.display.dateFormat.separator);
 
     ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
         auto* units = static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
@@ -613,13 +613,14 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
         ScreenshotOf(&sheet, "options_table_format");
         Press(sheet.FindWindow(wxID_OK));
     }));
-    EXPECT_EQ(SavedSettings().duration.decimals, 3);
+    EXPECT_EQ(SavedSettings().display.duration.decimals, 3);
     EXPECT_EQ(SavedSettings().gridlines.verticalScale, 4);
     EXPECT_EQ(SavedSettings().gridlines.horizontalScale, 100u);
     EXPECT_TRUE(SavedSettings().gridlines.verticalEnabled);
     EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 13u);  // nothing chosen: kept
     EXPECT_EQ(SavedSettings().tableFormat.detailRowHeight, 24u);
-    EXPECT_EQ(SavedSettings().dateFormat.separator, stored.dateFormat.separator);  // unopened
+    // The date format page was not opened: its stored separator stays.
+    EXPECT_EQ(SavedSettings().display.dateFormat.separator, stored.display.dateFormat.separator);
     const std::string file = test::ReadFile(platform::UserDataFolder() / "Settings.cfg");
     EXPECT_NE(file.find("duration_Decimals:3\n"), std::string::npos);
     EXPECT_NE(file.find("gridlines_HorizontalScale:100\n"), std::string::npos);
@@ -697,14 +698,14 @@ TEST_F(ReadBack, WhatTheFirstStartStored) {
     EXPECT_EQ(ReadLanguageCode(), "FRA");
     EXPECT_EQ(platform::Text(3100), L"Unit\u00E9s");  // the French texts
     const StoredSettings& s = SavedSettings();
-    EXPECT_EQ(s.unit.decimals, 3);
-    EXPECT_TRUE(s.unit.showLabel);
-    EXPECT_TRUE(s.dateFormat.fourDigitYear);
-    EXPECT_EQ(s.dateFormat.order, 2);
-    EXPECT_EQ(s.dateFormat.separator, L"/");
+    EXPECT_EQ(s.display.unit.decimals, 3);
+    EXPECT_TRUE(s.display.unit.showLabel);
+    EXPECT_TRUE(s.display.dateFormat.fourDigitYear);
+    EXPECT_EQ(s.display.dateFormat.order, 2);
+    EXPECT_EQ(s.display.dateFormat.separator, L"/");
     EXPECT_FALSE(s.gridlines.verticalEnabled);
     EXPECT_EQ(s.gridlines.horizontalScale, 7u);
-    EXPECT_EQ(s.encoding, 1251);
+    EXPECT_EQ(s.display.encoding, 1251u);
     EXPECT_EQ(s.tableFormat.rowHeight, 22u);
     EXPECT_EQ(s.tableFormat.detailRowHeight, 14u);
     EXPECT_FALSE(s.layout_rememberChanges);

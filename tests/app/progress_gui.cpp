@@ -283,7 +283,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     EXPECT_EQ(Edited(row, document::kActivityStatusField)->as_long(), 2);
 
     // A date typed into Actual Start in the format the editor shows.
-    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().dateFormat);
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().display.dateFormat);
     const int64_t day = *ParseXerDate("2024-03-05 00:00");
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
@@ -727,7 +727,7 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
     };
     // Under the default format, which shows no hours: a date alone on an empty cell takes the
     // start of the calendar's work that day; a typed time is kept.
-    ASSERT_EQ(document::BuildDateTimeFormat(SavedSettings().dateFormat).find_first_of(L"Hh"),
+    ASSERT_EQ(document::BuildDateTimeFormat(SavedSettings().display.dateFormat).find_first_of(L"Hh"),
               std::wstring::npos);
     typeInto(document::kActivityActualStartField, "06-03-2024");
     EXPECT_EQ(stored(document::kActivityActualStartField), march6 + hours->begin * 60);
@@ -741,7 +741,7 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
 
     // Under a format with hours an empty cell opens at the calendar's start, not at the clock.
     const StoredSettings kept = SavedSettings();
-    SavedSettings().dateFormat.timeFormat = 1;
+    SavedSettings().display.dateFormat.timeFormat = 1;
     const int other = NotStartedRow(row + 1);
     ASSERT_GE(other, 0);
     ClickCell(other, document::kActivityActualStartField);

@@ -62,11 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Layout* read = views.ReadLayoutText(bytes, "fuzz.plf");
     views.AddLookaheadFilter();
-    views.PruneActivityLayouts();
-    views.PruneWbsLayouts();
-    views.PruneResourceLayouts();
-    views.PruneProjectLayouts();
-    views.PruneAssignmentLayouts();
+    views.PruneLayouts();
     views.AdjustGanttBars();
     if (read && views.FindLayout("fuzz.plf")) Exercise(*read, views, bytes);
 

@@ -1,6 +1,7 @@
-// The 23 layout files shipped with the program: each parses, names its type and view, resolves
-// every key and filter id against the catalogue, and fits the real fixture files whole.
-#include <map>
+// The layout files shipped with the program: the ones the view type table lists, each parses,
+// names its type and view, resolves every key and filter id against the catalogue, and fits the
+// real fixture files whole.
+#include <set>
 #include <vector>
 
 #include "catalogue/field_catalog.h"
@@ -16,48 +17,19 @@ using document::FieldCatalog;
 using document::FieldTable;
 
 struct BuiltIn {
-    const char* file;
+    std::string file;  ///< below "Layouts/"
     ViewType type;
 };
-const BuiltIn kBuiltIns[] = {
-    {"VP_ACT/Activity Status Layout.plf", ViewType::Activity},
-    {"VP_ACT/Activity Type Layout.plf", ViewType::Activity},
-    {"VP_ACT/Default Activities.plf", ViewType::Activity},
-    {"VP_ACT/Grouped by Finish Monthly.plf", ViewType::Activity},
-    {"VP_ACT/Grouped by Finish Weekly.plf", ViewType::Activity},
-    {"VP_ACT/Grouped by Primary Resource.plf", ViewType::Activity},
-    {"VP_ACT/Grouped by Start Monthly.plf", ViewType::Activity},
-    {"VP_ACT/Grouped by Start Weekly.plf", ViewType::Activity},
-    {"VP_ACT/Grouped by WBS path.plf", ViewType::Activity},
-    {"VP_ACT/Project Schedule.plf", ViewType::Activity},
-    {"VP_WBS/Default WBS.plf", ViewType::Wbs},
-    {"VP_WBS/Grouped by Project Status.plf", ViewType::Wbs},
-    {"VP_WBS/Grouped by Responsible Manager.plf", ViewType::Wbs},
-    {"VP_WBS/WBS List.plf", ViewType::Wbs},
-    {"VP_WBS/WBS Path Layout.plf", ViewType::Wbs},
-    {"VP_PROJ/All Projects.plf", ViewType::Project},
-    {"VP_PROJ/Grouped by Responsible Manager.plf", ViewType::Project},
-    {"VP_PROJ/Project Status Layout.plf", ViewType::Project},
-    {"VP_RES/Default Resources.plf", ViewType::Resource},
-    {"VP_ASSGN/Default Resource Assignments.plf", ViewType::Assignment},
-    {"VP_ASSGN/Costs for Resource Assignment.plf", ViewType::Assignment},
-    {"VP_ASSGN/Group Assignments by Activity.plf", ViewType::Assignment},
-    {"VP_ASSGN/Group Assignments By WBS.plf", ViewType::Assignment},
-};
+std::vector<BuiltIn> BuiltIns() {
+    std::vector<BuiltIn> files;
+    for (const ViewTypeRow& row : ViewTypes())
+        for (const char* name : row.builtInFiles)
+            files.push_back({std::string(row.token) + "/" + name, row.type});
+    return files;
+}
 
 const char* const kFixtures[] = {"two_projects_v23.12.xer", "cyrillic_cp1251_v20.12.xer",
                                  "short_rows_v8.2.xer"};
-
-FieldTable TableOf(ViewType type) {
-    switch (type) {
-        case ViewType::Activity: return FieldTable::Activity;
-        case ViewType::Wbs: return FieldTable::Wbs;
-        case ViewType::Project: return FieldTable::Project;
-        case ViewType::Resource: return FieldTable::Resource;
-        case ViewType::Assignment: return FieldTable::Assignment;
-    }
-    return FieldTable::Activity;
-}
 
 // Every key below `list` resolves, and is available, in the table.
 size_t CheckKeys(const FieldCatalog& catalog, FieldTable table, const data_node* list) {
@@ -73,11 +45,22 @@ size_t CheckKeys(const FieldCatalog& catalog, FieldTable table, const data_node*
     return size_t(list->child_count());
 }
 
+// The layouts shipped are those the view type table lists: a file added to a folder alone, or a
+// row naming a file that is not there, would show in no list or read as nothing.
+TEST(BuiltInLayouts, TheShippedFoldersHoldTheFilesTheTableLists) {
+    std::set<std::string> listed, shipped;
+    for (const BuiltIn& b : BuiltIns()) listed.insert(b.file);
+    for (const auto& entry : fs::recursive_directory_iterator(ProgramFolder() / "Layouts"))
+        if (entry.is_regular_file())
+            shipped.insert(fs::relative(entry.path(), ProgramFolder() / "Layouts").string());
+    EXPECT_EQ(listed, shipped);
+}
+
 TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
     ViewSet views({ProgramFolder(), {}});
     views.SetDocument(LoadFixture("two_projects_v23.12.xer"));
     const FieldCatalog& catalog = *views.GetDocument()->fields;
-    for (const BuiltIn& b : kBuiltIns) {
+    for (const BuiltIn& b : BuiltIns()) {
         SCOPED_TRACE(b.file);
         const fs::path file = ProgramFolder() / "Layouts" / b.file;
         const std::string bytes = ReadFile(file);
@@ -95,7 +78,7 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         EXPECT_EQ(ToNarrow(layout->ViewName()), fs::path(b.file).stem().string());
         EXPECT_EQ(layout->GetFilePath(), file.string());
 
-        const FieldTable table = TableOf(b.type);
+        const FieldTable table = ViewTypeRowOf(b.type).mainTable;
         const data_node* body = b.type == ViewType::Activity ? root.find_child(L"TaskView") : &root;
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(size_t(layout->GetColumnCount()),
@@ -169,19 +152,23 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
 }
 
 TEST(BuiltInLayouts, FitEveryFixtureWhole) {
-    const std::map<ViewType, size_t> counts = {{ViewType::Activity, 10},
-                                               {ViewType::Wbs, 5},
-                                               {ViewType::Project, 3},
-                                               {ViewType::Resource, 1},
-                                               {ViewType::Assignment, 4}};
+    const struct {
+        ViewType type;
+        size_t count;
+        const wchar_t* current;
+    } kinds[] = {{ViewType::Activity, 10, L"Default Activities"},
+                 {ViewType::Wbs, 5, L"Default WBS"},
+                 {ViewType::Project, 3, L"All Projects"},
+                 {ViewType::Resource, 1, L"Default Resources"},
+                 {ViewType::Assignment, 4, L"Default Resource Assignments"}};
     for (const char* fixture : kFixtures) {
         SCOPED_TRACE(fixture);
         ViewSet views({ProgramFolder(), {}});
         EXPECT_TRUE(views.OpenFile(Fixture(fixture), {}));
-        for (const auto& [type, count] : counts) {
+        for (const auto& [type, count, current] : kinds) {
             EXPECT_EQ(views.Layouts(type).size(), count);
             ASSERT_NE(views.GetCurrentLayout(type), nullptr);
-            EXPECT_EQ(views.GetCurrentLayout(type)->ViewName(), DefaultLayoutName(type));
+            EXPECT_EQ(views.GetCurrentLayout(type)->ViewName(), current);
             for (const auto& layout : views.Layouts(type))
                 EXPECT_TRUE(layout->GetKeptColumnEntries()->empty());
         }

@@ -213,10 +213,10 @@ TEST(CustomLayouts, ResetForgetsTheViewsChangesOnDiskAndInMemoryButTheAssignment
     assignments->AddColumn(660, 80.0f);  // the start, added in this session
 
     ASSERT_TRUE(ResetLayoutConfigs(user.path()));
-    for (int type = 0; type < kViewTypeCount; ++type) {
-        const fs::path folder = user.path() / ConfigFolderName(ViewType(type));
+    for (const ViewTypeRow& row : ViewTypes()) {
+        const fs::path folder = user.path() / row.token;
         EXPECT_TRUE(fs::is_directory(folder));
-        EXPECT_EQ(fs::is_empty(folder), ViewType(type) != ViewType::Assignment);
+        EXPECT_EQ(fs::is_empty(folder), row.type != ViewType::Assignment);
     }
     EXPECT_EQ(FilesIn(user.path()),
               (std::vector<std::string>{"Layouts/VP_CUST/mine.plf", "Settings.cfg",

@@ -52,12 +52,18 @@ TEST_F(DisplayOptionsTest, UnitAndDecimalsLines) {
     EXPECT_EQ(DecimalsText(1), L"0");
     EXPECT_EQ(DecimalsText(0), L"");  // "as stored": no line offers it
 
-    // Stored and shown at once: value texts read the working copy.
+    // Stored and shown at once: value texts read the working copy. A date format shown meanwhile
+    // and not stored (its page open beside) stays in sight.
+    DateFormatSettings shownFormat;
+    shownFormat.separator = L"/";
+    ShowDateFormat(shownFormat);
     StoreUnits({{0, 3, true}, {2, 2, false}});
-    EXPECT_EQ(SavedSettings().duration.unitOfTime, 0);
-    EXPECT_EQ(SavedSettings().duration.decimals, 3);
-    EXPECT_TRUE(SavedSettings().duration.showLabel);
-    EXPECT_EQ(SavedSettings().unit.unitOfTime, 2);
+    EXPECT_EQ(Settings().dateFormat.separator, L"/");
+    EXPECT_EQ(SavedSettings().display.dateFormat.separator, L"-");
+    EXPECT_EQ(SavedSettings().display.duration.unitOfTime, 0);
+    EXPECT_EQ(SavedSettings().display.duration.decimals, 3);
+    EXPECT_TRUE(SavedSettings().display.duration.showLabel);
+    EXPECT_EQ(SavedSettings().display.unit.unitOfTime, 2);
     EXPECT_EQ(Settings().duration.decimals, 3);
     EXPECT_EQ(Settings().unit.decimals, 2);
     EXPECT_EQ(StoredUnits().unit.unitOfTime, 2);
@@ -84,11 +90,11 @@ TEST_F(DisplayOptionsTest, DateFormatIsShownAtOnceAndStoredOnlyWhenAsked) {
     ShowDateFormat(changed);
     EXPECT_NE(DateSample(), sampleBefore);
     EXPECT_NE(DateSample().find(L'/'), std::wstring::npos);
-    EXPECT_EQ(SavedSettings().dateFormat.separator, L"-");  // shown, not stored
+    EXPECT_EQ(SavedSettings().display.dateFormat.separator, L"-");  // shown, not stored
 
     StoreDateFormat(changed);
-    EXPECT_EQ(SavedSettings().dateFormat.separator, L"/");
-    EXPECT_EQ(SavedSettings().dateFormat.fourDigitYear, changed.fourDigitYear);
+    EXPECT_EQ(SavedSettings().display.dateFormat.separator, L"/");
+    EXPECT_EQ(SavedSettings().display.dateFormat.fourDigitYear, changed.fourDigitYear);
     ShowDateFormat(before);  // what Cancel does
     EXPECT_EQ(DateSample(), sampleBefore);
 }
@@ -159,10 +165,10 @@ TEST_F(DisplayOptionsTest, CodePageLines) {
     EXPECT_EQ(CodePageOfText(L"Klingon", 1252), 0u);
 
     StoreEncoding(1251);
-    EXPECT_EQ(SavedSettings().encoding, 1251);
+    EXPECT_EQ(SavedSettings().display.encoding, 1251u);
     EXPECT_EQ(Settings().encoding, 1251u);  // the next file opened uses it
     StoreEncoding(0);
-    EXPECT_EQ(SavedSettings().encoding, 1252);  // what the file would read back anyway
+    EXPECT_EQ(SavedSettings().display.encoding, 1252u);  // what the file would read back anyway
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Settings.cfg: the 23 lines written with defaults and read back byte for byte, each key written
+// Settings.cfg: the lines written with defaults and read back byte for byte, each key written
 // from and read into its own member, the reading rules for hand-edited files, and refusal of
 // steps and heights nothing could draw with.
 #include "layouts/settings_file.h"
@@ -42,12 +42,12 @@ TEST_F(SettingsFileTest, EveryKeyReadsBackIntoTheMemberItWasWrittenFrom) {
     // Every member away from its default and from its neighbours, so that a key left out, or read
     // into another member than it is written from, shows.
     StoredSettings s;
-    s.unit = {kHours, 3, true};
-    s.duration = {kWeeks, 2, true};
+    s.display.unit = {kHours, 3, true};
+    s.display.duration = {kWeeks, 2, true};
     s.layout_rememberChanges = false;
     s.gridlines = {7, false, 9, false};
-    s.encoding = 1251;
-    s.dateFormat = {2, 0, false, true, false, false, L"."};
+    s.display.encoding = 1251;
+    s.display.dateFormat = {2, 0, false, true, false, false, L"."};
     s.HideEmptyGroup = true;
     s.tableFormat = {20, 22};
     s.TableRowHeightInUpdateProgressMode = 30;

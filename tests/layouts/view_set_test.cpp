@@ -196,9 +196,9 @@ TEST(ViewSetOpen, AFailedOpenKeepsTheOpenDocument) {
 TEST(ViewSetOpen, WorkbookDisplaySettingsLastWhileItIsOpen) {
     // The user's own choices, stored and in use: weeks, one decimal, no labels, whole percents.
     SavedSettings() = StoredSettings{};
-    SavedSettings().duration.unitOfTime = kWeeks;
-    SavedSettings().unit.unitOfTime = kWeeks;
-    SavedSettings().duration.decimals = 2;
+    SavedSettings().display.duration.unitOfTime = kWeeks;
+    SavedSettings().display.unit.unitOfTime = kWeeks;
+    SavedSettings().display.duration.decimals = 2;
     ApplyWorkingSettings(SavedSettings());
     PercentPrecision = 1;
     const AppSettings user = Settings();

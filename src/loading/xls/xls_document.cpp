@@ -19,6 +19,17 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The settings a workbook's settings sheet lays over the user's, each with the unit of time the
+// sheet names for it: what the overlay sets and, when it ends, puts back.
+struct SheetQuantity {
+    QuantitySettings AppSettings::*shown;
+    int32_t XlsDisplaySettings::*sheetUnit;
+};
+constexpr SheetQuantity kSheetQuantities[] = {
+    {&AppSettings::duration, &XlsDisplaySettings::durationUnitOfTime},
+    {&AppSettings::unit, &XlsDisplaySettings::unitUnitOfTime},
+};
+
 }  // namespace
 
 uint32_t UserFieldNumber(std::string_view name) {
@@ -76,12 +87,12 @@ void SetCellDate(s_date& member, std::string_view cell) {
 
 AppSettings XlsDisplaySettings::Over(const AppSettings& user) const {
     // The sheet's quantities are shown as stored, with their labels, in its units of time.
-    const auto asStored = [](int32_t sheetUnit, const QuantitySettings& userQuantity) {
-        return QuantitySettings{sheetUnit >= 0 ? sheetUnit : userQuantity.unitOfTime, 0, true};
-    };
     AppSettings s = user;
-    s.duration = asStored(durationUnitOfTime, user.duration);
-    s.unit = asStored(unitUnitOfTime, user.unit);
+    for (const SheetQuantity& q : kSheetQuantities) {
+        const int32_t sheetUnit = this->*q.sheetUnit;
+        s.*q.shown =
+            QuantitySettings{sheetUnit >= 0 ? sheetUnit : (user.*q.shown).unitOfTime, 0, true};
+    }
     return s;
 }
 
@@ -93,8 +104,7 @@ ScopedXlsDisplay::ScopedXlsDisplay(const Document_xls& document)
 
 ScopedXlsDisplay::~ScopedXlsDisplay() {
     // Only what the overlay set goes back: a date format chosen meanwhile stays.
-    Settings().duration = m_user.duration;
-    Settings().unit = m_user.unit;
+    for (const SheetQuantity& q : kSheetQuantities) Settings().*q.shown = m_user.*q.shown;
     PercentPrecision = m_userPercentPrecision;
 }
 
