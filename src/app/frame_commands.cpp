@@ -75,8 +75,7 @@ void MainFrame::BindCommands() {
     BindFilterCommands();
     // The ribbon's button bars ask the update rules at idle time, as menus and tools do.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        for (int i = 0; i < m_buttonBarCount; ++i) {
-            wxWindow* bar = m_buttonBars[size_t(i)];
+        for (wxWindow* bar : m_buttonBars) {
             if (bar->IsShownOnScreen()) bar->UpdateWindowUI(wxUPDATE_UI_NONE);
         }
         // A dialog or menu that a click opened took the pointer away unseen by its panel.
@@ -90,8 +89,8 @@ void MainFrame::ReleaseButtonHover(wxRibbonButtonBar* bar, int id) {
     // modal grab are dropped), so the button would stay lit, as if pressed, until the pointer
     // came back to it. After the bar's own click handling is over:
     CallAfter([this, bar, id] {
-        const auto end = m_buttonBars.begin() + m_buttonBarCount;
-        if (!bar || std::find(m_buttonBars.begin(), end, bar) == end) return;
+        if (!bar || std::find(m_buttonBars.begin(), m_buttonBars.end(), bar) == m_buttonBars.end())
+            return;
         wxRect button = bar->GetItemRect(id);
         button.SetPosition(bar->ClientToScreen(button.GetPosition()));
         if (button.Contains(wxGetMousePosition())) return;

@@ -58,8 +58,7 @@ void MainFrame::ApplyTheme() {
 
 void MainFrame::RedrawButtonPictures() {
     const float scale = view::GetDisplayScale();
-    for (int i = 0; i < m_buttonBarCount; ++i) {
-        wxRibbonButtonBar* bar = m_buttonBars[size_t(i)];
+    for (wxRibbonButtonBar* bar : m_buttonBars) {
         for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
             const int id = bar->GetItemId(bar->GetItem(k));
             if (const RibbonItem* item = FindRibbonItem(id)) {

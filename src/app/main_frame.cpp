@@ -231,7 +231,7 @@ void MainFrame::BuildRibbonPage(int page) {
                     top = new wxBoxSizer(wxHORIZONTAL);
                     top->Add(bar);
                     column->Add(top, 0, wxALIGN_LEFT);
-                    m_buttonBars[size_t(m_buttonBarCount++)] = bar;
+                    m_buttonBars.push_back(bar);
                 }
                 const wxRibbonButtonKind kind = item.kind == ControlKind::Toggle
                                                     ? wxRIBBON_BUTTON_TOGGLE
@@ -360,8 +360,7 @@ wxSlider* MainFrame::BuiltSlider(int id) const {
 }
 
 wxRibbonButtonBar* MainFrame::FindButtonBar(int id) const {
-    for (int i = 0; i < m_buttonBarCount; ++i) {
-        wxRibbonButtonBar* bar = m_buttonBars[size_t(i)];
+    for (wxRibbonButtonBar* bar : m_buttonBars) {
         if (bar->IsShownOnScreen() && bar->GetItemById(id)) return bar;
     }
     return nullptr;

@@ -422,8 +422,7 @@ private:
     wxBitmap m_screenshot;  // the window when the File page last opened
     dialogs::FileChooser m_fileChooser;
     std::array<bool, kPageCount> m_pageBuilt{};
-    std::array<wxRibbonButtonBar*, kPageCount * 8> m_buttonBars{};
-    int m_buttonBarCount = 0;
+    std::vector<wxRibbonButtonBar*> m_buttonBars;  // every page's, as they are built
 
     std::unique_ptr<view::ViewSet> m_viewSet;
     std::unique_ptr<ModelViews> m_views;
