@@ -94,7 +94,9 @@ TEST_F(CatalogTest, TablesKeepTheirListingOrderAndRebuildToBuiltInsOnly) {
     EXPECT_LT(PositionOf(activity, 54), PositionOf(activity, 53));
     const auto wbs = catalog.Fields(FieldTable::Wbs);
     EXPECT_EQ(wbs.front().FieldId(), 417u);
-    EXPECT_EQ(wbs[99].FieldId(), 416u);
+    // WBS Code, the lowest id, is listed with its group after the dates, wherever a date is added.
+    EXPECT_LT(PositionOf(wbs, 476), PositionOf(wbs, 416));
+    EXPECT_LT(PositionOf(wbs, 513), PositionOf(wbs, 416));
     EXPECT_EQ(wbs.back().FieldId(), 554u);
     EXPECT_EQ(catalog.Fields(FieldTable::Assignment)[28].FieldId(), 642u);
 
