@@ -137,7 +137,8 @@ constexpr auto kUsageIds = [] {
     size_t next = 0;
     for (uint32_t first : {kUsageActualCostField, kUsageActualUnitsField, kUsageCumActualCostField,
                            kUsageCumActualUnitsField})
-        for (uint32_t k = 0; k < kUsageRunLength; ++k) ids[next++] = int(first + k);
+        for (uint32_t k = 0; k < kUsageRunLength; ++k)
+            ids[next++] = int(UsageRunField(first, int(k)));
     return ids;
 }();
 
@@ -256,7 +257,7 @@ template <class List>
 double ReadEveryField(const Document& doc, FieldTable table, const List& records) {
     std::vector<int> ids;
     for (const FieldDef& def : doc.fields->Fields(table)) {
-        if (def.FieldId() < kUserFieldBase) ids.push_back(int(def.FieldId()));
+        if (IsBuiltInField(def.FieldId())) ids.push_back(int(def.FieldId()));
     }
     double checksum = 0.0;
     bench::Stopwatch clock;

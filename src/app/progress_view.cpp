@@ -105,7 +105,7 @@ Pending StoreProgressSource::FindAssignmentPending(const document::AssignmentRec
 
 bool IsCodeColumn(const document::FieldDef& field) {
     return field.ValueKind() == document::kTextKind &&
-           field.BaseId() == document::kActivityCodeFamily &&
+           document::IsActivityCodeFamily(field.BaseId()) &&
            document::IsActivityCodeColumn(field.FieldId());
 }
 
@@ -225,7 +225,7 @@ std::vector<std::wstring> ChoiceItems(const document::Document& document,
         for (int status : {3, 2, 1}) items.push_back(s_activity_status(status).to_string());
         return items;
     }
-    const uint32_t type = field.FieldId() - document::kActivityCodeBase;
+    const uint32_t type = document::ActivityCodeTypeOf(field.FieldId());
     for (const auto& code : document.activity_codes)
         if (!code->actv_code_type_id.is_null() && code->actv_code_type_id.value() == type)
             items.push_back(code->short_name.to_string());

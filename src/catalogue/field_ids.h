@@ -9,7 +9,12 @@
 //
 // A base itself names no column. A record reads the ids above its own family's base as codes of
 // that family. The tests take any integer, so a negative id is no column.
+//
+// Code elsewhere asks these functions what an id is, and names the fields it treats apart, rather
+// than comparing ids with the bases or counting along runs of ids: where a run is relied on, the
+// function here is its one reading and the catalogue's tests hold it to the rows.
 #include <cstdint>
+#include <limits>
 
 namespace kestrel::document {
 
@@ -28,6 +33,26 @@ inline constexpr uint32_t kActivityCodeFamily = 3;
 inline constexpr uint32_t kProjectCodeFamily = 4;
 inline constexpr uint32_t kResourceCodeFamily = 5;
 
+/// Built-in field ids start here: the family ids (2 to 5) stay below every one of them.
+inline constexpr uint32_t kFirstBuiltInId = 6;
+static_assert(kFirstBuiltInId > kResourceCodeFamily);
+
+/// A built-in field: 6 up to the id limit (one or two ids there have no row).
+constexpr bool IsBuiltInField(int64_t id) noexcept {
+    return id >= kFirstBuiltInId && id < kBuiltInIdLimit;
+}
+
+// What a column's base id (FieldDef::BaseId) says it is. A built-in field's base id is its own
+// id, never a family's.
+constexpr bool IsUserFieldFamily(int64_t baseId) noexcept { return baseId == kUserFieldFamily; }
+constexpr bool IsActivityCodeFamily(int64_t baseId) noexcept {
+    return baseId == kActivityCodeFamily;
+}
+constexpr bool IsProjectCodeFamily(int64_t baseId) noexcept { return baseId == kProjectCodeFamily; }
+constexpr bool IsResourceCodeFamily(int64_t baseId) noexcept {
+    return baseId == kResourceCodeFamily;
+}
+
 /// A user-defined field column: 100001 to 499999.
 constexpr bool IsUserField(int64_t id) noexcept {
     return id > kUserFieldBase && id < kActivityCodeBase;
@@ -44,6 +69,47 @@ constexpr bool IsProjectCodeColumn(int64_t id) noexcept {
 /// are text from the file, shown through the document's code page, and its value is read as a
 /// column value rather than a field value.
 constexpr bool HasFileText(int64_t id) noexcept { return id > kUserFieldBase; }
+
+namespace detail {
+constexpr uint32_t TypeAbove(int64_t id, uint32_t base) noexcept {
+    return id > base && id - base <= std::numeric_limits<uint32_t>::max() ? uint32_t(id - base) : 0;
+}
+}  // namespace detail
+
+// The type id a record of the family reads under a column id: any id above the family's base,
+// less the base; 0 (no type) for an id at or below it.
+constexpr uint32_t UserFieldTypeOf(int64_t id) noexcept {
+    return detail::TypeAbove(id, kUserFieldBase);
+}
+constexpr uint32_t ActivityCodeTypeOf(int64_t id) noexcept {
+    return detail::TypeAbove(id, kActivityCodeBase);
+}
+constexpr uint32_t ProjectCodeTypeOf(int64_t id) noexcept {
+    return detail::TypeAbove(id, kProjectCodeBase);
+}
+constexpr uint32_t ResourceCodeTypeOf(int64_t id) noexcept {
+    return detail::TypeAbove(id, kResourceCodeBase);
+}
+
+// The column id of a type of the family. The sum wraps past 32 bits: a file's type ids are not
+// judged here.
+constexpr uint32_t UserFieldColumnId(uint32_t typeId) noexcept { return kUserFieldBase + typeId; }
+constexpr uint32_t ActivityCodeColumnId(uint32_t typeId) noexcept {
+    return kActivityCodeBase + typeId;
+}
+constexpr uint32_t ProjectCodeColumnId(uint32_t typeId) noexcept {
+    return kProjectCodeBase + typeId;
+}
+constexpr uint32_t ResourceCodeColumnId(uint32_t typeId) noexcept {
+    return kResourceCodeBase + typeId;
+}
+/// A user-field type whose column id fits in 32 bits.
+constexpr bool UserFieldColumnFits(uint64_t typeId) noexcept {
+    return typeId <= std::numeric_limits<uint32_t>::max() - kUserFieldBase;
+}
+/// User-field types a workbook names stay below this, so that their columns stay below the
+/// activity codes.
+inline constexpr uint32_t kUserFieldTypeLimit = kActivityCodeBase - kUserFieldBase;
 
 // Built-in fields the code names, by table; each name is its caption in the pickers. Only the
 // fields some code treats apart are here: the rest are reached through the catalogue.
@@ -104,7 +170,14 @@ inline constexpr uint32_t kActivityPercentCompleteField = 162;
 inline constexpr uint32_t kActivityDurationPercentCompleteField = 165;
 inline constexpr uint32_t kActivityPercentCompleteTypeField = 173;
 inline constexpr uint32_t kActivityActualLaborUnitsField = 178;
+inline constexpr uint32_t kActivityActualNonlaborUnitsField = 179;
+inline constexpr uint32_t kActivityActualThisPeriodLaborUnitsField = 180;
+inline constexpr uint32_t kActivityActualThisPeriodNonlaborUnitsField = 181;
+inline constexpr uint32_t kActivityAtCompletionLaborUnitsField = 182;
+inline constexpr uint32_t kActivityAtCompletionNonlaborUnitsField = 183;
 inline constexpr uint32_t kActivityBudgetedLaborUnitsField = 184;
+inline constexpr uint32_t kActivityBudgetedNonlaborUnitsField = 185;
+inline constexpr uint32_t kActivityRemainingLaborUnitsField = 186;
 inline constexpr uint32_t kActivityRemainingNonlaborUnitsField = 187;
 inline constexpr uint32_t kActivityActualProgressDateField = 192;
 inline constexpr uint32_t kActivityGroupNameField = 193;
@@ -127,6 +200,19 @@ inline constexpr uint32_t kActivityBaselineStartFields[4] = {
 inline constexpr uint32_t kActivityBaselineFinishFields[4] = {
     kActivityBlProjectFinishField, kActivityBl1FinishField, kActivityBl2FinishField,
     kActivityBl3FinishField};
+/// How many values each baseline slot keeps: the project baseline and BL1 23, BL2 and BL3 their
+/// eight dates.
+inline constexpr int kActivityBaselineValueCounts[4] = {23, 23, 8, 8};
+/// The field of value `index` of baseline slot `slot` (0 to 3): each slot's values run from its
+/// Finish in the order the activity keeps them.
+constexpr uint32_t ActivityBaselineField(int slot, int index) noexcept {
+    return kActivityBaselineFinishFields[slot] + uint32_t(index);
+}
+
+/// A cost field of the activities (the workbook's currency is read from one's title).
+constexpr bool IsActivityCostField(int64_t id) noexcept {
+    return id >= kActivityActualExpenseCostField && id <= kActivityVarianceBl1TotalCostField;
+}
 
 // Projects.
 inline constexpr uint32_t kProjectBlProjectFinishField = 304;
@@ -154,7 +240,6 @@ inline constexpr uint32_t kWbsCodeField = 416;
 inline constexpr uint32_t kWbsTotalActivitiesField = 419;
 inline constexpr uint32_t kWbsActualFinishField = 459;
 inline constexpr uint32_t kWbsActualStartField = 460;
-// The four baseline slots' Finish and Start alternate from here up to BL3 Start.
 inline constexpr uint32_t kWbsBlProjectFinishField = 463;
 inline constexpr uint32_t kWbsBlProjectStartField = 464;
 inline constexpr uint32_t kWbsBl1FinishField = 465;
@@ -175,7 +260,6 @@ inline constexpr uint32_t kWbsNodeTypeField = 513;
 inline constexpr uint32_t kWbsProjectStatusField = 514;
 inline constexpr uint32_t kWbsResponsibleManagerField = 515;
 inline constexpr uint32_t kWbsPathField = 517;
-// The three activity counts each run Completed, In-Progress, Not-Started.
 inline constexpr uint32_t kWbsActualCompletedActivitiesField = 519;
 inline constexpr uint32_t kWbsActualInProgressActivitiesField = 520;
 inline constexpr uint32_t kWbsActualNotStartedActivitiesField = 521;
@@ -196,16 +280,36 @@ inline constexpr uint32_t kWbsNameField = 552;
 inline constexpr uint32_t kWbsGroupNameField = 553;
 inline constexpr uint32_t kWbsActualProgressDateField = 554;
 
+/// Finish and Start of the four baseline slots (the project baseline, then BL1 to BL3).
+inline constexpr uint32_t kWbsBaselineFinishFields[4] = {
+    kWbsBlProjectFinishField, kWbsBl1FinishField, kWbsBl2FinishField, kWbsBl3FinishField};
+inline constexpr uint32_t kWbsBaselineStartFields[4] = {kWbsBlProjectStartField, kWbsBl1StartField,
+                                                        kWbsBl2StartField, kWbsBl3StartField};
+/// The Completed, In-Progress and Not-Started activity counts, actual and of the project baseline.
+inline constexpr uint32_t kWbsActualCountFields[3] = {kWbsActualCompletedActivitiesField,
+                                                      kWbsActualInProgressActivitiesField,
+                                                      kWbsActualNotStartedActivitiesField};
+inline constexpr uint32_t kWbsBlProjectCountFields[3] = {kWbsBlProjectCompletedActivitiesField,
+                                                         kWbsBlProjectInProgressActivitiesField,
+                                                         kWbsBlProjectNotStartedActivitiesField};
+
 // Resources.
 inline constexpr uint32_t kResourceDefaultUnitsPerTimeField = 561;
 inline constexpr uint32_t kResourceEmailAddressField = 562;
 inline constexpr uint32_t kResourceMaxUnitsPerTimeField = 564;
-// The five prices per unit run from here.
 inline constexpr uint32_t kResourcePricePerUnitField = 569;
+inline constexpr uint32_t kResourcePricePerUnit2Field = 570;
+inline constexpr uint32_t kResourcePricePerUnit3Field = 571;
+inline constexpr uint32_t kResourcePricePerUnit4Field = 572;
+inline constexpr uint32_t kResourcePricePerUnit5Field = 573;
 inline constexpr uint32_t kResourceIdField = 576;
 inline constexpr uint32_t kResourceNameField = 577;
 inline constexpr uint32_t kResourceNotesField = 578;
 inline constexpr uint32_t kResourceTypeField = 579;
+/// Price / Unit and Price / Unit2 to 5.
+inline constexpr uint32_t kResourcePricePerUnitFields[5] = {
+    kResourcePricePerUnitField, kResourcePricePerUnit2Field, kResourcePricePerUnit3Field,
+    kResourcePricePerUnit4Field, kResourcePricePerUnit5Field};
 
 // Relationships: the predecessor and the successor tables are alike, entry for entry.
 inline constexpr uint32_t kFirstPredecessorField = 586;
@@ -215,6 +319,18 @@ inline constexpr uint32_t kFirstSuccessorField = 614;
 inline constexpr uint32_t kSuccessorLagField = 621;
 inline constexpr uint32_t kRelationshipFieldsPerSide =
     kFirstSuccessorField - kFirstPredecessorField;
+
+/// The place of a relationship field in its side's run, the same for the two sides; -1 for any
+/// other id.
+constexpr int RelationshipPlace(int64_t id) noexcept {
+    if (id < kFirstPredecessorField || id >= kFirstSuccessorField + kRelationshipFieldsPerSide)
+        return -1;
+    return int((id - kFirstPredecessorField) % kRelationshipFieldsPerSide);
+}
+/// A field of the successor table.
+constexpr bool IsSuccessorField(int64_t id) noexcept {
+    return id >= kFirstSuccessorField && id < kFirstSuccessorField + kRelationshipFieldsPerSide;
+}
 
 // Assignments.
 inline constexpr uint32_t kAssignmentActivityIdField = 642;
@@ -287,6 +403,14 @@ constexpr bool IsCumulativeUsageField(int64_t id) noexcept {
 /// The place of an id in the run of usage fields that begins at `first`, or -1 outside it.
 constexpr int UsageRunOffset(int64_t id, uint32_t first) noexcept {
     return id >= first && id < first + kUsageRunLength ? int(id - first) : -1;
+}
+/// The field at a place (0 to kUsageRunLength - 1) of the run that begins at `first`.
+constexpr uint32_t UsageRunField(uint32_t first, int place) noexcept {
+    return first + uint32_t(place);
+}
+/// The daily field that a cumulative field accumulates.
+constexpr int64_t DailyUsageField(int64_t cumulativeId) noexcept {
+    return cumulativeId - kCumulativeUsageOffset;
 }
 
 }  // namespace kestrel::document

@@ -50,7 +50,7 @@ public:
             const document::ProjectRecord* project =
                 type->proj_id.value() ? document.FindProject(type->proj_id) : nullptr;
             if (project && !project->proj_short_name.text().empty())
-                m_projectOfCode[document::kActivityCodeBase + type->actv_code_type_id.value()] =
+                m_projectOfCode[document::ActivityCodeColumnId(type->actv_code_type_id.value())] =
                     project->proj_short_name.text();
         }
     }

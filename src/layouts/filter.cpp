@@ -257,9 +257,9 @@ void FilterGroup::AddChild(std::unique_ptr<FilterGroup> node) {
 
 FilterEntry::FilterEntry(uint32_t field, int32_t op, uint32_t sourceId)
     : FilterGroup(kAll, true), m_field(field), m_op(op), m_sourceId(sourceId) {
-    if (field == kActivityCodeSource)
+    if (document::IsActivityCodeFamily(field))
         m_source = Source::ActivityCode;
-    else if (field == kUserFieldSource)
+    else if (document::IsUserFieldFamily(field))
         m_source = Source::UserField;
     else if (field == document::kActivityPrimaryResourceField && op == kOpUnder)
         m_source = Source::Under;
@@ -276,8 +276,9 @@ std::unique_ptr<FilterEntry> FilterEntry::Create(uint32_t field, int32_t op) {
 }
 
 std::unique_ptr<FilterEntry> FilterEntry::CreateForUserField(uint32_t id, int32_t op) {
+    // An activity reads every id above the activity-code base as a code.
     return std::make_unique<FilterEntry>(
-        id >= document::kActivityCodeBase ? kActivityCodeSource : kUserFieldSource, op, id);
+        document::ActivityCodeTypeOf(id) != 0 ? kActivityCodeSource : kUserFieldSource, op, id);
 }
 
 void FilterEntry::ReplaceFirstValue(std::unique_ptr<FilterValue> value) {
@@ -299,11 +300,11 @@ bool FilterEntry::JudgeSource(RowState& state) const {
         case Source::ActivityCode: {
             value = &NoCodeValue();
             const document::TaskRecord* activity = state.Activity();
-            if (activity && activity->document && m_sourceId >= document::kActivityCodeBase) {
+            const uint32_t type = document::ActivityCodeTypeOf(m_sourceId);
+            if (activity && activity->document && type != 0) {
                 const document::ActivityCodeAssignmentRecord* assignment =
-                    activity->document->FindActivityCodeAssignment(
-                        activity->task_id,
-                        s_unsigned_long(m_sourceId - document::kActivityCodeBase));
+                    activity->document->FindActivityCodeAssignment(activity->task_id,
+                                                                   s_unsigned_long(type));
                 if (assignment && assignment->code) value = &assignment->code->short_name;
             }
             break;

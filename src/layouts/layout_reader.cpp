@@ -144,26 +144,26 @@ std::unique_ptr<FilterValue> SpecialTargetValue(const document::Document* docume
     handled = true;
     const std::wstring text = PropText(arg1);
     const s_unsigned_long id(uint32_t(LeadingUnsigned(text)));
-    switch (baseId) {
-        case document::kActivityCodeFamily: {
-            handled = false;
-            if (!arg1 || !document) return nullptr;
-            // The code must exist and be carried by some activity; otherwise the text itself is the
-            // value. Codes are checked through the index before any scan.
-            uint64_t codeId = 0;
-            if (!ParseDigits(text, codeId) || std::to_wstring(codeId) != text ||
-                codeId > std::numeric_limits<uint32_t>::max())
-                return nullptr;
-            auto* code = document->activity_code_by_id.Find(uint32_t(codeId));
-            if (!code) return nullptr;
-            for (const auto& assignment : document->activity_code_assignments) {
-                if (assignment->code == code) {
-                    handled = true;
-                    return FilterValue::Create(code->short_name);
-                }
-            }
+    if (document::IsActivityCodeFamily(baseId)) {
+        handled = false;
+        if (!arg1 || !document) return nullptr;
+        // The code must exist and be carried by some activity; otherwise the text itself is the
+        // value. Codes are checked through the index before any scan.
+        uint64_t codeId = 0;
+        if (!ParseDigits(text, codeId) || std::to_wstring(codeId) != text ||
+            codeId > std::numeric_limits<uint32_t>::max())
             return nullptr;
+        auto* code = document->activity_code_by_id.Find(uint32_t(codeId));
+        if (!code) return nullptr;
+        for (const auto& assignment : document->activity_code_assignments) {
+            if (assignment->code == code) {
+                handled = true;
+                return FilterValue::Create(code->short_name);
+            }
         }
+        return nullptr;
+    }
+    switch (baseId) {
         case document::kActivityCalendarField: {
             if (!arg1 || !document) return nullptr;
             const document::CalendarRecord* calendar = document->FindCalendar(id);
@@ -307,8 +307,8 @@ const document::FieldDef* ParseFilterTarget(const document::Document* document,
     if (underscore != std::wstring::npos && key.compare(0, underscore, L"user_field") == 0 &&
         underscore + 1 < key.size()) {
         const uint64_t n = LeadingUnsigned(std::wstring_view(key).substr(underscore + 1));
-        if (n > std::numeric_limits<uint32_t>::max() - document::kUserFieldBase) return nullptr;
-        return document->fields->FindActivityField(uint32_t(document::kUserFieldBase + n));
+        if (!document::UserFieldColumnFits(n)) return nullptr;
+        return document->fields->FindActivityField(document::UserFieldColumnId(uint32_t(n)));
     }
     return document->fields->FindActivityFieldByKey(key);
 }
@@ -324,7 +324,8 @@ std::unique_ptr<FilterEntry> ParseFilterOperator(const data_node& node,
     int32_t op = kOpEquals;
     for (int32_t i = 0; i <= kOpUnder; ++i)
         if (keyword == kKeywords[i]) op = i;
-    if (field->BaseId() == kUserFieldSource || field->BaseId() == kActivityCodeSource)
+    if (document::IsUserFieldFamily(field->BaseId()) ||
+        document::IsActivityCodeFamily(field->BaseId()))
         return FilterEntry::CreateForUserField(field->FieldId(), op);
     return FilterEntry::Create(field->BaseId(), op);
 }

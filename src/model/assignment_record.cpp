@@ -298,11 +298,11 @@ s_val* AssignmentRecord::GetColumnValue(int fieldId) {
             return v;
     } else if (document && IsActivityCodeColumn(fieldId)) {
         ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
-            task_id, s_unsigned_long(uint32_t(fieldId - kActivityCodeBase)));
+            task_id, s_unsigned_long(ActivityCodeTypeOf(fieldId)));
         if (a && a->code) return &a->code->short_name;
-    } else if (document && fieldId > int(kResourceCodeBase)) {
-        ResourceCodeAssignmentRecord* a = document->FindResourceCodeAssignment(
-            rsrc_id, s_unsigned_long(uint32_t(fieldId - kResourceCodeBase)));
+    } else if (const uint32_t type = ResourceCodeTypeOf(fieldId); document && type != 0) {
+        ResourceCodeAssignmentRecord* a =
+            document->FindResourceCodeAssignment(rsrc_id, s_unsigned_long(type));
         if (a && a->code) return &a->code->rsrc_catg_short_name;
     }
     return GetValue(fieldId);

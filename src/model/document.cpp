@@ -311,8 +311,7 @@ UdfValueRecord* Document::FindUdfValue(const s_unsigned_long& fkId,
 s_val* Document::UserFieldValue(const s_unsigned_long& ownerId, int fieldId,
                                 UserFieldOwner owner) const {
     if (!IsUserField(fieldId)) return nullptr;
-    UdfValueRecord* udf =
-        FindUdfValue(ownerId, s_unsigned_long(uint32_t(fieldId - kUserFieldBase)));
+    UdfValueRecord* udf = FindUdfValue(ownerId, s_unsigned_long(UserFieldTypeOf(fieldId)));
     if (!udf || !udf->udf_type) return nullptr;
     using Shown = UdfValueRecord::Shown;
     const auto shown = [&](Shown member) {

@@ -213,9 +213,9 @@ s_val* ProjectRecord::GetColumnValue(int fieldId) {
     if (document && IsUserField(fieldId)) {
         if (s_val* v = document->UserFieldValue(proj_id, fieldId, Document::UserFieldOwner::Other))
             return v;
-    } else if (document && fieldId > int(kProjectCodeBase)) {
-        ProjectCodeAssignmentRecord* a = document->FindProjectCodeAssignment(
-            proj_id, s_unsigned_long(uint32_t(fieldId - kProjectCodeBase)));
+    } else if (const uint32_t type = ProjectCodeTypeOf(fieldId); document && type != 0) {
+        ProjectCodeAssignmentRecord* a =
+            document->FindProjectCodeAssignment(proj_id, s_unsigned_long(type));
         if (a && a->code) return &a->code->proj_catg_short_name;
     }
     return GetValue(fieldId);

@@ -12,8 +12,8 @@
 namespace kestrel::document {
 namespace {
 
-// Activity field answering each relationship field, by offset from the side's first id; 0 marks
-// the relationship's own members and the ids nothing answers.
+// Activity field answering each relationship field, by its place in its side (RelationshipPlace);
+// 0 marks the relationship's own members and the ids nothing answers.
 constexpr int16_t kActivityFieldBySide[kRelationshipFieldsPerSide] = {
     kActivityEarlyFinishField,
     kActivityEarlyStartField,
@@ -44,10 +44,8 @@ constexpr int16_t kActivityFieldBySide[kRelationshipFieldsPerSide] = {
     0,
     kActivityDurationPercentCompleteField,
 };
-constexpr int kFirstField = int(kFirstPredecessorField);
-constexpr int kFieldsPerSide = int(kRelationshipFieldsPerSide);
-constexpr int kLagOffset = int(kPredecessorLagField - kFirstPredecessorField);
-constexpr int kTypeOffset = int(kPredecessorTypeField - kFirstPredecessorField);
+constexpr int kLagOffset = RelationshipPlace(kPredecessorLagField);
+constexpr int kTypeOffset = RelationshipPlace(kPredecessorTypeField);
 
 constexpr wchar_t kSeparatorChar = 0x7F;
 
@@ -85,13 +83,9 @@ bool ParseFeedbackEntry(std::wstring_view entry, FeedbackEntry& out) {
 }  // namespace
 
 s_val* RelationshipRecord::GetValue(int fieldId) {
-    // Range first, so that no id can overflow the subtraction.
-    if (fieldId < kFirstField || fieldId >= kFirstField + 2 * kFieldsPerSide) {
-        return &s_val::null_value();
-    }
-    const int offset = fieldId - kFirstField;
-    const bool successorSide = offset >= kFieldsPerSide;
-    const int sideOffset = successorSide ? offset - kFieldsPerSide : offset;
+    const int sideOffset = RelationshipPlace(fieldId);
+    if (sideOffset < 0) return &s_val::null_value();
+    const bool successorSide = IsSuccessorField(fieldId);
     if (sideOffset == kLagOffset || sideOffset == kTypeOffset) {
         // The columns live in the document of either end; a link with neither is read alone.
         const TaskRecord* end = successor ? successor : predecessor;

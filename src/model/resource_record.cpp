@@ -94,9 +94,9 @@ s_val* ResourceRecord::GetColumnValue(int fieldId) {
     if (document && IsUserField(fieldId)) {
         if (s_val* v = document->UserFieldValue(rsrc_id, fieldId, Document::UserFieldOwner::Other))
             return v;
-    } else if (document && fieldId > int(kResourceCodeBase)) {
-        ResourceCodeAssignmentRecord* assignment = document->FindResourceCodeAssignment(
-            rsrc_id, s_unsigned_long(uint32_t(fieldId - kResourceCodeBase)));
+    } else if (const uint32_t type = ResourceCodeTypeOf(fieldId); document && type != 0) {
+        ResourceCodeAssignmentRecord* assignment =
+            document->FindResourceCodeAssignment(rsrc_id, s_unsigned_long(type));
         if (assignment && assignment->code) return &assignment->code->rsrc_catg_short_name;
     }
     return GetValue(fieldId);
@@ -188,7 +188,7 @@ void ResourceRecord::DeriveAfterXlsLoad() {
     if (present(kResourceMaxUnitsPerTimeField))
         current_rate->max_qty_per_hr.SetKind(s_unit::kQuantityPerTime);
     for (int number = 1; number <= 5; ++number) {
-        if (present(kResourcePricePerUnitField + uint32_t(number - 1)))
+        if (present(kResourcePricePerUnitFields[number - 1]))
             current_rate->Price(number)->SetKind(s_unit::kPricePerUnit);
     }
 }

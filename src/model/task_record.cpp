@@ -1,5 +1,6 @@
 #include "model/task_record.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include "model/project_record.h"
 #include "model/reference_records.h"
 #include "model/resource_record.h"
+#include "model/wbs_own_dates.h"
 #include "model/wbs_record.h"
 
 namespace kestrel::document {
@@ -37,8 +39,7 @@ namespace {
         }                                               \
     }
 
-// Baseline ids: slot 1 is 194-216 and slot 2 is 217-239 (23 values each), slots 3 and 4 hold
-// eight dates each (240-247, 248-255).
+// The value of a baseline slot (0 to 3) at its place in ActivityBaselineField's order.
 template <int Slot, int Index>
 s_val* BaselineValue(TaskRecord& r) {
     if constexpr (Slot >= 2) {
@@ -65,9 +66,9 @@ s_val* BaselineValue(TaskRecord& r) {
     }
 }
 
-template <int Slot, int First, int... Index>
+template <int Slot, int... Index>
 void AddBaselineIds(FieldDispatch<TaskRecord>& d, std::integer_sequence<int, Index...>) {
-    (d.Set(uint32_t(First + Index), &BaselineValue<Slot, Index>), ...);
+    (d.Set(ActivityBaselineField(Slot, Index), &BaselineValue<Slot, Index>), ...);
 }
 
 }  // namespace
@@ -632,22 +633,22 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
                 {L"succ_list", &TaskTexts::Value<TaskText::Successors>},
             },
             {
-                // WBS fields an activity answers with its own dates (so a WBS node's roll-up can
-                // ask its activities for them), and a resource field it answers too.
-                {kWbsActualFinishField, &TaskColumn<&TaskRecord::act_end_date>},
-                {kWbsActualStartField, &TaskColumn<&TaskRecord::act_start_date>},
-                {kWbsFinishField, &TaskColumn<&TaskRecord::end_date>},
-                {kWbsRemainingEarlyFinishField, &TaskColumn<&TaskRecord::reend_date>},
-                {kWbsRemainingEarlyStartField, &TaskColumn<&TaskRecord::restart_date>},
-                {kWbsStartField, &TaskColumn<&TaskRecord::start_date>},
-                {kWbsActualProgressDateField, &TaskColumn<&TaskRecord::act_progress_date>},
+                // A resource field an activity answers too.
                 {kResourceEmailAddressField, &TaskTexts::Value<TaskText::ResourceEmails>},
             });
-        // Each baseline slot's fields run from its Finish in the order of the slot's values.
-        AddBaselineIds<0, kActivityBlProjectFinishField>(d, std::make_integer_sequence<int, 23>{});
-        AddBaselineIds<1, kActivityBl1FinishField>(d, std::make_integer_sequence<int, 23>{});
-        AddBaselineIds<2, kActivityBl2FinishField>(d, std::make_integer_sequence<int, 8>{});
-        AddBaselineIds<3, kActivityBl3FinishField>(d, std::make_integer_sequence<int, 8>{});
+        // The WBS fields an activity answers with its own dates, so that a WBS node's roll-up
+        // can ask its activities for them.
+        const auto set = [&d](int id, FieldGetter<TaskRecord> get) {
+            if (id >= 0) d.Set(uint32_t(id), get);
+        };
+        const auto setOwnDates = [&set]<size_t... K>(std::index_sequence<K...>) {
+            (set(OwnDateField(K).id, &TaskColumn<kWbsOwnDates[K].cell>), ...);
+        };
+        setOwnDates(std::make_index_sequence<kWbsOwnDateCount>{});
+        AddBaselineIds<0>(d, std::make_integer_sequence<int, kActivityBaselineValueCounts[0]>{});
+        AddBaselineIds<1>(d, std::make_integer_sequence<int, kActivityBaselineValueCounts[1]>{});
+        AddBaselineIds<2>(d, std::make_integer_sequence<int, kActivityBaselineValueCounts[2]>{});
+        AddBaselineIds<3>(d, std::make_integer_sequence<int, kActivityBaselineValueCounts[3]>{});
         // The WBS table's Finish and Start of each slot.
         d.Set(kWbsBlProjectFinishField, &BaselineValue<0, 0>);
         d.Set(kWbsBlProjectStartField, &BaselineValue<0, 1>);
@@ -665,12 +666,25 @@ const FieldDispatch<TaskRecord>& TaskRecord::Dispatch() {
 namespace {
 
 /// Durations and units shown in days or weeks convert with the activity's calendar hours.
-bool TakesCalendarFactors(int fieldId) {
-    return (fieldId >= int(kActivityActualDurationField) &&
-            fieldId <= int(kActivityRemainingDurationField)) ||
-           fieldId == int(kActivityTotalFloatField) ||
-           (fieldId >= int(kActivityActualLaborUnitsField) &&
-            fieldId <= int(kActivityRemainingNonlaborUnitsField));
+enum class CalendarFactors : uint8_t { None, Duration, Units };
+constexpr uint32_t kDurationsByCalendar[] = {
+    kActivityActualDurationField,   kActivityAtCompletionDurationField, kActivityFreeFloatField,
+    kActivityOriginalDurationField, kActivityRemainingDurationField,    kActivityTotalFloatField};
+constexpr uint32_t kUnitsByCalendar[] = {
+    kActivityActualLaborUnitsField,           kActivityActualNonlaborUnitsField,
+    kActivityActualThisPeriodLaborUnitsField, kActivityActualThisPeriodNonlaborUnitsField,
+    kActivityAtCompletionLaborUnitsField,     kActivityAtCompletionNonlaborUnitsField,
+    kActivityBudgetedLaborUnitsField,         kActivityBudgetedNonlaborUnitsField,
+    kActivityRemainingLaborUnitsField,        kActivityRemainingNonlaborUnitsField};
+constexpr auto kCalendarFactorsById = [] {
+    std::array<CalendarFactors, kBuiltInIdLimit> factors{};
+    for (uint32_t id : kDurationsByCalendar) factors[id] = CalendarFactors::Duration;
+    for (uint32_t id : kUnitsByCalendar) factors[id] = CalendarFactors::Units;
+    return factors;
+}();
+
+CalendarFactors CalendarFactorsOf(int fieldId) {
+    return IsBuiltInField(fieldId) ? kCalendarFactorsById[size_t(fieldId)] : CalendarFactors::None;
 }
 
 }  // namespace
@@ -777,11 +791,16 @@ TaskWorkbookValues& TaskRecord::WorkbookValues() {
 s_val* TaskRecord::GetValue(int fieldId) {
     s_val* value = Dispatch().Get(*this, fieldId);
     if (!value) return &s_val::null_value();
-    if (calendar && TakesCalendarFactors(fieldId)) {
-        if (fieldId <= int(kActivityTotalFloatField))
-            TakeCalendarFactors(static_cast<s_dur&>(*value), *calendar);
-        else
-            TakeCalendarFactors(static_cast<s_unit&>(*value), *calendar);
+    if (calendar) {
+        switch (CalendarFactorsOf(fieldId)) {
+            case CalendarFactors::Duration:
+                TakeCalendarFactors(static_cast<s_dur&>(*value), *calendar);
+                break;
+            case CalendarFactors::Units:
+                TakeCalendarFactors(static_cast<s_unit&>(*value), *calendar);
+                break;
+            case CalendarFactors::None: break;
+        }
     }
     return value;
 }
@@ -791,9 +810,9 @@ s_val* TaskRecord::GetColumnValue(int fieldId) {
         if (s_val* v =
                 document->UserFieldValue(task_id, fieldId, Document::UserFieldOwner::Activity))
             return v;
-    } else if (document && fieldId > int(kActivityCodeBase)) {
-        ActivityCodeAssignmentRecord* a = document->FindActivityCodeAssignment(
-            task_id, s_unsigned_long(uint32_t(fieldId - kActivityCodeBase)));
+    } else if (const uint32_t type = ActivityCodeTypeOf(fieldId); document && type != 0) {
+        ActivityCodeAssignmentRecord* a =
+            document->FindActivityCodeAssignment(task_id, s_unsigned_long(type));
         if (a && a->code) return &a->code->short_name;
     }
     return GetValue(fieldId);

@@ -151,7 +151,7 @@ double Cumulative(const A& a, int id, int64_t p, int unit) {
     if (id == int(kUsageCumAtCompletionUnitsField))
         return Cumulative(a, kUsageCumActualUnitsField, p, unit) +
                Cumulative(a, kUsageCumRemainingEarlyUnitsField, p, unit);
-    const DailyColumn* c = FindDaily(id - int(kCumulativeUsageOffset));
+    const DailyColumn* c = FindDaily(int(DailyUsageField(id)));
     if (!c || !c->amount) return 0.0;
 
     int64_t periodEnd = 0;

@@ -6,6 +6,7 @@
 #include <forward_list>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
@@ -16,6 +17,7 @@
 #include "model/project_record.h"
 #include "model/reference_records.h"
 #include "model/task_record.h"
+#include "model/wbs_own_dates.h"
 
 namespace kestrel::document {
 
@@ -80,53 +82,20 @@ enum : uint8_t {
     kMixedCalendars = 8,   ///< the subtree's activities use more than one calendar
 };
 
-// Roll-ups over the node's own activities, one bit each in m_computed.
+// Roll-ups over the node's own activities, one bit each in m_computed; the own dates (see
+// wbs_own_dates.h) take one bit each from kFirstOwnDateBit on.
 enum : uint32_t {
     kCounts = 1u << 0,
-    kActStart = 1u << 1,
-    kActEnd = 1u << 2,
-    kStart = 1u << 3,
-    kEnd = 1u << 4,
-    kRestart = 1u << 5,
-    kReend = 1u << 6,
-    kProgress = 1u << 7,
-    kActHours = 1u << 8,
-    kTotalHours = 1u << 9,
-    kRemainHours = 1u << 10,
-    kUnits = 1u << 11,
+    kActHours = 1u << 1,
+    kTotalHours = 1u << 2,
+    kRemainHours = 1u << 3,
+    kUnits = 1u << 4,
 };
+constexpr size_t kFirstOwnDateBit = 5;
+constexpr size_t kOwnDateCount = kWbsOwnDateCount;
+static_assert(kFirstOwnDateBit + kOwnDateCount <= 32, "m_computed has a bit for each own date");
 
-// The date roll-ups over the node's own activities: the activity field folded (its id and the
-// cell it reads, the same one the activity's value is made from), which way, and where the
-// result is kept.
-struct OwnDateField {
-    int fieldId;
-    bool latest;
-    uint32_t bit;
-    s_date WbsRecord::*member;
-    DateCell TaskRecord::*cell;
-};
-constexpr OwnDateField kOwnDates[] = {
-    {kWbsActualFinishField, true, kActEnd, &WbsRecord::act_end_date, &TaskRecord::act_end_date},
-    {kWbsActualStartField, false, kActStart, &WbsRecord::act_start_date,
-     &TaskRecord::act_start_date},
-    {kWbsFinishField, true, kEnd, &WbsRecord::end_date, &TaskRecord::end_date},
-    {kWbsRemainingEarlyFinishField, true, kReend, &WbsRecord::reend_date, &TaskRecord::reend_date},
-    {kWbsRemainingEarlyStartField, false, kRestart, &WbsRecord::restart_date,
-     &TaskRecord::restart_date},
-    {kWbsStartField, false, kStart, &WbsRecord::start_date, &TaskRecord::start_date},
-    {kWbsActualProgressDateField, true, kProgress, &WbsRecord::act_progress_date,
-     &TaskRecord::act_progress_date},
-};
-constexpr size_t kOwnDateCount = std::size(kOwnDates);
-
-/// The own roll-up of the field, whichever way it folds, or null.
-const OwnDateField* FindOwnDate(int fieldId) {
-    for (const OwnDateField& f : kOwnDates) {
-        if (f.fieldId == fieldId) return &f;
-    }
-    return nullptr;
-}
+constexpr uint32_t OwnDateBit(size_t row) { return 1u << (kFirstOwnDateBit + row); }
 
 // Activity units summed into a node's own units (fields 178-181, 186 and 187), in the order of
 // the sums in OwnRollups. Only the numbers count: the sums take the node's calendar, not theirs.
@@ -150,6 +119,8 @@ struct RollupSlots {
     /// By date index (latest: the slot; earliest: dates + slot), the own date kept in a node's
     /// subtree roll-ups itself (see Subtree), or -1.
     std::array<int8_t, 2 * kMaxSlots> ownAt;
+    /// The field of each own date.
+    std::array<WbsOwnDateField, kOwnDateCount> own;
 };
 
 const RollupSlots& Slots() {
@@ -171,11 +142,16 @@ const RollupSlots& Slots() {
             count = std::max(count, size_t(slot) + 1);
             if (!date && !def.IsWbsBaselineField()) t.commonSums.push_back(int(id));
         }
+        // An own date folds the way its row sums a group: to the earliest where the row says so.
         t.ownAt.fill(-1);
         for (size_t k = 0; k < kOwnDateCount; ++k) {
-            const int8_t slot = t.slots[size_t(kOwnDates[k].fieldId)];
-            if (slot >= 0)
-                t.ownAt[kOwnDates[k].latest ? size_t(slot) : t.dates + size_t(slot)] = int8_t(k);
+            const FieldDef* def = catalog.FindWbsFieldByKey(kWbsOwnDates[k].key);
+            if (!def || !IsBuiltInField(def->FieldId()) || def->ValueKind() != kDateKind) continue;
+            const int8_t slot = t.slots[def->FieldId()];
+            if (slot < 0) continue;
+            const bool latest = def->SummaryKind() != kEarliestSummary;
+            t.own[k] = {int(def->FieldId()), latest};
+            t.ownAt[latest ? size_t(slot) : t.dates + size_t(slot)] = int8_t(k);
         }
         return t;
     }();
@@ -190,6 +166,15 @@ uint32_t WbsValueKind(int fieldId) {
 
 /// Slot of a roll-up field; only asked for ids whose kind has one.
 size_t SlotOf(int fieldId) { return size_t(Slots().slots[size_t(fieldId)]); }
+
+/// The own date of the field, whichever way it folds, or -1.
+int OwnDateOf(int fieldId) {
+    const RollupSlots& t = Slots();
+    for (size_t k = 0; k < kOwnDateCount; ++k) {
+        if (fieldId >= 0 && t.own[k].id == fieldId) return int(k);
+    }
+    return -1;
+}
 
 /// A sum field that RollUpCommon rolls up.
 bool IsCommonSum(int fieldId) {
@@ -206,6 +191,8 @@ T& Entry(std::unique_ptr<T[]>& values, size_t index, size_t size) {
 }
 
 }  // namespace
+
+const WbsOwnDateField& OwnDateField(size_t row) { return Slots().own[row]; }
 
 /// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
 /// below has the date. Every node of a walked tree keeps one, so they are kept compact: cells and
@@ -279,9 +266,14 @@ s_date InstantOf(const s_val* value) {
     return date ? s_date(date->seconds()) : s_date();
 }
 
+static_assert(std::size(kWbsBaselineFinishFields) ==
+              std::tuple_size_v<decltype(WbsBaselines::finish)>);
+static_assert(std::size(kWbsBlProjectCountFields) ==
+              std::tuple_size_v<decltype(WbsBaselines::counts)>);
+
 /// Field ids of the Finish and Start of baseline slot 1 to 4.
-int SlotFinishId(int slot) { return int(kWbsBlProjectFinishField) + 2 * (slot - 1); }
-int SlotStartId(int slot) { return int(kWbsBlProjectStartField) + 2 * (slot - 1); }
+int SlotFinishId(int slot) { return int(kWbsBaselineFinishFields[slot - 1]); }
+int SlotStartId(int slot) { return int(kWbsBaselineStartFields[slot - 1]); }
 
 }  // namespace
 
@@ -295,7 +287,18 @@ WbsRecord::~WbsRecord() = default;
 
 const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
     using Field = KeyedField<WbsRecord>;
-    static const FieldDispatch<WbsRecord> kDispatch(
+    // Each own date under its field's id.
+    const auto withOwnDates = [](FieldDispatch<WbsRecord> d) {
+        const auto set = [&d](int id, FieldGetter<WbsRecord> get) {
+            if (id >= 0) d.Set(uint32_t(id), get);
+        };
+        const auto setOwnDates = [&set]<size_t... K>(std::index_sequence<K...>) {
+            (set(OwnDateField(K).id, [](WbsRecord& r) { return r.OwnDate(K); }), ...);
+        };
+        setOwnDates(std::make_index_sequence<kOwnDateCount>{});
+        return d;
+    };
+    static const FieldDispatch<WbsRecord> kDispatch = withOwnDates(FieldDispatch<WbsRecord>(
         FieldTable::Wbs,
         {
             KESTREL_FIELD(WbsRecord, indep_remain_work_qty),
@@ -330,16 +333,6 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
             Field{L"complete_cnt", [](WbsRecord& r) { return r.OwnCounts(r.complete_cnt); }},
             Field{L"active_cnt", [](WbsRecord& r) { return r.OwnCounts(r.active_cnt); }},
             Field{L"notstarted_cnt", [](WbsRecord& r) { return r.OwnCounts(r.notstarted_cnt); }},
-            Field{L"act_end_date", [](WbsRecord& r) { return r.OwnDate(r.act_end_date, kActEnd); }},
-            Field{L"act_start_date",
-                  [](WbsRecord& r) { return r.OwnDate(r.act_start_date, kActStart); }},
-            Field{L"end_date", [](WbsRecord& r) { return r.OwnDate(r.end_date, kEnd); }},
-            Field{L"reend_date", [](WbsRecord& r) { return r.OwnDate(r.reend_date, kReend); }},
-            Field{L"restart_date",
-                  [](WbsRecord& r) { return r.OwnDate(r.restart_date, kRestart); }},
-            Field{L"start_date", [](WbsRecord& r) { return r.OwnStart(); }},
-            Field{L"act_progress_date",
-                  [](WbsRecord& r) { return r.OwnDate(r.act_progress_date, kProgress); }},
             Field{L"act_drtn_hr_cnt",
                   [](WbsRecord& r) {
                       return r.OwnHours(r.act_drtn_hr_cnt, kActHours, kWbsActualStartField,
@@ -383,7 +376,7 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
             KESTREL_WBS_BASELINE(kWbsBlProjectNotStartedActivitiesField),
             KESTREL_WBS_BASELINE(kWbsBlProjectLaborUnitsField),
             KESTREL_WBS_BASELINE(kWbsBlProjectNonlaborUnitsField),
-        });
+        }));
     return kDispatch;
 }
 
@@ -404,20 +397,17 @@ s_val* WbsRecord::OwnCounts(s_int& member) {
     return &member;
 }
 
-s_val* WbsRecord::OwnDate(s_date& member, uint32_t bit) {
-    if (!(m_computed & bit)) OwnRollups();
-    return &member;
-}
-
-s_val* WbsRecord::OwnStart() {
-    if (!(m_computed & kStart)) OwnRollups();
-    return &start_date;
+s_val* WbsRecord::OwnDate(size_t row) {
+    if (!(m_computed & OwnDateBit(row))) OwnRollups();
+    return &(this->*kWbsOwnDates[row].member);
 }
 
 void WbsRecord::OwnRollups() {
     // One pass over the activities for the dates, counts and units together, reading their cells:
     // asking their values would make whole activity columns only to fold or sum them here.
     DateCell dates[kOwnDateCount];
+    bool latest[kOwnDateCount];
+    for (size_t k = 0; k < kOwnDateCount; ++k) latest[k] = OwnDateField(k).latest;
     double units[kOwnUnitCount] = {};
     int32_t complete = 0, active = 0, notStarted = 0;
     // The cells lie on several cache lines of records spread over the arena: ask for the records
@@ -426,7 +416,7 @@ void WbsRecord::OwnRollups() {
     auto prefetch = [](const TaskRecord* t) {
         if (!t) return;
         __builtin_prefetch(&t->status_code);
-        for (const OwnDateField& f : kOwnDates) __builtin_prefetch(&(t->*f.cell));
+        for (const WbsOwnDate& f : kWbsOwnDates) __builtin_prefetch(&(t->*f.cell));
         for (UnitCell TaskRecord::*cell : kOwnUnitCells) __builtin_prefetch(&(t->*cell));
     };
     const size_t count = activities.size();
@@ -436,7 +426,7 @@ void WbsRecord::OwnRollups() {
         const TaskRecord* t = activities[i];
         if (!t) continue;
         for (size_t k = 0; k < kOwnDateCount; ++k)
-            FoldDate(dates[k], t->*kOwnDates[k].cell, kOwnDates[k].latest);
+            FoldDate(dates[k], t->*kWbsOwnDates[k].cell, latest[k]);
         for (size_t k = 0; k < kOwnUnitCount; ++k) units[k] += (t->*kOwnUnitCells[k]).Value();
         switch (t->status_code.value()) {
             case s_activity_status::kCompleted: ++complete; break;
@@ -446,12 +436,12 @@ void WbsRecord::OwnRollups() {
         }
     }
     for (size_t k = 0; k < kOwnDateCount; ++k) {
-        const OwnDateField& f = kOwnDates[k];
-        if (m_computed & f.bit) continue;
-        m_computed |= f.bit;
+        const WbsOwnDate& f = kWbsOwnDates[k];
+        if (m_computed & OwnDateBit(k)) continue;
+        m_computed |= OwnDateBit(k);
         this->*f.member = dates[k].ToValue();
         // A project's top node with nothing of its own starts when the project is planned to.
-        if (f.bit == kStart && activities.empty() && !parent && project)
+        if (f.member == &WbsRecord::start_date && activities.empty() && !parent && project)
             start_date = InstantOf(&project->plan_start_date);
     }
     if (!(m_computed & kCounts)) {
@@ -498,12 +488,13 @@ s_val* WbsRecord::OwnUnits(s_unit& member) {
 s_val* WbsRecord::BaselineValue(int fieldId) {
     WbsBaselines* b = m_baselines.get();
     if (!b) return nullptr;
-    if (fieldId >= int(kWbsBlProjectFinishField) && fieldId <= int(kWbsBl3StartField)) {
-        const int offset = fieldId - int(kWbsBlProjectFinishField);
-        return offset % 2 == 0 ? &b->finish[size_t(offset / 2)] : &b->start[size_t(offset / 2)];
+    for (size_t i = 0; i < b->finish.size(); ++i) {
+        if (fieldId == int(kWbsBaselineFinishFields[i])) return &b->finish[i];
+        if (fieldId == int(kWbsBaselineStartFields[i])) return &b->start[i];
     }
-    const int count = fieldId - int(kWbsBlProjectCompletedActivitiesField);
-    if (count >= 0 && size_t(count) < std::size(b->counts)) return &b->counts[size_t(count)];
+    for (size_t k = 0; k < b->counts.size(); ++k) {
+        if (fieldId == int(kWbsBlProjectCountFields[k])) return &b->counts[k];
+    }
     switch (fieldId) {
         case kWbsBlProjectDurationField: return &b->duration;
         case kWbsBlProjectLaborUnitsField: return &b->work_qty;
@@ -531,16 +522,18 @@ void WbsRecord::RollUpCommon() {
     WbsTreeWalk::PostOrder(*this, common, [&](WbsRecord& n) {
         Subtree& cache = n.SubtreeCache();
         Entry(cache.sums, 0, table.sums);
-        for (const OwnDateField& f : kOwnDates) {
-            const size_t slot = SlotOf(f.fieldId);
+        for (size_t k = 0; k < kOwnDateCount; ++k) {
+            const WbsOwnDateField& f = table.own[k];
+            if (f.id < 0) continue;
+            const size_t slot = SlotOf(f.id);
             const size_t index = f.latest ? slot : dates + slot;
             const uint64_t bit = uint64_t(1) << slot;
             uint64_t& known = f.latest ? cache.latestKnown : cache.earliestKnown;
             if (known & bit) continue;
             DateCell result;
             if (!n.activities.empty()) {
-                n.OwnDate(n.*f.member, f.bit);
-                FoldDate(result, DateCell(n.*f.member), f.latest);
+                n.OwnDate(k);
+                FoldDate(result, DateCell(n.*kWbsOwnDates[k].member), f.latest);
             }
             for (const WbsRecord* child : n.children) {
                 if (!child || !child->m_subtree) continue;
@@ -588,19 +581,20 @@ const DateCell& WbsRecord::SubtreeDate(int fieldId, bool latest) {
         cache.EditDate(index) = result;
         knownBits(cache) |= bit;
     };
-    const OwnDateField* own = FindOwnDate(fieldId);
-    if (own && own->latest == latest && !known(*this)) RollUpCommon();
+    const int own = OwnDateOf(fieldId);
+    const bool ownWay = own >= 0 && OwnDateField(size_t(own)).latest == latest;
+    if (ownWay && !known(*this)) RollUpCommon();
     WbsTreeWalk::PostOrder(*this, known, [&](WbsRecord& n) {
         DateCell result;
-        if (own && own->latest == latest) {
+        if (ownWay) {
             // The node's own roll-up is the fold of its activities: one value instead of them all.
             if (!n.activities.empty()) {
-                n.OwnDate(n.*own->member, own->bit);
-                FoldDate(result, DateCell(n.*own->member), latest);
+                n.OwnDate(size_t(own));
+                FoldDate(result, DateCell(n.*kWbsOwnDates[own].member), latest);
             }
-        } else if (own) {
+        } else if (own >= 0) {
             for (const TaskRecord* t : n.activities) {
-                if (t) FoldDate(result, t->*own->cell, latest);
+                if (t) FoldDate(result, t->*kWbsOwnDates[own].cell, latest);
             }
         } else {
             for (TaskRecord* t : n.activities) {
@@ -863,8 +857,8 @@ void WbsRecord::ApplyBaseline(int slot, WbsRecord& baseline) {
     const s_val* equip = baseline.GetValue(kWbsAtCompletionNonlaborUnitsField);
     b.work_qty = work->is_unit() ? static_cast<const s_unit&>(*work) : s_unit();
     b.equip_qty = equip->is_unit() ? static_cast<const s_unit&>(*equip) : s_unit();
-    for (size_t k = 0; k < 3; ++k) {
-        const s_val* count = baseline.GetValue(int(kWbsActualCompletedActivitiesField + k));
+    for (size_t k = 0; k < b.counts.size(); ++k) {
+        const s_val* count = baseline.GetValue(int(kWbsActualCountFields[k]));
         b.counts[k] = count->is_null() ? s_int() : s_int(count->as_long());
     }
 
@@ -876,10 +870,10 @@ void WbsRecord::ApplyBaseline(int slot, WbsRecord& baseline) {
     SetCachedValue(kWbsBlProjectNonlaborUnitsField,
                    ValuePtr(new s_unit(baseline.SumOfField(kWbsAtCompletionNonlaborUnitsField),
                                        s_unit::kWork)));
-    for (int k = 0; k < 3; ++k)
-        SetCachedValue(int(kWbsBlProjectCompletedActivitiesField) + k,
-                       ValuePtr(new s_int(TruncateToInt32(
-                           baseline.SumOfField(int(kWbsActualCompletedActivitiesField) + k)))));
+    for (size_t k = 0; k < std::size(kWbsBlProjectCountFields); ++k)
+        SetCachedValue(int(kWbsBlProjectCountFields[k]),
+                       ValuePtr(new s_int(
+                           TruncateToInt32(baseline.SumOfField(int(kWbsActualCountFields[k]))))));
 }
 
 void WbsRecord::ClearBaseline(int slot) {
@@ -890,8 +884,7 @@ void WbsRecord::ClearBaseline(int slot) {
         for (uint32_t id : {kWbsBlProjectDurationField, kWbsBlProjectLaborUnitsField,
                             kWbsBlProjectNonlaborUnitsField})
             EraseCachedValue(int(id));
-        for (int k = 0; k < 3; ++k)
-            EraseCachedValue(int(kWbsBlProjectCompletedActivitiesField) + k);
+        for (uint32_t id : kWbsBlProjectCountFields) EraseCachedValue(int(id));
     }
     if (!m_baselines) return;
     WbsBaselines& b = *m_baselines;

@@ -166,8 +166,8 @@ private:
     static const FieldDispatch<WbsRecord>& Dispatch();
 
     s_val* OwnCounts(s_int& member);
-    s_val* OwnDate(s_date& member, uint32_t bit);
-    s_val* OwnStart();
+    /// Own date `row` of kWbsOwnDates (wbs_own_dates.h).
+    s_val* OwnDate(size_t row);
     void OwnRollups();
     s_val* OwnHours(s_dur& member, uint32_t bit, int fromId, int toId);
     s_val* OwnUnits(s_unit& member);

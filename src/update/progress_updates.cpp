@@ -26,7 +26,7 @@ constexpr size_t kMaxLayoutFileBytes = size_t(16) << 20;
 bool IsActivityCandidate(uint32_t id) {
     return id == kActivityStatusField || id == kActivityPercentCompleteField ||
            id == kActivityActualStartField || id == kActivityActualFinishField ||
-           (document::HasFileText(id) && id != document::kActivityCodeBase);
+           document::IsUserField(id) || document::ActivityCodeTypeOf(id) != 0;
 }
 
 bool IsAssignmentCandidate(uint32_t id) {

@@ -225,7 +225,7 @@ bool IsValueField(uint32_t id) {
         case document::kAssignmentActualFinishField:
         case document::kAssignmentActualStartField:
         case document::kAssignmentUnitsPercentCompleteField: return true;
-        default: return id >= document::kUserFieldBase && id < document::kProjectCodeBase;
+        default: return document::IsUserField(id) || document::IsActivityCodeColumn(id);
     }
 }
 

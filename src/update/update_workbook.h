@@ -91,7 +91,7 @@ struct Column {
 using HeaderMap = std::map<uint32_t, Column>;
 
 /// True for the fields whose columns carry updates: 53, 54, 123, 162, 663, 664, 711 and the
-/// user fields and activity codes (from kUserFieldBase up to the project codes).
+/// user fields and activity codes.
 bool IsValueField(uint32_t fieldId);
 
 /// The title row's text for a field's column: fixed words for the built-in progress fields

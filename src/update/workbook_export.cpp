@@ -38,11 +38,9 @@ HeaderColumns TaskColumns(const ProgressUpdates& updates, const FieldCatalog& ca
     for (const FieldDef& f : catalog.Fields(FieldTable::Activity)) {
         const uint32_t id = f.FieldId();
         // The columns are the fields that take edits: a column whose edits were refused would
-        // invite values the program never writes back.
-        if (id >= document::kProjectCodeBase || !updates.IsActivityFieldEditable(id)) continue;
-        // Status stands among the fixed columns; other built-in fields have no column.
-        if (id >= document::kUserFieldBase ||
-            (id != document::kActivityStatusField && update_sheet::IsValueField(id)))
+        // invite values the program never writes back. Status stands among the fixed columns.
+        if (id != document::kActivityStatusField && update_sheet::IsValueField(id) &&
+            updates.IsActivityFieldEditable(id))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
     }
     columns.emplace_back(L"delete_record_flag", L"Delete This Row");
@@ -56,8 +54,7 @@ HeaderColumns TaskRsrcColumns(const ProgressUpdates& updates, const FieldCatalog
                              {L"role_id", L"Role ID"},
                              {L"acct_id", L"Cost Account ID"}};
     for (const FieldDef& f : catalog.Fields(FieldTable::Assignment)) {
-        if (f.FieldId() < document::kUserFieldBase &&
-            updates.IsAssignmentFieldEditable(f.FieldId()))
+        if (document::IsBuiltInField(f.FieldId()) && updates.IsAssignmentFieldEditable(f.FieldId()))
             columns.emplace_back(ToWide(f.XerNameView()), update_sheet::ColumnTitle(f));
     }
     columns.emplace_back(L"delete_record_flag", L"Delete This Row");

@@ -76,10 +76,10 @@ void CollectFilterFields(const FilterSet* set, std::vector<int>& out) {
         const FilterGroup* node = pending.back();
         pending.pop_back();
         if (const FilterEntry* entry = node->AsEntry()) {
+            // A user field or code entry names its family here: its values come another way.
             const uint32_t field = entry->Field();
-            const bool plain =
-                field > document::kActivityCodeFamily && field <= document::kUserFieldBase;
-            if (plain && std::find(out.begin(), out.end(), int(field)) == out.end())
+            if (document::IsBuiltInField(field) &&
+                std::find(out.begin(), out.end(), int(field)) == out.end())
                 out.push_back(int(field));
         }
         for (const auto& child : node->Children()) pending.push_back(child.get());
@@ -212,7 +212,7 @@ private:
         if (entry.baseId == document::kActivityPrimaryResourceField) {
             std::stable_sort(bands.begin(), bands.end(), ResourceOrder);
         } else if (topLevel && document::IsActivityCodeColumn(entry.entry->fieldId)) {
-            OrderByActivityCode(bands, entry.entry->fieldId - document::kActivityCodeBase);
+            OrderByActivityCode(bands, document::ActivityCodeTypeOf(entry.entry->fieldId));
         } else {
             OrderByKey(bands, int(entry.baseId));
         }

@@ -29,7 +29,7 @@ ActivityBands::ActivityBands(View& view, const GroupBy& entry, uint32_t baseId)
 s_val& ActivityBands::KeySource(Row& activityRow) const {
     if (m_baseId == document::kActivityPrimaryResourceField)
         return *activityRow.GetFieldValue(int(document::kActivityPrimaryResourceField));
-    if (m_baseId == document::kUserFieldFamily || m_baseId == document::kActivityCodeFamily)
+    if (document::IsUserFieldFamily(m_baseId) || document::IsActivityCodeFamily(m_baseId))
         return *activityRow.GetColumnValue(int(m_entry.fieldId));
     return *activityRow.GetFieldValue(int(m_baseId));
 }

@@ -188,9 +188,9 @@ private:
         const uint32_t base = def ? def->BaseId() : 0;
         const bool linksResource = field == document::kAssignmentResourceIdField ||
                                    field == document::kAssignmentResourceIdNameField ||
-                                   base == document::kResourceCodeFamily;
+                                   document::IsResourceCodeFamily(base);
         const bool linksActivity =
-            field == document::kAssignmentActivityIdField || base == document::kActivityCodeFamily;
+            field == document::kAssignmentActivityIdField || document::IsActivityCodeFamily(base);
         const auto& assignments = m_document.assignments;
         GroupBandIndex index(entry);
         // Where the field is read from the linked resource or activity alone, equal records give
@@ -260,9 +260,9 @@ private:
         const size_t n = bands.size();
         std::vector<uint8_t> found(n, 0);
         if (document::IsActivityCodeColumn(field)) {
-            OrderByCode(bands, found, field - document::kActivityCodeBase, /*activityCode=*/true);
-        } else if (field > document::kResourceCodeBase) {
-            OrderByCode(bands, found, field - document::kResourceCodeBase, /*activityCode=*/false);
+            OrderByCode(bands, found, document::ActivityCodeTypeOf(field), /*activityCode=*/true);
+        } else if (const uint32_t type = document::ResourceCodeTypeOf(field)) {
+            OrderByCode(bands, found, type, /*activityCode=*/false);
         } else if (field == document::kAssignmentResourceIdField) {
             // The hierarchy order is worked out once per build, then each band's place is read
             // once.

@@ -126,9 +126,9 @@ bool AutoFilterSession::Apply(const std::vector<bool>& checks) {
         auto root = FilterGroup::Create(kAny);
         for (size_t i = 0; i < m_values.size(); ++i) {
             if (i >= checks.size() || !checks[i] || !m_values[i].value) continue;
-            auto entry = m_fieldId >= document::kUserFieldBase
-                             ? FilterEntry::CreateForUserField(m_fieldId, kOpEquals)
-                             : FilterEntry::Create(m_fieldId, kOpEquals);
+            auto entry = document::IsBuiltInField(m_fieldId)
+                             ? FilterEntry::Create(m_fieldId, kOpEquals)
+                             : FilterEntry::CreateForUserField(m_fieldId, kOpEquals);
             // The empty line stands for every row that shows nothing, whatever its value's kind.
             auto value = FilterValue::Create(m_values[i].text.empty() ? s_val::null_value()
                                                                       : *m_values[i].value);

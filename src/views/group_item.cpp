@@ -275,11 +275,11 @@ std::wstring CodeText(int32_t mode, const s_val& shortName, const s_val& name) {
 std::optional<std::wstring> ActivityCodeTitle(const GroupBy& entry, const View* view,
                                               const document::TaskRecord* activity) {
     document::Document* doc = view ? view->GetDocument() : nullptr;
-    if (entry.dateUnit != kGroupByValue || !doc || !doc->IsXer() || !activity ||
-        entry.fieldId <= document::kActivityCodeBase)
+    const uint32_t type = document::ActivityCodeTypeOf(entry.fieldId);
+    if (entry.dateUnit != kGroupByValue || !doc || !doc->IsXer() || !activity || type == 0)
         return std::nullopt;
-    const auto* assigned = doc->FindActivityCodeAssignment(
-        activity->task_id, s_unsigned_long(entry.fieldId - document::kActivityCodeBase));
+    const auto* assigned =
+        doc->FindActivityCodeAssignment(activity->task_id, s_unsigned_long(type));
     const document::ActivityCodeRecord* code = assigned ? assigned->code : nullptr;
     if (!code) return std::nullopt;
     std::wstring title;
@@ -301,7 +301,7 @@ std::wstring ActivityGroupItem::GetTitle() const {
         return title + CodeText(entry.showCodeValue, *wbs->GetValue(document::kWbsCodeField),
                                 *wbs->GetValue(document::kWbsNameField));
     }
-    if (base == document::kActivityCodeFamily) {
+    if (document::IsActivityCodeFamily(base)) {
         if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
     }
     return BaseTitle();
@@ -311,11 +311,11 @@ std::wstring ProjectGroupItem::GetTitle() const {
     const GroupBy& entry = GetEntry();
     const document::FieldDef* field = entry.owner ? GetEntryField() : nullptr;
     document::Document* doc = GetOwnerView() ? GetOwnerView()->GetDocument() : nullptr;
-    if (field && field->BaseId() == document::kProjectCodeFamily &&
-        entry.dateUnit == kGroupByValue && doc && doc->IsXer() && project &&
-        entry.fieldId > document::kProjectCodeBase) {
-        const auto* assigned = doc->FindProjectCodeAssignment(
-            project->proj_id, s_unsigned_long(entry.fieldId - document::kProjectCodeBase));
+    const uint32_t type = document::ProjectCodeTypeOf(entry.fieldId);
+    if (field && document::IsProjectCodeFamily(field->BaseId()) &&
+        entry.dateUnit == kGroupByValue && doc && doc->IsXer() && project && type != 0) {
+        const auto* assigned =
+            doc->FindProjectCodeAssignment(project->proj_id, s_unsigned_long(type));
         const document::ProjectCodeRecord* code = assigned ? assigned->code : nullptr;
         if (code) {
             std::wstring title;
@@ -370,14 +370,15 @@ std::wstring AssignmentGroupItem::GetTitle() const {
     }
     const document::FieldDef* field = entry.owner ? GetEntryField() : nullptr;
     const uint32_t base = field ? field->BaseId() : 0;
-    if (base == document::kActivityCodeFamily) {
+    if (document::IsActivityCodeFamily(base)) {
         if (auto title = ActivityCodeTitle(entry, GetOwnerView(), activity)) return *title;
     }
     document::Document* doc = GetOwnerView() ? GetOwnerView()->GetDocument() : nullptr;
-    if (base == document::kResourceCodeFamily && entry.dateUnit == kGroupByValue && doc &&
-        doc->IsXer() && resource && entry.fieldId > document::kResourceCodeBase) {
-        const auto* assigned = doc->FindResourceCodeAssignment(
-            resource->rsrc_id, s_unsigned_long(entry.fieldId - document::kResourceCodeBase));
+    const uint32_t type = document::ResourceCodeTypeOf(entry.fieldId);
+    if (document::IsResourceCodeFamily(base) && entry.dateUnit == kGroupByValue && doc &&
+        doc->IsXer() && resource && type != 0) {
+        const auto* assigned =
+            doc->FindResourceCodeAssignment(resource->rsrc_id, s_unsigned_long(type));
         const document::ResourceCodeRecord* code = assigned ? assigned->code : nullptr;
         if (code) {
             std::wstring title;

@@ -621,7 +621,7 @@ int KindsOf(int fieldId, int (&kinds)[2]) {
     int place = document::UsageRunOffset(fieldId, document::kUsageActualCostField);
     if (place < 0) place = document::UsageRunOffset(fieldId, document::kUsageActualUnitsField);
     if (place < 0) return 0;
-    switch (document::kUsageActualCostField + uint32_t(place)) {
+    switch (document::UsageRunField(document::kUsageActualCostField, place)) {
         case document::kUsageAtCompletionCostField:
             kinds[0] = document::kActualSpread;
             kinds[1] = document::kRemainingSpread;
@@ -719,7 +719,7 @@ void AssignmentGroupItem::BoundRunningMembers(const RowList& children, int field
                                               std::vector<PeriodTable::Member>& members) {
     int kinds[2] = {0, 0};
     const int kindCount =
-        IsPeriodUnit(unit) ? KindsOf(fieldId - int(document::kCumulativeUsageOffset), kinds) : 0;
+        IsPeriodUnit(unit) ? KindsOf(int(document::DailyUsageField(fieldId)), kinds) : 0;
     members.reserve(children.size());
     for (const auto& child : children) {
         const document::AssignmentRecord* a = child->IsAssignmentRow() ? child->GetAssignment()

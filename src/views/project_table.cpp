@@ -71,7 +71,7 @@ std::unique_ptr<RootRow> ProjectTableView::BuildTree() {
 
 void ProjectTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
     const document::FieldDef* field = entry.GetField();
-    const bool codeBand = field && field->BaseId() == document::kProjectCodeFamily;
+    const bool codeBand = field && document::IsProjectCodeFamily(field->BaseId());
     GroupBandIndex bands(entry);
     for (const auto& project : GetDocument()->projects) {
         if (!project) continue;
@@ -96,7 +96,7 @@ void ProjectTableView::BuildGroupBands(RootRow& root, const GroupBy& entry) {
 
 void ProjectTableView::SortProjectCodeBands(RootRow& root, uint32_t fieldId) {
     document::Document& document = *GetDocument();
-    const s_unsigned_long typeId(fieldId - document::kProjectCodeBase);
+    const s_unsigned_long typeId(document::ProjectCodeTypeOf(fieldId));
     struct Band {
         const document::ProjectCodeRecord* code;
         std::unique_ptr<Row> row;

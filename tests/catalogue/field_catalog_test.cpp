@@ -94,7 +94,9 @@ TEST_F(CatalogTest, TablesKeepTheirListingOrderAndRebuildToBuiltInsOnly) {
     EXPECT_LT(PositionOf(activity, 54), PositionOf(activity, 53));
     const auto wbs = catalog.Fields(FieldTable::Wbs);
     EXPECT_EQ(wbs.front().FieldId(), 417u);
-    EXPECT_EQ(wbs[99].FieldId(), 416u);
+    // WBS Code, the lowest id, is listed with its group after the dates, wherever a date is added.
+    EXPECT_LT(PositionOf(wbs, 476), PositionOf(wbs, 416));
+    EXPECT_LT(PositionOf(wbs, 513), PositionOf(wbs, 416));
     EXPECT_EQ(wbs.back().FieldId(), 554u);
     EXPECT_EQ(catalog.Fields(FieldTable::Assignment)[28].FieldId(), 642u);
 
@@ -411,7 +413,21 @@ TEST_F(CatalogTest, NamedFieldsAreTheFieldsTheirNamesSay) {
         {kActivityPrimaryResourceField, FieldTable::Activity, L"Primary Resource", kTextKind},
         {kActivityWbsField, FieldTable::Activity, L"WBS", kTextKind},
         {kActivityPercentCompleteField, FieldTable::Activity, L"Activity % Complete", kPercentKind},
+        {kActivityActualNonlaborUnitsField, FieldTable::Activity, L"Actual Nonlabor Units",
+         kUnitsKind},
+        {kActivityActualThisPeriodLaborUnitsField, FieldTable::Activity,
+         L"Actual This Period Labor Units", kUnitsKind},
+        {kActivityActualThisPeriodNonlaborUnitsField, FieldTable::Activity,
+         L"Actual This Period Nonlabor Units", kUnitsKind},
+        {kActivityAtCompletionLaborUnitsField, FieldTable::Activity, L"At Completion Labor Units",
+         kUnitsKind},
+        {kActivityAtCompletionNonlaborUnitsField, FieldTable::Activity,
+         L"At Completion Nonlabor Units", kUnitsKind},
         {kActivityBudgetedLaborUnitsField, FieldTable::Activity, L"Budgeted Labor Units",
+         kUnitsKind},
+        {kActivityBudgetedNonlaborUnitsField, FieldTable::Activity, L"Budgeted Nonlabor Units",
+         kUnitsKind},
+        {kActivityRemainingLaborUnitsField, FieldTable::Activity, L"Remaining Labor Units",
          kUnitsKind},
         {kActivityActualProgressDateField, FieldTable::Activity, L"Actual Progress Date",
          kDateKind},
@@ -472,6 +488,11 @@ TEST_F(CatalogTest, NamedFieldsAreTheFieldsTheirNamesSay) {
         {kResourceDefaultUnitsPerTimeField, FieldTable::Resource, L"Default Units / Time",
          kUnitsKind},
         {kResourceMaxUnitsPerTimeField, FieldTable::Resource, L"Max Units / Time", kUnitsKind},
+        {kResourcePricePerUnitField, FieldTable::Resource, L"Price / Unit", kUnitsKind},
+        {kResourcePricePerUnit2Field, FieldTable::Resource, L"Price / Unit2", kUnitsKind},
+        {kResourcePricePerUnit3Field, FieldTable::Resource, L"Price / Unit3", kUnitsKind},
+        {kResourcePricePerUnit4Field, FieldTable::Resource, L"Price / Unit4", kUnitsKind},
+        {kResourcePricePerUnit5Field, FieldTable::Resource, L"Price / Unit5", kUnitsKind},
         {kResourceIdField, FieldTable::Resource, L"Resource ID", kTextKind},
         {kResourceNameField, FieldTable::Resource, L"Resource Name", kTextKind},
         {kResourceNotesField, FieldTable::Resource, L"Resource Notes", kTextKind},
@@ -535,6 +556,99 @@ TEST_F(CatalogTest, NamedFieldsAreTheFieldsTheirNamesSay) {
         ASSERT_NE(entry, fields.end());
         EXPECT_EQ(entry->TitleView(), c.title);
         EXPECT_EQ(entry->ValueKind(), c.valueKind);
+    }
+}
+
+// Code outside the catalogue reads runs of ids through field_ids.h; each run must still be the
+// rows it stands for.
+TEST_F(CatalogTest, RunsOfIdsMatchTheirRows) {
+    const FieldCatalog catalog;
+    const auto row = [&](FieldTable table, int64_t id) -> const FieldDef& {
+        static const FieldDef none(0, 0, L"", 0, 0, 0, 0, L"", "", 0);
+        const FieldDef* entry = nullptr;
+        for (const FieldDef& f : catalog.Fields(table))
+            if (f.FieldId() == id) entry = &f;
+        EXPECT_NE(entry, nullptr) << id;
+        return entry ? *entry : none;
+    };
+    using B = BaselineSlot;
+    constexpr B kSlots[4] = {B::Project, B::First, B::Second, B::Third};
+
+    // Activity baselines: each slot's values in the record's order, the first eight dates.
+    for (int slot = 0; slot < 4; ++slot) {
+        for (int index = 0; index < kActivityBaselineValueCounts[slot]; ++index) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " value " << index);
+            const FieldDef& f = row(FieldTable::Activity, ActivityBaselineField(slot, index));
+            EXPECT_EQ(f.Baseline(), kSlots[slot]);
+            EXPECT_EQ(f.ValueKind(),
+                      row(FieldTable::Activity, ActivityBaselineField(0, index)).ValueKind());
+            if (index < 8) {
+                EXPECT_EQ(f.ValueKind(), kDateKind);
+            }
+        }
+    }
+    // WBS baselines: a slot's Finish folds to the latest, its Start to the earliest.
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        const FieldDef& finish = row(FieldTable::Wbs, kWbsBaselineFinishFields[slot]);
+        const FieldDef& start = row(FieldTable::Wbs, kWbsBaselineStartFields[slot]);
+        EXPECT_EQ(finish.Baseline(), kSlots[slot]);
+        EXPECT_EQ(start.Baseline(), kSlots[slot]);
+        EXPECT_EQ(finish.SummaryKind(), kLatestSummary);
+        EXPECT_EQ(start.SummaryKind(), kEarliestSummary);
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const FieldDef& actual = row(FieldTable::Wbs, kWbsActualCountFields[k]);
+        const FieldDef& baseline = row(FieldTable::Wbs, kWbsBlProjectCountFields[k]);
+        EXPECT_EQ(L"base_" + actual.GetKey(), baseline.GetKey());
+    }
+    for (size_t n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(row(FieldTable::Resource, kResourcePricePerUnitFields[n]).GetKey(),
+                  n == 0 ? L"cost_per_qty" : L"cost_per_qty" + std::to_wstring(n + 1));
+    }
+    // The cost fields are the activity table's cost column group, and only they.
+    for (const FieldDef& f : catalog.Fields(FieldTable::Activity)) {
+        SCOPED_TRACE(f.FieldId());
+        EXPECT_EQ(IsActivityCostField(f.FieldId()), f.ColumnGroup() == 9);
+        if (IsActivityCostField(f.FieldId())) {
+            EXPECT_EQ(f.ValueKind(), kCostKind);
+        }
+    }
+    // The two relationship tables agree place for place.
+    const auto predecessors = catalog.Fields(FieldTable::Predecessor);
+    const auto successors = catalog.Fields(FieldTable::Successor);
+    ASSERT_EQ(predecessors.size(), successors.size());
+    for (size_t i = 0; i < predecessors.size(); ++i) {
+        SCOPED_TRACE(predecessors[i].FieldId());
+        EXPECT_GE(RelationshipPlace(predecessors[i].FieldId()), 0);
+        EXPECT_EQ(RelationshipPlace(predecessors[i].FieldId()),
+                  RelationshipPlace(successors[i].FieldId()));
+        EXPECT_EQ(predecessors[i].LabelId(), successors[i].LabelId());
+        EXPECT_EQ(predecessors[i].ValueKind(), successors[i].ValueKind());
+        EXPECT_FALSE(IsSuccessorField(predecessors[i].FieldId()));
+        EXPECT_TRUE(IsSuccessorField(successors[i].FieldId()));
+    }
+    EXPECT_EQ(RelationshipPlace(kFirstPredecessorField - 1), -1);
+    EXPECT_EQ(RelationshipPlace(kFirstSuccessorField + kRelationshipFieldsPerSide), -1);
+    // Usage: costs and units run alike, and a cumulative field accumulates its daily one.
+    for (int place = 0; place < int(kUsageRunLength); ++place) {
+        SCOPED_TRACE(place);
+        std::wstring cost =
+            row(FieldTable::Usage, UsageRunField(kUsageActualCostField, place)).GetKey();
+        std::wstring units =
+            row(FieldTable::Usage, UsageRunField(kUsageActualUnitsField, place)).GetKey();
+        ASSERT_TRUE(cost.ends_with(L"_cost") && units.ends_with(L"_qty"));
+        EXPECT_EQ(cost.substr(0, cost.size() - 5), units.substr(0, units.size() - 4));
+    }
+    for (const FieldDef& f : catalog.Fields(FieldTable::Usage)) {
+        if (!IsCumulativeUsageField(f.FieldId())) continue;
+        SCOPED_TRACE(f.FieldId());
+        const std::wstring key = f.GetKey();
+        ASSERT_TRUE(key.starts_with(L"C:"));
+        EXPECT_EQ(row(FieldTable::Usage, DailyUsageField(f.FieldId())).GetKey(),
+                  L"U:" + key.substr(2));
     }
 }
 

@@ -206,5 +206,58 @@ TEST(FieldIds, RangesOfTheColumnsAddedAtLoad) {
     }
 }
 
+TEST(FieldIds, BuiltInIdsStayClearOfTheFamilies) {
+    struct Case {
+        int64_t id;
+        bool builtIn;
+    };
+    const Case cases[] = {
+        {-1, false},     {2, false},      {5, false},
+        {6, true},       {773, true},     {kBuiltInIdLimit, false},
+        {100000, false}, {100001, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(IsBuiltInField(c.id), c.builtIn);
+        // A base id names a family or a built-in field, never both.
+        const int families = IsUserFieldFamily(c.id) + IsActivityCodeFamily(c.id) +
+                             IsProjectCodeFamily(c.id) + IsResourceCodeFamily(c.id);
+        EXPECT_EQ(families, c.id >= 2 && c.id <= 5 ? 1 : 0);
+        if (c.builtIn) {
+            EXPECT_EQ(families, 0);
+        }
+    }
+}
+
+TEST(FieldIds, TypeIdsAreReadAboveTheFamilysBase) {
+    struct Family {
+        const char* name;
+        uint32_t (*typeOf)(int64_t);
+        uint32_t (*columnId)(uint32_t);
+        int64_t base;
+    };
+    const Family families[] = {
+        {"user field", UserFieldTypeOf, UserFieldColumnId, 100000},
+        {"activity code", ActivityCodeTypeOf, ActivityCodeColumnId, 500000},
+        {"project code", ProjectCodeTypeOf, ProjectCodeColumnId, 600000},
+        {"resource code", ResourceCodeTypeOf, ResourceCodeColumnId, 700000},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.name);
+        for (uint32_t type : {1u, 7u, 99999u, 100001u}) {
+            EXPECT_EQ(f.columnId(type), f.base + type);
+            EXPECT_EQ(f.typeOf(f.columnId(type)), type);  // a record reads past the next base too
+        }
+        EXPECT_EQ(f.typeOf(f.base), 0u);  // the base itself is no column
+        EXPECT_EQ(f.typeOf(f.base - 1), 0u);
+        EXPECT_EQ(f.typeOf(-1), 0u);
+    }
+    EXPECT_EQ(ActivityCodeTypeOf(int64_t(500000) + 4294967296), 0u);  // no type past 32 bits
+    EXPECT_TRUE(UserFieldColumnFits(4294867295u));
+    EXPECT_FALSE(UserFieldColumnFits(4294867296u));
+    EXPECT_TRUE(IsUserField(UserFieldColumnId(kUserFieldTypeLimit - 1)));
+    EXPECT_FALSE(IsUserField(UserFieldColumnId(kUserFieldTypeLimit)));
+}
+
 }  // namespace
 }  // namespace kestrel::document

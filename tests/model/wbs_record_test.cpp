@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/field_catalog.h"
 #include "model/document.h"
 #include "model/model_test_support.h"
 #include "model/project_record.h"
+#include "model/wbs_own_dates.h"
 
 namespace kestrel::document {
 namespace {
@@ -229,6 +231,37 @@ TEST(WbsRecord, OwnDateRollUps) {
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(got->first, At(k.day, k.hour).seconds());
         EXPECT_EQ(got->second, k.kind);
+    }
+}
+
+// Every row of the own-date table, one added later too: its field is found by its key, the node
+// folds its activities' cell under the field's id, the subtree folds the same way, and an
+// activity answers the id with its own cell.
+TEST(WbsRecord, EveryOwnDateRowFoldsItsActivitiesCell) {
+    const FieldCatalog catalog;
+    for (size_t k = 0; k < kWbsOwnDateCount; ++k) {
+        const WbsOwnDate& row = kWbsOwnDates[k];
+        SCOPED_TRACE(std::string(row.key.begin(), row.key.end()));
+        const FieldDef* field = catalog.FindWbsFieldByKey(row.key);
+        ASSERT_NE(field, nullptr);
+        const int id = OwnDateField(k).id;
+        ASSERT_EQ(id, int(field->FieldId()));
+        const bool latest = OwnDateField(k).latest;
+
+        Schedule s;
+        WbsRecord* top = s.Node(L"T");
+        WbsRecord* child = s.Node(L"C", top);
+        s.Task(top)->*row.cell = At(5);
+        TaskRecord* late = s.Task(child);
+        late->*row.cell = At(9);
+        s.Task(child)->*row.cell = At(7);
+        const auto own = DateOf(child->GetValue(id));
+        const auto subtree = DateOf(latest ? top->MaxOfField(id) : top->MinOfField(id));
+        const auto answered = DateOf(late->GetValue(id));
+        ASSERT_TRUE(own && subtree && answered);
+        EXPECT_EQ(own->first, At(latest ? 9 : 7).seconds());
+        EXPECT_EQ(subtree->first, At(latest ? 9 : 5).seconds());
+        EXPECT_EQ(answered->first, At(9).seconds());
     }
 }
 

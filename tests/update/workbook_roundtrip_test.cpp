@@ -81,7 +81,7 @@ TEST(UpdateWorkbooks, FreshExportHoldsTheHeaderRowsAndNoData) {
     // workbook does not carry back (the cost "Allowance") has neither.
     const std::vector<std::wstring> names = Row(book, 0, 0);
     for (const FieldDef& f : scene.Doc().fields->Fields(FieldTable::Activity)) {
-        if (f.FieldId() < kUserFieldBase || f.FieldId() >= kProjectCodeBase) continue;
+        if (!IsUserField(f.FieldId()) && !IsActivityCodeColumn(f.FieldId())) continue;
         SCOPED_TRACE(f.FieldId());
         const bool column = std::find(names.begin(), names.end(),
                                       std::wstring(f.XerNameView().begin(),

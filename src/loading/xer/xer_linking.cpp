@@ -115,7 +115,7 @@ std::wstring LowerWithUnderscores(const std::wstring& name) {
 struct CodeColumns {
     FieldTable table;
     uint32_t family;       // the base id the family's columns share
-    uint32_t firstId;      // a column's id is this plus its type's id
+    uint32_t (*columnId)(uint32_t typeId);  // a column's id from its type's id
     uint32_t tableIndex;   // the kind of record the values belong to
     uint32_t columnGroup;  // where the pickers file the columns
     std::wstring_view keyPrefix;
@@ -123,19 +123,19 @@ struct CodeColumns {
 
 constexpr CodeColumns kActivityCodeColumns{.table = FieldTable::Activity,
                                            .family = kActivityCodeFamily,
-                                           .firstId = kActivityCodeBase,
+                                           .columnId = ActivityCodeColumnId,
                                            .tableIndex = 0,
                                            .columnGroup = 2,
                                            .keyPrefix = L"actv_code_"};
 constexpr CodeColumns kProjectCodeColumns{.table = FieldTable::Project,
                                           .family = kProjectCodeFamily,
-                                          .firstId = kProjectCodeBase,
+                                          .columnId = ProjectCodeColumnId,
                                           .tableIndex = 1,
                                           .columnGroup = 5,
                                           .keyPrefix = L"proj_code_"};
 constexpr CodeColumns kResourceCodeColumns{.table = FieldTable::Resource,
                                            .family = kResourceCodeFamily,
-                                           .firstId = kResourceCodeBase,
+                                           .columnId = ResourceCodeColumnId,
                                            .tableIndex = 3,
                                            .columnGroup = 6,
                                            .keyPrefix = L"res_code_"};
@@ -155,7 +155,7 @@ std::wstring AddCodeColumn(FieldCatalog& fields, const CodeColumns& columns, con
     key += L"_id";
     fields.AddRunTimeColumn(
         columns.table,
-        FieldDef::RunTimeColumn(columns.family, columns.firstId + type.id, type.title,
+        FieldDef::RunTimeColumn(columns.family, columns.columnId(type.id), type.title,
                                 columns.columnGroup, kTextKind, columns.tableIndex, kNoSummary, key,
                                 ToNarrow(key), 1));
     return key;
@@ -738,7 +738,7 @@ void Document_xer::AddUdfColumns() {
         if (target == std::end(kTargets)) continue;
         fields->AddRunTimeColumn(
             target->table,
-            FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + type->udf_type_id.value(),
+            FieldDef::RunTimeColumn(kUserFieldFamily, UserFieldColumnId(type->udf_type_id.value()),
                                     type->udf_type_label.text(), 7, kind, target->tableIndex,
                                     kNoSummary, type->udf_type_name.text(),
                                     ToNarrow(type->udf_type_name.text()), 1));

@@ -39,7 +39,7 @@ uint32_t UserFieldNumber(std::string_view name) {
     for (char c : name.substr(kPrefix.size())) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + uint32_t(c - '0');
-        if (n >= kActivityCodeBase - kUserFieldBase) return 0;  // must stay below the code columns
+        if (n >= kUserFieldTypeLimit) return 0;
     }
     return n;
 }
@@ -270,9 +270,9 @@ UdfTypeRecord* XlsImport::FindOrAddUdfType(uint32_t number) {
 void XlsImport::AddUserFieldColumn(FieldTable table, uint32_t tableIndex, uint32_t number,
                                    std::string_view title, std::string_view name) {
     m_doc.fields->AddRunTimeColumn(
-        table, FieldDef::RunTimeColumn(kUserFieldFamily, kUserFieldBase + number, DecodeUtf8(title),
-                                       7, kTextKind, tableIndex, kNoSummary, DecodeUtf8(name),
-                                       std::string(name), 1));
+        table, FieldDef::RunTimeColumn(kUserFieldFamily, UserFieldColumnId(number),
+                                       DecodeUtf8(title), 7, kTextKind, tableIndex, kNoSummary,
+                                       DecodeUtf8(name), std::string(name), 1));
 }
 
 void XlsImport::AddUserFieldValue(UdfTypeRecord* type, const s_unsigned_long& ownerId,
@@ -309,7 +309,7 @@ void XlsImport::ImportActivityCustomColumns(const XlsSheet& task) {
             m_codeColumns[c] = type;
             m_doc.fields->AddRunTimeColumn(
                 FieldTable::Activity,
-                FieldDef::RunTimeColumn(kActivityCodeFamily, kActivityCodeBase + typeId,
+                FieldDef::RunTimeColumn(kActivityCodeFamily, ActivityCodeColumnId(typeId),
                                         type->actv_code_type.to_string(), 1, kTextKind, 0,
                                         kNoSummary, DecodeUtf8(name), std::string(name), 1));
             // One code per short name; each row keeps the code its cell names for the import.

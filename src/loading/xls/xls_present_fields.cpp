@@ -79,11 +79,12 @@ void XlsImport::MarkActivityColumns() {
 }
 
 void XlsImport::ImportCurrencyFromCostTitle(const XlsSheet& task) {
+    // The cost field of the lowest id that the sheet carries.
     const FieldDef* cost = nullptr;
-    for (uint32_t baseId = kActivityActualExpenseCostField;
-         baseId <= kActivityVarianceBl1TotalCostField && !cost; ++baseId) {
-        const FieldDef* f = m_doc.fields->FindActivityFieldByBaseId(baseId);
-        if (f && f->IsAvailable()) cost = f;
+    for (const FieldDef& f : m_doc.fields->Fields(FieldTable::Activity)) {
+        if (IsActivityCostField(f.BaseId()) && f.IsAvailable() &&
+            (!cost || f.BaseId() < cost->BaseId()))
+            cost = &f;
     }
     if (!cost || !m_currency) return;
     const int32_t column = task.FindColumn(cost->XerNameView());

@@ -26,6 +26,33 @@ constexpr BuiltIn kBuiltIns[] = {
     {45, L"mm:ss"}, {46, L"[h]:mm:ss"}, {47, L"mm:ss.0"}, {48, L"##0.0E+0"}, {49, L"@"},
 };
 
+/// Calls `pair(lookMember, xfMember)` for each member of a look and the XF member that holds it:
+/// reading and writing an XF both go through this one list. The binding names every member of
+/// CellLook, so one added there stops the build until it is paired here too.
+template <class Look, class Xf, class Pair>
+void PairLookMembers(Look& look, Xf& xf, Pair pair) {
+    auto& [fontIndex, formatIndex, alignment, rotation, indent, borderLines, borderColours,
+           fillColours] = look;
+    pair(fontIndex, xf.fontIndex);
+    pair(formatIndex, xf.formatIndex);
+    pair(alignment, xf.alignment);
+    pair(rotation, xf.rotation);
+    pair(indent, xf.indent);
+    pair(borderLines, xf.borderLines);
+    pair(borderColours, xf.borderColours);
+    pair(fillColours, xf.fillColours);
+}
+
+CellLook LookOf(const Workbook::XF& xf) {
+    CellLook look;
+    PairLookMembers(look, xf, [](auto& to, const auto& from) { to = from; });
+    return look;
+}
+
+void StoreLook(const CellLook& look, Workbook::XF& xf) {
+    PairLookMembers(look, xf, [](const auto& from, auto& to) { to = from; });
+}
+
 }  // namespace
 
 FormatManager::FormatManager(WorkbookFile& book) : m_book(book) {
@@ -66,26 +93,17 @@ uint32_t FormatManager::FindOrAddFont(const FontSpec& wanted) {
 
 uint32_t FormatManager::FindOrAddXF(CellFormat& format) {
     std::vector<Workbook::XF>& xfs = m_book.GetWorkbook().cellFormats;
+    const CellLook& wanted = format;
     for (size_t i = 0; i < xfs.size(); ++i) {
         const Workbook::XF& x = xfs[i];
         if (x.IsStyle()) continue;  // a cell never takes a style format
-        if (x.fontIndex == uint16_t(format.fontIndex) && x.formatIndex == uint16_t(format.formatIndex) &&
-            x.alignment == format.alignment && x.rotation == format.rotation &&
-            x.indent == format.indent && x.borderLines == format.borderLines &&
-            x.borderColours == format.borderColours && x.fillColours == format.fillColours) {
+        if (LookOf(x) == wanted) {
             format.cachedXf = int32_t(i);
             return uint32_t(i);
         }
     }
     Workbook::XF& x = xfs.emplace_back();
-    x.fontIndex = uint16_t(format.fontIndex);
-    x.formatIndex = uint16_t(format.formatIndex);
-    x.alignment = format.alignment;
-    x.rotation = format.rotation;
-    x.indent = format.indent;
-    x.borderLines = format.borderLines;
-    x.borderColours = format.borderColours;
-    x.fillColours = format.fillColours;
+    StoreLook(wanted, x);
     x.typeProtection = 0x0078;
     format.cachedXf = int32_t(xfs.size() - 1);
     return uint32_t(xfs.size() - 1);

@@ -25,15 +25,22 @@ struct FontSpec {
     uint8_t underline = 0, family = 0, charset = 0;
 };
 
-struct CellFormat {
-    explicit CellFormat(FormatManager& owner) : manager(&owner) {}
-    FormatManager* manager;
-    int32_t cachedXf = -1;
-    uint32_t fontIndex = 0;
-    uint32_t formatIndex = 0;
+/// What a cell format looks like: every member of an XF record that tells two cell formats
+/// apart. Formats are compared and copied as a whole, so a member added here is compared and
+/// copied with the rest.
+struct CellLook {
+    uint16_t fontIndex = 0;
+    uint16_t formatIndex = 0;
     uint8_t alignment = 0x20, rotation = 0, indent = 0;
     uint32_t borderLines = 0, borderColours = 0;
     uint16_t fillColours = 0x20C0;
+    bool operator==(const CellLook&) const = default;
+};
+
+struct CellFormat : CellLook {
+    explicit CellFormat(FormatManager& owner) : manager(&owner) {}
+    FormatManager* manager;
+    int32_t cachedXf = -1;
 };
 
 class FormatManager {

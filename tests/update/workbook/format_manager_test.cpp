@@ -1,6 +1,8 @@
 // Fonts and cell formats found or added by their properties, and the number-format maps.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "update/workbook/format_manager.h"
 #include "update/workbook/workbook_file.h"
 
@@ -42,9 +44,34 @@ TEST(FormatManager, CellFormatsDifferingInAnyPropertyAreDistinct) {
     plain.fontIndex = formats.FindOrAddFont(Arial());
     const uint32_t first = formats.FindOrAddXF(plain);
     EXPECT_EQ(formats.FindOrAddXF(plain), first);
-    XlsKit::CellFormat turned = plain;
-    turned.rotation = 90;
-    EXPECT_NE(formats.FindOrAddXF(turned), first);
+    // Each property alone makes a format of its own, which is found again rather than added twice.
+    struct Case {
+        const char* property;
+        void (*change)(XlsKit::CellFormat&);
+    };
+    const Case cases[] = {
+        {"font", [](XlsKit::CellFormat& f) { f.fontIndex = 0; }},
+        {"number format", [](XlsKit::CellFormat& f) { f.formatIndex = 14; }},
+        {"alignment", [](XlsKit::CellFormat& f) { f.alignment = 0x21; }},
+        {"rotation", [](XlsKit::CellFormat& f) { f.rotation = 90; }},
+        {"indent", [](XlsKit::CellFormat& f) { f.indent = 2; }},
+        {"border lines", [](XlsKit::CellFormat& f) { f.borderLines = 0x1111; }},
+        {"border colours", [](XlsKit::CellFormat& f) { f.borderColours = 0x4040; }},
+        {"fill", [](XlsKit::CellFormat& f) { f.fillColours = 0x20C1; }},
+    };
+    std::set<uint32_t> made = {first};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        XlsKit::CellFormat changed = plain;
+        c.change(changed);
+        const uint32_t xf = formats.FindOrAddXF(changed);
+        EXPECT_TRUE(made.insert(xf).second);
+        const size_t count = book.GetWorkbook().cellFormats.size();
+        XlsKit::CellFormat again = plain;
+        c.change(again);
+        EXPECT_EQ(formats.FindOrAddXF(again), xf);
+        EXPECT_EQ(book.GetWorkbook().cellFormats.size(), count);
+    }
     // A format equal to the workbook's style formats still gets a cell format of its own.
     XlsKit::CellFormat defaults(formats);
     const uint32_t xf = formats.FindOrAddXF(defaults);
