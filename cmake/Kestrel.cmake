@@ -118,7 +118,9 @@ function(kestrel_test name)
   kestrel_copy_layouts(${name})
   kestrel_copy_resources(${name})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input
+  # The SHELL programs are the longest entries and take the input one at a time: a parallel ctest
+  # starts them first, so that the rest of the suite runs beside them rather than after them.
+  set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input COST 1000
                        ENVIRONMENT "TZ=Pacific/Auckland" ENVIRONMENT_MODIFICATION "${leaks}"
                        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
