@@ -12,6 +12,37 @@ if(KESTREL_HAVE_COMPRESSED_DEBUG)
 endif()
 add_compile_options(-pipe)
 
+# Headers that nearly every file includes are parsed once per target instead of once per file:
+# the standard library's (heavy in C++20), GoogleTest's in tests and wx's where a target is built
+# with wx. That is most of the time a file takes to compile, in libraries and tests alike. Only
+# with g++, which quietly parses the headers again where a precompiled one does not fit; and not
+# through ccache, which misses on every file that uses one unless its sloppiness allows them
+# (CMAKE_DISABLE_PRECOMPILE_HEADERS decides either way).
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT DEFINED CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
+set(KESTREL_PRECOMPILED <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem>
+    <functional> <map> <memory> <optional> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+
+# kestrel_precompile(<target> [TEST]): the headers above for the target, with GoogleTest's for a
+# TEST. A target of one file gains nothing: its one header build costs what it saves.
+function(kestrel_precompile target)
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR count LESS 2)
+    return()
+  endif()
+  set(headers ${KESTREL_PRECOMPILED})
+  if(ARGV1 STREQUAL "TEST")
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  # wx's flags come with the libraries built on it, so the choice waits for the generator.
+  set(with_wx "$<IN_LIST:__WXGTK__,$<TARGET_PROPERTY:COMPILE_DEFINITIONS>>")
+  list(APPEND headers "$<${with_wx}:<wx/wx.h$<ANGLE-R>>")
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # kestrel_library(<name> [SOURCES ...] [DEPS ...]): a library kestrel_<name> with src/ on
 # the include path. Without SOURCES it takes every .cpp of the calling folder. Static unless
 # BUILD_SHARED_LIBS is on, as the sanitizer presets set it: every test program would otherwise
@@ -27,6 +58,7 @@ function(kestrel_library name)
   if(ARG_DEPS)
     target_link_libraries(kestrel_${name} PUBLIC ${ARG_DEPS})
   endif()
+  kestrel_precompile(kestrel_${name})
 endfunction()
 
 # kestrel_test(<name> [SOURCES ...] DEPS ... [GUI] [SHELL] [ARGS ...]): a GoogleTest program
@@ -52,15 +84,26 @@ function(kestrel_test name)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
   if(ARG_SHELL)
-    list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/app/gui_shell.cpp
-         ${PROJECT_SOURCE_DIR}/tests/app/x_wheel.cpp)
-    list(APPEND ARG_DEPS kestrel_app X11 Xtst)
+    # The shell's driver is the same in every SHELL program: built once, its objects linked into
+    # each (its test environment registers itself, which a static library would leave out).
+    if(NOT TARGET kestrel_gui_shell)
+      add_library(kestrel_gui_shell OBJECT ${PROJECT_SOURCE_DIR}/tests/app/gui_shell.cpp
+                  ${PROJECT_SOURCE_DIR}/tests/app/x_wheel.cpp)
+      target_compile_options(kestrel_gui_shell PRIVATE ${KESTREL_WARNINGS})
+      target_include_directories(kestrel_gui_shell PRIVATE ${PROJECT_SOURCE_DIR}/src
+                                 ${PROJECT_SOURCE_DIR}/tests)
+      target_compile_definitions(kestrel_gui_shell PRIVATE
+                                 KESTREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+      target_link_libraries(kestrel_gui_shell PUBLIC kestrel_app X11 Xtst GTest::gtest)
+    endif()
+    list(APPEND ARG_DEPS kestrel_gui_shell)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTREL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KESTREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  kestrel_precompile(${name} TEST)
   if(NOT ARG_GUI)
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "TZ=Pacific/Auckland" DISCOVERY_TIMEOUT 60)
     return()
@@ -75,7 +118,9 @@ function(kestrel_test name)
   kestrel_copy_layouts(${name})
   kestrel_copy_resources(${name})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input
+  # The SHELL programs are the longest entries and take the input one at a time: a parallel ctest
+  # starts them first, so that the rest of the suite runs beside them rather than after them.
+  set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input COST 1000
                        ENVIRONMENT "TZ=Pacific/Auckland" ENVIRONMENT_MODIFICATION "${leaks}"
                        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
