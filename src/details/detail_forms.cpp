@@ -229,6 +229,11 @@ float DetailView::GridValueX(int column) const {
            WidenedUpTo(m_captionWiden, column);
 }
 
+float DetailView::ValueTextWidth(const LineText& line) {
+    if (line.value.empty()) return 0.0f;
+    return GetCanvas().MeasureText(*m_valueFont, DecodeCodePage(line.value, line.codePage)).width;
+}
+
 void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
                                    const std::vector<float>& captionWidths) {
     Canvas& canvas = GetCanvas();
@@ -261,12 +266,7 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
         if (!last) continue;
         const float x = GridValueX(column);
         const float limit = TextRight(lines[i].row) - x;
-        const float used =
-            lines[i].value.empty()
-                ? 0.0f
-                : canvas
-                      .MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
-                      .width;
+        const float used = ValueTextWidth(lines[i]);
         const float kept = used <= limit ? std::max(200 * s, std::ceil(used)) : 200 * s;
         // Moving column c moves every column after it: the room of a line bounds them all.
         for (int c = 1; c <= column; ++c)
@@ -341,12 +341,7 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
                 limit = std::min(limit, captionLeft[j] - 10 * s);
         }
         valueWidth[i] = std::max(200 * s, limit - x);
-        const float used =
-            lines[i].value.empty()
-                ? 0.0f
-                : canvas
-                      .MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
-                      .width;
+        const float used = ValueTextWidth(lines[i]);
         valueEnd[i] = x + std::min(used, valueWidth[i]);
     }
     for (size_t i = 0; i < n; ++i) {

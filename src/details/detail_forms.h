@@ -92,6 +92,8 @@ private:
     float GridCaptionX(int column) const;
     float GridCaptionWidth(int column) const;
     float GridValueX(int column) const;
+    /// How wide `line`'s value is drawn whole, in the value font.
+    float ValueTextWidth(const LineText& line);
     /// Sets how much each grid column's caption cells widen for `lines`, whose captions measure
     /// `captionWidths`, in the pane of the last DrawLines.
     void WidenCaptionCells(const std::vector<LineText>& lines,

@@ -17,17 +17,8 @@
 namespace kestrel::app {
 namespace {
 
+using document::LabelsTest;
 using document::Scene;
-
-// Status words and month names come from the label table, in English here.
-class LabelsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        LabelTable::Instance().ResetForTests();
-        LabelTable::Instance().SetUpLanguage(L"ENU");
-    }
-    void TearDown() override { LabelTable::Instance().ResetForTests(); }
-};
 
 TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
     Scene scene("editor_kinds");

@@ -17,16 +17,6 @@
 namespace kestrel::document {
 namespace {
 
-// Month names come from the label table, in English here.
-class LabelsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        LabelTable::Instance().ResetForTests();
-        LabelTable::Instance().SetUpLanguage(L"ENU");
-    }
-    void TearDown() override { LabelTable::Instance().ResetForTests(); }
-};
-
 TEST_F(LabelsTest, DateFormatFollowsTheDateSettings) {
     struct Case {
         DateFormatSettings settings;

@@ -20,8 +20,19 @@
 #include "update/progress_updates.h"
 #include "update/update_mode.h"
 #include "update/workbook/workbook_file.h"
+#include "values/label_table.h"
 
 namespace kestrel::document {
+
+/// Status words and month names come from the label table, in English in these tests.
+class LabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LabelTable::Instance().ResetForTests();
+        LabelTable::Instance().SetUpLanguage(L"ENU");
+    }
+    void TearDown() override { LabelTable::Instance().ResetForTests(); }
+};
 
 /// Two projects (ids 10 and 20, named by their root WBS nodes); A1000 exists in both. A1000 of
 /// project 10 has ENG1 twice, as "Engineer" and as "Inspector"; A1010 has the role "Engineer"
