@@ -12,6 +12,14 @@ if(KESTREL_HAVE_COMPRESSED_DEBUG)
 endif()
 add_compile_options(-pipe)
 
+# lld links the test and benchmark programs in about a third of the default linker's time, and
+# linking is much of a build's tail; the default linker serves where lld is missing.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KESTREL_HAVE_LLD)
+if(KESTREL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Headers that nearly every file includes are parsed once per target instead of once per file:
 # the standard library's (heavy in C++20), GoogleTest's in tests and wx's where a target is built
 # with wx. That is most of the time a file takes to compile, in libraries and tests alike. Only

@@ -16,6 +16,8 @@ packages+=(libcairo2-dev poppler-utils)
 # Gui tests turn the mouse wheel through the X server's test extension, and click through GTK's
 # own print dialog.
 packages+=(libxtst-dev libgtk-3-dev)
+# The linker the build takes where it is found: it links the programs several times faster.
+packages+=(lld)
 # Whatever the caller needs besides (scripts/fuzz.sh: clang and its fuzzing runtime).
 packages+=("$@")
 missing=()
