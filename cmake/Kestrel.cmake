@@ -44,6 +44,10 @@ function(kestrel_precompile target)
   set(headers ${KESTREL_PRECOMPILED})
   if(ARGV1 STREQUAL "TEST")
     list(APPEND headers <gtest/gtest.h>)
+    # g++ 12 forgets that the standard headers are system headers when they come precompiled,
+    # and then reports its known false alarm inside std::string's operator+ (a copy "out of the
+    # bounds" of a string) at a test's line. The sanitizer suite checks the tests' bounds.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   # wx's flags come with the libraries built on it, so the choice waits for the generator.
   set(with_wx "$<IN_LIST:__WXGTK__,$<TARGET_PROPERTY:COMPILE_DEFINITIONS>>")
