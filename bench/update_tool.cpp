@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "catalogue/field_kinds.h"
 #include "loading/xer/xer_document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
@@ -62,11 +63,11 @@ ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, Task
     const uint32_t kind = field.ValueKind();
     if (text.empty()) {
         switch (kind) {
-            case 1: return ValuePtr(new s_int());
-            case 2: return ValuePtr(new s_double());
-            case 6: return ValuePtr(new s_date());
-            case 8: return ValuePtr(new s_percent());
-            case 9: return ValuePtr(new s_activity_status(0, true));
+            case kIntegerKind: return ValuePtr(new s_int());
+            case kDecimalKind: return ValuePtr(new s_double());
+            case kDateKind: return ValuePtr(new s_date());
+            case kPercentKind: return ValuePtr(new s_percent());
+            case kActivityStatusKind: return ValuePtr(new s_activity_status(0, true));
             default: break;
         }
     }
@@ -79,15 +80,12 @@ ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, Task
         why = RefusalWords(*read.refusal);
         return nullptr;
     }
-    if (!read.value && kind == 3) return ValuePtr(new s_string());
+    if (!read.value && kind == kTextKind) return ValuePtr(new s_string());
     if (!read.value) why = "the field's kind takes no edit";
     // The cell forms that read hold a time only as "h:mm".
     if (read.value && read.value->is_date() && in.text.find(L':') == std::wstring::npos) {
         DateDefaults defaults = ScheduleDateDefaults(task, field);
-        const s_val& shown = ShownActivityValue(updates, task, field.FieldId());
-        defaults.previous.reset();
-        if (!shown.is_null() && !IsMissing(shown) && shown.is_date())
-            defaults.previous = shown.as_int64();
+        defaults.previous = DateOf(&ShownActivityValue(updates, task, field.FieldId()));
         return ValuePtr(new s_date(CommittedDate({read.value->as_int64(), false}, defaults)));
     }
     return std::move(read.value);
@@ -100,7 +98,7 @@ std::wstring Wide(const std::string& narrow) { return std::wstring(narrow.begin(
 /// A value as the JSON shows it: dates as "YYYY-MM-DD HH:MM", numbers plain, statuses as the
 /// workbook's words.
 std::wstring ValueText(const s_val& value, uint32_t kind) {
-    if (kind == 6) {
+    if (kind == kDateKind) {
         if (value.is_null()) return {};
         const DateFields d = BreakDownUtc(value.as_int64());
         char text[48];
@@ -108,7 +106,9 @@ std::wstring ValueText(const s_val& value, uint32_t kind) {
                       d.month, d.day, d.hour, d.minute);
         return Wide(text);
     }
-    return FormatUpdateCellText(value, kind == 9 || kind == 8 || kind == 7 ? kind : 3);
+    const bool ownWords =
+        kind == kActivityStatusKind || kind == kPercentKind || kind == kDurationKind;
+    return FormatUpdateCellText(value, ownWords ? kind : kTextKind);
 }
 
 void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) {

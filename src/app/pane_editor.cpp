@@ -65,6 +65,19 @@ int64_t TodayAsWallClock() {
     return s_date(today.GetYear(), int32_t(today.GetMonth()) + 1, today.GetDay(), 0, 0).as_int64();
 }
 
+// The date a date editor opens on, as it shows it: the cell's own (`opened`), else today at the
+// hour a date typed without one would take, never at the clock's time, which nobody typed.
+std::wstring OpeningDateText(std::optional<int64_t> opened, view::Row& row,
+                             const document::FieldDef& field) {
+    const int64_t seconds =
+        opened ? *opened
+               : document::CommittedDate({TodayAsWallClock(), false},
+                                         {std::nullopt, ActivityCalendarOf(row),
+                                          field.TakesEndOfWork()});
+    return document::FormatDateTime(
+        document::BuildDateTimeFormat(SavedSettings().display.dateFormat), seconds);
+}
+
 // The line under a refused text: how to go on, with a date as the editor reads one.
 constexpr int kNoteTypeADate = 420;   // %1: a date written as the editor shows dates
 constexpr int kNoteCorrectIt = 421;
@@ -294,19 +307,8 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         }
         std::wstring initial;
         if (kind == EditorKind::Date) {
-            // An empty cell opens on today, at the hour a date typed without one would take:
-            // never at the clock's time, which nobody typed.
-            if (shown.is_null() || IsMissing(shown) || !shown.is_date())
-                m_editOpened.reset();
-            else
-                m_editOpened = shown.as_int64();
-            const int64_t seconds =
-                m_editOpened ? *m_editOpened
-                             : document::CommittedDate({TodayAsWallClock(), false},
-                                                       {std::nullopt, ActivityCalendarOf(*target),
-                                                        field->TakesEndOfWork()});
-            initial = document::FormatDateTime(
-                document::BuildDateTimeFormat(SavedSettings().display.dateFormat), seconds);
+            m_editOpened = document::DateOf(&shown);
+            initial = OpeningDateText(m_editOpened, *target, *field);
         } else if (typed != 0 && key != EditKey::Enter) {
             initial.assign(1, typed);  // as typed: a letter keeps its case
         } else {
@@ -374,14 +376,8 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
             *why = L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n";
             const platform::MessageTexts& texts = platform::MessageTexts::Instance();
             if (m_editorKind == EditorKind::Date) {
-                // The cell's own date as an example, else today's as an empty cell opens on.
-                const int64_t example = m_editOpened.value_or(document::CommittedDate(
-                    {TodayAsWallClock(), false},
-                    {std::nullopt, ActivityCalendarOf(*row), field->TakesEndOfWork()}));
-                *why += texts.Format(
-                    kNoteTypeADate,
-                    document::FormatDateTime(
-                        document::BuildDateTimeFormat(SavedSettings().display.dateFormat), example));
+                // The date the editor opened on as an example.
+                *why += texts.Format(kNoteTypeADate, OpeningDateText(m_editOpened, *row, *field));
             } else {
                 *why += texts.Get(kNoteCorrectIt);
             }

@@ -252,14 +252,10 @@ const CalendarRecord* CalendarOf(const AssignmentRecord& assignment) {
     return assignment.activity ? assignment.activity->calendar : nullptr;
 }
 
-namespace {
-
 std::optional<int64_t> DateOf(const s_val* value) {
     if (!value || value->is_null() || IsMissing(*value) || !value->is_date()) return std::nullopt;
     return value->as_int64();
 }
-
-}  // namespace
 
 DateDefaults ScheduleDateDefaults(TaskRecord& activity, const FieldDef& field) {
     return {DateOf(activity.GetColumnValue(int(field.FieldId()))), CalendarOf(activity),

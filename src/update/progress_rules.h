@@ -59,6 +59,8 @@ struct DateDefaults {
 /// and 08:00 (17:00) without a calendar or any work in it.
 int64_t CommittedDate(const TypedDate& typed, const DateDefaults& defaults);
 
+/// The instant a value holds when it is a date; none for an empty, missing or other value.
+std::optional<int64_t> DateOf(const s_val* value);
 /// The calendar of the activity (of an assignment, of its activity); null without one.
 const CalendarRecord* CalendarOf(const TaskRecord& activity);
 const CalendarRecord* CalendarOf(const AssignmentRecord& assignment);
