@@ -20,6 +20,7 @@
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "layouts/view_types.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
@@ -43,8 +44,8 @@ void FitDateColumns(view::ViewSet& viewSet) {
         view::WxSurface surface(dc);
         width = view::DateColumnWidth(surface);
     }
-    for (int type = 0; type < view::kViewTypeCount; ++type)
-        for (const auto& layout : viewSet.Layouts(view::ViewType(type)))
+    for (const view::ViewTypeRow& row : view::ViewTypes())
+        for (const auto& layout : viewSet.Layouts(row.type))
             if (layout) view::WidenDateColumns(*layout, *document->fields, width);
 }
 
