@@ -229,13 +229,9 @@ float DetailView::GridValueX(int column) const {
            WidenedUpTo(m_captionWiden, column);
 }
 
-float DetailView::ValueTextWidth(const LineText& line) {
-    if (line.value.empty()) return 0.0f;
-    return GetCanvas().MeasureText(*m_valueFont, DecodeCodePage(line.value, line.codePage)).width;
-}
-
 void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
-                                   const std::vector<float>& captionWidths) {
+                                   const std::vector<float>& captionWidths,
+                                   const std::vector<float>& valueWidths) {
     Canvas& canvas = GetCanvas();
     const float s = m_scale;
     const size_t n = lines.size();
@@ -266,7 +262,7 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
         if (!last) continue;
         const float x = GridValueX(column);
         const float limit = TextRight(lines[i].row) - x;
-        const float used = ValueTextWidth(lines[i]);
+        const float used = valueWidths[i];
         const float kept = used <= limit ? std::max(200 * s, std::ceil(used)) : 200 * s;
         // Moving column c moves every column after it: the room of a line bounds them all.
         for (int c = 1; c <= column; ++c)
@@ -317,13 +313,17 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
     };
     auto captionRight = [&](int column) { return GridCaptionX(column) + GridCaptionWidth(column); };
     std::vector<std::wstring> captions(n);
-    std::vector<float> captionWidths(n);
+    std::vector<float> captionWidths(n), usedWidths(n);
     for (size_t i = 0; i < n; ++i) {
         captions[i] = GetLabel(lines[i].labelId) + L":";
         captionWidths[i] = canvas.MeasureText(*m_captionFont, captions[i]).width;
+        if (!lines[i].value.empty())
+            usedWidths[i] =
+                canvas.MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
+                    .width;
     }
     m_paneRight = area.x + area.width - 30 * s;
-    WidenCaptionCells(lines, captionWidths);
+    WidenCaptionCells(lines, captionWidths, usedWidths);
     std::vector<float> needed(n);       // where a caption starts when nothing limits it
     std::vector<float> captionLeft(n);  // where it starts within its cell
     for (size_t i = 0; i < n; ++i) {
@@ -341,8 +341,7 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
                 limit = std::min(limit, captionLeft[j] - 10 * s);
         }
         valueWidth[i] = std::max(200 * s, limit - x);
-        const float used = ValueTextWidth(lines[i]);
-        valueEnd[i] = x + std::min(used, valueWidth[i]);
+        valueEnd[i] = x + std::min(usedWidths[i], valueWidth[i]);
     }
     for (size_t i = 0; i < n; ++i) {
         const LineText& line = lines[i];

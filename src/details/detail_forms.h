@@ -92,12 +92,11 @@ private:
     float GridCaptionX(int column) const;
     float GridCaptionWidth(int column) const;
     float GridValueX(int column) const;
-    /// How wide `line`'s value is drawn whole, in the value font.
-    float ValueTextWidth(const LineText& line);
     /// Sets how much each grid column's caption cells widen for `lines`, whose captions measure
-    /// `captionWidths`, in the pane of the last DrawLines.
+    /// `captionWidths` and values `valueWidths`, in the pane of the last DrawLines.
     void WidenCaptionCells(const std::vector<LineText>& lines,
-                           const std::vector<float>& captionWidths);
+                           const std::vector<float>& captionWidths,
+                           const std::vector<float>& valueWidths);
     /// How far right a text on form line `row` may reach: the pane's margin, or on the header
     /// row the start of what the host covers there.
     float TextRight(float row) const;
