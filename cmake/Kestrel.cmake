@@ -38,17 +38,18 @@ set(KESTREL_PRECOMPILED <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring
 function(kestrel_precompile target)
   get_target_property(sources ${target} SOURCES)
   list(LENGTH sources count)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR count LESS 2)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR count LESS 2 OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
   endif()
   set(headers ${KESTREL_PRECOMPILED})
   if(ARGV1 STREQUAL "TEST")
     list(APPEND headers <gtest/gtest.h>)
-    # g++ 12 forgets that the standard headers are system headers when they come precompiled,
-    # and then reports its known false alarm inside std::string's operator+ (a copy "out of the
-    # bounds" of a string) at a test's line. The sanitizer suite checks the tests' bounds.
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
+  # g++ 12 forgets that the standard headers are system headers when they come precompiled, and
+  # then reports its known false alarm inside std::string's operator+ (a copy "out of the bounds"
+  # of a string) at the caller's line, in libraries and tests alike. The sanitizer suite checks
+  # the bounds.
+  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   # wx's flags come with the libraries built on it, so the choice waits for the generator.
   set(with_wx "$<IN_LIST:__WXGTK__,$<TARGET_PROPERTY:COMPILE_DEFINITIONS>>")
   list(APPEND headers "$<${with_wx}:<wx/wx.h$<ANGLE-R>>")
