@@ -565,11 +565,10 @@ TEST_F(CatalogTest, RunsOfIdsMatchTheirRows) {
     const FieldCatalog catalog;
     const auto row = [&](FieldTable table, int64_t id) -> const FieldDef& {
         static const FieldDef none(0, 0, L"", 0, 0, 0, 0, L"", "", 0);
-        const FieldDef* entry = nullptr;
-        for (const FieldDef& f : catalog.Fields(table))
-            if (f.FieldId() == id) entry = &f;
-        EXPECT_NE(entry, nullptr) << id;
-        return entry ? *entry : none;
+        const auto fields = catalog.Fields(table);
+        const auto it = FindFieldDefById(fields.begin(), fields.end(), uint32_t(id));
+        EXPECT_NE(it, fields.end()) << id;
+        return it != fields.end() ? *it : none;
     };
     using B = BaselineSlot;
     constexpr B kSlots[4] = {B::Project, B::First, B::Second, B::Third};
