@@ -214,7 +214,9 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
         // A click anywhere in the pane commits the open editor first; a text it cannot take
         // keeps the editor open, and the click goes no further.
         if (!EndCellEdit(true)) {
-            m_editor->SetFocus();
+            // Nor does the click take the keys: Escape and typing go on to the editor.
+            event.Skip(false);
+            FocusEditor();
             return;
         }
         CloseAutoFilter();
@@ -260,13 +262,8 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
     const int rowHeight = int(m.rowHeight);
     const int headerHeight = int(m.headerHeight);
     const int clientHeight = m_lastClient.y > 0 ? m_lastClient.y : GetClientSize().y;
-    if (key == NavKey::Left || key == NavKey::Right) {
-        const int x = ColumnStep(*m_view, key, m_scrollX);
-        if (x != m_scrollX) {
-            m_scrollX = ClampPosition(x, m_rangeX);
-            SetBarPosition(wxHORIZONTAL, m_scrollX);
-        }
-    }
+    const bool sideways = key == NavKey::Left || key == NavKey::Right;
+    int x = sideways ? ColumnStep(*m_view, key, m_scrollX) : m_scrollX;
     const int selected = SelectedIndex(*m_view);
     if (selected >= 0) {
         const int count = VisibleRowCount(*m_view);
@@ -276,8 +273,19 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
             SetVerticalFromSelf(KeepRowInView(next, SelectionRowHeight(*m_view), headerHeight,
                                               clientHeight, m_scrollY));
         }
-    } else if (key != NavKey::Left && key != NavKey::Right) {
+        // A table with a cell cursor moves the cursor instead, and scrolls only as far as
+        // showing its column needs.
+        int start = 0, width = 0;
+        if (MoveCellCursor(*m_view, key, SelectedIndex(*m_view), start, width) && sideways) {
+            const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+            x = ShowSpan(start, width, m_scrollX, clientWidth);
+        }
+    } else if (!sideways) {
         SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
+    }
+    if (x != m_scrollX) {
+        m_scrollX = ClampPosition(x, m_rangeX);
+        SetBarPosition(wxHORIZONTAL, m_scrollX);
     }
     if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
     RepaintLinked();
@@ -307,6 +315,9 @@ void PaneHost::HoldOnRow() {
 }
 
 void PaneHost::OnKey(wxKeyEvent& event) {
+    // A key the open editor left alone reaches the pane on its way up: it is not the table's,
+    // and moving or scrolling would drop what was typed.
+    if (m_editor && FindFocus() == m_editor) return;
     if (!m_editor && IsEditingMode()) {
         const int code = event.GetKeyCode();
         if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) &&

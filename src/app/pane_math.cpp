@@ -56,6 +56,14 @@ int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, 
     return position;
 }
 
+int ShowSpan(int start, int width, int position, int clientWidth) {
+    const long long end = static_cast<long long>(start) + std::max(width, 0);
+    if (start < position || end - start > clientWidth) return std::max(start, 0);
+    if (end > static_cast<long long>(position) + clientWidth)
+        return static_cast<int>(end - clientWidth);
+    return position;
+}
+
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight) {
     const int page = std::max(clientHeight - headerHeight, 1);
     switch (key) {

@@ -31,6 +31,9 @@ int MoveSelection(NavKey key, int index, int count, int rowsPerPage);
 /// The vertical position that keeps row `index` two rows clear of the pane's top and bottom, or
 /// `position` when it already is.
 int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, int position);
+/// The horizontal position nearest `position` that shows the span [start, start + width) in a
+/// client `clientWidth` wide; a span wider than the client shows its start.
+int ShowSpan(int start, int width, int position, int clientWidth);
 /// The vertical position after a navigation key while nothing is selected.
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight);
 

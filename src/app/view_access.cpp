@@ -97,6 +97,27 @@ int ColumnStep(view::View& view, NavKey key, int position) {
     return position;
 }
 
+bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width) {
+    if (!(view.IsActivityTableView() || view.IsAssignmentTableView())) return false;
+    view::CellCursor* cursor = view.GetCellCursor();
+    view::Layout* layout = view.GetLayout();
+    if (!cursor || !layout) return false;
+    int column = cursor->GetColumn();
+    cursor->SetPosition(column, selected);
+    if (key == NavKey::Right) cursor->MoveToNextColumn();
+    if (key == NavKey::Left && column >= 1) cursor->SetPosition(column - 1, selected);
+    column = cursor->GetColumn();
+    if (column < 0 || column >= layout->GetColumnCount()) return false;
+    const float scale = view::GetDisplayScale();
+    start = 0;
+    for (int i = 0; i < column; ++i)
+        if (const view::Column* c = layout->GetColumn(i))
+            start += int(view::ScaledColumnWidth(c->Width(), scale));
+    const view::Column* at = layout->GetColumn(column);
+    width = at ? int(view::ScaledColumnWidth(at->Width(), scale)) : 0;
+    return true;
+}
+
 int SelectedIndex(view::View& view) {
     view::Row* row = view.GetSelectedRow();
     return row ? row->GetVisibleIndex() : -1;
@@ -238,15 +259,8 @@ void RollUpProjects(document::Document& document) {
 }
 
 void ClearBaselineTotals(view::View& table, int slot) {
-    if (!table.IsActivityTableView()) return;
-    auto& activities = static_cast<view::ActivityTableView&>(table);
-    switch (slot) {
-    case 1: activities.ClearProjectBaselineGroupTotals(); break;
-    case 2: activities.ClearBaseline1GroupTotals(); break;
-    case 3: activities.ClearBaseline2GroupTotals(); break;
-    case 4: activities.ClearBaseline3GroupTotals(); break;
-    default: break;
-    }
+    if (auto* columns = dynamic_cast<view::ColumnTableView*>(&table))
+        columns->ClearBaselineTotals(slot);
 }
 
 void MakeViews(view::ViewSet& views,

@@ -36,6 +36,11 @@ void DrawView(view::View& view, wxDC& dc, int scrollX, int scrollY, int width, i
 bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int scrollY);
 /// The horizontal position after a column step to the left or right.
 int ColumnStep(view::View& view, NavKey key, int position);
+/// In an activity or assignment table: Left and Right move the cell cursor a column, never
+/// before the first or past the last, and every key puts it on the selected row (visible index
+/// `selected`). False when the view keeps no cursor or the cursor names no column; otherwise
+/// `start` and `width` receive the cursor column's content x and width.
+bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width);
 /// Visible index of the selected row, or -1.
 int SelectedIndex(view::View& view);
 int VisibleRowCount(view::View& view);

@@ -98,6 +98,21 @@ TEST(ScrollByKey, MovesARowOrAPage) {
     EXPECT_EQ(ScrollByKey(NavKey::PageDown, 0, 18, 10, 30), 1);  // tiny pane: still moves
 }
 
+TEST(ShowSpan, MovesOnlyAsFarAsTheSpanNeeds) {
+    struct Case { int start, width, position, client, expected; };
+    const Case cases[] = {
+        {100, 80, 0, 500, 0},       // already shown
+        {450, 80, 0, 500, 30},      // ends at the right edge
+        {40, 80, 200, 500, 40},     // left of the pane: starts at its left edge
+        {100, 900, 0, 500, 100},    // wider than the pane: its start shows
+        {0, 80, 300, 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(ShowSpan(c.start, c.width, c.position, c.client), c.expected);
+    }
+}
+
 TEST(PopupLeft, StaysAtTheClickUnlessTheScreenEndsFirst) {
     struct Case { int left, width, workRight, expected; };
     const Case cases[] = {
