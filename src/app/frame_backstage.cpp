@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "app/backstage.h"
+#include "app/category_table.h"
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
@@ -92,8 +93,10 @@ const document::BaselineDocument* MainFrame::GetBaseline(int slot) const {
 }
 
 void MainFrame::OnBaselineChanged(int slot) {
-    // Group totals of the slot were summed from the values it held; row heights show baselines.
-    if (view::View* table = TableViewOf(kPageActivities)) ClearBaselineTotals(*table, slot);
+    // Band totals of the slot were summed from the values it held, in every table that keeps
+    // them; row heights show baselines.
+    for (const Category& category : Categories())
+        if (view::View* table = TableViewOf(category.page)) ClearBaselineTotals(*table, slot);
     UpdateRowHeights();
     if (view::View* chart = GetActiveGanttView()) Rebuild(*chart);
     RedrawPanes();

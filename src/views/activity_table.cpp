@@ -407,31 +407,6 @@ void ActivityTableView::RevealActivity(document::TaskRecord& activity) {
 
 void ActivityTableView::ClearRevealedActivities() { m_revealed.clear(); }
 
-// Every band of the tree, listed or inside a collapsed band: a hidden band must not show a
-// stale baseline total once it is expanded again. The baseline's values changed under the kept
-// tree: sort keys read from them go as well.
-void ActivityTableView::ForEachBand(void (GroupItem::*erase)()) {
-    ForgetSortKeys();
-    RootRow* root = GetRoot();
-    if (!root) return;
-    std::vector<Row*> pending{root};
-    while (!pending.empty()) {
-        Row* row = pending.back();
-        pending.pop_back();
-        if (GroupItem* item = BandItemOf(*row)) (item->*erase)();
-        for (const auto& child : row->Children()) {
-            if (child->IsGroupRow()) pending.push_back(child.get());
-        }
-    }
-}
-
-void ActivityTableView::ClearProjectBaselineGroupTotals() {
-    ForEachBand(&GroupItem::EraseProjectBaselineTotals);
-}
-void ActivityTableView::ClearBaseline1GroupTotals() { ForEachBand(&GroupItem::EraseBaseline1Totals); }
-void ActivityTableView::ClearBaseline2GroupTotals() { ForEachBand(&GroupItem::EraseBaseline2Totals); }
-void ActivityTableView::ClearBaseline3GroupTotals() { ForEachBand(&GroupItem::EraseBaseline3Totals); }
-
 bool ActivityTableView::BandLineReachesParent(const Row& above, int level) const {
     return above.IsGroupRow() || above.GetLevel() < level;
 }

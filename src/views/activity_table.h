@@ -51,12 +51,6 @@ public:
     bool HasRevealedActivities() const noexcept { return !m_revealed.empty(); }
     bool IsRevealed(const document::TaskRecord& activity) const;
 
-    /// Drop the cached band totals of one baseline's fields in every listed band.
-    void ClearProjectBaselineGroupTotals();
-    void ClearBaseline1GroupTotals();
-    void ClearBaseline2GroupTotals();
-    void ClearBaseline3GroupTotals();
-
 protected:
     std::unique_ptr<RootRow> BuildTree() override;
     FlattenRules GetFlattenRules() const override;
@@ -74,9 +68,6 @@ private:
         uint32_t fieldId = 0;
     };
     class TreeBuilder;
-
-    /// Calls an eraser of cached totals on the item of every band of the tree.
-    void ForEachBand(void (GroupItem::*erase)());
 
     std::vector<AutoFilterButton> m_autoFilterButtons;
     /// Activities listed whatever the filters say.

@@ -614,7 +614,7 @@ void ColumnTableView::DrawHeader() {
         if (!column) continue;
         const uint32_t field = column->FieldId();
         const bool sorted = firstKey && firstKey->fieldId == field;
-        if (j == m_header.DragSource() || (j == m_header.MovedColumn() && !printing))
+        if (j == m_header.DragSource() || (j == GetMovedColumn() && !printing))
             canvas.FillRect(Color::SkyBlue, x, top, w, header);
         if (j == m_header.ResizeColumn())
             canvas.DrawLine(kSolid, Color::Blue, r, top, r, contentHeight, 2.0f);
@@ -702,6 +702,30 @@ void ColumnTableView::ForgetSortKeys() {
     if (m_sortMemo) m_sortMemo->Forget();
 }
 
+// A hidden band must not show a stale total once it is expanded again; the baseline's values
+// changed under the kept tree, so sort keys read from them go as well.
+void ColumnTableView::ClearBaselineTotals(int slot) {
+    void (GroupItem::*erase)() = nullptr;
+    switch (slot) {
+    case 1: erase = &GroupItem::EraseProjectBaselineTotals; break;
+    case 2: erase = &GroupItem::EraseBaseline1Totals; break;
+    case 3: erase = &GroupItem::EraseBaseline2Totals; break;
+    case 4: erase = &GroupItem::EraseBaseline3Totals; break;
+    default: return;
+    }
+    ForgetSortKeys();
+    RootRow* root = GetRoot();
+    if (!root) return;
+    std::vector<Row*> pending{root};
+    while (!pending.empty()) {
+        Row* row = pending.back();
+        pending.pop_back();
+        if (row->IsGroupRow()) (static_cast<GroupRow*>(row)->GetItem().*erase)();
+        for (const auto& child : row->Children())
+            if (child->IsGroupRow()) pending.push_back(child.get());
+    }
+}
+
 bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
     (void)flags;
     FinishBuild();  // a click reads and changes the tree whole
@@ -712,6 +736,7 @@ bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
     const float py = ToContentY(y);
     const float s = Scale();
     const std::vector<float> edges = ColumnEdges(layout, s);
+    m_gestureLayout = layout;
     // A press on the header works on columns only; the selection stays as it is.
     if (y < GetHeaderHeight())
         return m_header.OnPress(edges, px, y, GetHeaderHeight(), s) != HeaderGestures::Press::None;

@@ -154,7 +154,7 @@ TEST_F(ActivityTableInputTest, HeaderClicksSortByTheValuesTheRowsHoldNow) {
     const std::string descending = Listing(*table);
 
     document::ClearBaseline(*document, 2);
-    table->ClearBaseline1GroupTotals();
+    table->ClearBaselineTotals(2);
     Click(*table, 250.0f, 10.0f);
     EXPECT_EQ(Listing(*table), sortedAnew());
     EXPECT_NE(Listing(*table), descending);

@@ -194,7 +194,7 @@ TEST_F(ActivityTableTest, BaselineTotalsGoFromHiddenBandsToo) {
     inner.GetItem().CacheTotal(int(kStart), CloneValue(s_date()));
     table->CollapseAll();
     ASSERT_EQ(inner.GetVisibleIndex(), -1);
-    table->ClearBaseline1GroupTotals();
+    table->ClearBaselineTotals(2);
     EXPECT_EQ(inner.GetItem().CachedTotal(kBl1Start), nullptr);
     EXPECT_NE(inner.GetItem().CachedTotal(int(kStart)), nullptr);
 }
