@@ -197,12 +197,18 @@ public:
     void Draw(const RectF& client) override;
     void ApplyScale() override;
     void Rebuild() override;
-    int GetMovedColumn() override { return m_header.MovedColumn(); }
+    /// The column last clicked or moved, while the layout it was in is shown; -1 otherwise.
+    int GetMovedColumn() override {
+        return GetLayout() == m_gestureLayout ? m_header.MovedColumn() : -1;
+    }
     std::wstring GetText() override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
     TableCursor GetCursor() const override { return m_header.Cursor(); }
+    /// Drops the cached band totals of one baseline slot's fields (1 the project baseline, 2 to
+    /// 4 the others) in every band of the tree, listed or collapsed.
+    void ClearBaselineTotals(int slot);
 
     // Header state, for the host and tests.
     int GetResizeColumn() const noexcept { return m_header.ResizeColumn(); }
@@ -306,6 +312,7 @@ private:
     ColumnTableStyle m_style;
     TableFonts m_fonts;
     HeaderGestures m_header;
+    const Layout* m_gestureLayout = nullptr;  // the layout the header's last gesture was in
     std::unique_ptr<SortMemo> m_sortMemo;  // null unless the table keeps its sort keys
 };
 
