@@ -17,6 +17,7 @@
 #include "app/ribbon_fit.h"
 #include "app/pane_host.h"
 #include "app/row_prebuild.h"
+#include "app/style_button.h"
 #include "app/print_page.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
@@ -66,7 +67,21 @@ void MainFrame::BindCommands() {
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
                                  {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
-                                 {wxACCEL_CTRL, int('F'), ID_FIND_KEY}};
+                                 {wxACCEL_CTRL, int('F'), ID_FIND_KEY},
+                                 {wxACCEL_ALT, int('F'), ID_KEYTIP_FILE},
+                                 {wxACCEL_ALT, int('S'), ID_KEYTIP_STYLE},
+                                 {wxACCEL_ALT, int('A'), ID_KEYTIP_ABOUT}};
+    // The tab row's key tips do what a click on their element does; each runs once the key is
+    // handled, as a menu or page opened inside the key's handler would hold it.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { SelectPage(kPageFile); }); },
+         ID_KEYTIP_FILE);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CallAfter([this] {
+            if (!IsBackstageShown()) m_styleButton->OpenMenu();
+        });
+    }, ID_KEYTIP_STYLE);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { ShowHelp(); }); },
+         ID_KEYTIP_ABOUT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_FILE_OPEN); }, ID_FILE_OPEN);
     // Printing runs once the key is handled, or the held key would repeat while the print lasts.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { RunCommand(ID_FILE_PRINT); }); },

@@ -191,6 +191,8 @@ void MainFrame::BuildRibbon() {
         const int page = m_ribbon->GetActivePage();
         const int category = CategoryOfPage(page);
         if (category != 0 && category != m_category) {
+            // The find box searches the table it was opened over: it goes with its category.
+            CloseFindDialog();
             ShowContextPage(category);
             ShowCategoryViews(category, false);
         }
@@ -564,7 +566,10 @@ void MainFrame::ReturnFocus() {
     CallAfter([this] {
         if (IsBackstageShown()) return;
         PaneHost* pane = m_keyPane && m_keyPane->IsShownOnScreen() ? m_keyPane : m_tablePane;
-        if (pane->IsShownOnScreen()) pane->SetFocus();
+        if (!pane->IsShownOnScreen()) return;
+        // An editor still open (its text refused) keeps the keys: Escape and typing reach it.
+        if (pane->GetCellEditor()) pane->FocusEditor();
+        else pane->SetFocus();
     });
 }
 

@@ -109,6 +109,11 @@ enum CommandId : int {
     ID_VIEW_THEME_COLORFUL = 1392,
     ID_VIEW_THEME_DARK_GRAY = 1393,
     ID_VIEW_THEME_WHITE = 1394,
+    // The key tips of the tab row's elements (Alt and the letter): the File page, the Style
+    // menu and the help page.
+    ID_KEYTIP_FILE = 1410,
+    ID_KEYTIP_STYLE = 1411,
+    ID_KEYTIP_ABOUT = 1412,
 };
 
 /// Ribbon pages by index: the File page (the backstage), the data categories' pages (one per row

@@ -22,10 +22,11 @@ public:
     bool IsMenuShown() const noexcept { return m_menuShown; }
     /// Worked by the mouse, as the ribbon's buttons are: the keys stay with the panes.
     bool AcceptsFocus() const override { return false; }
+    /// Opens the menu below the button, as a click does (its key tip, Alt+S).
+    void OpenMenu();
 
 private:
     void OnPaint(wxPaintEvent& event);
-    void OpenMenu();
 
     MenuMaker m_makeMenu;
     bool m_hovered = false;

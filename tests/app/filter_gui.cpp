@@ -47,21 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A real click on a ribbon button of the page shown.
-void ClickRibbonButton(MainFrame* frame, int id) {
-    std::function<wxRibbonButtonBar*(wxWindow*)> find = [&](wxWindow* window) -> wxRibbonButtonBar* {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window); bar && bar->IsShownOnScreen() && bar->GetItemById(id))
-            return bar;
-        for (wxWindow* child : window->GetChildren())
-            if (wxRibbonButtonBar* bar = find(child)) return bar;
-        return nullptr;
-    };
-    wxRibbonButtonBar* bar = find(frame);
-    ASSERT_NE(bar, nullptr) << id;
-    const wxRect rect = bar->GetItemRect(id);
-    Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
-
 class FilterTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -402,10 +387,21 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     find = frame->GetFindDialog();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->WholeValue()->GetValue());
-    // A category without a searchable table closes it, and Ctrl+F does nothing there.
-    frame->SelectPage(kPageAssignments);
-    Pump();
+    // A click on another category's tab closes it: it searched the table that was shown. The
+    // Find button works again on the new page.
+    ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
+    ASSERT_EQ(frame->GetCategory(), kPageWbs);
     EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_FIND));
+    PumpFor(100);
+    ASSERT_NE(frame->GetFindDialog(), nullptr);
+    EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    // A category without a searchable table closes it, and Ctrl+F does nothing there.
+    ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
+    ASSERT_TRUE(WaitForWorker());
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     frame->GetTablePane()->SetFocus();
     sim.Char('f', wxMOD_CONTROL);
     PumpFor(100);

@@ -27,6 +27,7 @@
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/ribbon_fit.h"
 #include "details/detail_forms.h"
 #include "model/task_record.h"
 #include "test_files.h"
@@ -304,6 +305,17 @@ bool ClickRibbonButton(wxWindow* frame, int id) {
     const wxRect rect = bar->GetItemRect(id);
     if (rect.IsEmpty()) return false;
     Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return true;
+}
+
+bool ClickPageTab(wxWindow* frame, int page) {
+    KestrelRibbon* ribbon = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<KestrelRibbon*>(child)) ribbon = bar;
+    const wxRect tab = ribbon ? ribbon->TabRect(page) : wxRect();
+    if (tab.IsEmpty()) return false;
+    Click(ribbon, tab.x + tab.width / 2, tab.y + tab.height / 2);
+    PumpFor(50);
     return true;
 }
 

@@ -81,6 +81,8 @@ bool FakeWheelNotch(bool down);
 void TurnWheel(wxWindow* window, int x, int y, int notches);
 /// A real click on the ribbon button `id` of the page shown; false when no such button shows.
 bool ClickRibbonButton(wxWindow* frame, int id);
+/// A real click on the middle of the tab of ribbon page `page`; false when the tab is not shown.
+bool ClickPageTab(wxWindow* frame, int page);
 /// The ribbon button bar that holds the button `id` anywhere in the window, shown or not; null
 /// when no page made so far has it.
 wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id);
