@@ -47,6 +47,13 @@ private:
         const document::ProgressUpdates* updates = frame.GetProgressUpdates();
         return Enabled(updates && updates->IsModeOn() && updates->HasUnsavedEdits());
     }
+    // A value typed into the open editor is an edit too: Save takes it, or says why it cannot.
+    static CommandState WithEditsToSave(Frame frame, Cmd command) {
+        const document::ProgressUpdates* updates = frame.GetProgressUpdates();
+        if (updates && updates->IsModeOn() && frame.m_tablePane->GetCellEditor())
+            return Enabled(true);
+        return WithUnsavedEdits(frame, command);
+    }
     // The File page's entries show the page of their own id.
     static void ShowFilePage(Frame frame, Cmd command) {
         frame.ShowBackstage(true);
@@ -124,7 +131,7 @@ const CommandRow CommandTable::kRows[] = {
      },
      [](Frame f, Cmd) { f.OnDiscardRow(); }},
     {Family::DiscardAll, WithUnsavedEdits, [](Frame f, Cmd) { f.OnDiscardAll(); }},
-    {Family::SaveUpdates, WithUnsavedEdits, [](Frame f, Cmd) { f.OnSaveUpdates(); }},
+    {Family::SaveUpdates, WithEditsToSave, [](Frame f, Cmd) { f.OnSaveUpdates(); }},
 
     // Dialogs on the open file (frame_dialogs.cpp).
     {Family::Columns,

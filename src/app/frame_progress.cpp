@@ -28,6 +28,8 @@ namespace kestrel::app {
 
 namespace {
 constexpr int kPendingUpdatesQuestion = 358;
+// Nothing saved while the open editor holds a text it cannot take; %1 names its cell.
+constexpr int kSaveHeldByEditor = 430;
 // Rows of the tables that take progress edits are this high in the mode, whatever the table
 // row height, so that an editor fits.
 constexpr float kProgressModeRowHeight = 24.0f;
@@ -182,8 +184,15 @@ void MainFrame::OnDiscardAll() {
 void MainFrame::OnSaveUpdates() {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) return;
-    // A text the open editor cannot take stays there with its note: nothing is saved without it.
-    if (!m_tablePane->EndCellEdit(true)) return;
+    // A text the open editor cannot take stays there with its note, and every edit stays
+    // pending: the user is told which cell holds it and how to go on.
+    if (!m_tablePane->EndCellEdit(true)) {
+        ShowMessageText(kSaveHeldByEditor,
+                        platform::MessageTexts::Instance().Format(
+                            kSaveHeldByEditor, m_tablePane->DescribeEditedCell()));
+        m_tablePane->FocusEditor();
+        return;
+    }
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;

@@ -19,7 +19,10 @@
 #include "catalogue/field_kinds.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
+#include "model/assignment_record.h"
 #include "model/document.h"
+#include "model/resource_record.h"
+#include "model/task_record.h"
 #include "platform/message_texts.h"
 #include "update/progress_rules.h"
 #include "update/progress_updates.h"
@@ -81,6 +84,10 @@ std::wstring OpeningDateText(std::optional<int64_t> opened, view::Row& row,
 // The line under a refused text: how to go on, with a date as the editor reads one.
 constexpr int kNoteTypeADate = 420;   // %1: a date written as the editor shows dates
 constexpr int kNoteCorrectIt = 421;
+// A cell named in a message: %1 the field's caption, %2 the activity ID (of an assignment: %2
+// the resource, %3 the activity ID).
+constexpr int kCellOfActivity = 431;
+constexpr int kCellOfAssignment = 432;
 
 // Pale amber with dark text: read at a glance on the white table, in every frame theme.
 wxColour NoteFill() { return wxColour(255, 244, 206); }
@@ -410,6 +417,34 @@ bool PaneHost::EndCellEdit(bool commit) {
     return true;
 }
 
+std::wstring PaneHost::DescribeEditedCell() const {
+    if (!m_editor || !m_view) return {};
+    const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
+    const view::Row* row = m_view->GetVisibleRows().At(m_editRow);
+    if (!field || !row) return {};
+    const platform::MessageTexts& texts = platform::MessageTexts::Instance();
+    if (const document::TaskRecord* activity = row->IsActivityRow() ? row->GetActivity() : nullptr)
+        return texts.Format(kCellOfActivity, {field->GetTitle(), activity->task_code.text()});
+    if (const document::AssignmentRecord* assignment =
+            row->IsAssignmentRow() ? row->GetAssignment() : nullptr) {
+        const std::wstring resource =
+            assignment->resource ? assignment->resource->rsrc_short_name.text() : std::wstring();
+        const std::wstring activity =
+            assignment->activity ? assignment->activity->task_code.text() : std::wstring();
+        return texts.Format(kCellOfAssignment, {field->GetTitle(), resource, activity});
+    }
+    return field->GetTitle();
+}
+
+void PaneHost::FocusEditor() {
+    if (!m_editor) return;
+    m_editor->SetFocus();
+    // The click or command that kept the editor open may hand the focus on once it is over.
+    CallAfter([this] {
+        if (m_editor && FindFocus() != m_editor) m_editor->SetFocus();
+    });
+}
+
 void PaneHost::ShowEditorNote(const std::wstring& text) {
     if (!m_editor) return;
     if (!m_editorNote) m_editorNote = new EditorNote(this);
@@ -448,6 +483,29 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
     }
     if ((code == WXK_UP || code == WXK_DOWN) && IsLineEditor(m_editorKind)) {
         if (EndCellEdit(true)) HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
+        return;
+    }
+    // Page keys move in a list; a text editor has no use for them, and left to the toolkit they
+    // would scroll the pane, which drops the text.
+    if ((code == WXK_PAGEUP || code == WXK_PAGEDOWN || code == WXK_NUMPAD_PAGEUP ||
+         code == WXK_NUMPAD_PAGEDOWN) &&
+        m_editorKind != EditorKind::Choice)
+        return;
+    if ((code == WXK_UP || code == WXK_DOWN) && m_editorKind == EditorKind::Date) {
+        // As in a date control: the part under the caret steps, the editor stays open, and
+        // only Enter stores. A text that does not read as a date stays as it is.
+        auto* text = dynamic_cast<wxTextCtrl*>(m_editor);
+        if (!text) return;
+        const std::optional<document::SteppedDate> stepped = document::StepDateTime(
+            document::BuildDateTimeFormat(SavedSettings().display.dateFormat),
+            text->GetValue().ToStdWstring(), size_t(std::max(0L, text->GetInsertionPoint())),
+            code == WXK_UP ? 1 : -1);
+        if (!stepped) {
+            wxBell();
+            return;
+        }
+        text->ChangeValue(stepped->text);
+        text->SetSelection(long(stepped->selectFrom), long(stepped->selectTo));
         return;
     }
     event.Skip();

@@ -108,6 +108,11 @@ public:
     wxWindow* GetCellEditorNote() const noexcept { return m_editorNote; }
     std::wstring GetCellEditorNoteText() const;
     EditorKind GetCellEditorKind() const noexcept { return m_editorKind; }
+    /// The open editor's cell for a message: its field's caption and its row's activity (or
+    /// assignment); empty when no editor is open.
+    std::wstring DescribeEditedCell() const;
+    /// Gives the open editor the keys, now and once the event under way is over.
+    void FocusEditor();
     /// True when the hosted view is an activity or assignment table in progress-update mode.
     bool IsEditingMode() const;
 

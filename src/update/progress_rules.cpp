@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <utility>
+#include <vector>
 
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
@@ -217,6 +219,50 @@ std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_vie
 
 constexpr int64_t kDaySeconds = 86400;
 
+bool IsPartLetter(wchar_t ch) {
+    return ch == L'y' || ch == L'M' || ch == L'd' || ch == L'H' || ch == L'h' || ch == L'm' ||
+           ch == L't';
+}
+
+// The letters of the format's parts in their order ("dMyHm" for "dd-MMM-yy HH:mm").
+std::wstring PartLetters(std::wstring_view format) {
+    std::wstring letters;
+    for (size_t i = 0; i < format.size(); ++i)
+        if (IsPartLetter(format[i]) && (i == 0 || format[i - 1] != format[i]))
+            letters += format[i];
+    return letters;
+}
+
+// The runs of letters and digits of a text: where each part the user typed stands.
+std::vector<std::pair<size_t, size_t>> TextRuns(std::wstring_view text) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsSeparator(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && !IsSeparator(text[i])) ++i;
+        runs.emplace_back(start, i);
+    }
+    return runs;
+}
+
+// The format up to the end of its third part: the date alone.
+std::wstring_view DateFormatPart(std::wstring_view format) {
+    int parts = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (!IsPartLetter(format[i]) || (i > 0 && format[i - 1] == format[i])) continue;
+        if (++parts == 4) {
+            size_t end = i;
+            while (end > 0 && IsSeparator(format[end - 1])) --end;
+            return format.substr(0, end);
+        }
+    }
+    return format;
+}
+
 int64_t DayOf(int64_t seconds) {
     return seconds - ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds;
 }
@@ -230,6 +276,50 @@ std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_vi
     return std::nullopt;
 }
 
+std::optional<SteppedDate> StepDateTime(std::wstring_view format, std::wstring_view text,
+                                        size_t caret, int step) {
+    const std::optional<TypedDate> read = ReadByFormat(format, text);
+    if (!read || (step != 1 && step != -1)) return std::nullopt;
+    const std::wstring letters = PartLetters(format);
+    const auto runs = TextRuns(text);
+    // The part the caret is in or just after, else the next one.
+    size_t part = 0;
+    while (part + 1 < runs.size() && caret > runs[part].second) ++part;
+    if (part >= runs.size() || part >= letters.size()) return std::nullopt;
+
+    const time_t t = time_t(read->seconds);
+    struct tm c {};
+    if (!gmtime_r(&t, &c)) return std::nullopt;
+    // Each part turns within its own range, as a date control's do: the others stay.
+    const auto turn = [step](int value, int first, int last) {
+        const int span = last - first + 1;
+        return first + ((value - first + step) % span + span) % span;
+    };
+    int year = c.tm_year + 1900, month = c.tm_mon + 1, day = c.tm_mday;
+    int hour = c.tm_hour, minute = c.tm_min;
+    switch (letters[part]) {
+    case L'y': year += step; break;
+    case L'M': month = turn(month, 1, 12); break;
+    case L'd': day = turn(day, 1, DaysInMonth(year, month)); break;
+    case L'H':
+    case L'h': hour = turn(hour, 0, 23); break;
+    case L'm': minute = turn(minute, 0, 59); break;
+    case L't': hour = (hour + 12) % 24; break;
+    default: return std::nullopt;
+    }
+    if (year < 1 || year > 9999) return std::nullopt;
+    day = std::min(day, DaysInMonth(year, month));  // 31 March a month on is 30 April
+    const int64_t seconds = s_date(year, month, day, hour, minute).as_int64();
+    // A date typed without its time stays without one: the time still comes from the cell.
+    SteppedDate stepped;
+    stepped.text = FormatDateTime(read->hasTime ? format : DateFormatPart(format), seconds);
+    const auto after = TextRuns(stepped.text);
+    if (part < after.size()) {
+        stepped.selectFrom = after[part].first;
+        stepped.selectTo = after[part].second;
+    }
+    return stepped;
+}
 
 int64_t CommittedDate(const TypedDate& typed, const DateDefaults& defaults) {
     if (typed.hasTime) return typed.seconds;

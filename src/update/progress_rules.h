@@ -47,6 +47,19 @@ struct TypedDate {
 /// impossible date (never rolled over).
 std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text);
 
+/// A date editor's text after Up (`step` 1) or Down (-1) with the caret at `caret`: the part of
+/// the date under the caret (day, month, year, hour, minute, AM/PM) one step on, the other parts
+/// kept, a day past the month's end held at its last day. `selectFrom` and `selectTo` receive
+/// the stepped part's place in the new text. None when the text does not read by the format, so
+/// that nothing the user typed is lost.
+struct SteppedDate {
+    std::wstring text;
+    size_t selectFrom = 0;
+    size_t selectTo = 0;
+};
+std::optional<SteppedDate> StepDateTime(std::wstring_view format, std::wstring_view text,
+                                        size_t caret, int step);
+
 /// What a date given without its time of day takes its time from.
 struct DateDefaults {
     std::optional<int64_t> previous;           ///< the cell's value before, when it held a date

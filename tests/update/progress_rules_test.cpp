@@ -79,6 +79,45 @@ TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
     }
 }
 
+// Up and Down in the date editor: the part under the caret turns within its range, the others
+// stay, and a text that is no date is left alone.
+TEST_F(LabelsTest, UpAndDownStepThePartUnderTheCaret) {
+    const std::wstring withTime = L"dd-MMM-yy HH:mm ";
+    const std::wstring twelveHour = L"M-d-yyyy h:mm tt";
+    struct Case {
+        const std::wstring* format;
+        std::wstring text;
+        size_t caret;
+        int step;
+        std::optional<std::wstring> stepped;
+        size_t selectFrom = 0, selectTo = 0;
+    };
+    const Case cases[] = {
+        {&withTime, L"05-Mar-24 08:07", 0, 1, L"06-Mar-24 08:07", 0, 2},
+        {&withTime, L"05-Mar-24 08:07", 2, -1, L"04-Mar-24 08:07", 0, 2},  // just after the day
+        {&withTime, L"05-Mar-24 08:07", 4, 1, L"05-Apr-24 08:07", 3, 6},
+        {&withTime, L"31-Mar-24 08:07", 5, 1, L"30-Apr-24 08:07", 3, 6},   // held at its last day
+        {&withTime, L"05-Dec-24 08:07", 5, 1, L"05-Jan-24 08:07", 3, 6},   // turns, the year stays
+        {&withTime, L"29-Feb-24 08:07", 8, 1, L"28-Feb-25 08:07", 7, 9},
+        {&withTime, L"31-Mar-24 08:07", 0, 1, L"01-Mar-24 08:07", 0, 2},   // the month stays
+        {&withTime, L"05-Mar-24 23:07", 11, 1, L"05-Mar-24 00:07", 10, 12},  // the day stays
+        {&withTime, L"05-Mar-24 08:00", 15, -1, L"05-Mar-24 08:59", 13, 15},
+        {&withTime, L"05-Mar-24", 1, 1, L"06-Mar-24", 0, 2},  // a date without its time keeps none
+        {&twelveHour, L"3-5-2024 8:07 AM", 15, 1, L"3-5-2024 8:07 PM", 14, 16},
+        {&withTime, L"05-Mar-24 08:0x", 0, 1, std::nullopt},   // no date: nothing changes
+        {&withTime, L"2024-03-05", 0, 1, std::nullopt},        // read only as an exchange date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " at " + std::to_string(c.caret));
+        const std::optional<SteppedDate> stepped = StepDateTime(*c.format, c.text, c.caret, c.step);
+        ASSERT_EQ(stepped.has_value(), c.stepped.has_value());
+        if (!stepped) continue;
+        EXPECT_EQ(stepped->text, *c.stepped);
+        EXPECT_EQ(stepped->selectFrom, c.selectFrom);
+        EXPECT_EQ(stepped->selectTo, c.selectTo);
+    }
+}
+
 // The time of day a typed date commits: never the clock's.
 TEST(ProgressRules, ADateWithoutATimeTakesTheCellsTimeOrTheCalendarsHours) {
     // Monday to Friday 07:00-11:00 and 11:30-15:30; 5 March 2024 (a Tuesday) 10:00-14:00 only;
