@@ -9,18 +9,24 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <chrono>
 #include <thread>
 
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
+#include "app/style_button.h"
 #include "details/detail_forms.h"
 #include "gui_shell.h"
+#include "modal_driver.h"
 #include "layouts/layout.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/display_scale.h"
+#include "views/draw/frame_theme.h"
+#include "views/draw/recording_surface.h"
 #include "views/obs_table.h"
 #include "views/view.h"
 
@@ -260,6 +266,115 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     sim.Char(WXK_PAGEDOWN);
     PumpFor(100);
     EXPECT_GT(pane->GetScrollY(), 0);
+}
+
+
+// The tab row's key tips: Alt+F the File page, Alt+S the Style menu, Alt+A the help page; the
+// table keeps its own keys meanwhile.
+TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
+    PaneHost* pane = frame->GetTablePane();
+    ClickRow([](view::Row& r) { return r.GetVisibleIndex() == 1; });
+    ASSERT_EQ(wxWindow::FindFocus(), pane);
+    wxUIActionSimulator sim;
+
+    sim.Char('f', wxMOD_ALT);
+    PumpFor(150);
+    EXPECT_TRUE(frame->IsBackstageShown());
+    sim.Char(WXK_ESCAPE);
+    PumpFor(150);
+    ASSERT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+
+    // The menu's own mnemonic picks a theme; the menu goes and the keys come back to the table.
+    const bool picked = PickFromPopupMenu(frame->GetStyleButton(), [&] {
+        sim.Char('s', wxMOD_ALT);
+        PumpFor(300);
+    }, {'d'});
+    EXPECT_TRUE(picked);
+    PumpFor(150);
+    EXPECT_EQ(view::CurrentFrameTheme(), view::FrameTheme::DarkGray);
+    frame->ChooseTheme(view::FrameTheme::Colorful);
+    Pump();
+
+    std::vector<wxString> urls;
+    frame->SetBrowserLauncher([&urls](const wxString& url) {
+        urls.push_back(url);
+        return true;
+    });
+    sim.Char('a', wxMOD_ALT);
+    PumpFor(150);
+    frame->SetBrowserLauncher({});
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0].EndsWith("kestrel-help.html"));
+
+    // None of them moved the selection; the arrows still do.
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 1);
+    pane->SetFocus();
+    sim.Char(WXK_DOWN);
+    PumpFor(100);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 2);
+}
+
+
+// The header marks the sort of the layout shown: after a click sorts on a column and another
+// layout is chosen, the mark stands on that layout's first sort key and the clicked column's
+// highlight is gone.
+TEST_F(ActivityPaneTest, TheSortMarkFollowsTheLayoutShown) {
+    if (frame->IsRightShown()) {
+        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+    }
+    PaneHost* pane = frame->GetTablePane();
+    pane->ScrollTo(0, 0);
+    view::Layout* first = table->GetLayout();
+    ASSERT_GT(first->GetColumnCount(), 3);
+    // A real click on the header of the fourth column sorts on it.
+    const view::RectF fourth = first->GetColumn(3)->GetHeaderRect();
+    Click(pane, int(fourth.x + fourth.width / 2), int(table->GetHeaderHeight() / 2));
+    PumpFor(100);
+    // The header's marks as painted: the columns whose header cell is lit, and those whose
+    // header holds the sort mark.
+    const auto marks = [&] {
+        view::RecordingSurface surface;
+        view::Canvas& canvas = table->GetCanvas();
+        canvas.SetSurface(&surface);
+        canvas.SetOrigin(0, 0);
+        table->Draw({0, 0, 1600, 900});
+        canvas.SetSurface(nullptr);
+        std::set<int> lit, sorted;
+        const float header = table->GetHeaderHeight();
+        view::Layout* layout = table->GetLayout();
+        for (const std::string& line : surface.Lines()) {
+            int x = 0, y = 0;
+            const bool fill = std::sscanf(line.c_str(), "fill 51,153,255 [%d,%d", &x, &y) == 2;
+            const bool mark = std::sscanf(line.c_str(), "polygon fill 50,50,50 pen held (%d,%d)", &x, &y) == 2;
+            if ((!fill && !mark) || y >= header) continue;
+            for (int k = 0; k < layout->GetColumnCount(); ++k) {
+                const view::RectF cell = layout->GetColumn(k)->GetHeaderRect();
+                if (x >= cell.x && x < cell.x + cell.width) (fill ? lit : sorted).insert(k);
+            }
+        }
+        return std::pair{lit, sorted};
+    };
+    EXPECT_EQ(marks().first, std::set<int>{3});
+    EXPECT_EQ(marks().second, std::set<int>{3});
+
+    // Another layout: its own first sort key carries the mark, and nothing is lit.
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, layouts->FindString("Project Schedule")));
+    Pump();
+    view::Layout* second = table->GetLayout();
+    ASSERT_NE(second, first);
+    ASSERT_FALSE(second->GetGroupSortBy()->SortBys().empty());
+    const uint32_t key = second->GetGroupSortBy()->SortBys().front()->fieldId;
+    std::set<int> keyColumn;
+    for (int k = 0; k < second->GetColumnCount(); ++k)
+        if (second->GetColumn(k)->FieldId() == key) keyColumn.insert(k);
+    const auto [lit, sorted] = marks();
+    EXPECT_TRUE(lit.empty());
+    EXPECT_EQ(sorted, keyColumn);
+    Screenshot("sort_mark_after_a_layout_switch");
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, layouts->FindString("Default Activities")));
 }
 
 }  // namespace

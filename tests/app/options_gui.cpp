@@ -26,7 +26,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -362,6 +365,89 @@ TEST_F(OptionsTest, ABaselineLoadsIntoItsSlotAndItsBarsShow) {
     Pump();
     EXPECT_TRUE(FilledRects(*chart, yellow).empty());
     EXPECT_FLOAT_EQ(frame->GetTablePane()->GetView()->GetRowHeight(), rowHeight);
+}
+
+// A baseline's band totals follow its slot in every table that keeps them: in a grouped WBS
+// layout, a load shows the baseline's dates in the bands and a removal empties them.
+TEST_F(OptionsTest, WbsBandTotalsFollowTheBaselineSlot) {
+    const test::TempFolder folder("wbs_baseline");
+    fs::copy_file(test::Fixture("two_projects_v23.12.xer"), folder.path() / "schedule.xer");
+    ASSERT_TRUE(Open(folder.path() / "schedule.xer"));
+    constexpr uint32_t kBlProjectStart = 464;
+    view::Layout* grouped = nullptr;
+    for (const auto& layout : frame->GetViewSet()->Layouts(view::ViewType::Wbs))
+        if (layout->ViewName() == L"Grouped by Project Status") grouped = layout.get();
+    ASSERT_NE(grouped, nullptr);
+    if (!grouped->FindColumn(kBlProjectStart)) grouped->AddColumn(kBlProjectStart, 120);
+    ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_WBS_LAYOUT);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_WBS_LAYOUT, layouts->FindString("Grouped by Project Status")));
+    view::View* table = frame->GetTablePane()->GetView();
+    ASSERT_TRUE(table->IsWBSTableView());
+    ASSERT_EQ(table->GetLayout(), grouped);
+
+    // The texts painted in the column's cells of the band rows.
+    const auto bandTexts = [&] {
+        int column = -1;
+        for (int k = 0; k < grouped->GetColumnCount(); ++k)
+            if (grouped->GetColumn(k)->FieldId() == kBlProjectStart) column = k;
+        const std::string dump = Recorded(*table);
+        const view::RectF cell = grouped->GetColumn(column)->GetHeaderRect();
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < table->GetVisibleRows().Size(); ++i) {
+            view::Row* row = table->GetVisibleRows().At(int64_t(i));
+            if (!row->IsGroupRow()) continue;
+            const view::RectF bounds = row->GetBounds();
+            std::string text;
+            std::istringstream lines(dump);
+            for (std::string line; std::getline(lines, line);) {
+                int x = 0, y = 0;
+                const size_t at = line.find(" at (");
+                if (line.rfind("text ", 0) != 0 || at == std::string::npos ||
+                    std::sscanf(line.c_str() + at, " at (%d,%d)", &x, &y) != 2)
+                    continue;
+                if (x >= cell.x && x < cell.x + cell.width && y >= bounds.y &&
+                    y < bounds.y + bounds.height)
+                    text += line.substr(line.find('"'));
+            }
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    const auto anyShown = [](const std::vector<std::string>& texts) {
+        return std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+    };
+    std::vector<std::string> before = bandTexts();
+    ASSERT_FALSE(before.empty());
+    EXPECT_FALSE(anyShown(before));  // no baseline yet
+
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    dialogs::BaselinesPage* page = frame->GetBaselinesPage();
+    chosen = wxString(test::Fixture("two_projects_v23.12.xer").wstring());
+    Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());
+    GoBack();
+    const std::vector<std::string> loaded = bandTexts();
+    EXPECT_TRUE(anyShown(loaded));
+    // The band's total is the earliest start below it.
+    for (size_t i = 0, band = 0; i < table->GetVisibleRows().Size(); ++i) {
+        view::Row* row = table->GetVisibleRows().At(int64_t(i));
+        if (!row->IsGroupRow()) continue;
+        const s_val* total = row->GetColumnValue(int(kBlProjectStart));
+        SCOPED_TRACE(band);
+        EXPECT_EQ(loaded[band++].empty(), !total || total->is_null() || total->to_string().empty());
+    }
+    Screenshot("wbs_bands_with_a_baseline");
+
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    Press(page->RemoveButton(1));
+    PumpFor(50);
+    GoBack();
+    EXPECT_FALSE(anyShown(bandTexts()));
 }
 
 TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {

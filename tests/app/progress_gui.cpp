@@ -179,6 +179,11 @@ protected:
         sim.Char(key);
         PumpFor(100);
     }
+    /// Pumps until `done` holds, for at most two seconds: a busy machine delivers keys late.
+    static bool Eventually(const std::function<bool()>& done) {
+        for (int i = 0; i < 40 && !done(); ++i) PumpFor(50);
+        return done();
+    }
     /// The whole screen, with the editor as the user sees it.
     void ScreenOf(const std::string& name) {
         // A new editor takes its font on the toolkit's next frame, not at once.
@@ -478,6 +483,163 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     frame->SelectPage(kPageActivities);
     Pump();
+}
+
+// The keyboard alone reaches every cell of a row: Left and Right move the cell cursor, the pane
+// scrolls only as far as its column needs, and Enter edits the cell it names.
+TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    PaneHost* pane = frame->GetTablePane();
+    view::CellCursor* cursor = table->GetCellCursor();
+    // The row is chosen on its first cell, then the pointer leaves the table for good.
+    ClickCell(row, table->GetLayout()->GetColumn(0)->FieldId());
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+    PumpFor(100);
+    ASSERT_EQ(cursor->GetColumn(), 0);
+    Key(WXK_LEFT);  // nothing before the first column
+    EXPECT_EQ(cursor->GetColumn(), 0);
+    EXPECT_EQ(pane->GetScrollX(), 0);
+
+    const int actualStart = ColumnOf(document::kActivityActualStartField);
+    ASSERT_GT(actualStart, 0);
+    for (int i = 0; i < actualStart; ++i) Key(WXK_RIGHT);
+    EXPECT_EQ(cursor->GetColumn(), actualStart);
+    EXPECT_EQ(cursor->GetRowIndex(), row);
+    EXPECT_EQ(int(table->GetSelectedRow()->GetVisibleIndex()), row);
+    // Painted where it names: the red frame lies on that cell and on no other.
+    const wxRect cell = CellRect(row, document::kActivityActualStartField);
+    const wxImage screen = OnScreen(pane);
+    ASSERT_TRUE(screen.IsOk());
+    const auto isRed = [&screen](int x, int y) {
+        return screen.GetRed(x, y) > 200 && screen.GetGreen(x, y) < 60 && screen.GetBlue(x, y) < 60;
+    };
+    EXPECT_TRUE(isRed(cell.x + cell.width / 2, cell.y));
+    const wxRect before = CellRect(row, table->GetLayout()->GetColumn(actualStart - 1)->FieldId());
+    EXPECT_FALSE(isRed(before.x + before.width / 2, before.y));
+    ScreenOf("progress_cursor_moved_by_keys");
+
+    // Enter edits that cell; a date typed and Enter store it there.
+    Key(WXK_RETURN);
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
+    ExpectOnCell(row, document::kActivityActualStartField);
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().display.dateFormat);
+    const int64_t day = *ParseXerDate("2024-04-09 00:00");
+    Type(Narrow(document::FormatDateTime(format, day)));
+    Key(WXK_RETURN);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    ASSERT_NE(Edited(row, document::kActivityActualStartField), nullptr);
+    const int64_t stored = Edited(row, document::kActivityActualStartField)->as_int64();
+    EXPECT_EQ(stored - stored % 86400, day);
+
+    // Up and Down keep the cursor's column.
+    Key(WXK_DOWN);
+    EXPECT_EQ(cursor->GetColumn(), actualStart);
+    EXPECT_EQ(cursor->GetRowIndex(), row + 1);
+    Key(WXK_UP);
+    EXPECT_EQ(cursor->GetRowIndex(), row);
+
+    // Right to the last column and once more: it stays there, and its column shows, the table
+    // narrowed by its chart so that the pane scrolls to it.
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+    PumpFor(100);
+    ASSERT_GT(table->GetContentWidth(), pane->GetClientSize().x);
+    pane->SetFocus();
+    const int last = table->GetLayout()->GetColumnCount() - 1;
+    for (int i = actualStart; i <= last; ++i) Key(WXK_RIGHT);
+    EXPECT_EQ(cursor->GetColumn(), last);
+    const wxRect end = CellRect(row, table->GetLayout()->GetColumn(last)->FieldId());
+    EXPECT_GE(end.x, 0);
+    EXPECT_LE(end.GetRight(), pane->GetClientSize().x);
+    EXPECT_GT(pane->GetScrollX(), 0);
+    ScreenOf("progress_cursor_on_the_last_column");
+
+    // The edit is in the saved workbook, in that column.
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK",
+                                   {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+    const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
+    EXPECT_EQ(cells.at(fields.FindActivityField(document::kActivityActualStartField)->GetXerName()),
+              Narrow(document::FormatUpdateCellText(s_date(stored), 6)));
+
+    // A value typed and never committed is saved by Save all the same.
+    pane->ScrollTo(0, pane->GetScrollY());
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("25");
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_EQ(WorkbookRow(project->GetWorkbookPath(), "TASK",
+                          {{"task_code", Narrow(TaskAt(row)->task_code.text())}})
+                  .at(fields.FindActivityField(document::kActivityPercentCompleteField)->GetXerName()),
+              "25");
+}
+
+// Up and Down in a date editor step the part of the date under the caret, as a date control
+// does; the editor stays open and nothing is stored before Enter.
+TEST_F(ProgressTest, UpAndDownInADateEditorNeverDropTheText) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    PaneHost* pane = frame->GetTablePane();
+    ClickCell(row, document::kActivityActualStartField);
+    Key(WXK_RETURN);
+    auto* editor = dynamic_cast<wxTextCtrl*>(pane->GetCellEditor());
+    ASSERT_NE(editor, nullptr);
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().display.dateFormat);
+    const int64_t typed = *ParseXerDate("2024-03-05 10:30");
+    Type(Narrow(document::FormatDateTime(format, typed)));
+    // The caret on the day, wherever the format puts it.
+    const std::wstring text = editor->GetValue().ToStdWstring();
+    const size_t dayAt = text.find(L"05");
+    ASSERT_NE(dayAt, std::wstring::npos);
+    editor->SetInsertionPoint(long(dayAt));
+    const auto shows = [&](int64_t at) {
+        return Eventually([&] {
+            return pane->GetCellEditor() == editor &&
+                   editor->GetValue().ToStdWstring() == document::FormatDateTime(format, at);
+        });
+    };
+    Key(WXK_UP);
+    EXPECT_TRUE(shows(typed + 86400)) << editor->GetValue();
+    EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
+    Key(WXK_DOWN);
+    Key(WXK_DOWN);
+    ASSERT_TRUE(shows(typed - 86400));
+    // A text that is no date stays as typed.
+    editor->SetFocus();
+    editor->SelectAll();
+    Type("soon");
+    ASSERT_TRUE(Eventually([&] { return editor->GetValue() == "soon"; }));
+    Key(WXK_DOWN);
+    PumpFor(200);
+    ASSERT_EQ(pane->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "soon");
+    EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
+    // Page keys belong to no editor: they neither scroll the table nor drop the text.
+    Key(WXK_PAGEDOWN);
+    PumpFor(200);
+    ASSERT_EQ(pane->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "soon");
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
 }
 
 TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
@@ -791,6 +953,11 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
         Type(text);  // over the selected date the editor opened with
         Key(WXK_RETURN);
     };
+    // A valid edit elsewhere, still pending.
+    ClickCell(other, document::kActivityPercentCompleteField);
+    Type("30");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
     typeIntoOpenEditor("31-Feb-24");
     auto* editor = dynamic_cast<wxTextCtrl*>(pane->GetCellEditor());
     ASSERT_NE(editor, nullptr);
@@ -824,21 +991,34 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     EXPECT_GT(dark, 50);
     ScreenOf("progress_refused_date");
 
-    // A click on another cell keeps the editor, its text and the note, and goes no further.
+    // A click on another cell keeps the editor, its text and the note, and goes no further;
+    // the editor keeps the keys.
     ClickCell(other, document::kActivityPercentCompleteField);
+    PumpFor(100);
     EXPECT_EQ(pane->GetCellEditor(), editor);
     EXPECT_EQ(editor->GetValue(), "31-Feb-24");
     EXPECT_EQ(pane->GetCellEditorNoteText(), note);
     EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), row);
-    // So does Save: nothing is saved without the text, and nothing said is untrue.
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    // So does Save, which says why nothing was saved, names the cell and keeps every edit.
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    EXPECT_TRUE(g_shell->messages.empty());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 430);
+    const std::wstring said = g_shell->messages[0].second;
+    EXPECT_NE(said.find(L"Nothing has been saved"), std::wstring::npos) << Narrow(said);
+    EXPECT_NE(said.find(L"Actual Start of activity " + TaskAt(row)->task_code.text()),
+              std::wstring::npos)
+        << Narrow(said);
+    EXPECT_NE(said.find(L"press Esc"), std::wstring::npos) << Narrow(said);
     EXPECT_EQ(pane->GetCellEditor(), editor);
     EXPECT_FALSE(pane->GetCellEditorNoteText().empty());
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
+    PumpFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
 
-    // Corrected in place, it is taken and the note goes.
-    Click(editor, 5, editor->GetClientSize().y / 2);
+    // Corrected in place, without a click on the editor first, it is taken and the note goes.
     Key(WXK_END);
     for (int i = 0; i < 9; ++i) Key(WXK_BACK);
     Type("05-Mar-24");
@@ -854,6 +1034,10 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     typeIntoOpenEditor("soon");
     EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"soon\" is not a date"), std::wstring::npos);
     ScreenOf("progress_refused_date_dark_gray");
+    // Escape after a click elsewhere, the editor never clicked.
+    ClickCell(other, document::kActivityPercentCompleteField);
+    PumpFor(100);
+    ASSERT_NE(pane->GetCellEditor(), nullptr);
     Key(WXK_ESCAPE);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
