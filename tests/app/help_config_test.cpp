@@ -24,6 +24,7 @@ TEST(HelpPage, LiesBesideTheProgramAndCoversTheGuide) {
     EXPECT_EQ(page, platform::ProgramFolder() / "resources" / "help" / "kestrel-help.html");
     const std::string html = test::ReadFile(page);
     for (const char* heading : {"Opening a schedule", "Categories", "Layouts", "Keyboard",
+                                "Progress updates", "Ctrl</kbd>+<kbd>F", "Alt</kbd>+<kbd>S",
                                 "Where settings live", "kestrel.conf", "Settings.cfg"}) {
         SCOPED_TRACE(heading);
         EXPECT_NE(html.find(heading), std::string::npos);
