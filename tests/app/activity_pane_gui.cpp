@@ -321,15 +321,13 @@ TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
 // layout is chosen, the mark stands on that layout's first sort key and the clicked column's
 // highlight is gone.
 TEST_F(ActivityPaneTest, TheSortMarkFollowsTheLayoutShown) {
-    if (frame->IsRightShown()) {
-        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
-    }
     PaneHost* pane = frame->GetTablePane();
     pane->ScrollTo(0, 0);
     view::Layout* first = table->GetLayout();
     ASSERT_GT(first->GetColumnCount(), 3);
     // A real click on the header of the fourth column sorts on it.
     const view::RectF fourth = first->GetColumn(3)->GetHeaderRect();
+    ASSERT_LT(fourth.x + fourth.width / 2, float(pane->GetClientSize().x));
     Click(pane, int(fourth.x + fourth.width / 2), int(table->GetHeaderHeight() / 2));
     PumpFor(100);
     // The header's marks as painted: the columns whose header cell is lit, and those whose
