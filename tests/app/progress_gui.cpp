@@ -184,6 +184,9 @@ protected:
         for (int i = 0; i < 40 && !done(); ++i) PumpFor(50);
         return done();
     }
+    /// Save on the context page, which must say that the updates were saved; then the row of
+    /// the activity of visible row `row` in its project's workbook, as xlrd reads it.
+    std::map<std::string, std::string> SaveAndReadTaskRow(int row);
     /// The whole screen, with the editor as the user sees it.
     void ScreenOf(const std::string& name) {
         // A new editor takes its font on the toolkit's next frame, not at once.
@@ -255,6 +258,19 @@ std::map<std::string, std::string> WorkbookRow(
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::map<std::string, std::string> ProgressTest::SaveAndReadTaskRow(int row) {
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    EXPECT_EQ(g_shell->messages.size(), 1u);
+    if (g_shell->messages.size() != 1u) return {};
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    EXPECT_NE(project, nullptr);
+    if (!project) return {};
+    return WorkbookRow(project->GetWorkbookPath(), "TASK",
+                       {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+}
 
 TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
     if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
@@ -560,16 +576,11 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
     ScreenOf("progress_cursor_on_the_last_column");
 
     // The edit is in the saved workbook, in that column.
-    g_shell->messages.clear();
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    ASSERT_EQ(g_shell->messages.size(), 1u);
-    EXPECT_EQ(g_shell->messages[0].first, 362);
-    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
-    ASSERT_NE(project, nullptr);
-    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK",
-                                   {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
     const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
-    EXPECT_EQ(cells.at(fields.FindActivityField(document::kActivityActualStartField)->GetXerName()),
+    const auto xerName = [&](uint32_t field) { return fields.FindActivityField(field)->GetXerName(); };
+    auto cells = SaveAndReadTaskRow(row);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells[xerName(document::kActivityActualStartField)],
               Narrow(document::FormatUpdateCellText(s_date(stored), 6)));
 
     // A value typed and never committed is saved by Save all the same.
@@ -578,16 +589,10 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
     Type("25");
     ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
     EXPECT_FALSE(updates->HasUnsavedEdits());
-    g_shell->messages.clear();
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    ASSERT_EQ(g_shell->messages.size(), 1u);
-    EXPECT_EQ(g_shell->messages[0].first, 362);
+    cells = SaveAndReadTaskRow(row);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     EXPECT_FALSE(updates->HasUnsavedEdits());
-    EXPECT_EQ(WorkbookRow(project->GetWorkbookPath(), "TASK",
-                          {{"task_code", Narrow(TaskAt(row)->task_code.text())}})
-                  .at(fields.FindActivityField(document::kActivityPercentCompleteField)->GetXerName()),
-              "25");
+    EXPECT_EQ(cells[xerName(document::kActivityPercentCompleteField)], "25");
 }
 
 // Up and Down in a date editor step the part of the date under the caret, as a date control
@@ -917,14 +922,7 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
     EXPECT_EQ(opened.substr(opened.size() - 6), L" 08:00") << Narrow(opened);
 
     // Saved, and read back by xlrd as the user typed it.
-    g_shell->messages.clear();
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    ASSERT_EQ(g_shell->messages.size(), 1u);
-    EXPECT_EQ(g_shell->messages[0].first, 362);
-    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
-    ASSERT_NE(project, nullptr);
-    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASK",
-                                   {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+    const auto cells = SaveAndReadTaskRow(row);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.at("act_start_date"), "3/6/2024 8:00:00 AM");
     EXPECT_EQ(cells.at("act_end_date"), "3/7/2024 1:45:00 PM");
