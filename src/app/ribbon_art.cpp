@@ -166,10 +166,18 @@ void Draw(Pen& p, Art art, const wxColour& stroke) {
         p.Line(2, 14, 14, 2, kAccent, 1.4);
         break;
     case Art::DiscardRow:
-    case Art::DiscardAll:
-        if (art == Art::DiscardAll) p.Fill(2, 2, 12, 12, wxColour(240, 220, 220));
         p.Line(4, 4, 12, 12, kAccent, 2);
         p.Line(12, 4, 4, 12, kAccent, 2);
+        break;
+    case Art::DiscardAll:
+        // The whole sheet crossed out: its edge is drawn, never filled, as a filled sheet faded
+        // for a disabled button shows as a grey square on a dark ribbon.
+        for (const double at : {2.0, 14.0}) {
+            p.Line(2, at, 14, at, stroke, 1);
+            p.Line(at, 2, at, 14, stroke, 1);
+        }
+        p.Line(4.5, 4.5, 11.5, 11.5, kAccent, 2);
+        p.Line(11.5, 4.5, 4.5, 11.5, kAccent, 2);
         break;
     case Art::Save:
         p.Box(2, 2, 12, 12, kInk, kBlue);

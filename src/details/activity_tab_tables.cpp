@@ -8,13 +8,6 @@
 #include "model/document.h"
 
 namespace kestrel::view {
-namespace {
-
-constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
-constexpr uint32_t kHeaderFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
-
-}  // namespace
-
 const ColumnList& ActivityLinkTableView::ListedColumns() {
     static const ColumnList kNone;
     const ColumnList* columns = GetLayout() ? Columns() : nullptr;
@@ -89,17 +82,14 @@ void ActivityLinkTableView::DrawCells(Row& row, size_t, float y, Color textColor
     const ColumnList& columns = ListedColumns();
     const std::vector<float>& edges = m_paintEdges;
     const float h = m.rowHeight;
-    const float s = m.scale;
     const int codePage = detail::TextCodePage(GetDocument());
     for (size_t i = 0; i < columns.size(); ++i) {
         const float x = edges[i];
         const float w = edges[i + 1] - x;
         if (const Column* column = columns[i].get()) {
             const uint32_t id = column->FieldId();
-            canvas.DrawTextColored(*m.cellFont, textColor, kCellFormat,
-                                   document::IsEncodedTextField(id) ? codePage : 0,
-                                   detail::ValueText(row.GetColumnValue(int(id))), x + 5 * s, y,
-                                   w - 5 * s, h);
+            DrawCellText(*m.cellFont, textColor, document::IsEncodedTextField(id) ? codePage : 0,
+                         detail::ValueText(row.GetColumnValue(int(id))), x, y, w, h);
         }
         canvas.DrawLine(kSolid, Color::Grey100, x + w, y, x + w, y + h, 1);
         canvas.DrawLine(kSolid, Color::Grey100, x, y + h, x + w, y + h, 1);
@@ -112,7 +102,6 @@ void ActivityLinkTableView::DrawHeader(const std::vector<float>& edges) {
     const ColumnList& columns = ListedColumns();
     const float top = float(canvas.GetOriginY());
     const float h = m.headerHeight;
-    const float s = m.scale;
     const float width = edges.back();
     const float bottom = GetContentHeight();
     const int codePage = detail::TextCodePage(GetDocument());
@@ -134,9 +123,8 @@ void ActivityLinkTableView::DrawHeader(const std::vector<float>& edges) {
         if (Column* column = columns[i].get()) {
             // Captions of user fields and codes come from the file, as in the main tables.
             const int page = document::HasFileText(column->FieldId()) ? codePage : 0;
-            canvas.DrawTextColored(*m.headerFont, m.headerFont->GetColor(), kHeaderFormat, page,
-                                   column->GetCaption(CaptionCategory()), x + 5 * s, top,
-                                   w - 5 * s, h);
+            DrawCellText(*m.headerFont, m.headerFont->GetColor(), page,
+                         column->GetCaption(CaptionCategory()), x, top, w, h);
         }
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0, top, width, top, 1);

@@ -164,7 +164,14 @@ void DetailView::ApplyScale() { SyncScale(); }
 
 float DetailView::GetContentHeight() {
     SyncScale();
-    return m_lineHeight * 9.0f;
+    // Half a line below the page's last, as the nine lines leave below the usual pages.
+    return m_lineHeight * std::max(9.0f, m_pageBottom + 0.5f);
+}
+
+void DetailView::SetSelectedTab(std::wstring caption) {
+    if (caption == m_selectedTab) return;
+    m_selectedTab = std::move(caption);
+    m_pageBottom = 0.0f;  // another page: its height is known once painted
 }
 
 void DetailView::SetTabs(std::initializer_list<int> labelIds) {
@@ -186,7 +193,8 @@ void DetailView::DrawTabColumn(const RectF& area) {
     m_tabRects.clear();
     const float w = m_tabColumnWidth;
     const float h = m_lineHeight;
-    const float height = std::max(10.0f * h, area.height);
+    // Down to the pane's bottom however far a page taller than the pane scrolls.
+    const float height = std::max(10.0f * h, area.height + float(canvas.GetOriginY()));
     // The column of tabs is the frame's, in the theme's colours; the form beside it is not.
     const ThemeColors& colors = CurrentThemeColors();
     m_tabFont->SetColor(colors.detailTabText);
@@ -302,11 +310,65 @@ void DetailView::DrawHeaderSeparator(const RectF& area) {
                          area.x + area.width - 30 * s, m_lineHeight, 1);
 }
 
-void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area) {
+void DetailView::PlaceGridColumns(const std::vector<LineText>& lines,
+                                  std::initializer_list<GroupTitle> groups) {
+    const float s = m_scale;
+    constexpr int kColumns = int(std::tuple_size_v<decltype(m_placement)>);
+    // The rows each grid column of the page spans: from its first row to the end of its last.
+    std::array<float, kColumns> top, bottom;
+    top.fill(std::numeric_limits<float>::max());
+    bottom.fill(std::numeric_limits<float>::lowest());
+    auto span = [&](int column, float row) {
+        if (column < 1 || column > kColumns) return;
+        top[size_t(column - 1)] = std::min(top[size_t(column - 1)], row);
+        bottom[size_t(column - 1)] = std::max(bottom[size_t(column - 1)], row + 1.0f);
+    };
+    float pageBottom = 0.0f;
+    for (const LineText& line : lines) {
+        if (IsPageRow(line.row)) span(line.column, line.row);
+        else pageBottom = std::max(pageBottom, line.row + 1.0f);
+    }
+    for (const GroupTitle& group : groups) span(group.column, m_pageTop);
+    // A grid column needs its caption cell and half its value cell: room for a date or a number
+    // whole, and for the start of a longer value.
+    auto fits = [&](int column) {
+        return m_tabColumnWidth + (260.0f + 350.0f * float(column - 1)) * s <= m_paneRight;
+    };
+    bool below = false;  // a band below the first has begun
+    int column = 0;
+    float bandTop = 0.0f;
+    for (int c = 1; c <= kColumns; ++c) {
+        Placement& place = m_placement[size_t(c - 1)];
+        place = {c, 0.0f};
+        if (top[size_t(c - 1)] > bottom[size_t(c - 1)]) continue;  // nothing in it
+        column = below ? column + 1 : c;
+        if (column > 1 && !fits(column)) {
+            below = true;
+            column = 1;
+            bandTop = pageBottom + 0.5f;  // half a line clear of what is above
+        }
+        if (below) place = {column, bandTop - top[size_t(c - 1)]};
+        pageBottom = std::max(pageBottom, bottom[size_t(c - 1)] + place.rowShift);
+    }
+    m_pageBottom = pageBottom;
+}
+
+void DetailView::DrawLines(const std::vector<LineText>& page, const RectF& area,
+                           std::initializer_list<GroupTitle> groups) {
     Canvas& canvas = GetCanvas();
     const float s = m_scale;
     const float h = m_lineHeight;
-    const size_t n = lines.size();
+    const size_t n = page.size();
+    m_paneRight = area.x + area.width - 30 * s;
+    PlaceGridColumns(page, groups);
+    std::vector<LineText> lines = page;
+    for (LineText& line : lines) {
+        if (!IsPageRow(line.row) || line.column < 1 || line.column > int(m_placement.size()))
+            continue;
+        const Placement& place = m_placement[size_t(line.column - 1)];
+        line.column = place.column;
+        line.row += place.rowShift;
+    }
     // Lines whose cells overlap share the room of one line.
     auto sameLine = [&](size_t i, size_t j) {
         return std::abs(lines[i].row - lines[j].row) < 1.0f;
@@ -322,7 +384,6 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
                 canvas.MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
                     .width;
     }
-    m_paneRight = area.x + area.width - 30 * s;
     WidenCaptionCells(lines, captionWidths, usedWidths);
     std::vector<float> needed(n);       // where a caption starts when nothing limits it
     std::vector<float> captionLeft(n);  // where it starts within its cell
@@ -343,6 +404,21 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
         valueWidth[i] = std::max(200 * s, limit - x);
         valueEnd[i] = x + std::min(usedWidths[i], valueWidth[i]);
     }
+    // The header names the record: a name the margin would cut moves left, caption and all, over
+    // what the value before it leaves free, so that as much of it shows as the row can hold.
+    std::vector<float> moveLeft(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const LineText& line = lines[i];
+        const float room = TextRight(line.row) - GridValueX(line.column);
+        if (IsPageRow(line.row) || line.column < 2 || usedWidths[i] <= room) continue;
+        float freeFrom = captionLeft[i];
+        for (size_t j = 0; j < n; ++j) {
+            if (lines[j].column == line.column - 1 && sameLine(i, j))
+                freeFrom = std::min(freeFrom, valueEnd[j] + 20 * s);
+        }
+        moveLeft[i] =
+            std::floor(std::max(0.0f, std::min(usedWidths[i] - room, needed[i] - freeFrom)));
+    }
     for (size_t i = 0; i < n; ++i) {
         const LineText& line = lines[i];
         const float right = captionRight(line.column);
@@ -361,18 +437,24 @@ void DetailView::DrawLines(const std::vector<LineText>& lines, const RectF& area
             left = std::min(left, std::max(needed[i], limit));
             if (needed[i] < left) format |= kTextWordEllipsis;
         }
-        DrawInPane(*m_captionFont, format, 0, captions[i], left, line.row, right - left, h);
-        DrawInPane(*m_valueFont, kValueFormat, line.codePage, line.value, GridValueX(line.column),
-                   line.row, valueWidth[i], h);
+        const float moved = moveLeft[i];
+        DrawInPane(*m_captionFont, format, 0, captions[i], left - moved, line.row, right - left, h);
+        DrawInPane(*m_valueFont, kValueFormat, line.codePage, line.value,
+                   GridValueX(line.column) - moved, line.row, valueWidth[i] + moved, h);
     }
+    for (const GroupTitle& group : groups) DrawGroupTitle(group);
 }
 
-void DetailView::DrawGroupHeader(int column, int labelId) {
-    const float x = GridCaptionX(column);
-    const float w = GridCaptionWidth(column);
-    DrawInPane(*m_valueFont, kGroupFormat, 0, GetLabel(labelId), x, 1.0f, w, m_lineHeight);
-    GetCanvas().DrawLine(kSolid, Color::Grey200, x, 2 * m_lineHeight, x + w + 200 * m_scale,
-                         2 * m_lineHeight, 1);
+void DetailView::DrawGroupTitle(const GroupTitle& group) {
+    if (group.column < 1 || group.column > int(m_placement.size())) return;
+    const Placement& place = m_placement[size_t(group.column - 1)];
+    const float x = GridCaptionX(place.column);
+    const float w = GridCaptionWidth(place.column);
+    const float row = m_pageTop + place.rowShift;
+    DrawInPane(*m_valueFont, kGroupFormat, 0, GetLabel(group.labelId), x, row, w, m_lineHeight);
+    const float y = (row + 1.0f) * m_lineHeight;
+    const float end = std::min(x + w + 200 * m_scale, m_paneRight);
+    GetCanvas().DrawLine(kSolid, Color::Grey200, x, y, std::max(end, x), y, 1);
 }
 
 bool DetailView::OnMouseUp(uint32_t /*flags*/, float x, float y) {
@@ -380,7 +462,7 @@ bool DetailView::OnMouseUp(uint32_t /*flags*/, float x, float y) {
     const float py = ToContentY(y);
     for (size_t i = 0; i < m_tabRects.size() && i < m_tabCaptions.size(); ++i) {
         if (RectContains(m_tabRects[i], px, py)) {
-            m_selectedTab = m_tabCaptions[i];
+            SetSelectedTab(m_tabCaptions[i]);
             break;
         }
     }
@@ -428,12 +510,10 @@ void ActivityDetailView::Draw(const RectF& area) {
     } else if (IsTabSelected(kStatus)) {
         AddLines(lines, kActivityStatus, valueOf, FileCodePage());
     }
-    DrawLines(lines, area);
-    // On the grid the lines were laid out on.
     if (IsTabSelected(kStatus)) {
-        DrawGroupHeader(1, 51490);
-        DrawGroupHeader(2, 51945);
-        DrawGroupHeader(3, 30103);
+        DrawLines(lines, area, {{1, 51490}, {2, 51945}, {3, 30103}});
+    } else {
+        DrawLines(lines, area);
     }
 }
 
@@ -518,6 +598,7 @@ std::unique_ptr<AssignmentDetailView> AssignmentDetailView::Create(View* masterV
                                                                    document::Document* document) {
     std::unique_ptr<AssignmentDetailView> form(new AssignmentDetailView(masterView, document));
     form->SetTabs({51632, 200064});
+    form->SetHeaderless();
     AddGridCaptions(*form, {kAssignmentGeneral, kAssignmentPlanning});
     return form;
 }

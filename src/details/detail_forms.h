@@ -9,6 +9,7 @@
 //   form->Draw({0, 0, width, height});
 //   form->OnMouseUp(kMouseLeft, x, y);   // a click on a tab selects it
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,7 +28,8 @@ public:
     bool IsDetailView() const override { return true; }
     /// No horizontal scrolling.
     float GetContentWidth() override { return 0.0f; }
-    /// Nine form lines.
+    /// Nine form lines, or as many as the page took at the last paint when a group of it went
+    /// below the others.
     float GetContentHeight() override;
     void Rebuild() override {}
     /// Fonts, tab column and line height follow a changed display scale.
@@ -38,7 +40,7 @@ public:
     /// The tab captions in display order; Create fills them with the form's tabs.
     std::vector<std::wstring>& TabCaptions() noexcept { return m_tabCaptions; }
     const std::wstring& GetSelectedTab() const noexcept { return m_selectedTab; }
-    void SetSelectedTab(std::wstring caption) { m_selectedTab = std::move(caption); }
+    void SetSelectedTab(std::wstring caption);
     /// The tab rectangles of the last paint, one per caption (empty before the first paint).
     const std::vector<RectF>& GetTabRects() const noexcept { return m_tabRects; }
     View* GetMasterView() const noexcept { return m_masterView; }
@@ -74,21 +76,43 @@ protected:
         std::wstring value;
         int codePage;
     };
-    /// Paints the lines of what the form shows now, header and page together. A grid column
-    /// whose captions are wider than their cells widens to them, moving the cells right of it
-    /// along, as far as the pane has room that no value uses; a value runs on past its cell to
-    /// the next caption on its line (or the pane's margin), and a caption still too wide runs
-    /// left over what the value before it leaves free. No text runs past the pane's margin: one
-    /// that would is cut there with an ellipsis.
-    void DrawLines(const std::vector<LineText>& lines, const RectF& area);
-    /// Group title in row 1 and its underline, on the grid of the last DrawLines.
-    void DrawGroupHeader(int column, int labelId);
+    /// A group title over a grid column of a page, in row 1, with its underline.
+    struct GroupTitle {
+        int column;
+        int labelId;
+    };
+    /// Paints the lines of what the form shows now, header and page together, and the page's
+    /// group titles. A grid column of the page that the pane has no room for (its caption cell
+    /// and half its value cell) goes below the others, with its title, in the first grid column.
+    /// A grid column whose captions are wider than their cells widens to them, moving the cells
+    /// right of it along, as far as the pane has room that no value uses; a value runs on past
+    /// its cell to the next caption on its line (or the pane's margin), and a caption still too
+    /// wide runs left over what the value before it leaves free. A header value that would be cut
+    /// moves left, with its caption, over what the value before it leaves free. No text runs
+    /// past the pane's margin: one that would is cut there with an ellipsis.
+    void DrawLines(const std::vector<LineText>& lines, const RectF& area,
+                   std::initializer_list<GroupTitle> groups = {});
     int FileCodePage() const;
+    /// The form has no header row: its page starts at row 0 (the assignment form).
+    void SetHeaderless() noexcept { m_pageTop = 0.0f; }
 
     /// Brings fonts and metrics in line with the current display scale.
     void SyncScale();
 
 private:
+    /// Where a grid column of the page stands at the last paint: the grid column whose cells it
+    /// takes and how many lines lower than its own rows.
+    struct Placement {
+        int column;
+        float rowShift;
+    };
+    /// Places the page's grid columns for the pane of the last paint: each beside the one
+    /// before while the pane has room for it, else at the start of a band below the others.
+    void PlaceGridColumns(const std::vector<LineText>& lines,
+                          std::initializer_list<GroupTitle> groups);
+    /// Draws a group title and its underline where its grid column was placed.
+    void DrawGroupTitle(const GroupTitle& group);
+    bool IsPageRow(float row) const noexcept { return row >= m_pageTop; }
     float GridCaptionX(int column) const;
     float GridCaptionWidth(int column) const;
     float GridValueX(int column) const;
@@ -115,6 +139,9 @@ private:
     float m_lineHeight = 0.0f;
     float m_headerReserve = 0.0f;
     float m_paneRight = 0.0f;  // the right margin of the pane of the last DrawLines
+    float m_pageTop = 1.0f;    // the first row of the page; the header row is above it
+    float m_pageBottom = 0.0f;  // the lines the last paint's page took, 0 before it
+    std::array<Placement, 3> m_placement{{{1, 0.0f}, {2, 0.0f}, {3, 0.0f}}};
     std::array<float, 3> m_captionWiden{};  // extra width of each grid column's caption cells
     std::vector<std::pair<int, int>> m_gridCaptions;  // (grid column, label id) of every page
     std::vector<RectF> m_tabRects;

@@ -13,8 +13,6 @@
 namespace kestrel::view {
 namespace {
 
-constexpr uint32_t kCellFormat = kTextSingleLine | kTextVCenter | kTextWordEllipsis;
-
 std::wstring Text(const s_val& value) { return value.to_string(); }
 
 }  // namespace
@@ -74,14 +72,13 @@ void RecordTabTableView::DrawCells(Row& row, size_t index, float y, Color textCo
     Canvas& canvas = GetCanvas();
     const detail::TabTableMetrics& m = Metrics();
     const float h = m.rowHeight;
-    const float s = m.scale;
     const int codePage = detail::TextCodePage(GetDocument());
     const auto columns = ShownColumns();
     for (size_t i = 0; i < columns.size(); ++i) {
         const TabColumn& c = columns[i];
         canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, y, c.left + c.width, y + h, 1);
-        canvas.DrawTextColored(*m.cellFont, textColor, kCellFormat, c.fileText ? codePage : 0,
-                               CellText(row, i, index), c.left + 5 * s, y, c.width - 5 * s, h);
+        DrawCellText(*m.cellFont, textColor, c.fileText ? codePage : 0, CellText(row, i, index),
+                     c.left, y, c.width, h);
     }
 }
 
@@ -90,14 +87,13 @@ void RecordTabTableView::DrawHeader() {
     const detail::TabTableMetrics& m = Metrics();
     const float top = float(canvas.GetOriginY());
     const float h = m.headerHeight;
-    const float s = m.scale;
     const float width = ShownWidth();
     canvas.FillRect(Color::White, 0, top, width, h);
     for (const TabColumn& c : ShownColumns()) {
         canvas.DrawLine(kSolid, Color::Grey100, c.left + c.width, top, c.left + c.width, top + h,
                         1);
-        canvas.DrawText(*m.headerFont, kCellFormat, 0, GetLabel(c.labelId), c.left + 5 * s, top,
-                        c.width - 5 * s, h);
+        DrawCellText(*m.headerFont, m.headerFont->GetColor(), 0, GetLabel(c.labelId), c.left, top,
+                     c.width, h);
     }
     canvas.DrawLine(kSolid, Color::Grey200, 0, top, width, top, 1);
     canvas.DrawLine(kSolid, Color::Grey100, 0, top + h, width, top + h, 1);

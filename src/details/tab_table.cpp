@@ -46,6 +46,8 @@ float TabTableView::DrawRows(const RectF& client, float width) {
     Canvas& canvas = GetCanvas();
     const detail::TabTableMetrics& m = Metrics();
     const float h = m.rowHeight;
+    m_shownLeft = float(canvas.GetOriginX()) + client.x;
+    m_shownRight = m_shownLeft + client.width;
     const auto& rows = GetVisibleRows().rows;
     const RowRange range =
         VisibleRowRange(rows.size(), m.headerHeight, h, float(canvas.GetOriginY()), client.height);
@@ -58,6 +60,23 @@ float TabTableView::DrawRows(const RectF& client, float width) {
         DrawCells(row, r, y, row.IsSelected() ? Color::White : m.cellFont->GetColor());
     }
     return y;
+}
+
+void TabTableView::DrawCellText(const Font& font, Color color, int codePage,
+                                const std::wstring& text, float left, float top, float width,
+                                float height) {
+    const float inset = 5 * Metrics().scale;
+    const float start = std::max(left, m_shownLeft) + inset;
+    const float end = std::min(left + width, m_shownRight);
+    if (!(end > start)) return;
+    Canvas& canvas = GetCanvas();
+    // A sliver of a cell too narrow for the ellipsis shows nothing rather than part of one.
+    const bool edgeCuts = left < m_shownLeft || left + width > m_shownRight;
+    if (edgeCuts && end - start < canvas.MeasureText(font, L"...").width &&
+        end - start < canvas.MeasureText(font, DecodeCodePage(text, codePage)).width)
+        return;
+    canvas.DrawTextColored(font, color, kTextSingleLine | kTextVCenter | kTextWordEllipsis,
+                           codePage, text, start, top, end - start, height);
 }
 
 void TabTableView::SelectAt(float x, float y) {

@@ -9,6 +9,7 @@
 //       void DrawCells(Row& row, size_t index, float y, Color textColor) override;
 //       void Draw(const RectF& client) override;  // DrawRows(client, width), then the header
 //   };
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ protected:
     float DrawRows(const RectF& client, float width);
     /// Paints the cells of listed row `index`, whose top is `y`, in `textColor`.
     virtual void DrawCells(Row& row, size_t index, float y, Color textColor) = 0;
+    /// Draws the text of a cell `width` wide from `left`, 5 pixels in (at the display scale),
+    /// single line and vertically centred. A cell the pane's edge cuts (the table scrolls
+    /// sideways) shows its text in the part of the cell the pane shows, from its start, ending in
+    /// an ellipsis where it does not fit.
+    void DrawCellText(const Font& font, Color color, int codePage, const std::wstring& text,
+                      float left, float top, float width, float height);
     /// A press at a client point: below the header it selects the row under it alone (none
     /// below the last row); the header, which covers the rows scrolled under it, selects nothing.
     void SelectAt(float x, float y);
@@ -64,6 +71,9 @@ protected:
 private:
     std::unique_ptr<RootRow> m_root;
     View* m_masterView;
+    // The part of the content the paint under way shows, across.
+    float m_shownLeft = 0.0f;
+    float m_shownRight = std::numeric_limits<float>::max();
     detail::TabTableMetrics m_metrics;
 };
 

@@ -76,6 +76,8 @@ void Press(wxWindow* control);
 /// One notch of the wheel through the X server, down (toward the user) or up; false without a
 /// server that takes it. (x_wheel.cpp: the X headers' macros stay out of every wx file.)
 bool FakeWheelNotch(bool down);
+/// One notch of a wheel tilted sideways (or a touchpad's sideways swipe), right or left.
+bool FakeSidewaysWheelNotch(bool right);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative.
 void TurnWheel(wxWindow* window, int x, int y, int notches);

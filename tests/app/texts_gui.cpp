@@ -15,12 +15,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
+#include "details/activity_tab_tables.h"
 #include "details/detail_forms.h"
 #include "dialogs/column_dialogs.h"
 #include "dialogs/shifts_dialog.h"
@@ -83,12 +85,13 @@ struct PaintedText {
     std::string text;
 };
 
-// The texts a view paints into a client area of the given size, with where each starts.
-std::vector<PaintedText> TextsOf(view::View& view, wxSize client) {
+// The texts a view paints into a client area of the given size, scrolled to (x, y), with where
+// each starts in the client area.
+std::vector<PaintedText> TextsOf(view::View& view, wxSize client, int x = 0, int y = 0) {
     view::RecordingSurface surface;
     view::Canvas& canvas = view.GetCanvas();
     canvas.SetSurface(&surface);
-    canvas.SetOrigin(0, 0);
+    canvas.SetOrigin(x, y);
     view.Draw({0, 0, float(client.x), float(client.y)});
     canvas.SetSurface(nullptr);
     std::vector<PaintedText> texts;
@@ -525,7 +528,128 @@ TEST_F(RoomTest, FormValuesEndInAnEllipsisAtTheMarginOfANarrowPane) {
                 EXPECT_EQ(header->text, name);
             } else {
                 EXPECT_TRUE(Cut(*header)) << header->text;
+                EXPECT_EQ(header->text.rfind("Undertake", 0), 0u) << header->text;
             }
+        }
+    }
+}
+
+// The width of a text painted here, at 7 pixels a character.
+int PaintedWidth(const std::string& utf8) {
+    return 7 * int(std::count_if(utf8.begin(), utf8.end(),
+                                 [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Real notches of a wheel tilted sideways with the pointer over the middle of the window: right
+// when positive, left when negative.
+void TurnSideways(wxWindow* window, int notches) {
+    wxUIActionSimulator sim;
+    window->Raise();
+    Pump();
+    const wxSize size = window->GetClientSize();
+    sim.MouseMove(window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+    PumpFor(50);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (!FakeSidewaysWheelNotch(notches > 0)) return;
+        PumpFor(30);
+    }
+    PumpFor(100);
+}
+
+// A 900-pixel window, in English and in French: the Status page's third group stands below the
+// others, and each tab table wider than its pane scrolls sideways under the wheel from its first
+// column to its last; at either end every text it paints is whole, or cut with an ellipsis,
+// inside the pane.
+TEST_F(RoomTest, NothingInANarrowDetailPaneIsOutOfReach) {
+    struct Tab {
+        int label;
+        const char* screen;
+    };
+    const Tab tabs[] = {{50745, "resources"}, {50749, "predecessors"}, {50750, "successors"},
+                        {51634, "codes"}, {40118, "steps"}};
+    for (const wchar_t* language : {L"ENU", L"FRA"}) {
+        const std::string suffix = language == std::wstring(L"ENU") ? "_english" : "_french";
+        SCOPED_TRACE(suffix);
+        // Chosen before the document's views exist, as at a start.
+        LabelTable::Instance().SetUpLanguage(language);
+        OpenAndSelect(900);
+        PaneHost* pane = frame->GetDetailPane();
+        view::View* form = pane->GetView();
+        ASSERT_NE(form, nullptr);
+
+        ClickDetailTab(51945);
+        auto texts = TextsOf(*form, pane->GetClientSize());
+        const int margin = pane->GetClientSize().x - 30;
+        for (const PaintedText& text : texts)
+            EXPECT_LE(text.x + PaintedWidth(text.text), margin) << text.text;
+        // The constraints' title and captions, whole, under the two groups beside each other.
+        const auto whole = [&](int label, const std::wstring& end) {
+            const std::string caption = ToUtf8(GetLabel(label) + end);
+            const auto at = std::find_if(texts.begin(), texts.end(), [&](const PaintedText& t) {
+                return t.x > 250 && t.text == caption;
+            });
+            EXPECT_NE(at, texts.end()) << caption;
+            return at == texts.end() ? 0 : at->x + PaintedWidth(at->text);
+        };
+        EXPECT_EQ(whole(30103, L""), whole(51490, L"")) << "in the first column";
+        for (int label : {40219, 200028}) whole(label, L":");
+        Screenshot("narrow_status" + suffix);
+
+        for (const Tab& tab : tabs) {
+            SCOPED_TRACE(tab.screen);
+            ClickDetailTab(tab.label);
+            PaneHost* child = frame->GetDetailChild(0);
+            ASSERT_NE(child, nullptr);
+            view::View* table = child->GetView();
+            ASSERT_NE(table, nullptr);
+            child->Refresh();
+            child->Update();
+            PumpFor(50);
+            const wxSize client = child->GetClientSize();
+            const int range = child->GetRangeX();
+            ASSERT_GT(range, 0) << "the table is wider than its pane";
+            // Its first and last columns' captions.
+            std::wstring first, last;
+            if (view::Layout* layout = table->GetLayout()) {
+                const bool links = table->IsRelationshipTableView();
+                const view::ColumnList* columns =
+                    !links ? layout->GetResourceColumns()
+                    : static_cast<view::RelationshipTableView*>(table)->GetDirection() == 0
+                        ? layout->GetPredColumns()
+                        : layout->GetSuccColumns();
+                ASSERT_FALSE(columns->empty());
+                first = columns->front()->GetCaption(links ? 4 : 5);
+                last = columns->back()->GetCaption(links ? 4 : 5);
+            } else {
+                const bool steps = table->IsActivityStepTableView();
+                first = GetLabel(steps ? 57305 : 50836);
+                last = GetLabel(steps ? 1832 : 50832);
+            }
+            // The pane's texts as painted at its position: each inside it; a caption shown whole
+            // or from its start.
+            const auto shows = [&](const std::wstring& caption) {
+                texts = TextsOf(*table, client, child->GetScrollX(), child->GetScrollY());
+                bool found = false;
+                for (const PaintedText& text : texts) {
+                    EXPECT_GE(text.x, 0) << text.text;
+                    EXPECT_LE(text.x + PaintedWidth(text.text), client.x) << text.text;
+                    const std::string start =
+                        Cut(text) ? text.text.substr(0, text.text.size() - 3) : text.text;
+                    const std::string whole = ToUtf8(caption);
+                    if (Cut(text) ? !start.empty() && whole.rfind(start, 0) == 0
+                                  : text.text == whole)
+                        found = true;
+                }
+                return found;
+            };
+            TurnSideways(child, -(range / 20 + 3));
+            EXPECT_EQ(child->GetScrollX(), 0);
+            EXPECT_TRUE(shows(first)) << ToUtf8(first);
+            Screenshot("narrow_" + std::string(tab.screen) + suffix);
+            TurnSideways(child, range / 20 + 3);
+            EXPECT_EQ(child->GetScrollX(), range);
+            EXPECT_TRUE(shows(last)) << ToUtf8(last);
+            Screenshot("narrow_" + std::string(tab.screen) + suffix + "_scrolled");
         }
     }
 }

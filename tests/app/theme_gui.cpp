@@ -414,6 +414,23 @@ TEST_F(ThemeTest, ADisabledButtonsCaptionIsGreyedAndStillReadsInEveryTheme) {
             EXPECT_LE(contrast, 3.7);
             EXPECT_GE(Contrast(off.ink, on.ink), 2.0);  // told apart from an enabled caption
         }
+        // Discard All's picture is a sheet crossed out: drawn, not filled, so that faded it shows
+        // the ribbon between its strokes rather than a grey square.
+        const wxRect item = bar->GetItemRect(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+        wxRect drawn;
+        for (int y = item.y; y < item.y + picture + 4; ++y)
+            for (int x = item.x; x < item.GetRight(); ++x)
+                if (!Near(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)),
+                          c.page, 16))
+                    drawn = drawn.IsEmpty() ? wxRect(x, y, 1, 1) : drawn.Union(wxRect(x, y, 1, 1));
+        ASSERT_GT(drawn.width, picture / 2);
+        for (const wxPoint& at : {wxPoint(drawn.x + drawn.width / 2, drawn.y + drawn.height / 6),
+                                  wxPoint(drawn.x + drawn.width / 6, drawn.y + drawn.height / 2)}) {
+            EXPECT_TRUE(Near(wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y),
+                                      image.GetBlue(at.x, at.y)),
+                             c.page, 4))
+                << at.x - drawn.x << "," << at.y - drawn.y << " of the picture";
+        }
         Screenshot(std::string("progress_mode_disabled_") +
                    wxString(view::FrameThemeName(theme)).ToStdString());
     }

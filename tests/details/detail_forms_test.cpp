@@ -222,11 +222,12 @@ TEST_F(DetailsTest, LongCaptionsRunLeftInsteadOfBeingCutOff) {
         }
     }
     // "Remaining Units / Time:" is wider than its cell: it starts left of it, past the short
-    // value beside it ("0" units, 7 pixels here).
+    // value beside it ("0" units, 7 pixels here), in a pane that has room for the third column
+    // beside it and none to widen the grid.
     assignmentForm->SetSelectedTab(L"Planning");
     master.selected = &assignment;
     bool found = false;
-    for (const auto& t : Texts(Paint(*assignmentForm))) {
+    for (const auto& t : Texts(Paint(*assignmentForm, {0, 0, 1250, 400}))) {
         if (t.text != "Remaining Units / Time:") continue;
         found = true;
         EXPECT_LT(t.x, 250 + 380);
@@ -499,14 +500,85 @@ TEST_F(DetailsTest, NoFormTextRunsPastThePaneMargin) {
         }
     }
 
-    // The header row stops short of what the host covers at its right end.
+    // The header row stops short of what the host covers at its right end; the name moves left,
+    // caption and all, over the room the short ID leaves, so that its start shows.
     auto form = ActivityDetailView::Create(&master, doc.get());
     master.selected = &activity;
-    form->ReserveHeaderRight(60);
-    const auto name = starting(Texts(Paint(*form, {0, 0, 900, 400})), "Und");
-    ASSERT_FALSE(name.text.empty());
-    EXPECT_EQ(name.text.substr(name.text.size() - 3), "...");
-    EXPECT_LE(name.x + 7 * int(name.text.size()), 900 - 30 - 60);
+    for (float reserve : {60.0f, 90.0f, 200.0f}) {
+        SCOPED_TRACE(reserve);
+        form->ReserveHeaderRight(reserve);
+        const auto texts = Texts(Paint(*form, {0, 0, 900, 400}));
+        const auto name = starting(texts, "Undertake");
+        ASSERT_FALSE(name.text.empty());
+        EXPECT_EQ(name.text.substr(name.text.size() - 3), "...");
+        EXPECT_LE(name.x + 7 * int(name.text.size()), 900 - 30 - int(reserve));
+        const auto caption = starting(texts, "Activity Name:");
+        EXPECT_EQ(caption.text, "Activity Name:");
+        EXPECT_LE(caption.x + 7 * int(caption.text.size()), name.x);
+        EXPECT_GE(caption.x, starting(texts, "A100").x + 7 * 4 + 20);
+    }
+}
+
+TEST_F(DetailsTest, AGroupThePaneHasNoRoomForGoesBelowTheOthers) {
+    auto doc = LoadXer(kLongRecords);
+    StubMaster master;
+    ActivityRow activity(*doc->activities.at(0));
+    master.selected = &activity;
+    auto form = ActivityDetailView::Create(&master, doc.get());
+    form->SetSelectedTab(GetLabel(51945));
+    // Where each group's title stands: its grid column (1 to 3) and its row; a title is
+    // bottom-aligned in its row, 24 pixels high, in a font 15 high here.
+    struct Title {
+        int column;
+        float row;
+    };
+    struct Case {
+        float width;
+        Title duration, status, constraints;
+        float contentLines;
+    };
+    const Case cases[] = {
+        {1600, {1, 1}, {2, 1}, {3, 1}, 9},
+        // Below the taller of the two groups above, half a line clear of its last line (row 6).
+        {900, {1, 1}, {2, 1}, {1, 7.5f}, 12.5f + 0.5f},
+        {700, {1, 1}, {1, 7.25f}, {1, 13.75f}, 18.75f + 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const auto lines = Paint(*form, {0, 0, c.width, 400});
+        const auto texts = Texts(lines);
+        // Each title's right end and top, beside where it should stand.
+        struct Shown {
+            int right = -1, top = -1;
+            Title wanted;
+        };
+        Shown shown[] = {{-1, -1, c.duration}, {-1, -1, c.status}, {-1, -1, c.constraints}};
+        const char* names[] = {"Duration", "Status", "Constraints"};
+        for (size_t i = 0; i < std::size(shown); ++i) {
+            for (const auto& t : texts)
+                if (t.x > 250 && t.text == names[i])
+                    shown[i].right = t.x + 7 * int(t.text.size()), shown[i].top = t.y;
+            ASSERT_GT(shown[i].right, 0) << names[i];
+            EXPECT_EQ(shown[i].top, int((shown[i].wanted.row + 1) * 24) - 15) << names[i];
+        }
+        // Titles of one grid column are right-aligned alike; a later column stands right.
+        for (const Shown& a : shown) {
+            for (const Shown& b : shown) {
+                EXPECT_EQ(a.right == b.right, a.wanted.column == b.wanted.column);
+                EXPECT_EQ(a.right < b.right, a.wanted.column < b.wanted.column);
+            }
+        }
+        // The group's lines went along, whole.
+        for (const char* caption : {"Primary:", "Secondary:", "Resume Date:"})
+            EXPECT_TRUE(Contains(testing::Strings(lines), caption)) << caption;
+        EXPECT_FLOAT_EQ(form->GetContentHeight(), c.contentLines * 24);
+        // Scrolled down the page, the grey tab column still reaches the pane's bottom.
+        EXPECT_TRUE(Contains(Paint(*form, {0, 0, c.width, 400}, 0, 60),
+                             "fill 240,240,240 [0,-60,250,400]"));
+    }
+    // Another tab's page is measured afresh.
+    form->SetSelectedTab(GetLabel(51632));
+    EXPECT_FLOAT_EQ(form->GetContentHeight(), 9 * 24);
 }
 
 TEST_F(DetailsTest, FormsFollowAChangedDisplayScale) {

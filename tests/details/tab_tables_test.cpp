@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/field_ids.h"
 #include "details/activity_tab_tables.h"
 #include "details/details_test_support.h"
 #include "details/record_lists.h"
@@ -140,11 +141,12 @@ TEST_F(TabTablesTest, StepsInFileOrderWithWeightsAndYesNoInTheLabelLanguage) {
             EXPECT_LE(at->x + 7 * int(at->text.size()), int(pane)) << text;
         }
     }
-    // Too narrow for them all, the names give way down to their caption; the pane scrolls.
-    const auto narrow = Strings(Paint(steps, {0, 0, 300, 300}));
-    EXPECT_TRUE(Contains(narrow, "Step Weight Percent"));
-    EXPECT_TRUE(Contains(narrow, "Step Name"));
-    EXPECT_GT(steps.GetContentWidth(), 300);
+    // Too narrow for them all, the names give way down to their caption; the pane scrolls to
+    // the last.
+    EXPECT_TRUE(Contains(Strings(Paint(steps, {0, 0, 300, 300})), "Step Name"));
+    const int end = int(steps.GetContentWidth()) - 300;
+    ASSERT_GT(end, 0);
+    EXPECT_TRUE(Contains(Strings(Paint(steps, {0, 0, 300, 300}, end)), "Step Weight Percent"));
     LabelLanguage french(L"FRA");
     const auto cells = BodyCellsOf(steps);
     EXPECT_TRUE(Contains(cells, "Oui"));
@@ -404,6 +406,61 @@ TEST_F(TabTablesTest, RecordTabColumnsWidenIntoThePane) {
     const auto narrow = Strings(Paint(codes, {0, 0, 500, 300}));
     EXPECT_FALSE(Contains(narrow, "Phase one: the piles of the north bridge"));
     EXPECT_FLOAT_EQ(codes.GetContentWidth(), 600);
+}
+
+// A table wider than its pane scrolls sideways; whatever the position, each text shows inside
+// the pane: whole, or from its start up to an ellipsis where the pane's edge cuts its cell.
+TEST_F(TabTablesTest, ATextThePanesEdgeCutsShowsItsStartAndEndsInAnEllipsis) {
+    ActivityRow row(*doc->activities.at(0));
+    master.selected = &row;
+    doc->activities.at(0)->task_name = L"Excavate the north abutment";
+    ActivityLayout layout(doc.get());
+    layout.AddResourceColumn(document::kAssignmentResourceNameField, 100);
+    layout.AddResourceColumn(document::kAssignmentActivityNameField, 100);
+    layout.AddResourceColumn(document::kAssignmentRoleNameField, 100);
+    ActivityResourcesTableView resources(&master, doc.get());
+    resources.SetLayout(&layout);
+    ActivityCodeTableView codes(&master, doc.get());
+    // Painted here at 7 pixels a character.
+    auto width = [](const std::string& utf8) {
+        return 7 * int(std::count_if(utf8.begin(), utf8.end(),
+                                     [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    struct Case {
+        const char* what;
+        View* view;
+        float pane;
+        std::string first, last;  // the captions of the first and last columns
+    };
+    const Case cases[] = {
+        {"a link tab", &resources, 170, "Resource Name", "Role Name"},
+        {"a record tab", &codes, 450, "Activity Code", "Description"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.view->Rebuild();
+        const auto whole = Strings(Paint(*c.view, {0, 0, 2000, 300}));
+        const int range = int(c.view->GetContentWidth() - c.pane);
+        ASSERT_GT(range, 0);
+        for (int origin = 0; origin <= range; origin += 5) {
+            SCOPED_TRACE(origin);
+            const auto texts = Texts(Paint(*c.view, {0, 0, c.pane, 300}, origin));
+            for (const auto& t : texts) {
+                EXPECT_GE(t.x, 0) << t.text;
+                EXPECT_LE(t.x + width(t.text), int(c.pane)) << t.text;
+                const bool cut = t.text.size() >= 3 && t.text.substr(t.text.size() - 3) == "...";
+                const std::string start = cut ? t.text.substr(0, t.text.size() - 3) : t.text;
+                EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [&](const std::string& w) {
+                    return cut ? w.rfind(start, 0) == 0 : w == t.text;
+                })) << t.text;
+            }
+        }
+        // At its start the table shows its first column whole, scrolled to its end its last.
+        const auto start = Strings(Paint(*c.view, {0, 0, c.pane, 300}, 0));
+        EXPECT_TRUE(Contains(start, c.first));
+        EXPECT_FALSE(Contains(start, c.last));
+        EXPECT_TRUE(Contains(Strings(Paint(*c.view, {0, 0, c.pane, 300}, range)), c.last));
+    }
 }
 
 TEST_F(TabTablesTest, TabTablesFollowAChangedDisplayScale) {
