@@ -602,7 +602,11 @@ TEST_F(OptionsTest, NumberedLayoutsKeepTheirNamesEverywhereAndAfterARestart) {
     Screenshot("layouts_numbered");
     StartAgain("ReadBack.TheNumberedLayoutsOfTheFirstStart");
 
-    // Deleted by the names the list shows, they leave the combo as it was.
+    // Deleted by the names the list shows, they leave the combo as it was, and take what was
+    // remembered under their names along.
+    const fs::path remembered =
+        platform::UserDataFolder() / "VP_ACT" / "Activity Status Layout (2)_columns.cfg";
+    test::WriteFile(remembered, "task_code:90\n");
     OnLayoutsPage([&](OptionsSheet&, dialogs::LayoutsPage& page) {
         for (const char* name : {"Activity Status Layout (3)", "Activity Status Layout (2)"}) {
             page.List()->SetFocus();
@@ -614,6 +618,7 @@ TEST_F(OptionsTest, NumberedLayoutsKeepTheirNamesEverywhereAndAfterARestart) {
         EXPECT_EQ(page.List()->GetCount(), 0u);
     });
     EXPECT_EQ(combo->GetStrings(), before);
+    EXPECT_FALSE(fs::exists(remembered));
     EXPECT_TRUE(g_shell->messages.empty());
 }
 
