@@ -75,6 +75,7 @@ void MainFrame::ShowOptionsDialog(int page) {
     host.codePage = document ? document->text_code_page : 0;
     host.language = ConfigLanguageStore();
     host.layouts.userData = platform::UserDataFolder();
+    host.layouts.program = platform::ProgramFolder();
     host.layouts.message = PageMessages();
     host.layouts.chooseFile = m_fileChooser;
     host.layouts.imported = [this](const std::string& path) { AddImportedLayout(path); };

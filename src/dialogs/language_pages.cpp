@@ -8,6 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "layouts/custom_layouts.h"
 #include "layouts/display_options.h"
 #include "layouts/settings_file.h"
@@ -130,11 +132,22 @@ LayoutsPage::LayoutsPage(wxWindow* parent, LayoutsPageHost host)
 
 void LayoutsPage::FillList() {
     m_list->Clear();
-    m_names = view::EnumerateCustomLayouts(m_host.userData);
-    // A name that is not UTF-8 still shows, byte by byte; the file is found by its bytes.
-    for (const std::string& name : m_names) {
-        const wxString shown = wxString::FromUTF8(name);
-        m_list->Append(shown.empty() ? wxString(name.c_str(), wxConvISO8859_1) : shown);
+    const view::ViewSetFolders folders{m_host.program, m_host.userData};
+    const std::vector<view::NamedLayout> named =
+        view::NameCustomLayouts(folders, view::ListCustomLayoutFiles(folders));
+    m_files = view::EnumerateCustomLayouts(m_host.userData);
+    for (const std::string& file : m_files) {
+        // Each layout by the name the layout lists show; a file that gives none by its own name,
+        // so that it can still be deleted.
+        const auto layout = std::find_if(named.begin(), named.end(),
+                                         [&](const auto& n) { return n.own && n.file == file; });
+        if (layout != named.end()) {
+            m_list->Append(wxString(layout->name));
+            continue;
+        }
+        // A file name that is not UTF-8 still shows, byte by byte; the file is found by its bytes.
+        const wxString shown = wxString::FromUTF8(file);
+        m_list->Append(shown.empty() ? wxString(file.c_str(), wxConvISO8859_1) : shown);
     }
     m_delete->Enable(false);
 }
@@ -153,8 +166,8 @@ void LayoutsPage::Import() {
 
 void LayoutsPage::DeleteChosen() {
     const int chosen = m_list->GetSelection();
-    if (chosen == wxNOT_FOUND || size_t(chosen) >= m_names.size()) return;
-    const std::string name = m_names[size_t(chosen)];
+    if (chosen == wxNOT_FOUND || size_t(chosen) >= m_files.size()) return;
+    const std::string name = m_files[size_t(chosen)];
     if (view::DeleteCustomLayout(m_host.userData, name)) {
         if (m_host.removed) m_host.removed(view::CustomLayoutPath(m_host.userData, name));
     } else {

@@ -44,6 +44,8 @@ private:
 /// What the layouts page asks of the frame once a file is on disk or gone.
 struct LayoutsPageHost {
     std::filesystem::path userData;
+    /// Holds the built-in layouts, whose names the user's are told apart from.
+    std::filesystem::path program;
     MessageSink message;
     FileChooser chooseFile;
     /// A layout file copied into the user's folder (its path): the frame reads it.
@@ -76,7 +78,7 @@ private:
     void FillList();
 
     LayoutsPageHost m_host;
-    std::vector<std::string> m_names;  // the list's files, in its order
+    std::vector<std::string> m_files;  // the list's files, in its order
     wxCheckBox* m_remember = nullptr;
     wxListBox* m_list = nullptr;
     wxButton* m_import = nullptr;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_ids.h"
@@ -211,24 +213,6 @@ Filter* DefineFilter(ViewSet& views, const data_node& definition) {
     return views.ActivityFilters().back().get();
 }
 
-// The name a layout is listed, chosen and remembered by. One read after a layout of the same name
-// (a user's copy of a built-in one) would never be chosen and would share its remembered
-// columns: it is told apart as "<name> (2)", "(3)" and on. Built-in layouts are read first and
-// the user's in the order of their file names, so a name comes out the same at every open.
-std::wstring ListedName(const ViewSet& views, ViewType type, const data_node& root) {
-    const std::wstring name = PropText(Prop(root, L"view_name"));
-    auto taken = [&](const std::wstring& candidate) {
-        for (const auto& layout : views.Layouts(type))
-            if (layout && layout->ViewName() == candidate) return true;
-        return false;
-    };
-    if (name.empty() || !taken(name)) return name;
-    for (size_t n = 2;; ++n) {
-        std::wstring candidate = name + L" (" + std::to_wstring(n) + L")";
-        if (!taken(candidate)) return candidate;
-    }
-}
-
 template <class L>
 L* Append(ViewSet& views, ViewType type, std::unique_ptr<L> layout) {
     L* raw = layout.get();
@@ -288,19 +272,19 @@ std::optional<uint32_t> AssignmentGroupField(const FieldCatalog* catalog, const 
 
 // WBS and project layouts share everything but their tables, filter catalogues and grouping.
 template <class L>
-L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
+L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type, std::wstring name) {
     const FieldCatalog* catalog = CatalogOf(views);
     const bool wbs = type == ViewType::Wbs;
     const FieldTable table = wbs ? FieldTable::Wbs : FieldTable::Project;
     auto layout = std::make_unique<L>(views.GetDocument());
     layout->SetViewType(type);
-    layout->SetViewName(ListedName(views, type, root));
+    layout->SetViewName(std::move(name));
 
     if (!ReadColumnConfig(*layout, ColumnFile::Main,
                           ConfigPath(views, type, *layout, ColumnFileSuffix(ColumnFile::Main)))) {
         L* target = layout.get();
         ReadColumnNodes(
-            catalog, root.find_child(L"Columns"),
+            catalog, MainColumnList(root, type),
             {table, false, true, [target](uint32_t id, float w) { target->AddColumn(id, w); },
              target->GetKeptColumnEntries()});
     }
@@ -352,11 +336,11 @@ L* BuildGanttTableLayout(ViewSet& views, const data_node& root, ViewType type) {
 
 }  // namespace
 
-ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
+ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root, std::wstring name) {
     const FieldCatalog* catalog = CatalogOf(views);
     auto layout = std::make_unique<ActivityLayout>(views.GetDocument());
     ActivityLayout* target = layout.get();
-    layout->SetViewName(ListedName(views, ViewType::Activity, root));
+    layout->SetViewName(std::move(name));
     auto path = [&](ColumnFile kind) {
         return ConfigPath(views, ViewType::Activity, *target, ColumnFileSuffix(kind));
     };
@@ -366,7 +350,7 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
         ReadColumnConfig(*target, ColumnFile::Main, path(ColumnFile::Main));
     if (const data_node* taskView = root.find_child(L"TaskView")) {
         if (!columnsFromFile) {
-            ReadColumnNodes(catalog, taskView->find_child(L"Columns"),
+            ReadColumnNodes(catalog, MainColumnList(root, ViewType::Activity),
                             {FieldTable::Activity, false, true,
                              [target](uint32_t id, float w) { target->AddColumn(id, w); },
                              target->GetKeptColumnEntries()});
@@ -448,23 +432,23 @@ ActivityLayout* BuildActivityLayout(ViewSet& views, const data_node& root) {
     return Append(views, ViewType::Activity, std::move(layout));
 }
 
-WBSLayout* BuildWBSLayout(ViewSet& views, const data_node& root) {
-    return BuildGanttTableLayout<WBSLayout>(views, root, ViewType::Wbs);
+WBSLayout* BuildWBSLayout(ViewSet& views, const data_node& root, std::wstring name) {
+    return BuildGanttTableLayout<WBSLayout>(views, root, ViewType::Wbs, std::move(name));
 }
 
-ProjectLayout* BuildProjectLayout(ViewSet& views, const data_node& root) {
-    return BuildGanttTableLayout<ProjectLayout>(views, root, ViewType::Project);
+ProjectLayout* BuildProjectLayout(ViewSet& views, const data_node& root, std::wstring name) {
+    return BuildGanttTableLayout<ProjectLayout>(views, root, ViewType::Project, std::move(name));
 }
 
-ResourceLayout* BuildResourceLayout(ViewSet& views, const data_node& root) {
+ResourceLayout* BuildResourceLayout(ViewSet& views, const data_node& root, std::wstring name) {
     const FieldCatalog* catalog = CatalogOf(views);
     auto layout = std::make_unique<ResourceLayout>(views.GetDocument());
     ResourceLayout* target = layout.get();
-    layout->SetViewName(ListedName(views, ViewType::Resource, root));
+    layout->SetViewName(std::move(name));
     if (!ReadColumnConfig(
             *target, ColumnFile::Main,
             ConfigPath(views, ViewType::Resource, *target, ColumnFileSuffix(ColumnFile::Main)))) {
-        ReadColumnNodes(catalog, root.find_child(L"Columns"),
+        ReadColumnNodes(catalog, MainColumnList(root, ViewType::Resource),
                         {FieldTable::Resource, false, true,
                          [target](uint32_t id, float w) { target->AddColumn(id, w); },
                          target->GetKeptColumnEntries()});
@@ -472,16 +456,16 @@ ResourceLayout* BuildResourceLayout(ViewSet& views, const data_node& root) {
     return Append(views, ViewType::Resource, std::move(layout));
 }
 
-AssignmentLayout* BuildAssignmentLayout(ViewSet& views, const data_node& root) {
+AssignmentLayout* BuildAssignmentLayout(ViewSet& views, const data_node& root, std::wstring name) {
     const FieldCatalog* catalog = CatalogOf(views);
     auto layout = std::make_unique<AssignmentLayout>(views.GetDocument());
     AssignmentLayout* target = layout.get();
-    layout->SetViewName(ListedName(views, ViewType::Assignment, root));
+    layout->SetViewName(std::move(name));
     auto path = [&](ColumnFile kind) {
         return ConfigPath(views, ViewType::Assignment, *target, ColumnFileSuffix(kind));
     };
     if (!ReadColumnConfig(*target, ColumnFile::Main, path(ColumnFile::Main))) {
-        ReadColumnNodes(catalog, root.find_child(L"Columns"),
+        ReadColumnNodes(catalog, MainColumnList(root, ViewType::Assignment),
                         {FieldTable::Assignment, false, true,
                          [target](uint32_t id, float w) { target->AddColumn(id, w); },
                          target->GetKeptColumnEntries()});
@@ -508,6 +492,33 @@ AssignmentLayout* BuildAssignmentLayout(ViewSet& views, const data_node& root) {
     }
     ReadDateRange(root, *target->GetDateRange());
     return Append(views, ViewType::Assignment, std::move(layout));
+}
+
+const data_node* MainColumnList(const data_node& root, ViewType type) {
+    if (type != ViewType::Activity) return root.find_child(L"Columns");
+    const data_node* taskView = root.find_child(L"TaskView");
+    return taskView ? taskView->find_child(L"Columns") : nullptr;
+}
+
+bool GivesTableColumns(const data_node& root, ViewType type) {
+    const data_node* list = MainColumnList(root, type);
+    if (!list) return false;
+    // The built-in fields only: which columns a file adds is known once it is open.
+    static const FieldCatalog builtIn;
+    static constexpr std::wstring_view kAddedPrefixes[] = {L"user_field_", L"actv_code_",
+                                                           L"proj_code_", L"res_code_"};
+    const FieldTable table = ViewTypeRowOf(type).mainTable;
+    for (const auto& child : list->Children()) {
+        if (!child || !Prop(*child, L"width")) continue;
+        const std::wstring key = child->get_name();
+        if (FindFieldByKey(builtIn, table, key)) return true;
+        std::wstring lower = key;
+        for (wchar_t& c : lower)
+            if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+        for (std::wstring_view prefix : kAddedPrefixes)
+            if (lower.size() > prefix.size() && lower.starts_with(prefix)) return true;
+    }
+    return false;
 }
 
 }  // namespace kestrel::view

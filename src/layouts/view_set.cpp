@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "layouts/column_config.h"
 #include "layouts/custom_layouts.h"
@@ -165,11 +166,7 @@ document::Document* ViewSet::AdoptDocument(std::unique_ptr<document::Document> d
         document::ProgressUpdates::Of(*document).Setup(*document, ec ? path : absolute);
     }
     SetDocument(std::move(document));
-    std::vector<std::string> custom = EnumerateCustomLayouts(m_folders.userData);
-    for (std::string& name : EnumerateCustomLayouts(m_folders.program))
-        if (std::find(custom.begin(), custom.end(), name) == custom.end())
-            custom.push_back(std::move(name));
-    PrepareLayouts(std::move(custom));
+    PrepareLayouts(ListCustomLayoutFiles(m_folders));
     return m_document.get();
 }
 
@@ -229,44 +226,51 @@ void ViewSet::LoadBuiltInLayouts() {
             ReadLayoutFile((m_folders.program / "Layouts" / row.token / file).string());
 }
 
-Layout* ViewSet::ReadLayoutFile(const std::string& path) {
+Layout* ViewSet::ReadLayoutFile(const std::string& path, std::optional<std::wstring> name) {
     std::string bytes;
     // A file that cannot be read parses as empty text and yields no layout.
     if (!platform::ReadWholeFile(path, bytes, kMaxLayoutFileBytes)) bytes.clear();
-    return ReadLayoutText(bytes, path);
+    return ReadLayoutText(bytes, path, std::move(name));
 }
 
-Layout* ViewSet::ReadLayoutText(std::string_view bytes, const std::string& path) {
+Layout* ViewSet::ReadLayoutText(std::string_view bytes, const std::string& path,
+                                std::optional<std::wstring> name) {
     data_parser parser(WidenLayoutBytes(bytes));
     data_node root(&parser);
     root.parse();
     const data_props* type = root.find_prop(L"view_type");
     if (!type) return nullptr;
     const ViewTypeRow* row = FindViewType(type->get_value());
-    Layout* layout = row ? row->build(*this, root) : nullptr;
+    if (!row) return nullptr;
+    if (!name) {
+        const LayoutList& list = Layouts(row->type);
+        name = FreeLayoutName(
+            PropText(root.find_prop(L"view_name")), [&list](const std::wstring& candidate) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const auto& l) { return l && l->ViewName() == candidate; });
+            });
+    }
+    Layout* layout = row->build(*this, root, std::move(*name));
     if (layout) layout->SetFilePath(path);
     return layout;
 }
 
 void ViewSet::LoadCustomLayouts() {
-    const std::vector<std::string> names = m_customLayoutFiles;
-    for (const std::string& name : names) LoadCustomLayoutFile(name);
-}
-
-void ViewSet::LoadCustomLayoutFile(const std::string& name) {
-    // Names come from the folder listing; one that could leave the folder is not followed.
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return;
-    if (!m_folders.userData.empty()) ReadLayoutFile(CustomLayoutPath(m_folders.userData, name));
-    ReadLayoutFile(CustomLayoutPath(m_folders.program, name));
+    for (NamedLayout& layout : NameCustomLayouts(m_folders, m_customLayoutFiles))
+        ReadLayoutFile(layout.path, std::move(layout.name));
 }
 
 Layout* ViewSet::AddCustomLayout(const std::string& path) {
-    Layout* layout = ReadLayoutFile(path);
-    if (!layout) return nullptr;
+    std::vector<std::string> files = m_customLayoutFiles;
     const std::string name = fs::path(path).filename().string();
-    if (std::find(m_customLayoutFiles.begin(), m_customLayoutFiles.end(), name) ==
-        m_customLayoutFiles.end())
-        m_customLayoutFiles.push_back(name);
+    if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(name);
+    // Named as the lists name it, so that it keeps the name at the next open.
+    std::optional<std::wstring> listed;
+    for (NamedLayout& named : NameCustomLayouts(m_folders, files))
+        if (named.path == path) listed = std::move(named.name);
+    Layout* layout = ReadLayoutFile(path, std::move(listed));
+    if (!layout) return nullptr;
+    m_customLayoutFiles = std::move(files);
     // Fitted as at an open: a layout that groups by a field the file lacks goes again.
     const ViewType type = layout->GetViewType();
     PruneLayouts(type);

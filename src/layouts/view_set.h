@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,16 +114,20 @@ public:
     // Layout files ------------------------------------------------------------------------------
     /// The built-in files beside the program: those of each view type, in the table's order.
     void LoadBuiltInLayouts();
-    /// Reads one .plf file and appends at most one layout; returns it, or null.
-    Layout* ReadLayoutFile(const std::string& path);
+    /// Reads one .plf file and appends at most one layout; returns it, or null. The layout is
+    /// listed under the name given, or else under its own name, told apart from the names its
+    /// list holds already as "<name> (2)", "(3)" … (a layout of the same name could never be
+    /// chosen, and would share the other's remembered columns).
+    Layout* ReadLayoutFile(const std::string& path, std::optional<std::wstring> name = {});
     /// As ReadLayoutFile, from bytes already read; the path is recorded in the layout.
-    Layout* ReadLayoutText(std::string_view bytes, const std::string& path);
-    /// Every name of the custom list: from the user data folder, then from the program folder.
+    Layout* ReadLayoutText(std::string_view bytes, const std::string& path,
+                           std::optional<std::wstring> name = {});
+    /// Every name of the custom list: from the user data folder, then from the program folder,
+    /// each layout under the name NameCustomLayouts gives it.
     void LoadCustomLayouts();
-    void LoadCustomLayoutFile(const std::string& name);
-    /// A layout file the user has just added to the custom layouts: read, fitted to the open
-    /// file as at an open, and named in the custom list. The layout, or null when the file gives
-    /// none that fits.
+    /// A layout file the user has just added to the custom layouts: read under the name
+    /// NameCustomLayouts gives it, fitted to the open file as at an open, and named in the custom
+    /// list. The layout, or null when the file gives none that fits.
     Layout* AddCustomLayout(const std::string& path);
     /// Every layout but the assignment layouts read again from its files, as at an open (the
     /// current names, the document, the baselines and the assignment layouts stay): undoes every

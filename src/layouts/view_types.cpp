@@ -1,6 +1,7 @@
 #include "layouts/view_types.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "catalogue/field_catalog.h"
 #include "layouts/layout.h"
@@ -13,8 +14,8 @@ using document::FieldTable;
 
 // The builders answer their own layout classes; the table keeps them as one signature.
 template <auto Build>
-Layout* BuildAs(ViewSet& views, const data_node& root) {
-    return Build(views, root);
+Layout* BuildAs(ViewSet& views, const data_node& root, std::wstring name) {
+    return Build(views, root, std::move(name));
 }
 
 constexpr const char* kActivityFiles[] = {

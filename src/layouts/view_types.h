@@ -3,10 +3,11 @@
 // files need to know of a type. Whatever lists the types loops over this table.
 //
 //   for (const ViewTypeRow& row : ViewTypes()) views.CurrentName(row.type) = row.defaultLayout;
-//   if (const ViewTypeRow* row = FindViewType(L"VP_WBS")) row->build(views, root);
+//   if (const ViewTypeRow* row = FindViewType(L"VP_WBS")) row->build(views, root, L"Mine");
 //   ViewTypeRowOf(layout.GetViewType()).mainTable;        // FieldTable::Wbs for a WBS layout
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "layouts/column_config.h"
@@ -35,9 +36,9 @@ struct ViewTypeRow {
     const char* token;
     /// The current layout a view set starts with.
     const wchar_t* defaultLayout;
-    /// Makes a layout of the type from a layout file's node tree and appends it to the view set's
-    /// list of the type.
-    Layout* (*build)(ViewSet& views, const data_node& root);
+    /// Makes a layout of the type from a layout file's node tree, listed under the name given, and
+    /// appends it to the view set's list of the type.
+    Layout* (*build)(ViewSet& views, const data_node& root, std::wstring name);
     /// The catalogue table of its rows, which its main columns show.
     document::FieldTable mainTable;
     /// Its built-in layout files in "Layouts/<token>/", in the order their layouts enter the list.

@@ -106,6 +106,34 @@ void OpenPage(OptionsSheet& sheet, int page) {
     EXPECT_EQ(book->GetSelection(), page);
 }
 
+// Chooses a layout from a ribbon combo by the arrow keys. A layout chosen hands the keys back to
+// the table: the combo takes them again for each step.
+void ChooseLayout(wxComboBox* combo, const wxString& name) {
+    const int target = combo->FindString(name, true);
+    ASSERT_NE(target, wxNOT_FOUND);
+    wxUIActionSimulator sim;
+    for (unsigned i = 0; i <= combo->GetCount() && combo->GetSelection() != target; ++i) {
+        combo->SetFocus();
+        PumpFor(50);
+        sim.Char(combo->GetSelection() < target ? WXK_DOWN : WXK_UP);
+        PumpFor(100);
+    }
+    EXPECT_EQ(combo->GetStringSelection(), name);
+}
+
+// Runs this test program again in this home with only the test named (of the ReadBack tests,
+// which the usual run leaves out): a second start of the program on what the first stored.
+void StartAgain(const std::string& test) {
+    const fs::path log = g_shell->home / "read_back.log";  // never in the tree the tests run from
+    const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() + "' /proc/" +
+                                std::to_string(getpid()) + "/exe --gtest_filter=" + test + " > '" +
+                                log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
+    // A filter that names no test runs none, and passes.
+    EXPECT_NE(test::ReadFile(log).find("[  PASSED  ] 1 test."), std::string::npos)
+        << test::ReadFile(log);
+}
+
 std::string Recorded(view::View& view) {
     view::RecordingSurface surface;
     view::Canvas& canvas = view.GetCanvas();
@@ -161,6 +189,41 @@ protected:
         wxUIActionSimulator().Char(WXK_ESCAPE);
         PumpFor(100);
         ASSERT_FALSE(frame->IsBackstageShown());
+    }
+
+    // The layouts page of the options, opened by clicks, for `work`; the sheet is cancelled after.
+    void OnLayoutsPage(const std::function<void(OptionsSheet&, dialogs::LayoutsPage&)>& work) {
+        ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+            OpenPage(sheet, dialogs::kLayoutsPage);
+            work(sheet, *static_cast<dialogs::LayoutsPage*>(
+                            sheet.GetOptionPage(dialogs::kLayoutsPage)));
+            Press(sheet.FindWindow(wxID_CANCEL));
+        }));
+    }
+
+    // Two layouts of the user's named as the built-in "Activity Status Layout", b.plf imported
+    // before a.plf: the options list shows each under the name the combo shows, and the name
+    // chosen in the combo shows that file's layout.
+    void ExpectTheNumberedLayouts() {
+        const std::pair<wxString, std::string> numbered[] = {
+            {"Activity Status Layout (3)", "a.plf"}, {"Activity Status Layout (2)", "b.plf"}};
+        OnLayoutsPage([&](OptionsSheet& sheet, dialogs::LayoutsPage& page) {
+            ASSERT_EQ(page.List()->GetCount(), 2u);
+            for (unsigned i = 0; i < 2; ++i)
+                EXPECT_EQ(page.List()->GetString(i), numbered[i].first);
+            ScreenshotOf(&sheet, "options_layouts_numbered");
+        });
+        GoBack();
+        wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+        view::ViewSet* views = frame->GetViewSet();
+        for (const auto& [name, file] : numbered) {
+            SCOPED_TRACE(file);
+            ChooseLayout(combo, name);
+            ASSERT_NE(views->GetActivityLayout(), nullptr);
+            EXPECT_EQ(views->GetActivityLayout()->GetFilePath(),
+                      view::CustomLayoutPath(platform::UserDataFolder(), file));
+            EXPECT_EQ(frame->GetTablePane()->GetView()->GetLayout(), views->GetActivityLayout());
+        }
     }
 
     std::vector<wxString> filters;
@@ -454,6 +517,9 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const test::TempFolder folder("layouts_page");
     test::WriteFile(folder.path() / "x.txt", "not a layout");
     test::WriteFile(folder.path() / "notes.plf", "not a layout either, though named as one");
+    test::WriteFile(folder.path() / "typo.plf",
+                    "(0||Layout(view_type|VP_ACT|view_name|Typo)((0||TaskView()((0||Colxmns()((0"
+                    "||task_code(width|111)())))))))");
     const fs::path userData = platform::UserDataFolder();
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     view::ViewSet* views = frame->GetViewSet();
@@ -472,7 +538,7 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         Press(page->ImportButton());
         EXPECT_TRUE(filters.back().StartsWith("Kestrel layouts (*.plf)|"));
         ASSERT_EQ(page->List()->GetCount(), 1u);
-        EXPECT_EQ(page->List()->GetString(0), "Baseline Bars.plf");
+        EXPECT_EQ(page->List()->GetString(0), "Baseline Bars");  // as the combo names it
         EXPECT_EQ(combo->GetCount(), layouts + 1);
         EXPECT_NE(combo->FindString("Baseline Bars"), wxNOT_FOUND);
         ScreenshotOf(&sheet, "options_layouts");
@@ -480,7 +546,8 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         // The same name again, and files that are no layout: refused, nothing copied.
         for (const auto& [file, message] :
              {std::pair{chosen, 305}, {wxString((folder.path() / "x.txt").wstring()), 307},
-              {wxString((folder.path() / "notes.plf").wstring()), 3176}}) {
+              {wxString((folder.path() / "notes.plf").wstring()), 3176},
+              {wxString((folder.path() / "typo.plf").wstring()), 3176}}) {
             g_shell->messages.clear();
             chosen = file;
             Press(page->ImportButton());
@@ -498,7 +565,7 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         EXPECT_EQ(views->GetActivityLayout()->ViewName(), L"Baseline Bars");
         page->List()->SetFocus();
         PumpFor(50);
-        wxUIActionSimulator().Select("Baseline Bars.plf");
+        wxUIActionSimulator().Select("Baseline Bars");
         PumpFor(100);
         Press(page->DeleteButton());
         EXPECT_EQ(page->List()->GetCount(), 0u);
@@ -563,6 +630,7 @@ TEST_F(OptionsTest, ACutShortLayoutIsRefusedAndOneNamedAsABuiltInIsToldApart) {
         Press(page->ImportButton());
         EXPECT_TRUE(g_shell->messages.empty());
         ASSERT_EQ(page->List()->GetCount(), 1u);
+        EXPECT_EQ(page->List()->GetString(0), second);
         EXPECT_EQ(combo->GetCount(), before.size() + 1);
         EXPECT_NE(combo->FindString("Activity Status Layout"), wxNOT_FOUND);
         EXPECT_NE(combo->FindString(second), wxNOT_FOUND);
@@ -571,14 +639,7 @@ TEST_F(OptionsTest, ACutShortLayoutIsRefusedAndOneNamedAsABuiltInIsToldApart) {
 
     // Chosen from the combo by the keyboard, it is the copy that shows.
     GoBack();
-    wxUIActionSimulator sim;
-    // A layout chosen hands the keys back to the table: the combo takes them again for each.
-    for (unsigned i = 0; i <= combo->GetCount() && combo->GetStringSelection() != second; ++i) {
-        combo->SetFocus();
-        PumpFor(50);
-        sim.Char(i == 0 ? WXK_HOME : WXK_DOWN);
-        PumpFor(100);
-    }
+    ChooseLayout(combo, second);
     ASSERT_EQ(combo->GetStringSelection(), second);
     ASSERT_NE(views->GetActivityLayout(), nullptr);
     EXPECT_EQ(views->GetActivityLayout()->ViewName(), second.ToStdWstring());
@@ -593,7 +654,7 @@ TEST_F(OptionsTest, ACutShortLayoutIsRefusedAndOneNamedAsABuiltInIsToldApart) {
         auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
         page->List()->SetFocus();
         PumpFor(50);
-        wxUIActionSimulator().Select("Activity Status Layout.plf");
+        wxUIActionSimulator().Select(second);
         PumpFor(100);
         Press(page->DeleteButton());
         EXPECT_EQ(page->List()->GetCount(), 0u);
@@ -601,6 +662,49 @@ TEST_F(OptionsTest, ACutShortLayoutIsRefusedAndOneNamedAsABuiltInIsToldApart) {
     }));
     EXPECT_EQ(combo->GetStrings(), before);
     EXPECT_EQ(views->GetActivityLayout()->ViewName(), L"Default Activities");
+    EXPECT_TRUE(g_shell->messages.empty());
+}
+
+// Layouts of the user's named as a built-in one are numbered as they are imported, not by their
+// files' names: the combo and the options list show the same names, now and after a restart.
+TEST_F(OptionsTest, NumberedLayoutsKeepTheirNamesEverywhereAndAfterARestart) {
+    const test::TempFolder folder("layouts_numbered");
+    const std::string status =
+        test::ReadFile(platform::ProgramFolder() / "Layouts/VP_ACT/Activity Status Layout.plf");
+    for (const char* file : {"a.plf", "b.plf"}) test::WriteFile(folder.path() / file, status);
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxComboBox* combo = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    const wxArrayString before = combo->GetStrings();
+
+    OnLayoutsPage([&](OptionsSheet&, dialogs::LayoutsPage& page) {
+        for (const char* file : {"b.plf", "a.plf"}) {
+            chosen = wxString((folder.path() / file).wstring());
+            Press(page.ImportButton());
+        }
+    });
+    EXPECT_TRUE(g_shell->messages.empty());
+    EXPECT_EQ(combo->GetCount(), before.size() + 2);
+    ExpectTheNumberedLayouts();
+    Screenshot("layouts_numbered");
+    StartAgain("ReadBack.TheNumberedLayoutsOfTheFirstStart");
+
+    // Deleted by the names the list shows, they leave the combo as it was, and take what was
+    // remembered under their names along.
+    const fs::path remembered =
+        platform::UserDataFolder() / "VP_ACT" / "Activity Status Layout (2)_columns.cfg";
+    test::WriteFile(remembered, "task_code:90\n");
+    OnLayoutsPage([&](OptionsSheet&, dialogs::LayoutsPage& page) {
+        for (const char* name : {"Activity Status Layout (3)", "Activity Status Layout (2)"}) {
+            page.List()->SetFocus();
+            PumpFor(50);
+            wxUIActionSimulator().Select(name);
+            PumpFor(100);
+            Press(page.DeleteButton());
+        }
+        EXPECT_EQ(page.List()->GetCount(), 0u);
+    });
+    EXPECT_EQ(combo->GetStrings(), before);
+    EXPECT_FALSE(fs::exists(remembered));
     EXPECT_TRUE(g_shell->messages.empty());
 }
 
@@ -811,6 +915,13 @@ TEST_F(ReadBack, WhatTheFirstStartStored) {
     }));
 }
 
+// What NumberedLayoutsKeepTheirNamesEverywhereAndAfterARestart imported.
+TEST_F(ReadBack, TheNumberedLayoutsOfTheFirstStart) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the restart test only";
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ExpectTheNumberedLayouts();
+}
+
 TEST_F(OptionsTest, SettingsWrittenByOkAreReadOnTheNextStart) {
     ASSERT_FALSE(ConfigLanguageStore().read());  // a fresh installation
     ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
@@ -849,11 +960,7 @@ TEST_F(OptionsTest, SettingsWrittenByOkAreReadOnTheNextStart) {
               std::string::npos);  // on disk now, not only at the close
 
     // The program started again in the same home reads all of it back.
-    const fs::path log = g_shell->home / "read_back.log";  // never in the tree the tests run from
-    const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() +
-                                "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=ReadBack.* > '" + log.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
+    StartAgain("ReadBack.WhatTheFirstStartStored");
 
     SavedSettings() = before;
     ApplyWorkingSettings(before);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/field_catalog.h"
+#include "layouts/layout_builders.h"
 #include "layouts/layout_reader.h"
 #include "layouts_test_support.h"
 #include "values/data_parser.h"
@@ -72,6 +73,7 @@ TEST(BuiltInLayouts, EveryFileParsesAndEveryNameResolves) {
         data_parser parser(WidenLayoutBytes(bytes));
         data_node root(&parser);
         root.parse();
+        EXPECT_TRUE(GivesTableColumns(root, b.type));  // and finds the columns it lists
         Layout* layout = views.ReadLayoutFile(file.string());
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->GetViewType(), b.type);

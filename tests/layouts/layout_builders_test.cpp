@@ -4,7 +4,9 @@
 
 #include "layouts/layout_reader.h"
 #include "layouts/row.h"
+#include "layouts/view_types.h"
 #include "layouts_test_support.h"
+#include "values/data_parser.h"
 
 namespace kestrel::view::testing {
 namespace {
@@ -305,6 +307,51 @@ TEST_F(BuilderTest, ResourceAndAssignmentLayouts) {
     EXPECT_EQ(grid.GetSpreadsheetColumnCount(), 1);
     EXPECT_EQ(grid.GetKeptSpreadsheetEntries()->at(1).name, L"U:nothing");
     EXPECT_EQ(grid.GetDateRange()->unit, 4);
+}
+
+// A file whose table would have no column to show gives no layout worth adding; one whose own
+// column list still gives a column may carry whatever a newer version writes besides.
+TEST(LayoutFileColumns, OnlyAColumnListThatGivesAColumnCounts) {
+    struct Case {
+        const char* type;
+        std::string body;
+        bool gives;
+    };
+    auto list = [](const std::string& name, const std::string& columns) {
+        return "(0||" + name + "()(" + columns + "))";
+    };
+    const std::string code = "(0||task_code(width|120)())";
+    const Case cases[] = {
+        {"VP_ACT", "(0||TaskView()(" + list("Columns", code) + "))", true},
+        {"VP_ACT", "(0||TaskView()(" + list("Colxmns", code) + "))", false},
+        {"VP_ACT", list("Columns", code), false},  // not inside the task view
+        {"VP_ACT", "(0||TaskView()(" + list("Columns", "") + "))", false},
+        {"VP_ACT", "(0||TaskView()(" + list("Columns", "(0||task_code()())") + "))", false},
+        {"VP_ACT", "(0||TaskView()(" + list("Columns", "(0||tsak_code(width|9)())") + "))", false},
+        {"VP_ACT",
+         "(0||TaskView(glow|Y)((0||Halo()())" +
+             list("Columns", "(0||tsak_code(width|9)())(0||TASK_NAME(width|9)())") + "))",
+         true},
+        {"VP_ACT", "(0||TaskView()(" + list("Columns", "(0||user_field_813(width|9)())") + "))",
+         true},
+        {"VP_WBS", list("Columns", "(0||wbs_name(width|200)())"), true},
+        {"VP_WBS", list("Columns", code), false},  // an activity's field, not a WBS node's
+        {"VP_PROJ", list("Columns", "(0||proj_code_region_id(width|90)())"), true},
+        {"VP_RES", list("Columns", "(0||rsrc_name(width|200)())"), true},
+        {"VP_ASSGN", list("Columns", "(0||task\\7Ctask_code(width|110)())"), true},
+        {"VP_ASSGN", list("DateGridFields", "(0||U:total_qty(width|80)())"), false},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string("(0||Layout(view_type|") + c.type + "|view_name|T)(" + c.body + "))";
+        SCOPED_TRACE(text);
+        data_parser parser(WidenLayoutBytes(text));
+        data_node root(&parser);
+        root.parse();
+        const ViewTypeRow* row = FindViewType(WidenLayoutBytes(c.type));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(GivesTableColumns(root, row->type), c.gives);
+    }
 }
 
 }  // namespace
