@@ -34,7 +34,6 @@
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/update_mode.h"
-#include "values/date_parse.h"
 #include "values/s_date.h"
 #include "values/text_convert.h"
 
@@ -83,11 +82,11 @@ ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, Task
     }
     if (!read.value && kind == kTextKind) return ValuePtr(new s_string());
     if (!read.value) why = "the field's kind takes no edit";
-    // The cell forms that read hold a time only as "h:mm".
-    if (read.value && read.value->is_date() && in.text.find(L':') == std::wstring::npos) {
+    if (const std::optional<TypedDate> typed = CellTextDate(in.text);
+        read.value && read.value->is_date() && typed && !typed->hasTime) {
         DateDefaults defaults = ScheduleDateDefaults(task, field);
         defaults.previous = DateOf(&ShownActivityValue(updates, task, field.FieldId()));
-        return ValuePtr(new s_date(CommittedDate({read.value->as_int64(), false}, defaults)));
+        return ValuePtr(new s_date(CommittedDate(*typed, defaults)));
     }
     return std::move(read.value);
 }

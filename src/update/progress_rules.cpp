@@ -217,6 +217,9 @@ std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_vie
 
 constexpr int64_t kDaySeconds = 86400;
 
+// The forms read without a format hold a time only as "h:mm".
+bool HoldsTime(std::wstring_view text) { return text.find(L':') != std::wstring_view::npos; }
+
 int64_t DayOf(int64_t seconds) {
     return seconds - ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds;
 }
@@ -225,9 +228,18 @@ int64_t DayOf(int64_t seconds) {
 
 std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text) {
     if (std::optional<TypedDate> read = ReadByFormat(format, text)) return read;
-    if (std::optional<int64_t> iso = ParseIsoDate(text))
-        return TypedDate{*iso, text.find(L':') != std::wstring_view::npos};
+    if (std::optional<int64_t> iso = ParseIsoDate(text)) return TypedDate{*iso, HoldsTime(text)};
     return std::nullopt;
+}
+
+std::optional<TypedDate> CellTextDate(std::wstring_view text) {
+    if (std::optional<int64_t> seconds = ParseCellDate(text))
+        return TypedDate{*seconds, HoldsTime(text)};
+    return std::nullopt;
+}
+
+TypedDate DayNumberDate(int64_t seconds, bool formatShowsTime) {
+    return {seconds, formatShowsTime || seconds % kDaySeconds != 0};
 }
 
 

@@ -21,7 +21,6 @@
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
-#include "values/date_parse.h"
 #include "values/s_date.h"
 #include "values/text_convert.h"
 
@@ -185,17 +184,11 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
             break;
         case ValueShape::Date: {
             std::optional<TypedDate> date;
-            if (text) {
-                // The cell forms that read hold a time only as "h:mm".
-                if (const std::optional<int64_t> seconds = ParseCellDate(in.text))
-                    date = TypedDate{*seconds, in.text.find(L':') != std::wstring::npos};
-            } else if (in.type == CellInput::Type::Number && reader &&
-                       std::abs(in.number) < 1e7) {  // day numbers past year 9999 are no dates
-                const int64_t seconds = reader->SerialToSeconds(in.number);
-                // A part of a day is a time, shown or not; a whole day is a date alone unless
-                // its format shows the time (midnight then).
-                date = TypedDate{seconds, in.timeFormat || seconds % 86400 != 0};
-            }
+            if (text)
+                date = CellTextDate(in.text);
+            else if (in.type == CellInput::Type::Number && reader &&
+                     std::abs(in.number) < 1e7)  // day numbers past year 9999 are no dates
+                date = DayNumberDate(reader->SerialToSeconds(in.number), in.timeFormat);
             if (!date) return Refuse(Refusal::NotADate);
             read.value.reset(new s_date(ImportedDate(*date, dateContext)));
             break;
