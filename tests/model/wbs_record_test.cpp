@@ -12,6 +12,7 @@
 #include "model/model_test_support.h"
 #include "model/project_record.h"
 #include "model/wbs_own_dates.h"
+#include "model/wbs_own_units.h"
 
 namespace kestrel::document {
 namespace {
@@ -262,6 +263,32 @@ TEST(WbsRecord, EveryOwnDateRowFoldsItsActivitiesCell) {
         EXPECT_EQ(own->first, At(latest ? 9 : 7).seconds());
         EXPECT_EQ(subtree->first, At(latest ? 9 : 5).seconds());
         EXPECT_EQ(answered->first, At(9).seconds());
+    }
+}
+
+TEST(WbsRecord, EveryOwnUnitsRowSumsItsActivitiesCells) {
+    const FieldCatalog catalog;
+    for (size_t k = 0; k < kWbsOwnUnitCount; ++k) {
+        const WbsOwnUnits& row = kWbsOwnUnits[k];
+        SCOPED_TRACE(std::string(row.key.begin(), row.key.end()));
+        const FieldDef* field = catalog.FindWbsFieldByKey(row.key);
+        ASSERT_NE(field, nullptr);
+        const int id = OwnUnitsField(k);
+        ASSERT_EQ(id, int(field->FieldId()));
+
+        Schedule s;
+        WbsRecord* top = s.Node(L"T");
+        WbsRecord* child = s.Node(L"C", top);
+        for (WbsRecord* node : {top, child}) {
+            for (double units : {2.5, 4.0}) {
+                TaskRecord* t = s.Task(node);
+                t->*row.cell = s_unit(units, s_unit::kWork);
+                if (row.plus) t->*row.plus = s_unit(1.0, s_unit::kWork);
+            }
+        }
+        const double own = row.plus ? 8.5 : 6.5;
+        EXPECT_DOUBLE_EQ(child->GetValue(id)->as_double(), own);
+        EXPECT_DOUBLE_EQ(top->SumOfField(id), 2 * own);
     }
 }
 
