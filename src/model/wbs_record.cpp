@@ -264,6 +264,15 @@ void Fold(DateCell& result, const s_val* candidate, bool latest) {
     if (const s_date* date = PresentDate(candidate)) FoldDate(result, DateCell(*date), latest);
 }
 
+/// The working hours of a span on the calendar, as its duration shows them: none while it has
+/// an end but no start (they would be counted from 1970), else 0 without an end (a node not
+/// started, or without dates of its own) or one before the start.
+s_dur SpanHours(const CalendarRecord& calendar, const s_date* from, const s_date* to) {
+    if (!to) return s_dur(0.0);
+    if (!from) return s_dur();
+    return s_dur(double(calendar.WorkingMinutesBetween(*from, *to)) / 60.0);
+}
+
 /// The instant of a date value, unmarked; a null date when the value holds none.
 s_date InstantOf(const s_val* value) {
     const s_date* date = PresentDate(value);
@@ -458,10 +467,9 @@ void WbsRecord::OwnRollups() {
     }
     if (!(m_computed & kUnits)) {
         m_computed |= kUnits;
-        if (!activities.empty()) {
-            for (size_t k = 0; k < kOwnUnitCount; ++k)
-                this->*kWbsOwnUnits[k].member = s_unit(units[k] + plus[k], s_unit::kWork);
-        }
+        // A node without activities of its own sums nothing: 0, as the rows below it show.
+        for (size_t k = 0; k < kOwnUnitCount; ++k)
+            this->*kWbsOwnUnits[k].member = s_unit(units[k] + plus[k], s_unit::kWork);
     }
 }
 
@@ -469,10 +477,7 @@ s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
     if (!calendar || !CalendarFieldAvailable()) return &member;
     if (!(m_computed & bit)) {
         m_computed |= bit;
-        const s_date* from = PresentDate(GetValue(fromId));
-        const s_date* to = PresentDate(GetValue(toId));
-        member = from && to ? s_dur(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0)
-                            : s_dur();
+        member = SpanHours(*calendar, PresentDate(GetValue(fromId)), PresentDate(GetValue(toId)));
     }
     TakeCalendarFactors(member, *calendar);
     return &member;
@@ -676,10 +681,8 @@ s_dur WbsRecord::SumOfDuration(int fieldId) {
         default: return s_dur();
     }
     if (!calendar || !CalendarFieldAvailable()) return s_dur();
-    const s_date* from = PresentDate(MinOfField(fromId));
-    const s_date* to = PresentDate(MaxOfField(toId));
-    if (!from || !to) return s_dur();
-    s_dur hours(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0);
+    s_dur hours =
+        SpanHours(*calendar, PresentDate(MinOfField(fromId)), PresentDate(MaxOfField(toId)));
     TakeCalendarFactors(hours, *calendar);
     return hours;
 }
