@@ -45,6 +45,16 @@ const SheetOfTexts kTaskRsrcHeader = {
      {"Activity ID", "(*)Activity Status", "Resource ID", "Role ID", "Cost Account ID",
       "Units % Complete"}}};
 
+// A workbook's two sheets with a row each: 45 % for A1010, 30 % for A1000's ENG1 as Engineer.
+const SheetOfTexts kTaskOfA1010 = {
+    "TASK",
+    {{"task_code", "status_code", "wbs_id", "complete_pct"},
+     {"Activity ID", "Activity Status", "WBS Code", "Activity % Complete(%)"},
+     {"A1010", "", "W1", "45"}}};
+const SheetOfTexts kTaskRsrcOfA1000 = {
+    "TASKRSRC",
+    {kTaskRsrcHeader.rows[0], kTaskRsrcHeader.rows[1], {"A1000", "", "ENG1", "Engineer", "", "30"}}};
+
 std::wstring Shown(Scene& scene, const wchar_t* code, uint32_t field) {
     const ProgressValue v = scene.Updates().FindActivityValue(*scene.Task(code), field);
     return v.source == ProgressSource::Workbook ? v.value->to_string() : L"-";
@@ -145,13 +155,8 @@ TEST_F(ImportTells, RowsWithoutAnIdAndFormulasWithoutAResultAreListed) {
 // A sheet that lacks a column naming its rows gives none of them and is told; the other sheet's
 // values are taken. With neither sheet read there is nothing to take, and the import fails.
 TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRead) {
-    const SheetOfTexts task = {"TASK",
-                               {{"task_code", "status_code", "wbs_id", "complete_pct"},
-                                {"Activity ID", "Activity Status", "WBS Code",
-                                 "Activity % Complete(%)"},
-                                {"A1010", "", "W1", "45"}}};
-    SheetOfTexts taskRsrc = kTaskRsrcHeader;
-    taskRsrc.rows.push_back({"A1000", "", "ENG1", "Engineer", "", "30"});
+    const SheetOfTexts& task = kTaskOfA1010;
+    const SheetOfTexts& taskRsrc = kTaskRsrcOfA1000;
     SheetOfTexts taskWithoutWbs = task;
     for (auto& row : taskWithoutWbs.rows) row.erase(row.begin() + 2);
     SheetOfTexts taskRsrcWithoutResource = taskRsrc;
@@ -193,13 +198,8 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
 }
 
 TEST_F(ImportTells, AWorkbookWithOneSheetGivesItsValuesAndASaveWritesTheOtherAnew) {
-    const SheetOfTexts task = {"TASK",
-                               {{"task_code", "status_code", "wbs_id", "complete_pct"},
-                                {"Activity ID", "Activity Status", "WBS Code",
-                                 "Activity % Complete(%)"},
-                                {"A1010", "", "W1", "45"}}};
-    SheetOfTexts taskRsrc = kTaskRsrcHeader;
-    taskRsrc.rows.push_back({"A1000", "", "ENG1", "Engineer", "", "30"});
+    const SheetOfTexts& task = kTaskOfA1010;
+    const SheetOfTexts& taskRsrc = kTaskRsrcOfA1000;
     const SheetOfTexts userData = {"USERDATA", {{"user_data"}}};
     struct Case {
         const char* held;
