@@ -13,9 +13,10 @@
 // each failure with its message number and reason, what the user is told besides (a workbook
 // set aside, read-only or read without one of its sheets), the seconds of each step and peak
 // RSS. With --show-imported also every value the last import took ("imported_values") and every
-// cell, row and column it refused ("import_refused": a column with its letters and how many
-// values it holds, a row without a usable id with the values it held). Exits 1 when the file
-// does not load, 2 when an edit was refused or a step failed.
+// cell, row, column and sheet it refused ("import_refused": a column with its letters and how
+// many values it holds, a cell its sheet could not hold with its row and letters, a row without
+// a usable id with the values it held, a sheet without a column that names its rows). Exits 1
+// when the file does not load, 2 when an edit was refused or a step failed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,6 @@
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/update_mode.h"
-#include "values/date_parse.h"
 #include "values/s_date.h"
 #include "values/text_convert.h"
 
@@ -82,11 +82,11 @@ ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, Task
     }
     if (!read.value && kind == kTextKind) return ValuePtr(new s_string());
     if (!read.value) why = "the field's kind takes no edit";
-    // The cell forms that read hold a time only as "h:mm".
-    if (read.value && read.value->is_date() && in.text.find(L':') == std::wstring::npos) {
+    if (const std::optional<TypedDate> typed = CellTextDate(in.text);
+        read.value && read.value->is_date() && typed && !typed->hasTime) {
         DateDefaults defaults = ScheduleDateDefaults(task, field);
         defaults.previous = DateOf(&ShownActivityValue(updates, task, field.FieldId()));
-        return ValuePtr(new s_date(CommittedDate({read.value->as_int64(), false}, defaults)));
+        return ValuePtr(new s_date(CommittedDate(*typed, defaults)));
     }
     return std::move(read.value);
 }
@@ -144,11 +144,11 @@ void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) 
     first = true;
     for (const auto& p : updates.Projects()) {
         for (const RefusedCell& r : p->LastRefusals()) {
-            // A column is told by its letters and count, a row without an id with its values.
+            // A column is told by its letters and count, a cell the sheet could not hold by its
+            // letters, a row without an id with its values.
             std::string more;
-            if (r.columnIndex >= 0)
-                more = ", \"letters\": " + Json(ColumnLetters(r.columnIndex)) +
-                       ", \"values\": " + std::to_string(r.values);
+            if (r.columnIndex >= 0) more = ", \"letters\": " + Json(ColumnLetters(r.columnIndex));
+            if (r.columnIndex >= 0 && r.row < 0) more += ", \"values\": " + std::to_string(r.values);
             if (r.withoutId) {
                 more = ", \"held\": [";
                 for (size_t i = 0; i < r.held.size(); ++i)
@@ -159,7 +159,7 @@ void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) 
                             "}";
                 more += "]";
             }
-            const std::string row = r.columnIndex >= 0 ? "null" : std::to_string(r.row + 1);
+            const std::string row = r.row < 0 ? "null" : std::to_string(r.row + 1);
             std::printf("%s\n    {\"workbook\": %s, \"sheet\": \"%s\", \"id\": %s, "
                         "\"row\": %s, \"column\": %s, \"text\": %s, \"reason\": %s%s}",
                         first ? "" : ",", Json(Path(p->GetWorkbookPath())).c_str(),
@@ -179,8 +179,8 @@ constexpr char kUsage[] =
     "  first activity of that id ('A1010:complete_pct=45', 'A1010:act_start_date=2024-03-05 08:00';\n"
     "  an empty TEXT clears the field, what the import would refuse is refused), saves, imports\n"
     "  again and prints JSON.\n"
-    "  --show-imported  also prints every value the last import took and every cell, row and\n"
-    "                   column it refused\n"
+    "  --show-imported  also prints every value the last import took and every cell, row,\n"
+    "                   column and sheet it refused\n"
     "  Exits 1 when FILE does not load, 2 when an edit was refused or a step failed.\n";
 
 }  // namespace

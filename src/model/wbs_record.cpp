@@ -18,6 +18,7 @@
 #include "model/reference_records.h"
 #include "model/task_record.h"
 #include "model/wbs_own_dates.h"
+#include "model/wbs_own_units.h"
 
 namespace kestrel::document {
 
@@ -97,14 +98,7 @@ static_assert(kFirstOwnDateBit + kOwnDateCount <= 32, "m_computed has a bit for 
 
 constexpr uint32_t OwnDateBit(size_t row) { return 1u << (kFirstOwnDateBit + row); }
 
-// Activity units summed into a node's own units (fields 178-181, 186 and 187), in the order of
-// the sums in OwnRollups. Only the numbers count: the sums take the node's calendar, not theirs.
-constexpr UnitCell TaskRecord::*kOwnUnitCells[] = {
-    &TaskRecord::act_work_qty,          &TaskRecord::act_equip_qty,
-    &TaskRecord::act_this_per_work_qty, &TaskRecord::act_this_per_equip_qty,
-    &TaskRecord::remain_work_qty,       &TaskRecord::remain_equip_qty,
-};
-constexpr size_t kOwnUnitCount = std::size(kOwnUnitCells);
+constexpr size_t kOwnUnitCount = kWbsOwnUnitCount;
 
 /// Value kinds of the built-in WBS field ids, and each roll-up field's slot in a node's subtree
 /// roll-ups (the catalogue numbers the dates, and the integer and unit sums). A slot is a bit of a
@@ -121,6 +115,8 @@ struct RollupSlots {
     std::array<int8_t, 2 * kMaxSlots> ownAt;
     /// The field of each own date.
     std::array<WbsOwnDateField, kOwnDateCount> own;
+    /// The field id of each row of the own units, or -1.
+    std::array<int, kOwnUnitCount> ownUnits;
 };
 
 const RollupSlots& Slots() {
@@ -152,6 +148,12 @@ const RollupSlots& Slots() {
             const bool latest = def->SummaryKind() != kEarliestSummary;
             t.own[k] = {int(def->FieldId()), latest};
             t.ownAt[latest ? size_t(slot) : t.dates + size_t(slot)] = int8_t(k);
+        }
+        t.ownUnits.fill(-1);
+        for (size_t k = 0; k < kOwnUnitCount; ++k) {
+            const FieldDef* def = catalog.FindWbsFieldByKey(kWbsOwnUnits[k].key);
+            if (def && IsBuiltInField(def->FieldId()) && def->ValueKind() == kUnitsKind)
+                t.ownUnits[k] = int(def->FieldId());
         }
         return t;
     }();
@@ -193,6 +195,8 @@ T& Entry(std::unique_ptr<T[]>& values, size_t index, size_t size) {
 }  // namespace
 
 const WbsOwnDateField& OwnDateField(size_t row) { return Slots().own[row]; }
+
+int OwnUnitsField(size_t row) { return Slots().ownUnits[row]; }
 
 /// Subtree roll-ups of one node, by the field's slot (see RollupSlots); a null date means nothing
 /// below has the date. Every node of a walked tree keeps one, so they are kept compact: cells and
@@ -260,6 +264,15 @@ void Fold(DateCell& result, const s_val* candidate, bool latest) {
     if (const s_date* date = PresentDate(candidate)) FoldDate(result, DateCell(*date), latest);
 }
 
+/// The working hours of a span on the calendar, as its duration shows them: none while it has
+/// an end but no start (they would be counted from 1970), else 0 without an end (a node not
+/// started, or without dates of its own) or one before the start.
+s_dur SpanHours(const CalendarRecord& calendar, const s_date* from, const s_date* to) {
+    if (!to) return s_dur(0.0);
+    if (!from) return s_dur();
+    return s_dur(double(calendar.WorkingMinutesBetween(*from, *to)) / 60.0);
+}
+
 /// The instant of a date value, unmarked; a null date when the value holds none.
 s_date InstantOf(const s_val* value) {
     const s_date* date = PresentDate(value);
@@ -287,18 +300,24 @@ WbsRecord::~WbsRecord() = default;
 
 const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
     using Field = KeyedField<WbsRecord>;
-    // Each own date under its field's id.
-    const auto withOwnDates = [](FieldDispatch<WbsRecord> d) {
+    // Each own date and own sum of units under its field's id.
+    const auto withOwnRollups = [](FieldDispatch<WbsRecord> d) {
         const auto set = [&d](int id, FieldGetter<WbsRecord> get) {
             if (id >= 0) d.Set(uint32_t(id), get);
         };
         const auto setOwnDates = [&set]<size_t... K>(std::index_sequence<K...>) {
             (set(OwnDateField(K).id, [](WbsRecord& r) { return r.OwnDate(K); }), ...);
         };
+        const auto setOwnUnits = [&set]<size_t... K>(std::index_sequence<K...>) {
+            (set(OwnUnitsField(K),
+                 [](WbsRecord& r) { return r.OwnUnits(r.*kWbsOwnUnits[K].member); }),
+             ...);
+        };
         setOwnDates(std::make_index_sequence<kOwnDateCount>{});
+        setOwnUnits(std::make_index_sequence<kOwnUnitCount>{});
         return d;
     };
-    static const FieldDispatch<WbsRecord> kDispatch = withOwnDates(FieldDispatch<WbsRecord>(
+    static const FieldDispatch<WbsRecord> kDispatch = withOwnRollups(FieldDispatch<WbsRecord>(
         FieldTable::Wbs,
         {
             KESTREL_FIELD(WbsRecord, indep_remain_work_qty),
@@ -349,16 +368,6 @@ const FieldDispatch<WbsRecord>& WbsRecord::Dispatch() {
                                         kWbsRemainingEarlyStartField,
                                         kWbsRemainingEarlyFinishField);
                   }},
-            Field{L"act_work_qty", [](WbsRecord& r) { return r.OwnUnits(r.act_work_qty); }},
-            Field{L"act_equip_qty", [](WbsRecord& r) { return r.OwnUnits(r.act_equip_qty); }},
-            Field{L"act_this_per_work_qty",
-                  [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_work_qty); }},
-            Field{L"act_this_per_equip_qty",
-                  [](WbsRecord& r) { return r.OwnUnits(r.act_this_per_equip_qty); }},
-            Field{L"total_work_qty", [](WbsRecord& r) { return r.OwnUnits(r.total_work_qty); }},
-            Field{L"total_equip_qty", [](WbsRecord& r) { return r.OwnUnits(r.total_equip_qty); }},
-            Field{L"remain_work_qty", [](WbsRecord& r) { return r.OwnUnits(r.remain_work_qty); }},
-            Field{L"remain_equip_qty", [](WbsRecord& r) { return r.OwnUnits(r.remain_equip_qty); }},
         },
         {
             // The baseline values, kept in a block of their own.
@@ -408,7 +417,8 @@ void WbsRecord::OwnRollups() {
     DateCell dates[kOwnDateCount];
     bool latest[kOwnDateCount];
     for (size_t k = 0; k < kOwnDateCount; ++k) latest[k] = OwnDateField(k).latest;
-    double units[kOwnUnitCount] = {};
+    // A total's two cells are summed apart and added at the end, as two sums would be.
+    double units[kOwnUnitCount] = {}, plus[kOwnUnitCount] = {};
     int32_t complete = 0, active = 0, notStarted = 0;
     // The cells lie on several cache lines of records spread over the arena: ask for the records
     // a few places ahead while folding this one.
@@ -417,7 +427,7 @@ void WbsRecord::OwnRollups() {
         if (!t) return;
         __builtin_prefetch(&t->status_code);
         for (const WbsOwnDate& f : kWbsOwnDates) __builtin_prefetch(&(t->*f.cell));
-        for (UnitCell TaskRecord::*cell : kOwnUnitCells) __builtin_prefetch(&(t->*cell));
+        for (const WbsOwnUnits& f : kWbsOwnUnits) __builtin_prefetch(&(t->*f.cell));
     };
     const size_t count = activities.size();
     for (size_t k = 0; k < count && k < kAhead; ++k) prefetch(activities[k]);
@@ -427,7 +437,11 @@ void WbsRecord::OwnRollups() {
         if (!t) continue;
         for (size_t k = 0; k < kOwnDateCount; ++k)
             FoldDate(dates[k], t->*kWbsOwnDates[k].cell, latest[k]);
-        for (size_t k = 0; k < kOwnUnitCount; ++k) units[k] += (t->*kOwnUnitCells[k]).Value();
+        for (size_t k = 0; k < kOwnUnitCount; ++k) {
+            const WbsOwnUnits& f = kWbsOwnUnits[k];
+            units[k] += (t->*f.cell).Value();
+            if (f.plus) plus[k] += (t->*f.plus).Value();
+        }
         switch (t->status_code.value()) {
             case s_activity_status::kCompleted: ++complete; break;
             case s_activity_status::kInProgress: ++active; break;
@@ -453,16 +467,9 @@ void WbsRecord::OwnRollups() {
     }
     if (!(m_computed & kUnits)) {
         m_computed |= kUnits;
-        if (!activities.empty()) {
-            act_work_qty = s_unit(units[0], s_unit::kWork);
-            act_equip_qty = s_unit(units[1], s_unit::kWork);
-            act_this_per_work_qty = s_unit(units[2], s_unit::kWork);
-            act_this_per_equip_qty = s_unit(units[3], s_unit::kWork);
-            remain_work_qty = s_unit(units[4], s_unit::kWork);
-            remain_equip_qty = s_unit(units[5], s_unit::kWork);
-            total_work_qty = s_unit(units[0] + units[4], s_unit::kWork);
-            total_equip_qty = s_unit(units[1] + units[5], s_unit::kWork);
-        }
+        // A node without activities of its own sums nothing: 0, as the rows below it show.
+        for (size_t k = 0; k < kOwnUnitCount; ++k)
+            this->*kWbsOwnUnits[k].member = s_unit(units[k] + plus[k], s_unit::kWork);
     }
 }
 
@@ -470,10 +477,7 @@ s_val* WbsRecord::OwnHours(s_dur& member, uint32_t bit, int fromId, int toId) {
     if (!calendar || !CalendarFieldAvailable()) return &member;
     if (!(m_computed & bit)) {
         m_computed |= bit;
-        const s_date* from = PresentDate(GetValue(fromId));
-        const s_date* to = PresentDate(GetValue(toId));
-        member = from && to ? s_dur(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0)
-                            : s_dur();
+        member = SpanHours(*calendar, PresentDate(GetValue(fromId)), PresentDate(GetValue(toId)));
     }
     TakeCalendarFactors(member, *calendar);
     return &member;
@@ -677,10 +681,8 @@ s_dur WbsRecord::SumOfDuration(int fieldId) {
         default: return s_dur();
     }
     if (!calendar || !CalendarFieldAvailable()) return s_dur();
-    const s_date* from = PresentDate(MinOfField(fromId));
-    const s_date* to = PresentDate(MaxOfField(toId));
-    if (!from || !to) return s_dur();
-    s_dur hours(double(calendar->WorkingMinutesBetween(*from, *to)) / 60.0);
+    s_dur hours =
+        SpanHours(*calendar, PresentDate(MinOfField(fromId)), PresentDate(MaxOfField(toId)));
     TakeCalendarFactors(hours, *calendar);
     return hours;
 }

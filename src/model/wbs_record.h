@@ -69,8 +69,8 @@ public:
     /// other kinds of field.
     double SumOfField(int fieldId);
     /// Working hours on this node's calendar between the subtree's earliest start and latest
-    /// finish of 478 (Start-Finish), 480 (remaining) or 477 (actual); null without a calendar or
-    /// either date.
+    /// finish of 478 (Start-Finish), 480 (remaining) or 477 (actual); 0 without the finish, null
+    /// without a calendar or with a finish and no start.
     s_dur SumOfDuration(int fieldId);
 
     /// Keeps `value` under the id unless the id already has an entry; true when kept.

@@ -263,6 +263,9 @@ std::wstring_view DateFormatPart(std::wstring_view format) {
     return format;
 }
 
+// The forms read without a format hold a time only as "h:mm".
+bool HoldsTime(std::wstring_view text) { return text.find(L':') != std::wstring_view::npos; }
+
 int64_t DayOf(int64_t seconds) {
     return seconds - ((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds;
 }
@@ -271,8 +274,7 @@ int64_t DayOf(int64_t seconds) {
 
 std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text) {
     if (std::optional<TypedDate> read = ReadByFormat(format, text)) return read;
-    if (std::optional<int64_t> iso = ParseIsoDate(text))
-        return TypedDate{*iso, text.find(L':') != std::wstring_view::npos};
+    if (std::optional<int64_t> iso = ParseIsoDate(text)) return TypedDate{*iso, HoldsTime(text)};
     return std::nullopt;
 }
 
@@ -320,6 +322,17 @@ std::optional<SteppedDate> StepDateTime(std::wstring_view format, std::wstring_v
     }
     return stepped;
 }
+
+std::optional<TypedDate> CellTextDate(std::wstring_view text) {
+    if (std::optional<int64_t> seconds = ParseCellDate(text))
+        return TypedDate{*seconds, HoldsTime(text)};
+    return std::nullopt;
+}
+
+TypedDate DayNumberDate(int64_t seconds, bool formatShowsTime) {
+    return {seconds, formatShowsTime || seconds % kDaySeconds != 0};
+}
+
 
 int64_t CommittedDate(const TypedDate& typed, const DateDefaults& defaults) {
     if (typed.hasTime) return typed.seconds;

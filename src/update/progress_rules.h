@@ -41,11 +41,21 @@ struct TypedDate {
     bool hasTime = false;
     bool operator==(const TypedDate&) const = default;
 };
+// A date gives its time of day when one was read from it: an hour in its text (by the format,
+// or "h:mm" in the forms read without one), a part of a day in a day number, or a cell format
+// that shows the time. Typed, imported or given to update_tool, a date is read by these three.
+
 /// Text read by the format: its numbers and month names in its order, any run of blanks or
 /// punctuation where the format has a separator, the time optional, also where the format shows
 /// none ("05-Mar-24 13:45"); else an ISO date ("2024-03-05 08:00"). None for anything else or an
 /// impossible date (never rolled over).
 std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text);
+/// The text of a workbook cell in the forms ParseCellDate reads ("2024-03-05 08:00",
+/// "3/5/2024 8:00 AM", "5-Mar-24 8:00", a time left out or not). None for anything else.
+std::optional<TypedDate> CellTextDate(std::wstring_view text);
+/// A cell's day number, turned into seconds: a part of a day is a time, shown or not; a whole
+/// day is a date alone unless the cell's format shows the time (midnight then).
+TypedDate DayNumberDate(int64_t seconds, bool formatShowsTime);
 
 /// A date editor's text after Up (`step` 1) or Down (-1) with the caret at `caret`: the part of
 /// the date under the caret (day, month, year, hour, minute, AM/PM) one step on, the other parts

@@ -227,8 +227,9 @@ public:
     /// left behind, when it could not be written (LastError says why).
     bool ExportWorkbook();
     /// Reads the workbook into the records (workbook values first forgotten, records of the
-    /// same key joined); false when it never opened or a sheet lacks its key columns. A workbook
-    /// that never opens changes nothing.
+    /// same key joined); false when it never opened or no sheet could be read for lack of its
+    /// key columns (one that lacks them is listed, and the other is read). A workbook that never
+    /// opens changes nothing.
     bool ImportWorkbook();
     /// Waits for the workbook to be writable, then writes the edits back.
     bool SaveEdits();

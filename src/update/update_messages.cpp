@@ -1,5 +1,7 @@
 #include "update/update_messages.h"
 
+#include <iterator>
+
 #include "platform/message_texts.h"
 #include "values/text_convert.h"
 
@@ -22,7 +24,10 @@ constexpr int kReasonDamagedSheet = 374;     // sheet
 constexpr int kReasonMissingColumn = 375;    // sheet, column
 constexpr int kReasonDetail = 376;           // technical words
 constexpr int kReasonNoSheets = 377;
-constexpr int kRefusalFirst = 391;  // the refusals in the order of their enum
+// The words of each refusal, in the order of the enum.
+constexpr int kRefusalTexts[] = {391, 392, 393, 394, 395, 396, 397, 398, 399, 400,
+                                 401, 402, 403, 404, 405, 406, 407, 408, 409, 414};
+static_assert(std::size(kRefusalTexts) == size_t(Refusal::MissingKeyColumn) + 1);
 
 std::wstring FolderText(const std::filesystem::path& file) {
     return file.parent_path().empty() ? std::wstring(L".") : file.parent_path().wstring();
@@ -113,12 +118,13 @@ std::wstring ColumnLetters(int32_t column) {
 }
 
 std::wstring RefusalText(const RefusedCell& refused) {
-    const int id = kRefusalFirst + int(refused.reason);
+    const int id = kRefusalTexts[size_t(refused.reason)];
     switch (refused.reason) {
         case Refusal::RepeatedRow: return FormatText(id, {std::to_wstring(refused.repeats + 1)});
         case Refusal::RepeatedColumn: return FormatText(id, {ColumnLetters(refused.repeats)});
         case Refusal::UnknownColumn:
-        case Refusal::ColumnNotRead: return FormatText(id, {refused.column});
+        case Refusal::ColumnNotRead:
+        case Refusal::MissingKeyColumn: return FormatText(id, {refused.column});
         default: return FormatText(id, {});
     }
 }
@@ -139,6 +145,14 @@ std::wstring HeldText(const std::vector<HeldValue>& held) {
 std::wstring RefusalLineText(const RefusedCell& r) {
     const std::wstring why = RefusalText(r);
     const std::wstring sheet = ToWide(r.sheet);
+    switch (r.reason) {
+        case Refusal::MissingKeyColumn: return FormatText(kMessageRefusedSheet, {sheet, why});
+        case Refusal::BeyondLastColumn:
+        case Refusal::RepeatedCell:
+            return FormatText(kMessageRefusedStrayCell, {sheet, std::to_wstring(r.row + 1),
+                                                         ColumnLetters(r.columnIndex), r.text, why});
+        default: break;
+    }
     if (r.columnIndex >= 0)
         return FormatText(r.values == 1 ? kMessageRefusedColumnOne : kMessageRefusedColumn,
                           {sheet, ColumnLetters(r.columnIndex), std::to_wstring(r.values), why});

@@ -29,6 +29,8 @@ inline constexpr int kMessageRefusedCellWithoutText = 379;  ///< sheet, id, colu
 inline constexpr int kMessageRefusedColumn = 410;     ///< sheet, letter, count, reason
 inline constexpr int kMessageRefusedColumnOne = 411;  ///< the same for a count of 1
 inline constexpr int kMessageHeldFormula = 412;       ///< a column's title
+inline constexpr int kMessageRefusedStrayCell = 413;  ///< sheet, row number, letters, text, reason
+inline constexpr int kMessageRefusedSheet = 415;      ///< sheet, reason
 
 /// A numbered text with its arguments, told below a message to say why.
 struct Reason {
@@ -90,6 +92,11 @@ enum class Refusal : uint8_t {
     UnknownColumn,
     ColumnNotRead,
     RepeatedColumn,
+    // Why a cell record of the file is not in its sheet: told with its row, column and text.
+    BeyondLastColumn,
+    RepeatedCell,
+    // Why no row of a sheet is read: it lacks a column that names its rows (`column`).
+    MissingKeyColumn,
 };
 
 /// A value the row of a refused id held: the column's title (else its field name, else its
@@ -100,10 +107,10 @@ struct HeldValue {
     bool formulaWithoutResult = false;
 };
 
-/// A cell, a row or a column an import did not take. The workbook keeps it as it is.
+/// A cell, a row, a column or a sheet an import did not take. The workbook keeps it as it is.
 struct RefusedCell {
-    std::string sheet;     ///< "TASK" or "TASKRSRC"
-    int32_t row = 0;       ///< counted from 0; -1 for a column
+    std::string sheet;     ///< "TASK" or "TASKRSRC" (a cell beyond the grid: any sheet)
+    int32_t row = 0;       ///< counted from 0; -1 for a column or a sheet
     std::wstring id;       ///< the activity, or "activity/resource[/role]" of an assignment
     std::wstring column;   ///< the field name of the column (row 0); empty for a row
     std::wstring caption;  ///< the column's title (row 1), else its field name
@@ -114,7 +121,8 @@ struct RefusedCell {
     /// A row whose id cell (`caption` names its column) gives no id: what the row held.
     bool withoutId = false;
     std::vector<HeldValue> held{};
-    /// A column not read: its index (`row` is -1) and how many values its data rows hold.
+    /// A column not read: its index (`row` is -1) and how many values its data rows hold. A
+    /// cell beyond the grid (BeyondLastColumn, RepeatedCell): its column.
     int32_t columnIndex = -1;
     int32_t values = 0;
 };

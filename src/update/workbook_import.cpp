@@ -21,7 +21,6 @@
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
-#include "values/date_parse.h"
 #include "values/s_date.h"
 #include "values/text_convert.h"
 
@@ -185,17 +184,11 @@ ReadValue ReadCellValue(const CellInput& in, uint32_t kind, const CellReader* re
             break;
         case ValueShape::Date: {
             std::optional<TypedDate> date;
-            if (text) {
-                // The cell forms that read hold a time only as "h:mm".
-                if (const std::optional<int64_t> seconds = ParseCellDate(in.text))
-                    date = TypedDate{*seconds, in.text.find(L':') != std::wstring::npos};
-            } else if (in.type == CellInput::Type::Number && reader &&
-                       std::abs(in.number) < 1e7) {  // day numbers past year 9999 are no dates
-                const int64_t seconds = reader->SerialToSeconds(in.number);
-                // A part of a day is a time, shown or not; a whole day is a date alone unless
-                // its format shows the time (midnight then).
-                date = TypedDate{seconds, in.timeFormat || seconds % 86400 != 0};
-            }
+            if (text)
+                date = CellTextDate(in.text);
+            else if (in.type == CellInput::Type::Number && reader &&
+                     std::abs(in.number) < 1e7)  // day numbers past year 9999 are no dates
+                date = DayNumberDate(reader->SerialToSeconds(in.number), in.timeFormat);
             if (!date) return Refuse(Refusal::NotADate);
             read.value.reset(new s_date(ImportedDate(*date, dateContext)));
             break;
@@ -378,11 +371,36 @@ public:
         return true;
     }
 
+    /// The value records of the sheet that its grid could not take, each told with its row,
+    /// column and text: a save could not keep them.
+    void RefuseStrayCells(const std::string& sheetName, const XlsKit::Sheet& sheet) {
+        for (const XlsKit::StrayCell& stray : sheet.StrayCells()) {
+            RefusedCell refused;
+            refused.sheet = sheetName;
+            refused.row = stray.row;
+            refused.columnIndex = int32_t(stray.column);
+            refused.column = m_cells.KeyText(sheet.GetCell(0, refused.columnIndex));
+            refused.text = TextOf(m_cells.Read(&stray.cell));
+            refused.reason = stray.why == XlsKit::StrayCell::Why::Repeated
+                                 ? Refusal::RepeatedCell
+                                 : Refusal::BeyondLastColumn;
+            m_refused.push_back(std::move(refused));
+        }
+    }
+
 private:
+    /// A sheet without a column that names its rows gives none of them: told in the list.
     bool KeyColumnsThere(const HeaderMap& header, update_sheet::Kind kind, const char* sheet) {
         const std::string missing = MissingKeyColumn(header, kind);
-        if (!missing.empty()) m_why = MissingColumnReason(sheet, missing);
-        return missing.empty();
+        if (missing.empty()) return true;
+        m_why = MissingColumnReason(sheet, missing);
+        RefusedCell refused;
+        refused.sheet = sheet;
+        refused.row = -1;
+        refused.column = ToWide(missing);
+        refused.reason = Refusal::MissingKeyColumn;
+        m_refused.push_back(std::move(refused));
+        return false;
     }
 
     struct ValueColumn {
@@ -556,14 +574,22 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     // One sheet alone is read whole: the save writes the other anew.
     m_missingSheet = update_sheet::AbsentSheet(book);
     WorkbookReader reader(*this, book, m_refused);
+    // A sheet that lacks a column naming its rows is told, and the other sheet is read still.
+    bool anyRead = false;
+    Reason unread;
     for (size_t i = 0; i < book.SheetCount(); ++i) {
         const auto sheet = book.GetSheet(i);
         const std::string name = sheet->GetName();
-        const bool read = name == "TASK"       ? reader.ReadActivityRows(*sheet)
-                          : name == "TASKRSRC" ? reader.ReadAssignmentRows(*sheet)
-                                               : true;
-        if (!read) return failed("a sheet lacks its key columns", reader.Why());
+        if (name == "TASK" || name == "TASKRSRC") {
+            if (name == "TASK" ? reader.ReadActivityRows(*sheet)
+                               : reader.ReadAssignmentRows(*sheet))
+                anyRead = true;
+            else if (!unread)
+                unread = reader.Why();
+        }
+        reader.RefuseStrayCells(name, *sheet);
     }
+    if (!anyRead) return failed("a sheet lacks its key columns", std::move(unread));
     return true;
 }
 

@@ -28,10 +28,15 @@ std::wstring AssignmentTableView::GetText() {
     if (withSheet) periods = m_spreadsheet->ExportPeriods();
     const int32_t unit = withSheet ? m_spreadsheet->GetUnit() : 0;
 
-    std::wstring text = ClipboardCaptions(MainColumns(*layout), *document, Style().captionCategory);
+    // Cells are joined by TAB, none after the last: the spreadsheet's part follows the columns
+    // after one, when there are columns.
+    const ColumnList& columns = MainColumns(*layout);
+    const wchar_t* const sheetAfter = columns.empty() ? L"" : L"\t";
+    std::wstring text = ClipboardCaptions(columns, *document, Style().captionCategory);
     if (withSheet) {
-        text += L"Spreadsheet Field\t";
-        for (int64_t p : periods) text += ClipboardCell(s_date(p).to_string()) + L'\t';
+        text += sheetAfter;
+        text += L"Spreadsheet Field";
+        for (int64_t p : periods) text += L'\t' + ClipboardCell(s_date(p).to_string());
     }
     text += L'\n';
 
@@ -40,28 +45,23 @@ std::wstring AssignmentTableView::GetText() {
     const auto cellText = [this](Row& row, uint32_t field) { return CellText(row, field); };
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = *rows[i];
-        // Here every cell, the last of a line included, is followed by a TAB.
-        const std::wstring columnsText =
-            layout->GetColumnCount() > 0
-                ? ClipboardCells(MainColumns(*layout), *document, row, cellText) + L'\t'
-                : std::wstring();
+        const std::wstring columnsText = ClipboardCells(columns, *document, row, cellText);
         for (int32_t k = 0; k < lines; ++k) {
             if (i > 0 || k > 0) text += L'\n';
             text += columnsText;
             if (!withSheet) continue;
+            text += sheetAfter;
             Column* field = layout->GetSpreadsheetColumn(uint32_t(k));
             if (!field) {
-                text += L'\t';
-                for (size_t p = 0; p < periods.size(); ++p) text += L'\t';
+                text.append(periods.size(), L'\t');
                 continue;
             }
-            text += ClipboardCell(field->GetCaption(kUsageCategory)) + L'\t';
+            text += ClipboardCell(field->GetCaption(kUsageCategory));
             for (int64_t p : periods) {
                 // Read at once: a band's period total lives only until the next one is asked for.
-                text += ClipboardCell(
-                            row.GetTimephasedValue(int(field->FieldId()), s_date(p), uint32_t(unit))
-                                ->to_string()) +
-                        L'\t';
+                text += L'\t' + ClipboardCell(row.GetTimephasedValue(int(field->FieldId()),
+                                                                     s_date(p), uint32_t(unit))
+                                                  ->to_string());
             }
         }
     }

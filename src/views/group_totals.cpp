@@ -229,9 +229,11 @@ s_dur MeasureRule(const DurationRule& rule, const RowList& children, Lookup entr
     const bool startAbsent = IsAbsent(*start) || !start->is_date();
     const bool finishAbsent = IsAbsent(*finish) || !finish->is_date();
     if (rule.nullBoundGivesNull && (startAbsent || finishAbsent)) return s_dur();
-    // One bound without a date would measure from 1970: that span means nothing, so no total.
-    if (startAbsent != finishAbsent) return s_dur();
-    if (startAbsent) return WithFactors(0.0, calendar);
+    // A span without an end is no time, as one without either bound (a band not started, or
+    // without dates); one with an end but no start would count from 1970, and a signed one
+    // without its end back to it: no total.
+    if (finishAbsent && (startAbsent || !rule.isSigned)) return WithFactors(0.0, calendar);
+    if (startAbsent || finishAbsent) return s_dur();
     const s_date& s = static_cast<const s_date&>(*start);
     const s_date& f = static_cast<const s_date&>(*finish);
     if (rule.isSigned && f.seconds() < s.seconds())

@@ -60,14 +60,14 @@ std::wstring ClipboardCaptions(const ColumnList& columns, const document::Docume
                                uint32_t captionCategory) {
     const int codePage = int(document.text_code_page);
     std::wstring text;
-    for (const auto& column : columns) {
-        if (column) {
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (j > 0) text += L'\t';
+        if (Column* column = columns[j].get()) {
             std::wstring caption = column->GetCaption(captionCategory);
             if (document::HasFileText(column->FieldId()))
                 caption = DecodeCodePage(caption, codePage);
             text += ClipboardCell(std::move(caption));
         }
-        text += L'\t';
     }
     return text;
 }

@@ -51,7 +51,8 @@ std::wstring ClipboardCell(std::wstring text);
 /// Gives a record row's text of a field, for the clipboard.
 using CellTextOf = std::function<std::wstring(Row&, uint32_t fieldId)>;
 /// The clipboard's header line: every column's caption (in the catalogue category
-/// `captionCategory`) followed by a TAB, without the line end.
+/// `captionCategory`) joined by TAB (none after the last, so it has a row's fields), without
+/// the line end.
 std::wstring ClipboardCaptions(const ColumnList& columns, const document::Document& document,
                                uint32_t captionCategory);
 /// One row's cells joined by TAB (none after the last): a band's title in the first column and its totals in

@@ -1,7 +1,11 @@
 // The pane host on its own, with a view of fixed size and text: scrolling in step with its
-// partner, an idle pane that stops painting, and copying to the clipboard.
+// partner, an idle pane that stops painting, and copying to the clipboard, of that view and, by
+// Ctrl+C, of every table that gives text.
+#include <wx/clipbrd.h>
 #include <wx/event.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -35,6 +39,33 @@ public:
     std::wstring m_text;
     int draws = 0;
 };
+
+// Three activities in a chain, the middle one with a resource: a row in every table that copies;
+// and a WBS node with no activity, whose durations are no time.
+const char kCopySchedule[] =
+    "ERMHDR\t19.12\n"
+    "%T\tCALENDAR\n%F\tclndr_id\tclndr_name\tday_hr_cnt\tclndr_data\n"
+    "%R\t1\tStandard 5 Day Workweek\t8\t(0||CalendarData()((0||DaysOfWeek()((0||1()())"
+    "(0||2()((0||0(s|08:00|f|16:00)())))(0||3()((0||0(s|08:00|f|16:00)())))"
+    "(0||4()((0||0(s|08:00|f|16:00)())))(0||5()((0||0(s|08:00|f|16:00)())))"
+    "(0||6()((0||0(s|08:00|f|16:00)())))(0||7()())))(0||Exceptions()())))\n"
+    "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+    "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\twbs_name\n"
+    "%R\t10\t1\t\tY\tP1\tProject One\n%R\t11\t1\t10\tN\tW1\tGround works\n"
+    "%R\t12\t1\t10\tN\tW2\tHandover\n"
+    "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\n%R\t5\tCREW\tGround crew\n"
+    "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\tclndr_id\ttask_code\ttask_name\tstatus_code"
+    "\trestart_date\treend_date\n"
+    "%R\t100\t1\t11\t1\tA1\tSet out\tTK_NotStart\t2024-01-08 08:00\t2024-01-09 16:00\n"
+    "%R\t101\t1\t11\t1\tA2\tExcavate\tTK_NotStart\t2024-01-10 08:00\t2024-01-12 16:00\n"
+    "%R\t102\t1\t11\t1\tA3\tBackfill\tTK_NotStart\t2024-01-15 08:00\t2024-01-16 16:00\n"
+    "%T\tTASKPRED\n%F\ttask_pred_id\ttask_id\tpred_task_id\tproj_id\tpred_proj_id\tpred_type\n"
+    "%R\t70\t101\t100\t1\t1\tPR_FS\n%R\t71\t102\t101\t1\t1\tPR_FS\n"
+    "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\ttarget_qty\tremain_qty"
+    "\ttarget_start_date\ttarget_end_date\trestart_date\treend_date\n"
+    "%R\t200\t101\t1\t5\t24\t24\t2024-01-10 08:00\t2024-01-12 17:00\t2024-01-10 08:00"
+    "\t2024-01-12 17:00\n"
+    "%E\n";
 
 class PaneHostTest : public ShellTest {
 protected:
@@ -136,6 +167,69 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
     text.clear();
     ASSERT_TRUE(ClipboardText(text));
     EXPECT_EQ(text, table.m_text);
+
+    // Ctrl+C in every table that gives text copies its captions and rows with as many fields on
+    // each line: no caption line ends with a TAB, so a paste gains no empty column.
+    ASSERT_TRUE(OpenText("kestrel_copy.xer", kCopySchedule));
+    const auto copyByKey = [&](PaneHost* pane) -> wxArrayString {
+        wxTheClipboard->Open();
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+        pane->SetFocus();
+        Pump();
+        wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+        PumpFor(100);
+        std::wstring copied;
+        EXPECT_TRUE(ClipboardText(copied));
+        EXPECT_EQ(copied, pane->GetView()->GetText());
+        const wxArrayString lines = wxSplit(copied, '\n', '\0');
+        EXPECT_GE(lines.size(), 2u);
+        EXPECT_FALSE(lines[0].EndsWith("\t")) << lines[0];
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].Freq('\t'), lines[0].Freq('\t')) << lines[0] << "\n" << lines[i];
+        return lines;
+    };
+    const char* names[] = {"", "activities", "wbs", "projects", "resources", "assignments"};
+    for (int category = kPageActivities; category <= kPageAssignments; ++category) {
+        SCOPED_TRACE(names[category]);
+        frame->SelectPage(category);
+        ASSERT_TRUE(WaitForWorker());
+        Pump();
+        const wxArrayString lines = copyByKey(frame->GetTablePane());
+        if (category != kPageWbs || lines.empty()) continue;
+        // A node with no activity shows its durations as no time, as its activities would, not
+        // as empty cells.
+        const wxArrayString header = wxSplit(lines[0], '\t', '\0');
+        const auto row = std::find_if(lines.begin(), lines.end(),
+                                      [](const wxString& l) { return l.StartsWith("P1.W2\t"); });
+        ASSERT_NE(row, lines.end());
+        const wxArrayString cells = wxSplit(*row, '\t', '\0');
+        int durations = 0;
+        for (size_t c = 0; c < header.size() && c < cells.size(); ++c) {
+            if (!header[c].EndsWith("Duration")) continue;
+            ++durations;
+            EXPECT_TRUE(cells[c].StartsWith("0")) << header[c] << ": " << cells[c];
+        }
+        EXPECT_EQ(durations, 2);
+        frame->GetTablePane()->ScrollTo(frame->GetTablePane()->GetRangeX(), 0);
+        Screenshot("wbs_node_without_activities");
+        frame->GetTablePane()->ScrollTo(0, 0);
+    }
+    // The activity's resources and relationship tabs in the detail pane.
+    frame->SelectPage(kPageActivities);
+    if (!frame->IsDetailShown()) {
+        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    }
+    Pump();
+    ClickActivity(L"A2");
+    for (int tab : {50745, 50749, 50750}) {
+        SCOPED_TRACE(tab);
+        ClickDetailTab(tab);
+        ASSERT_NE(frame->GetDetailChild(0), nullptr);
+        ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
+        copyByKey(frame->GetDetailChild(0));
+    }
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
 }
 
 }  // namespace

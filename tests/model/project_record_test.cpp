@@ -194,7 +194,9 @@ TEST(ProjectRecord, DurationsTakeTheRootCalendarsHours) {
     EXPECT_DOUBLE_EQ(total->Hours(), 40.0);
     EXPECT_DOUBLE_EQ(total->Factors().perDay, 10.0);
     EXPECT_DOUBLE_EQ(static_cast<s_unit*>(p.project->GetValue(408))->Factors().perDay, 10.0);
-    EXPECT_TRUE(p.project->GetValue(322)->is_null());  // nothing started
+    // Nothing started: no time, not an empty cell.
+    EXPECT_FALSE(p.project->GetValue(322)->is_null());
+    EXPECT_EQ(p.project->GetValue(322)->as_double(), 0.0);
 }
 
 TEST(ProjectRecord, ColumnValuesOfUserFieldsAndCodes) {

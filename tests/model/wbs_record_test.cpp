@@ -12,6 +12,7 @@
 #include "model/model_test_support.h"
 #include "model/project_record.h"
 #include "model/wbs_own_dates.h"
+#include "model/wbs_own_units.h"
 
 namespace kestrel::document {
 namespace {
@@ -265,6 +266,32 @@ TEST(WbsRecord, EveryOwnDateRowFoldsItsActivitiesCell) {
     }
 }
 
+TEST(WbsRecord, EveryOwnUnitsRowSumsItsActivitiesCells) {
+    const FieldCatalog catalog;
+    for (size_t k = 0; k < kWbsOwnUnitCount; ++k) {
+        const WbsOwnUnits& row = kWbsOwnUnits[k];
+        SCOPED_TRACE(std::string(row.key.begin(), row.key.end()));
+        const FieldDef* field = catalog.FindWbsFieldByKey(row.key);
+        ASSERT_NE(field, nullptr);
+        const int id = OwnUnitsField(k);
+        ASSERT_EQ(id, int(field->FieldId()));
+
+        Schedule s;
+        WbsRecord* top = s.Node(L"T");
+        WbsRecord* child = s.Node(L"C", top);
+        for (WbsRecord* node : {top, child}) {
+            for (double units : {2.5, 4.0}) {
+                TaskRecord* t = s.Task(node);
+                t->*row.cell = s_unit(units, s_unit::kWork);
+                if (row.plus) t->*row.plus = s_unit(1.0, s_unit::kWork);
+            }
+        }
+        const double own = row.plus ? 8.5 : 6.5;
+        EXPECT_DOUBLE_EQ(child->GetValue(id)->as_double(), own);
+        EXPECT_DOUBLE_EQ(top->SumOfField(id), 2 * own);
+    }
+}
+
 TEST(WbsRecord, RollUpsWithNothingToRollUpAreNullAndComputedOnce) {
     Schedule s;
     WbsRecord* node = s.Node(L"N");
@@ -329,10 +356,13 @@ TEST(WbsRecord, CountsAndUnitsOfOwnActivities) {
     EXPECT_DOUBLE_EQ(node->GetValue(544)->as_double(), work + remainWork);
     EXPECT_DOUBLE_EQ(node->GetValue(545)->as_double(), equip);
 
+    // Nothing of its own to add up: 0 of every sum, not an empty cell.
     WbsRecord* empty = s.Node(L"E");
-    EXPECT_EQ(empty->GetValue(419)->as_long(), 0);
-    EXPECT_FALSE(empty->GetValue(419)->is_null());
-    EXPECT_TRUE(empty->GetValue(540)->is_null());  // nothing to add up
+    for (int id : {419, 540, 544, 549}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(empty->GetValue(id)->is_null());
+        EXPECT_EQ(empty->GetValue(id)->as_double(), 0.0);
+    }
 }
 
 // Calendar choice: the activities' one calendar, else the standard one, else none.
@@ -394,14 +424,32 @@ TEST(WbsRecord, DurationsAreWorkingHoursOnTheNodesCalendar) {
     t->reend_date = At(8, 16);
     WbsRecord* bare = s.Node(L"B");
     s.Task(bare, 3, cal);  // no dates at all
+    WbsRecord* none = s.Node(L"N0");
+    s.Node(L"N1", none);  // nothing of its own below it either
+    WbsRecord* endOnly = s.Node(L"F");
+    s.Task(endOnly, 3, cal)->end_date = At(8, 16);
     s.DeriveAll();
+    none->calendar = cal;  // a node without activities takes the standard one, none here
     ASSERT_EQ(node->calendar, cal);
 
     EXPECT_DOUBLE_EQ(node->GetValue(478)->as_double(), 40.0);
     EXPECT_DOUBLE_EQ(node->GetValue(477)->as_double(), 16.0);
     EXPECT_DOUBLE_EQ(node->GetValue(480)->as_double(), 24.0);
     EXPECT_TRUE(static_cast<s_dur*>(node->GetValue(478))->FactorsFromCalendar());
-    EXPECT_TRUE(bare->GetValue(478)->is_null());
+    // A span without its end is no time: a node not started or without dates of its own shows
+    // 0 hours, as its activities do; one with an end but no start shows none, never the hours
+    // since 1970.
+    for (WbsRecord* zero : {bare, none}) {
+        for (int id : {477, 478, 480}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(zero->GetValue(id)->is_null());
+            EXPECT_EQ(zero->GetValue(id)->as_double(), 0.0);
+            EXPECT_FALSE(zero->SumOfDuration(id).is_null());
+            EXPECT_EQ(zero->SumOfDuration(id).as_double(), 0.0);
+        }
+    }
+    EXPECT_TRUE(endOnly->GetValue(478)->is_null());
+    EXPECT_TRUE(endOnly->SumOfDuration(478).is_null());
 
     // Without a calendar nothing is measured.
     WbsRecord* loose = s.Node(L"L");

@@ -1,10 +1,14 @@
-// An update workbook damaged by one flipped bit in the length of one cell record, as the
-// command-line tool meets it: set aside whole with its bytes and the reason, never read in part.
+// An update workbook damaged by one flipped bit of one cell record, as the command-line tool
+// meets it: a length that no longer fits sets the workbook aside whole with its bytes and the
+// reason, never read in part; a column that moves the cell out of place lists the cell.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "test_files.h"
 #include "update/workbook/biff_bytes.h"
 #include "update_test_support.h"
+#include "values/text_convert.h"
 
 namespace kestrel::document {
 namespace {
@@ -34,22 +38,33 @@ std::string ManyActivitiesXer() {
            "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\n%R\t5001\t3000\t10\t1\n%E\n";
 }
 
-/// Flips one bit of the length of the first record of the code in the first data row (row 2)
-/// of the workbook's TASK sheet; false when there is none.
-bool FlipLengthBit(const std::filesystem::path& workbook, uint16_t code, uint16_t bit) {
+/// Flips one bit of the 16-bit field `at` bytes into the first cell record of the first data
+/// row (row 2) of the workbook's TASK sheet that `pick` accepts; false when there is none.
+bool FlipBit(const std::filesystem::path& workbook,
+             const std::function<bool(const test::Bytes&, const test::WalkedRecord&)>& pick,
+             size_t at, uint16_t bit) {
     auto file = XlsKit::CompoundFile::Open(workbook);
     test::Bytes stream;
     if (!file || file->ReadStream("Workbook", stream) != 1) return false;
     int worksheets = 0;  // TASK is the first
     for (const test::WalkedRecord& r : test::WalkRecords(stream)) {
         if (r.code == 0x0809 && test::U16At(stream, r.offset + 6) == 0x0010) ++worksheets;
-        if (worksheets != 1 || r.code != code || test::U16At(stream, r.offset + 4) != 2) continue;
-        const uint16_t length = r.length ^ bit;
-        stream[r.offset + 2] = uint8_t(length);
-        stream[r.offset + 3] = uint8_t(length >> 8);
+        if (worksheets != 1 || r.code == 0x0208 || test::U16At(stream, r.offset + 4) != 2 ||
+            !pick(stream, r))
+            continue;
+        const uint16_t field = test::U16At(stream, r.offset + at) ^ bit;
+        stream[r.offset + at] = uint8_t(field);
+        stream[r.offset + at + 1] = uint8_t(field >> 8);
         return file->WriteStream("Workbook", stream.data(), stream.size()) == 1;
     }
     return false;
+}
+
+/// The same on the length of the first record of the code.
+bool FlipLengthBit(const std::filesystem::path& workbook, uint16_t code, uint16_t bit) {
+    return FlipBit(
+        workbook, [code](const test::Bytes&, const test::WalkedRecord& r) { return r.code == code; },
+        2, bit);
 }
 
 TEST(DamagedWorkbook, OneFlippedLengthBitSetsTheWorkbookAsideWhole) {
@@ -86,6 +101,75 @@ TEST(DamagedWorkbook, OneFlippedLengthBitSetsTheWorkbookAsideWhole) {
         // Not one of its values was taken, and every byte of it is kept.
         EXPECT_NE(run.out.find("\"workbook_values\": 0}"), std::string::npos) << run.out;
         EXPECT_EQ(ReadFile(aside), damaged);
+    }
+}
+
+// One flipped bit in the column of a cell record of the row of A1010 puts it past column IV, the
+// last a sheet has, or onto a cell the row gives already: the import lists it with its row,
+// column and text and takes the rest; the workbook is neither set aside nor changed.
+TEST(DamagedWorkbook, OneFlippedColumnBitListsTheCellAndTakesTheRest) {
+    struct Case {
+        int32_t column;
+        uint16_t bit;
+        const char* letters;  // where the cell lands
+        const char* reason;
+    };
+    const std::string beyond =
+        "lies beyond column IV, the last a sheet holds: the workbook cannot be saved until the "
+        "cell is removed";
+    const Case cases[] = {
+        {0, 1 << 8, "IW", beyond.c_str()},
+        {5, 1 << 14, "XFJ", beyond.c_str()},
+        {5, 1, "E",
+         "is a second value of a cell already read, whose first value was taken: the workbook "
+         "cannot be saved until one of them is removed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        const TempFolder folder("flipped_column");
+        test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+        const std::string plan = (folder.path() / "plan.xer").string();
+        const ToolRun filled = RunTool(
+            folder, KESTREL_UPDATE_TOOL,
+            plan + " A1010:complete_pct=45 'A1010:act_start_date=2024-03-05 08:00' "
+                   "'A1010:act_end_date=2024-03-08 17:00' A1010:user_text=Crew A1010:user_num=3");
+        ASSERT_EQ(filled.status, 0) << filled.out << filled.err;
+        ASSERT_NE(filled.out.find("\"workbook_values\": 5}"), std::string::npos) << filled.out;
+        const auto workbook = folder.path() / "plan" / "Tower.xls";
+        std::wstring text, landed;
+        {
+            XlsKit::WorkbookFile book;
+            ASSERT_TRUE(book.OpenFromFile(workbook));
+            text = CellText(book, 0, 2, c.column);
+            if (c.bit == 1) landed = CellText(book, 0, 0, c.column ^ c.bit);
+        }
+        ASSERT_FALSE(text.empty());
+        ASSERT_TRUE(FlipBit(
+            workbook,
+            [&](const test::Bytes& stream, const test::WalkedRecord& r) {
+                return (r.code == 0x00FD || r.code == 0x0203 || r.code == 0x027E) &&
+                       test::U16At(stream, r.offset + 6) == c.column;
+            },
+            6, c.bit));
+        const std::string flipped = ReadFile(workbook);
+
+        const ToolRun run = RunTool(folder, KESTREL_UPDATE_TOOL, "--show-imported " + plan);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("\"set_aside\": []"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("{\"workbook\": \"" + workbook.string() +
+                               "\", \"sheet\": \"TASK\", \"id\": \"\", \"row\": 3, "
+                               "\"column\": \"" + ToNarrow(landed) + "\", \"text\": \"" +
+                               ToNarrow(text) + "\", \"reason\": \"" + c.reason +
+                               "\", \"letters\": \"" + c.letters + "\"}"),
+                  std::string::npos)
+            << run.out;
+        // The row without its id gives nothing; any other row keeps all but the lost value.
+        EXPECT_NE(run.out.find("{\"name\": \"Tower\", \"workbook\": \"" + workbook.string() +
+                               "\", \"edits_saved\": 0, \"edits_not_saved\": 0, "
+                               "\"workbook_values\": " + (c.column == 0 ? "0}" : "4}")),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(ReadFile(workbook), flipped);
     }
 }
 #endif

@@ -1,6 +1,7 @@
 // What an import of an update workbook does not take is told: columns it does not read, rows
-// whose id cell names nothing, formulas without a stored result; and a workbook that lacks one
-// of its two sheets gives the values of the other, the next save writing the missing one anew.
+// whose id cell names nothing, formulas without a stored result, a sheet without a column that
+// names its rows; and a workbook that lacks one of its two sheets gives the values of the other,
+// the next save writing the missing one anew.
 #include <gtest/gtest.h>
 
 #include "platform/message_texts.h"
@@ -43,6 +44,16 @@ const SheetOfTexts kTaskRsrcHeader = {
     {{"task_id", "TASK__status_code", "rsrc_id", "role_id", "acct_id", "effort_complete_pct"},
      {"Activity ID", "(*)Activity Status", "Resource ID", "Role ID", "Cost Account ID",
       "Units % Complete"}}};
+
+// A workbook's two sheets with a row each: 45 % for A1010, 30 % for A1000's ENG1 as Engineer.
+const SheetOfTexts kTaskOfA1010 = {
+    "TASK",
+    {{"task_code", "status_code", "wbs_id", "complete_pct"},
+     {"Activity ID", "Activity Status", "WBS Code", "Activity % Complete(%)"},
+     {"A1010", "", "W1", "45"}}};
+const SheetOfTexts kTaskRsrcOfA1000 = {
+    "TASKRSRC",
+    {kTaskRsrcHeader.rows[0], kTaskRsrcHeader.rows[1], {"A1000", "", "ENG1", "Engineer", "", "30"}}};
 
 std::wstring Shown(Scene& scene, const wchar_t* code, uint32_t field) {
     const ProgressValue v = scene.Updates().FindActivityValue(*scene.Task(code), field);
@@ -141,14 +152,54 @@ TEST_F(ImportTells, RowsWithoutAnIdAndFormulasWithoutAResultAreListed) {
               L"25%");
 }
 
+// A sheet that lacks a column naming its rows gives none of them and is told; the other sheet's
+// values are taken. With neither sheet read there is nothing to take, and the import fails.
+TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRead) {
+    const SheetOfTexts& task = kTaskOfA1010;
+    const SheetOfTexts& taskRsrc = kTaskRsrcOfA1000;
+    SheetOfTexts taskWithoutWbs = task;
+    for (auto& row : taskWithoutWbs.rows) row.erase(row.begin() + 2);
+    SheetOfTexts taskRsrcWithoutResource = taskRsrc;
+    for (auto& row : taskRsrcWithoutResource.rows) row.erase(row.begin() + 2);
+    const std::wstring lacks = L": no row of the sheet was taken, as it lacks the column ";
+    struct Case {
+        const char* what;
+        std::vector<SheetOfTexts> sheets;
+        std::vector<std::wstring> lines;
+        const wchar_t* activity;  // the shown percentages, "-" for none
+        const wchar_t* assignment;
+    };
+    const Case cases[] = {
+        {"TASK without wbs_id", {taskWithoutWbs, taskRsrc},
+         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%"},
+        {"TASKRSRC without rsrc_id", {task, taskRsrcWithoutResource},
+         {L"  TASKRSRC" + lacks + L"\"rsrc_id\", which names its rows"}, L"45%", L"-"},
+        {"neither", {taskWithoutWbs, taskRsrcWithoutResource}, {}, L"-", L"-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene("no_key");
+        const ModeEntry entry = Enter(scene, c.sheets);
+        EXPECT_EQ(Lines(entry), c.lines);
+        if (c.lines.empty()) {
+            ASSERT_EQ(entry.errors.size(), 1u);
+            EXPECT_EQ(MessageText(entry.errors[0]),
+                      L"The progress-update workbook of project \"Tower\" could not be read.\n"
+                      L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.");
+        } else {
+            EXPECT_TRUE(entry.errors.empty());
+        }
+        EXPECT_EQ(Shown(scene, L"A1010", 162), c.activity);
+        const ProgressValue v =
+            scene.Updates().FindAssignmentValue(*scene.Assignment(5001), 711);
+        EXPECT_EQ(v.source == ProgressSource::Workbook ? v.value->to_string() : L"-",
+                  c.assignment);
+    }
+}
+
 TEST_F(ImportTells, AWorkbookWithOneSheetGivesItsValuesAndASaveWritesTheOtherAnew) {
-    const SheetOfTexts task = {"TASK",
-                               {{"task_code", "status_code", "wbs_id", "complete_pct"},
-                                {"Activity ID", "Activity Status", "WBS Code",
-                                 "Activity % Complete(%)"},
-                                {"A1010", "", "W1", "45"}}};
-    SheetOfTexts taskRsrc = kTaskRsrcHeader;
-    taskRsrc.rows.push_back({"A1000", "", "ENG1", "Engineer", "", "30"});
+    const SheetOfTexts& task = kTaskOfA1010;
+    const SheetOfTexts& taskRsrc = kTaskRsrcOfA1000;
     const SheetOfTexts userData = {"USERDATA", {{"user_data"}}};
     struct Case {
         const char* held;

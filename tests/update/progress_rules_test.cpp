@@ -1,5 +1,6 @@
-// The rules a progress value obeys, typed or imported: dates read by the editor's format, the
-// time of day a date given without one takes, and the percent that starts an activity.
+// The rules a progress value obeys, typed or imported: dates read by the editor's format or from
+// a cell, the time of day a date given without one takes, and the percent that starts an
+// activity.
 #include "update/progress_rules.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,40 @@ TEST_F(LabelsTest, DateFormatFollowsTheDateSettings) {
         const std::wstring format = BuildDateTimeFormat(c.settings);
         EXPECT_EQ(format, c.format);
         EXPECT_EQ(FormatDateTime(format, *ParseXerDate("2024-03-05 08:07")), c.shown);
+    }
+}
+
+// A workbook's date gives its time when the cell's text holds one, its day number holds part
+// of a day, or its format shows the time; update_tool reads an edit's text as such a cell.
+TEST(CellDates, GiveTheirTimeOnlyWhenTheCellHoldsOne) {
+    const int64_t day = *ParseXerDate("2024-03-05 00:00");
+    const int64_t eight = *ParseXerDate("2024-03-05 08:00");
+    struct TextCase {
+        std::wstring text;
+        std::optional<TypedDate> read;
+    };
+    const TextCase texts[] = {
+        {L"2024-03-05", TypedDate{day, false}},
+        {L"2024-03-05 00:00", TypedDate{day, true}},  // midnight typed stands
+        {L"3/5/2024 8:00 AM", TypedDate{eight, true}},
+        {L"5-Mar-24", TypedDate{day, false}},
+        {L"5-Mar-24 8:00", TypedDate{eight, true}},
+        {L"soon", std::nullopt},
+    };
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(CellTextDate(c.text), c.read);
+    }
+    struct NumberCase {
+        int64_t seconds;
+        bool timeFormat;
+        bool hasTime;
+    };
+    const NumberCase numbers[] = {
+        {day, false, false}, {day, true, true}, {eight, false, true}, {-86400, false, false}};
+    for (const NumberCase& c : numbers) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(DayNumberDate(c.seconds, c.timeFormat), (TypedDate{c.seconds, c.hasTime}));
     }
 }
 

@@ -157,6 +157,38 @@ TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) 
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
 }
 
+// A TASK sheet without its "wbs_id" column gives none of its rows, and says so; the TASKRSRC
+// sheet's values are taken.
+TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
+    const TempFolder folder("update_tool_no_key");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const auto tower = folder.path() / "plan" / "Tower.xls";
+    std::filesystem::create_directories(tower.parent_path());
+    WriteWorkbook(tower, {{"TASK",
+                           {{"task_code", "status_code", "complete_pct"},
+                            {"Activity ID", "Activity Status", "Activity % Complete(%)"},
+                            {"A1010", "", "45"}}},
+                          {"TASKRSRC",
+                           {{"task_id", "TASK__status_code", "rsrc_id", "role_id", "acct_id",
+                             "effort_complete_pct"},
+                            {"Activity ID", "(*)Activity Status", "Resource ID", "Role ID",
+                             "Cost Account ID", "Units % Complete"},
+                            {"A1000", "", "ENG1", "Engineer", "", "30"}}}});
+    const ToolRun run = Tool(folder, "--show-imported " + plan);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string workbook = "{\"workbook\": \"" + tower.string() + "\", ";
+    for (const std::string& entry :
+         {std::string("\"failures\": []"),
+          workbook + "\"sheet\": \"TASKRSRC\", \"id\": \"A1000/ENG1/Engineer\", "
+                     "\"column\": \"effort_complete_pct\", \"value\": \"30\"}",
+          workbook + "\"sheet\": \"TASK\", \"id\": \"\", \"row\": null, \"column\": "
+                     "\"wbs_id\", \"text\": \"\", \"reason\": \"lacks the column "
+                     "\\\"wbs_id\\\", which names its rows\"}"})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    EXPECT_EQ(run.out.find("\"sheet\": \"TASK\", \"id\": \"A1010\""), std::string::npos);
+}
+
 TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "this machine makes no mount namespaces";

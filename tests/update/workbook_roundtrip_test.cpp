@@ -431,15 +431,26 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
         book.GetSheet(sheet)->GetOrCreateCell(0, 0)->SetNarrowText(name);
         ASSERT_TRUE(book.WriteToStorage());
     };
+    // One sheet that names its rows no more is told, and the other is read.
     renameFirstColumn("Bridge.xls", 0, "code");
     LeaveProgressMode(updates);
     const ModeEntry entry = EnterProgressMode(updates);
-    ASSERT_EQ(entry.errors.size(), 1u);
-    EXPECT_EQ(entry.errors[0].messageId, kMessageImportFailed);
-    EXPECT_EQ(entry.errors[0].detail, L"Bridge");
-    // It says why.
-    EXPECT_EQ(entry.errors[0].reason.messageId, 375);
-    EXPECT_EQ(entry.errors[0].reason.arguments,
+    EXPECT_TRUE(entry.errors.empty());
+    ASSERT_EQ(entry.refused.size(), 1u);
+    EXPECT_EQ(entry.refused[0].workbook, scene.Workbook("Bridge.xls"));
+    ASSERT_EQ(entry.refused[0].refused.size(), 1u);
+    EXPECT_EQ(entry.refused[0].refused[0].reason, Refusal::MissingKeyColumn);
+    EXPECT_EQ(entry.refused[0].refused[0].sheet, "TASK");
+    EXPECT_EQ(entry.refused[0].refused[0].column, L"task_code");
+    // Neither sheet: nothing is read, and the failure names its project and says why.
+    renameFirstColumn("Bridge.xls", 1, "activity");
+    LeaveProgressMode(updates);
+    const ModeEntry failed = EnterProgressMode(updates);
+    ASSERT_EQ(failed.errors.size(), 1u);
+    EXPECT_EQ(failed.errors[0].messageId, kMessageImportFailed);
+    EXPECT_EQ(failed.errors[0].detail, L"Bridge");
+    EXPECT_EQ(failed.errors[0].reason.messageId, 375);
+    EXPECT_EQ(failed.errors[0].reason.arguments,
               (std::vector<std::wstring>{L"TASK", L"task_code"}));
     EXPECT_TRUE(updates.IsModeOn());  // the other project's workbook was read
     const std::vector<UpdateMessage> discarded = DiscardAllProgressUpdates(updates).errors;
@@ -447,18 +458,19 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
     EXPECT_EQ(discarded[0].detail, L"Bridge");
     EXPECT_TRUE(discarded[0].reason);
 
-    // A workbook whose second sheet fails gives none of its first sheet's values either.
+    // A workbook whose second sheet names its rows no more gives its first sheet's values.
     updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(45));
     ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
     ASSERT_TRUE(scene.Project(0).HasWorkbookValues());
     renameFirstColumn("Tower.xls", 1, "activity");
     LeaveProgressMode(updates);
     const ModeEntry again = EnterProgressMode(updates);
-    ASSERT_EQ(again.errors.size(), 2u);
-    EXPECT_EQ(again.errors[0].detail, L"Tower");
-    EXPECT_EQ(again.errors[0].reason.arguments,
-              (std::vector<std::wstring>{L"TASKRSRC", L"task_id"}));
-    EXPECT_FALSE(scene.Project(0).HasWorkbookValues());
+    ASSERT_EQ(again.errors.size(), 1u);
+    EXPECT_EQ(again.errors[0].detail, L"Bridge");
+    EXPECT_TRUE(scene.Project(0).HasWorkbookValues());
+    ASSERT_EQ(scene.Project(0).LastRefusals().size(), 1u);
+    EXPECT_EQ(scene.Project(0).LastRefusals()[0].sheet, "TASKRSRC");
+    EXPECT_EQ(scene.Project(0).LastRefusals()[0].column, L"task_id");
 }
 
 // A sheet holds rows 0 to 65535 (two of them the header) and a cell 65,535 characters: a save

@@ -354,7 +354,7 @@ TEST_F(ActivityTableInputTest, CellCursorAndEditableCells) {
 }
 
 TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
-    // Copying a table without rows gives the captions, each followed by a TAB, and a line feed.
+    // Copying a table without rows gives the captions, joined by TAB, and a line feed.
     {
         auto empty = document::LoadXer("ERMHDR\t19.12\n%E\n");
         ActivityLayout two(empty.get());
@@ -363,7 +363,7 @@ TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
         ActivityTableView table(empty.get());
         table.SetLayout(&two);
         table.Rebuild();
-        EXPECT_EQ(table.GetText(), L"Activity ID\tStart\t\n");
+        EXPECT_EQ(table.GetText(), L"Activity ID\tStart\n");
     }
 
     // A name from a workbook may hold TABs and line breaks: they become spaces.
@@ -374,7 +374,7 @@ TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
     table->GetVisibleRows().rows[4]->SetExpanded(true);  // P8
     table->Rebuild();
     EXPECT_EQ(table->GetText(),
-              L"Activity ID\tActivity Name\t\n"
+              L"Activity ID\tActivity Name\n"
               L"ORF\t\n"
               L"P7\t\n"
               L"P7.BLD\t\n"

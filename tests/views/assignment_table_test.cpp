@@ -330,10 +330,10 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     auto table = MakeTable();
     // Without a spreadsheet: one line per row, the same columns in the header and every line.
     std::wstring text = table->GetText();
-    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Activity ID\tResource ID\tBudgeted Units\t");
+    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Activity ID\tResource ID\tBudgeted Units");
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 13);
     EXPECT_EQ(text.substr(text.find(L'\n') + 1, text.find(L'\n', text.find(L'\n') + 1) - text.find(L'\n') - 1),
-              L"Operations\t\t50\t");
+              L"Operations\t\t50");
 
     auto sheet = MakeSheet(*table);
     const std::vector<int64_t> periods = sheet->ExportPeriods();
@@ -351,7 +351,7 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     }
     ASSERT_EQ(lines.size(), 1u + 13u * 2u);  // two lines per row, no LF after the last
     for (const std::wstring& line : lines)
-        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 3 + 1 + 13) << std::string(line.begin(), line.end());
+        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 2 + 1 + 13) << std::string(line.begin(), line.end());
     EXPECT_EQ(lines[0].substr(0, 57), L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field\t");
     // Assignment 11 (rows 2 and 3): its columns on both lines, then each field's periods, the
     // values those of the assignment itself.
@@ -359,9 +359,9 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     const std::wstring prefix = L"A2\tOPS\t10\t";
     ASSERT_EQ(lines[3].substr(0, prefix.size()), prefix);
     ASSERT_EQ(lines[4].substr(0, prefix.size()), prefix);
-    std::wstring expected = prefix + L"At Completion Units\t";
+    std::wstring expected = prefix + L"At Completion Units";
     for (int64_t p : periods)
-        expected += a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string() + L"\t";
+        expected += L"\t" + a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string();
     EXPECT_EQ(lines[3], expected);
     EXPECT_EQ(lines[4].substr(prefix.size(), 21), L"Remaining Early Units");
 

@@ -26,6 +26,7 @@ using testing::TestTable;
 //      remaining Jan 1 08:00 to Jan 2 16:00
 //   T2 actual start Jan 3 08:00, no finishes, remaining finish Jan 4 16:00 but no remaining start
 //   T3 no dates at all
+//   T4 remaining start Jan 8 08:00 and no remaining finish
 class GroupTotalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +39,8 @@ protected:
             "restart_date\treend_date",
             {"1\t1\tT1\t2024-01-01 08:00\t2024-01-02 16:00\t2024-01-05 16:00\t2024-01-01 08:00\t"
              "2024-01-02 16:00",
-             "2\t1\tT2\t2024-01-03 08:00\t\t\t\t2024-01-04 16:00", "3\t1\tT3\t\t\t\t\t"});
+             "2\t1\tT2\t2024-01-03 08:00\t\t\t\t2024-01-04 16:00", "3\t1\tT3\t\t\t\t\t",
+             "4\t1\tT4\t\t\t\t2024-01-08 08:00\t"});
         m_doc = LoadXer(text + tasks.substr(tasks.find("%T")));
         m_table = std::make_unique<TestTable>(m_doc.get(), [] { return RootRow::Create(); });
         m_entry.fieldId = 120;
@@ -79,6 +81,7 @@ TEST_F(GroupTotalsTest, DatesSumsAndDurations) {
         {"both bounds", {0, 1}, false, 32.0},  // Jan 1 08:00 to Jan 4 16:00: four days
         {"one activity", {0}, false, 16.0},
         {"start missing, finish present", {1}, true, 0.0},  // not hours since 1970
+        {"start present, finish missing", {3}, false, 0.0},  // not started: no time yet
         {"no dates at all", {2}, false, 0.0},
         {"no activities", {}, false, 0.0},
     };

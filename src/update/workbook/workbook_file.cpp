@@ -17,6 +17,9 @@ constexpr uint8_t kModuleSheet = 6;
 using BoundSheet = Workbook::BoundSheet;
 constexpr int32_t kRkMin = -(1 << 29), kRkMax = (1 << 29) - 1;
 
+/// A cell read from a file holds a value: a number, a text, a boolean, an error or a formula.
+bool HoldsValue(const Cell& cell) { return cell.type_ != Cell::UNDEFINED || cell.IsError(); }
+
 /// Reads over a substream of a kind the workbook does not model, nested ones included.
 size_t SkipSubstream(const uint8_t* p, size_t available) {
     size_t at = 0;
@@ -286,16 +289,31 @@ void Sheet::LoadCells(const Worksheet& records) {
         if (code == 0x00FD &&
             static_cast<const CellBlock::LabelSST*>(record)->index >= strings.size())
             throw FormatError("LABELSST index beyond the shared strings");
-        if (record->row >= m_rowCount || record->column >= m_columnCount) {
-            if (record->column >= kMaxColumns) m_owner->m_cannotKeep = "cells beyond column 256";
+        const bool formatOnlyRecord = code == 0x0201 || code == 0x00BE;
+        // Past the last column only a value is lost: an empty cell's format goes with the cell.
+        if (record->column >= kMaxColumns) {
+            if (formatOnlyRecord) return;
+        } else if (record->row >= m_rowCount || record->column >= m_columnCount) {
             return;
         }
-        std::map<uint16_t, Cell>& row = m_rows[record->row];
         auto at = [&](size_t column) -> Cell& {
-            return row.try_emplace(uint16_t(column), m_blank).first->second;
+            return m_rows[record->row].try_emplace(uint16_t(column), m_blank).first->second;
+        };
+        // Where a value goes: its cell of the grid, or, for a cell the grid cannot hold or one
+        // that holds a value already (the first stands), a stray beside the grid.
+        auto valueCell = [&](size_t column) -> Cell& {
+            StrayCell::Why why = StrayCell::Why::BeyondLastColumn;
+            if (column < size_t(kMaxColumns)) {
+                Cell& cell = at(column);
+                if (!HoldsValue(cell)) return cell;
+                why = StrayCell::Why::Repeated;
+            }
+            return m_strays.emplace_back(StrayCell{record->row, uint32_t(column), why, m_blank})
+                .cell;
         };
         // An empty cell without a format of its own is the blank cell: nothing to store.
         auto formatOnly = [&](size_t column, uint16_t xf) {
+            std::map<uint16_t, Cell>& row = m_rows[record->row];
             if (xf != m_blank.xf) {
                 at(column).xf = xf;
             } else if (!row.empty() && row.rbegin()->first >= column) {
@@ -312,9 +330,7 @@ void Sheet::LoadCells(const Worksheet& records) {
         if (code == 0x00BD) {
             const auto* m = static_cast<const CellBlock::MulRK*>(record);
             for (size_t i = 0; i < m->values.size(); ++i) {
-                const size_t column = size_t(record->column) + i;
-                if (column >= size_t(m_columnCount)) break;
-                Cell& cell = at(column);
+                Cell& cell = valueCell(size_t(record->column) + i);
                 DecodeRK(m->values[i].rk, cell);
                 cell.xf = m->values[i].xf;
             }
@@ -329,7 +345,7 @@ void Sheet::LoadCells(const Worksheet& records) {
             }
             return;
         }
-        Cell& cell = at(record->column);
+        Cell& cell = valueCell(record->column);
         switch (code) {
         case 0x0203:
             cell.SetDouble(static_cast<const CellBlock::Number*>(record)->value);
@@ -390,6 +406,12 @@ void Sheet::LoadCells(const Worksheet& records) {
             break;
         }
     });
+    // A second record that holds no value (an empty text) loses nothing.
+    std::erase_if(m_strays, [](const StrayCell& stray) { return !HoldsValue(stray.cell); });
+    if (!m_strays.empty())
+        m_owner->m_cannotKeep = m_strays.front().why == StrayCell::Why::BeyondLastColumn
+                                    ? "cells beyond column 256"
+                                    : "two records of one cell";
     std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(),
                      [](const RowBlock::Row& a, const RowBlock::Row& b) { return a.row < b.row; });
     // Of two records of a row, the later one stands.

@@ -85,6 +85,17 @@ private:
     uint8_t m_errorCode = 0;
 };
 
+/// A cell record of a sheet read from a file that the grid could not take: one past the last
+/// column a sheet has, or a second record of a cell already read (the first one stands). A save
+/// would lose it, so a workbook that holds one is not saved.
+struct StrayCell {
+    enum class Why : uint8_t { BeyondLastColumn, Repeated };
+    uint16_t row = 0;
+    uint32_t column = 0;
+    Why why = Why::BeyondLastColumn;
+    Cell cell;
+};
+
 class Sheet {
 public:
     static constexpr int32_t kMaxRows = 65536;
@@ -111,6 +122,8 @@ public:
     int32_t RowCount() const { return m_rowCount; }
     int32_t ColumnCount() const { return m_columnCount; }
     uint32_t Index() const { return m_index; }
+    /// The value records the file held that the grid could not take, in the file's order.
+    const std::vector<StrayCell>& StrayCells() const { return m_strays; }
 
     Worksheet::ColInfos columnInfos;
 
@@ -134,6 +147,7 @@ private:
     // cell where it is while others are added.
     std::vector<std::map<uint16_t, Cell>> m_rows;
     Cell m_blank;
+    std::vector<StrayCell> m_strays;
     // What a sheet read from a file carries besides its cells: its own window settings and the
     // records of other kinds, written back where they were.
     std::optional<Worksheet::Window2> m_window;

@@ -592,6 +592,78 @@ TEST(ForeignCells, EveryTextAndNumberRecordIsReadAndKept) {
     }
 }
 
+// A value record the grid cannot take, one past column IV (as one flipped bit of its column
+// field makes it) or one for a cell read already, is kept beside the grid, never dropped in
+// silence: the first value of a cell stands, and a save, which would lose the other, refuses.
+TEST(ForeignCells, ValuesTheGridCannotHoldAreKeptAsideAndStopASave) {
+    const auto rk = [](uint16_t row, uint16_t column, uint32_t value) {
+        Bytes rest;
+        PutU32(rest, value << 2 | 2);
+        return Rec(0x027E, CellPayload(row, column, 0, rest));
+    };
+    Bytes mulRk = CellPayload(0, 254, 0);
+    mulRk.resize(4);  // row and first column, then (XF, RK) per cell and the last column
+    for (uint32_t value : {5u, 6u, 7u}) {
+        PutU16(mulRk, 0);
+        PutU32(mulRk, value << 2 | 2);
+    }
+    PutU16(mulRk, 256);
+    using Why = XlsKit::StrayCell::Why;
+    struct Stray {
+        uint16_t row;
+        uint32_t column;
+        Why why;
+        int32_t value;
+    };
+    struct Case {
+        const char* what;
+        Bytes body;
+        std::vector<Stray> strays;
+        int32_t columns;
+        std::string lost;  // why a save refuses; empty when it saves
+    };
+    const Case cases[] = {
+        {"past column IV", Join({rk(0, 0, 1), rk(0, 256, 2)}), {{0, 256, Why::BeyondLastColumn, 2}},
+         1, "cells beyond column 256"},
+        {"far past it, in a row of its own", Join({rk(0, 0, 1), rk(1, 16389, 3)}),
+         {{1, 16389, Why::BeyondLastColumn, 3}}, 1, "cells beyond column 256"},
+        {"a run of numbers reaching past it", Rec(0x00BD, mulRk),
+         {{0, 256, Why::BeyondLastColumn, 7}}, 256, "cells beyond column 256"},
+        {"a cell given twice", Join({rk(0, 0, 1), rk(0, 0, 2)}), {{0, 0, Why::Repeated, 2}}, 1,
+         "two records of one cell"},
+        // An empty text over a value and an empty cell's format past IV hold nothing to lose.
+        {"nothing lost",
+         Join({rk(0, 0, 1), Rec(0x00FD, CellPayload(0, 0, 0, {0, 0, 0, 0})),
+               Rec(0x0201, CellPayload(0, 300, 0))}),
+         {}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes stream = OneSheetStream(c.body, Sst({""}));
+        WorkbookFile book;
+        ASSERT_TRUE(book.LoadWorkbookStream(stream.data(), stream.size())) << book.LastError();
+        const auto sheet = book.GetSheet(0);
+        EXPECT_EQ(sheet->ColumnCount(), c.columns);
+        const int32_t first = c.columns == 256 ? 254 : 0;
+        ASSERT_NE(sheet->GetCell(0, first), nullptr);
+        EXPECT_EQ(sheet->GetCell(0, first)->intValue, c.columns == 256 ? 5 : 1);
+        const auto& strays = sheet->StrayCells();
+        ASSERT_EQ(strays.size(), c.strays.size());
+        for (size_t i = 0; i < strays.size(); ++i) {
+            EXPECT_EQ(strays[i].row, c.strays[i].row);
+            EXPECT_EQ(strays[i].column, c.strays[i].column);
+            EXPECT_EQ(strays[i].why, c.strays[i].why);
+            EXPECT_EQ(strays[i].cell.type_, Cell::INT);
+            EXPECT_EQ(strays[i].cell.intValue, c.strays[i].value);
+        }
+        Bytes saved;
+        EXPECT_EQ(book.BuildWorkbookStream(saved), c.lost.empty());
+        if (!c.lost.empty()) {
+            EXPECT_EQ(book.LastError(), "a save would lose part of the file: " + c.lost);
+        }
+    }
+}
+
 // An empty text loads as an empty cell, which a save writes as a BLANK: counting it would make
 // a grid that the saved file no longer reads back as, and the next save different again.
 TEST(ForeignCells, EmptyTextsDoNotWidenTheGrid) {
