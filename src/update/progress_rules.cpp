@@ -333,7 +333,6 @@ TypedDate DayNumberDate(int64_t seconds, bool formatShowsTime) {
     return {seconds, formatShowsTime || seconds % kDaySeconds != 0};
 }
 
-
 int64_t CommittedDate(const TypedDate& typed, const DateDefaults& defaults) {
     if (typed.hasTime) return typed.seconds;
     const int64_t day = DayOf(typed.seconds);
