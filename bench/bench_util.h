@@ -68,18 +68,25 @@ inline void KeepAlive(const T& value) {
     asm volatile("" : : "r,m"(value) : "memory");
 }
 
-/// A JSON string of stored text (bytes 0-255, one per character).
+/// A JSON string of text: stored text (bytes 0-255, one per character), or text read from a
+/// workbook, whose characters past U+FFFF are written as their UTF-16 pairs of escapes.
 inline std::string Json(const std::wstring& text) {
     std::string out = "\"";
+    auto escape = [&out](uint32_t unit) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
+        out += buffer;
+    };
     for (wchar_t c : text) {
         const uint32_t code = uint32_t(c);
         if (c == L'"' || c == L'\\') {
             out += '\\';
             out += char(c);
+        } else if (code >= 0x10000 && code <= 0x10FFFF) {
+            escape(0xD800 + ((code - 0x10000) >> 10));
+            escape(0xDC00 + ((code - 0x10000) & 0x3FF));
         } else if (code < 0x20 || code >= 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", code & 0xFFFF);
-            out += escape;
+            escape(code <= 0xFFFF ? code : 0xFFFD);  // past U+10FFFF: no character
         } else {
             out += char(c);
         }

@@ -20,7 +20,7 @@ if(KESTREL_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Headers that nearly every file includes are parsed once per target instead of once per file:
+# Headers that nearly every file includes are parsed once per build instead of once per file:
 # the standard library's (heavy in C++20), GoogleTest's in tests and wx's where a target is built
 # with wx. That is most of the time a file takes to compile, in libraries and tests alike. Only
 # with g++, which quietly parses the headers again where a precompiled one does not fit; and not
@@ -34,27 +34,130 @@ set(KESTREL_PRECOMPILED <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring
     <vector>)
 
 # kestrel_precompile(<target> [TEST]): the headers above for the target, with GoogleTest's for a
-# TEST. A target of one file gains nothing: its one header build costs what it saves.
+# TEST and wx's for a target built on wx. One precompiled header serves every target built with
+# the same flags, as each is hundreds of megabytes: g++ takes one only where it was built with
+# the flags of the file that includes it (wx's definitions, GoogleTest's, position-independent
+# code in shared libraries), so the targets are sorted by those once every target is known, when
+# the wx flags that come with a target's libraries can be seen (kestrel_share_precompiled).
 function(kestrel_precompile target)
-  get_target_property(sources ${target} SOURCES)
-  list(LENGTH sources count)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR count LESS 2 OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
   endif()
-  set(headers ${KESTREL_PRECOMPILED})
   if(ARGV1 STREQUAL "TEST")
-    list(APPEND headers <gtest/gtest.h>)
+    set_property(TARGET ${target} PROPERTY KESTREL_PRECOMPILE_TEST ON)
+    # g++ 12 forgets that the standard headers are system headers when they come precompiled,
+    # and then reports its known false alarm inside std::string's operator+ (a copy "out of the
+    # bounds" of a string) at a test's line. The sanitizer suite checks the tests' bounds.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
-  # g++ 12 forgets that the standard headers are system headers when they come precompiled, and
-  # then reports its known false alarm inside std::string's operator+ (a copy "out of the bounds"
-  # of a string) at the caller's line, in libraries and tests alike. The sanitizer suite checks
-  # the bounds.
-  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
-  # wx's flags come with the libraries built on it, so the choice waits for the generator.
-  set(with_wx "$<IN_LIST:__WXGTK__,$<TARGET_PROPERTY:COMPILE_DEFINITIONS>>")
-  list(APPEND headers "$<${with_wx}:<wx/wx.h$<ANGLE-R>>")
-  target_precompile_headers(${target} PRIVATE ${headers})
+  set_property(GLOBAL APPEND PROPERTY KESTREL_PRECOMPILE_TARGETS ${target})
 endfunction()
+
+# kestrel_wx_source(<target> <out>): the target whose usage requirements bring wx's flags to
+# <target> (itself, or a library it uses), or an empty text when it is not built with wx.
+function(kestrel_wx_source target out)
+  set(queue ${target})
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(definitions ${current} INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(libraries ${current} INTERFACE_LINK_LIBRARIES)
+    if(current STREQUAL target)
+      get_target_property(definitions ${current} COMPILE_DEFINITIONS)
+      get_target_property(libraries ${current} LINK_LIBRARIES)
+    endif()
+    if("__WXGTK__" IN_LIST definitions)
+      set(${out} ${current} PARENT_SCOPE)
+      return()
+    endif()
+    # Libraries linked only ($<LINK_ONLY:...>) bring no flags, and are not targets by that name.
+    if(libraries)
+      list(APPEND queue ${libraries})
+    endif()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Gives each target of kestrel_precompile the precompiled header of its flags, made by a target of
+# its own. Flags that only one file is built with get none: its one header build would cost what
+# it saves (gen_xer alone in the sanitizer trees).
+function(kestrel_share_precompiled)
+  get_property(targets GLOBAL PROPERTY KESTREL_PRECOMPILE_TARGETS)
+  set(donors "")
+  foreach(target IN LISTS targets)
+    get_target_property(test ${target} KESTREL_PRECOMPILE_TEST)
+    get_target_property(type ${target} TYPE)
+    get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+    if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+      set(pic ON)
+    endif()
+    kestrel_wx_source(${target} wx)
+    set(donor kestrel_pch)
+    if(test)
+      string(APPEND donor _test)
+    endif()
+    if(wx)
+      string(APPEND donor _wx)
+    endif()
+    if(pic)
+      string(APPEND donor _pic)
+    endif()
+    if(NOT donor IN_LIST donors)
+      list(APPEND donors ${donor})
+      set(${donor}_targets "")
+      set(${donor}_files 0)
+      set(${donor}_test ${test})
+      set(${donor}_wx ${wx})
+      set(${donor}_pic ${pic})
+    endif()
+    list(APPEND ${donor}_targets ${target})
+    get_target_property(sources ${target} SOURCES)
+    list(LENGTH sources count)
+    math(EXPR ${donor}_files "${${donor}_files} + ${count}")
+  endforeach()
+
+  set(dummy ${CMAKE_BINARY_DIR}/kestrel_pch.cpp)
+  file(CONFIGURE OUTPUT ${dummy} CONTENT "// The precompiled header's target has this file alone.\n")
+  foreach(donor IN LISTS donors)
+    if(${donor}_files LESS 2)
+      continue()
+    endif()
+    set(wx ${${donor}_wx})
+    add_library(${donor} OBJECT ${dummy})
+    if(${donor}_pic)
+      set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    target_compile_options(${donor} PRIVATE ${KESTREL_WARNINGS})
+    set(headers ${KESTREL_PRECOMPILED})
+    if(${donor}_test)
+      target_link_libraries(${donor} PRIVATE GTest::gtest)
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    if(wx)
+      # The flags alone: linking the library would make it wait for (or on) its own users.
+      foreach(kind COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+        get_target_property(values ${wx} INTERFACE_${kind})
+        if(values)
+          set_property(TARGET ${donor} APPEND PROPERTY ${kind} ${values})
+        endif()
+      endforeach()
+      get_target_property(system ${wx} INTERFACE_SYSTEM_INCLUDE_DIRECTORIES)
+      if(system)
+        target_include_directories(${donor} SYSTEM PRIVATE ${system})
+      endif()
+      list(APPEND headers <wx/wx.h>)
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${headers})
+    foreach(target IN LISTS ${donor}_targets)
+      target_precompile_headers(${target} REUSE_FROM ${donor})
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL kestrel_share_precompiled)
 
 # kestrel_library(<name> [SOURCES ...] [DEPS ...]): a library kestrel_<name> with src/ on
 # the include path. Without SOURCES it takes every .cpp of the calling folder. Static unless
@@ -108,6 +211,7 @@ function(kestrel_test name)
       target_compile_definitions(kestrel_gui_shell PRIVATE
                                  KESTREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
       target_link_libraries(kestrel_gui_shell PUBLIC kestrel_app X11 Xtst GTest::gtest)
+      kestrel_precompile(kestrel_gui_shell TEST)
     endif()
     list(APPEND ARG_DEPS kestrel_gui_shell)
   endif()
@@ -145,4 +249,5 @@ function(kestrel_bench name)
   target_compile_options(${name} PRIVATE ${KESTREL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  kestrel_precompile(${name})
 endfunction()

@@ -253,6 +253,14 @@ const std::vector<WorkPeriod>& CalendarRecord::PeriodsOn(int64_t midnight) const
     return m_dayByWeekday[size_t(WeekdayIndex(midnight))]->periods;
 }
 
+const std::vector<WorkPeriod>& CalendarRecord::PeriodsOnWalk(int64_t midnight, int weekday,
+                                                             int64_t& nextKey) const {
+    if (nextKey >= midnight + kDay) return m_dayByWeekday[size_t(weekday)]->periods;
+    nextKey = NextExceptionKey(midnight + kDay);
+    if (const CalendarException* exception = ExceptionAt(midnight)) return exception->periods;
+    return m_dayByWeekday[size_t(weekday)]->periods;
+}
+
 int64_t CalendarRecord::WeekMinutes() const {
     int64_t sum = 0;
     for (const CalendarDay* day : m_dayByWeekday)
@@ -337,13 +345,8 @@ int64_t CalendarRecord::SumMinutes(int64_t start, int64_t end, bool useCache) co
                 continue;
             }
         }
-        const std::vector<WorkPeriod>* periods = &m_dayByWeekday[size_t(weekday)]->periods;
-        if (nextKey < day + kDay) {
-            if (const CalendarException* exception = ExceptionAt(day))
-                periods = &exception->periods;
-            nextKey = NextExceptionKey(day + kDay);
-        }
-        sum += WindowMinutes(*periods, day == startDay ? startMinute : 0,
+        const std::vector<WorkPeriod>& periods = PeriodsOnWalk(day, weekday, nextKey);
+        sum += WindowMinutes(periods, day == startDay ? startMinute : 0,
                              day == endDay ? endMinute : kMinutesPerDay);
         day += kDay;
         weekday = (weekday + 1) % 7;
@@ -421,14 +424,9 @@ s_date CalendarRecord::AddMinutesFrom(int64_t day, int64_t from, int64_t remaini
                 continue;
             }
         }
-        const std::vector<WorkPeriod>* periods = &m_dayByWeekday[size_t(weekday)]->periods;
-        if (nextKey < day + kDay) {
-            if (const CalendarException* exception = ExceptionAt(day))
-                periods = &exception->periods;
-            nextKey = NextExceptionKey(day + kDay);
-        }
-        const int64_t capacity = WindowMinutes(*periods, from, kMinutesPerDay);
-        if (remaining <= capacity) return InstantInDay(*periods, day, from, remaining);
+        const std::vector<WorkPeriod>& periods = PeriodsOnWalk(day, weekday, nextKey);
+        const int64_t capacity = WindowMinutes(periods, from, kMinutesPerDay);
+        if (remaining <= capacity) return InstantInDay(periods, day, from, remaining);
         remaining -= capacity;
         day += kDay;
         weekday = (weekday + 1) % 7;

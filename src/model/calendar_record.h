@@ -128,6 +128,10 @@ private:
     const CalendarException* ExceptionAt(int64_t midnight) const;
     int64_t NextExceptionKey(int64_t from) const;
     const std::vector<WorkPeriod>& PeriodsOn(int64_t midnight) const;
+    /// PeriodsOn for a walk from day to day: `nextKey`, the walk's next exception day, saves the
+    /// search on the days before it and is moved past the day.
+    const std::vector<WorkPeriod>& PeriodsOnWalk(int64_t midnight, int weekday,
+                                                 int64_t& nextKey) const;
     int64_t WeekMinutes() const;
     int64_t SumMinutes(int64_t start, int64_t end, bool useCache) const;
     s_date AddMinutesFrom(int64_t day, int64_t from, int64_t remaining) const;

@@ -18,6 +18,7 @@
 #include <wx/init.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -274,6 +275,15 @@ void Press(wxWindow* control) {
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(control->IsEnabled());
     ClickMiddle(control);
+}
+
+void Type(wxTextCtrl* edit, const std::string& text) {
+    edit->SetFocus();
+    edit->SelectAll();
+    PumpFor(50);
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    PumpFor(100);
 }
 
 void TurnWheel(wxWindow* window, int x, int y, int notches) {

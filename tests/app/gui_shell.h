@@ -19,6 +19,7 @@ class wxEventLoopBase;
 class wxGrid;
 class wxImage;
 class wxRibbonButtonBar;
+class wxTextCtrl;
 class wxWindow;
 
 namespace kestrel::view {
@@ -73,6 +74,8 @@ void ClickCell(wxGrid* grid, int row, int col);
 bool ClipboardText(std::wstring& text);
 /// A real click on a control that must be there and enabled, as the user gives it.
 void Press(wxWindow* control);
+/// Types into an edit from the keyboard, replacing what it holds.
+void Type(wxTextCtrl* edit, const std::string& text);
 /// One notch of the wheel through the X server, down (toward the user) or up; false without a
 /// server that takes it. (x_wheel.cpp: the X headers' macros stay out of every wx file.)
 bool FakeWheelNotch(bool down);

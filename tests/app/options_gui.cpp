@@ -81,16 +81,6 @@ void Choose(wxChoice* choice, const wxString& line) {
     EXPECT_EQ(choice->GetStringSelection(), line);
 }
 
-// Types into an edit, replacing what it holds.
-void Type(wxTextCtrl* edit, const std::string& text) {
-    edit->SetFocus();
-    edit->SelectAll();
-    PumpFor(50);
-    wxUIActionSimulator sim;
-    sim.Text(text.c_str());
-    PumpFor(100);
-}
-
 // A real click on the sheet's list of pages.
 void OpenPage(OptionsSheet& sheet, int page) {
     auto* book = dynamic_cast<wxTreebook*>(sheet.GetBookCtrl());

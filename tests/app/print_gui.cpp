@@ -71,15 +71,6 @@ namespace {
 namespace fs = std::filesystem;
 using dialogs::PrintSettingsDialog;
 
-void Type(wxTextCtrl* edit, const std::string& text) {
-    edit->SetFocus();
-    edit->SelectAll();
-    PumpFor(50);
-    wxUIActionSimulator sim;
-    sim.Text(text.c_str());
-    PumpFor(100);
-}
-
 // A key on the window, as the keyboard gives it: pressed and released by one simulator, which
 // lets the toolkit run only once the key is up (a held key would repeat).
 void Key(wxWindow* window, int key, int modifiers = wxMOD_NONE) {

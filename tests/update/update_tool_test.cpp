@@ -109,10 +109,13 @@ TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
                   .status,
               0);
     {
-        // Another program puts a percentage that cannot be into the row of A1010.
+        // Another program puts a date that cannot be into the row of A1010, with a character
+        // past U+FFFF, which JSON writes as a pair of escapes.
         XlsKit::WorkbookFile book;
         ASSERT_TRUE(book.OpenFromFile(tower));
-        book.GetSheet(0)->GetOrCreateCell(2, ColumnOf(book, 0, L"act_end_date"))->SetNarrowText("soon");
+        book.GetSheet(0)
+            ->GetOrCreateCell(2, ColumnOf(book, 0, L"act_end_date"))
+            ->SetWideText(L"soon \U0001F600");
         ASSERT_TRUE(book.WriteToStorage());
     }
     const ToolRun run = Tool(folder, "--show-imported " + plan);
@@ -122,7 +125,7 @@ TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
          {workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
           workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
           workbook + "\"id\": \"A1010\", \"row\": 3, \"column\": \"act_end_date\", \"text\": "
-                     "\"soon\", \"reason\": \"is not a date, or not a possible one\"}"})
+                     "\"soon \\ud83d\\ude00\", \"reason\": \"is not a date, or not a possible one\"}"})
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
 }
 

@@ -410,7 +410,9 @@ std::string ReadInChildProcess(const std::filesystem::path& file) {
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
     // The child's environment: ours, with the file to read.
     std::vector<std::string> variables;
-    const std::string assignment = std::string(kChildVariable) + "=";
+    // In two steps: g++ 12 takes `std::string(...) + "="` here for a copy past the string's end.
+    std::string assignment = kChildVariable;
+    assignment += '=';
     for (char** v = environ; v && *v; ++v) {
         if (!std::string_view(*v).starts_with(assignment)) variables.emplace_back(*v);
     }

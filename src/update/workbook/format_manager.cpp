@@ -26,9 +26,9 @@ constexpr BuiltIn kBuiltIns[] = {
     {45, L"mm:ss"}, {46, L"[h]:mm:ss"}, {47, L"mm:ss.0"}, {48, L"##0.0E+0"}, {49, L"@"},
 };
 
-/// Calls `pair(lookMember, xfMember)` for each member of a look and the XF member that holds it:
-/// reading and writing an XF both go through this one list. The binding names every member of
-/// CellLook, so one added there stops the build until it is paired here too.
+/// Calls `pair(lookMember, recordMember)` for each member of a look and the member of the record
+/// that holds it: reading and writing a record both go through one list. The binding names every
+/// member of the look, so one added there stops the build until it is paired here too.
 template <class Look, class Xf, class Pair>
 void PairLookMembers(Look& look, Xf& xf, Pair pair) {
     auto& [fontIndex, formatIndex, alignment, rotation, indent, borderLines, borderColours,
@@ -43,14 +43,46 @@ void PairLookMembers(Look& look, Xf& xf, Pair pair) {
     pair(fillColours, xf.fillColours);
 }
 
+template <class Spec, class Font, class Pair>
+void PairFontMembers(Spec& spec, Font& font, Pair pair) {
+    auto& [name, height, weight, options, colour, escapement, underline, family, charset] = spec;
+    pair(name, font.name);
+    pair(height, font.height);
+    pair(weight, font.weight);
+    pair(options, font.options);
+    pair(colour, font.colour);
+    pair(escapement, font.escapement);
+    pair(underline, font.underline);
+    pair(family, font.family);
+    pair(charset, font.charset);
+}
+
+// A record's name is stored as UTF-16; the rest copies as it is.
+template <class To, class From>
+void CopyMember(To& to, const From& from) {
+    to = from;
+}
+void CopyMember(std::wstring& to, const ShortString& from) { to = from.Text(); }
+void CopyMember(ShortString& to, const std::wstring& from) { to.SetWide(ToUtf16(from)); }
+
 CellLook LookOf(const Workbook::XF& xf) {
     CellLook look;
-    PairLookMembers(look, xf, [](auto& to, const auto& from) { to = from; });
+    PairLookMembers(look, xf, [](auto& to, const auto& from) { CopyMember(to, from); });
     return look;
 }
 
 void StoreLook(const CellLook& look, Workbook::XF& xf) {
-    PairLookMembers(look, xf, [](const auto& from, auto& to) { to = from; });
+    PairLookMembers(look, xf, [](const auto& from, auto& to) { CopyMember(to, from); });
+}
+
+FontSpec SpecOf(const Workbook::Font& font) {
+    FontSpec spec;
+    PairFontMembers(spec, font, [](auto& to, const auto& from) { CopyMember(to, from); });
+    return spec;
+}
+
+void StoreSpec(const FontSpec& spec, Workbook::Font& font) {
+    PairFontMembers(spec, font, [](const auto& from, auto& to) { CopyMember(to, from); });
 }
 
 }  // namespace
@@ -65,29 +97,12 @@ FormatManager::FormatManager(WorkbookFile& book) : m_book(book) {
     for (const auto& [index, text] : m_formatsByIndex) m_indexesByText[text] = index;
 }
 
-bool FormatManager::FontsEqual(const FontSpec& wanted, const Workbook::Font& font) {
-    return font.name.Text() == wanted.name && font.height == wanted.height &&
-           font.weight == wanted.weight && font.options == wanted.options &&
-           font.colour == wanted.colour && font.escapement == wanted.escapement &&
-           font.underline == wanted.underline && font.family == wanted.family &&
-           font.charset == wanted.charset;
-}
-
 uint32_t FormatManager::FindOrAddFont(const FontSpec& wanted) {
     std::vector<Workbook::Font>& fonts = m_book.GetWorkbook().fonts;
     for (size_t i = 0; i < fonts.size(); ++i) {
-        if (FontsEqual(wanted, fonts[i])) return FontIndexOf(i);
+        if (SpecOf(fonts[i]) == wanted) return FontIndexOf(i);
     }
-    Workbook::Font& font = fonts.emplace_back();
-    font.height = wanted.height;
-    font.options = wanted.options;
-    font.colour = wanted.colour;
-    font.weight = wanted.weight;
-    font.escapement = wanted.escapement;
-    font.underline = wanted.underline;
-    font.family = wanted.family;
-    font.charset = wanted.charset;
-    font.name.SetWide(ToUtf16(wanted.name));
+    StoreSpec(wanted, fonts.emplace_back());
     return FontIndexOf(fonts.size() - 1);
 }
 

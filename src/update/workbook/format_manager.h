@@ -19,10 +19,13 @@ namespace XlsKit {
 class WorkbookFile;
 class FormatManager;
 
+/// What a font looks like: every member of a FONT record that tells two fonts apart. Fonts are
+/// compared and copied as a whole, as cell looks are.
 struct FontSpec {
     std::wstring name;
     uint16_t height = 0, weight = 0, options = 0, colour = 0, escapement = 0;
     uint8_t underline = 0, family = 0, charset = 0;
+    bool operator==(const FontSpec&) const = default;
 };
 
 /// What a cell format looks like: every member of an XF record that tells two cell formats
@@ -50,7 +53,6 @@ public:
     uint32_t FindOrAddFont(const FontSpec& wanted);
     /// The index of an equal cell format, appended when missing.
     uint32_t FindOrAddXF(CellFormat& format);
-    static bool FontsEqual(const FontSpec& wanted, const Workbook::Font& font);
     /// The font index of the FONT record at a position of the font list.
     static uint32_t FontIndexOf(size_t position) { return position < 4 ? uint32_t(position) : uint32_t(position + 1); }
 

@@ -36,6 +36,49 @@ TEST(FormatManager, FontIndexesSkipFour) {
     for (const auto& [position, index] : positions) EXPECT_EQ(FormatManager::FontIndexOf(position), index);
 }
 
+TEST(FormatManager, FontsDifferingInAnyPropertyAreDistinct) {
+    WorkbookFile book;
+    book.CreateBlank(1);
+    FormatManager formats(book);
+    const FontSpec plain = Arial();
+    const uint32_t first = formats.FindOrAddFont(plain);
+    struct Case {
+        const char* property;
+        void (*change)(FontSpec&);
+    };
+    const Case cases[] = {
+        {"name", [](FontSpec& f) { f.name = L"Tahoma"; }},
+        {"height", [](FontSpec& f) { f.height = 240; }},
+        {"weight", [](FontSpec& f) { f.weight = 700; }},
+        {"options", [](FontSpec& f) { f.options = 0x0002; }},
+        {"colour", [](FontSpec& f) { f.colour = 0x000A; }},
+        {"escapement", [](FontSpec& f) { f.escapement = 1; }},
+        {"underline", [](FontSpec& f) { f.underline = 1; }},
+        {"family", [](FontSpec& f) { f.family = 2; }},
+        {"charset", [](FontSpec& f) { f.charset = 1; }},
+    };
+    std::set<uint32_t> made = {first};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        FontSpec changed = plain;
+        c.change(changed);
+        const uint32_t index = formats.FindOrAddFont(changed);
+        EXPECT_TRUE(made.insert(index).second);
+        // The record written holds the whole font: it is found again, not added twice.
+        const size_t count = book.GetWorkbook().fonts.size();
+        EXPECT_EQ(formats.FindOrAddFont(changed), index);
+        EXPECT_EQ(book.GetWorkbook().fonts.size(), count);
+    }
+    // Each member lands in its own field of the record.
+    const FontSpec every{L"Tahoma", 240, 700, 2, 10, 1, 3, 4, 5};
+    const size_t position = formats.FindOrAddFont(every) - 1;  // past index 4
+    const XlsKit::Workbook::Font& font = book.GetWorkbook().fonts.at(position);
+    EXPECT_EQ(font.name.Text(), L"Tahoma");
+    EXPECT_EQ(std::vector<int>({font.height, font.weight, font.options, font.colour,
+                                font.escapement, font.underline, font.family, font.charset}),
+              std::vector<int>({240, 700, 2, 10, 1, 3, 4, 5}));
+}
+
 TEST(FormatManager, CellFormatsDifferingInAnyPropertyAreDistinct) {
     WorkbookFile book;
     book.CreateBlank(1);
