@@ -96,7 +96,7 @@ int Sample(const std::filesystem::path& out) {
     book.GetSheet(2)->SetName("Merged");
 
     XlsKit::FormatManager formats(book);
-    XlsKit::FontSpec arial;
+    XlsKit::FontLook arial;
     arial.name = L"Arial";
     arial.height = 200;
     arial.weight = 700;

@@ -81,7 +81,7 @@ bool WriteUserDataSheet(XlsKit::Sheet& sheet, uint32_t xf) {
 
 uint32_t HeaderCellFormat(XlsKit::WorkbookFile& book) {
     XlsKit::FormatManager formats(book);
-    XlsKit::FontSpec arial;
+    XlsKit::FontLook arial;
     arial.name = L"Arial";
     arial.height = 200;
     arial.colour = 0x7FFF;

@@ -43,9 +43,9 @@ void PairLookMembers(Look& look, Xf& xf, Pair pair) {
     pair(fillColours, xf.fillColours);
 }
 
-template <class Spec, class Font, class Pair>
-void PairFontMembers(Spec& spec, Font& font, Pair pair) {
-    auto& [name, height, weight, options, colour, escapement, underline, family, charset] = spec;
+template <class Look, class Font, class Pair>
+void PairFontMembers(Look& look, Font& font, Pair pair) {
+    auto& [name, height, weight, options, colour, escapement, underline, family, charset] = look;
     pair(name, font.name);
     pair(height, font.height);
     pair(weight, font.weight);
@@ -75,14 +75,14 @@ void StoreLook(const CellLook& look, Workbook::XF& xf) {
     PairLookMembers(look, xf, [](const auto& from, auto& to) { CopyMember(to, from); });
 }
 
-FontSpec SpecOf(const Workbook::Font& font) {
-    FontSpec spec;
-    PairFontMembers(spec, font, [](auto& to, const auto& from) { CopyMember(to, from); });
-    return spec;
+FontLook FontLookOf(const Workbook::Font& font) {
+    FontLook look;
+    PairFontMembers(look, font, [](auto& to, const auto& from) { CopyMember(to, from); });
+    return look;
 }
 
-void StoreSpec(const FontSpec& spec, Workbook::Font& font) {
-    PairFontMembers(spec, font, [](const auto& from, auto& to) { CopyMember(to, from); });
+void StoreFontLook(const FontLook& look, Workbook::Font& font) {
+    PairFontMembers(look, font, [](const auto& from, auto& to) { CopyMember(to, from); });
 }
 
 }  // namespace
@@ -97,12 +97,12 @@ FormatManager::FormatManager(WorkbookFile& book) : m_book(book) {
     for (const auto& [index, text] : m_formatsByIndex) m_indexesByText[text] = index;
 }
 
-uint32_t FormatManager::FindOrAddFont(const FontSpec& wanted) {
+uint32_t FormatManager::FindOrAddFont(const FontLook& wanted) {
     std::vector<Workbook::Font>& fonts = m_book.GetWorkbook().fonts;
     for (size_t i = 0; i < fonts.size(); ++i) {
-        if (SpecOf(fonts[i]) == wanted) return FontIndexOf(i);
+        if (FontLookOf(fonts[i]) == wanted) return FontIndexOf(i);
     }
-    StoreSpec(wanted, fonts.emplace_back());
+    StoreFontLook(wanted, fonts.emplace_back());
     return FontIndexOf(fonts.size() - 1);
 }
 

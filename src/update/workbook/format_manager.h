@@ -4,7 +4,7 @@
 // formats and the custom ones the workbook defines.
 //
 //   XlsKit::FormatManager formats(book);
-//   XlsKit::FontSpec arial;  arial.name = L"Arial";  arial.height = 200;  arial.colour = 0x7FFF;
+//   XlsKit::FontLook arial;  arial.name = L"Arial";  arial.height = 200;  arial.colour = 0x7FFF;
 //   XlsKit::CellFormat header(formats);
 //   header.fontIndex = formats.FindOrAddFont(arial);
 //   cell->xf = formats.FindOrAddXF(header);
@@ -21,11 +21,11 @@ class FormatManager;
 
 /// What a font looks like: every member of a FONT record that tells two fonts apart. Fonts are
 /// compared and copied as a whole, as cell looks are.
-struct FontSpec {
+struct FontLook {
     std::wstring name;
     uint16_t height = 0, weight = 0, options = 0, colour = 0, escapement = 0;
     uint8_t underline = 0, family = 0, charset = 0;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontLook&) const = default;
 };
 
 /// What a cell format looks like: every member of an XF record that tells two cell formats
@@ -50,7 +50,7 @@ class FormatManager {
 public:
     explicit FormatManager(WorkbookFile& book);
     /// The font index (BIFF8 has no index 4) of an equal FONT record, appended when missing.
-    uint32_t FindOrAddFont(const FontSpec& wanted);
+    uint32_t FindOrAddFont(const FontLook& wanted);
     /// The index of an equal cell format, appended when missing.
     uint32_t FindOrAddXF(CellFormat& format);
     /// The font index of the FONT record at a position of the font list.

@@ -8,12 +8,12 @@
 
 namespace {
 
-using XlsKit::FontSpec;
+using XlsKit::FontLook;
 using XlsKit::FormatManager;
 using XlsKit::WorkbookFile;
 
-FontSpec Arial(const wchar_t* name = L"Arial") {
-    FontSpec wanted;
+FontLook Arial(const wchar_t* name = L"Arial") {
+    FontLook wanted;
     wanted.name = name;
     wanted.height = 200;
     wanted.colour = 0x7FFF;
@@ -29,7 +29,7 @@ TEST(FormatManager, FontIndexesSkipFour) {
     EXPECT_EQ(formats.FindOrAddFont(Arial()), 5u);
     EXPECT_EQ(book.GetWorkbook().fonts.size(), 5u);
     EXPECT_EQ(formats.FindOrAddFont(Arial(L"arial")), 6u);  // names compare with case
-    FontSpec regular = Arial();
+    FontLook regular = Arial();
     regular.weight = 400;  // the blank workbook's own font
     EXPECT_EQ(formats.FindOrAddFont(regular), 0u);
     const std::vector<std::pair<size_t, uint32_t>> positions = {{0, 0}, {3, 3}, {4, 5}, {9, 10}};
@@ -40,27 +40,27 @@ TEST(FormatManager, FontsDifferingInAnyPropertyAreDistinct) {
     WorkbookFile book;
     book.CreateBlank(1);
     FormatManager formats(book);
-    const FontSpec plain = Arial();
+    const FontLook plain = Arial();
     const uint32_t first = formats.FindOrAddFont(plain);
     struct Case {
         const char* property;
-        void (*change)(FontSpec&);
+        void (*change)(FontLook&);
     };
     const Case cases[] = {
-        {"name", [](FontSpec& f) { f.name = L"Tahoma"; }},
-        {"height", [](FontSpec& f) { f.height = 240; }},
-        {"weight", [](FontSpec& f) { f.weight = 700; }},
-        {"options", [](FontSpec& f) { f.options = 0x0002; }},
-        {"colour", [](FontSpec& f) { f.colour = 0x000A; }},
-        {"escapement", [](FontSpec& f) { f.escapement = 1; }},
-        {"underline", [](FontSpec& f) { f.underline = 1; }},
-        {"family", [](FontSpec& f) { f.family = 2; }},
-        {"charset", [](FontSpec& f) { f.charset = 1; }},
+        {"name", [](FontLook& f) { f.name = L"Tahoma"; }},
+        {"height", [](FontLook& f) { f.height = 240; }},
+        {"weight", [](FontLook& f) { f.weight = 700; }},
+        {"options", [](FontLook& f) { f.options = 0x0002; }},
+        {"colour", [](FontLook& f) { f.colour = 0x000A; }},
+        {"escapement", [](FontLook& f) { f.escapement = 1; }},
+        {"underline", [](FontLook& f) { f.underline = 1; }},
+        {"family", [](FontLook& f) { f.family = 2; }},
+        {"charset", [](FontLook& f) { f.charset = 1; }},
     };
     std::set<uint32_t> made = {first};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property);
-        FontSpec changed = plain;
+        FontLook changed = plain;
         c.change(changed);
         const uint32_t index = formats.FindOrAddFont(changed);
         EXPECT_TRUE(made.insert(index).second);
@@ -70,7 +70,7 @@ TEST(FormatManager, FontsDifferingInAnyPropertyAreDistinct) {
         EXPECT_EQ(book.GetWorkbook().fonts.size(), count);
     }
     // Each member lands in its own field of the record.
-    const FontSpec every{L"Tahoma", 240, 700, 2, 10, 1, 3, 4, 5};
+    const FontLook every{L"Tahoma", 240, 700, 2, 10, 1, 3, 4, 5};
     const size_t position = formats.FindOrAddFont(every) - 1;  // past index 4
     const XlsKit::Workbook::Font& font = book.GetWorkbook().fonts.at(position);
     EXPECT_EQ(font.name.Text(), L"Tahoma");

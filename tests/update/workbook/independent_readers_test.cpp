@@ -26,7 +26,7 @@ void MakeWorkbook(WorkbookFile& book) {
     const char* names[] = {"TASK", "TASKRSRC", "USERDATA"};
     for (size_t i = 0; i < 3; ++i) book.GetSheet(i)->SetName(names[i]);
     XlsKit::FormatManager formats(book);
-    XlsKit::FontSpec arial;
+    XlsKit::FontLook arial;
     arial.name = L"Arial";
     arial.height = 200;
     arial.colour = 0x7FFF;
