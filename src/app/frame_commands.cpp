@@ -199,7 +199,10 @@ void MainFrame::DestroyViews() {
     // The preview's printouts point at the views.
     if (m_printPage) m_printPage->Clear();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane})
-        if (pane) pane->SetView(nullptr);
+        if (pane) {
+            pane->SetView(nullptr);
+            pane->ForgetPlaces();
+        }
     for (PaneHost* child : m_detailChildren)
         if (child) {
             child->SetView(nullptr);
@@ -217,12 +220,15 @@ void MainFrame::RebuildViews() {
 }
 
 void MainFrame::UpdateRowHeights() {
+    // Taller or lower rows keep the selected row in view where it showed.
+    const bool showed = m_tablePane && m_tablePane->SelectedRowShows();
     // Outside progress-update mode: a loaded baseline, or a workbook's date pairs, shows each
     // activity, project and WBS row on two lines.
     bool baseline = false;
     for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
     SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
     ApplyProgressRowHeights();
+    if (showed) m_tablePane->KeepSelectionInView();
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
@@ -247,7 +253,10 @@ void MainFrame::ShowTimePhasedViewsWhenReady(int category) {
     // The views read the worker's time-phased values: until it reports, the panes stay empty
     // under a busy cursor and the report shows them. Nothing sleeps.
     if (document && (!m_workerDone || document->busy.load(std::memory_order_acquire))) {
-        for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
+        // The tables left keep their places for when they show again.
+        m_tablePane->ShowAtItsPlace(nullptr);
+        m_rightPane->ShowAtItsPlace(nullptr);
+        m_detailPane->SetView(nullptr);
         if (!m_waitingForWorker) {
             m_waitingForWorker = true;
             wxBeginBusyCursor();
@@ -285,13 +294,19 @@ void MainFrame::ShowTableViews(int category) {
                 ShowWithLayout(*table, layout, row.listsAfresh, firstRows))
             CallAfter([rows = std::shared_ptr<view::RootRow>(std::move(replaced))] {});
     }
-    m_tablePane->SetView(table);
+    // Each table and chart shows where it was left while the file is open; linked only once
+    // both are in, so that neither moves the other's kept place.
+    m_tablePane->SetPartner(nullptr);
+    m_rightPane->SetPartner(nullptr);
+    m_tablePane->ShowAtItsPlace(table);
 
     view::View* chart = chartShown ? ChartViewOf(category) : nullptr;
     if (chart && table) LinkChart(*chart, *table, layout);
-    m_rightPane->SetView(chart);
+    m_rightPane->ShowAtItsPlace(chart);
     m_tablePane->SetPartner(chart ? m_rightPane : nullptr);
     m_rightPane->SetPartner(chart ? m_tablePane : nullptr);
+    // The chart's rows stay level with the table's.
+    m_tablePane->ScrollTo(m_tablePane->GetScrollX(), m_tablePane->GetScrollY());
 
     view::View* detail = ViewIn(row.detail);
     m_detailPane->ScrollTo(0, 0);

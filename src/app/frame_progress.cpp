@@ -135,6 +135,8 @@ void MainFrame::OnProgressMode() {
     m_tablePane->CancelCellEdit();
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) return;
+    // The mode's rows are taller from the moment it is on: what showed is asked first.
+    const bool showed = m_tablePane->SelectedRowShows();
     document::ModeEntry entry;
     if (updates->IsModeOn()) {
         document::LeaveProgressMode(*updates);
@@ -143,6 +145,7 @@ void MainFrame::OnProgressMode() {
         entry = document::EnterProgressMode(*updates);
     }
     UpdateRowHeights();
+    if (showed) m_tablePane->KeepSelectionInView();
     RedrawPanes();
     ShowUpdateMessages(*this, entry.errors);
     ShowUpdateMessages(*this, entry.notices);
@@ -168,8 +171,12 @@ void MainFrame::OnDiscardRow() {
 void MainFrame::OnDiscardAll() {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates || !updates->IsModeOn()) return;
+    // Asked first: Cancel leaves an open editor and its text as they were.
+    if (Ask(document::kMessageConfirmDiscardAll, wxOK | wxCANCEL) != wxOK) {
+        m_tablePane->FocusEditor();
+        return;
+    }
     m_tablePane->CancelCellEdit();
-    if (Ask(document::kMessageConfirmDiscardAll, wxOK | wxCANCEL) != wxOK) return;
     document::DiscardOutcome discarded;
     {
         wxBusyCursor busy;

@@ -481,6 +481,8 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
         EndCellEdit(false);
         return;
     }
+    // Tab would hand the keys to the pane, whose next arrow drops the text: the editor keeps them.
+    if (code == WXK_TAB || code == WXK_NUMPAD_TAB) return;
     if ((code == WXK_UP || code == WXK_DOWN) && IsLineEditor(m_editorKind)) {
         if (EndCellEdit(true)) HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
         return;

@@ -49,6 +49,14 @@ void PaneHost::SetView(view::View* view) {
     Refresh(false);
 }
 
+void PaneHost::ShowAtItsPlace(view::View* view) {
+    if (m_view) m_places[m_view] = wxPoint(m_scrollX, m_scrollY);
+    const auto kept = m_places.find(view);
+    const wxPoint place = kept != m_places.end() ? kept->second : wxPoint(0, 0);
+    SetView(view);
+    if (view) ScrollTo(place.x, place.y);
+}
+
 PaneHost* PaneHost::Twin() const {
     if (!m_view || !m_partner || m_partner->m_partner != this || !m_partner->m_view) return nullptr;
     // A chart's rows are its table's: their heights agree whenever both show the same rows.
@@ -146,6 +154,7 @@ void PaneHost::PaintTo(wxDC& dc) {
         dc.DrawText(m_placeholder, std::max((client.x - text.x) / 2, 4), std::max(client.y / 3, 4));
     }
     if (!m_view || client.x < 1 || client.y < 1) return;
+    FollowHeight();
     UpdateScrollRanges();
     DrawView(*m_view, dc, m_scrollX, m_scrollY, client.x, client.y);
     // A view that measures its texts as it paints may come out another size: the bars follow
@@ -161,6 +170,7 @@ void PaneHost::OnPaint(wxPaintEvent&) {
 }
 
 void PaneHost::OnSize(wxSizeEvent& event) {
+    FollowHeight();
     UpdateScrollRanges();
     Refresh(false);
     event.Skip();
@@ -194,8 +204,11 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
 void PaneHost::OnWheel(wxMouseEvent& event) {
     CancelCellEdit();
     CloseAutoFilter();
-    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        m_scrollX = WheelPosition(m_scrollX, -event.GetWheelRotation(), event.GetWheelDelta(),
+    const bool tilted = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+    if (tilted || event.ShiftDown()) {
+        // Shift turns the wheel sideways, as elsewhere on the desktop: a notch down goes right.
+        const int rotation = tilted ? -event.GetWheelRotation() : event.GetWheelRotation();
+        m_scrollX = WheelPosition(m_scrollX, rotation, event.GetWheelDelta(),
                                   event.GetColumnsPerAction(), kHorizontalLine, m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
@@ -263,7 +276,8 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
     const int headerHeight = int(m.headerHeight);
     const int clientHeight = m_lastClient.y > 0 ? m_lastClient.y : GetClientSize().y;
     const bool sideways = key == NavKey::Left || key == NavKey::Right;
-    int x = sideways ? ColumnStep(*m_view, key, m_scrollX) : m_scrollX;
+    // Left and Right step the table by one column, as far as its range goes.
+    int x = sideways ? ClampPosition(ColumnStep(*m_view, key, m_scrollX), m_rangeX) : m_scrollX;
     const int selected = SelectedIndex(*m_view);
     if (selected >= 0) {
         const int count = VisibleRowCount(*m_view);
@@ -273,12 +287,12 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
             SetVerticalFromSelf(KeepRowInView(next, SelectionRowHeight(*m_view), headerHeight,
                                               clientHeight, m_scrollY));
         }
-        // A table with a cell cursor moves the cursor instead, and scrolls only as far as
-        // showing its column needs.
+        // The cell cursor moves a column as well; only a column that the step leaves wholly out
+        // of sight brings the table back to it, so the cursor is never lost.
         int start = 0, width = 0;
         if (MoveCellCursor(*m_view, key, SelectedIndex(*m_view), start, width) && sideways) {
             const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
-            x = ShowSpan(start, width, m_scrollX, clientWidth);
+            x = RevealSpan(start, width, x, clientWidth);
         }
     } else if (!sideways) {
         SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
@@ -300,6 +314,33 @@ void PaneHost::KeepRowVisible(int index) {
     SetVerticalFromSelf(
         KeepRowInView(index, int(m.rowHeight), int(m.headerHeight), clientHeight, m_scrollY));
     RepaintLinked();
+}
+
+bool PaneHost::SelectedRowShowsIn(int clientHeight) {
+    if (!m_view || !IsCategoryTable(*m_view)) return false;
+    const ViewMetrics m = MetricsOf(*m_view);
+    return RowShows(SelectedIndex(*m_view), SelectionRowHeight(*m_view), int(m.headerHeight),
+                    clientHeight, m_scrollY);
+}
+
+bool PaneHost::SelectedRowShows() { return SelectedRowShowsIn(GetClientSize().y); }
+
+void PaneHost::KeepSelectionInView() {
+    const int index = m_view && IsCategoryTable(*m_view) ? SelectedIndex(*m_view) : -1;
+    if (index < 0) return;
+    UpdateScrollRanges();
+    const ViewMetrics m = MetricsOf(*m_view);
+    SetVerticalFromSelf(KeepRowInView(index, SelectionRowHeight(*m_view), int(m.headerHeight),
+                                      GetClientSize().y, m_scrollY));
+    RepaintLinked();
+}
+
+void PaneHost::FollowHeight() {
+    const int height = GetClientSize().y;
+    if (height == m_heightSeen) return;
+    const bool showed = m_heightSeen > 0 && SelectedRowShowsIn(m_heightSeen);
+    m_heightSeen = height;
+    if (showed && height > 0) KeepSelectionInView();
 }
 
 void PaneHost::HoldOnRow() {

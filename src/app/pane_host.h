@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "app/pane_math.h"
 #include "app/progress_view.h"
@@ -31,6 +32,11 @@ public:
     /// The hosted view (borrowed; the frame owns every view). Null paints white.
     void SetView(view::View* view);
     view::View* GetView() const noexcept { return m_view; }
+    /// Hosts the view where this pane last showed it (the top left the first time), held within
+    /// its range; the place of the view it replaces is kept for that view's next showing.
+    void ShowAtItsPlace(view::View* view);
+    /// Forgets the kept places: the views they belong to are going.
+    void ForgetPlaces() { m_places.clear(); }
     /// The pane whose vertical position follows this one's.
     void SetPartner(PaneHost* partner) noexcept { m_partner = partner; }
     PaneHost* GetPartner() const noexcept { return m_partner; }
@@ -53,6 +59,11 @@ public:
     int GetRangeY() const noexcept { return m_rangeY; }
     /// Keeps the visible row `index` two rows clear of the edges.
     void KeepRowVisible(int index);
+    /// True when the selected row of a category's table shows, at least in part.
+    bool SelectedRowShows();
+    /// The selected row of a category's table two rows clear of the edges, by the ranges of its
+    /// rows' present height: after the pane or its rows changed height.
+    void KeepSelectionInView();
     /// After the rows were listed afresh: the vertical position held within the new content and
     /// on a row's top edge, so that no row shows cut under the header.
     void HoldOnRow();
@@ -128,6 +139,9 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
     void SetVerticalFromSelf(int y);
+    bool SelectedRowShowsIn(int clientHeight);
+    /// A pane that grew or shrank keeps its selected row in view, when it showed before.
+    void FollowHeight();
     /// The partner when the two are linked both ways and host views of one content height (a
     /// table and its chart): they scroll vertically as one.
     PaneHost* Twin() const;
@@ -151,6 +165,8 @@ private:
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
+    int m_heightSeen = 0;  // the client height the selection was last kept in view for
+    std::unordered_map<const view::View*, wxPoint> m_places;  // of the views shown before
     std::function<void(bool)> m_afterInput;
     std::function<void(const std::function<void()>&)> m_autoFilterRelist;
     std::wstring m_placeholder;

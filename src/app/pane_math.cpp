@@ -64,6 +64,19 @@ int ShowSpan(int start, int width, int position, int clientWidth) {
     return position;
 }
 
+int RevealSpan(int start, int width, int position, int clientWidth) {
+    const long long end = static_cast<long long>(start) + std::max(width, 0);
+    const bool shows = end > position && start < static_cast<long long>(position) + clientWidth;
+    return shows ? position : ShowSpan(start, width, position, clientWidth);
+}
+
+bool RowShows(int index, int rowHeight, int headerHeight, int clientHeight, int position) {
+    if (index < 0 || rowHeight < 1) return false;
+    const long long top = static_cast<long long>(headerHeight) +
+                          static_cast<long long>(rowHeight) * index - position;
+    return top + rowHeight > headerHeight && top < clientHeight;
+}
+
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight) {
     const int page = std::max(clientHeight - headerHeight, 1);
     switch (key) {

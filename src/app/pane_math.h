@@ -34,6 +34,12 @@ int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, 
 /// The horizontal position nearest `position` that shows the span [start, start + width) in a
 /// client `clientWidth` wide; a span wider than the client shows its start.
 int ShowSpan(int start, int width, int position, int clientWidth);
+/// `position`, unless the span [start, start + width) would then show nowhere in the client:
+/// then ShowSpan's position, so that a cursor moved out of sight comes back into it.
+int RevealSpan(int start, int width, int position, int clientWidth);
+/// True when row `index` shows at least in part below the header of a pane `clientHeight` high
+/// scrolled to `position`.
+bool RowShows(int index, int rowHeight, int headerHeight, int clientHeight, int position);
 /// The vertical position after a navigation key while nothing is selected.
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight);
 

@@ -20,7 +20,6 @@
 #include "values/s_val.h"
 #include "views/activity_table.h"
 #include "views/assignment_table.h"
-#include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_surface.h"
 #include "views/gantt_view.h"
 #include "views/obs_table.h"
@@ -28,6 +27,7 @@
 #include "views/resource_table.h"
 #include "views/role_table.h"
 #include "views/spreadsheet_view.h"
+#include "views/table_common.h"
 #include "views/visible_row_list.h"
 #include "views/wbs_table.h"
 
@@ -81,40 +81,22 @@ uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scr
 }
 
 int ColumnStep(view::View& view, NavKey key, int position) {
-    view::Layout* layout = view.GetLayout();
-    if (!layout || (key != NavKey::Left && key != NavKey::Right)) return position;
-    const int count = layout->GetColumnCount();
-    const float scale = view::GetDisplayScale();
-    int end = 0;
-    for (int i = 0; i < count; ++i) {
-        const view::Column* column = layout->GetColumn(i);
-        if (!column) break;
-        const int width = int(view::ScaledColumnWidth(column->Width(), scale));
-        end += width;
-        if (key == NavKey::Right && end > position) return end;
-        if (key == NavKey::Left && end >= position) return end - width;
-    }
-    return position;
+    if (key != NavKey::Left && key != NavKey::Right) return position;
+    return view::StepAcrossColumns(view.GetColumnEdges(), position, key == NavKey::Right);
 }
 
 bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width) {
     if (!(view.IsActivityTableView() || view.IsAssignmentTableView())) return false;
     view::CellCursor* cursor = view.GetCellCursor();
-    view::Layout* layout = view.GetLayout();
-    if (!cursor || !layout) return false;
-    int column = cursor->GetColumn();
+    if (!cursor || !view.GetLayout()) return false;
+    const int column = cursor->GetColumn();
     cursor->SetPosition(column, selected);
     if (key == NavKey::Right) cursor->MoveToNextColumn();
     if (key == NavKey::Left && column >= 1) cursor->SetPosition(column - 1, selected);
-    column = cursor->GetColumn();
-    if (column < 0 || column >= layout->GetColumnCount()) return false;
-    const float scale = view::GetDisplayScale();
-    start = 0;
-    for (int i = 0; i < column; ++i)
-        if (const view::Column* c = layout->GetColumn(i))
-            start += int(view::ScaledColumnWidth(c->Width(), scale));
-    const view::Column* at = layout->GetColumn(column);
-    width = at ? int(view::ScaledColumnWidth(at->Width(), scale)) : 0;
+    int left = 0, right = 0;
+    if (!view::ColumnPixels(view.GetColumnEdges(), cursor->GetColumn(), left, right)) return false;
+    start = left;
+    width = right - left;
     return true;
 }
 
@@ -165,12 +147,14 @@ bool IsTabTable(view::View& v) {
            v.IsTaskMemoTableView() || v.IsWBSMemoTableView() || v.IsActivityResourcesTableView();
 }
 
+bool IsCategoryTable(view::View& v) {
+    return v.IsActivityTableView() || v.IsWBSTableView() || v.IsProjectTableView() ||
+           v.IsResourceTableView() || v.IsAssignmentTableView() || v.IsOBSTableView() ||
+           v.IsRoleTableView();
+}
+
 bool IsTableHeaderPress(view::View& v, int y) {
-    const bool categoryTable = v.IsActivityTableView() || v.IsWBSTableView() ||
-                               v.IsProjectTableView() || v.IsResourceTableView() ||
-                               v.IsAssignmentTableView() || v.IsOBSTableView() ||
-                               v.IsRoleTableView();
-    return categoryTable && y >= 0 && float(y) < Finite(v.GetHeaderHeight());
+    return IsCategoryTable(v) && y >= 0 && float(y) < Finite(v.GetHeaderHeight());
 }
 
 bool FollowsSelection(view::View& v) {

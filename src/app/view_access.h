@@ -34,12 +34,13 @@ ViewMetrics MetricsOf(view::View& view);
 void DrawView(view::View& view, wxDC& dc, int scrollX, int scrollY, int width, int height);
 /// Passes a mouse event to the view in content coordinates; true when it wants a repaint.
 bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int scrollY);
-/// The horizontal position after a column step to the left or right.
+/// The horizontal position after a column step to the left or right, over the column edges the
+/// view paints; `position` for other keys and for a view without columns.
 int ColumnStep(view::View& view, NavKey key, int position);
 /// In an activity or assignment table: Left and Right move the cell cursor a column, never
 /// before the first or past the last, and every key puts it on the selected row (visible index
 /// `selected`). False when the view keeps no cursor or the cursor names no column; otherwise
-/// `start` and `width` receive the cursor column's content x and width.
+/// `start` and `width` receive the cursor column's content x and width, as the view paints it.
 bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width);
 /// Visible index of the selected row, or -1.
 int SelectedIndex(view::View& view);
@@ -55,6 +56,8 @@ uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scr
 wxCursor CursorFor(view::View& view);
 /// The tables of a detail tab, which keep their rows when clicked.
 bool IsTabTable(view::View& view);
+/// The main table of a category (activities, WBS, projects, resources, assignments, OBS, roles).
+bool IsCategoryTable(view::View& view);
 /// A press at client height `y` on the header of a category's table: it works on columns only
 /// (a sort, a resize or a move comes on the release), so the rows stay as they are.
 bool IsTableHeaderPress(view::View& view, int y);

@@ -37,6 +37,8 @@ public:
     bool OnMouseUp(uint32_t flags, float x, float y) override;
     TableCursor GetCursor() const override { return m_header.Cursor(); }
     int GetMovedColumn() override { return m_header.MovedColumn(); }
+    /// The columns as the last paint widened them.
+    std::vector<float> GetColumnEdges() override { return Edges(); }
 
 protected:
     ActivityLinkTableView(View* masterView, document::Document* document)

@@ -146,6 +146,23 @@ int ColumnAt(const std::vector<float>& edges, float contentX) noexcept {
     return int(it - edges.begin()) - 1;
 }
 
+int StepAcrossColumns(const std::vector<float>& edges, int position, bool right) noexcept {
+    // A shape's coordinate is truncated before the origin is taken off: so is every edge here.
+    for (size_t k = 1; k < edges.size(); ++k) {
+        const int end = TruncToInt(edges[k]);
+        if (right && end > position) return end;
+        if (!right && end >= position) return TruncToInt(edges[k - 1]);
+    }
+    return position;
+}
+
+bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& right) noexcept {
+    if (column < 0 || size_t(column) + 1 >= edges.size()) return false;
+    left = TruncToInt(edges[size_t(column)]);
+    right = TruncToInt(edges[size_t(column) + 1]);
+    return true;
+}
+
 RowRange VisibleRowRange(size_t count, float header, float rowHeight, float originY,
                          float clientHeight) noexcept {
     if (!(rowHeight > 0.0f)) return {};

@@ -81,6 +81,13 @@ std::vector<float> ColumnEdges(const ColumnList& columns, float scale);
 std::vector<float> ColumnEdges(Layout* layout, float scale);
 /// The column under a content x, or -1.
 int ColumnAt(const std::vector<float>& edges, float contentX) noexcept;
+/// The horizontal position after a step of one column from `position` across `edges`, each
+/// edge on the pixel a paint draws it on: to the right, the first column end past `position`;
+/// to the left, the start of the first column that ends at or past it. `position` when no
+/// column answers.
+int StepAcrossColumns(const std::vector<float>& edges, int position, bool right) noexcept;
+/// Column `column` in whole pixels as a paint draws it, [left, right); false outside `edges`.
+bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& right) noexcept;
 
 /// Listed rows [first, end) that show below the header of a client area, a partly shown last
 /// row included.
@@ -207,6 +214,8 @@ public:
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
     TableCursor GetCursor() const override { return m_header.Cursor(); }
+    /// The edges the paint draws with, at the table's own scale.
+    std::vector<float> GetColumnEdges() override { return ColumnEdges(GetLayout(), Scale()); }
     /// Drops the cached band totals of one baseline slot's fields (1 the project baseline, 2 to
     /// 4 the others) in every band of the tree, listed or collapsed.
     void ClearBaselineTotals(int slot);

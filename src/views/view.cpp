@@ -6,6 +6,7 @@
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "views/draw/display_scale.h"
+#include "views/table_common.h"
 
 namespace kestrel::view {
 
@@ -15,6 +16,8 @@ View::View(document::Document* document)
       m_document(document) {}
 
 View::~View() = default;
+
+std::vector<float> View::GetColumnEdges() { return ColumnEdges(m_layout, GetDisplayScale()); }
 
 float ScaledRowHeight(uint32_t baseHeight, uint32_t linesPerRow, float scale) noexcept {
     const float height = float(std::max<uint32_t>(baseHeight, 1)) *

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layouts/draw_types.h"
 #include "layouts/row.h"
@@ -121,6 +122,10 @@ public:
     virtual bool OnMouseDown(uint32_t /*flags*/, float /*x*/, float /*y*/) { return false; }
     /// The pointer to show after the last mouse event.
     virtual TableCursor GetCursor() const { return TableCursor::Arrow; }
+    /// Left edge of every column, then the right edge of the last, in content pixels, as the
+    /// view paints them; by default those of its layout's main columns, none without a layout.
+    /// The Left and Right keys step across the columns by them.
+    virtual std::vector<float> GetColumnEdges();
 
     Canvas& GetCanvas() noexcept { return *m_canvas; }
     VisibleRowList& GetVisibleRows() noexcept { return *m_visibleRows; }

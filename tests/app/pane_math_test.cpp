@@ -113,6 +113,36 @@ TEST(ShowSpan, MovesOnlyAsFarAsTheSpanNeeds) {
     }
 }
 
+TEST(RevealSpan, MovesOnlyForASpanThatShowsNowhere) {
+    struct Case { int start, width, position, client, expected; };
+    const Case cases[] = {
+        {450, 80, 0, 500, 0},     // cut at the right edge, yet it shows: the table stays
+        {40, 80, 100, 500, 100},  // cut at the left edge: it stays too
+        {500, 80, 0, 500, 80},    // starts where the pane ends: it comes in at the right edge
+        {40, 60, 100, 500, 40},   // ends where the pane starts: in at the left edge
+        {0, 80, 900, 500, 0},     // far to the left, as after a scroll to the right end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(RevealSpan(c.start, c.width, c.position, c.client), c.expected);
+    }
+}
+
+TEST(RowShows, CountsARowThatShowsInPartBelowTheHeader) {
+    // Header 30, rows 20, a pane 200 high: row i lies at 30 + 20 i in content.
+    struct Case { int index, position; bool shows; };
+    const Case cases[] = {
+        {0, 0, true},    {8, 0, true},   // 190 to 210: its top shows
+        {9, 0, false},   // 210: below the pane
+        {0, 19, true},   {0, 20, false},  // scrolled under the header
+        {-1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " at " << c.position);
+        EXPECT_EQ(RowShows(c.index, 20, 30, 200, c.position), c.shows);
+    }
+}
+
 TEST(PopupLeft, StaysAtTheClickUnlessTheScreenEndsFirst) {
     struct Case { int left, width, workRight, expected; };
     const Case cases[] = {

@@ -49,6 +49,7 @@
 #include "values/s_number.h"
 #include "views/cell_cursor.h"
 #include "views/draw/frame_theme.h"
+#include "views/table_common.h"
 #include "views/view.h"
 
 namespace kestrel::app {
@@ -595,6 +596,71 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
     EXPECT_EQ(cells[xerName(document::kActivityPercentCompleteField)], "25");
 }
 
+// Left and Right step the table by one column and move the cell cursor one column, in and out
+// of progress-update mode; at the table's right end a Right leaves it there while the cursor's
+// column shows, and a cursor moved out of sight brings the table to it.
+TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
+    PaneHost* pane = frame->GetTablePane();
+    view::CellCursor* cursor = table->GetCellCursor();
+    // The chart takes its room back: the table is wider than its pane.
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+    PumpFor(100);
+    const int last = table->GetLayout()->GetColumnCount() - 1;
+    ASSERT_GE(last, 4);
+    for (const bool mode : {false, true}) {
+        SCOPED_TRACE(mode ? "in progress-update mode" : "outside it");
+        if (mode) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_EQ(updates->IsModeOn(), mode);
+        ASSERT_GT(pane->GetRangeX(), 0);
+        const std::vector<float> edges = table->GetColumnEdges();
+        const auto edge = [&](int k) { return std::min(int(edges[size_t(k)]), pane->GetRangeX()); };
+        pane->ScrollTo(0, pane->GetScrollY());
+        const int row = NotStartedRow();
+        ASSERT_GE(row, 0);
+        ClickCell(row, table->GetLayout()->GetColumn(0)->FieldId());
+        wxUIActionSimulator sim;
+        sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+        PumpFor(100);
+        ASSERT_EQ(cursor->GetColumn(), 0);
+        ASSERT_EQ(pane->GetScrollX(), 0);
+
+        Key(WXK_RIGHT);
+        EXPECT_EQ(pane->GetScrollX(), edge(1));
+        EXPECT_EQ(cursor->GetColumn(), 1);
+        Key(WXK_RIGHT);
+        EXPECT_EQ(pane->GetScrollX(), edge(2));
+        EXPECT_EQ(cursor->GetColumn(), 2);
+        Key(WXK_LEFT);
+        EXPECT_EQ(pane->GetScrollX(), edge(1));
+        EXPECT_EQ(cursor->GetColumn(), 1);
+        EXPECT_EQ(int(table->GetSelectedRow()->GetVisibleIndex()), row);
+
+        // With the cursor on the last column but one, the scroll bar takes the table to its
+        // right end: Right keeps it there and the cursor moves on to the last column.
+        while (cursor->GetColumn() < last - 1) Key(WXK_RIGHT);
+        wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxHORIZONTAL);
+        pane->ProcessWindowEvent(end);
+        PumpFor(50);
+        ASSERT_EQ(pane->GetScrollX(), pane->GetRangeX());
+        Key(WXK_RIGHT);
+        EXPECT_EQ(pane->GetScrollX(), pane->GetRangeX());
+        EXPECT_EQ(cursor->GetColumn(), last);
+        ScreenOf(mode ? "progress_step_at_the_right_end" : "step_at_the_right_end");
+        // A cursor the step would leave out of sight brings the table back to its column.
+        Key(WXK_LEFT);  // the table one column back: the cursor's column still shows
+        while (cursor->GetColumn() > 0) {
+            const int before = pane->GetScrollX();
+            Key(WXK_LEFT);
+            int left = 0, right = 0;
+            ASSERT_TRUE(view::ColumnPixels(edges, cursor->GetColumn(), left, right));
+            EXPECT_LE(pane->GetScrollX(), before);
+            EXPECT_TRUE(right > pane->GetScrollX() && left < pane->GetScrollX() + pane->GetClientSize().x)
+                << cursor->GetColumn() << " at " << pane->GetScrollX();
+        }
+        EXPECT_EQ(pane->GetScrollX(), 0);
+    }
+}
+
 // Up and Down in a date editor step the part of the date under the caret, as a date control
 // does; the editor stays open and nothing is stored before Enter.
 TEST_F(ProgressTest, UpAndDownInADateEditorNeverDropTheText) {
@@ -1016,6 +1082,26 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     PumpFor(100);
     EXPECT_EQ(wxWindow::FindFocus(), editor);
 
+    // Tab leaves the keys with the editor: the Down after it drops nothing and moves nothing.
+    Key(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    Key(WXK_DOWN);
+    EXPECT_EQ(pane->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "31-Feb-24");
+    EXPECT_EQ(pane->GetCellEditorNoteText(), note);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), row);
+    // Discard All asks before anything goes: Cancel leaves the editor, its text and the edits.
+    g_shell->questions.clear();
+    g_shell->answer = wxCANCEL;
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    EXPECT_EQ(g_shell->questions, std::vector<int>{363});
+    EXPECT_EQ(pane->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "31-Feb-24");
+    EXPECT_EQ(pane->GetCellEditorNoteText(), note);
+    EXPECT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
+    PumpFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+
     // Corrected in place, without a click on the editor first, it is taken and the note goes.
     Key(WXK_END);
     for (int i = 0; i < 9; ++i) Key(WXK_BACK);
@@ -1042,6 +1128,16 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     EXPECT_EQ(Edited(row, start)->as_int64() / 86400, *ParseXerDate("2024-03-05 00:00") / 86400);
     frame->ChooseTheme(view::FrameTheme::Colorful);
     Pump();
+
+    // OK to Discard All takes an open editor's text with the rest.
+    ClickCell(other, document::kActivityPercentCompleteField);
+    Type("55");
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    g_shell->answer = wxOK;
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(other, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
 }
 
 // What an import did not take is listed whole, in a list that scrolls, once for each change of

@@ -1,6 +1,9 @@
 // Scrolling a table taller than its pane by real input: the wheel by the desktop's lines, Collapse
-// All landing on a row, and the timescale slider keeping the date at the chart's left edge.
+// All landing on a row, the timescale slider keeping the date at the chart's left edge, each
+// category's table keeping its own place, and the selected row staying in view as the pane or
+// its rows change height.
 #include <wx/slider.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,11 +12,13 @@
 
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/category_table.h"
 #include "app/ribbon_def.h"
 #include "gui_shell.h"
 #include "layouts/layout.h"
 #include "views/draw/display_scale.h"
 #include "views/gantt_timescale.h"
+#include "update/progress_updates.h"
 #include "views/view.h"
 
 
@@ -118,6 +123,176 @@ TEST_F(ScrollingTest, TheTimescaleSliderKeepsTheDateAtTheChartsLeftEdge) {
     const float widthOut = columnWidth();
     ASSERT_LT(widthOut, widthAfter);
     EXPECT_NEAR(right->GetScrollX(), before * widthOut / widthBefore, 3.0f);
+}
+
+// Two projects of 80 WBS nodes with three activities each, and 40 resources: the activity,
+// WBS, resource and assignment tables are all taller than their panes.
+std::string ManyTables() {
+    std::string text = "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n"
+                       "%R\t1\tP1\n%R\t2\tP2\n";
+    text += "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name"
+            "\twbs_name\n%R\t10\t1\t\tY\tP1\tProject one\n%R\t20\t2\t\tY\tP2\tProject two\n";
+    for (int w = 0; w < 160; ++w) {
+        const int project = 1 + w / 80;
+        text += "%R\t" + std::to_string(100 + w) + "\t" + std::to_string(project) + "\t" +
+                std::to_string(project * 10) + "\tN\tW" + std::to_string(w) + "\tWork package " +
+                std::to_string(w) + "\n";
+    }
+    text += "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\n";
+    for (int r = 1; r <= 40; ++r)
+        text += "%R\t" + std::to_string(r) + "\tR" + std::to_string(r) + "\tResource " +
+                std::to_string(r) + "\n";
+    text += "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code"
+            "\trestart_date\treend_date\n";
+    for (int t = 0; t < 480; ++t) {
+        const int w = t / 3;
+        text += "%R\t" + std::to_string(1000 + t) + "\t" + std::to_string(1 + w / 80) + "\t" +
+                std::to_string(100 + w) + "\tA" + std::to_string(1000 + t) + "\tTask " +
+                std::to_string(t) + "\tTK_NotStart\t2024-03-04 08:00\t2024-03-08 17:00\n";
+    }
+    text += "%T\tTASKRSRC\n%F\ttaskrsrc_id\ttask_id\tproj_id\trsrc_id\ttarget_qty\tremain_qty"
+            "\ttarget_start_date\ttarget_end_date\trestart_date\treend_date\n";
+    for (int t = 0; t < 480; ++t)
+        text += "%R\t" + std::to_string(5000 + t) + "\t" + std::to_string(1000 + t) + "\t" +
+                std::to_string(1 + t / 240) + "\t" + std::to_string(1 + t % 40) +
+                "\t40\t40\t2024-03-04 08:00\t2024-03-08 17:00\t2024-03-04 08:00"
+                "\t2024-03-08 17:00\n";
+    return text + "%E\n";
+}
+
+class PlacesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        ASSERT_TRUE(OpenText("kestrel_many_tables.xer", ManyTables()));
+        ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+        PumpFor(50);
+    }
+    void TearDown() override {
+        if (frame) {
+            if (document::ProgressUpdates* updates = frame->GetProgressUpdates();
+                updates && updates->IsModeOn())
+                frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        }
+        ShellTest::TearDown();
+    }
+    /// Shows a category by a real click on its tab, once its views are up.
+    void ShowCategory(int page) {
+        ASSERT_TRUE(ClickPageTab(frame, page));
+        PumpFor(50);
+        ASSERT_TRUE(WaitForWorker());
+        ASSERT_EQ(frame->GetCategory(), page);
+        ASSERT_NE(frame->GetTablePane()->GetView(), nullptr);
+    }
+    /// A real click on Details, once any click before it is too old to make a double click.
+    void ToggleDetails() {
+        const bool shown = frame->IsDetailShown();
+        PumpFor(500);
+        ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_DETAILS));
+        for (int i = 0; i < 20 && frame->IsDetailShown() == shown; ++i) PumpFor(50);
+        PumpFor(100);
+    }
+    wxPoint Place() const {
+        return {frame->GetTablePane()->GetScrollX(), frame->GetTablePane()->GetScrollY()};
+    }
+    /// The selected row of the table pane shows at least in part below its header.
+    bool SelectionShows() {
+        PaneHost* pane = frame->GetTablePane();
+        view::View* shown = pane->GetView();
+        const view::Row* row = shown ? shown->GetSelectedRow() : nullptr;
+        if (!row) return false;
+        const int top = int(shown->GetHeaderHeight() +
+                            shown->GetRowHeight() * float(row->GetVisibleIndex())) -
+                        pane->GetScrollY();
+        return top + int(shown->GetRowHeight()) > int(shown->GetHeaderHeight()) &&
+               top < pane->GetClientSize().y;
+    }
+};
+
+// Each category's table is where it was left, across and down; the first showing of one is at
+// its top left, and the chart beside follows its own table.
+TEST_F(PlacesTest, EachCategorysTableKeepsItsOwnPlace) {
+    PaneHost* pane = frame->GetTablePane();
+    view::View* activities = pane->GetView();
+    ASSERT_TRUE(activities->IsActivityTableView());
+    ASSERT_GT(pane->GetRangeX(), 0);
+    ASSERT_GT(pane->GetRangeY(), 0);
+    // Down by the wheel, across by Shift and the wheel, then a row chosen where it shows.
+    TurnWheel(pane, 60, 200, 8);
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_SHIFT);
+    PumpFor(50);
+    TurnWheel(pane, 60, 200, 2);
+    sim.KeyUp(WXK_SHIFT);
+    PumpFor(50);
+    const wxPoint activityPlace = Place();
+    ASSERT_GT(activityPlace.x, 0);
+    ASSERT_GT(activityPlace.y, 0);
+    const int pick = int(float(activityPlace.y) / activities->GetRowHeight()) + 6;
+    ClickRow([pick](view::Row& r) { return int(r.GetVisibleIndex()) == pick; });
+    ASSERT_EQ(Place(), activityPlace);
+
+    // The first showing of each of the others is at the top left; WBS is scrolled there.
+    ShowCategory(kPageWbs);
+    EXPECT_EQ(Place(), wxPoint(0, 0));
+    ASSERT_GT(pane->GetRangeY(), 0);
+    TurnWheel(pane, 60, 200, 4);
+    const wxPoint wbsPlace = Place();
+    ASSERT_GT(wbsPlace.y, 0);
+    ASSERT_TRUE(frame->IsRightShown());
+    EXPECT_EQ(frame->GetRightPane()->GetScrollY(), wbsPlace.y);
+    ShowCategory(kPageAssignments);
+    EXPECT_EQ(Place(), wxPoint(0, 0));
+    ShowCategory(kPageResources);
+    EXPECT_EQ(Place(), wxPoint(0, 0));
+
+    // Back: every table where it was, the chart level with it, the selected activity in view.
+    ShowCategory(kPageActivities);
+    EXPECT_EQ(Place(), activityPlace);
+    EXPECT_EQ(frame->GetRightPane()->GetScrollY(), activityPlace.y);
+    EXPECT_TRUE(SelectionShows());
+    Screenshot("activities_back_in_place");
+    ShowCategory(kPageWbs);
+    EXPECT_EQ(Place(), wbsPlace);
+    EXPECT_EQ(frame->GetRightPane()->GetScrollY(), wbsPlace.y);
+    ShowCategory(kPageActivities);
+}
+
+// A row selected near the pane's foot stays in view when the detail pane takes room below it
+// and when progress-update mode makes the rows taller.
+TEST_F(PlacesTest, TheSelectedRowStaysInViewAsThePaneChanges) {
+    if (frame->IsDetailShown()) ToggleDetails();
+    ASSERT_FALSE(frame->IsDetailShown());
+    PaneHost* pane = frame->GetTablePane();
+    view::View* activities = pane->GetView();
+    pane->ScrollTo(0, 0);
+    PumpFor(50);
+    // The last row that shows whole above the pane's foot.
+    const int rows = int((float(pane->GetClientSize().y) - activities->GetHeaderHeight()) /
+                         activities->GetRowHeight());
+    ASSERT_GT(rows, 10);
+    ClickRow([rows](view::Row& r) { return int(r.GetVisibleIndex()) == rows - 1; });
+    ASSERT_TRUE(SelectionShows());
+
+    ToggleDetails();
+    ASSERT_TRUE(frame->IsDetailShown());
+    EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    Screenshot("selection_kept_above_the_details");
+
+    ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(kPageActivities)));
+    PumpFor(50);
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
+    PumpFor(200);
+    ASSERT_TRUE(frame->GetProgressUpdates()->IsModeOn());
+    EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    Screenshot("selection_kept_in_progress_mode");
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
+    PumpFor(100);
+    EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    PumpFor(50);
+    ToggleDetails();
 }
 
 }  // namespace

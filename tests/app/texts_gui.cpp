@@ -556,9 +556,21 @@ void TurnSideways(wxWindow* window, int notches) {
     PumpFor(100);
 }
 
+// Real notches of the wheel with Shift held and the pointer over the middle of the window: down
+// (to the right) when positive, up when negative.
+void TurnWithShift(wxWindow* window, int notches) {
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_SHIFT);
+    PumpFor(30);
+    const wxSize size = window->GetClientSize();
+    TurnWheel(window, size.x / 2, size.y / 2, notches);
+    sim.KeyUp(WXK_SHIFT);
+    PumpFor(30);
+}
+
 // A 900-pixel window, in English and in French: the Status page's third group stands below the
-// others, and each tab table wider than its pane scrolls sideways under the wheel from its first
-// column to its last; at either end every text it paints is whole, or cut with an ellipsis,
+// others, and each tab table wider than its pane scrolls sideways under the tilted wheel, and
+// under Shift and the wheel, from its first column to its last; at either end every text it paints is whole, or cut with an ellipsis,
 // inside the pane.
 TEST_F(RoomTest, NothingInANarrowDetailPaneIsOutOfReach) {
     struct Tab {
@@ -650,6 +662,13 @@ TEST_F(RoomTest, NothingInANarrowDetailPaneIsOutOfReach) {
             EXPECT_EQ(child->GetScrollX(), range);
             EXPECT_TRUE(shows(last)) << ToUtf8(last);
             Screenshot("narrow_" + std::string(tab.screen) + suffix + "_scrolled");
+            // Shift and the wheel go the same way, with a wheel that does not tilt.
+            TurnWithShift(child, -(range / 60 + 2));
+            EXPECT_EQ(child->GetScrollX(), 0);
+            EXPECT_EQ(child->GetScrollY(), 0);
+            TurnWithShift(child, range / 60 + 2);
+            EXPECT_EQ(child->GetScrollX(), range);
+            EXPECT_TRUE(shows(last)) << ToUtf8(last);
         }
     }
 }

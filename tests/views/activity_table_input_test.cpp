@@ -2,12 +2,15 @@
 // auto-filter buttons, the editable-cell questions and the clipboard text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "activity_table_fixture.h"
 #include "model/baselines.h"
 #include "values/s_string.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/recording_surface.h"
+#include "views/table_common.h"
 
 namespace kestrel::view {
 namespace {
@@ -70,6 +73,47 @@ TEST_F(ActivityTableInputTest, PressSelectsTheRowUnderThePointer) {
     table->GetCanvas().SetOrigin(0, 0);
     table->OnMouseDown(kMouseLeft, 200.0f, 40.0f);
     EXPECT_EQ(Selected(*table), "none");
+}
+
+// Left and Right step the table by its columns as it paints them: at a display scale of 1.25
+// the edges fall between pixels, and each step lands on the pixel its grid line is drawn on.
+TEST_F(ActivityTableInputTest, ColumnStepsLandOnThePaintedColumnLines) {
+    ScopedDisplayScale scale(1.25f);
+    for (uint32_t field : {kStart, testing::kTotalFloat, kWbs}) layout->AddColumn(field, 75.0f);
+    auto table = MakeTable();
+    surface.Clear();
+    table->GetCanvas().SetSurface(&surface);
+    table->Draw({0, 0, 700, 300});
+    const std::vector<float> edges = table->GetColumnEdges();
+    // Widths 125, 125 and three of 93.75: the ends lie at 343.75, 437.5 and 531.25.
+    struct Case { int from; bool right; int to; };
+    const Case cases[] = {
+        {0, true, 125},    {125, true, 250}, {250, true, 343}, {343, true, 437},
+        {437, true, 531},  {531, true, 531},  // nothing past the last column
+        {300, true, 343},  {300, false, 250},  // from inside a column
+        {531, false, 437}, {437, false, 343}, {125, false, 0}, {0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << (c.right ? " right" : " left"));
+        EXPECT_EQ(StepAcrossColumns(edges, c.from, c.right), c.to);
+    }
+    // Every column end a step reaches is where a line down the rows is drawn.
+    for (int end : {125, 250, 343, 437, 531}) {
+        SCOPED_TRACE(end);
+        const std::string at = "(" + std::to_string(end) + ",";
+        EXPECT_TRUE(std::any_of(surface.Lines().begin(), surface.Lines().end(),
+                                [&](const std::string& line) {
+                                    const size_t first = line.find(at);
+                                    return line.rfind("line ", 0) == 0 &&
+                                           first != std::string::npos &&
+                                           line.find(at, first + 1) != std::string::npos;
+                                }));
+    }
+    int left = 0, right = 0;
+    ASSERT_TRUE(ColumnPixels(edges, 3, left, right));
+    EXPECT_EQ(left, 343);
+    EXPECT_EQ(right, 437);
+    EXPECT_FALSE(ColumnPixels(edges, 5, left, right));
 }
 
 TEST_F(ActivityTableInputTest, DisplayScaleReachesSizesAndHitTests) {
