@@ -25,7 +25,9 @@ TEST(HelpPage, LiesBesideTheProgramAndCoversTheGuide) {
     const std::string html = test::ReadFile(page);
     for (const char* heading : {"Opening a schedule", "Categories", "Layouts", "Keyboard",
                                 "Progress updates", "Ctrl</kbd>+<kbd>F", "Alt</kbd>+<kbd>S",
-                                "Where settings live", "kestrel.conf", "Settings.cfg"}) {
+                                "Where settings live", "kestrel.conf", "Settings.cfg",
+                                "Reset Layout Changes", "Baselines", "BL Project",
+                                "the next time Kestrel starts"}) {
         SCOPED_TRACE(heading);
         EXPECT_NE(html.find(heading), std::string::npos);
     }
