@@ -177,6 +177,49 @@ function(kestrel_library name)
   kestrel_precompile(kestrel_${name})
 endfunction()
 
+# kestrel_copy_folders(<target> <name> <folder>...): copies each folder of the source tree (given
+# from its top) to the same place under the calling folder's build folder, beside the target's
+# executable. One copy serves every target of a build folder, so that two never empty and fill the
+# same folder at once. Each folder is emptied first, and the copy runs again when a file comes or
+# goes, so that a file gone from the source goes from the build too.
+function(kestrel_copy_folders target name)
+  file(RELATIVE_PATH here ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  string(MAKE_C_IDENTIFIER "copy_${name}_${here}" copy)
+  if(NOT TARGET ${copy})
+    set(globs "")
+    set(commands "")
+    foreach(folder ${ARGN})
+      list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*)
+      list(APPEND commands
+           COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_CURRENT_BINARY_DIR}/${folder}
+           COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/${folder}
+                   ${CMAKE_CURRENT_BINARY_DIR}/${folder})
+    endforeach()
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${globs})
+    # The copy's inputs are all older than its stamp when one is removed: the list of them,
+    # rewritten only when it changes, is the input that tells.
+    set(listed ${CMAKE_CURRENT_BINARY_DIR}/${name}.files)
+    string(REPLACE ";" "\n" text "${files}")
+    set(old "")
+    if(EXISTS ${listed})
+      file(READ ${listed} old)
+    endif()
+    if(NOT old STREQUAL text)
+      file(WRITE ${listed} "${text}")
+    endif()
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.stamp)
+    string(JOIN ", " shown ${ARGN})
+    add_custom_command(
+      OUTPUT ${stamp}
+      ${commands}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${files} ${listed}
+      COMMENT "Copying ${shown} into ${here}")
+    add_custom_target(${copy} DEPENDS ${stamp})
+  endif()
+  add_dependencies(${target} ${copy})
+endfunction()
+
 # kestrel_test(<name> [SOURCES ...] DEPS ... [GUI] [SHELL] [ARGS ...]): a GoogleTest program
 # registered with ctest. Without SOURCES it takes every *_test.cpp of the calling folder. Tests run
 # under a non-UTC zone so that any leak of local time shows.

@@ -1,6 +1,6 @@
 #pragma once
-// Files in tests: the committed fixtures of tests/data, a temporary folder of the test's own, and
-// whole files written and read as bytes.
+// Files in tests: the committed fixtures of tests/data, a temporary folder of the test's own, a
+// working folder for a scope, and whole files written and read as bytes.
 //
 //   const TempFolder folder("baseline");
 //   WriteFile(folder.path() / "cut.xer", "ERMHDR\t8.0\n");
@@ -43,6 +43,24 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+/// Makes a folder the working folder for a scope and restores the one before at its end.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::filesystem::path& folder)
+        : m_old(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedWorkingFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(m_old, ec);
+    }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
 };
 
 /// Writes bytes to a file, making its folder.

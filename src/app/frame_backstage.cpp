@@ -58,12 +58,9 @@ void MainFrame::RefreshBackstagePages() {
     if (!m_backstage) return;
     for (const RibbonItem& item : RibbonItems())
         if (item.page == kPageFile) m_backstage->EnableEntry(item.id, IsCommandEnabled(item.id));
-    std::error_code ec;
-    const std::filesystem::path shown = m_openPath.empty() ? m_openPath
-                                                           : std::filesystem::absolute(m_openPath, ec);
     m_infoPage->ShowInfo(view::DescribeDocument(HasDocument() ? m_viewSet->GetDocument() : nullptr,
                                                 m_openPath.filename().wstring(),
-                                                (ec ? m_openPath : shown).wstring()),
+                                                m_openPath.wstring()),
                          m_screenshot);
     m_baselinesPage->Reload();
 }

@@ -12,6 +12,7 @@
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
 #include "loading/xer/xer_document.h"
+#include "platform/paths.h"
 
 namespace kestrel::app {
 
@@ -52,7 +53,8 @@ bool KestrelDoc::OnOpenDocument(const wxString& path) {
     // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens
     // and the open file keeps its mode and edits.
     if (!m_frame->PromptSavePendingUpdates(false)) return false;
-    const std::filesystem::path file(path.ToStdWstring());
+    // Tidied here, once: the title, the File page and the recent list show what the load took.
+    const std::filesystem::path file = platform::TidyPath(path.ToStdWstring());
     m_frame->ShowBackstage(false);
     // Made here: a document reads the user's settings as it is made; only the load goes aside.
     StartLoad(file, view::NewDocumentFor(file), 0);
@@ -62,7 +64,7 @@ bool KestrelDoc::OnOpenDocument(const wxString& path) {
 bool KestrelDoc::OpenBaseline(int slot, const wxString& path) {
     m_lastSucceeded = false;
     if (!m_frame || !m_frame->HasDocument()) return false;
-    const std::filesystem::path file(path.ToStdWstring());
+    const std::filesystem::path file = platform::TidyPath(path.ToStdWstring());
     if (!view::ViewSet::IsBaselineCandidate(slot, file)) {
         m_frame->ShowMessage(view::ViewSet::kBaselineRefusedMessage, file.wstring(), 0);
         return false;

@@ -35,7 +35,8 @@ public:
     bool OnNewDocument() override;
     /// Starts loading the file aside, cancelling a load under way; true once it has started.
     /// The schedule replaces the open one when it has loaded; a failure says why in message 213
-    /// (or 908) and keeps the open one.
+    /// (or 908) and keeps the open one. The path is taken as platform::TidyPath gives it, here
+    /// and in OpenBaseline.
     bool OnOpenDocument(const wxString& path) override;
     /// Nothing is ever edited here: closing never asks to save.
     bool IsModified() const override { return false; }

@@ -732,10 +732,7 @@ std::vector<std::wstring> MainFrame::RecentFiles() const {
 }
 
 void MainFrame::AddRecentFile(const fs::path& path) {
-    if (!m_history) return;
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    m_history->AddFileToHistory(wxString((ec ? path : absolute).wstring()));
+    if (m_history) m_history->AddFileToHistory(wxString(path.wstring()));
 }
 
 // Close -------------------------------------------------------------------------------------

@@ -31,7 +31,8 @@ public:
     virtual void ShowLoadProgress(const std::filesystem::path& path, double fraction,
                                   bool linking) = 0;
     virtual void EndLoadProgress() = 0;
-    /// Replaces the open schedule and its views by a loaded one.
+    /// Replaces the open schedule and its views by a loaded one, read from `path` (absolute and
+    /// tidy: the form shown and kept in the recent list).
     virtual void ShowDocument(std::unique_ptr<document::Document> document,
                               const std::filesystem::path& path) = 0;
     /// Puts a loaded baseline into the slot (1 to 4) of the open schedule and shows it.

@@ -222,6 +222,21 @@ float WidenedUpTo(const std::array<float, 3>& widen, int column) {
 }
 }  // namespace
 
+struct DetailView::LineFit {
+    std::wstring caption;        // the label and its colon
+    float captionWidth = 0.0f;
+    float valueWidth = 0.0f;     // the value's own width; 0 when it is empty
+    float captionNeeded = 0.0f;  // where the caption starts when nothing limits it
+    float captionLeft = 0.0f;    // where it starts within its cell
+    float valueRoom = 0.0f;      // the width the value may take
+    float valueEnd = 0.0f;       // where the value ends as drawn
+    float moveLeft = 0.0f;       // how far a cut header value moves left, caption and all
+};
+
+bool DetailView::SameLine(const LineText& a, const LineText& b) {
+    return std::abs(a.row - b.row) < 1.0f;
+}
+
 float DetailView::GridCaptionX(int column) const {
     return m_tabColumnWidth + (30.0f + 350.0f * float(column - 1)) * m_scale +
            WidenedUpTo(m_captionWiden, column - 1);
@@ -238,8 +253,7 @@ float DetailView::GridValueX(int column) const {
 }
 
 void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
-                                   const std::vector<float>& captionWidths,
-                                   const std::vector<float>& valueWidths) {
+                                   const std::vector<LineFit>& fits) {
     Canvas& canvas = GetCanvas();
     const float s = m_scale;
     const size_t n = lines.size();
@@ -250,7 +264,7 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
         float& gap = lacking[size_t(column - 1)];
         gap = std::max(gap, std::ceil(captionWidth - 120.0f * s));
     };
-    for (size_t i = 0; i < n; ++i) lack(lines[i].column, captionWidths[i]);
+    for (size_t i = 0; i < n; ++i) lack(lines[i].column, fits[i].captionWidth);
     for (const auto& [column, labelId] : m_gridCaptions)
         lack(column, canvas.MeasureText(*m_captionFont, GetLabel(labelId) + L":").width);
     if (std::all_of(lacking.begin(), lacking.end(), [](float g) { return !(g > 0.0f); })) return;
@@ -270,7 +284,7 @@ void DetailView::WidenCaptionCells(const std::vector<LineText>& lines,
         if (!last) continue;
         const float x = GridValueX(column);
         const float limit = TextRight(lines[i].row) - x;
-        const float used = valueWidths[i];
+        const float used = fits[i].valueWidth;
         const float kept = used <= limit ? std::max(200 * s, std::ceil(used)) : 200 * s;
         // Moving column c moves every column after it: the room of a line bounds them all.
         for (int c = 1; c <= column; ++c)
@@ -355,12 +369,19 @@ void DetailView::PlaceGridColumns(const std::vector<LineText>& lines,
 
 void DetailView::DrawLines(const std::vector<LineText>& page, const RectF& area,
                            std::initializer_list<GroupTitle> groups) {
-    Canvas& canvas = GetCanvas();
-    const float s = m_scale;
-    const float h = m_lineHeight;
-    const size_t n = page.size();
-    m_paneRight = area.x + area.width - 30 * s;
+    m_paneRight = area.x + area.width - 30 * m_scale;
     PlaceGridColumns(page, groups);
+    const std::vector<LineText> lines = PlacedLines(page);
+    std::vector<LineFit> fits = MeasureLines(lines);
+    WidenCaptionCells(lines, fits);
+    PlaceCaptions(lines, fits);
+    FitValues(lines, fits);
+    MoveCutHeaderValues(lines, fits);
+    for (size_t i = 0; i < lines.size(); ++i) DrawCaptionAndValue(lines, fits, i);
+    for (const GroupTitle& group : groups) DrawGroupTitle(group);
+}
+
+std::vector<DetailView::LineText> DetailView::PlacedLines(const std::vector<LineText>& page) const {
     std::vector<LineText> lines = page;
     for (LineText& line : lines) {
         if (!IsPageRow(line.row) || line.column < 1 || line.column > int(m_placement.size()))
@@ -369,80 +390,94 @@ void DetailView::DrawLines(const std::vector<LineText>& page, const RectF& area,
         line.column = place.column;
         line.row += place.rowShift;
     }
-    // Lines whose cells overlap share the room of one line.
-    auto sameLine = [&](size_t i, size_t j) {
-        return std::abs(lines[i].row - lines[j].row) < 1.0f;
-    };
-    auto captionRight = [&](int column) { return GridCaptionX(column) + GridCaptionWidth(column); };
-    std::vector<std::wstring> captions(n);
-    std::vector<float> captionWidths(n), usedWidths(n);
-    for (size_t i = 0; i < n; ++i) {
-        captions[i] = GetLabel(lines[i].labelId) + L":";
-        captionWidths[i] = canvas.MeasureText(*m_captionFont, captions[i]).width;
-        if (!lines[i].value.empty())
-            usedWidths[i] =
-                canvas.MeasureText(*m_valueFont, DecodeCodePage(lines[i].value, lines[i].codePage))
-                    .width;
+    return lines;
+}
+
+std::vector<DetailView::LineFit> DetailView::MeasureLines(const std::vector<LineText>& lines) {
+    Canvas& canvas = GetCanvas();
+    std::vector<LineFit> fits(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LineText& line = lines[i];
+        LineFit& fit = fits[i];
+        fit.caption = GetLabel(line.labelId) + L":";
+        fit.captionWidth = canvas.MeasureText(*m_captionFont, fit.caption).width;
+        if (!line.value.empty())
+            fit.valueWidth =
+                canvas.MeasureText(*m_valueFont, DecodeCodePage(line.value, line.codePage)).width;
     }
-    WidenCaptionCells(lines, captionWidths, usedWidths);
-    std::vector<float> needed(n);       // where a caption starts when nothing limits it
-    std::vector<float> captionLeft(n);  // where it starts within its cell
-    for (size_t i = 0; i < n; ++i) {
-        needed[i] = captionRight(lines[i].column) - captionWidths[i];
-        captionLeft[i] = std::max(GridCaptionX(lines[i].column), needed[i]);
+    return fits;
+}
+
+void DetailView::PlaceCaptions(const std::vector<LineText>& lines,
+                               std::vector<LineFit>& fits) const {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int column = lines[i].column;
+        LineFit& fit = fits[i];
+        fit.captionNeeded = GridCaptionX(column) + GridCaptionWidth(column) - fit.captionWidth;
+        fit.captionLeft = std::max(GridCaptionX(column), fit.captionNeeded);
     }
+}
+
+void DetailView::FitValues(const std::vector<LineText>& lines, std::vector<LineFit>& fits) const {
     // A value takes its cell and whatever is free after it up to the next caption on its line,
     // or up to the pane's margin when nothing follows.
-    std::vector<float> valueWidth(n), valueEnd(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         const float x = GridValueX(lines[i].column);
         float limit = TextRight(lines[i].row);
-        for (size_t j = 0; j < n; ++j) {
-            if (lines[j].column > lines[i].column && sameLine(i, j))
-                limit = std::min(limit, captionLeft[j] - 10 * s);
+        for (size_t j = 0; j < lines.size(); ++j) {
+            if (lines[j].column > lines[i].column && SameLine(lines[i], lines[j]))
+                limit = std::min(limit, fits[j].captionLeft - 10 * m_scale);
         }
-        valueWidth[i] = std::max(200 * s, limit - x);
-        valueEnd[i] = x + std::min(usedWidths[i], valueWidth[i]);
+        LineFit& fit = fits[i];
+        fit.valueRoom = std::max(200 * m_scale, limit - x);
+        fit.valueEnd = x + std::min(fit.valueWidth, fit.valueRoom);
     }
+}
+
+void DetailView::MoveCutHeaderValues(const std::vector<LineText>& lines,
+                                     std::vector<LineFit>& fits) const {
     // The header names the record: a name the margin would cut moves left, caption and all, over
     // what the value before it leaves free, so that as much of it shows as the row can hold.
-    std::vector<float> moveLeft(n, 0.0f);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         const LineText& line = lines[i];
+        LineFit& fit = fits[i];
         const float room = TextRight(line.row) - GridValueX(line.column);
-        if (IsPageRow(line.row) || line.column < 2 || usedWidths[i] <= room) continue;
-        float freeFrom = captionLeft[i];
-        for (size_t j = 0; j < n; ++j) {
-            if (lines[j].column == line.column - 1 && sameLine(i, j))
-                freeFrom = std::min(freeFrom, valueEnd[j] + 20 * s);
+        if (IsPageRow(line.row) || line.column < 2 || fit.valueWidth <= room) continue;
+        float freeFrom = fit.captionLeft;
+        for (size_t j = 0; j < lines.size(); ++j) {
+            if (lines[j].column == line.column - 1 && SameLine(line, lines[j]))
+                freeFrom = std::min(freeFrom, fits[j].valueEnd + 20 * m_scale);
         }
-        moveLeft[i] =
-            std::floor(std::max(0.0f, std::min(usedWidths[i] - room, needed[i] - freeFrom)));
+        fit.moveLeft = std::floor(
+            std::max(0.0f, std::min(fit.valueWidth - room, fit.captionNeeded - freeFrom)));
     }
-    for (size_t i = 0; i < n; ++i) {
-        const LineText& line = lines[i];
-        const float right = captionRight(line.column);
-        float left = GridCaptionX(line.column);
-        uint32_t format = kCaptionFormat;
-        // A caption wider than its cell ("Remaining Units / Time:", longer ones in other
-        // languages) runs left into the margin and over what the previous column's values on its
-        // line leave free, so it is not cut off at its start; one that still does not fit ends in
-        // an ellipsis.
-        if (needed[i] < left) {
-            float limit = line.column == 1 ? m_tabColumnWidth + 5 * s : GridValueX(line.column - 1);
-            for (size_t j = 0; j < n; ++j) {
-                if (lines[j].column == line.column - 1 && sameLine(i, j))
-                    limit = std::max(limit, valueEnd[j] + 10 * s);
-            }
-            left = std::min(left, std::max(needed[i], limit));
-            if (needed[i] < left) format |= kTextWordEllipsis;
+}
+
+void DetailView::DrawCaptionAndValue(const std::vector<LineText>& lines,
+                                     const std::vector<LineFit>& fits, size_t i) {
+    const float s = m_scale;
+    const LineText& line = lines[i];
+    const LineFit& fit = fits[i];
+    const float right = GridCaptionX(line.column) + GridCaptionWidth(line.column);
+    float left = GridCaptionX(line.column);
+    uint32_t format = kCaptionFormat;
+    // A caption wider than its cell ("Remaining Units / Time:", longer ones in other languages)
+    // runs left into the margin and over what the previous column's values on its line leave
+    // free, so it is not cut off at its start; one that still does not fit ends in an ellipsis.
+    if (fit.captionNeeded < left) {
+        float limit = line.column == 1 ? m_tabColumnWidth + 5 * s : GridValueX(line.column - 1);
+        for (size_t j = 0; j < lines.size(); ++j) {
+            if (lines[j].column == line.column - 1 && SameLine(line, lines[j]))
+                limit = std::max(limit, fits[j].valueEnd + 10 * s);
         }
-        const float moved = moveLeft[i];
-        DrawInPane(*m_captionFont, format, 0, captions[i], left - moved, line.row, right - left, h);
-        DrawInPane(*m_valueFont, kValueFormat, line.codePage, line.value,
-                   GridValueX(line.column) - moved, line.row, valueWidth[i] + moved, h);
+        left = std::min(left, std::max(fit.captionNeeded, limit));
+        if (fit.captionNeeded < left) format |= kTextWordEllipsis;
     }
-    for (const GroupTitle& group : groups) DrawGroupTitle(group);
+    const float moved = fit.moveLeft;
+    DrawInPane(*m_captionFont, format, 0, fit.caption, left - moved, line.row, right - left,
+               m_lineHeight);
+    DrawInPane(*m_valueFont, kValueFormat, line.codePage, line.value,
+               GridValueX(line.column) - moved, line.row, fit.valueRoom + moved, m_lineHeight);
 }
 
 void DetailView::DrawGroupTitle(const GroupTitle& group) {

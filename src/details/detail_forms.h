@@ -116,11 +116,27 @@ private:
     float GridCaptionX(int column) const;
     float GridCaptionWidth(int column) const;
     float GridValueX(int column) const;
-    /// Sets how much each grid column's caption cells widen for `lines`, whose captions measure
-    /// `captionWidths` and values `valueWidths`, in the pane of the last DrawLines.
-    void WidenCaptionCells(const std::vector<LineText>& lines,
-                           const std::vector<float>& captionWidths,
-                           const std::vector<float>& valueWidths);
+    /// What DrawLines works out for one line: its caption text, the widths measured and where
+    /// its caption and value go.
+    struct LineFit;
+    /// Lines whose cells overlap share the room of one line.
+    static bool SameLine(const LineText& a, const LineText& b);
+    /// The page's lines moved to where PlaceGridColumns put their grid columns.
+    std::vector<LineText> PlacedLines(const std::vector<LineText>& page) const;
+    /// Each line's caption text and the widths its caption and value measure.
+    std::vector<LineFit> MeasureLines(const std::vector<LineText>& lines);
+    /// Sets how much each grid column's caption cells widen for `lines`, measured in `fits`, in
+    /// the pane of the last DrawLines.
+    void WidenCaptionCells(const std::vector<LineText>& lines, const std::vector<LineFit>& fits);
+    /// Where each caption would start with nothing limiting it, and where it starts in its cell.
+    void PlaceCaptions(const std::vector<LineText>& lines, std::vector<LineFit>& fits) const;
+    /// The room each value takes and where it ends as drawn.
+    void FitValues(const std::vector<LineText>& lines, std::vector<LineFit>& fits) const;
+    /// How far each header value that the margin would cut moves left.
+    void MoveCutHeaderValues(const std::vector<LineText>& lines, std::vector<LineFit>& fits) const;
+    /// Draws the caption and the value of line `i`.
+    void DrawCaptionAndValue(const std::vector<LineText>& lines, const std::vector<LineFit>& fits,
+                             size_t i);
     /// How far right a text on form line `row` may reach: the pane's margin, or on the header
     /// row the start of what the host covers there.
     float TextRight(float row) const;

@@ -47,6 +47,21 @@ fs::path HelpPage() {
     return fs::is_regular_file(page, ec) ? page : fs::path();
 }
 
+fs::path TidyPath(const fs::path& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec) return path;
+    const fs::path tidy = absolute.lexically_normal();
+    if (tidy == absolute) return tidy;
+    // "link/.." is the parent of the link's target, which the text alone cannot tell: the steps
+    // go only where both forms name the same file, or where neither names one.
+    const bool written = fs::exists(absolute, ec);
+    const bool tidied = fs::exists(tidy, ec);
+    if (!written && !tidied) return tidy;
+    return written && tidied && fs::equivalent(absolute, tidy, ec) ? tidy : absolute;
+}
+
 bool EnsureFolder(const fs::path& folder) {
     if (folder.empty()) return false;
     std::error_code ec;

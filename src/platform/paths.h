@@ -22,6 +22,11 @@ std::filesystem::path ProgramFolder();
 /// empty when it is not there.
 std::filesystem::path HelpPage();
 
+/// The absolute form of a path a user gave, without its "." and ".." steps, symbolic links kept
+/// as written; where a ".." after a link leads elsewhere than the tidy form, the absolute form
+/// keeps its steps. Empty stays empty.
+std::filesystem::path TidyPath(const std::filesystem::path& path);
+
 /// Creates the folder and its missing parents; true when it exists afterwards.
 bool EnsureFolder(const std::filesystem::path& folder);
 

@@ -5,6 +5,8 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dnd.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
 #include <wx/log.h>
 #include <wx/ribbon/bar.h>
 #include <wx/uiaction.h>
@@ -18,15 +20,19 @@
 #include "app/category_table.h"
 #include "app/config_file.h"
 #include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
+#include "dialogs/baselines_page.h"
+#include "dialogs/info_page.h"
 #include "generated_xer.h"
 #include "gui_shell.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "loading/xer/baseline_document.h"
 #include "model/document.h"
 #include "platform/message_texts.h"
 #include "test_files.h"
@@ -249,6 +255,79 @@ TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
     ASSERT_TRUE(WaitForOpen());
     EXPECT_FALSE(frame->IsBackstageShown());
     EXPECT_EQ(frame->GetOpenPath().filename(), "short_rows_v8.2.xer");
+}
+
+// A path written with "." and ".." steps opens as its absolute tidy form, by every way in: the
+// title, the File page's information and the recent list show that form; a baseline's slot too.
+TEST_F(ShellTest, APathWithDotStepsIsShownAndKeptTidy) {
+    const test::TempFolder folder("dot_steps");
+    test::WriteFile(folder.path() / "plan.xer", test::ReadFile(test::Fixture("two_projects_v23.12.xer")));
+    test::WriteFile(folder.path() / "other.xer", test::ReadFile(test::Fixture("short_rows_v8.2.xer")));
+    fs::create_directories(folder.path() / "work");
+    const test::ScopedWorkingFolder working(folder.path());
+    const fs::path here = fs::current_path();  // where a relative path starts
+    auto expectShownTidy = [&](const fs::path& tidy) {
+        EXPECT_EQ(frame->GetOpenPath(), tidy);
+        EXPECT_TRUE(frame->GetTitle().StartsWith(wxString(tidy.filename().wstring()) + " - "));
+        frame->SelectPage(kPageFile);
+        Pump();
+        EXPECT_EQ(frame->GetBackstage()->GetShownPage(), ID_BACKSTAGE_INFO);
+        EXPECT_EQ(frame->GetInfoPage()->Path()->GetLabelText().ToStdWstring(), tidy.wstring());
+        const std::vector<std::wstring> recent = frame->RecentFiles();
+        ASSERT_FALSE(recent.empty());
+        EXPECT_EQ(recent.front(), tidy.wstring());
+        for (const std::wstring& file : recent)
+            EXPECT_EQ(fs::path(file), fs::path(file).lexically_normal());  // no dot steps left
+        frame->ShowBackstage(false);
+        Pump();
+    };
+
+    // As the command line passes a relative path to the program's start.
+    ASSERT_TRUE(Open("work/../plan.xer"));
+    expectShownTidy(here / "plan.xer");
+    ASSERT_TRUE(Open("./work/./../other.xer"));
+    expectShownTidy(here / "other.xer");
+
+    // An entry kept untidy by an earlier version, clicked in the recent list, is replaced by its
+    // tidy form.
+    const wxString untidy((here / "work" / ".." / "plan.xer").wstring());
+    g_shell->app->GetDocument()->GetDocumentManager()->GetFileHistory()->AddFileToHistory(untidy);
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
+    PumpFor(50);
+    const auto& buttons = frame->GetBackstage()->RecentButtons();
+    ASSERT_FALSE(buttons.empty());
+    ASSERT_EQ(buttons[0]->GetToolTipText(), untidy);
+    Press(buttons[0]);
+    ASSERT_TRUE(WaitForOpen());
+    expectShownTidy(here / "plan.xer");
+
+    // A file dropped on the window.
+    auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    wxArrayString files;
+    files.Add(wxString((here / "work" / ".." / "other.xer").wstring()));
+    EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+    Pump();
+    ASSERT_TRUE(WaitForOpen());
+    expectShownTidy(here / "other.xer");
+
+    // A baseline chosen on the File page: its slot shows the tidy form.
+    frame->SetFileChooser([](wxWindow*, const wxString&) { return wxString("work/../plan.xer"); });
+    frame->SelectPage(kPageFile);
+    Pump();
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    dialogs::BaselinesPage* page = frame->GetBaselinesPage();
+    Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());
+    frame->SetFileChooser({});
+    ASSERT_NE(frame->GetViewSet()->Baseline(1), nullptr);
+    EXPECT_EQ(frame->GetViewSet()->Baseline(1)->path, here / "plan.xer");
+    EXPECT_EQ(page->PathEdit(1)->GetValue().ToStdWstring(), (here / "plan.xer").wstring());
+    Press(page->RemoveButton(1));
+    frame->ShowBackstage(false);
+    EXPECT_TRUE(g_shell->messages.empty());
 }
 
 TEST_F(ShellTest, ADroppedFileOpens) {

@@ -1,5 +1,5 @@
-// The XDG folders follow the environment (absolute values only) and the program folder is the
-// test executable's own.
+// The XDG folders follow the environment (absolute values only), the program folder is the test
+// executable's own, and a path a user gave is tidied without changing the file it names.
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,39 @@ TEST(Paths, ProgramFolderHoldsThisTest) {
     const fs::path folder = ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(fs::exists(folder / "platform_test"));
+}
+
+TEST(Paths, TidyPathIsAbsoluteWithoutDotSteps) {
+    const test::TempFolder folder("tidy_path");
+    test::WriteFile(folder.path() / "plan.xer", "top");
+    test::WriteFile(folder.path() / "deep" / "plan.xer", "deep");
+    test::WriteFile(folder.path() / "deep" / "only_deep.xer", "deep");
+    test::WriteFile(folder.path() / "deep" / "inner" / "x.xer", "inner");
+    fs::create_directories(folder.path() / "work");
+    fs::create_directory_symlink(folder.path() / "deep" / "inner", folder.path() / "link");
+    const test::ScopedWorkingFolder working(folder.path());
+    const fs::path here = fs::current_path();  // as the system spells it: relative paths start here
+    struct Case {
+        fs::path given;
+        fs::path want;
+    };
+    const Case cases[] = {
+        {"plan.xer", here / "plan.xer"},
+        {"work/../plan.xer", here / "plan.xer"},
+        {"./work/./../plan.xer", here / "plan.xer"},
+        {here / "work" / ".." / "plan.xer", here / "plan.xer"},
+        {"gone/../missing.xer", here / "missing.xer"},  // names nothing either way
+        {"link/./x.xer", here / "link" / "x.xer"},      // a link stays as written
+        // Past a link ".." is its target's parent: tidied, the path would name another file, or
+        // none.
+        {"link/../plan.xer", here / "link" / ".." / "plan.xer"},
+        {"link/../only_deep.xer", here / "link" / ".." / "only_deep.xer"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.string());
+        EXPECT_EQ(TidyPath(c.given), c.want);
+    }
 }
 
 TEST(Paths, EnsureFolderMakesParents) {
