@@ -166,8 +166,11 @@ protected:
         ShellTest::SetUp();
         if (!frame) return;
         ASSERT_TRUE(OpenText("kestrel_many_tables.xer", ManyTables()));
-        ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
-        PumpFor(50);
+        // A second click on the tab shown would be a double click, which folds the ribbon away.
+        if (frame->GetCategory() != kPageActivities) {
+            ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+            PumpFor(50);
+        }
     }
     void TearDown() override {
         if (frame) {
