@@ -131,8 +131,13 @@ private:
     friend class WorkbookFile;
     /// Walks the cell records of the sheet's row blocks, where they lie in the stream read.
     using CellWalk = std::function<void(const Worksheet::CellWalker::Visit&)>;
+    class CellLoader;
     void LoadCells(const Worksheet& records);
     void MeasureUsedRange(const Worksheet& records, const CellWalk& walk);
+    /// Of two row records of a row, the later one stands; the rest are kept in row order.
+    void KeepLastRowRecords();
+    /// Gives the top-left cell of each merged range its extent.
+    void MarkMergedRanges(const Worksheet& records);
     /// A text cell record whose text is empty.
     bool EmptyText(uint16_t code, const Worksheet::CellTable::RowBlock::CellRecord& cell) const;
 
