@@ -427,10 +427,6 @@ void Sheet::LoadCells(const Worksheet& records) {
     walk([&](uint16_t code, const Record& record) { loader.Read(code, record); });
     // A second record that holds no value (an empty text) loses nothing.
     std::erase_if(m_strays, [](const StrayCell& stray) { return !HoldsValue(stray.cell); });
-    if (!m_strays.empty())
-        m_owner->m_cannotKeep = m_strays.front().why == StrayCell::Why::BeyondLastColumn
-                                    ? "cells beyond column 256"
-                                    : "two records of one cell";
     KeepLastRowRecords();
     MarkMergedRanges(records);
 }
@@ -525,6 +521,21 @@ std::shared_ptr<Sheet> WorkbookFile::AddSheet(const std::string& name) {
 
 std::shared_ptr<Sheet> WorkbookFile::GetSheet(size_t index) const {
     return index < m_sheets.size() ? m_sheets[index] : nullptr;
+}
+
+std::string WorkbookFile::WhatASaveWouldLose() const {
+    std::vector<std::string> parts;
+    if (!m_cannotKeep.empty()) parts.push_back(m_cannotKeep);
+    bool beyond = false, repeated = false;
+    for (const auto& sheet : m_sheets) {
+        for (const StrayCell& stray : sheet->StrayCells())
+            (stray.why == StrayCell::Why::BeyondLastColumn ? beyond : repeated) = true;
+    }
+    if (beyond) parts.push_back("cells beyond column 256");
+    if (repeated) parts.push_back("two records of one cell");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+    return text;
 }
 
 void WorkbookFile::ReleaseStorage() {

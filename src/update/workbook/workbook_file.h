@@ -203,6 +203,9 @@ public:
     size_t SheetCount() const { return m_sheets.size(); }
     std::shared_ptr<Sheet> GetSheet(size_t index) const;
 
+    /// What a save would lose of the file read, each part named once ("cells beyond column
+    /// 256; two records of one cell"); empty when a save keeps it all.
+    std::string WhatASaveWouldLose() const;
     /// The cell format that new cells take: the first that is not a style format.
     uint32_t DefaultCellXF() const;
     /// Why the last open or save failed.
@@ -252,7 +255,8 @@ private:
     mutable std::vector<uint8_t> m_written;
     std::vector<std::shared_ptr<Sheet>> m_sheets;
     std::vector<uint32_t> m_worksheetOffsets;  // where each worksheet's BOF was read
-    std::string m_cannotKeep;  // set when a save would lose part of the opened file
+    // Set when a save would lose part of the opened file beyond its sheets' stray cells.
+    std::string m_cannotKeep;
     std::string m_error;
     CompoundFile::Failure m_storageFailure = CompoundFile::Failure::None;
     CompoundFile::Failure m_writeFailure = CompoundFile::Failure::None;
