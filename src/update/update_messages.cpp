@@ -1,5 +1,6 @@
 #include "update/update_messages.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "platform/message_texts.h"
@@ -47,11 +48,34 @@ std::wstring FormatText(int messageId, const std::vector<std::wstring>& a) {
     }
 }
 
+void Reason::Add(Reason cause) {
+    if (!cause) return;
+    std::vector<Reason> further = std::move(cause.more);
+    cause.more.clear();
+    const auto same = [&](const Reason& told) {
+        return told.messageId == cause.messageId && told.arguments == cause.arguments;
+    };
+    if (!*this) {
+        messageId = cause.messageId;
+        arguments = std::move(cause.arguments);
+    } else if (!same(*this) && std::none_of(more.begin(), more.end(), same)) {
+        more.push_back(std::move(cause));
+    }
+    for (Reason& next : further) Add(std::move(next));
+}
+
+std::wstring ReasonText(const Reason& reason) {
+    if (!reason) return {};
+    std::wstring text = FormatText(reason.messageId, reason.arguments);
+    for (const Reason& cause : reason.more) text += L"\n" + ReasonText(cause);
+    return text;
+}
+
 std::wstring MessageText(const UpdateMessage& message) {
     std::vector<std::wstring> arguments{message.detail};
     arguments.insert(arguments.end(), message.more.begin(), message.more.end());
     std::wstring text = FormatText(message.messageId, arguments);
-    if (message.reason) text += L"\n" + FormatText(message.reason.messageId, message.reason.arguments);
+    if (message.reason) text += L"\n" + ReasonText(message.reason);
     return text;
 }
 

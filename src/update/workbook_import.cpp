@@ -574,7 +574,8 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     // One sheet alone is read whole: the save writes the other anew.
     m_missingSheet = update_sheet::AbsentSheet(book);
     WorkbookReader reader(*this, book, m_refused);
-    // A sheet that lacks a column naming its rows is told, and the other sheet is read still.
+    // A sheet that lacks a column naming its rows is told, and the other sheet is read still;
+    // with neither read, the failure names each sheet's column.
     bool anyRead = false;
     Reason unread;
     for (size_t i = 0; i < book.SheetCount(); ++i) {
@@ -584,8 +585,8 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
             if (name == "TASK" ? reader.ReadActivityRows(*sheet)
                                : reader.ReadAssignmentRows(*sheet))
                 anyRead = true;
-            else if (!unread)
-                unread = reader.Why();
+            else
+                unread.Add(reader.Why());
         }
         reader.RefuseStrayCells(name, *sheet);
     }

@@ -153,7 +153,9 @@ TEST_F(ImportTells, RowsWithoutAnIdAndFormulasWithoutAResultAreListed) {
 }
 
 // A sheet that lacks a column naming its rows gives none of them and is told; the other sheet's
-// values are taken. With neither sheet read there is nothing to take, and the import fails.
+// values are taken. With neither sheet read there is nothing to take, and the import fails naming
+// both columns. A save that needs a new row in such a sheet fails, naming each sheet that stops
+// it, once.
 TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRead) {
     const SheetOfTexts& task = kTaskOfA1010;
     const SheetOfTexts& taskRsrc = kTaskRsrcOfA1000;
@@ -162,19 +164,26 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
     SheetOfTexts taskRsrcWithoutResource = taskRsrc;
     for (auto& row : taskRsrcWithoutResource.rows) row.erase(row.begin() + 2);
     const std::wstring lacks = L": no row of the sheet was taken, as it lacks the column ";
+    const std::wstring taskLacks =
+        L"\nIts sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.";
+    const std::wstring taskRsrcLacks =
+        L"\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which names its rows.";
     struct Case {
         const char* what;
         std::vector<SheetOfTexts> sheets;
         std::vector<std::wstring> lines;
         const wchar_t* activity;  // the shown percentages, "-" for none
         const wchar_t* assignment;
+        std::wstring unsaved;  // why a save of a new row in each sheet fails
     };
     const Case cases[] = {
         {"TASK without wbs_id", {taskWithoutWbs, taskRsrc},
-         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%"},
+         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%", taskLacks},
         {"TASKRSRC without rsrc_id", {task, taskRsrcWithoutResource},
-         {L"  TASKRSRC" + lacks + L"\"rsrc_id\", which names its rows"}, L"45%", L"-"},
-        {"neither", {taskWithoutWbs, taskRsrcWithoutResource}, {}, L"-", L"-"},
+         {L"  TASKRSRC" + lacks + L"\"rsrc_id\", which names its rows"}, L"45%", L"-",
+         taskRsrcLacks},
+        {"neither", {taskWithoutWbs, taskRsrcWithoutResource}, {}, L"-", L"-",
+         taskLacks + taskRsrcLacks},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,8 +193,8 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
         if (c.lines.empty()) {
             ASSERT_EQ(entry.errors.size(), 1u);
             EXPECT_EQ(MessageText(entry.errors[0]),
-                      L"The progress-update workbook of project \"Tower\" could not be read.\n"
-                      L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.");
+                      L"The progress-update workbook of project \"Tower\" could not be read." +
+                          taskLacks + taskRsrcLacks);
         } else {
             EXPECT_TRUE(entry.errors.empty());
         }
@@ -194,6 +203,18 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
             scene.Updates().FindAssignmentValue(*scene.Assignment(5001), 711);
         EXPECT_EQ(v.source == ProgressSource::Workbook ? v.value->to_string() : L"-",
                   c.assignment);
+
+        // A1020 and its assignment have no row in either sheet.
+        ProgressUpdates& updates = scene.Updates();
+        updates.SetActivityValue(scene.Task(L"A1020"), 162, s_percent(60));
+        updates.SetAssignmentValue(scene.Assignment(5005), 711, s_percent(60));
+        const std::string before = ReadFile(scene.Workbook("Tower.xls"));
+        const SaveOutcome saved = SaveProgressUpdates(updates);
+        ASSERT_EQ(saved.errors.size(), 1u);
+        EXPECT_EQ(MessageText(saved.errors[0]),
+                  L"The progress updates of project \"Tower\" could not be saved." + c.unsaved);
+        EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), before);
+        EXPECT_TRUE(updates.HasUnsavedEdits());
     }
 }
 
