@@ -15,9 +15,9 @@
 // the seconds of each step and peak RSS. With --show-imported also every value the last import
 // took ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a
 // column with its letters and how many values it holds, a cell its sheet could not hold with its
-// row and letters, a row without a usable id with the values it held, a sheet without a column
-// that names its rows). Exits 1 when the file does not load, 2 when an edit was refused or a step
-// failed.
+// row, the id its row's key cells give and its letters, a row without a usable id with the
+// values it held, a sheet without a column that names its rows). Exits 1 when the file does not
+// load, 2 when an edit was refused or a step failed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -146,7 +146,7 @@ void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) 
     for (const auto& p : updates.Projects()) {
         for (const RefusedCell& r : p->LastRefusals()) {
             // A column is told by its letters and count, a cell the sheet could not hold by its
-            // letters, a row without an id with its values.
+            // letters (and its row's id, as any cell), a row without an id with its values.
             std::string more;
             if (r.columnIndex >= 0) more = ", \"letters\": " + Json(ColumnLetters(r.columnIndex));
             if (r.columnIndex >= 0 && r.row < 0) more += ", \"values\": " + std::to_string(r.values);

@@ -44,7 +44,8 @@ std::wstring FormatText(int messageId, const std::vector<std::wstring>& a) {
         case 2: return texts.Format(messageId, {a[0], a[1]});
         case 3: return texts.Format(messageId, {a[0], a[1], a[2]});
         case 4: return texts.Format(messageId, {a[0], a[1], a[2], a[3]});
-        default: return texts.Format(messageId, {a[0], a[1], a[2], a[3], a[4]});
+        case 5: return texts.Format(messageId, {a[0], a[1], a[2], a[3], a[4]});
+        default: return texts.Format(messageId, {a[0], a[1], a[2], a[3], a[4], a[5]});
     }
 }
 
@@ -173,6 +174,10 @@ std::wstring RefusalLineText(const RefusedCell& r) {
         case Refusal::MissingKeyColumn: return FormatText(kMessageRefusedSheet, {sheet, why});
         case Refusal::BeyondLastColumn:
         case Refusal::RepeatedCell:
+            if (!r.id.empty())
+                return FormatText(kMessageRefusedStrayCellOfRow,
+                                  {sheet, std::to_wstring(r.row + 1), r.id,
+                                   ColumnLetters(r.columnIndex), r.text, why});
             return FormatText(kMessageRefusedStrayCell, {sheet, std::to_wstring(r.row + 1),
                                                          ColumnLetters(r.columnIndex), r.text, why});
         default: break;

@@ -31,6 +31,9 @@ inline constexpr int kMessageRefusedColumnOne = 411;  ///< the same for a count 
 inline constexpr int kMessageHeldFormula = 412;       ///< a column's title
 inline constexpr int kMessageRefusedStrayCell = 413;  ///< sheet, row number, letters, text, reason
 inline constexpr int kMessageRefusedSheet = 415;      ///< sheet, reason
+/// The same as 413 for a row that names its activity or assignment: sheet, row number, id,
+/// letters, text, reason.
+inline constexpr int kMessageRefusedStrayCellOfRow = 416;
 
 /// A numbered text with its arguments, told below a message to say why; the further causes of
 /// the same failure follow it, each on a line of its own.
@@ -128,7 +131,8 @@ struct RefusedCell {
     bool withoutId = false;
     std::vector<HeldValue> held{};
     /// A column not read: its index (`row` is -1) and how many values its data rows hold. A
-    /// cell beyond the grid (BeyondLastColumn, RepeatedCell): its column.
+    /// cell beyond the grid (BeyondLastColumn, RepeatedCell): its column, and as `id` the one
+    /// its row's key cells give (none when they give none).
     int32_t columnIndex = -1;
     int32_t values = 0;
 };

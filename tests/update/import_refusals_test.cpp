@@ -6,6 +6,7 @@
 
 #include "platform/message_texts.h"
 #include "platform/paths.h"
+#include "update/workbook/biff_bytes.h"
 #include "update_test_support.h"
 #include "values/text_convert.h"
 
@@ -216,6 +217,54 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
         EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), before);
         EXPECT_TRUE(updates.HasUnsavedEdits());
     }
+}
+
+// Cell records another program left where the grid cannot take them (past column IV, or a second
+// record of a cell) are listed with their row and the activity or assignment its key cells name;
+// a row whose key cells name nothing is listed by its number alone. A save, which would lose
+// them, names each kind of them once and leaves the workbook as it was.
+TEST_F(ImportTells, CellsTheGridCannotHoldAreToldWithTheirRowsIdAndStopASave) {
+    Scene scene("stray_cells");
+    const auto tower = scene.Workbook("Tower.xls");
+    std::filesystem::create_directories(tower.parent_path());
+    WriteWorkbook(tower, {{"TASK",
+                           {kTaskOfA1010.rows[0],
+                            kTaskOfA1010.rows[1],
+                            {"A1010", "", "W1", "45"},
+                            {"A1000", "", "W1", "12"},
+                            {"", "", "W1", "50"}}},
+                          kTaskRsrcOfA1000});
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 2, 3, 300));  // past IV, to KO
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 3, 3, 2));    // onto the WBS cell read before it
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 4, 3, 256));  // past IV, to IW, in a row without id
+    ASSERT_TRUE(test::MoveCellRecord(tower, 1, 2, 5, 400));  // past IV, to OK
+    const std::string before = ReadFile(tower);
+
+    ProgressUpdates& updates = scene.Updates();
+    const ModeEntry entry = EnterProgressMode(updates);
+    EXPECT_TRUE(entry.errors.empty());
+    const std::wstring beyond = L"lies beyond column IV, the last a sheet holds: the workbook "
+                                L"cannot be saved until the cell is removed";
+    EXPECT_EQ(Lines(entry),
+              (std::vector<std::wstring>{
+                  L"  TASK, row 5: its Activity ID cell is empty, so the row was not taken. It "
+                  L"holds WBS Code \"W1\"",
+                  L"  TASK, row 3 (\"A1010\"), column KO: \"45\" " + beyond,
+                  L"  TASK, row 4 (\"A1000\"), column C: \"12\" is a second value of a cell "
+                  L"already read, whose first value was taken: the workbook cannot be saved until "
+                  L"one of them is removed",
+                  L"  TASK, row 5, column IW: \"50\" " + beyond,
+                  L"  TASKRSRC, row 3 (\"A1000/ENG1/Engineer\"), column OK: \"30\" " + beyond}));
+
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(60));
+    const SaveOutcome saved = SaveProgressUpdates(updates);
+    ASSERT_EQ(saved.errors.size(), 1u);
+    EXPECT_EQ(MessageText(saved.errors[0]),
+              L"The progress updates of project \"Tower\" could not be saved.\nDetails: the "
+              L"workbook cannot be saved: a save would lose part of the file: cells beyond column "
+              L"256; two records of one cell");
+    EXPECT_EQ(ReadFile(tower), before);
+    EXPECT_TRUE(updates.HasUnsavedEdits());
 }
 
 TEST_F(ImportTells, AWorkbookWithOneSheetGivesItsValuesAndASaveWritesTheOtherAnew) {
