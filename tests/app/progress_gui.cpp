@@ -1287,5 +1287,46 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
     EXPECT_EQ(test::ReadFile(workbook), before);
 }
 
+// A workbook whose two sheets each lack a column that names their rows gives nothing: entry tells
+// so, naming each sheet's column once.
+TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    {
+        XlsKit::WorkbookFile book;
+        book.CreateBlank(2);
+        // Field names, then titles.
+        const std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets =
+            {{"TASK",
+              {{L"task_code", L"status_code", L"complete_pct"},
+               {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"}}},
+             {"TASKRSRC",
+              {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
+               {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            auto sheet = book.GetSheet(s);
+            ASSERT_TRUE(sheet->SetName(sheets[s].first));
+            for (size_t r = 0; r < 2; ++r)
+                for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
+                    document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
+                                          sheets[s].second[r][c]);
+        }
+        fs::remove(second.GetWorkbookPath());
+        ASSERT_TRUE(book.SaveAsNewFile(second.GetWorkbookPath()));
+    }
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 366);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress-update workbook of project \"" + second.GetProjectName() +
+                  L"\" could not be read.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
+                  L"names its rows.\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which "
+                  L"names its rows.");
+}
+
 }  // namespace
 }  // namespace kestrel::app
