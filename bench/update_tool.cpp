@@ -10,13 +10,14 @@
 // typed edit),
 // saves, imports every workbook again and prints JSON: the workbooks written, those set aside
 // and why, per project the edits saved and those a failed save left pending, the edits refused,
-// each failure with its message number and reason, what the user is told besides (a workbook
-// set aside, read-only or read without one of its sheets), the seconds of each step and peak
-// RSS. With --show-imported also every value the last import took ("imported_values") and every
-// cell, row, column and sheet it refused ("import_refused": a column with its letters and how
-// many values it holds, a cell its sheet could not hold with its row and letters, a row without
-// a usable id with the values it held, a sheet without a column that names its rows). Exits 1
-// when the file does not load, 2 when an edit was refused or a step failed.
+// each failure with its message number and reason (each cause once, on a line of its own), what
+// the user is told besides (a workbook set aside, read-only or read without one of its sheets),
+// the seconds of each step and peak RSS. With --show-imported also every value the last import
+// took ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a
+// column with its letters and how many values it holds, a cell its sheet could not hold with its
+// row, the id its row's key cells give and its letters, a row without a usable id with the
+// values it held, a sheet without a column that names its rows). Exits 1 when the file does not
+// load, 2 when an edit was refused or a step failed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -145,7 +146,7 @@ void PrintImported(const ProgressUpdates& updates, const FieldCatalog& catalog) 
     for (const auto& p : updates.Projects()) {
         for (const RefusedCell& r : p->LastRefusals()) {
             // A column is told by its letters and count, a cell the sheet could not hold by its
-            // letters, a row without an id with its values.
+            // letters (and its row's id, as any cell), a row without an id with its values.
             std::string more;
             if (r.columnIndex >= 0) more = ", \"letters\": " + Json(ColumnLetters(r.columnIndex));
             if (r.columnIndex >= 0 && r.row < 0) more += ", \"values\": " + std::to_string(r.values);
@@ -283,7 +284,7 @@ int main(int argc, char** argv) {
         const SetAsideWorkbook& aside = entry.setAside[i];
         std::printf("%s{\"workbook\": %s, \"set_aside_as\": %s, \"reason\": %s}", i ? ", " : "",
                     Json(Path(aside.workbook)).c_str(), Json(Path(aside.setAsideAs)).c_str(),
-                    Json(FormatText(aside.reason.messageId, aside.reason.arguments)).c_str());
+                    Json(ReasonText(aside.reason)).c_str());
     }
     std::printf("],\n  \"temporaries_removed\": %zu,\n  \"projects\": [\n",
                 entry.removedTemporaries);
@@ -315,7 +316,7 @@ int main(int argc, char** argv) {
         const Reason& why = failures[i].reason;
         std::printf("%s{\"message\": %d, \"project\": %s, \"reason\": %s}", i ? ", " : "",
                     failures[i].messageId, Json(failures[i].detail).c_str(),
-                    Json(why ? FormatText(why.messageId, why.arguments) : std::wstring()).c_str());
+                    Json(ReasonText(why)).c_str());
     }
     std::printf("],\n  \"notices\": [");
     for (size_t i = 0; i < entry.notices.size(); ++i)

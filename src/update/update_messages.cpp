@@ -1,5 +1,6 @@
 #include "update/update_messages.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "platform/message_texts.h"
@@ -43,15 +44,39 @@ std::wstring FormatText(int messageId, const std::vector<std::wstring>& a) {
         case 2: return texts.Format(messageId, {a[0], a[1]});
         case 3: return texts.Format(messageId, {a[0], a[1], a[2]});
         case 4: return texts.Format(messageId, {a[0], a[1], a[2], a[3]});
-        default: return texts.Format(messageId, {a[0], a[1], a[2], a[3], a[4]});
+        case 5: return texts.Format(messageId, {a[0], a[1], a[2], a[3], a[4]});
+        default: return texts.Format(messageId, {a[0], a[1], a[2], a[3], a[4], a[5]});
     }
+}
+
+void Reason::Add(Reason cause) {
+    if (!cause) return;
+    std::vector<Reason> further = std::move(cause.more);
+    cause.more.clear();
+    const auto same = [&](const Reason& told) {
+        return told.messageId == cause.messageId && told.arguments == cause.arguments;
+    };
+    if (!*this) {
+        messageId = cause.messageId;
+        arguments = std::move(cause.arguments);
+    } else if (!same(*this) && std::none_of(more.begin(), more.end(), same)) {
+        more.push_back(std::move(cause));
+    }
+    for (Reason& next : further) Add(std::move(next));
+}
+
+std::wstring ReasonText(const Reason& reason) {
+    if (!reason) return {};
+    std::wstring text = FormatText(reason.messageId, reason.arguments);
+    for (const Reason& cause : reason.more) text += L"\n" + ReasonText(cause);
+    return text;
 }
 
 std::wstring MessageText(const UpdateMessage& message) {
     std::vector<std::wstring> arguments{message.detail};
     arguments.insert(arguments.end(), message.more.begin(), message.more.end());
     std::wstring text = FormatText(message.messageId, arguments);
-    if (message.reason) text += L"\n" + FormatText(message.reason.messageId, message.reason.arguments);
+    if (message.reason) text += L"\n" + ReasonText(message.reason);
     return text;
 }
 
@@ -149,6 +174,10 @@ std::wstring RefusalLineText(const RefusedCell& r) {
         case Refusal::MissingKeyColumn: return FormatText(kMessageRefusedSheet, {sheet, why});
         case Refusal::BeyondLastColumn:
         case Refusal::RepeatedCell:
+            if (!r.id.empty())
+                return FormatText(kMessageRefusedStrayCellOfRow,
+                                  {sheet, std::to_wstring(r.row + 1), r.id,
+                                   ColumnLetters(r.columnIndex), r.text, why});
             return FormatText(kMessageRefusedStrayCell, {sheet, std::to_wstring(r.row + 1),
                                                          ColumnLetters(r.columnIndex), r.text, why});
         default: break;

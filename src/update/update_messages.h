@@ -31,12 +31,19 @@ inline constexpr int kMessageRefusedColumnOne = 411;  ///< the same for a count 
 inline constexpr int kMessageHeldFormula = 412;       ///< a column's title
 inline constexpr int kMessageRefusedStrayCell = 413;  ///< sheet, row number, letters, text, reason
 inline constexpr int kMessageRefusedSheet = 415;      ///< sheet, reason
+/// The same as 413 for a row that names its activity or assignment: sheet, row number, id,
+/// letters, text, reason.
+inline constexpr int kMessageRefusedStrayCellOfRow = 416;
 
-/// A numbered text with its arguments, told below a message to say why.
+/// A numbered text with its arguments, told below a message to say why; the further causes of
+/// the same failure follow it, each on a line of its own.
 struct Reason {
     int messageId = 0;  ///< 0: no reason known
     std::vector<std::wstring> arguments;
+    std::vector<Reason> more{};
     explicit operator bool() const noexcept { return messageId != 0; }
+    /// Adds a cause, with its further ones; a cause told already is not told again.
+    void Add(Reason cause);
 };
 
 /// A message of the mode's commands: the numbered text naming its project, and why.
@@ -47,7 +54,9 @@ struct UpdateMessage {
     std::vector<std::wstring> more;  ///< the arguments after the project's name ("%2" …)
 };
 
-/// The message's text, with the reason's on a line of its own.
+/// The reason's text: each of its causes on a line of its own.
+std::wstring ReasonText(const Reason& reason);
+/// The message's text, with the reason's below it.
 std::wstring MessageText(const UpdateMessage& message);
 /// A numbered text with its arguments in order ("%1", "%2" …).
 std::wstring FormatText(int messageId, const std::vector<std::wstring>& arguments);
@@ -122,7 +131,8 @@ struct RefusedCell {
     bool withoutId = false;
     std::vector<HeldValue> held{};
     /// A column not read: its index (`row` is -1) and how many values its data rows hold. A
-    /// cell beyond the grid (BeyondLastColumn, RepeatedCell): its column.
+    /// cell beyond the grid (BeyondLastColumn, RepeatedCell): its column, and as `id` the one
+    /// its row's key cells give (none when they give none).
     int32_t columnIndex = -1;
     int32_t values = 0;
 };

@@ -311,32 +311,19 @@ public:
         };
         std::unordered_map<const AssignmentUpdate*, int32_t> firstRow;
         for (int32_t r = 2; r < sheet.RowCount(); ++r) {
-            // The activity names the row; a resource or role cell may be empty (an assignment
-            // of a role alone, a row that leaves its role to be found), but one that holds no
-            // id leaves the row's assignment unknown.
-            bool named = true;
-            for (const uint32_t field :
-                 {document::kAssignmentActivityIdField, document::kAssignmentResourceIdField,
-                  document::kAssignmentRoleField}) {
-                const int32_t column = header.at(field).index;
-                const CellInput key = m_cells.Read(sheet.GetCell(r, column));
-                const auto why = update_sheet::UnusableKey(key);
-                if (why && (field == document::kAssignmentActivityIdField ||
-                            *why != Refusal::EmptyId)) {
-                    RefuseRowWithoutId("TASKRSRC", sheet, r, column, key, *why);
-                    named = false;
-                    break;
-                }
+            if (const std::optional<UnusableKeyCell> unusable =
+                    UnusableAssignmentKey(sheet, header, r)) {
+                RefuseRowWithoutId("TASKRSRC", sheet, r, unusable->column, unusable->cell,
+                                   unusable->why);
+                continue;
             }
-            if (!named) continue;
-            const std::wstring activity = text(r, document::kAssignmentActivityIdField);
-            const std::wstring resource = text(r, document::kAssignmentResourceIdField);
-            const std::wstring role =
-                m_roles.Resolve(activity, resource, text(r, document::kAssignmentRoleField));
+            const AssignmentRowKey row = AssignmentKeyOfRow(sheet, header, r);
+            const std::wstring& activity = row.activity;
+            const std::wstring& resource = row.resource;
+            const std::wstring& role = row.role;
             const AssignmentKeyRef key{std::wstring_view(activity), std::wstring_view(resource),
                                        std::wstring_view(role)};
-            const std::wstring id =
-                activity + L"/" + resource + (role.empty() ? L"" : L"/" + role);
+            const std::wstring id = row.Id();
             AssignmentUpdate* record = m_project.FindAssignment(key);
             if (const auto seen = record ? firstRow.find(record) : firstRow.end();
                 seen != firstRow.end()) {
@@ -371,13 +358,16 @@ public:
         return true;
     }
 
-    /// The value records of the sheet that its grid could not take, each told with its row,
-    /// column and text: a save could not keep them.
+    /// The value records of the sheet that its grid could not take, each told with its row (and
+    /// the id the row's key cells give), column and text: a save could not keep them.
     void RefuseStrayCells(const std::string& sheetName, const XlsKit::Sheet& sheet) {
+        if (sheet.StrayCells().empty()) return;
+        const RowNames names(*this, sheetName, sheet);
         for (const XlsKit::StrayCell& stray : sheet.StrayCells()) {
             RefusedCell refused;
             refused.sheet = sheetName;
             refused.row = stray.row;
+            refused.id = names.Of(stray.row);
             refused.columnIndex = int32_t(stray.column);
             refused.column = m_cells.KeyText(sheet.GetCell(0, refused.columnIndex));
             refused.text = TextOf(m_cells.Read(&stray.cell));
@@ -389,6 +379,82 @@ public:
     }
 
 private:
+    /// A key cell of a row that names nothing, and why.
+    struct UnusableKeyCell {
+        int32_t column;
+        CellInput cell;
+        Refusal why;
+    };
+
+    /// The key cell of an assignment row that leaves its assignment unknown, if any. The
+    /// activity names the row; a resource or role cell may be empty (an assignment of a role
+    /// alone, a row that leaves its role to be found), but one that holds no id may not.
+    std::optional<UnusableKeyCell> UnusableAssignmentKey(const XlsKit::Sheet& sheet,
+                                                         const HeaderMap& header, int32_t row) {
+        for (const uint32_t field :
+             {document::kAssignmentActivityIdField, document::kAssignmentResourceIdField,
+              document::kAssignmentRoleField}) {
+            const int32_t column = header.at(field).index;
+            CellInput key = m_cells.Read(sheet.GetCell(row, column));
+            const auto why = update_sheet::UnusableKey(key);
+            if (why && (field == document::kAssignmentActivityIdField || *why != Refusal::EmptyId))
+                return UnusableKeyCell{column, std::move(key), *why};
+        }
+        return std::nullopt;
+    }
+
+    /// The activity, resource and role an assignment row names (the role found when the row
+    /// leaves it empty).
+    struct AssignmentRowKey {
+        std::wstring activity, resource, role;
+        /// "activity/resource[/role]", as the list names an assignment.
+        std::wstring Id() const {
+            return activity + L"/" + resource + (role.empty() ? L"" : L"/" + role);
+        }
+    };
+    AssignmentRowKey AssignmentKeyOfRow(const XlsKit::Sheet& sheet, const HeaderMap& header,
+                                        int32_t row) {
+        auto text = [&](uint32_t field) {
+            return m_cells.KeyText(sheet.GetCell(row, header.at(field).index));
+        };
+        AssignmentRowKey key{text(document::kAssignmentActivityIdField),
+                             text(document::kAssignmentResourceIdField), {}};
+        key.role = m_roles.Resolve(key.activity, key.resource,
+                                   text(document::kAssignmentRoleField));
+        return key;
+    }
+
+    /// The ids that name the data rows of a "TASK" or "TASKRSRC" sheet in the list, read from
+    /// each row's key cells; none for any other sheet, a header row, a sheet without its key
+    /// columns or a row whose key cells name nothing.
+    class RowNames {
+    public:
+        RowNames(WorkbookReader& reader, const std::string& sheetName, const XlsKit::Sheet& sheet)
+            : m_reader(reader), m_sheet(sheet) {
+            if (sheetName != "TASK" && sheetName != "TASKRSRC") return;
+            m_kind = sheetName == "TASK" ? update_sheet::Kind::Task : update_sheet::Kind::TaskRsrc;
+            m_header = MapHeaderColumns(sheet, reader.m_catalog, *m_kind);
+            if (!update_sheet::HasKeyColumns(m_header, *m_kind)) m_kind.reset();
+        }
+
+        std::wstring Of(int32_t row) const {
+            if (!m_kind || row < 2 || row >= m_sheet.RowCount()) return {};
+            if (*m_kind == update_sheet::Kind::TaskRsrc) {
+                if (m_reader.UnusableAssignmentKey(m_sheet, m_header, row)) return {};
+                return m_reader.AssignmentKeyOfRow(m_sheet, m_header, row).Id();
+            }
+            const CellInput code = m_reader.m_cells.Read(
+                m_sheet.GetCell(row, m_header.at(document::kActivityIdField).index));
+            return update_sheet::UnusableKey(code) ? std::wstring() : KeyOf(code);
+        }
+
+    private:
+        WorkbookReader& m_reader;
+        const XlsKit::Sheet& m_sheet;
+        std::optional<update_sheet::Kind> m_kind;  // none: no row is named
+        HeaderMap m_header;
+    };
+
     /// A sheet without a column that names its rows gives none of them: told in the list.
     bool KeyColumnsThere(const HeaderMap& header, update_sheet::Kind kind, const char* sheet) {
         const std::string missing = MissingKeyColumn(header, kind);
@@ -574,7 +640,8 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
     // One sheet alone is read whole: the save writes the other anew.
     m_missingSheet = update_sheet::AbsentSheet(book);
     WorkbookReader reader(*this, book, m_refused);
-    // A sheet that lacks a column naming its rows is told, and the other sheet is read still.
+    // A sheet that lacks a column naming its rows is told, and the other sheet is read still;
+    // with neither read, the failure names each sheet's column.
     bool anyRead = false;
     Reason unread;
     for (size_t i = 0; i < book.SheetCount(); ++i) {
@@ -584,8 +651,8 @@ bool ProjectUpdate::ReadWorkbookRows(XlsKit::WorkbookFile& book) {
             if (name == "TASK" ? reader.ReadActivityRows(*sheet)
                                : reader.ReadAssignmentRows(*sheet))
                 anyRead = true;
-            else if (!unread)
-                unread = reader.Why();
+            else
+                unread.Add(reader.Why());
         }
         reader.RefuseStrayCells(name, *sheet);
     }

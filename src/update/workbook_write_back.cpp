@@ -297,18 +297,26 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     }
     WorkbookWriter writer(*this, book);
     bool task = false, taskRsrc = false;
+    // Nothing is saved unless both sheets were written whole; a sheet that fails does not keep
+    // the other from being tried, so that the failure names what stops each.
+    std::string error;
+    Reason why;
+    const auto failed = [&] {
+        error += (error.empty() ? "" : "; ") + writer.Error();
+        why.Add(writer.Why() ? writer.Why() : DetailReason(writer.Error()));
+    };
     for (size_t i = 0; i < book.SheetCount(); ++i) {
         const auto sheet = book.GetSheet(i);
         const std::string name = sheet->GetName();
-        // Nothing is saved unless both sheets were written whole.
         if (name == "TASK" && !task) {
-            if (!writer.WriteActivityRows(*sheet)) return Fail(writer.Error(), writer.Why());
+            if (!writer.WriteActivityRows(*sheet)) failed();
             task = true;
         } else if (name == "TASKRSRC" && !taskRsrc) {
-            if (!writer.WriteAssignmentRows(*sheet)) return Fail(writer.Error(), writer.Why());
+            if (!writer.WriteAssignmentRows(*sheet)) failed();
             taskRsrc = true;
         }
     }
+    if (!error.empty()) return Fail(std::move(error), std::move(why));
     if (!task || !taskRsrc)
         return Fail("the workbook lacks its TASK or TASKRSRC sheet",
                     MissingSheetReason(task ? "TASKRSRC" : "TASK", false));

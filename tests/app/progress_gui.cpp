@@ -42,6 +42,7 @@
 #include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
+#include "update/workbook/biff_bytes.h"
 #include "update/workbook/workbook_file.h"
 #include "values/date_parse.h"
 #include "values/s_date.h"
@@ -1312,6 +1313,115 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
     ASSERT_TRUE(saved.OpenFromFile(workbook));
     ASSERT_EQ(saved.SheetCount(), 2u);
     EXPECT_EQ(saved.GetSheet(1)->GetName(), "TASKRSRC");
+}
+
+// Cells another program left where the grid cannot take them, one past column IV and a second
+// record of a cell, are listed at entry with the row's activity; a save names each kind of them,
+// once, and leaves the workbook as it was.
+TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASave) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    int secondRow = -1;
+    for (int i = 0; i < int(table->GetVisibleRows().Size()) && secondRow < 0; ++i) {
+        view::Row* r = table->GetVisibleRows().At(i);
+        if (r && r->IsActivityRow() &&
+            TaskAt(i)->project->proj_id.value() == second.GetProjectId().value())
+            secondRow = i;
+    }
+    ASSERT_GE(secondRow, 0);
+    const std::wstring code = TaskAt(secondRow)->task_code.text();
+    const fs::path workbook = second.GetWorkbookPath();
+    std::map<std::wstring, int32_t> column;
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(workbook));
+        auto sheet = book.GetSheet(0);
+        ASSERT_EQ(sheet->GetName(), "TASK");
+        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+            column[sheet->GetCell(0, c)->GetWideText()] = c;
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"wbs_id")), L"W1");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"45");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"user_field_818")), L"note");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    // The percentage lands past IV, in column KO; the note on the WBS cell, read before it.
+    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"complete_pct")), 300));
+    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"user_field_818")),
+                                     uint16_t(column.at(L"wbs_id"))));
+    const std::string before = test::ReadFile(workbook);
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 369);
+    const std::wstring& list = g_shell->messages[0].second;
+    for (const std::wstring& line :
+         {L"  TASK, row 3 (\"" + code + L"\"), column KO: \"45\" lies beyond column IV, the last "
+          L"a sheet holds: the workbook cannot be saved until the cell is removed",
+          L"  TASK, row 3 (\"" + code + L"\"), column C: \"note\" is a second value of a cell "
+          L"already read, whose first value was taken: the workbook cannot be saved until one of "
+          L"them is removed"})
+        EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
+
+    ASSERT_NE(updates->SetActivityValue(TaskAt(secondRow), document::kActivityPercentCompleteField,
+                                        s_percent(10)),
+              nullptr);
+    PumpFor(100);  // the ribbon enables Save on its next idle
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress updates of project \"" + second.GetProjectName() +
+                  L"\" could not be saved.\nDetails: the workbook cannot be saved: a save would "
+                  L"lose part of the file: cells beyond column 256; two records of one cell");
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// A workbook whose two sheets each lack a column that names their rows gives nothing: entry tells
+// so, naming each sheet's column once.
+TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    {
+        XlsKit::WorkbookFile book;
+        book.CreateBlank(2);
+        // Field names, then titles.
+        const std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets =
+            {{"TASK",
+              {{L"task_code", L"status_code", L"complete_pct"},
+               {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"}}},
+             {"TASKRSRC",
+              {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
+               {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            auto sheet = book.GetSheet(s);
+            ASSERT_TRUE(sheet->SetName(sheets[s].first));
+            for (size_t r = 0; r < 2; ++r)
+                for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
+                    document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
+                                          sheets[s].second[r][c]);
+        }
+        fs::remove(second.GetWorkbookPath());
+        ASSERT_TRUE(book.SaveAsNewFile(second.GetWorkbookPath()));
+    }
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 366);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress-update workbook of project \"" + second.GetProjectName() +
+                  L"\" could not be read.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
+                  L"names its rows.\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which "
+                  L"names its rows.");
 }
 
 }  // namespace

@@ -105,24 +105,27 @@ TEST(DamagedWorkbook, OneFlippedLengthBitSetsTheWorkbookAsideWhole) {
 }
 
 // One flipped bit in the column of a cell record of the row of A1010 puts it past column IV, the
-// last a sheet has, or onto a cell the row gives already: the import lists it with its row,
-// column and text and takes the rest; the workbook is neither set aside nor changed.
+// last a sheet has, or onto a cell the row gives already: the import lists it with its row (and
+// the row's activity, unless the cell moved is the one that names it), column and text and takes
+// the rest; the workbook is neither set aside nor changed.
 TEST(DamagedWorkbook, OneFlippedColumnBitListsTheCellAndTakesTheRest) {
     struct Case {
         int32_t column;
         uint16_t bit;
         const char* letters;  // where the cell lands
         const char* reason;
+        const char* id;  // the activity the list names
     };
     const std::string beyond =
         "lies beyond column IV, the last a sheet holds: the workbook cannot be saved until the "
         "cell is removed";
     const Case cases[] = {
-        {0, 1 << 8, "IW", beyond.c_str()},
-        {5, 1 << 14, "XFJ", beyond.c_str()},
+        {0, 1 << 8, "IW", beyond.c_str(), ""},
+        {5, 1 << 14, "XFJ", beyond.c_str(), "A1010"},
         {5, 1, "E",
          "is a second value of a cell already read, whose first value was taken: the workbook "
-         "cannot be saved until one of them is removed"},
+         "cannot be saved until one of them is removed",
+         "A1010"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letters);
@@ -157,7 +160,7 @@ TEST(DamagedWorkbook, OneFlippedColumnBitListsTheCellAndTakesTheRest) {
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("\"set_aside\": []"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("{\"workbook\": \"" + workbook.string() +
-                               "\", \"sheet\": \"TASK\", \"id\": \"\", \"row\": 3, "
+                               "\", \"sheet\": \"TASK\", \"id\": \"" + c.id + "\", \"row\": 3, "
                                "\"column\": \"" + ToNarrow(landed) + "\", \"text\": \"" +
                                ToNarrow(text) + "\", \"reason\": \"" + c.reason +
                                "\", \"letters\": \"" + c.letters + "\"}"),

@@ -6,6 +6,7 @@
 
 #include "platform/message_texts.h"
 #include "platform/paths.h"
+#include "update/workbook/biff_bytes.h"
 #include "update_test_support.h"
 #include "values/text_convert.h"
 
@@ -153,7 +154,9 @@ TEST_F(ImportTells, RowsWithoutAnIdAndFormulasWithoutAResultAreListed) {
 }
 
 // A sheet that lacks a column naming its rows gives none of them and is told; the other sheet's
-// values are taken. With neither sheet read there is nothing to take, and the import fails.
+// values are taken. With neither sheet read there is nothing to take, and the import fails naming
+// both columns. A save that needs a new row in such a sheet fails, naming each sheet that stops
+// it, once.
 TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRead) {
     const SheetOfTexts& task = kTaskOfA1010;
     const SheetOfTexts& taskRsrc = kTaskRsrcOfA1000;
@@ -162,19 +165,26 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
     SheetOfTexts taskRsrcWithoutResource = taskRsrc;
     for (auto& row : taskRsrcWithoutResource.rows) row.erase(row.begin() + 2);
     const std::wstring lacks = L": no row of the sheet was taken, as it lacks the column ";
+    const std::wstring taskLacks =
+        L"\nIts sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.";
+    const std::wstring taskRsrcLacks =
+        L"\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which names its rows.";
     struct Case {
         const char* what;
         std::vector<SheetOfTexts> sheets;
         std::vector<std::wstring> lines;
         const wchar_t* activity;  // the shown percentages, "-" for none
         const wchar_t* assignment;
+        std::wstring unsaved;  // why a save of a new row in each sheet fails
     };
     const Case cases[] = {
         {"TASK without wbs_id", {taskWithoutWbs, taskRsrc},
-         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%"},
+         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%", taskLacks},
         {"TASKRSRC without rsrc_id", {task, taskRsrcWithoutResource},
-         {L"  TASKRSRC" + lacks + L"\"rsrc_id\", which names its rows"}, L"45%", L"-"},
-        {"neither", {taskWithoutWbs, taskRsrcWithoutResource}, {}, L"-", L"-"},
+         {L"  TASKRSRC" + lacks + L"\"rsrc_id\", which names its rows"}, L"45%", L"-",
+         taskRsrcLacks},
+        {"neither", {taskWithoutWbs, taskRsrcWithoutResource}, {}, L"-", L"-",
+         taskLacks + taskRsrcLacks},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,8 +194,8 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
         if (c.lines.empty()) {
             ASSERT_EQ(entry.errors.size(), 1u);
             EXPECT_EQ(MessageText(entry.errors[0]),
-                      L"The progress-update workbook of project \"Tower\" could not be read.\n"
-                      L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.");
+                      L"The progress-update workbook of project \"Tower\" could not be read." +
+                          taskLacks + taskRsrcLacks);
         } else {
             EXPECT_TRUE(entry.errors.empty());
         }
@@ -194,7 +204,67 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
             scene.Updates().FindAssignmentValue(*scene.Assignment(5001), 711);
         EXPECT_EQ(v.source == ProgressSource::Workbook ? v.value->to_string() : L"-",
                   c.assignment);
+
+        // A1020 and its assignment have no row in either sheet.
+        ProgressUpdates& updates = scene.Updates();
+        updates.SetActivityValue(scene.Task(L"A1020"), 162, s_percent(60));
+        updates.SetAssignmentValue(scene.Assignment(5005), 711, s_percent(60));
+        const std::string before = ReadFile(scene.Workbook("Tower.xls"));
+        const SaveOutcome saved = SaveProgressUpdates(updates);
+        ASSERT_EQ(saved.errors.size(), 1u);
+        EXPECT_EQ(MessageText(saved.errors[0]),
+                  L"The progress updates of project \"Tower\" could not be saved." + c.unsaved);
+        EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), before);
+        EXPECT_TRUE(updates.HasUnsavedEdits());
     }
+}
+
+// Cell records another program left where the grid cannot take them (past column IV, or a second
+// record of a cell) are listed with their row and the activity or assignment its key cells name;
+// a row whose key cells name nothing is listed by its number alone. A save, which would lose
+// them, names each kind of them once and leaves the workbook as it was.
+TEST_F(ImportTells, CellsTheGridCannotHoldAreToldWithTheirRowsIdAndStopASave) {
+    Scene scene("stray_cells");
+    const auto tower = scene.Workbook("Tower.xls");
+    std::filesystem::create_directories(tower.parent_path());
+    WriteWorkbook(tower, {{"TASK",
+                           {kTaskOfA1010.rows[0],
+                            kTaskOfA1010.rows[1],
+                            {"A1010", "", "W1", "45"},
+                            {"A1000", "", "W1", "12"},
+                            {"", "", "W1", "50"}}},
+                          kTaskRsrcOfA1000});
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 2, 3, 300));  // past IV, to KO
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 3, 3, 2));    // onto the WBS cell read before it
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 4, 3, 256));  // past IV, to IW, in a row without id
+    ASSERT_TRUE(test::MoveCellRecord(tower, 1, 2, 5, 400));  // past IV, to OK
+    const std::string before = ReadFile(tower);
+
+    ProgressUpdates& updates = scene.Updates();
+    const ModeEntry entry = EnterProgressMode(updates);
+    EXPECT_TRUE(entry.errors.empty());
+    const std::wstring beyond = L"lies beyond column IV, the last a sheet holds: the workbook "
+                                L"cannot be saved until the cell is removed";
+    EXPECT_EQ(Lines(entry),
+              (std::vector<std::wstring>{
+                  L"  TASK, row 5: its Activity ID cell is empty, so the row was not taken. It "
+                  L"holds WBS Code \"W1\"",
+                  L"  TASK, row 3 (\"A1010\"), column KO: \"45\" " + beyond,
+                  L"  TASK, row 4 (\"A1000\"), column C: \"12\" is a second value of a cell "
+                  L"already read, whose first value was taken: the workbook cannot be saved until "
+                  L"one of them is removed",
+                  L"  TASK, row 5, column IW: \"50\" " + beyond,
+                  L"  TASKRSRC, row 3 (\"A1000/ENG1/Engineer\"), column OK: \"30\" " + beyond}));
+
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(60));
+    const SaveOutcome saved = SaveProgressUpdates(updates);
+    ASSERT_EQ(saved.errors.size(), 1u);
+    EXPECT_EQ(MessageText(saved.errors[0]),
+              L"The progress updates of project \"Tower\" could not be saved.\nDetails: the "
+              L"workbook cannot be saved: a save would lose part of the file: cells beyond column "
+              L"256; two records of one cell");
+    EXPECT_EQ(ReadFile(tower), before);
+    EXPECT_TRUE(updates.HasUnsavedEdits());
 }
 
 TEST_F(ImportTells, AWorkbookWithOneSheetGivesItsValuesAndASaveWritesTheOtherAnew) {

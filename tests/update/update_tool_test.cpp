@@ -190,6 +190,31 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
                      "\\\"wbs_id\\\", which names its rows\"}"})
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
     EXPECT_EQ(run.out.find("\"sheet\": \"TASK\", \"id\": \"A1010\""), std::string::npos);
+
+    // With the TASKRSRC sheet's "rsrc_id" gone too, nothing is read: the import names both
+    // sheets' columns, each once, and the save of a row the TASK sheet lacks names its column.
+    WriteWorkbook(tower, {{"TASK",
+                           {{"task_code", "status_code", "complete_pct"},
+                            {"Activity ID", "Activity Status", "Activity % Complete(%)"},
+                            {"A1010", "", "45"}}},
+                          {"TASKRSRC",
+                           {{"task_id", "TASK__status_code", "role_id", "acct_id",
+                             "effort_complete_pct"},
+                            {"Activity ID", "(*)Activity Status", "Role ID", "Cost Account ID",
+                             "Units % Complete"},
+                            {"A1000", "", "Engineer", "", "30"}}}});
+    const ToolRun neither = Tool(folder, plan + " A1020:complete_pct=10");
+    EXPECT_EQ(neither.status, 2) << neither.out << neither.err;
+    const std::string task = "Its sheet \\\"TASK\\\" lacks the column \\\"wbs_id\\\", which "
+                             "names its rows.";
+    const std::string taskRsrc = "Its sheet \\\"TASKRSRC\\\" lacks the column "
+                                 "\\\"rsrc_id\\\", which names its rows.";
+    const std::string unread = "{\"message\": 366, \"project\": \"Tower\", \"reason\": \"" + task +
+                               "\\u000a" + taskRsrc + "\"}";
+    EXPECT_NE(neither.out.find("\"failures\": [" + unread + ", {\"message\": 361, \"project\": "
+                               "\"Tower\", \"reason\": \"" + task + "\"}, " + unread + "]"),
+              std::string::npos)
+        << neither.out;
 }
 
 TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {

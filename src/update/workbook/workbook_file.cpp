@@ -255,6 +255,162 @@ void Sheet::MeasureUsedRange(const Worksheet& records, const CellWalk& walk) {
     m_columnCount = columns ? columns : 1;
 }
 
+/// Puts the cell records of a sheet, met one at a time in the stream's order, into its grid: a
+/// value into its cell, or beside the grid where the grid cannot take it; an empty cell's format
+/// onto the cells it covers; a row record into the sheet's row records.
+class Sheet::CellLoader {
+public:
+    explicit CellLoader(Sheet& sheet)
+        : m_sheet(sheet), m_strings(sheet.m_owner->m_workbook.sharedStrings.strings) {}
+
+    void Read(uint16_t code, const Record& read) {
+        if (code == 0x0208) {
+            KeepRowRecord(static_cast<const RowBlock::Row&>(read));
+            return;
+        }
+        const auto& record = static_cast<const RowBlock::CellRecord&>(read);
+        // Text in a LABELSST must exist even where its cell lies outside the sheet.
+        if (code == 0x00FD &&
+            static_cast<const CellBlock::LabelSST&>(record).index >= m_strings.size())
+            throw FormatError("LABELSST index beyond the shared strings");
+        if (!Taken(code, record)) return;
+        switch (code) {
+        case 0x0201: ReadBlank(record); break;
+        case 0x00BE: ReadMulBlank(static_cast<const CellBlock::MulBlank&>(record)); break;
+        case 0x00BD: ReadMulRk(static_cast<const CellBlock::MulRK&>(record)); break;
+        default: ReadValue(code, record); break;
+        }
+    }
+
+private:
+    /// Whether anything of the record is kept: past the last column only a value is lost (an
+    /// empty cell's format goes with the cell); within it, what the used range holds.
+    bool Taken(uint16_t code, const RowBlock::CellRecord& record) const {
+        if (record.column >= kMaxColumns) return code != 0x0201 && code != 0x00BE;
+        return record.row < m_sheet.m_rowCount && record.column < m_sheet.m_columnCount;
+    }
+
+    void KeepRowRecord(const RowBlock::Row& row) {
+        if (row.row < m_sheet.m_rowCount) m_sheet.m_rowRecords.push_back(row);
+    }
+
+    Cell& At(uint16_t row, size_t column) {
+        return m_sheet.m_rows[row].try_emplace(uint16_t(column), m_sheet.m_blank).first->second;
+    }
+
+    /// Where a value goes: its cell of the grid, or, for a cell the grid cannot hold or one that
+    /// holds a value already (the first stands), a stray beside the grid.
+    Cell& ValueCell(uint16_t row, size_t column) {
+        StrayCell::Why why = StrayCell::Why::BeyondLastColumn;
+        if (column < size_t(kMaxColumns)) {
+            Cell& cell = At(row, column);
+            if (!HoldsValue(cell)) return cell;
+            why = StrayCell::Why::Repeated;
+        }
+        return m_sheet.m_strays.emplace_back(StrayCell{row, uint32_t(column), why, m_sheet.m_blank})
+            .cell;
+    }
+
+    /// An empty cell without a format of its own is the blank cell: nothing to store.
+    void FormatOnly(uint16_t row, size_t column, uint16_t xf) {
+        std::map<uint16_t, Cell>& cells = m_sheet.m_rows[row];
+        if (xf != m_sheet.m_blank.xf) {
+            At(row, column).xf = xf;
+        } else if (!cells.empty() && cells.rbegin()->first >= column) {
+            // Cells come in column order: only a cell met twice can be stored here.
+            if (const auto it = cells.find(uint16_t(column)); it != cells.end()) it->second.xf = xf;
+        }
+    }
+
+    void ReadBlank(const RowBlock::CellRecord& record) {
+        const int32_t last = std::min<int32_t>(record.LastColumn(), m_sheet.m_columnCount - 1);
+        for (int32_t column = record.column; column <= last; ++column)
+            FormatOnly(record.row, size_t(column), record.xf);
+    }
+
+    void ReadMulBlank(const CellBlock::MulBlank& record) {
+        for (size_t i = 0; i < record.xfs.size(); ++i) {
+            const size_t column = size_t(record.column) + i;
+            if (column >= size_t(kMaxColumns)) break;
+            FormatOnly(record.row, column, record.xfs[i]);
+        }
+    }
+
+    void ReadMulRk(const CellBlock::MulRK& record) {
+        for (size_t i = 0; i < record.values.size(); ++i) {
+            Cell& cell = ValueCell(record.row, size_t(record.column) + i);
+            DecodeRK(record.values[i].rk, cell);
+            cell.xf = record.values[i].xf;
+        }
+    }
+
+    /// A record of one cell's value: a number, a boolean or error, a text or a formula.
+    void ReadValue(uint16_t code, const RowBlock::CellRecord& record) {
+        Cell& cell = ValueCell(record.row, record.column);
+        switch (code) {
+        case 0x0203: cell.SetDouble(static_cast<const CellBlock::Number&>(record).value); break;
+        case 0x027E: DecodeRK(static_cast<const CellBlock::RK&>(record).rk, cell); break;
+        case 0x0205: SetBoolErr(cell, static_cast<const CellBlock::BoolErr&>(record)); break;
+        case 0x00FD:
+            SetText(cell, m_strings[static_cast<const CellBlock::LabelSST&>(record).index]);
+            break;
+        case 0x0204:
+        case 0x00D6: SetText(cell, static_cast<const CellBlock::Label&>(record).text); break;
+        case 0x0006: SetFormula(cell, static_cast<const CellBlock::Formula&>(record)); break;
+        default: return;
+        }
+        cell.xf = record.xf;
+    }
+
+    static void SetText(Cell& cell, const LongString& text) {
+        if (!text.IsWide()) {
+            cell.SetNarrowText(text.narrow);
+        } else if (FitsNarrow(text.wide)) {
+            // Other programs write plain text in 16-bit form; it reads as the same text.
+            cell.SetNarrowText(std::string(text.wide.begin(), text.wide.end()));
+        } else {
+            cell.SetWideUnits(text.wide);
+        }
+    }
+
+    static void SetBoolErr(Cell& cell, const CellBlock::BoolErr& record) {
+        if (!record.isError) {
+            cell.type_ = Cell::INT;
+            cell.intValue = record.value ? 1 : 0;
+            cell.m_origin = Cell::Origin::Boolean;
+        } else {
+            cell.m_origin = Cell::Origin::Error;
+            cell.m_errorCode = record.value;
+        }
+    }
+
+    static void SetFormula(Cell& cell, const CellBlock::Formula& record) {
+        auto f = std::make_shared<CellFormula>();
+        f->followerCode = record.followerCode;
+        std::memcpy(f->result, record.result, 8);
+        f->options = record.options;
+        f->tokens = record.tokens;
+        f->text = record.string.text;
+        f->narrowText = NarrowText(FromUtf16(f->text));
+        if (record.followerCode == kShrFmla) {
+            f->sharedFirstRow = record.shrFmla1.firstRow;
+            f->sharedLastRow = record.shrFmla1.lastRow;
+            f->sharedFirstColumn = record.shrFmla1.firstColumn;
+            f->sharedLastColumn = record.shrFmla1.lastColumn;
+            f->sharedWord = record.shrFmla1.word;
+            f->sharedTokens = record.shrFmla1.tokens;
+        } else if (record.followerCode) {
+            f->otherFollower = record.otherFollower;
+        }
+        cell.type_ = Cell::FORMULA;
+        cell.m_origin = Cell::Origin::Value;
+        cell.formula = std::move(f);
+    }
+
+    Sheet& m_sheet;
+    const std::vector<LongString>& m_strings;
+};
+
 void Sheet::LoadCells(const Worksheet& records) {
     // The cells are read straight from the stream's bytes, twice: for the grid's size, then
     // into the grid.
@@ -267,154 +423,17 @@ void Sheet::LoadCells(const Worksheet& records) {
     m_blank = Cell();
     m_blank.xf = m_owner->DefaultCellXF();
     m_rows.assign(size_t(m_rowCount), {});
-    const std::vector<LongString>& strings = m_owner->m_workbook.sharedStrings.strings;
-    auto setText = [](Cell& cell, const LongString& text) {
-        if (!text.IsWide()) {
-            cell.SetNarrowText(text.narrow);
-        } else if (FitsNarrow(text.wide)) {
-            // Other programs write plain text in 16-bit form; it reads as the same text.
-            cell.SetNarrowText(std::string(text.wide.begin(), text.wide.end()));
-        } else {
-            cell.SetWideUnits(text.wide);
-        }
-    };
-    walk([&](uint16_t code, const Record& read) {
-        if (code == 0x0208) {
-            const auto& rowRecord = static_cast<const RowBlock::Row&>(read);
-            if (rowRecord.row < m_rowCount) m_rowRecords.push_back(rowRecord);
-            return;
-        }
-        const auto* record = static_cast<const RowBlock::CellRecord*>(&read);
-        // Text in a LABELSST must exist even where its cell lies outside the sheet.
-        if (code == 0x00FD &&
-            static_cast<const CellBlock::LabelSST*>(record)->index >= strings.size())
-            throw FormatError("LABELSST index beyond the shared strings");
-        const bool formatOnlyRecord = code == 0x0201 || code == 0x00BE;
-        // Past the last column only a value is lost: an empty cell's format goes with the cell.
-        if (record->column >= kMaxColumns) {
-            if (formatOnlyRecord) return;
-        } else if (record->row >= m_rowCount || record->column >= m_columnCount) {
-            return;
-        }
-        auto at = [&](size_t column) -> Cell& {
-            return m_rows[record->row].try_emplace(uint16_t(column), m_blank).first->second;
-        };
-        // Where a value goes: its cell of the grid, or, for a cell the grid cannot hold or one
-        // that holds a value already (the first stands), a stray beside the grid.
-        auto valueCell = [&](size_t column) -> Cell& {
-            StrayCell::Why why = StrayCell::Why::BeyondLastColumn;
-            if (column < size_t(kMaxColumns)) {
-                Cell& cell = at(column);
-                if (!HoldsValue(cell)) return cell;
-                why = StrayCell::Why::Repeated;
-            }
-            return m_strays.emplace_back(StrayCell{record->row, uint32_t(column), why, m_blank})
-                .cell;
-        };
-        // An empty cell without a format of its own is the blank cell: nothing to store.
-        auto formatOnly = [&](size_t column, uint16_t xf) {
-            std::map<uint16_t, Cell>& row = m_rows[record->row];
-            if (xf != m_blank.xf) {
-                at(column).xf = xf;
-            } else if (!row.empty() && row.rbegin()->first >= column) {
-                // Cells come in column order: only a cell met twice can be stored here.
-                if (const auto it = row.find(uint16_t(column)); it != row.end()) it->second.xf = xf;
-            }
-        };
-        if (code == 0x0201) {
-            const int32_t last = std::min<int32_t>(record->LastColumn(), m_columnCount - 1);
-            for (int32_t column = record->column; column <= last; ++column)
-                formatOnly(size_t(column), record->xf);
-            return;
-        }
-        if (code == 0x00BD) {
-            const auto* m = static_cast<const CellBlock::MulRK*>(record);
-            for (size_t i = 0; i < m->values.size(); ++i) {
-                Cell& cell = valueCell(size_t(record->column) + i);
-                DecodeRK(m->values[i].rk, cell);
-                cell.xf = m->values[i].xf;
-            }
-            return;
-        }
-        if (code == 0x00BE) {
-            const auto* m = static_cast<const CellBlock::MulBlank*>(record);
-            for (size_t i = 0; i < m->xfs.size(); ++i) {
-                const size_t column = size_t(record->column) + i;
-                if (column >= size_t(kMaxColumns)) break;
-                formatOnly(column, m->xfs[i]);
-            }
-            return;
-        }
-        Cell& cell = valueCell(record->column);
-        switch (code) {
-        case 0x0203:
-            cell.SetDouble(static_cast<const CellBlock::Number*>(record)->value);
-            cell.xf = record->xf;
-            break;
-        case 0x027E:
-            DecodeRK(static_cast<const CellBlock::RK*>(record)->rk, cell);
-            cell.xf = record->xf;
-            break;
-        case 0x0205: {
-            const auto* b = static_cast<const CellBlock::BoolErr*>(record);
-            if (!b->isError) {
-                cell.type_ = Cell::INT;
-                cell.intValue = b->value ? 1 : 0;
-                cell.m_origin = Cell::Origin::Boolean;
-            } else {
-                cell.m_origin = Cell::Origin::Error;
-                cell.m_errorCode = b->value;
-            }
-            cell.xf = record->xf;
-            break;
-        }
-        case 0x00FD:
-            setText(cell, strings[static_cast<const CellBlock::LabelSST*>(record)->index]);
-            cell.xf = record->xf;
-            break;
-        case 0x0204:
-        case 0x00D6:
-            setText(cell, static_cast<const CellBlock::Label*>(record)->text);
-            cell.xf = record->xf;
-            break;
-        case 0x0006: {
-            const auto* r = static_cast<const CellBlock::Formula*>(record);
-            auto f = std::make_shared<CellFormula>();
-            f->followerCode = r->followerCode;
-            std::memcpy(f->result, r->result, 8);
-            f->options = r->options;
-            f->tokens = r->tokens;
-            f->text = r->string.text;
-            f->narrowText = NarrowText(FromUtf16(f->text));
-            if (r->followerCode == kShrFmla) {
-                f->sharedFirstRow = r->shrFmla1.firstRow;
-                f->sharedLastRow = r->shrFmla1.lastRow;
-                f->sharedFirstColumn = r->shrFmla1.firstColumn;
-                f->sharedLastColumn = r->shrFmla1.lastColumn;
-                f->sharedWord = r->shrFmla1.word;
-                f->sharedTokens = r->shrFmla1.tokens;
-            } else if (r->followerCode) {
-                f->otherFollower = r->otherFollower;
-            }
-            cell.type_ = Cell::FORMULA;
-            cell.m_origin = Cell::Origin::Value;
-            cell.formula = std::move(f);
-            cell.xf = record->xf;
-            break;
-        }
-        default:
-            break;
-        }
-    });
+    CellLoader loader(*this);
+    walk([&](uint16_t code, const Record& record) { loader.Read(code, record); });
     // A second record that holds no value (an empty text) loses nothing.
     std::erase_if(m_strays, [](const StrayCell& stray) { return !HoldsValue(stray.cell); });
-    if (!m_strays.empty())
-        m_owner->m_cannotKeep = m_strays.front().why == StrayCell::Why::BeyondLastColumn
-                                    ? "cells beyond column 256"
-                                    : "two records of one cell";
+    KeepLastRowRecords();
+    MarkMergedRanges(records);
+}
+
+void Sheet::KeepLastRowRecords() {
     std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(),
                      [](const RowBlock::Row& a, const RowBlock::Row& b) { return a.row < b.row; });
-    // Of two records of a row, the later one stands.
     size_t kept = 0;
     for (size_t i = 0; i < m_rowRecords.size(); ++i) {
         if (kept > 0 && m_rowRecords[kept - 1].row == m_rowRecords[i].row)
@@ -423,6 +442,9 @@ void Sheet::LoadCells(const Worksheet& records) {
             m_rowRecords[kept++] = m_rowRecords[i];
     }
     m_rowRecords.resize(kept);
+}
+
+void Sheet::MarkMergedRanges(const Worksheet& records) {
     for (const auto& range : records.merged.ranges) {
         if (range.firstRow >= m_rowCount || range.firstColumn >= m_columnCount) continue;
         if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn) continue;
@@ -499,6 +521,21 @@ std::shared_ptr<Sheet> WorkbookFile::AddSheet(const std::string& name) {
 
 std::shared_ptr<Sheet> WorkbookFile::GetSheet(size_t index) const {
     return index < m_sheets.size() ? m_sheets[index] : nullptr;
+}
+
+std::string WorkbookFile::WhatASaveWouldLose() const {
+    std::vector<std::string> parts;
+    if (!m_cannotKeep.empty()) parts.push_back(m_cannotKeep);
+    bool beyond = false, repeated = false;
+    for (const auto& sheet : m_sheets) {
+        for (const StrayCell& stray : sheet->StrayCells())
+            (stray.why == StrayCell::Why::BeyondLastColumn ? beyond : repeated) = true;
+    }
+    if (beyond) parts.push_back("cells beyond column 256");
+    if (repeated) parts.push_back("two records of one cell");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+    return text;
 }
 
 void WorkbookFile::ReleaseStorage() {

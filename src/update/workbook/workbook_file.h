@@ -131,8 +131,13 @@ private:
     friend class WorkbookFile;
     /// Walks the cell records of the sheet's row blocks, where they lie in the stream read.
     using CellWalk = std::function<void(const Worksheet::CellWalker::Visit&)>;
+    class CellLoader;
     void LoadCells(const Worksheet& records);
     void MeasureUsedRange(const Worksheet& records, const CellWalk& walk);
+    /// Of two row records of a row, the later one stands; the rest are kept in row order.
+    void KeepLastRowRecords();
+    /// Gives the top-left cell of each merged range its extent.
+    void MarkMergedRanges(const Worksheet& records);
     /// A text cell record whose text is empty.
     bool EmptyText(uint16_t code, const Worksheet::CellTable::RowBlock::CellRecord& cell) const;
 
@@ -198,6 +203,9 @@ public:
     size_t SheetCount() const { return m_sheets.size(); }
     std::shared_ptr<Sheet> GetSheet(size_t index) const;
 
+    /// What a save would lose of the file read, each part named once ("cells beyond column
+    /// 256; two records of one cell"); empty when a save keeps it all.
+    std::string WhatASaveWouldLose() const;
     /// The cell format that new cells take: the first that is not a style format.
     uint32_t DefaultCellXF() const;
     /// Why the last open or save failed.
@@ -247,7 +255,8 @@ private:
     mutable std::vector<uint8_t> m_written;
     std::vector<std::shared_ptr<Sheet>> m_sheets;
     std::vector<uint32_t> m_worksheetOffsets;  // where each worksheet's BOF was read
-    std::string m_cannotKeep;  // set when a save would lose part of the opened file
+    // Set when a save would lose part of the opened file beyond its sheets' stray cells.
+    std::string m_cannotKeep;
     std::string m_error;
     CompoundFile::Failure m_storageFailure = CompoundFile::Failure::None;
     CompoundFile::Failure m_writeFailure = CompoundFile::Failure::None;

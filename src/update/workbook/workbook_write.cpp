@@ -392,8 +392,8 @@ private:
 };
 
 bool WorkbookFile::WriteStreamBytes(std::vector<uint8_t>& out) {
-    if (!m_cannotKeep.empty()) {
-        m_error = "a save would lose part of the file: " + m_cannotKeep;
+    if (const std::string lost = WhatASaveWouldLose(); !lost.empty()) {
+        m_error = "a save would lose part of the file: " + lost;
         return false;
     }
     // The sheets first, since the shared strings of the globals come from their cells.

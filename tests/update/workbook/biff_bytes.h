@@ -2,6 +2,7 @@
 // Hand-made BIFF8 bytes for the workbook tests: records, whole "Workbook" streams of one
 // worksheet, and a record walker that reads a stream without the library, as an independent
 // reader would.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -126,6 +127,30 @@ inline std::vector<WalkedRecord> WalkRecords(const Bytes& stream) {
         at += 4 + length;
     }
     return out;
+}
+
+/// Moves the value record of cell (row, column) of the workbook file's worksheet `sheet` (counted
+/// from 0) to another column of its row, as one flipped bit of its column field would; false when
+/// the sheet has no such record.
+inline bool MoveCellRecord(const std::filesystem::path& workbook, int sheet, uint16_t row,
+                           uint16_t column, uint16_t toColumn) {
+    auto file = XlsKit::CompoundFile::Open(workbook);
+    Bytes stream;
+    if (!file || file->ReadStream("Workbook", stream) != 1) return false;
+    const std::initializer_list<uint16_t> valueCodes = {0x00FD, 0x0203, 0x027E,
+                                                         0x0205, 0x0204, 0x0006};
+    int worksheet = -1;
+    for (const WalkedRecord& r : WalkRecords(stream)) {
+        if (r.code == 0x0809 && r.length >= 4 && U16At(stream, r.offset + 6) == 0x0010) ++worksheet;
+        if (worksheet != sheet || r.length < 6 ||
+            std::find(valueCodes.begin(), valueCodes.end(), r.code) == valueCodes.end() ||
+            U16At(stream, r.offset + 4) != row || U16At(stream, r.offset + 6) != column)
+            continue;
+        stream[r.offset + 6] = uint8_t(toColumn);
+        stream[r.offset + 7] = uint8_t(toColumn >> 8);
+        return file->WriteStream("Workbook", stream.data(), stream.size()) == 1;
+    }
+    return false;
 }
 
 }  // namespace kestrel::test

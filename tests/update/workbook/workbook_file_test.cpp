@@ -631,6 +631,12 @@ TEST(ForeignCells, ValuesTheGridCannotHoldAreKeptAsideAndStopASave) {
          {{0, 256, Why::BeyondLastColumn, 7}}, 256, "cells beyond column 256"},
         {"a cell given twice", Join({rk(0, 0, 1), rk(0, 0, 2)}), {{0, 0, Why::Repeated, 2}}, 1,
          "two records of one cell"},
+        // Every kind of loss is named, each once, whatever the order of the records.
+        {"a cell given twice and two past column IV",
+         Join({rk(0, 0, 1), rk(0, 0, 2), rk(0, 256, 3), rk(0, 300, 4)}),
+         {{0, 0, Why::Repeated, 2}, {0, 256, Why::BeyondLastColumn, 3},
+          {0, 300, Why::BeyondLastColumn, 4}},
+         1, "cells beyond column 256; two records of one cell"},
         // An empty text over a value and an empty cell's format past IV hold nothing to lose.
         {"nothing lost",
          Join({rk(0, 0, 1), Rec(0x00FD, CellPayload(0, 0, 0, {0, 0, 0, 0})),
