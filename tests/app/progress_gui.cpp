@@ -162,6 +162,16 @@ protected:
         return -1;
     }
     document::TaskRecord* TaskAt(int row) { return table->GetVisibleRows().At(row)->GetActivity(); }
+    /// The first listed activity row of the project, or -1.
+    int FirstRowOf(const document::ProjectUpdate& project) {
+        for (int i = 0; i < int(table->GetVisibleRows().Size()); ++i) {
+            view::Row* r = table->GetVisibleRows().At(i);
+            if (r && r->IsActivityRow() &&
+                TaskAt(i)->project->proj_id.value() == project.GetProjectId().value())
+                return i;
+        }
+        return -1;
+    }
     const s_val* Edited(int row, uint32_t field) {
         auto* record = updates->FindActivityUpdate(TaskAt(row));
         return record ? record->edited.Find(field) : nullptr;
@@ -1214,13 +1224,7 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_FALSE(updates->IsModeOn());
     const document::ProjectUpdate& second = *updates->Projects()[1];
-    int secondRow = -1;
-    for (int i = 0; i < int(table->GetVisibleRows().Size()) && secondRow < 0; ++i) {
-        view::Row* r = table->GetVisibleRows().At(i);
-        if (r && r->IsActivityRow() &&
-            TaskAt(i)->project->proj_id.value() == second.GetProjectId().value())
-            secondRow = i;
-    }
+    const int secondRow = FirstRowOf(second);
     ASSERT_GE(secondRow, 0);
     const std::wstring code = TaskAt(secondRow)->task_code.text();
     const fs::path workbook = second.GetWorkbookPath();
@@ -1323,13 +1327,7 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_FALSE(updates->IsModeOn());
     const document::ProjectUpdate& second = *updates->Projects()[1];
-    int secondRow = -1;
-    for (int i = 0; i < int(table->GetVisibleRows().Size()) && secondRow < 0; ++i) {
-        view::Row* r = table->GetVisibleRows().At(i);
-        if (r && r->IsActivityRow() &&
-            TaskAt(i)->project->proj_id.value() == second.GetProjectId().value())
-            secondRow = i;
-    }
+    const int secondRow = FirstRowOf(second);
     ASSERT_GE(secondRow, 0);
     const std::wstring code = TaskAt(secondRow)->task_code.text();
     const fs::path workbook = second.GetWorkbookPath();
