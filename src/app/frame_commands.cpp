@@ -221,14 +221,17 @@ void MainFrame::RebuildViews() {
 
 void MainFrame::UpdateRowHeights() {
     // Taller or lower rows keep the selected row in view where it showed.
-    const bool showed = m_tablePane && m_tablePane->SelectedRowShows();
+    UpdateRowHeights(m_tablePane && m_tablePane->SelectedRowShows());
+}
+
+void MainFrame::UpdateRowHeights(bool keepSelection) {
     // Outside progress-update mode: a loaded baseline, or a workbook's date pairs, shows each
     // activity, project and WBS row on two lines.
     bool baseline = false;
     for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
     SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
     ApplyProgressRowHeights();
-    if (showed) m_tablePane->KeepSelectionInView();
+    if (keepSelection) m_tablePane->KeepSelectionInView();
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {

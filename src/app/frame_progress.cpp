@@ -144,8 +144,7 @@ void MainFrame::OnProgressMode() {
         wxBusyCursor busy;
         entry = document::EnterProgressMode(*updates);
     }
-    UpdateRowHeights();
-    if (showed) m_tablePane->KeepSelectionInView();
+    UpdateRowHeights(showed);
     RedrawPanes();
     ShowUpdateMessages(*this, entry.errors);
     ShowUpdateMessages(*this, entry.notices);

@@ -142,6 +142,7 @@ void PaneHost::RepaintLinked() {
 
 void PaneHost::PaintTo(wxDC& dc) {
     const wxSize client = GetClientSize();
+    FollowHeight();
     m_lastClient = client;
     // A view paints on white whatever the theme; only an empty pane takes the theme's colours.
     const view::ThemeColors& colors = view::CurrentThemeColors();
@@ -154,7 +155,6 @@ void PaneHost::PaintTo(wxDC& dc) {
         dc.DrawText(m_placeholder, std::max((client.x - text.x) / 2, 4), std::max(client.y / 3, 4));
     }
     if (!m_view || client.x < 1 || client.y < 1) return;
-    FollowHeight();
     UpdateScrollRanges();
     DrawView(*m_view, dc, m_scrollX, m_scrollY, client.x, client.y);
     // A view that measures its texts as it paints may come out another size: the bars follow
@@ -308,11 +308,12 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
 }
 
 void PaneHost::KeepRowVisible(int index) {
-    if (!m_view) return;
-    const ViewMetrics m = MetricsOf(*m_view);
-    const int clientHeight = GetClientSize().y;
-    SetVerticalFromSelf(
-        KeepRowInView(index, int(m.rowHeight), int(m.headerHeight), clientHeight, m_scrollY));
+    if (m_view) KeepRowClear(index, int(MetricsOf(*m_view).rowHeight));
+}
+
+void PaneHost::KeepRowClear(int index, int rowHeight) {
+    SetVerticalFromSelf(KeepRowInView(index, rowHeight, int(MetricsOf(*m_view).headerHeight),
+                                      GetClientSize().y, m_scrollY));
     RepaintLinked();
 }
 
@@ -329,18 +330,15 @@ void PaneHost::KeepSelectionInView() {
     const int index = m_view && IsCategoryTable(*m_view) ? SelectedIndex(*m_view) : -1;
     if (index < 0) return;
     UpdateScrollRanges();
-    const ViewMetrics m = MetricsOf(*m_view);
-    SetVerticalFromSelf(KeepRowInView(index, SelectionRowHeight(*m_view), int(m.headerHeight),
-                                      GetClientSize().y, m_scrollY));
-    RepaintLinked();
+    KeepRowClear(index, SelectionRowHeight(*m_view));
 }
 
 void PaneHost::FollowHeight() {
+    // What showed at the last paint is the height the user saw the selection in.
+    const int before = m_lastClient.y;
     const int height = GetClientSize().y;
-    if (height == m_heightSeen) return;
-    const bool showed = m_heightSeen > 0 && SelectedRowShowsIn(m_heightSeen);
-    m_heightSeen = height;
-    if (showed && height > 0) KeepSelectionInView();
+    if (before > 0 && height > 0 && height != before && SelectedRowShowsIn(before))
+        KeepSelectionInView();
 }
 
 void PaneHost::HoldOnRow() {

@@ -140,8 +140,11 @@ private:
     void OnKey(wxKeyEvent& event);
     void SetVerticalFromSelf(int y);
     bool SelectedRowShowsIn(int clientHeight);
-    /// A pane that grew or shrank keeps its selected row in view, when it showed before.
+    /// A pane that grew or shrank since its last paint keeps its selected row in view, when the
+    /// row showed in that paint.
     void FollowHeight();
+    /// The visible row `index` two rows of `rowHeight` clear of the edges; the partner follows.
+    void KeepRowClear(int index, int rowHeight);
     /// The partner when the two are linked both ways and host views of one content height (a
     /// table and its chart): they scroll vertically as one.
     PaneHost* Twin() const;
@@ -165,7 +168,6 @@ private:
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
-    int m_heightSeen = 0;  // the client height the selection was last kept in view for
     std::unordered_map<const view::View*, wxPoint> m_places;  // of the views shown before
     std::function<void(bool)> m_afterInput;
     std::function<void(const std::function<void()>&)> m_autoFilterRelist;
