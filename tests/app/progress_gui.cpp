@@ -162,6 +162,14 @@ protected:
         return -1;
     }
     document::TaskRecord* TaskAt(int row) { return table->GetVisibleRows().At(row)->GetActivity(); }
+    /// Enters the mode and leaves it, so that every project has its workbook: the second
+    /// project's update, for a test that changes its workbook as another program would; null
+    /// when the mode stayed on.
+    const document::ProjectUpdate* SecondProjectWithItsWorkbook() {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        return updates->IsModeOn() ? nullptr : updates->Projects()[1].get();
+    }
     /// The first listed activity row of the project, or -1.
     int FirstRowOf(const document::ProjectUpdate& project) {
         for (int i = 0; i < int(table->GetVisibleRows().Size()); ++i) {
@@ -608,14 +616,16 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
 }
 
 // Left and Right step the table by one column and move the cell cursor one column, in and out
-// of progress-update mode; at the table's right end a Right leaves it there while the cursor's
-// column shows, and a cursor moved out of sight brings the table to it.
+// of progress-update mode; at the table's right end, reached by the wheel or the scroll bar, a
+// Right leaves it there while the cursor's column shows, and a cursor moved out of sight brings
+// the table to it.
 TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
     PaneHost* pane = frame->GetTablePane();
     view::CellCursor* cursor = table->GetCellCursor();
-    // The chart takes its room back: the table is wider than its pane.
-    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+    // The chart, from its ribbon button, takes its room back: the table is wider than its pane.
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_GANTT));
     PumpFor(100);
+    ASSERT_TRUE(frame->IsRightShown());
     const int last = table->GetLayout()->GetColumnCount() - 1;
     ASSERT_GE(last, 4);
     for (const bool mode : {false, true}) {
@@ -625,7 +635,6 @@ TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
         ASSERT_GT(pane->GetRangeX(), 0);
         const std::vector<float> edges = table->GetColumnEdges();
         const auto edge = [&](int k) { return std::min(int(edges[size_t(k)]), pane->GetRangeX()); };
-        pane->ScrollTo(0, pane->GetScrollY());
         const int row = NotStartedRow();
         ASSERT_GE(row, 0);
         ClickCell(row, table->GetLayout()->GetColumn(0)->FieldId());
@@ -646,11 +655,20 @@ TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
         EXPECT_EQ(cursor->GetColumn(), 1);
         EXPECT_EQ(int(table->GetSelectedRow()->GetVisibleIndex()), row);
 
-        // With the cursor on the last column but one, the scroll bar takes the table to its
-        // right end: Right keeps it there and the cursor moves on to the last column.
+        // With the cursor on the last column but one, Shift and the wheel (outside the mode) or
+        // the scroll bar (in it) take the table to its right end: Right keeps it there and the
+        // cursor moves on to the last column.
         while (cursor->GetColumn() < last - 1) Key(WXK_RIGHT);
-        wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxHORIZONTAL);
-        pane->ProcessWindowEvent(end);
+        if (!mode) {
+            sim.KeyDown(WXK_SHIFT);
+            PumpFor(30);
+            TurnWheel(pane, 40, pane->GetClientSize().y / 2, pane->GetRangeX() / 60 + 2);
+            sim.KeyUp(WXK_SHIFT);
+            sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+        } else {
+            wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxHORIZONTAL);
+            pane->ProcessWindowEvent(end);
+        }
         PumpFor(50);
         ASSERT_EQ(pane->GetScrollX(), pane->GetRangeX());
         Key(WXK_RIGHT);
@@ -1154,10 +1172,9 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
 // What an import did not take is listed whole, in a list that scrolls, once for each change of
 // the workbook made elsewhere: not again after the program's own save or at the next entry.
 TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_FALSE(updates->IsModeOn());
-    const document::ProjectUpdate& second = *updates->Projects()[1];
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
     // Another program adds 25 rows that name no activity.
     const auto addUnknownRows = [&](const std::string& prefix) {
         XlsKit::WorkbookFile book;
@@ -1220,10 +1237,9 @@ TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
 // takes its values and tells of the missing sheet and of each thing it did not take; a save
 // writes the sheet anew and keeps the workbook as it was beside it.
 TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_FALSE(updates->IsModeOn());
-    const document::ProjectUpdate& second = *updates->Projects()[1];
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
     const int secondRow = FirstRowOf(second);
     ASSERT_GE(secondRow, 0);
     const std::wstring code = TaskAt(secondRow)->task_code.text();
@@ -1323,10 +1339,9 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
 // record of a cell, are listed at entry with the row's activity; a save names each kind of them,
 // once, and leaves the workbook as it was.
 TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASave) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_FALSE(updates->IsModeOn());
-    const document::ProjectUpdate& second = *updates->Projects()[1];
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
     const int secondRow = FirstRowOf(second);
     ASSERT_GE(secondRow, 0);
     const std::wstring code = TaskAt(secondRow)->task_code.text();
@@ -1384,10 +1399,9 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
 // A workbook whose two sheets each lack a column that names their rows gives nothing: entry tells
 // so, naming each sheet's column once.
 TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_FALSE(updates->IsModeOn());
-    const document::ProjectUpdate& second = *updates->Projects()[1];
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
     {
         XlsKit::WorkbookFile book;
         book.CreateBlank(2);

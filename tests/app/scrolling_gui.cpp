@@ -269,8 +269,7 @@ TEST_F(PlacesTest, TheSelectedRowStaysInViewAsThePaneChanges) {
     ASSERT_FALSE(frame->IsDetailShown());
     PaneHost* pane = frame->GetTablePane();
     view::View* activities = pane->GetView();
-    pane->ScrollTo(0, 0);
-    PumpFor(50);
+    ASSERT_EQ(Place(), wxPoint(0, 0));  // a file opened anew shows its tables from the top left
     // The last row that shows whole above the pane's foot.
     const int rows = int((float(pane->GetClientSize().y) - activities->GetHeaderHeight()) /
                          activities->GetRowHeight());
