@@ -171,8 +171,9 @@ void MainFrame::OnDiscardAll() {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates || !updates->IsModeOn()) return;
     // Asked first: Cancel leaves an open editor and its text as they were.
+    const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
     if (Ask(document::kMessageConfirmDiscardAll, wxOK | wxCANCEL) != wxOK) {
-        m_tablePane->FocusEditor();
+        m_tablePane->FocusEditor(caret);
         return;
     }
     m_tablePane->CancelCellEdit();
@@ -193,10 +194,11 @@ void MainFrame::OnSaveUpdates() {
     // A text the open editor cannot take stays there with its note, and every edit stays
     // pending: the user is told which cell holds it and how to go on.
     if (!m_tablePane->EndCellEdit(true)) {
+        const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
         ShowMessageText(kSaveHeldByEditor,
                         platform::MessageTexts::Instance().Format(
                             kSaveHeldByEditor, m_tablePane->DescribeEditedCell()));
-        m_tablePane->FocusEditor();
+        m_tablePane->FocusEditor(caret);
         return;
     }
     document::SaveOutcome saved;
@@ -211,12 +213,18 @@ void MainFrame::OnSaveUpdates() {
 }
 
 bool MainFrame::PromptSavePendingUpdates(bool closing) {
-    m_tablePane->CancelCellEdit();
     document::ProgressUpdates* updates = GetProgressUpdates();
-    if (!updates || !updates->HasUnsavedEdits()) return true;
-    const int answer = Ask(kPendingUpdatesQuestion, wxYES_NO | wxCANCEL);
+    const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
+    const int answer = updates && updates->HasUnsavedEdits()
+                           ? Ask(kPendingUpdatesQuestion, wxYES_NO | wxCANCEL)
+                           : wxNO;
+    if (answer != wxYES && answer != wxNO) {
+        // Cancel: the file stays, and with it an open editor and what was typed into it.
+        if (!IsBackstageShown()) m_tablePane->FocusEditor(caret);
+        return false;
+    }
+    m_tablePane->CancelCellEdit();
     if (answer == wxNO) return true;
-    if (answer != wxYES) return false;
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;

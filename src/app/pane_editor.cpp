@@ -436,12 +436,33 @@ std::wstring PaneHost::DescribeEditedCell() const {
     return field->GetTitle();
 }
 
-void PaneHost::FocusEditor() {
+PaneHost::EditorCaret PaneHost::GetEditorCaret() const {
+    EditorCaret kept;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
+        text->GetSelection(&kept.from, &kept.to);
+        kept.caret = text->GetInsertionPoint();
+    }
+    return kept;
+}
+
+void PaneHost::FocusEditor(std::optional<EditorCaret> caret) {
     if (!m_editor) return;
+    const EditorCaret kept = caret.value_or(GetEditorCaret());
+    auto* text = dynamic_cast<wxTextCtrl*>(m_editor);
+    const auto restore = [text, kept] {
+        if (!text || kept.caret < 0) return;
+        if (kept.from != kept.to)
+            text->SetSelection(kept.from, kept.to);
+        else
+            text->SetInsertionPoint(kept.caret);
+    };
     m_editor->SetFocus();
+    restore();
     // The click or command that kept the editor open may hand the focus on once it is over.
-    CallAfter([this] {
-        if (m_editor && FindFocus() != m_editor) m_editor->SetFocus();
+    CallAfter([this, editor = m_editor, restore] {
+        if (m_editor != editor) return;
+        if (FindFocus() != m_editor) m_editor->SetFocus();
+        restore();
     });
 }
 

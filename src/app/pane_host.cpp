@@ -357,6 +357,8 @@ void PaneHost::OnKey(wxKeyEvent& event) {
     // A key the open editor left alone reaches the pane on its way up: it is not the table's,
     // and moving or scrolling would drop what was typed.
     if (m_editor && FindFocus() == m_editor) return;
+    // Tab would hand the keys to the next pane, whose arrows would then scroll it: they stay.
+    if (event.GetKeyCode() == WXK_TAB || event.GetKeyCode() == WXK_NUMPAD_TAB) return;
     if (!m_editor && IsEditingMode()) {
         const int code = event.GetKeyCode();
         if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) &&

@@ -122,8 +122,16 @@ public:
     /// The open editor's cell for a message: its field's caption and its row's activity (or
     /// assignment); empty when no editor is open.
     std::wstring DescribeEditedCell() const;
-    /// Gives the open editor the keys, now and once the event under way is over.
-    void FocusEditor();
+    /// Where a text editor's caret and selection stand (the caret -1 for another editor).
+    struct EditorCaret {
+        long from = 0, to = 0, caret = -1;
+    };
+    /// The open editor's, taken before a question takes the keys from it.
+    EditorCaret GetEditorCaret() const;
+    /// Gives the open editor the keys, now and once the event under way is over, with its caret
+    /// and selection as `caret` has them, or as they stand. The toolkit selects a text's whole
+    /// content when it is given the focus, and the next key would replace it.
+    void FocusEditor(std::optional<EditorCaret> caret = std::nullopt);
     /// True when the hosted view is an activity or assignment table in progress-update mode.
     bool IsEditingMode() const;
 

@@ -1,7 +1,7 @@
 // The activity table in its pane, driven by real input: a click and the keys select and the
 // detail pane follows, every table's columns resize by a drag, collapse, copy (the command and
 // Ctrl+C), Go To, the chart scrolling with the table, and the keys reaching the table after a
-// click on the ribbon.
+// click on the ribbon and after Tab.
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/ribbon/buttonbar.h>
@@ -268,6 +268,27 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     EXPECT_GT(pane->GetScrollY(), 0);
 }
 
+// Tab is no key of the table's: it keeps the keys, and the next Down moves its selection rather
+// than the chart beside it.
+TEST_F(ActivityPaneTest, TabLeavesTheKeysWithTheTable) {
+    PaneHost* pane = frame->GetTablePane();
+    ASSERT_TRUE(frame->IsRightShown());
+    pane->ScrollTo(0, 0);
+    Pump();
+    ClickRow([](view::Row& r) { return r.GetVisibleIndex() == 2; });
+    ASSERT_EQ(wxWindow::FindFocus(), pane);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_TAB);
+    PumpFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+    sim.Char(WXK_DOWN);
+    PumpFor(100);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    PumpFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), pane);
+}
 
 // The tab row's key tips: Alt+F the File page, Alt+S the Style menu, Alt+A the help page; the
 // table keeps its own keys meanwhile.

@@ -2,6 +2,7 @@
 // in-place editors over the activity table's cells, saving into the update workbook (read back by
 // Debian's xlrd), discarding, and the question about pending edits before the file goes.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -20,6 +21,7 @@
 #include <map>
 #include <string>
 
+#include "app/backstage.h"
 #include "app/category_table.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
@@ -760,6 +762,37 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     EXPECT_FALSE(Open(test::Fixture("two_projects_v23.12.xer")));
     EXPECT_EQ(frame->GetOpenPath(), file);
     EXPECT_TRUE(updates->HasUnsavedEdits());
+    // An editor open meanwhile stays, with what was typed, when a file of the recent list is
+    // clicked and the question cancelled; back from the File page it has the keys again.
+    const int next = NotStartedRow(row + 1);
+    ASSERT_GE(next, 0);
+    ClickCell(next, document::kActivityPercentCompleteField);
+    Type("4");
+    auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetValue(), "4");
+    g_shell->questions.clear();
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    ASSERT_TRUE(frame->IsBackstageShown());
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
+    PumpFor(50);
+    const auto& recent = frame->GetBackstage()->RecentButtons();
+    ASSERT_FALSE(recent.empty());
+    Press(recent.front());
+    PumpFor(100);
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    // Compared as pointers only: a dropped editor is gone.
+    ASSERT_TRUE(frame->GetTablePane()->GetCellEditor() == editor) << "the editor stays";
+    EXPECT_EQ(editor->GetValue(), "4");
+    frame->GetBackstage()->SetFocus();
+    Key(WXK_ESCAPE);
+    ASSERT_FALSE(frame->IsBackstageShown());
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    Type("5");
+    EXPECT_EQ(editor->GetValue(), "45");
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
 
     // Yes with a workbook that cannot be written: message 361 names the project, the window
     // stays and so do the edits.
@@ -1130,6 +1163,11 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     EXPECT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
     PumpFor(100);
     EXPECT_EQ(wxWindow::FindFocus(), editor);
+    // Given back as it was, the caret at the end and nothing selected: a key adds to the text.
+    Type("4");
+    EXPECT_EQ(editor->GetValue(), "31-Feb-244");
+    Key(WXK_BACK);
+    EXPECT_EQ(editor->GetValue(), "31-Feb-24");
 
     // Corrected in place, without a click on the editor first, it is taken and the note goes.
     Key(WXK_END);
