@@ -206,6 +206,7 @@ void MainFrame::DestroyViews() {
     for (PaneHost* child : m_detailChildren)
         if (child) {
             child->SetView(nullptr);
+            child->ForgetPlaces();
             child->Hide();
         }
     m_views.reset();
@@ -220,18 +221,15 @@ void MainFrame::RebuildViews() {
 }
 
 void MainFrame::UpdateRowHeights() {
-    // Taller or lower rows keep the selected row in view where it showed.
-    UpdateRowHeights(m_tablePane && m_tablePane->SelectedRowShows());
-}
-
-void MainFrame::UpdateRowHeights(bool keepSelection) {
     // Outside progress-update mode: a loaded baseline, or a workbook's date pairs, shows each
     // activity, project and WBS row on two lines.
     bool baseline = false;
     for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
     SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
     ApplyProgressRowHeights();
-    if (keepSelection) m_tablePane->KeepSelectionInView();
+    // Taller or lower rows keep the selected row in view where it showed; a table not shown
+    // does so when it shows again.
+    m_tablePane->KeepShownSelection();
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
@@ -309,7 +307,7 @@ void MainFrame::ShowTableViews(int category) {
     m_tablePane->SetPartner(chart ? m_rightPane : nullptr);
     m_rightPane->SetPartner(chart ? m_tablePane : nullptr);
     // The chart's rows stay level with the table's.
-    m_tablePane->ScrollTo(m_tablePane->GetScrollX(), m_tablePane->GetScrollY());
+    m_tablePane->LevelPartner();
 
     view::View* detail = ViewIn(row.detail);
     m_detailPane->ScrollTo(0, 0);

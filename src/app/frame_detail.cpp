@@ -41,17 +41,6 @@ struct TabPlan {
     int partnerOfFirst = -1;  // the first child's selection drives this child's text
 };
 
-// The record a table row shows, of whichever kind; null for a band.
-const void* RecordOf(const view::Row& row) {
-    if (const void* record = row.GetActivity()) return record;
-    if (const void* record = row.GetWBS()) return record;
-    if (const void* record = row.GetProject()) return record;
-    if (const void* record = row.GetResource()) return record;
-    if (const void* record = row.GetAssignment()) return record;
-    if (const void* record = row.GetOBS()) return record;
-    return row.GetRole();
-}
-
 TabPlan PlanFor(view::View& form) {
     auto tab = [&form](int label) {
         return static_cast<view::DetailView&>(form).GetSelectedTab() == GetLabel(label);
@@ -141,7 +130,7 @@ void MainFrame::LayoutDetail(bool resync) {
         view::View* shown = place.slot != Slot::Count ? m_views->Get(place.slot) : nullptr;
         child->SetPartner(nullptr);
         if (!shown) {
-            child->SetView(nullptr);
+            child->ShowAtItsPlace(nullptr);
             child->Hide();
             continue;
         }
@@ -160,7 +149,8 @@ void MainFrame::LayoutDetail(bool resync) {
         case Placement::Left: child->SetSize(x0, y, half, h); break;
         case Placement::Right: child->SetSize(x1, y, half, h); break;
         }
-        child->SetView(shown);
+        // Each tab's table keeps its own place: Successors does not open where Predecessors was.
+        child->ShowAtItsPlace(shown);
         child->Show();
         child->Refresh(false);
     }

@@ -135,8 +135,6 @@ void MainFrame::OnProgressMode() {
     m_tablePane->CancelCellEdit();
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) return;
-    // The mode's rows are taller from the moment it is on: what showed is asked first.
-    const bool showed = m_tablePane->SelectedRowShows();
     document::ModeEntry entry;
     if (updates->IsModeOn()) {
         document::LeaveProgressMode(*updates);
@@ -144,7 +142,7 @@ void MainFrame::OnProgressMode() {
         wxBusyCursor busy;
         entry = document::EnterProgressMode(*updates);
     }
-    UpdateRowHeights(showed);
+    UpdateRowHeights();
     RedrawPanes();
     ShowUpdateMessages(*this, entry.errors);
     ShowUpdateMessages(*this, entry.notices);

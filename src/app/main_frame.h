@@ -260,8 +260,6 @@ public:
     StyleButton* GetStyleButton() const noexcept { return m_styleButton; }
 
 private:
-    /// UpdateRowHeights, the selected row of the table pane kept in view when `keepSelection`.
-    void UpdateRowHeights(bool keepSelection);
     /// The strip at the foot of the window with this text and share done (0 to 1), shown.
     void ShowProgressStrip(const std::wstring& text, double fraction);
     void BuildRibbon();

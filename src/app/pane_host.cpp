@@ -43,18 +43,31 @@ void PaneHost::SetView(view::View* view) {
     CancelCellEdit();
     // The popup reads the view and its layout: it never outlives them.
     CloseAutoFilter();
+    if (view != m_view) m_painted = {};
     m_view = view;
-    if (!m_view) m_scrollX = m_scrollY = 0;
+    if (!m_view) {
+        m_scrollX = m_scrollY = 0;
+        m_asked = {0, 0};
+    }
     UpdateScrollRanges();
     Refresh(false);
 }
 
 void PaneHost::ShowAtItsPlace(view::View* view) {
-    if (m_view) m_places[m_view] = wxPoint(m_scrollX, m_scrollY);
+    if (m_view) m_places[m_view] = {m_asked, m_painted.view == m_view ? m_painted : Painted{}};
     const auto kept = m_places.find(view);
-    const wxPoint place = kept != m_places.end() ? kept->second : wxPoint(0, 0);
+    const Place place = kept != m_places.end() ? kept->second : Place{};
+    // Asked, not scrolled to: a range still narrower than the view's own (the pane is being
+    // resized) holds the place without losing it.
+    m_asked = place.asked;
     SetView(view);
-    if (view) ScrollTo(place.x, place.y);
+    if (!view) return;
+    SetBarPosition(wxHORIZONTAL, m_scrollX);
+    SetBarPosition(wxVERTICAL, m_scrollY);
+    LevelPartner();
+    // What the view showed when it left is what its selection is kept against.
+    m_painted = place.painted;
+    KeepShownSelection();
 }
 
 PaneHost* PaneHost::Twin() const {
@@ -84,8 +97,8 @@ void PaneHost::UpdateScrollRanges() {
             // clamps them alike and neither hides its last row.
             if (const PaneHost* twin = Twin()) m_rangeY = std::max(m_rangeY, twin->OwnRangeY());
         }
-        m_scrollX = ClampPosition(m_scrollX, m_rangeX);
-        m_scrollY = ClampPosition(m_scrollY, m_rangeY);
+        m_scrollX = ClampPosition(m_asked.x, m_rangeX);
+        m_scrollY = ClampPosition(m_asked.y, m_rangeY);
         SetBar(wxHORIZONTAL, m_scrollX, m_rangeX);
         SetBar(wxVERTICAL, m_scrollY, m_rangeY);
         if (GetClientSize() == client) break;
@@ -94,6 +107,7 @@ void PaneHost::UpdateScrollRanges() {
     if (PaneHost* twin = Twin(); twin && twin->m_scrollY != m_scrollY) {
         twin->m_rangeY = m_rangeY;
         twin->m_scrollY = m_scrollY;
+        twin->m_asked.y = m_asked.y;
         twin->SetBar(wxVERTICAL, twin->m_scrollY, twin->m_rangeY);
         twin->Refresh(false);
     }
@@ -115,23 +129,26 @@ void PaneHost::SetBarPosition(int orientation, int position) {
 }
 
 void PaneHost::ScrollTo(int x, int y) {
-    m_scrollX = ClampPosition(x, m_rangeX);
+    m_scrollX = m_asked.x = ClampPosition(x, m_rangeX);
     SetBarPosition(wxHORIZONTAL, m_scrollX);
     SetVerticalFromSelf(y);
     Refresh(false);
 }
 
 void PaneHost::SetVerticalFromSelf(int y) {
-    m_scrollY = ClampPosition(y, m_rangeY);
+    m_scrollY = m_asked.y = ClampPosition(y, m_rangeY);
     SetBarPosition(wxVERTICAL, m_scrollY);
-    if (m_partner && m_partner->m_scrollY != m_scrollY) {
-        // Set first: a twin settling its ranges hands its own position back to this pane.
-        m_partner->m_scrollY = m_scrollY;
-        m_partner->UpdateScrollRanges();
-        m_partner->m_scrollY = ClampPosition(m_scrollY, m_partner->m_rangeY);
-        m_partner->SetBarPosition(wxVERTICAL, m_partner->m_scrollY);
-        m_partner->Refresh(false);
-    }
+    LevelPartner();
+}
+
+void PaneHost::LevelPartner() {
+    if (!m_partner || m_partner->m_scrollY == m_scrollY) return;
+    // Set first: a twin settling its ranges hands its own position back to this pane.
+    m_partner->m_scrollY = m_partner->m_asked.y = m_scrollY;
+    m_partner->UpdateScrollRanges();
+    m_partner->m_scrollY = m_partner->m_asked.y = ClampPosition(m_scrollY, m_partner->m_rangeY);
+    m_partner->SetBarPosition(wxVERTICAL, m_partner->m_scrollY);
+    m_partner->Refresh(false);
 }
 
 void PaneHost::RepaintLinked() {
@@ -142,7 +159,7 @@ void PaneHost::RepaintLinked() {
 
 void PaneHost::PaintTo(wxDC& dc) {
     const wxSize client = GetClientSize();
-    FollowHeight();
+    KeepShownSelection();
     m_lastClient = client;
     // A view paints on white whatever the theme; only an empty pane takes the theme's colours.
     const view::ThemeColors& colors = view::CurrentThemeColors();
@@ -162,6 +179,7 @@ void PaneHost::PaintTo(wxDC& dc) {
     const int x = m_scrollX, y = m_scrollY;
     UpdateScrollRanges();
     if (m_scrollX != x || m_scrollY != y) Refresh(false);
+    m_painted = PaintedNow();
 }
 
 void PaneHost::OnPaint(wxPaintEvent&) {
@@ -170,7 +188,7 @@ void PaneHost::OnPaint(wxPaintEvent&) {
 }
 
 void PaneHost::OnSize(wxSizeEvent& event) {
-    FollowHeight();
+    KeepShownSelection();
     UpdateScrollRanges();
     Refresh(false);
     event.Skip();
@@ -192,7 +210,7 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
     else if (type == wxEVT_SCROLLWIN_BOTTOM) pos = range;
     else pos = event.GetPosition();
     if (horizontal) {
-        m_scrollX = ClampPosition(pos, m_rangeX);
+        m_scrollX = m_asked.x = ClampPosition(pos, m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
         SetVerticalFromSelf(pos);
@@ -208,8 +226,9 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
     if (tilted || event.ShiftDown()) {
         // Shift turns the wheel sideways, as elsewhere on the desktop: a notch down goes right.
         const int rotation = tilted ? -event.GetWheelRotation() : event.GetWheelRotation();
-        m_scrollX = WheelPosition(m_scrollX, rotation, event.GetWheelDelta(),
-                                  event.GetColumnsPerAction(), kHorizontalLine, m_rangeX);
+        m_scrollX = m_asked.x = WheelPosition(m_scrollX, rotation, event.GetWheelDelta(),
+                                              event.GetColumnsPerAction(), kHorizontalLine,
+                                              m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     } else {
         SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(),
@@ -298,7 +317,7 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
         SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
     }
     if (x != m_scrollX) {
-        m_scrollX = ClampPosition(x, m_rangeX);
+        m_scrollX = m_asked.x = ClampPosition(x, m_rangeX);
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     }
     if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
@@ -318,26 +337,36 @@ void PaneHost::KeepRowClear(int index, int rowHeight) {
 }
 
 bool PaneHost::SelectedRowShowsIn(int clientHeight) {
-    if (!m_view || !IsCategoryTable(*m_view)) return false;
+    if (!m_view || !m_view->IsCategoryTable()) return false;
     const ViewMetrics m = MetricsOf(*m_view);
     return RowShows(SelectedIndex(*m_view), SelectionRowHeight(*m_view), int(m.headerHeight),
                     clientHeight, m_scrollY);
 }
 
-bool PaneHost::SelectedRowShows() { return SelectedRowShowsIn(GetClientSize().y); }
-
 void PaneHost::KeepSelectionInView() {
-    const int index = m_view && IsCategoryTable(*m_view) ? SelectedIndex(*m_view) : -1;
+    const int index = m_view && m_view->IsCategoryTable() ? SelectedIndex(*m_view) : -1;
     if (index < 0) return;
     UpdateScrollRanges();
     KeepRowClear(index, SelectionRowHeight(*m_view));
 }
 
-void PaneHost::FollowHeight() {
-    // What showed at the last paint is the height the user saw the selection in.
-    const int before = m_lastClient.y;
+PaneHost::Painted PaneHost::PaintedNow() {
+    if (!m_view || !m_view->IsCategoryTable()) return {};
     const int height = GetClientSize().y;
-    if (before > 0 && height > 0 && height != before && SelectedRowShowsIn(before))
+    return {m_view, height, SelectionRowHeight(*m_view), SelectedIndex(*m_view),
+            SelectedRecord(*m_view), SelectedRowShowsIn(height)};
+}
+
+void PaneHost::KeepShownSelection() {
+    // Against what the user saw last: a selection that showed there stays in view when the pane
+    // or its rows have since changed, whichever way the change came. Another record selected
+    // meanwhile was placed by what selected it.
+    const Painted& before = m_painted;
+    if (!m_view || before.view != m_view || !before.selectionShowed) return;
+    const Painted now = PaintedNow();
+    if (now.clientHeight <= 0 || !now.record || now.record != before.record) return;
+    if (now.clientHeight != before.clientHeight || now.rowHeight != before.rowHeight ||
+        now.selected != before.selected)
         KeepSelectionInView();
 }
 

@@ -33,12 +33,16 @@ public:
     void SetView(view::View* view);
     view::View* GetView() const noexcept { return m_view; }
     /// Hosts the view where this pane last showed it (the top left the first time), held within
-    /// its range; the place of the view it replaces is kept for that view's next showing.
+    /// its range; the place of the view it replaces is kept for that view's next showing. A view
+    /// whose rows changed height while it was away keeps its selected row in view, as
+    /// KeepShownSelection does.
     void ShowAtItsPlace(view::View* view);
     /// Forgets the kept places: the views they belong to are going.
     void ForgetPlaces() { m_places.clear(); }
     /// The pane whose vertical position follows this one's.
     void SetPartner(PaneHost* partner) noexcept { m_partner = partner; }
+    /// Puts the partner level with this pane (once the two are linked).
+    void LevelPartner();
     PaneHost* GetPartner() const noexcept { return m_partner; }
     /// On the table pane: the detail pane, repainted after clicks and keys.
     void SetDetailPane(PaneHost* detail) noexcept { m_detail = detail; }
@@ -59,11 +63,10 @@ public:
     int GetRangeY() const noexcept { return m_rangeY; }
     /// Keeps the visible row `index` two rows clear of the edges.
     void KeepRowVisible(int index);
-    /// True when the selected row of a category's table shows, at least in part.
-    bool SelectedRowShows();
-    /// The selected row of a category's table two rows clear of the edges, by the ranges of its
-    /// rows' present height: after the pane or its rows changed height.
-    void KeepSelectionInView();
+    /// After the pane or its rows changed height, or the rows were listed anew: the selected
+    /// record's row is kept in view when it showed at the last paint (a row already out of view
+    /// is left where it is).
+    void KeepShownSelection();
     /// After the rows were listed afresh: the vertical position held within the new content and
     /// on a row's top edge, so that no row shows cut under the header.
     void HoldOnRow();
@@ -147,10 +150,22 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
     void SetVerticalFromSelf(int y);
+    /// True when the selected row of a category's table shows, at least in part, in a client
+    /// area this high.
     bool SelectedRowShowsIn(int clientHeight);
-    /// A pane that grew or shrank since its last paint keeps its selected row in view, when the
-    /// row showed in that paint.
-    void FollowHeight();
+    /// The selected row of a category's table two rows clear of the edges, by the ranges of its
+    /// rows' present height.
+    void KeepSelectionInView();
+    /// What a paint showed of the selection, for KeepShownSelection.
+    struct Painted {
+        const view::View* view = nullptr;
+        int clientHeight = 0;
+        int rowHeight = 0;  // of the selected row
+        int selected = -1;  // its visible index
+        const void* record = nullptr;  // and what it shows
+        bool selectionShowed = false;
+    };
+    Painted PaintedNow();
     /// The visible row `index` two rows of `rowHeight` clear of the edges; the partner follows.
     void KeepRowClear(int index, int rowHeight);
     /// The partner when the two are linked both ways and host views of one content height (a
@@ -169,14 +184,23 @@ private:
     PaneHost* m_detail = nullptr;
     int m_scrollX = 0;
     int m_scrollY = 0;
+    // Where the last move the user or the program made put the pane. The position shown is this
+    // held within the ranges, so a range that narrows for a while (the chart pane comes and goes
+    // beside a table) gives the place back as it widens again.
+    wxPoint m_asked{0, 0};
     int m_rangeX = 0;
     int m_rangeY = 0;
     wxSize m_lastClient;
+    Painted m_painted;
     struct Bar {
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
-    std::unordered_map<const view::View*, wxPoint> m_places;  // of the views shown before
+    struct Place {
+        wxPoint asked;
+        Painted painted;
+    };
+    std::unordered_map<const view::View*, Place> m_places;  // of the views shown before
     std::function<void(bool)> m_afterInput;
     std::function<void(const std::function<void()>&)> m_autoFilterRelist;
     std::wstring m_placeholder;

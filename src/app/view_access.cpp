@@ -86,15 +86,9 @@ int ColumnStep(view::View& view, NavKey key, int position) {
 }
 
 bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width) {
-    if (!(view.IsActivityTableView() || view.IsAssignmentTableView())) return false;
-    view::CellCursor* cursor = view.GetCellCursor();
-    if (!cursor || !view.GetLayout()) return false;
-    const int column = cursor->GetColumn();
-    cursor->SetPosition(column, selected);
-    if (key == NavKey::Right) cursor->MoveToNextColumn();
-    if (key == NavKey::Left && column >= 1) cursor->SetPosition(column - 1, selected);
+    const int step = key == NavKey::Right ? 1 : key == NavKey::Left ? -1 : 0;
     int left = 0, right = 0;
-    if (!view::ColumnPixels(view.GetColumnEdges(), cursor->GetColumn(), left, right)) return false;
+    if (!view::StepCellCursor(view, selected, step, left, right)) return false;
     start = left;
     width = right - left;
     return true;
@@ -103,6 +97,21 @@ bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int&
 int SelectedIndex(view::View& view) {
     view::Row* row = view.GetSelectedRow();
     return row ? row->GetVisibleIndex() : -1;
+}
+
+const void* RecordOf(const view::Row& row) {
+    if (const void* record = row.GetActivity()) return record;
+    if (const void* record = row.GetWBS()) return record;
+    if (const void* record = row.GetProject()) return record;
+    if (const void* record = row.GetResource()) return record;
+    if (const void* record = row.GetAssignment()) return record;
+    if (const void* record = row.GetOBS()) return record;
+    return row.GetRole();
+}
+
+const void* SelectedRecord(view::View& view) {
+    const view::Row* row = view.GetSelectedRow();
+    return row ? RecordOf(*row) : nullptr;
 }
 
 int VisibleRowCount(view::View& view) { return int(view.GetVisibleRows().Size()); }
@@ -147,14 +156,8 @@ bool IsTabTable(view::View& v) {
            v.IsTaskMemoTableView() || v.IsWBSMemoTableView() || v.IsActivityResourcesTableView();
 }
 
-bool IsCategoryTable(view::View& v) {
-    return v.IsActivityTableView() || v.IsWBSTableView() || v.IsProjectTableView() ||
-           v.IsResourceTableView() || v.IsAssignmentTableView() || v.IsOBSTableView() ||
-           v.IsRoleTableView();
-}
-
 bool IsTableHeaderPress(view::View& v, int y) {
-    return IsCategoryTable(v) && y >= 0 && float(y) < Finite(v.GetHeaderHeight());
+    return v.IsCategoryTable() && y >= 0 && float(y) < Finite(v.GetHeaderHeight());
 }
 
 bool FollowsSelection(view::View& v) {

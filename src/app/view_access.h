@@ -37,13 +37,17 @@ bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int 
 /// The horizontal position after a column step to the left or right, over the column edges the
 /// view paints; `position` for other keys and for a view without columns.
 int ColumnStep(view::View& view, NavKey key, int position);
-/// In an activity or assignment table: Left and Right move the cell cursor a column, never
-/// before the first or past the last, and every key puts it on the selected row (visible index
-/// `selected`). False when the view keeps no cursor or the cursor names no column; otherwise
-/// `start` and `width` receive the cursor column's content x and width, as the view paints it.
+/// In a table with a cell cursor (activities, assignments): Left and Right move it a column and
+/// every key puts it on the selected row (visible index `selected`), as StepCellCursor does.
+/// False when the view keeps no cursor or the cursor names no column; otherwise `start` and
+/// `width` receive the cursor column's content x and width, as the view paints it.
 bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width);
 /// Visible index of the selected row, or -1.
 int SelectedIndex(view::View& view);
+/// The record a table row shows, of whichever kind; null for a band.
+const void* RecordOf(const view::Row& row);
+/// The record of the selected row, or null.
+const void* SelectedRecord(view::View& view);
 int VisibleRowCount(view::View& view);
 /// Selects the visible row `index` alone; false when there is none.
 bool SelectIndex(view::View& view, int index);
@@ -56,8 +60,6 @@ uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scr
 wxCursor CursorFor(view::View& view);
 /// The tables of a detail tab, which keep their rows when clicked.
 bool IsTabTable(view::View& view);
-/// The main table of a category (activities, WBS, projects, resources, assignments, OBS, roles).
-bool IsCategoryTable(view::View& view);
 /// A press at client height `y` on the header of a category's table: it works on columns only
 /// (a sort, a resize or a move comes on the release), so the rows stay as they are.
 bool IsTableHeaderPress(view::View& view, int y);

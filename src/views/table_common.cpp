@@ -10,6 +10,7 @@
 #include "model/document.h"
 #include "model/project_record.h"
 #include "model/wbs_record.h"
+#include "views/cell_cursor.h"
 #include "values/s_string.h"
 #include "views/draw/code_page.h"
 #include "views/draw/display_scale.h"
@@ -161,6 +162,16 @@ bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& r
     left = TruncToInt(edges[size_t(column)]);
     right = TruncToInt(edges[size_t(column) + 1]);
     return true;
+}
+
+bool StepCellCursor(View& view, int row, int step, int& left, int& right) {
+    CellCursor* cursor = view.GetCellCursor();
+    if (!cursor || !view.GetLayout()) return false;
+    const int column = cursor->GetColumn();
+    cursor->SetPosition(column, row);
+    if (step > 0) cursor->MoveToNextColumn();
+    if (step < 0 && column >= 1) cursor->SetPosition(column - 1, row);
+    return ColumnPixels(view.GetColumnEdges(), cursor->GetColumn(), left, right);
 }
 
 RowRange VisibleRowRange(size_t count, float header, float rowHeight, float originY,

@@ -88,6 +88,10 @@ int ColumnAt(const std::vector<float>& edges, float contentX) noexcept;
 int StepAcrossColumns(const std::vector<float>& edges, int position, bool right) noexcept;
 /// Column `column` in whole pixels as a paint draws it, [left, right); false outside `edges`.
 bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& right) noexcept;
+/// The cell cursor of a table that keeps one, put on visible row `row` and `step` columns over
+/// (-1, 0 or 1), never before the first column or past the last; `left` and `right` receive its
+/// column as a paint draws it. False when the view keeps no cursor or the cursor names no column.
+bool StepCellCursor(View& view, int row, int step, int& left, int& right);
 
 /// Listed rows [first, end) that show below the header of a client area, a partly shown last
 /// row included.

@@ -81,6 +81,9 @@ public:
     virtual bool IsSpreadsheetView() const { return false; }
     virtual bool IsActivityResourcesTableView() const { return false; }
     virtual bool IsActivityFeedbackFromResourcesView() const { return false; }
+    /// The main table of a category (every TableView is one): a pane keeps its selected row in
+    /// view as its rows or the pane change.
+    virtual bool IsCategoryTable() const { return false; }
 
     /// Size of everything the view draws, in content pixels.
     virtual float GetContentWidth() = 0;
@@ -170,6 +173,8 @@ class TableView : public View {
 public:
     explicit TableView(document::Document* document);
     ~TableView() override;
+
+    bool IsCategoryTable() const final { return true; }
 
     float GetContentWidth() override;
     float GetContentHeight() override;

@@ -29,6 +29,7 @@
 #include "layouts/layout.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
+#include "model/task_record.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/canvas.h"
@@ -127,6 +128,10 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     constexpr uint32_t kStepsDone = 7, kStepsWaiting = 9;
     ASSERT_EQ(layout->FindColumn(kStepsDone), nullptr);
     ASSERT_EQ(Recorded(*table).find("Steps Completed"), std::string::npos);
+    // An activity selected near the pane's foot.
+    ClickLastWholeRow();
+    const document::TaskRecord* selected = table->GetSelectedRow()->GetActivity();
+    ASSERT_NE(selected, nullptr);
 
     ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
         [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
@@ -170,6 +175,10 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     const std::string drawn = Recorded(*table);
     EXPECT_NE(drawn.find("Steps Completed"), std::string::npos);
     EXPECT_NE(drawn.find("Steps Not"), std::string::npos);  // the caption may end in an ellipsis
+    // The rows listed anew keep the activity selected, and in view.
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetActivity(), selected);
+    EXPECT_TRUE(SelectionShows()) << frame->GetTablePane()->GetScrollY();
     Screenshot("columns_added");
 }
 

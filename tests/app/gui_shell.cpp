@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -151,6 +152,31 @@ bool ShellTest::OpenText(const std::string& name, std::string_view text) {
     const fs::path file = fs::path(::testing::TempDir()) / name;
     test::WriteFile(file, text);
     return Open(file);
+}
+
+void ShellTest::ClickLastWholeRow() {
+    PaneHost* pane = frame->GetTablePane();
+    view::View* shown = pane->GetView();
+    ASSERT_NE(shown, nullptr);
+    const float step = shown->GetRowHeight();
+    ASSERT_GT(step, 0.0f);
+    const int first = int(std::ceil(float(pane->GetScrollY()) / step));
+    const int rows = int((float(pane->GetClientSize().y) - shown->GetHeaderHeight()) / step);
+    ASSERT_GT(rows, 4);
+    const int last = first + rows - 1;
+    ClickRow([last](view::Row& r) { return r.GetVisibleIndex() == last; });
+}
+
+bool ShellTest::SelectionShows() {
+    PaneHost* pane = frame->GetTablePane();
+    view::View* shown = pane->GetView();
+    const view::Row* row = shown ? shown->GetSelectedRow() : nullptr;
+    if (!row) return false;
+    const int top = int(shown->GetHeaderHeight() +
+                        shown->GetRowHeight() * float(row->GetVisibleIndex())) -
+                    pane->GetScrollY();
+    return top + int(shown->GetRowHeight()) > int(shown->GetHeaderHeight()) &&
+           top < pane->GetClientSize().y;
 }
 
 void ShellTest::ClickRow(const std::function<bool(view::Row&)>& pick) {

@@ -112,6 +112,10 @@ protected:
     void ClickRow(const std::function<bool(view::Row&)>& pick);
     /// The same on the row of the activity with this ID.
     void ClickActivity(const std::wstring& code);
+    /// A real click on the last row that shows whole above the table pane's foot.
+    void ClickLastWholeRow();
+    /// True when the selected row of the table pane shows, at least in part, below its header.
+    bool SelectionShows();
     /// A real click on the detail form's tab of this caption label; fails the test unless that
     /// tab is then the selected one.
     void ClickDetailTab(int label);

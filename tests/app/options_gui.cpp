@@ -821,6 +821,41 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
     ApplyWorkingSettings(stored);
 }
 
+// Taller rows chosen in the options keep a selected row near the pane's foot in view: in the
+// table shown, and in another category's table when it shows again.
+TEST_F(OptionsTest, ARowHeightChosenKeepsTheSelectedRowInView) {
+    const StoredSettings stored = SavedSettings();
+    SavedSettings().tableFormat.rowHeight = 18;
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
+    ClickLastWholeRow();
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    ClickLastWholeRow();
+    ASSERT_TRUE(SelectionShows());
+    PumpFor(100);
+
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kTableFormatPage);
+        auto* table = static_cast<dialogs::TableFormatPage*>(
+            sheet.GetOptionPage(dialogs::kTableFormatPage));
+        Choose(table->TableRowHeight(), "24");
+        Press(sheet.FindWindow(wxID_OK));
+    }));
+    GoBack();
+    PumpFor(100);
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 24u);
+    EXPECT_TRUE(SelectionShows()) << frame->GetTablePane()->GetScrollY();
+    Screenshot("taller_rows_keep_the_selection");
+    ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
+    PumpFor(100);
+    EXPECT_TRUE(SelectionShows()) << frame->GetTablePane()->GetScrollY();
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+
+    SavedSettings() = stored;
+    ApplyWorkingSettings(stored);
+    frame->UpdateRowHeights();
+}
+
 TEST_F(OptionsTest, TheRibbonsCustomiseRequestOpensTheDateFormatPage) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     wxWindow* panel = nullptr;

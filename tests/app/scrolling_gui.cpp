@@ -138,6 +138,9 @@ std::string ManyTables() {
                 std::to_string(project * 10) + "\tN\tW" + std::to_string(w) + "\tWork package " +
                 std::to_string(w) + "\n";
     }
+    text += "%T\tOBS\n%F\tobs_id\tparent_obs_id\tobs_name\n%R\t1\t\tEnterprise\n"
+            "%R\t2\t1\tEngineering\n%T\tROLES\n%F\trole_id\tparent_role_id\trole_short_name"
+            "\trole_name\n%R\t1\t\tPM\tProject manager\n%R\t2\t1\tENG\tEngineer\n";
     text += "%T\tRSRC\n%F\trsrc_id\trsrc_short_name\trsrc_name\n";
     for (int r = 1; r <= 40; ++r)
         text += "%R\t" + std::to_string(r) + "\tR" + std::to_string(r) + "\tResource " +
@@ -199,18 +202,6 @@ protected:
     wxPoint Place() const {
         return {frame->GetTablePane()->GetScrollX(), frame->GetTablePane()->GetScrollY()};
     }
-    /// The selected row of the table pane shows at least in part below its header.
-    bool SelectionShows() {
-        PaneHost* pane = frame->GetTablePane();
-        view::View* shown = pane->GetView();
-        const view::Row* row = shown ? shown->GetSelectedRow() : nullptr;
-        if (!row) return false;
-        const int top = int(shown->GetHeaderHeight() +
-                            shown->GetRowHeight() * float(row->GetVisibleIndex())) -
-                        pane->GetScrollY();
-        return top + int(shown->GetRowHeight()) > int(shown->GetHeaderHeight()) &&
-               top < pane->GetClientSize().y;
-    }
 };
 
 // Each category's table is where it was left, across and down; the first showing of one is at
@@ -262,19 +253,47 @@ TEST_F(PlacesTest, EachCategorysTableKeepsItsOwnPlace) {
     ShowCategory(kPageActivities);
 }
 
+// A table scrolled across keeps its place through a visit to a category without a chart, whose
+// table takes the whole width meanwhile: the place does not depend on what showed in between.
+TEST_F(PlacesTest, ATableKeepsItsPlaceAcrossAVisitToACategoryWithoutAChart) {
+    PaneHost* pane = frame->GetTablePane();
+    wxUIActionSimulator sim;
+    for (int page : {kPageActivities, kPageWbs, kPageAssignments}) {
+        SCOPED_TRACE(page);
+        if (frame->GetCategory() != page) ShowCategory(page);
+        ASSERT_TRUE(frame->IsRightShown());
+        // Down a little, then across to the table's far right by Shift and the wheel.
+        TurnWheel(pane, 60, 200, 3);
+        ASSERT_GT(pane->GetRangeX(), 0);
+        sim.KeyDown(WXK_SHIFT);
+        PumpFor(50);
+        TurnWheel(pane, 60, 200, pane->GetRangeX() / (3 * kHorizontalLine) + 2);
+        sim.KeyUp(WXK_SHIFT);
+        PumpFor(50);
+        const wxPoint place = Place();
+        ASSERT_EQ(place.x, pane->GetRangeX());
+        ASSERT_GT(place.y, 0);
+        for (int away : {kPageResources, kPageObs, kPageRoles}) {
+            SCOPED_TRACE(away);
+            ShowCategory(away);
+            ASSERT_FALSE(frame->IsRightShown());
+            ShowCategory(page);
+            EXPECT_EQ(Place(), place);
+            EXPECT_EQ(frame->GetRightPane()->GetScrollY(), place.y);
+        }
+        Screenshot("back_in_place_" + std::to_string(page));
+    }
+    ShowCategory(kPageActivities);
+}
+
 // A row selected near the pane's foot stays in view when the detail pane takes room below it
 // and when progress-update mode makes the rows taller.
 TEST_F(PlacesTest, TheSelectedRowStaysInViewAsThePaneChanges) {
     if (frame->IsDetailShown()) ToggleDetails();
     ASSERT_FALSE(frame->IsDetailShown());
     PaneHost* pane = frame->GetTablePane();
-    view::View* activities = pane->GetView();
     ASSERT_EQ(Place(), wxPoint(0, 0));  // a file opened anew shows its tables from the top left
-    // The last row that shows whole above the pane's foot.
-    const int rows = int((float(pane->GetClientSize().y) - activities->GetHeaderHeight()) /
-                         activities->GetRowHeight());
-    ASSERT_GT(rows, 10);
-    ClickRow([rows](view::Row& r) { return int(r.GetVisibleIndex()) == rows - 1; });
+    ClickLastWholeRow();
     ASSERT_TRUE(SelectionShows());
 
     ToggleDetails();

@@ -673,5 +673,29 @@ TEST_F(RoomTest, NothingInANarrowDetailPaneIsOutOfReach) {
     }
 }
 
+// Each tab table keeps its own sideways place: Successors opens at its first column whatever
+// Predecessors was scrolled to, and each is where it was left when its tab is clicked again.
+TEST_F(RoomTest, EachTabTableKeepsItsOwnPlace) {
+    OpenAndSelect(900);
+    const auto scrolledAcross = [&](int label, int notches) {
+        ClickDetailTab(label);
+        PaneHost* child = frame->GetDetailChild(0);
+        EXPECT_NE(child, nullptr);
+        if (!child) return 0;
+        EXPECT_GT(child->GetRangeX(), 0);
+        if (notches != 0) TurnWithShift(child, notches);
+        return child->GetScrollX();
+    };
+    const int predecessors = scrolledAcross(50749, 2);
+    ASSERT_GT(predecessors, 0);
+    EXPECT_EQ(scrolledAcross(50750, 0), 0) << "the successors at their first column";
+    const int successors = scrolledAcross(50750, 1);
+    ASSERT_GT(successors, 0);
+    ASSERT_NE(successors, predecessors);
+    EXPECT_EQ(scrolledAcross(50749, 0), predecessors);
+    EXPECT_EQ(scrolledAcross(50750, 0), successors);
+    EXPECT_EQ(scrolledAcross(50745, 0), 0) << "the resources at their first column";
+}
+
 }  // namespace
 }  // namespace kestrel::app
