@@ -161,7 +161,7 @@ struct RibbonItem {
     const wchar_t* caption;
     Art art;
     bool large;            // shown with its large image
-    int width;             // combo width in pixels at scale 1; 0 for the others
+    int width;             // combo or slider width in pixels at scale 1; 0 for a button
     Family family;
 };
 
