@@ -211,6 +211,20 @@ bool ShellTest::WaitForWorker() {
 
 void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }
 
+void StartAgain(const std::string& test, const fs::path& home,
+                const std::vector<std::pair<std::string, std::string>>& variables) {
+    const fs::path folder = home.empty() ? g_shell->home : home;
+    const fs::path log = folder / "read_back.log";  // never in the tree the tests run from
+    std::string command = "KESTREL_GUI_HOME='" + folder.string() + "'";
+    for (const auto& [name, value] : variables) command += " " + name + "='" + value + "'";
+    command += " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + test + " > '" +
+               log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
+    // A filter that names no test runs none, and passes.
+    EXPECT_NE(test::ReadFile(log).find("[  PASSED  ] 1 test."), std::string::npos)
+        << test::ReadFile(log);
+}
+
 namespace {
 
 wxBitmap Grab(wxWindow* window) {

@@ -84,6 +84,11 @@ bool FakeSidewaysWheelNotch(bool right);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative.
 void TurnWheel(wxWindow* window, int x, int y, int notches);
+/// Runs this test program again with only `test` (a later start of the program on what an earlier
+/// one stored), in `home` (the shell's own when empty), with the environment's `variables` added;
+/// fails the calling test unless that test ran and passed.
+void StartAgain(const std::string& test, const std::filesystem::path& home = {},
+                const std::vector<std::pair<std::string, std::string>>& variables = {});
 /// A real click on the ribbon button `id` of the page shown; false when no such button shows.
 bool ClickRibbonButton(wxWindow* frame, int id);
 /// A real click on the middle of the tab of ribbon page `page`; false when the tab is not shown.
