@@ -490,6 +490,26 @@ TEST_F(OptionsTest, WbsBandTotalsFollowTheBaselineSlot) {
     EXPECT_FALSE(anyShown(bandTexts()));
 }
 
+// Remove greys itself out under the click that empties its slot: the keys stay on the page, and
+// Escape leaves it.
+TEST_F(OptionsTest, EscapeLeavesTheFilePageAfterABaselineIsRemoved) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    dialogs::BaselinesPage* page = frame->GetBaselinesPage();
+    chosen = wxString(test::Fixture("short_rows_v8.2.xer").wstring());
+    Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());
+    ASSERT_NE(frame->GetViewSet()->Baseline(1), nullptr);
+    Press(page->RemoveButton(1));
+    ASSERT_EQ(frame->GetViewSet()->Baseline(1), nullptr);
+    ASSERT_FALSE(page->RemoveButton(1)->IsEnabled());
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_FALSE(frame->IsBackstageShown());
+}
+
 TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const test::TempFolder folder("layouts_page");
     test::WriteFile(folder.path() / "x.txt", "not a layout");
