@@ -31,6 +31,8 @@
 #include "app/ribbon_fit.h"
 #include "details/detail_forms.h"
 #include "model/task_record.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/view.h"
@@ -210,6 +212,19 @@ bool ShellTest::WaitForWorker() {
 }
 
 void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }
+
+namespace {
+
+fs::path LanguageFolder() { return platform::ProgramFolder() / "resources" / "lang"; }
+
+}  // namespace
+
+InterfaceLanguage::InterfaceLanguage(const wchar_t* code)
+    : m_loaded(platform::MessageTexts::Instance().Load(LanguageFolder(), code)) {}
+
+InterfaceLanguage::~InterfaceLanguage() {
+    platform::MessageTexts::Instance().Load(LanguageFolder(), L"ENU");
+}
 
 void StartAgain(const std::string& test, const fs::path& home,
                 const std::vector<std::pair<std::string, std::string>>& variables) {
