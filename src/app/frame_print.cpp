@@ -6,6 +6,7 @@
 
 #include "app/main_frame.h"
 #include "app/printout.h"
+#include "dialogs/message_box.h"
 #include "dialogs/print_settings_pages.h"
 #include "layouts/view_set.h"
 #include "platform/message_texts.h"
@@ -19,8 +20,8 @@ void MainFrame::ShowMessageText(int messageId, const std::wstring& text, bool er
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | (error ? wxICON_ERROR : wxICON_EXCLAMATION),
-                 MessageParent());
+    dialogs::ShowMessageBox(text, GetTitle(), wxOK | (error ? wxICON_ERROR : wxICON_EXCLAMATION),
+                            MessageParent());
 }
 
 bool MainFrame::ShowPrintSettings() {

@@ -11,6 +11,7 @@
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/view_factory.h"
+#include "dialogs/message_box.h"
 #include "dialogs/refusal_list_dialog.h"
 #include "layouts/row.h"
 #include "layouts/settings_file.h"
@@ -86,14 +87,14 @@ void MainFrame::ShowNote(int messageId) {
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, MessageParent());
+    dialogs::ShowMessageBox(text, GetTitle(), wxOK | wxICON_INFORMATION, MessageParent());
 }
 
 int MainFrame::Ask(int messageId, long buttons) {
     const std::wstring text = platform::MessageTexts::Instance().Format(messageId, {});
     if (m_questionSink) return m_questionSink(messageId, text, buttons);
     const long icon = (buttons & wxYES_NO) ? wxICON_QUESTION : wxICON_INFORMATION;
-    return wxMessageBox(text, GetTitle(), buttons | icon, MessageParent());
+    return dialogs::ShowMessageBox(text, GetTitle(), buttons | icon, MessageParent());
 }
 
 void MainFrame::ConnectProgressSource() {

@@ -158,6 +158,31 @@ void KestrelDoc::FinishBaseline(int slot, view::LoadedFile& loaded) {
     m_frame->ShowBaseline(slot, view::TakeBaseline(loaded));
 }
 
-wxFileHistory* KestrelDocManager::OnCreateFileHistory() { return new wxFileHistory(10); }
+namespace {
+
+// The toolkit's history takes two entries for one file when they agree once ".." steps are
+// dropped from the text, which a link in the path belies. Here a file replaces only an entry
+// whose tidy form is its own, the form every open already gives.
+class RecentFiles : public wxFileHistory {
+public:
+    explicit RecentFiles(size_t count) : wxFileHistory(count) {}
+    void AddFileToHistory(const wxString& file) override {
+        const std::filesystem::path tidy = platform::TidyPath(file.ToStdWstring());
+        wxArrayString kept;
+        kept.Add(file);
+        for (const wxString& entry : m_fileHistory)
+            if (kept.size() < m_fileMaxFiles && platform::TidyPath(entry.ToStdWstring()) != tidy)
+                kept.Add(entry);
+        // Also tells the desktop's list of recent files; its own list is then put right.
+        wxFileHistory::AddFileToHistory(file);
+        m_fileHistory = kept;
+    }
+};
+
+constexpr size_t kRecentFiles = 10;
+
+}  // namespace
+
+wxFileHistory* KestrelDocManager::OnCreateFileHistory() { return new RecentFiles(kRecentFiles); }
 
 }  // namespace kestrel::app

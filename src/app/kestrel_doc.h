@@ -78,7 +78,8 @@ private:
 /// The document manager of the program: one template, one document, a recent list of ten files.
 class KestrelDocManager : public wxDocManager {
 public:
-    KestrelDocManager() : wxDocManager(0, true) {}
+    // Initialised here, not by the base: the base's constructor would make its own history.
+    KestrelDocManager() : wxDocManager(0, false) { Initialize(); }
     wxFileHistory* OnCreateFileHistory() override;
 };
 

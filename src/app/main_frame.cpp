@@ -44,6 +44,7 @@
 #include "app/theme_switch.h"
 #include "app/view_access.h"
 #include "app/view_factory.h"
+#include "dialogs/message_box.h"
 #include "dialogs/texts.h"
 #include "layouts/file_check.h"
 #include "layouts/layout.h"
@@ -584,7 +585,7 @@ void MainFrame::ShowMessage(int messageId, const std::wstring& argument, int rea
         m_messageSink(messageId, text);
         return;
     }
-    wxMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, MessageParent());
+    dialogs::ShowMessageBox(text, GetTitle(), wxOK | wxICON_EXCLAMATION, MessageParent());
 }
 
 wxWindow* MainFrame::MessageParent() {

@@ -78,6 +78,12 @@ void BaselinesPage::ShowSlot(int slot) {
     const document::BaselineDocument* held = open ? views->Baseline(slot) : nullptr;
     m_paths[i]->ChangeValue(held ? wxString(held->path.wstring()) : wxString());
     m_paths[i]->SetInsertionPointEnd();  // the file's name, not its folders, in sight
+    // A button greyed out with the keys on it leaves them with no window, where Escape no longer
+    // leaves the File page: the slot's Open button, or the page, takes them first.
+    if (!held && m_remove[i]->HasFocus()) {
+        if (open) m_open[i]->SetFocus();
+        else SetFocus();
+    }
     m_open[i]->Enable(open);
     m_remove[i]->Enable(held != nullptr);
 }

@@ -134,10 +134,12 @@ CalendarDlg::CalendarDlg(wxWindow* parent, const document::Document& document)
         CalendarWorkweekDlg dialog(this, m_calendar);
         dialog.ShowModal();
     });
-    m_monthArea->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        OnMonthClick(event.GetX(), event.GetY());
-        event.Skip();
-    });
+    // A quick second click comes as a double click: it steps the month (or picks the day) too.
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK})
+        m_monthArea->Bind(type, [this](wxMouseEvent& event) {
+            OnMonthClick(event.GetX(), event.GetY());
+            event.Skip();
+        });
     FillCalendarList();
 }
 

@@ -21,8 +21,7 @@ OptionsSheet::OptionsSheet(wxWindow* parent, OptionsHost host, int firstPage) {
     Create(parent, wxID_ANY, Text(kTitleText), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     CreateButtons(wxOK | wxCANCEL);
-    if (auto* ok = FindWindow(wxID_OK)) ok->SetLabel(OkText());
-    if (auto* cancel = FindWindow(wxID_CANCEL)) cancel->SetLabel(CancelText());
+    LabelStandardButtons(*this);
 
     wxBookCtrlBase* book = GetBookCtrl();
     const MessageSink message = host.layouts.message;

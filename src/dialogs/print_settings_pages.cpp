@@ -92,6 +92,7 @@ PrintSettingsDialog::PrintSettingsDialog(wxWindow* parent, PrintSettingsContext 
     book->AddPage(MakeHeaderFooterPage(book), TextOr(238, L"Header/Footer"));
 
     CreateButtons(wxOK | wxCANCEL);
+    LabelStandardButtons(*this);
     if (auto* ok = wxDynamicCast(FindWindow(wxID_OK), wxButton)) {
         ok->SetLabel(TextOr(3221, L"Apply"));
         ok->SetDefault();

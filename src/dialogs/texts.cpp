@@ -1,5 +1,7 @@
 #include "dialogs/texts.h"
 
+#include <wx/window.h>
+
 #include "platform/message_texts.h"
 
 namespace kestrel::dialogs {
@@ -19,5 +21,10 @@ wxString TextOr(int id, const wchar_t* english) {
 wxString OkText() { return TextOr(kOkText, L"OK"); }
 
 wxString CancelText() { return TextOr(kCancelText, L"Cancel"); }
+
+void LabelStandardButtons(wxWindow& dialog) {
+    if (wxWindow* ok = dialog.FindWindow(wxID_OK)) ok->SetLabel(OkText());
+    if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) cancel->SetLabel(CancelText());
+}
 
 }  // namespace kestrel::dialogs

@@ -4,6 +4,8 @@
 // read.
 #include <wx/string.h>
 
+class wxWindow;
+
 namespace kestrel::dialogs {
 
 /// A numbered text of the interface language; empty when no table has it.
@@ -13,5 +15,8 @@ wxString TextOr(int id, const wchar_t* english);
 /// The captions of the OK and Cancel buttons.
 wxString OkText();
 wxString CancelText();
+/// Gives the OK and Cancel buttons that the toolkit made for a dialog the captions above: the
+/// toolkit's own follow the system's language, not the interface's.
+void LabelStandardButtons(wxWindow& dialog);
 
 }  // namespace kestrel::dialogs

@@ -372,6 +372,35 @@ TEST_F(DialogsTest, CalendarsShowMonthByMonth) {
         }));
 }
 
+// Clicks on a month arrow as quick as a user's double and triple clicks: each one steps a month.
+TEST_F(DialogsTest, QuickClicksOnTheMonthArrowsStepAMonthEach) {
+    ASSERT_TRUE(Open(test::Fixture("cyrillic_cp1251_v20.12.xer")));
+    ASSERT_TRUE(ClickPageTab(frame, kPageResources));
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::CalendarDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_RES_CALENDAR); },
+        [&](dialogs::CalendarDlg& dialog) {
+            auto shown = [&dialog] { return dialog.DisplayedYear() * 12 + dialog.DisplayedMonth() - 1; };
+            const int64_t first = shown();
+            struct Case { bool next; int clicks; int64_t after; };
+            for (const Case& c : {Case{true, 12, first + 12}, Case{false, 7, first + 5}}) {
+                SCOPED_TRACE(c.next ? "next" : "previous");
+                const view::Rect arrow = c.next ? dialog.Grid().nextArrow : dialog.Grid().previousArrow;
+                wxUIActionSimulator sim;
+                sim.MouseMove(dialog.MonthArea()->ClientToScreen(
+                    wxPoint((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2)));
+                PumpFor(50);
+                // Queued together, as the fastest hand gives them.
+                for (int i = 0; i < c.clicks; ++i) sim.MouseClick();
+                PumpFor(300);
+                EXPECT_EQ(shown(), c.after);
+            }
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
 // Two shifts of one name, and a resource calendar named like the global one.
 const char kShiftFile[] =
     "ERMHDR\t19.12\t 2025-03-01\tProject\tadmin\tAdmin\tdbx\tProject Management\tUSD\n"

@@ -32,6 +32,8 @@
 #include "app/ribbon_fit.h"
 #include "details/detail_forms.h"
 #include "model/task_record.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/view.h"
@@ -236,6 +238,33 @@ bool ShellTest::WaitForWorker() {
 }
 
 void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }
+
+namespace {
+
+fs::path LanguageFolder() { return platform::ProgramFolder() / "resources" / "lang"; }
+
+}  // namespace
+
+InterfaceLanguage::InterfaceLanguage(const wchar_t* code)
+    : m_loaded(platform::MessageTexts::Instance().Load(LanguageFolder(), code)) {}
+
+InterfaceLanguage::~InterfaceLanguage() {
+    platform::MessageTexts::Instance().Load(LanguageFolder(), L"ENU");
+}
+
+void StartAgain(const std::string& test, const fs::path& home,
+                const std::vector<std::pair<std::string, std::string>>& variables) {
+    const fs::path folder = home.empty() ? g_shell->home : home;
+    const fs::path log = folder / "read_back.log";  // never in the tree the tests run from
+    std::string command = "KESTREL_GUI_HOME='" + folder.string() + "'";
+    for (const auto& [name, value] : variables) command += " " + name + "='" + value + "'";
+    command += " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + test + " > '" +
+               log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
+    // A filter that names no test runs none, and passes.
+    EXPECT_NE(test::ReadFile(log).find("[  PASSED  ] 1 test."), std::string::npos)
+        << test::ReadFile(log);
+}
 
 namespace {
 

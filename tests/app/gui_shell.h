@@ -84,6 +84,25 @@ bool FakeSidewaysWheelNotch(bool right);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative.
 void TurnWheel(wxWindow* window, int x, int y, int notches);
+/// Runs this test program again with only `test` (a later start of the program on what an earlier
+/// one stored), in `home` (the shell's own when empty), with the environment's `variables` added;
+/// fails the calling test unless that test ran and passed.
+void StartAgain(const std::string& test, const std::filesystem::path& home = {},
+                const std::vector<std::pair<std::string, std::string>>& variables = {});
+/// The interface texts of a language (L"FRA") for a scope, the English ones again at its end
+/// however the test ends.
+class InterfaceLanguage {
+public:
+    explicit InterfaceLanguage(const wchar_t* code);
+    ~InterfaceLanguage();
+    InterfaceLanguage(const InterfaceLanguage&) = delete;
+    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
+    /// False when the language's table could not be read.
+    bool Loaded() const noexcept { return m_loaded; }
+
+private:
+    bool m_loaded = false;
+};
 /// A real click on the ribbon button `id` of the page shown; false when no such button shows.
 bool ClickRibbonButton(wxWindow* frame, int id);
 /// A real click on the middle of the tab of ribbon page `page`; false when the tab is not shown.

@@ -111,19 +111,6 @@ void ChooseLayout(wxComboBox* combo, const wxString& name) {
     EXPECT_EQ(combo->GetStringSelection(), name);
 }
 
-// Runs this test program again in this home with only the test named (of the ReadBack tests,
-// which the usual run leaves out): a second start of the program on what the first stored.
-void StartAgain(const std::string& test) {
-    const fs::path log = g_shell->home / "read_back.log";  // never in the tree the tests run from
-    const std::string command = "KESTREL_GUI_HOME='" + g_shell->home.string() + "' /proc/" +
-                                std::to_string(getpid()) + "/exe --gtest_filter=" + test + " > '" +
-                                log.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(log);
-    // A filter that names no test runs none, and passes.
-    EXPECT_NE(test::ReadFile(log).find("[  PASSED  ] 1 test."), std::string::npos)
-        << test::ReadFile(log);
-}
-
 std::string Recorded(view::View& view) {
     view::RecordingSurface surface;
     view::Canvas& canvas = view.GetCanvas();
@@ -501,6 +488,26 @@ TEST_F(OptionsTest, WbsBandTotalsFollowTheBaselineSlot) {
     PumpFor(50);
     GoBack();
     EXPECT_FALSE(anyShown(bandTexts()));
+}
+
+// Remove greys itself out under the click that empties its slot: the keys stay on the page, and
+// Escape leaves it.
+TEST_F(OptionsTest, EscapeLeavesTheFilePageAfterABaselineIsRemoved) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    dialogs::BaselinesPage* page = frame->GetBaselinesPage();
+    chosen = wxString(test::Fixture("short_rows_v8.2.xer").wstring());
+    Press(page->OpenButton(1));
+    ASSERT_TRUE(WaitForOpen());
+    ASSERT_NE(frame->GetViewSet()->Baseline(1), nullptr);
+    Press(page->RemoveButton(1));
+    ASSERT_EQ(frame->GetViewSet()->Baseline(1), nullptr);
+    ASSERT_FALSE(page->RemoveButton(1)->IsEnabled());
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_FALSE(frame->IsBackstageShown());
 }
 
 TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {

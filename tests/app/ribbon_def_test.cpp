@@ -130,6 +130,7 @@ TEST(RibbonTable, EachContextPageHoldsTheProgressPanelAlone) {
 #include <fstream>
 #include <sstream>
 
+#include "dialogs/message_box.h"
 #include "dialogs/texts.h"
 #include "platform/message_texts.h"
 
@@ -152,7 +153,7 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
         for (int id : {100, 213, 272, 273, 274, 275, 276, 277, 278, 283, 299, 318, 321, 358, 361,
                        362, 363, 364, 365, 420, 421, 430, 431, 432, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909,
                        203, 206, 211, 212, 224, 235, 236, 248, 249, 250, 251, 252, 253, 260,
-                       281, 282, 284, 285, 305, 307, 311, 312, 313, 314, 315, 316, 320, 330,
+                       281, 282, 284, 285, 286, 287, 305, 307, 311, 312, 313, 314, 315, 316, 320, 330,
                        980, 981, 982, 983}) {
             SCOPED_TRACE(id);
             EXPECT_FALSE(english.Get(id).empty());
@@ -172,6 +173,8 @@ TEST(ShippedTexts, ButtonsShowTheirEnglishWordsWithoutATable) {
     texts.Clear();
     EXPECT_EQ(dialogs::OkText(), wxString(L"OK"));
     EXPECT_EQ(dialogs::CancelText(), wxString(L"Cancel"));
+    EXPECT_EQ(dialogs::YesText(), wxString(L"Yes"));
+    EXPECT_EQ(dialogs::NoText(), wxString(L"No"));
     EXPECT_EQ(dialogs::TextOr(906, L"Kestrel"), wxString(L"Kestrel"));
     texts.Parse("284\tD'accord\n285\tAnnuler\n");
     EXPECT_EQ(dialogs::OkText(), wxString(L"D'accord"));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,68 @@ TEST_F(ShellTest, APathWithDotStepsIsShownAndKeptTidy) {
     Press(page->RemoveButton(1));
     frame->ShowBackstage(false);
     EXPECT_TRUE(g_shell->messages.empty());
+}
+
+// One start of the program for the restart test below, in that test's home: the File page lists
+// the files KESTREL_RECENT names (one a line, the newest first); then the file KESTREL_OPEN names,
+// if any, opens, and File, Exit closes the program.
+class RecentRestart : public ShellTest {};
+
+TEST_F(RecentRestart, ListsTheRecentFilesOpensOneAndExits) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the restart test only";
+    std::vector<std::wstring> expected;
+    const char* recent = getenv("KESTREL_RECENT");
+    std::wstringstream lines(wxString::FromUTF8(recent ? recent : "").ToStdWstring());
+    for (std::wstring line; std::getline(lines, line);) expected.push_back(line);
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    ASSERT_TRUE(frame->IsBackstageShown());
+    std::vector<std::wstring> listed;
+    for (wxButton* button : frame->GetBackstage()->RecentButtons())
+        listed.push_back(button->GetToolTipText().ToStdWstring());
+    EXPECT_EQ(listed, expected);
+
+    if (const char* open = getenv("KESTREL_OPEN"); open && *open) {
+        ASSERT_TRUE(Open(open));
+        ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+        PumpFor(50);
+    }
+    Press(frame->GetBackstage()->GetEntry(ID_APP_EXIT));
+    PumpFor(100);
+    ASSERT_EQ(g_shell->app->GetFrame(), nullptr);  // the window has gone
+    g_shell->frame = nullptr;
+}
+
+// Eleven files opened, each in a start of its own that ends by File, Exit: the next start lists
+// the ten newest. A file reached through a link's ".." and the file of the same name beside the
+// link are two files, with an entry each.
+TEST_F(ShellTest, TheRecentListKeepsTenFilesAcrossRestarts) {
+    const test::TempFolder folder("recent");
+    const std::string schedule = test::ReadFile(test::Fixture("short_rows_v8.2.xer"));
+    std::vector<fs::path> opened;
+    for (int i = 1; i <= 9; ++i) {
+        opened.push_back(folder.path() / ("plan" + std::to_string(i) + ".xer"));
+        test::WriteFile(opened.back(), schedule);
+    }
+    test::WriteFile(folder.path() / "near" / "plan.xer", schedule);
+    test::WriteFile(folder.path() / "far" / "plan.xer", schedule);
+    fs::create_directories(folder.path() / "far" / "inner");
+    fs::create_directory_symlink(folder.path() / "far" / "inner", folder.path() / "near" / "link");
+    opened.push_back(folder.path() / "near" / "plan.xer");
+    opened.push_back(folder.path() / "near" / "link" / ".." / "plan.xer");  // far/plan.xer
+
+    const test::TempFolder home("recent_home");
+    std::wstring recent;  // as the next start must list them
+    auto listed = [&recent] { return wxString(recent).ToStdString(wxConvUTF8); };
+    for (const fs::path& file : opened) {
+        SCOPED_TRACE(file.string());
+        StartAgain("RecentRestart.*", home.path(),
+                   {{"KESTREL_RECENT", listed()}, {"KESTREL_OPEN", file.string()}});
+        recent = file.wstring() + L"\n" + recent;
+    }
+    // The first file is the eleventh: it has gone.
+    recent.erase(recent.rfind(opened.front().wstring()));
+    StartAgain("RecentRestart.*", home.path(), {{"KESTREL_RECENT", listed()}});
 }
 
 TEST_F(ShellTest, ADroppedFileOpens) {

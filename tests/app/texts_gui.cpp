@@ -3,6 +3,7 @@
 // shifts dialog on a file that gives some periods wrongly, and on a real schedule the link tabs'
 // ids, names and headers, the French form's captions, and the form's values at a narrow pane's
 // margin. Screenshots go to screens/.
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -17,14 +18,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "app/backstage.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
+#include "app/print_page.h"
 #include "app/ribbon_def.h"
 #include "details/activity_tab_tables.h"
 #include "details/detail_forms.h"
+#include "dialogs/calendar_dialogs.h"
 #include "dialogs/column_dialogs.h"
+#include "dialogs/message_box.h"
+#include "dialogs/print_settings_pages.h"
 #include "dialogs/shifts_dialog.h"
 #include "gui_shell.h"
 #include "layouts/column_choice.h"
@@ -33,6 +41,7 @@
 #include "modal_driver.h"
 #include "model/document.h"
 #include "model/task_record.h"
+#include "platform/message_texts.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/recording_surface.h"
@@ -40,6 +49,8 @@
 
 namespace kestrel::app {
 namespace {
+
+namespace fs = std::filesystem;
 
 
 const std::string kLongUdf = "Contractor's own reference for the survey of the north abutment";
@@ -309,6 +320,214 @@ TEST_F(TextsTest, TheShiftsDialogLeavesOutPeriodsTheFileGivesWrongly) {
         }));
     frame->SelectPage(kPageActivities);
     Pump();
+}
+
+// The captions of every button in a window, those the toolkit made too, sorted.
+std::vector<std::string> ButtonCaptions(wxWindow& window) {
+    std::vector<std::string> captions;
+    std::function<void(wxWindow&)> collect = [&](wxWindow& w) {
+        if (auto* button = dynamic_cast<wxButton*>(&w))
+            captions.push_back(button->GetLabel().ToStdString(wxConvUTF8));
+        for (wxWindow* child : w.GetChildren()) collect(*child);
+    };
+    collect(window);
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+// The numbered texts of the interface language, sorted.
+std::vector<std::string> Captions(std::initializer_list<int> ids) {
+    std::vector<std::string> captions;
+    for (int id : ids) captions.push_back(wxString(platform::Text(id)).ToStdString(wxConvUTF8));
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+// In French every button of the dialogs reads in French, the OK and Cancel that the toolkit makes
+// too, whatever the system's language.
+TEST_F(TextsTest, EveryDialogButtonReadsInTheInterfaceLanguage) {
+    const InterfaceLanguage french(L"FRA");
+    ASSERT_TRUE(french.Loaded());
+    ASSERT_EQ(platform::Text(285), L"Annuler");
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    auto expectCaptions = [](wxWindow& dialog, std::initializer_list<int> ids,
+                             const std::string& screen) {
+        EXPECT_EQ(ButtonCaptions(dialog), Captions(ids));
+        ScreenshotOf(&dialog, screen);
+    };
+
+    ASSERT_TRUE(WithModal<dialogs::ColumnsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnsDlg& dialog) {
+            expectCaptions(dialog, {3307, 3308, 3309, 3310, 284, 285}, "french_activity_table");
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+    ASSERT_TRUE(WithModal<dialogs::CalendarDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_CALENDAR); },
+        [&](dialogs::CalendarDlg& dialog) {
+            expectCaptions(dialog, {3326, 3327, 284}, "french_calendar");
+            EXPECT_TRUE(WithModal<dialogs::CalendarTimePeriodsDlg>(
+                [&] { Press(dialog.TimePeriodsButton()); },
+                [&](dialogs::CalendarTimePeriodsDlg& periods) {
+                    expectCaptions(periods, {284}, "french_calendar_periods");
+                    Press(periods.FindWindow(wxID_OK));
+                }));
+            EXPECT_TRUE(WithModal<dialogs::CalendarWorkweekDlg>(
+                [&] { Press(dialog.WorkWeekButton()); },
+                [&](dialogs::CalendarWorkweekDlg& week) {
+                    expectCaptions(week, {284}, "french_calendar_week");
+                    Press(week.FindWindow(wxID_OK));
+                }));
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+
+    ASSERT_TRUE(ClickPageTab(frame, kPageResources));
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::ResourceShiftsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_RES_RES_SHIFTS); },
+        [&](dialogs::ResourceShiftsDlg& dialog) {
+            expectCaptions(dialog, {284}, "french_shifts");
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
+    ASSERT_TRUE(WaitForWorker());
+    Pump();
+    ASSERT_TRUE(WithModal<dialogs::SpreadsheetColumnsDlg>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ASSGN_TABLE_SPREADSHEET); },
+        [&](dialogs::SpreadsheetColumnsDlg& dialog) {
+            expectCaptions(dialog, {3307, 3308, 3309, 3310, 284, 285}, "french_spreadsheet_fields");
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+
+    // The print settings, from the File page: Apply and Cancel.
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_PRINT_PREVIEW));
+    PumpFor(100);
+    ASSERT_TRUE(WithModal<dialogs::PrintSettingsDialog>(
+        [&] { Press(frame->GetPrintPage()->SettingsButton()); },
+        [&](dialogs::PrintSettingsDialog& dialog) {
+            expectCaptions(dialog, {3221, 285}, "french_print_settings");
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+    frame->ShowBackstage(false);
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+// The toolkit's message box on the screen, once its buttons are placed; null before. GTK's own
+// window, which wx does not list.
+GtkWidget* ShownMessageBox() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+            found = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+constexpr GtkResponseType kBoxAnswers[] = {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, GTK_RESPONSE_YES,
+                                           GTK_RESPONSE_NO};
+
+// The captions of the box's buttons, sorted.
+std::vector<std::string> BoxCaptions(GtkWidget* box) {
+    std::vector<std::string> captions;
+    for (GtkResponseType answer : kBoxAnswers)
+        if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer))
+            captions.push_back(gtk_button_get_label(GTK_BUTTON(button)));
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+// Reads the captions of the message box that `open` brings up and answers it with a real click
+// on the button of `answer`; false when no box came up.
+bool AnswerMessageBox(const std::function<void()>& open, GtkResponseType answer,
+                      std::vector<std::string>& captions) {
+    return WhenReady(
+        open,
+        [answer] {
+            GtkWidget* box = ShownMessageBox();
+            GtkWidget* button =
+                box ? gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer) : nullptr;
+            return button && gtk_widget_get_allocated_width(button) > 1;
+        },
+        [&] {
+            GtkWidget* box = ShownMessageBox();
+            captions = BoxCaptions(box);
+            GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer);
+            int x = 0, y = 0, left = 0, top = 0;
+            gtk_widget_translate_coordinates(button, box, 0, 0, &x, &y);
+            gdk_window_get_origin(gtk_widget_get_window(box), &left, &top);
+            wxUIActionSimulator sim;
+            sim.MouseMove(left + x + gtk_widget_get_allocated_width(button) / 2,
+                          top + y + gtk_widget_get_allocated_height(button) / 2);
+            sim.MouseClick();
+        });
+}
+
+// In French the toolkit's message boxes read in French too: the one a failed open shows, reached
+// from the recent list, and each set of buttons a question asks with, which answers as the button
+// clicked.
+TEST_F(TextsTest, MessageBoxesReadInTheInterfaceLanguage) {
+    struct Sinks {
+        ~Sinks() { RecordMessages(*g_shell); }  // however the test ends
+    } sinks;
+    const InterfaceLanguage french(L"FRA");
+    ASSERT_TRUE(french.Loaded());
+    // A file of the recent list that has gone since.
+    const test::TempFolder folder("gone");
+    const fs::path gone = folder.path() / "gone.xer";
+    test::WriteFile(gone, test::ReadFile(test::Fixture("short_rows_v8.2.xer")));
+    ASSERT_TRUE(Open(gone));
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    fs::remove(gone);
+    frame->SetMessageSink({});
+    frame->SetQuestionSink({});
+
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
+    PumpFor(50);
+    wxButton* entry = nullptr;
+    for (wxButton* button : frame->GetBackstage()->RecentButtons())
+        if (button->GetToolTipText() == wxString(gone.wstring())) entry = button;
+    ASSERT_NE(entry, nullptr);
+    std::vector<std::string> captions;
+    EXPECT_TRUE(AnswerMessageBox(
+        [&] {
+            Press(entry);
+            WaitForOpen();
+        },
+        GTK_RESPONSE_OK, captions));
+    EXPECT_EQ(captions, Captions({284}));
+    frame->ShowBackstage(false);
+    Pump();
+
+    struct Case {
+        long style;
+        std::initializer_list<int> captions;
+        GtkResponseType click;
+        int answer;
+    };
+    const Case cases[] = {
+        {wxOK | wxCANCEL, {284, 285}, GTK_RESPONSE_CANCEL, wxCANCEL},
+        {wxOK | wxCANCEL, {284, 285}, GTK_RESPONSE_OK, wxOK},
+        {wxYES_NO, {286, 287}, GTK_RESPONSE_NO, wxNO},
+        {wxYES_NO | wxCANCEL, {286, 287, 285}, GTK_RESPONSE_YES, wxYES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        int answer = 0;
+        captions.clear();
+        EXPECT_TRUE(AnswerMessageBox(
+            [&] {
+                answer = dialogs::ShowMessageBox("?", "Kestrel", c.style | wxICON_QUESTION, frame);
+            },
+            c.click, captions));
+        EXPECT_EQ(captions, Captions(c.captions));
+        EXPECT_EQ(answer, c.answer);
+    }
 }
 
 // A real schedule whose activity names outgrow the link tabs' columns, in a window of the
