@@ -1,0 +1,226 @@
+#pragma once
+// What the progress-update gui tests share: a fixture that opens a two-project schedule with the
+// progress columns near the table's start and clicks the context page's commands, and a reader of
+// a saved workbook's row through Debian's xlrd.
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/category_table.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/progress_view.h"
+#include "app/ribbon_def.h"
+#include "catalogue/field_ids.h"
+#include "gui_shell.h"
+#include "layouts/layout.h"
+#include "layouts/row.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "model/task_record.h"
+#include "test_files.h"
+#include "update/progress_updates.h"
+#include "update/retry_policy.h"
+#include "values/s_codes.h"
+#include "views/cell_cursor.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+
+namespace fs = std::filesystem;
+
+// Every window below `parent` that is a ribbon button bar holding the command.
+inline wxRibbonButtonBar* FindButtonBar(wxWindow* parent, int id) {
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* bar = dynamic_cast<wxRibbonButtonBar*>(child);
+        if (bar && bar->IsShownOnScreen() && bar->GetItemById(id)) return bar;
+        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
+    }
+    return nullptr;
+}
+
+class ProgressTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!frame) return;
+        folder = std::make_unique<test::TempFolder>("progress_gui");
+        file = folder->path() / "plan.xer";
+        fs::copy_file(test::Fixture("two_projects_v23.12.xer"), file);
+        ASSERT_TRUE(Open(file));
+        // The table alone, with the progress columns near its start.
+        if (frame->IsRightShown()) {
+            ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
+        }
+        view::Layout* layout = frame->GetViewSet()->GetCurrentLayout(view::ViewType(0));
+        ASSERT_NE(layout, nullptr);
+        BringForward(*layout, {document::kActivityStatusField, document::kActivityActualStartField,
+                               document::kActivityPercentCompleteField});
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        frame->GetTablePane()->Refresh();
+        frame->GetTablePane()->Update();
+        Pump();
+        updates = frame->GetProgressUpdates();
+        ASSERT_NE(updates, nullptr);
+        // Busy workbooks are never waited for here.
+        document::RetryPolicy quick;
+        quick.sleep = [](std::chrono::milliseconds) {};
+        updates->SetRetryPolicy(quick);
+    }
+    void TearDown() override {
+        // Nothing pending is left for the next test's open to ask about.
+        if (frame && updates) {
+            for (const auto& project : updates->Projects()) project->ClearRecords();
+            if (updates->IsModeOn()) frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        }
+        ShellTest::TearDown();
+    }
+
+    /// Puts the fields among the first columns of the layout, adding those it lacks.
+    static void BringForward(view::Layout& layout, std::initializer_list<uint32_t> fields) {
+        for (uint32_t field : fields) {
+            if (view::Column* existing = layout.FindColumn(field)) {
+                for (uint32_t k = 0; k < uint32_t(layout.GetColumnCount()); ++k)
+                    if (layout.GetColumn(k) == existing) layout.MoveColumn(k, 2);
+            } else {
+                layout.AddColumn(field, 110);
+                layout.MoveColumn(uint32_t(layout.GetColumnCount() - 1), 2);
+            }
+        }
+    }
+
+    /// A real click on a command of the shown context page.
+    void ClickCommand(int id) {
+        frame->SelectPage(ContextPageOfCategory(frame->GetCategory()));
+        Pump();
+        wxRibbonButtonBar* bar = FindButtonBar(frame, id);
+        ASSERT_NE(bar, nullptr) << id;
+        const wxRect rect = bar->GetItemRect(id);
+        Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
+        PumpFor(50);
+    }
+
+    int ColumnOf(uint32_t field) {
+        view::Layout* layout = table->GetLayout();
+        for (uint32_t k = 0; k < uint32_t(layout->GetColumnCount()); ++k)
+            if (layout->GetColumn(k)->FieldId() == field) return int(k);
+        return -1;
+    }
+    /// The client rectangle of a cell, as the pane shows it.
+    wxRect CellRect(int row, uint32_t field) {
+        view::CellCursor probe(table);
+        probe.SetPosition(ColumnOf(field), row);
+        const view::RectF r = probe.GetCellRect();
+        PaneHost* pane = frame->GetTablePane();
+        return wxRect(int(r.x) - pane->GetScrollX(), int(r.y) - pane->GetScrollY(), int(r.width),
+                      int(r.height));
+    }
+    void ClickCell(int row, uint32_t field) {
+        const wxRect cell = CellRect(row, field);
+        Click(frame->GetTablePane(), cell.x + cell.width / 2, cell.y + cell.height / 2);
+    }
+    /// The first activity row that is Not Started in the schedule, from `from`.
+    int NotStartedRow(int from = 0) {
+        for (int i = from; i < int(table->GetVisibleRows().Size()); ++i) {
+            view::Row* row = table->GetVisibleRows().At(i);
+            if (row && row->IsActivityRow() &&
+                row->GetColumnValue(int(document::kActivityStatusField))->as_long() == 3)
+                return i;
+        }
+        return -1;
+    }
+    document::TaskRecord* TaskAt(int row) { return table->GetVisibleRows().At(row)->GetActivity(); }
+    /// Enters the mode and leaves it, so that every project has its workbook: the second
+    /// project's update, for a test that changes its workbook as another program would; null
+    /// when the mode stayed on.
+    const document::ProjectUpdate* SecondProjectWithItsWorkbook() {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        return updates->IsModeOn() ? nullptr : updates->Projects()[1].get();
+    }
+    /// The first listed activity row of the project, or -1.
+    int FirstRowOf(const document::ProjectUpdate& project) {
+        for (int i = 0; i < int(table->GetVisibleRows().Size()); ++i) {
+            view::Row* r = table->GetVisibleRows().At(i);
+            if (r && r->IsActivityRow() &&
+                TaskAt(i)->project->proj_id.value() == project.GetProjectId().value())
+                return i;
+        }
+        return -1;
+    }
+    const s_val* Edited(int row, uint32_t field) {
+        auto* record = updates->FindActivityUpdate(TaskAt(row));
+        return record ? record->edited.Find(field) : nullptr;
+    }
+    view::ProgressSource::Pending PendingAt(int row, uint32_t field) {
+        StoreProgressSource source(*updates);
+        std::wstring text;
+        return source.FindActivityPending(*TaskAt(row), field, text);
+    }
+    void Type(const std::string& text) {
+        wxUIActionSimulator sim;
+        sim.Text(text.c_str());
+        PumpFor(100);
+    }
+    void Key(int key) {
+        wxUIActionSimulator sim;
+        sim.Char(key);
+        PumpFor(100);
+    }
+    /// Pumps until `done` holds, for at most two seconds: a busy machine delivers keys late.
+    static bool Eventually(const std::function<bool()>& done) {
+        for (int i = 0; i < 40 && !done(); ++i) PumpFor(50);
+        return done();
+    }
+    /// Save on the context page, which must say that the updates were saved; then the row of
+    /// the activity of visible row `row` in its project's workbook, as xlrd reads it.
+    std::map<std::string, std::string> SaveAndReadTaskRow(int row);
+    /// The whole screen, with the editor as the user sees it.
+    void ScreenOf(const std::string& name) {
+        // A new editor takes its font on the toolkit's next frame, not at once.
+        PumpFor(300);
+        Screenshot(name);
+        fs::create_directories("screens");
+        const std::string command = "import -window root screens/" + name + "_screen.png 2>/dev/null";
+        if (std::system(command.c_str()) != 0) { /* the frame's own picture is there */ }
+    }
+    /// The editor sits on the cell: its top-left corner and size are the cell's.
+    void ExpectOnCell(int row, uint32_t field) {
+        wxWindow* editor = frame->GetTablePane()->GetCellEditor();
+        ASSERT_NE(editor, nullptr);
+        const wxRect cell = CellRect(row, field);
+        const wxRect placed = editor->GetRect();
+        EXPECT_EQ(placed.GetTopLeft(), cell.GetTopLeft());
+        EXPECT_EQ(placed.width >= cell.width, true);
+        if (!dynamic_cast<wxListBox*>(editor)) {
+            EXPECT_EQ(placed.GetSize(), cell.GetSize());
+        }
+    }
+
+    std::unique_ptr<test::TempFolder> folder;
+    fs::path file;
+    view::View* table = nullptr;
+    document::ProgressUpdates* updates = nullptr;
+};
+
+/// The first row of a workbook's sheet whose key columns hold the given texts, read by Debian's
+/// xlrd: field name to cell text.
+std::map<std::string, std::string> WorkbookRow(
+    const fs::path& workbook, const std::string& sheet,
+    const std::vector<std::pair<std::string, std::string>>& keys);
+
+std::string Narrow(const std::wstring& text);
+
+}  // namespace kestrel::app

@@ -1,0 +1,455 @@
+// What the progress-update mode tells of the update workbooks through the frame, with real
+// clicks on the context page: a workbook set aside, the list of every value an import did not
+// take (once per change made elsewhere), a missing sheet, cells the grid cannot hold, and sheets
+// without the columns that name their rows.
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <dlfcn.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/category_table.h"
+#include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "app/progress_view.h"
+#include "app/ribbon_def.h"
+#include "dialogs/refusal_list_dialog.h"
+#include "catalogue/field_ids.h"
+#include "gui_shell.h"
+#include "progress_shell.h"
+#include "modal_driver.h"
+#include "layouts/layout.h"
+#include "layouts/row.h"
+#include "layouts/settings_file.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
+#include "model/task_record.h"
+#include "test_files.h"
+#include "update/progress_updates.h"
+#include "update/update_workbook.h"
+#include "update/workbook/biff_bytes.h"
+#include "update/workbook/workbook_file.h"
+#include "values/s_codes.h"
+#include "values/s_number.h"
+#include "views/draw/frame_theme.h"
+#include "views/table_common.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+/// Takes a picture of the whole screen each time a message box of the frame is up, and answers
+/// it with OK, while `open` runs; answers how many there were.
+int ScreensOfMessageBoxes(const std::string& name, const std::function<void()>& open) {
+    // Every modal box, the toolkit's own message box too, passes the hook.
+    struct Watch : wxModalDialogHook {
+        wxDialog* up = nullptr;
+        int boxes = 0;
+        int Enter(wxDialog* dialog) override {
+            up = dialog;
+            ++boxes;
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { up = nullptr; }
+    } watch;
+    struct Closer : wxTimer {
+        Watch* watch = nullptr;
+        std::string name;
+        int ticks = 0;
+        void Notify() override {
+            if (!watch->up) {
+                ticks = 0;
+                return;
+            }
+            if (++ticks < 3) return;  // laid out and painted first
+            fs::create_directories("screens");
+            const std::string command = "import -window root screens/" + name + "_" +
+                                        std::to_string(watch->boxes) + "_screen.png 2>/dev/null";
+            if (std::system(command.c_str()) != 0) { /* no picture without ImageMagick */ }
+            // OK on the toolkit's box itself: a key could reach the next box as well.
+            using Respond = void (*)(void*, int);
+            if (auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response")))
+                respond(watch->up->GetHandle(), -5);
+            ticks = 0;
+        }
+    } closer;
+    watch.Register();
+    closer.watch = &watch;
+    closer.name = name;
+    closer.Start(200);
+    open();
+    closer.Stop();
+    watch.Unregister();
+    return watch.boxes;
+}
+
+TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    ASSERT_EQ(updates->Projects().size(), 2u);
+    const document::ProjectUpdate& first = *updates->Projects()[0];
+    const document::ProjectUpdate& second = *updates->Projects()[1];
+    // The first workbook is an .xlsx file under the .xls name; the second was filled elsewhere
+    // with a percentage and a date that cannot be, and a row of an activity the file lacks.
+    test::WriteFile(first.GetWorkbookPath(), std::string("PK\x03\x04\x14\x00", 6) + "xl/");
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    std::wstring code;
+    for (int i = 0; i < int(table->GetVisibleRows().Size()) && code.empty(); ++i) {
+        view::Row* r = table->GetVisibleRows().At(i);
+        if (r && r->IsActivityRow() && TaskAt(i)->project->proj_id.value() == second.GetProjectId().value())
+            code = TaskAt(i)->task_code.text();
+    }
+    ASSERT_FALSE(code.empty());
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(second.GetWorkbookPath()));
+        auto sheet = book.GetSheet(0);
+        std::map<std::wstring, int32_t> column;
+        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+            column[sheet->GetCell(0, c)->GetWideText()] = c;
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"150");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"act_start_date")),
+                              L"2021-13-45");
+        document::SetCellText(*sheet->GetOrCreateCell(3, column.at(L"task_code")), L"NO-SUCH");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 2u);
+    EXPECT_EQ(g_shell->messages[0].first, 367);
+    const std::wstring& aside = g_shell->messages[0].second;
+    EXPECT_NE(aside.find(first.GetProjectName()), std::wstring::npos) << aside;
+    EXPECT_NE(aside.find(first.GetWorkbookPath().stem().wstring() + L" (unreadable).xls"),
+              std::wstring::npos)
+        << aside;
+    EXPECT_NE(aside.find(L"It is not an .xls workbook"), std::wstring::npos) << aside;
+    EXPECT_EQ(g_shell->messages[1].first, 369);
+    const std::wstring& list = g_shell->messages[1].second;
+    for (const std::wstring& line :
+         {L"Workbook \"" + second.GetWorkbookPath().filename().wstring() + L"\":",
+          L"  TASK, " + code + L", Activity % Complete(%): \"150\" is not a percentage from 0 to 100",
+          L"  TASK, " + code + L", Actual Start: \"2021-13-45\" is not a date, or not a possible one",
+          std::wstring(L"  TASK, row 4 (\"NO-SUCH\"): names no activity of the project")})
+        EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
+
+    // The date editor refuses an impossible date as it refuses an unreadable one: the editor
+    // stays with the text, and a note beside it says why.
+    ClickCell(row, document::kActivityActualStartField);
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
+    auto* editor = static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+    editor->SelectAll();
+    Type("2021-13-45 99:99");
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "2021-13-45 99:99");
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditorNoteText().rfind(
+                  L"\"2021-13-45 99:99\" is not a date, or not a possible one.\n", 0),
+              0u);
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
+
+    // The mode's rows keep their height, and the setting keeps the mode's height; leaving the
+    // mode keeps it too, although the rows go back to their normal height.
+    EXPECT_EQ(table->GetRowHeight(), 24.0f);
+    EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode, 24u);
+
+    // The same, shown as the user sees it: the message boxes themselves.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    EXPECT_LT(table->GetRowHeight(), 24.0f);
+    EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode, 24u);
+    test::WriteFile(first.GetWorkbookPath(), std::string("PK\x03\x04\x14\x00", 6) + "xl/");
+    frame->SetMessageSink(nullptr);
+    const int boxes = ScreensOfMessageBoxes("progress_entry_messages", [&] {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    });
+    RecordMessages(*g_shell);
+    // The set-aside workbook's notice alone: the other workbook's refused cells were told at the
+    // last entry, and it has not changed since.
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(updates->IsModeOn());
+}
+
+// What an import did not take is listed whole, in a list that scrolls, once for each change of
+// the workbook made elsewhere: not again after the program's own save or at the next entry.
+TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
+    // Another program adds 25 rows that name no activity.
+    const auto addUnknownRows = [&](const std::string& prefix) {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(second.GetWorkbookPath()));
+        auto sheet = book.GetSheet(0);
+        for (int i = 0; i < 25; ++i)
+            sheet->GetOrCreateCell(2 + i, 0)->SetNarrowText(prefix + std::to_string(i + 1));
+        ASSERT_TRUE(book.WriteToStorage());
+    };
+    addUnknownRows("NO-");
+
+    frame->SetMessageSink(nullptr);
+    size_t listed = 0;
+    std::wstring last;
+    const bool shown = WithModal<dialogs::RefusalListDialog>(
+        [&] { ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE); },
+        [&](dialogs::RefusalListDialog& dialog) {
+            listed = dialog.Lines()->GetCount();
+            ScreenshotOf(&dialog, "progress_refusal_list");
+            // Scrolled to its end, its last line shows.
+            dialog.Lines()->SetSelection(int(listed) - 1);
+            dialog.Lines()->SetFirstItem(int(listed) - 1);
+            last = dialog.Lines()->GetString(unsigned(listed - 1)).ToStdWstring();
+            PumpFor(300);
+            ScreenshotOf(&dialog, "progress_refusal_list_end");
+            Press(dialog.FindWindow(wxID_OK));
+        });
+    RecordMessages(*g_shell);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(updates->IsModeOn());
+    EXPECT_EQ(listed, 26u);  // the workbook's own line and every row
+    EXPECT_NE(last.find(L"NO-25"), std::wstring::npos) << Narrow(last);
+
+    const auto refusalListShown = [&] {
+        for (const auto& [id, text] : g_shell->messages)
+            if (id == 369) return true;
+        return false;
+    };
+    // The program's own save, and entering the mode again, tell nothing new.
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("10");
+    Key(WXK_RETURN);
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    EXPECT_FALSE(refusalListShown());
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    EXPECT_FALSE(refusalListShown());
+    // Changed elsewhere again: told again.
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    addUnknownRows("GONE-");
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(refusalListShown());
+}
+
+// A workbook another program left with its TASK sheet alone, a column of notes without a field
+// name, a percentage column without a title, and rows without a usable id: entering the mode
+// takes its values and tells of the missing sheet and of each thing it did not take; a save
+// writes the sheet anew and keeps the workbook as it was beside it.
+TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
+    const int secondRow = FirstRowOf(second);
+    ASSERT_GE(secondRow, 0);
+    const std::wstring code = TaskAt(secondRow)->task_code.text();
+    const fs::path workbook = second.GetWorkbookPath();
+    {
+        XlsKit::WorkbookFile book;
+        book.CreateBlank(1);
+        auto sheet = book.GetSheet(0);
+        ASSERT_TRUE(sheet->SetName("TASK"));
+        const std::vector<std::vector<std::wstring>> rows = {
+            {L"task_code", L"status_code", L"wbs_id", L"complete_pct", L""},
+            {L"Activity ID", L"Activity Status", L"WBS Code", L"", L"Comments"},
+            {code, L"", L"", L"45", L"poured"},
+            {L"", L"", L"", L"50"}};
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)), rows[r][c]);
+        // An id given by a formula whose result was never stored.
+        XlsKit::Cell* formula = sheet->GetOrCreateCell(4, 0);
+        formula->type_ = XlsKit::Cell::FORMULA;
+        formula->formula = std::make_shared<XlsKit::CellFormula>();
+        const uint8_t noResult[8] = {3, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+        std::memcpy(formula->formula->result, noResult, sizeof noResult);
+        document::SetCellText(*sheet->GetOrCreateCell(4, 3), L"55");
+        fs::remove(workbook);
+        ASSERT_TRUE(book.SaveAsNewFile(workbook));
+    }
+    const std::string before = test::ReadFile(workbook);
+    const std::wstring copy = workbook.stem().wstring() + L" (without TASKRSRC).xls";
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 2u);
+    EXPECT_EQ(g_shell->messages[0].first, 373);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress-update workbook of project \"" + second.GetProjectName() +
+                  L"\" has no sheet \"TASKRSRC\". The values of its sheet \"TASK\" were taken; "
+                  L"the next save writes the sheet \"TASKRSRC\" anew and keeps the workbook as "
+                  L"it is now beside it, as \"" + copy + L"\".");
+    EXPECT_EQ(g_shell->messages[1].first, 369);
+    const std::wstring& list = g_shell->messages[1].second;
+    for (const std::wstring& line :
+         {std::wstring(L"  TASK, column E: 1 value was not taken, as the column has no field "
+                       L"name in row 1"),
+          std::wstring(L"  TASK, row 4: its Activity ID cell is empty, so the row was not taken. "
+                       L"It holds complete_pct \"50\""),
+          std::wstring(L"  TASK, row 5: its Activity ID cell is a formula without a stored "
+                       L"result, so the row was not taken. It holds complete_pct \"55\"")})
+        EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
+    // The percentage under the blank title is the activity's.
+    const document::ProgressValue shown =
+        updates->FindActivityValue(*TaskAt(secondRow), document::kActivityPercentCompleteField);
+    ASSERT_NE(shown.value, nullptr);
+    EXPECT_EQ(shown.value->to_string(), L"45%");
+
+    // The notice as the user sees it, at the next entry (the list told nothing new).
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    frame->SetMessageSink(nullptr);
+    const int boxes = ScreensOfMessageBoxes("progress_missing_sheet", [&] {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    });
+    RecordMessages(*g_shell);
+    EXPECT_EQ(boxes, 1);
+    ASSERT_TRUE(updates->IsModeOn());
+
+    // The project's rows may lie below the pane: edits go to the store as the editor's would.
+    const auto edit = [&] {
+        ASSERT_NE(updates->SetActivityValue(TaskAt(secondRow),
+                                            document::kActivityPercentCompleteField, s_percent(10)),
+                  nullptr);
+        PumpFor(100);  // the ribbon enables Save and Discard All on its next idle
+    };
+    // Discard All reads the workbooks again: one changed elsewhere since is told of again.
+    edit();
+    fs::last_write_time(workbook, fs::last_write_time(workbook) + std::chrono::seconds(5));
+    g_shell->messages.clear();
+    g_shell->answer = wxOK;
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    ASSERT_FALSE(g_shell->messages.empty());
+    EXPECT_EQ(g_shell->messages[0].first, 373);
+
+    // A save writes the sheet anew and keeps the workbook as it was.
+    edit();
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    EXPECT_EQ(g_shell->messages.size(), 1u);  // saved, nothing else
+    EXPECT_EQ(test::ReadFile(workbook.parent_path() / copy), before);
+    XlsKit::WorkbookFile saved;
+    ASSERT_TRUE(saved.OpenFromFile(workbook));
+    ASSERT_EQ(saved.SheetCount(), 2u);
+    EXPECT_EQ(saved.GetSheet(1)->GetName(), "TASKRSRC");
+}
+
+// Cells another program left where the grid cannot take them, one past column IV and a second
+// record of a cell, are listed at entry with the row's activity; a save names each kind of them,
+// once, and leaves the workbook as it was.
+TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASave) {
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
+    const int secondRow = FirstRowOf(second);
+    ASSERT_GE(secondRow, 0);
+    const std::wstring code = TaskAt(secondRow)->task_code.text();
+    const fs::path workbook = second.GetWorkbookPath();
+    std::map<std::wstring, int32_t> column;
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(workbook));
+        auto sheet = book.GetSheet(0);
+        ASSERT_EQ(sheet->GetName(), "TASK");
+        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+            column[sheet->GetCell(0, c)->GetWideText()] = c;
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"wbs_id")), L"W1");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"45");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"user_field_818")), L"note");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    // The percentage lands past IV, in column KO; the note on the WBS cell, read before it.
+    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"complete_pct")), 300));
+    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"user_field_818")),
+                                     uint16_t(column.at(L"wbs_id"))));
+    const std::string before = test::ReadFile(workbook);
+
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 369);
+    const std::wstring& list = g_shell->messages[0].second;
+    for (const std::wstring& line :
+         {L"  TASK, row 3 (\"" + code + L"\"), column KO: \"45\" lies beyond column IV, the last "
+          L"a sheet holds: the workbook cannot be saved until the cell is removed",
+          L"  TASK, row 3 (\"" + code + L"\"), column C: \"note\" is a second value of a cell "
+          L"already read, whose first value was taken: the workbook cannot be saved until one of "
+          L"them is removed"})
+        EXPECT_NE(list.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(list);
+
+    ASSERT_NE(updates->SetActivityValue(TaskAt(secondRow), document::kActivityPercentCompleteField,
+                                        s_percent(10)),
+              nullptr);
+    PumpFor(100);  // the ribbon enables Save on its next idle
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress updates of project \"" + second.GetProjectName() +
+                  L"\" could not be saved.\nDetails: the workbook cannot be saved: a save would "
+                  L"lose part of the file: cells beyond column 256; two records of one cell");
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// A workbook whose two sheets each lack a column that names their rows gives nothing: entry tells
+// so, naming each sheet's column once.
+TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn) {
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const document::ProjectUpdate& second = *withWorkbook;
+    {
+        XlsKit::WorkbookFile book;
+        book.CreateBlank(2);
+        // Field names, then titles.
+        const std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets =
+            {{"TASK",
+              {{L"task_code", L"status_code", L"complete_pct"},
+               {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"}}},
+             {"TASKRSRC",
+              {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
+               {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            auto sheet = book.GetSheet(s);
+            ASSERT_TRUE(sheet->SetName(sheets[s].first));
+            for (size_t r = 0; r < 2; ++r)
+                for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
+                    document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
+                                          sheets[s].second[r][c]);
+        }
+        fs::remove(second.GetWorkbookPath());
+        ASSERT_TRUE(book.SaveAsNewFile(second.GetWorkbookPath()));
+    }
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 366);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress-update workbook of project \"" + second.GetProjectName() +
+                  L"\" could not be read.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
+                  L"names its rows.\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which "
+                  L"names its rows.");
+}
+
+}  // namespace
+}  // namespace kestrel::app
