@@ -339,6 +339,7 @@ ProjectUpdate::SaveTry ProjectUpdate::OpenForSave(XlsKit::WorkbookFile& book) {
         FailOpen(book);
         return opened == TryOutcome::Busy ? SaveTry::Busy : SaveTry::Failed;
     }
+    m_changedBeforeSave = StampOf(m_workbookPath) != m_known;
     return CheckWritable(book) ? SaveTry::Done : SaveTry::Failed;
 }
 

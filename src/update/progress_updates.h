@@ -319,6 +319,7 @@ private:
     std::string m_missingSheet;  // of the last read
     std::string m_addedSheet;    // by the last WriteChangedRows, for the save after it
     std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it
+    bool m_changedBeforeSave = false;  // by another program, since: found as a save opened it
     bool m_readFoundChange = false;
     // The project's schedule records by key, filled for every project at once when first asked
     // (ProgressUpdates::IndexSchedule...): one pass over the document, not one per project.

@@ -210,8 +210,9 @@ bool ProjectUpdate::WriteBackWorkbook() {
     m_reason = {};
     if (!m_document.fields) return Fail("the document has no field catalogue");
     XlsKit::WorkbookFile book;
-    return OpenWorkbook(book) && CheckWritable(book) && WriteChangedRows(book) &&
-           SaveOpenedWorkbook(book);
+    if (!OpenWorkbook(book)) return false;
+    m_changedBeforeSave = StampOf(m_workbookPath) != m_known;
+    return CheckWritable(book) && WriteChangedRows(book) && SaveOpenedWorkbook(book);
 }
 
 std::filesystem::path ProjectUpdate::KeepCopyBeforeSave() const {
@@ -264,7 +265,9 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
     book.SetReplaceGuard({});  // it asks after locals of this call; the book lives on
     if (saved) {
         m_addedSheet.clear();
-        NoteWorkbookState();
+        // A workbook another program changed since it was last read holds news for the read
+        // back, which a save of ours must not pass for known.
+        if (!m_changedBeforeSave) NoteWorkbookState();
         return true;
     }
     // The workbook stays as it was: a copy of it would only be a second one.

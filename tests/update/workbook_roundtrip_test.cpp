@@ -418,6 +418,15 @@ TEST(UpdateWorkbooks, RefusedCellsAreToldOncePerChangeMadeElsewhere) {
     LeaveProgressMode(updates);
     putWrongPercent("250");
     EXPECT_EQ(told(EnterProgressMode(updates).refused), 1u);
+    // Changed elsewhere while the mode is on: the save that writes over the change reads it
+    // back as news, and tells it.
+    putWrongPercent("350");
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(55));
+    const SaveOutcome over = SaveProgressUpdates(updates);
+    ASSERT_TRUE(over.errors.empty());
+    EXPECT_EQ(told(over.refused), 1u);
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(65));
+    EXPECT_EQ(told(SaveProgressUpdates(updates).refused), 0u);  // nothing new since
 }
 
 TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
