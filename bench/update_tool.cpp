@@ -10,14 +10,17 @@
 // typed edit),
 // saves, imports every workbook again and prints JSON: the workbooks written, those set aside
 // and why, per project the edits saved and those a failed save left pending, the edits refused,
-// each failure with its message number and reason (each cause once, on a line of its own), what
-// the user is told besides (a workbook set aside, read-only or read without one of its sheets),
-// the seconds of each step and peak RSS. With --show-imported also every value the last import
+// each failure with the step it comes from ("enter_mode", "save", "read_back": a saved workbook
+// that cannot be read back fails the last, and says where its edits went), its message number
+// and reason (each cause once, on a line of its own, and once per step), what the user is told
+// besides (a workbook set aside, read-only or read without one of its sheets), the seconds of
+// each step and peak RSS. With --show-imported also every value the last import
 // took ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a
 // column with its letters and how many values it holds, a cell its sheet could not hold with its
 // row, the id its row's key cells give and its letters, a row without a usable id with the
 // values it held, a sheet without a column that names its rows). Exits 1 when the file does not
 // load, 2 when an edit was refused or a step failed.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -309,14 +312,31 @@ int main(int argc, char** argv) {
         std::printf("%s{\"edit\": %s, \"reason\": \"%s\"}", i ? ", " : "",
                     Json(platform::DecodeUtf8(refused[i].edit)).c_str(), refused[i].reason.c_str());
     std::printf("],\n  \"failures\": [");
-    std::vector<UpdateMessage> failures = entry.errors;
-    failures.insert(failures.end(), saved.errors.begin(), saved.errors.end());
-    failures.insert(failures.end(), reimportErrors.begin(), reimportErrors.end());
+    // Each failure with the step it comes from; a project's cause is told once in a step (a
+    // saved workbook that does not read back fails the save's read back and the tool's alike).
+    struct Failure {
+        const char* step;
+        UpdateMessage message;
+    };
+    std::vector<Failure> failures;
+    const auto add = [&](const char* step, const std::vector<UpdateMessage>& messages) {
+        for (const UpdateMessage& m : messages) {
+            const bool told = std::any_of(failures.begin(), failures.end(), [&](const Failure& f) {
+                return std::string(f.step) == step && f.message.detail == m.detail &&
+                       ReasonText(f.message.reason) == ReasonText(m.reason);
+            });
+            if (!told) failures.push_back({step, m});
+        }
+    };
+    add("enter_mode", entry.errors);
+    add("save", saved.errors);
+    add("read_back", saved.notReadBack);
+    add("read_back", reimportErrors);
     for (size_t i = 0; i < failures.size(); ++i) {
-        const Reason& why = failures[i].reason;
-        std::printf("%s{\"message\": %d, \"project\": %s, \"reason\": %s}", i ? ", " : "",
-                    failures[i].messageId, Json(failures[i].detail).c_str(),
-                    Json(ReasonText(why)).c_str());
+        const UpdateMessage& m = failures[i].message;
+        std::printf("%s{\"step\": \"%s\", \"message\": %d, \"project\": %s, \"reason\": %s}",
+                    i ? ", " : "", failures[i].step, m.messageId, Json(m.detail).c_str(),
+                    Json(ReasonText(m.reason)).c_str());
     }
     std::printf("],\n  \"notices\": [");
     for (size_t i = 0; i < entry.notices.size(); ++i)

@@ -40,6 +40,25 @@ void ShowUpdateMessages(MainFrame& frame, const std::vector<document::UpdateMess
         frame.ShowMessageText(m.messageId, document::MessageText(m));
 }
 
+/// Says that the updates were saved (362) when `allSaved` holds and no project failed, together
+/// with each workbook that took its edits but cannot be read back: where they went, and why.
+void TellSaved(MainFrame& frame, const document::SaveOutcome& saved, bool allSaved) {
+    std::wstring unread;
+    for (const document::UpdateMessage& m : saved.notReadBack)
+        unread += (unread.empty() ? L"" : L"\n\n") + document::MessageText(m);
+    if (allSaved && saved.errors.empty()) {
+        if (unread.empty())
+            frame.ShowNote(document::kMessageUpdatesSaved);
+        else
+            frame.ShowMessageText(document::kMessageUpdatesSaved,
+                                  platform::MessageTexts::Instance().Get(
+                                      document::kMessageUpdatesSaved) +
+                                      L"\n\n" + unread);
+    } else if (!unread.empty()) {
+        frame.ShowMessageText(document::kMessageSavedNotReadBack, unread);
+    }
+}
+
 /// Saves every project with edits. A save that takes longer than half a second shows on the
 /// load strip which workbook it writes and how far it is.
 document::SaveOutcome SaveShowingProgress(MainFrame& frame, document::ProgressUpdates& updates) {
@@ -207,7 +226,7 @@ void MainFrame::OnSaveUpdates() {
     }
     RedrawPanes();
     ShowUpdateMessages(*this, saved.errors);
-    if (saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
+    TellSaved(*this, saved, true);
     ShowRefusedValues(saved.refused);
 }
 
@@ -235,7 +254,7 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
     // A workbook saved but not read back still holds the edits: only a failed write stops.
     for (const document::UpdateMessage& e : saved.errors)
         if (e.messageId == document::kMessageSaveFailed) allSaved = false;
-    if (closing && saved.errors.empty()) ShowNote(document::kMessageUpdatesSaved);
+    TellSaved(*this, saved, closing);
     return allSaved;
 }
 

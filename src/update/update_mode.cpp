@@ -185,7 +185,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         if (project->HasEdits()) waiting.push_back({waiting.size(), project.get()});
     const size_t total = waiting.size();
     // What each project came to, told in the projects' order whenever it was tried.
-    std::vector<std::vector<UpdateMessage>> errors(total);
+    std::vector<std::vector<UpdateMessage>> errors(total), notReadBack(total);
     std::vector<std::vector<WorkbookRefusals>> refused(total);
     SaveOutcome outcome;
     size_t done = 0;
@@ -212,7 +212,14 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         } else {
             ++outcome.savedProjects;
             job.project->ClearRecords();
-            if (!job.project->ReadWorkbookRows(*job.book)) fail(job, kMessageImportFailed);
+            // The edits are in the workbook now, whether or not it reads back: the user is
+            // told where they went and why the table no longer shows them.
+            if (!job.project->ReadWorkbookRows(*job.book)) {
+                UpdateMessage unread = ProjectMessage(kMessageSavedNotReadBack, *job.project,
+                                                      job.project->LastReason());
+                unread.more.push_back(job.project->GetWorkbookPath().wstring());
+                notReadBack[job.order].push_back(std::move(unread));
+            }
             CollectRefusals(*job.project, refused[job.order]);
         }
         released.push_back(std::async(std::launch::async,
@@ -273,6 +280,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
     }
     for (size_t i = 0; i < total; ++i) {
         for (UpdateMessage& m : errors[i]) outcome.errors.push_back(std::move(m));
+        for (UpdateMessage& m : notReadBack[i]) outcome.notReadBack.push_back(std::move(m));
         for (WorkbookRefusals& r : refused[i]) outcome.refused.push_back(std::move(r));
     }
     return outcome;

@@ -9,7 +9,7 @@
 //   for (const UpdateMessage& m : entry.errors) ShowText(MessageText(m));
 //   if (std::wstring list = RefusalListText(entry.refused); !list.empty()) ShowText(list);
 //   SaveOutcome saved = SaveProgressUpdates(updates);
-//   if (saved.errors.empty()) ShowMessage(kMessageUpdatesSaved, L"");
+//   if (saved.errors.empty()) ShowMessage(kMessageUpdatesSaved, L"");  // and saved.notReadBack
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +27,8 @@ inline constexpr int kMessageConfirmDiscardAll = 363;
 inline constexpr int kMessageFolderFailed = 364;
 inline constexpr int kMessageExportFailed = 365;  ///< names the project
 inline constexpr int kMessageImportFailed = 366;  ///< names the project
+/// A workbook that took its project's edits but cannot be read back: the project, the workbook.
+inline constexpr int kMessageSavedNotReadBack = 417;
 
 /// An unreadable workbook, renamed so that a new one could take its place.
 struct SetAsideWorkbook {
@@ -62,9 +64,11 @@ void LeaveProgressMode(ProgressUpdates& updates);
 
 struct SaveOutcome {
     size_t savedProjects = 0;
-    /// 361 per project that could not be saved (its edits stay pending); 366 when a saved
-    /// workbook could not be read back.
+    /// 361 per project that could not be saved (its edits stay pending).
     std::vector<UpdateMessage> errors;
+    /// 417 per project saved whose workbook could not be read back: its edits are in the
+    /// workbook, no longer in the store; the reason says why it cannot be read.
+    std::vector<UpdateMessage> notReadBack;
     /// What reading the saved workbooks back did not take.
     std::vector<WorkbookRefusals> refused;
 };

@@ -451,5 +451,110 @@ TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn)
                   L"names its rows.");
 }
 
+/// A real click on the context page's tab of the category shown, then on its command.
+void ClickOnContextTab(MainFrame* frame, int id) {
+    ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(frame->GetCategory())));
+    ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
+    PumpFor(50);
+}
+
+/// The text of a cell of the workbook's first sheet, by the field name of its column.
+std::wstring FirstSheetCell(const fs::path& workbook, int32_t row, const std::wstring& field) {
+    XlsKit::WorkbookFile book;
+    if (!book.OpenFromFile(workbook)) return L"(unreadable)";
+    const auto sheet = book.GetSheet(0);
+    for (int32_t c = 0; c < sheet->ColumnCount(); ++c) {
+        const XlsKit::Cell* name = sheet->GetCell(0, c);
+        if (name && name->GetWideText() == field) {
+            const XlsKit::Cell* cell = sheet->GetCell(row, c);
+            return cell ? cell->GetWideText() : std::wstring();
+        }
+    }
+    return L"(no column)";
+}
+
+// A workbook whose sheets both lack a column that names their rows cannot be read, but an edit of
+// an activity with a row in it is written there, the row being found by its activity id: Save says
+// the updates were saved, where the edit went and why the table no longer shows it, and nothing
+// else. An edit of an activity without a row needs a new row, which needs the missing column: that
+// save is refused and the workbook stays as it was.
+TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent) {
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(TaskAt(other)->project, TaskAt(row)->project);
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    const fs::path workbook = project->GetWorkbookPath();
+    {
+        XlsKit::WorkbookFile book;
+        book.CreateBlank(2);
+        const std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets =
+            {{"TASK",
+              {{L"task_code", L"status_code", L"complete_pct"},
+               {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"},
+               {TaskAt(row)->task_code.text(), L"", L""}}},
+             {"TASKRSRC",
+              {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
+               {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            auto sheet = book.GetSheet(s);
+            ASSERT_TRUE(sheet->SetName(sheets[s].first));
+            for (size_t r = 0; r < sheets[s].second.size(); ++r)
+                for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
+                    document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
+                                          sheets[s].second[r][c]);
+        }
+        fs::remove(workbook);
+        ASSERT_TRUE(book.SaveAsNewFile(workbook));
+    }
+    const std::wstring why =
+        L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.\nIts sheet "
+        L"\"TASKRSRC\" lacks the column \"rsrc_id\", which names its rows.";
+    g_shell->messages.clear();
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 366);
+
+    // The activity with a row: written, saved, and told so with where it went.
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("30");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    g_shell->messages.clear();
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress updates have been saved.\n\nThe edits of project \"" +
+                  project->GetProjectName() + L"\" were saved into its workbook \"" +
+                  workbook.wstring() + L"\", where they stay. That workbook cannot be read back, "
+                  L"so the table does not show them:\n" + why);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_EQ(FirstSheetCell(workbook, 2, L"complete_pct"), L"30");
+
+    // The activity without a row: refused, and the workbook stays as it was.
+    const std::string before = test::ReadFile(workbook);
+    ClickCell(other, document::kActivityPercentCompleteField);
+    Type("40");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
+    g_shell->messages.clear();
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"The progress updates of project \"" + project->GetProjectName() +
+                  L"\" could not be saved.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
+                  L"names its rows.");
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
 }  // namespace
 }  // namespace kestrel::app

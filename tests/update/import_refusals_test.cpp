@@ -219,10 +219,40 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
     }
 }
 
+// With neither sheet naming its rows, an edit of an activity that has a row is written into it,
+// as the row is found by its activity id: the save succeeds and says where the edit went and why
+// the workbook cannot be read back, which is no failure of the save.
+TEST_F(ImportTells, AnEditSavedIntoAWorkbookThatCannotBeReadBackIsToldWhereItWent) {
+    SheetOfTexts task = kTaskOfA1010;
+    for (auto& row : task.rows) row.erase(row.begin() + 2);
+    SheetOfTexts taskRsrc = kTaskRsrcOfA1000;
+    for (auto& row : taskRsrc.rows) row.erase(row.begin() + 2);
+    Scene scene("saved_unread");
+    ASSERT_EQ(Enter(scene, {task, taskRsrc}).errors.size(), 1u);
+    ProgressUpdates& updates = scene.Updates();
+    updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(60));
+    const auto tower = scene.Workbook("Tower.xls");
+
+    const SaveOutcome saved = SaveProgressUpdates(updates);
+    EXPECT_TRUE(saved.errors.empty());
+    EXPECT_EQ(saved.savedProjects, 1u);
+    ASSERT_EQ(saved.notReadBack.size(), 1u);
+    EXPECT_EQ(MessageText(saved.notReadBack[0]),
+              L"The edits of project \"Tower\" were saved into its workbook \"" + tower.wstring() +
+                  L"\", where they stay. That workbook cannot be read back, so the table does not "
+                  L"show them:\nIts sheet \"TASK\" lacks the column \"wbs_id\", which names its "
+                  L"rows.\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which names its "
+                  L"rows.");
+    EXPECT_FALSE(updates.HasUnsavedEdits());
+    XlsKit::WorkbookFile book;
+    ASSERT_TRUE(book.OpenFromFile(tower));
+    EXPECT_EQ(CellText(book, 0, 2, ColumnOf(book, 0, L"complete_pct")), L"60");
+}
+
 // Cell records another program left where the grid cannot take them (past column IV, or a second
 // record of a cell) are listed with their row and the activity or assignment its key cells name;
 // a row whose key cells name nothing is listed by its number alone. A save, which would lose
-// them, names each kind of them once and leaves the workbook as it was.
+// them, lists each of them as the import did and leaves the workbook as it was.
 TEST_F(ImportTells, CellsTheGridCannotHoldAreToldWithTheirRowsIdAndStopASave) {
     Scene scene("stray_cells");
     const auto tower = scene.Workbook("Tower.xls");

@@ -192,29 +192,61 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
     EXPECT_EQ(run.out.find("\"sheet\": \"TASK\", \"id\": \"A1010\""), std::string::npos);
 
     // With the TASKRSRC sheet's "rsrc_id" gone too, nothing is read: the import names both
-    // sheets' columns, each once, and the save of a row the TASK sheet lacks names its column.
-    WriteWorkbook(tower, {{"TASK",
-                           {{"task_code", "status_code", "complete_pct"},
-                            {"Activity ID", "Activity Status", "Activity % Complete(%)"},
-                            {"A1010", "", "45"}}},
-                          {"TASKRSRC",
-                           {{"task_id", "TASK__status_code", "role_id", "acct_id",
-                             "effort_complete_pct"},
-                            {"Activity ID", "(*)Activity Status", "Role ID", "Cost Account ID",
-                             "Units % Complete"},
-                            {"A1000", "", "Engineer", "", "30"}}}});
-    const ToolRun neither = Tool(folder, plan + " A1020:complete_pct=10");
-    EXPECT_EQ(neither.status, 2) << neither.out << neither.err;
+    // sheets' columns, each once. An edit of an activity without a row cannot be saved, as a new
+    // row needs the column the TASK sheet lacks, and the file stays as it was; one of an activity
+    // with a row is written into it and saved, though the workbook cannot be read back. Each
+    // failure names its step, and a cause is told once in a step.
+    const auto writeNeither = [&] {
+        WriteWorkbook(tower, {{"TASK",
+                               {{"task_code", "status_code", "complete_pct"},
+                                {"Activity ID", "Activity Status", "Activity % Complete(%)"},
+                                {"A1010", "", "45"}}},
+                              {"TASKRSRC",
+                               {{"task_id", "TASK__status_code", "role_id", "acct_id",
+                                 "effort_complete_pct"},
+                                {"Activity ID", "(*)Activity Status", "Role ID", "Cost Account ID",
+                                 "Units % Complete"},
+                                {"A1000", "", "Engineer", "", "30"}}}});
+    };
     const std::string task = "Its sheet \\\"TASK\\\" lacks the column \\\"wbs_id\\\", which "
                              "names its rows.";
     const std::string taskRsrc = "Its sheet \\\"TASKRSRC\\\" lacks the column "
                                  "\\\"rsrc_id\\\", which names its rows.";
-    const std::string unread = "{\"message\": 366, \"project\": \"Tower\", \"reason\": \"" + task +
-                               "\\u000a" + taskRsrc + "\"}";
-    EXPECT_NE(neither.out.find("\"failures\": [" + unread + ", {\"message\": 361, \"project\": "
-                               "\"Tower\", \"reason\": \"" + task + "\"}, " + unread + "]"),
-              std::string::npos)
-        << neither.out;
+    const auto unread = [&](const char* step) {
+        return "{\"step\": \"" + std::string(step) +
+               "\", \"message\": 366, \"project\": \"Tower\", \"reason\": \"" + task + "\\u000a" +
+               taskRsrc + "\"}";
+    };
+    struct Case {
+        const char* edit;
+        std::string failures;
+        const char* edits;  // saved and not saved
+        bool written;
+    };
+    const Case cases[] = {
+        {"A1020:complete_pct=10",
+         unread("enter_mode") + ", {\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", "
+                                "\"reason\": \"" + task + "\"}, " + unread("read_back"),
+         "\"edits_saved\": 0, \"edits_not_saved\": 1,", false},
+        {"A1010:complete_pct=60",
+         unread("enter_mode") + ", {\"step\": \"read_back\", \"message\": 417, \"project\": "
+                                "\"Tower\", \"reason\": \"" + task + "\\u000a" + taskRsrc + "\"}",
+         "\"edits_saved\": 1, \"edits_not_saved\": 0,", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        writeNeither();
+        const std::string before = ReadFile(tower);
+        const ToolRun neither = Tool(folder, plan + " " + c.edit);
+        EXPECT_EQ(neither.status, 2) << neither.out << neither.err;
+        EXPECT_NE(neither.out.find("\"failures\": [" + c.failures + "]"), std::string::npos)
+            << neither.out;
+        EXPECT_NE(neither.out.find(c.edits), std::string::npos) << neither.out;
+        EXPECT_EQ(ReadFile(tower) != before, c.written);
+    }
+    XlsKit::WorkbookFile book;
+    ASSERT_TRUE(book.OpenFromFile(tower));
+    EXPECT_EQ(CellText(book, 0, 2, ColumnOf(book, 0, L"complete_pct")), L"60");
 }
 
 TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
@@ -241,8 +273,8 @@ TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
                            "not written"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("{\"message\": 361, \"project\": \"Tower\", \"reason\": \"" +
-                           Escaped(reason)),
+    EXPECT_NE(run.out.find("{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", "
+                           "\"reason\": \"" + Escaped(reason)),
               std::string::npos)
         << run.out;
     // The edit was not saved, and the tool says so.
