@@ -12,9 +12,10 @@
 // and why, per project the edits saved and those a failed save left pending, the edits refused,
 // each failure with the step it comes from ("enter_mode", "save", "read_back": a saved workbook
 // that cannot be read back fails the last, and says where its edits went), its message number
-// and reason (each cause once, on a line of its own, and once per step), what the user is told
-// besides (a workbook set aside, read-only or read without one of its sheets), the seconds of
-// each step and peak RSS. With --show-imported also every value the last import
+// and reason (each cause once, on a line of its own, and once per step), the cells that stopped
+// a save as its workbook's sheets could not keep them ("unkept_cells", with their row, the id
+// the row's key cells give and their letters), what the user is told besides (a workbook set
+// aside, read-only or read without one of its sheets), the seconds of each step and peak RSS. With --show-imported also every value the last import
 // took ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a
 // column with its letters and how many values it holds, a cell its sheet could not hold with its
 // row, the id its row's key cells give and its letters, a row without a usable id with the
@@ -343,7 +344,20 @@ int main(int argc, char** argv) {
         std::printf("%s{\"message\": %d, \"project\": %s, \"text\": %s}", i ? ", " : "",
                     entry.notices[i].messageId, Json(entry.notices[i].detail).c_str(),
                     Json(MessageText(entry.notices[i])).c_str());
-    std::printf("],\n");
+    std::printf("],\n  \"unkept_cells\": [");
+    bool firstCell = true;
+    for (const WorkbookRefusals& w : saved.unkept) {
+        for (const RefusedCell& r : w.refused) {
+            std::printf("%s\n    {\"workbook\": %s, \"sheet\": %s, \"id\": %s, \"row\": %d, "
+                        "\"letters\": %s, \"text\": %s, \"reason\": %s}",
+                        firstCell ? "" : ",", Json(Path(w.workbook)).c_str(),
+                        Json(Wide(r.sheet)).c_str(), Json(r.id).c_str(), r.row + 1,
+                        Json(ColumnLetters(r.columnIndex)).c_str(), Json(r.text).c_str(),
+                        Json(RefusalText(r)).c_str());
+            firstCell = false;
+        }
+    }
+    std::printf("%s],\n", firstCell ? "" : "\n  ");
     if (showImported) PrintImported(updates, *doc.fields);
     std::printf(
         "  \"seconds\": {\"load\": %.4f, \"enter_mode\": %.4f, \"edits\": %.4f, "

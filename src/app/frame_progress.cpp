@@ -81,17 +81,25 @@ document::SaveOutcome SaveShowingProgress(MainFrame& frame, document::ProgressUp
 }  // namespace
 
 void MainFrame::ShowRefusedValues(const std::vector<document::WorkbookRefusals>& refused) {
+    ShowRefusalList(refused, document::kMessageRefusedHeader);
+}
+
+void MainFrame::ShowUnkeptCells(const std::vector<document::WorkbookRefusals>& unkept) {
+    ShowRefusalList(unkept, document::kMessageUnkeptHeader);
+}
+
+void MainFrame::ShowRefusalList(const std::vector<document::WorkbookRefusals>& refused,
+                                int headerId) {
     const std::vector<document::RefusalLine> lines = document::RefusalLines(refused);
     if (lines.empty()) return;
     if (m_messageSink) {
-        m_messageSink(document::kMessageRefusedHeader, document::RefusalListText(refused));
+        m_messageSink(headerId, document::RefusalListText(refused, headerId));
         return;
     }
     std::vector<std::wstring> texts;
     for (const document::RefusalLine& line : lines) texts.push_back(line.text);
-    dialogs::RefusalListDialog dialog(
-        MessageParent(), GetTitle(),
-        platform::MessageTexts::Instance().Get(document::kMessageRefusedHeader), texts);
+    dialogs::RefusalListDialog dialog(MessageParent(), GetTitle(),
+                                      platform::MessageTexts::Instance().Get(headerId), texts);
     dialog.ShowModal();
 }
 
@@ -226,6 +234,7 @@ void MainFrame::OnSaveUpdates() {
     }
     RedrawPanes();
     ShowUpdateMessages(*this, saved.errors);
+    ShowUnkeptCells(saved.unkept);
     TellSaved(*this, saved, true);
     ShowRefusedValues(saved.refused);
 }
@@ -251,6 +260,7 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
     RedrawPanes();
     bool allSaved = true;
     ShowUpdateMessages(*this, saved.errors);
+    ShowUnkeptCells(saved.unkept);
     // A workbook saved but not read back still holds the edits: only a failed write stops.
     for (const document::UpdateMessage& e : saved.errors)
         if (e.messageId == document::kMessageSaveFailed) allSaved = false;

@@ -354,6 +354,9 @@ private:
     /// The one list of what the imports did not take, every line of it; nothing when they took
     /// all.
     void ShowRefusedValues(const std::vector<document::WorkbookRefusals>& refused);
+    /// The list of the cells that stopped a save, as the refused values are listed.
+    void ShowUnkeptCells(const std::vector<document::WorkbookRefusals>& unkept);
+    void ShowRefusalList(const std::vector<document::WorkbookRefusals>& refused, int headerId);
     /// The selected record row of the table pane in the mode, or null.
     view::Row* SelectedProgressRow() const;
     void ConnectProgressSource();

@@ -319,6 +319,7 @@ ProjectUpdate::SaveTry ProjectUpdate::TrySaveEdits(XlsKit::WorkbookFile& book) {
 ProjectUpdate::SaveTry ProjectUpdate::OpenForSave(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_reason = {};
+    m_unkept.clear();
     if (m_workbookPath.empty()) {
         Fail("the project has no workbook");
         return SaveTry::Failed;

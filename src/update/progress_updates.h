@@ -257,6 +257,10 @@ public:
     const Reason& LastReason() const noexcept { return m_reason; }
     /// The cells and rows the last read of the workbook did not take.
     const std::vector<RefusedCell>& LastRefusals() const noexcept { return m_refused; }
+    /// The cells that stopped the last save, as its workbook's sheets could not keep them (past
+    /// column IV, a second record of a cell), each with its row's activity or assignment; empty
+    /// when none did.
+    const std::vector<RefusedCell>& LastUnkeptCells() const noexcept { return m_unkept; }
     /// The sheet ("TASK" or "TASKRSRC") the last read found missing while it read the other;
     /// empty when it found both. The next save writes that sheet anew.
     const std::string& LastMissingSheet() const noexcept { return m_missingSheet; }
@@ -286,6 +290,9 @@ private:
     bool FailOpen(const XlsKit::WorkbookFile& book);
     /// False, with the reason kept, when the opened workbook may only be read.
     bool CheckWritable(const XlsKit::WorkbookFile& book);
+    /// The cells of the workbook's sheets that a save could not keep, told as an import tells
+    /// them.
+    std::vector<RefusedCell> UnkeptCells(XlsKit::WorkbookFile& book);
     /// Appends the sheet ("TASK" or "TASKRSRC") with its header rows, as an export writes it.
     bool AddUpdateSheet(XlsKit::WorkbookFile& book, const std::string& name);
     /// Keeps the workbook file as it is beside it (before a save that adds a sheet replaces
@@ -316,6 +323,7 @@ private:
     std::string m_error;
     Reason m_reason;
     std::vector<RefusedCell> m_refused;
+    std::vector<RefusedCell> m_unkept;  // that stopped the last save
     std::string m_missingSheet;  // of the last read
     std::string m_addedSheet;    // by the last WriteChangedRows, for the save after it
     std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it

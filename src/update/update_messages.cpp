@@ -25,6 +25,8 @@ constexpr int kReasonDamagedSheet = 374;     // sheet
 constexpr int kReasonMissingColumn = 375;    // sheet, column
 constexpr int kReasonDetail = 376;           // technical words
 constexpr int kReasonNoSheets = 377;
+constexpr int kReasonUnkeptCells = 418;
+constexpr int kHeldValue = 422;               // caption, text
 // The words of each refusal, in the order of the enum.
 constexpr int kRefusalTexts[] = {391, 392, 393, 394, 395, 396, 397, 398, 399, 400,
                                  401, 402, 403, 404, 405, 406, 407, 408, 409, 414};
@@ -133,6 +135,8 @@ Reason MissingColumnReason(const std::string& sheet, const std::string& column) 
     return {kReasonMissingColumn, {ToWide(sheet), ToWide(column)}};
 }
 
+Reason UnkeptCellsReason() { return {kReasonUnkeptCells, {}}; }
+
 Reason DetailReason(const std::string& detail) { return {kReasonDetail, {ToWide(detail)}}; }
 
 std::wstring ColumnLetters(int32_t column) {
@@ -156,13 +160,13 @@ std::wstring RefusalText(const RefusedCell& refused) {
 
 namespace {
 
-/// What a row without an id held: `Title "text"`, one after the other.
+/// What a row without an id held: each title with its text quoted as the language quotes.
 std::wstring HeldText(const std::vector<HeldValue>& held) {
     std::wstring text;
     for (const HeldValue& value : held) {
         if (!text.empty()) text += L", ";
         text += value.formulaWithoutResult ? FormatText(kMessageHeldFormula, {value.caption})
-                                           : value.caption + L" \"" + value.text + L"\"";
+                                           : FormatText(kHeldValue, {value.caption, value.text});
     }
     return text;
 }
@@ -208,10 +212,10 @@ std::vector<RefusalLine> RefusalLines(const std::vector<WorkbookRefusals>& refus
     return lines;
 }
 
-std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals) {
+std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals, int headerId) {
     const std::vector<RefusalLine> lines = RefusalLines(refusals);
     if (lines.empty()) return {};
-    std::wstring text = FormatText(kMessageRefusedHeader, {});
+    std::wstring text = FormatText(headerId, {});
     for (const RefusalLine& line : lines) text += (line.workbook ? L"\n\n" : L"\n") + line.text;
     return text;
 }

@@ -34,6 +34,8 @@ inline constexpr int kMessageRefusedSheet = 415;      ///< sheet, reason
 /// The same as 413 for a row that names its activity or assignment: sheet, row number, id,
 /// letters, text, reason.
 inline constexpr int kMessageRefusedStrayCellOfRow = 416;
+/// Above the list of the cells that stopped a save.
+inline constexpr int kMessageUnkeptHeader = 419;
 
 /// A numbered text with its arguments, told below a message to say why; the further causes of
 /// the same failure follow it, each on a line of its own.
@@ -77,6 +79,8 @@ Reason MissingSheetReason(const std::string& sheet, bool listed);
 Reason NoSheetsReason();
 /// Why a sheet's rows cannot be read: it lacks a column that names its rows.
 Reason MissingColumnReason(const std::string& sheet, const std::string& column);
+/// Why a workbook cannot be saved: it holds cells a save could not keep (listed after it).
+Reason UnkeptCellsReason();
 /// The technical words of a failure no numbered reason covers.
 Reason DetailReason(const std::string& detail);
 
@@ -157,7 +161,9 @@ struct RefusalLine {
 /// The lines that list, per workbook, the cells and rows an import did not take: a line naming
 /// each workbook, then one per cell or row. Empty when nothing was refused.
 std::vector<RefusalLine> RefusalLines(const std::vector<WorkbookRefusals>& refusals);
-/// The one message of them: the header (369), then every line. Empty when nothing was refused.
-std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals);
+/// The one message of them: the header (369, or the one given), then every line. Empty when
+/// nothing was refused.
+std::wstring RefusalListText(const std::vector<WorkbookRefusals>& refusals,
+                             int headerId = kMessageRefusedHeader);
 
 }  // namespace kestrel::document

@@ -186,13 +186,16 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
     const size_t total = waiting.size();
     // What each project came to, told in the projects' order whenever it was tried.
     std::vector<std::vector<UpdateMessage>> errors(total), notReadBack(total);
-    std::vector<std::vector<WorkbookRefusals>> refused(total);
+    std::vector<std::vector<WorkbookRefusals>> refused(total), unkept(total);
     SaveOutcome outcome;
     size_t done = 0;
     std::vector<std::future<void>> released;  // workbooks let go of on other threads
-    auto fail = [&](const SaveJob& job, int messageId) {
+    auto fail = [&](const SaveJob& job) {
         errors[job.order].push_back(
-            ProjectMessage(messageId, *job.project, job.project->LastReason()));
+            ProjectMessage(kMessageSaveFailed, *job.project, job.project->LastReason()));
+        if (!job.project->LastUnkeptCells().empty())
+            unkept[job.order].push_back(
+                {job.project->GetWorkbookPath(), job.project->LastUnkeptCells()});
     };
     auto tell = [&](const SaveJob& job) {
         if (progress) progress(double(done) / double(total), job.project->GetProjectName());
@@ -208,7 +211,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         const bool written = await(job.written, job);
         ++done;
         if (!written) {
-            fail(job, kMessageSaveFailed);
+            fail(job);
         } else {
             ++outcome.savedProjects;
             job.project->ClearRecords();
@@ -252,7 +255,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
                 case ProjectUpdate::SaveTry::Busy: busy.push_back({job.order, job.project}); break;
                 case ProjectUpdate::SaveTry::Failed:
                     ++done;
-                    fail(job, kMessageSaveFailed);
+                    fail(job);
                     break;
                 case ProjectUpdate::SaveTry::Done:
                     job.written = std::async(std::launch::async, [&job] {
@@ -281,6 +284,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
     for (size_t i = 0; i < total; ++i) {
         for (UpdateMessage& m : errors[i]) outcome.errors.push_back(std::move(m));
         for (UpdateMessage& m : notReadBack[i]) outcome.notReadBack.push_back(std::move(m));
+        for (WorkbookRefusals& r : unkept[i]) outcome.unkept.push_back(std::move(r));
         for (WorkbookRefusals& r : refused[i]) outcome.refused.push_back(std::move(r));
     }
     return outcome;

@@ -69,6 +69,8 @@ struct SaveOutcome {
     /// 417 per project saved whose workbook could not be read back: its edits are in the
     /// workbook, no longer in the store; the reason says why it cannot be read.
     std::vector<UpdateMessage> notReadBack;
+    /// The cells that stopped a save, per workbook (their project's 361 says so).
+    std::vector<WorkbookRefusals> unkept;
     /// What reading the saved workbooks back did not take.
     std::vector<WorkbookRefusals> refused;
 };

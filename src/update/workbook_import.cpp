@@ -605,6 +605,20 @@ private:
     Reason m_why;
 };
 
+std::vector<RefusedCell> ProjectUpdate::UnkeptCells(XlsKit::WorkbookFile& book) {
+    std::vector<RefusedCell> unkept;
+    bool any = false;
+    for (size_t i = 0; i < book.SheetCount() && !any; ++i)
+        any = !book.GetSheet(i)->StrayCells().empty();
+    if (!any) return unkept;
+    WorkbookReader reader(*this, book, unkept);
+    for (size_t i = 0; i < book.SheetCount(); ++i) {
+        const auto sheet = book.GetSheet(i);
+        reader.RefuseStrayCells(sheet->GetName(), *sheet);
+    }
+    return unkept;
+}
+
 bool ProjectUpdate::ImportWorkbook() {
     m_error.clear();
     m_reason = {};

@@ -287,6 +287,7 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
 bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_addedSheet.clear();
+    m_unkept.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     // A damaged sheet, or neither sheet, is no workbook to write into.
     if (Reason unusable = update_sheet::MissingSheet(book))
@@ -298,6 +299,9 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
                         MissingSheetReason(absent, false));
         m_addedSheet = absent;
     }
+    // Cells the sheets cannot keep stop the save, which would lose them; each is named, with
+    // its row's activity, before the rows are written and change the sheets.
+    std::vector<RefusedCell> unkept = UnkeptCells(book);
     WorkbookWriter writer(*this, book);
     bool task = false, taskRsrc = false;
     // Nothing is saved unless both sheets were written whole; a sheet that fails does not keep
@@ -318,6 +322,11 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
             if (!writer.WriteAssignmentRows(*sheet)) failed();
             taskRsrc = true;
         }
+    }
+    if (!unkept.empty()) {
+        error += std::string(error.empty() ? "" : "; ") + "the workbook holds cells a save could not keep";
+        why.Add(UnkeptCellsReason());
+        m_unkept = std::move(unkept);
     }
     if (!error.empty()) return Fail(std::move(error), std::move(why));
     if (!task || !taskRsrc)

@@ -24,6 +24,8 @@
 #include "dialogs/refusal_list_dialog.h"
 #include "catalogue/field_ids.h"
 #include "gui_shell.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "progress_shell.h"
 #include "modal_driver.h"
 #include "layouts/layout.h"
@@ -351,8 +353,8 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
 }
 
 // Cells another program left where the grid cannot take them, one past column IV and a second
-// record of a cell, are listed at entry with the row's activity; a save names each kind of them,
-// once, and leaves the workbook as it was.
+// record of a cell, are listed at entry with the row's activity; a save says that they stop it,
+// lists them again and leaves the workbook as it was.
 TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASave) {
     const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
     ASSERT_NE(withWorkbook, nullptr);
@@ -401,12 +403,20 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
     PumpFor(100);  // the ribbon enables Save on its next idle
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    ASSERT_EQ(g_shell->messages.size(), 1u);
+    ASSERT_EQ(g_shell->messages.size(), 2u);
     EXPECT_EQ(g_shell->messages[0].first, 361);
     EXPECT_EQ(g_shell->messages[0].second,
               L"The progress updates of project \"" + second.GetProjectName() +
-                  L"\" could not be saved.\nDetails: the workbook cannot be saved: a save would "
-                  L"lose part of the file: cells beyond column 256; two records of one cell");
+                  L"\" could not be saved.\nIt holds cells that a save could not keep; the list "
+                  L"that follows names each of them.");
+    // The list follows, each cell with its activity as the entry's list gave it.
+    EXPECT_EQ(g_shell->messages[1].first, 419);
+    const std::wstring& unkept = g_shell->messages[1].second;
+    for (const std::wstring& line :
+         {L"\n\nWorkbook \"" + workbook.filename().wstring() + L"\":\n",
+          L"  TASK, row 3 (\"" + code + L"\"), column KO: \"45\" lies beyond column IV",
+          L"  TASK, row 3 (\"" + code + L"\"), column C: \"note\" is a second value of a cell"})
+        EXPECT_NE(unkept.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(unkept);
     EXPECT_TRUE(updates->HasUnsavedEdits());
     EXPECT_EQ(test::ReadFile(workbook), before);
 }
@@ -450,6 +460,7 @@ TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn)
                   L"names its rows.\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which "
                   L"names its rows.");
 }
+
 
 /// A real click on the context page's tab of the category shown, then on its command.
 void ClickOnContextTab(MainFrame* frame, int id) {
@@ -552,6 +563,89 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
               L"The progress updates of project \"" + project->GetProjectName() +
                   L"\" could not be saved.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
                   L"names its rows.");
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// In French, the list at entry and the list that follows a refused Save are French through and
+// through: each cell with its sheet, row, column letters and activity, and a value a row without
+// an id held quoted as the rest of its line.
+TEST_F(ProgressTest, ARefusedSaveListsTheCellsThatStopItInTheInterfaceLanguage) {
+    const fs::path texts = platform::ProgramFolder() / "resources" / "lang";
+    struct English {
+        fs::path texts;
+        ~English() { platform::MessageTexts::Instance().Load(texts, L"ENU"); }
+    } english{texts};
+    ASSERT_TRUE(platform::MessageTexts::Instance().Load(texts, L"FRA"));
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    const std::wstring code = TaskAt(row)->task_code.text();
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_FALSE(updates->IsModeOn());
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    const fs::path workbook = project->GetWorkbookPath();
+    std::map<std::wstring, int32_t> column;
+    std::wstring idTitle, wbsTitle;
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(workbook));
+        auto sheet = book.GetSheet(0);
+        ASSERT_EQ(sheet->GetName(), "TASK");
+        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+            column[sheet->GetCell(0, c)->GetWideText()] = c;
+        idTitle = sheet->GetCell(1, column.at(L"task_code"))->GetWideText();
+        wbsTitle = sheet->GetCell(1, column.at(L"wbs_id"))->GetWideText();
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"wbs_id")), L"W1");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"45");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"user_field_818")), L"note");
+        document::SetCellText(*sheet->GetOrCreateCell(3, column.at(L"wbs_id")), L"W2");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"complete_pct")), 300));
+    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"user_field_818")),
+                                     uint16_t(column.at(L"wbs_id"))));
+    const std::string before = test::ReadFile(workbook);
+    const std::wstring wbsLetter = std::wstring(1, wchar_t(L'A' + column.at(L"wbs_id")));
+    const std::wstring beyond =
+        L"  TASK, ligne 3 (« " + code + L" »), colonne KO : « 45 » se trouve au-delà de la "
+        L"colonne IV, la dernière d'une feuille : le classeur ne pourra pas être enregistré tant "
+        L"que la cellule n'aura pas été supprimée";
+    const std::wstring repeated =
+        L"  TASK, ligne 3 (« " + code + L" »), colonne " + wbsLetter + L" : « note » est une "
+        L"seconde valeur d'une cellule déjà lue, dont la première valeur a été reprise : le "
+        L"classeur ne pourra pas être enregistré tant que l'une des deux n'aura pas été supprimée";
+
+    g_shell->messages.clear();
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 369);
+    const std::wstring& entered = g_shell->messages[0].second;
+    for (const std::wstring& line :
+         {beyond, repeated,
+          L"  TASK, ligne 4 : sa cellule " + idTitle + L" est vide, la ligne n'a donc pas été "
+          L"reprise. Elle contient " + wbsTitle + L" « W2 »"})
+        EXPECT_NE(entered.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(entered);
+
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("10");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    g_shell->messages.clear();
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 2u);
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"Les mises à jour d'avancement du projet « " + project->GetProjectName() +
+                  L" » n'ont pas pu être enregistrées.\nIl contient des cellules qu'un "
+                  L"enregistrement ne pourrait pas garder ; la liste qui suit les nomme une à une.");
+    EXPECT_EQ(g_shell->messages[1].first, 419);
+    EXPECT_EQ(g_shell->messages[1].second,
+              platform::Text(419) + L"\n\nClasseur « " + workbook.filename().wstring() +
+                  L" » :\n" + beyond + L"\n" + repeated);
     EXPECT_TRUE(updates->HasUnsavedEdits());
     EXPECT_EQ(test::ReadFile(workbook), before);
 }

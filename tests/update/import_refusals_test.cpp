@@ -290,9 +290,16 @@ TEST_F(ImportTells, CellsTheGridCannotHoldAreToldWithTheirRowsIdAndStopASave) {
     const SaveOutcome saved = SaveProgressUpdates(updates);
     ASSERT_EQ(saved.errors.size(), 1u);
     EXPECT_EQ(MessageText(saved.errors[0]),
-              L"The progress updates of project \"Tower\" could not be saved.\nDetails: the "
-              L"workbook cannot be saved: a save would lose part of the file: cells beyond column "
-              L"256; two records of one cell");
+              L"The progress updates of project \"Tower\" could not be saved.\nIt holds cells "
+              L"that a save could not keep; the list that follows names each of them.");
+    // The list names every cell that stops the save, as the import named it.
+    std::vector<std::wstring> unkept;
+    for (const RefusalLine& line : RefusalLines(saved.unkept))
+        if (!line.workbook) unkept.push_back(line.text);
+    const std::vector<std::wstring> imported = Lines(entry);
+    EXPECT_EQ(unkept, std::vector<std::wstring>(imported.begin() + 1, imported.end()));
+    ASSERT_EQ(saved.unkept.size(), 1u);
+    EXPECT_EQ(saved.unkept[0].workbook, tower);
     EXPECT_EQ(ReadFile(tower), before);
     EXPECT_TRUE(updates.HasUnsavedEdits());
 }

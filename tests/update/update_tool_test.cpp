@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_files.h"
+#include "update/workbook/biff_bytes.h"
 #include "update_test_support.h"
 
 namespace kestrel::document {
@@ -247,6 +248,36 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
     XlsKit::WorkbookFile book;
     ASSERT_TRUE(book.OpenFromFile(tower));
     EXPECT_EQ(CellText(book, 0, 2, ColumnOf(book, 0, L"complete_pct")), L"60");
+}
+
+// A cell another program left past column IV stops the save, which would lose it: the failure
+// says so, and the cell is listed with its row's activity and its letters.
+TEST(UpdateTool, ListsTheCellsThatStopASave) {
+    const TempFolder folder("update_tool_unkept");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const auto tower = folder.path() / "plan" / "Tower.xls";
+    ASSERT_EQ(Tool(folder, plan + " A1010:complete_pct=45").status, 0);
+    int32_t percent = -1;
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(tower));
+        percent = ColumnOf(book, 0, L"complete_pct");
+    }
+    ASSERT_TRUE(test::MoveCellRecord(tower, 0, 2, uint16_t(percent), 300));  // to KO
+    const std::string before = ReadFile(tower);
+    const ToolRun run = Tool(folder, plan + " A1010:complete_pct=50");
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    for (const std::string& entry :
+         {std::string("{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", \"reason\": "
+                      "\"It holds cells that a save could not keep; the list that follows names "
+                      "each of them.\"}"),
+          "\"unkept_cells\": [\n    {\"workbook\": \"" + tower.string() +
+              "\", \"sheet\": \"TASK\", \"id\": \"A1010\", \"row\": 3, \"letters\": \"KO\", "
+              "\"text\": \"45\", \"reason\": \"lies beyond column IV, the last a sheet holds: the "
+              "workbook cannot be saved until the cell is removed\"}\n  ]"})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    EXPECT_EQ(ReadFile(tower), before);
 }
 
 TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
