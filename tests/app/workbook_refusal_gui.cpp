@@ -567,6 +567,48 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
     EXPECT_EQ(test::ReadFile(workbook), before);
 }
 
+// A workbook another program changed while the mode was on is read back by the next Save as
+// news: what it holds that cannot be taken is listed after the save, once.
+TEST_F(ProgressTest, ASaveOverAWorkbookChangedElsewhereListsWhatItDoesNotTake) {
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    ASSERT_NE(project, nullptr);
+    {
+        XlsKit::WorkbookFile book;
+        ASSERT_TRUE(book.OpenFromFile(project->GetWorkbookPath()));
+        auto sheet = book.GetSheet(0);
+        ASSERT_EQ(sheet->GetName(), "TASK");
+        document::SetCellText(*sheet->GetOrCreateCell(sheet->RowCount(), 0), L"NO-SUCH");
+        ASSERT_TRUE(book.WriteToStorage());
+    }
+    // Told after the first save only: the second finds the workbook as the first left it.
+    const struct {
+        const char* percent;
+        bool listed;
+    } saves[] = {{"20", true}, {"25", false}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.percent);
+        ClickCell(row, document::kActivityPercentCompleteField);
+        Type(save.percent);
+        Key(WXK_RETURN);
+        ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+        g_shell->messages.clear();
+        ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        ASSERT_EQ(g_shell->messages.size(), save.listed ? 2u : 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 362);
+        if (save.listed) {
+            EXPECT_EQ(g_shell->messages[1].first, 369);
+            EXPECT_NE(g_shell->messages[1].second.find(L"(\"NO-SUCH\"): names no activity of the "
+                                                       L"project"),
+                      std::wstring::npos)
+                << Narrow(g_shell->messages[1].second);
+        }
+    }
+}
+
 // In French, the list at entry and the list that follows a refused Save are French through and
 // through: each cell with its sheet, row, column letters and activity, and a value a row without
 // an id held quoted as the rest of its line.
