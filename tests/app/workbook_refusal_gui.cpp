@@ -565,6 +565,26 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
                   L"names its rows.");
     EXPECT_TRUE(updates->HasUnsavedEdits());
     EXPECT_EQ(test::ReadFile(workbook), before);
+
+    // Saved on Yes before another file opens, the edit of the activity with a row is told where
+    // it went, and the file opens.
+    g_shell->answer = wxOK;
+    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    ASSERT_FALSE(updates->HasUnsavedEdits());
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("35");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    g_shell->messages.clear();
+    g_shell->answer = wxYES;
+    EXPECT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    updates = frame->GetProgressUpdates();
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 417);
+    EXPECT_NE(g_shell->messages[0].second.find(workbook.wstring() + L"\", where they stay."),
+              std::wstring::npos)
+        << Narrow(g_shell->messages[0].second);
+    EXPECT_EQ(FirstSheetCell(workbook, 2, L"complete_pct"), L"35");
 }
 
 // A workbook another program changed while the mode was on is read back by the next Save as
@@ -685,11 +705,21 @@ TEST_F(ProgressTest, ARefusedSaveListsTheCellsThatStopItInTheInterfaceLanguage) 
                   L" » n'ont pas pu être enregistrées.\nIl contient des cellules qu'un "
                   L"enregistrement ne pourrait pas garder ; la liste qui suit les nomme une à une.");
     EXPECT_EQ(g_shell->messages[1].first, 419);
-    EXPECT_EQ(g_shell->messages[1].second,
-              platform::Text(419) + L"\n\nClasseur « " + workbook.filename().wstring() +
-                  L" » :\n" + beyond + L"\n" + repeated);
+    const std::wstring list = platform::Text(419) + L"\n\nClasseur « " +
+                              workbook.filename().wstring() + L" » :\n" + beyond + L"\n" + repeated;
+    EXPECT_EQ(g_shell->messages[1].second, list);
     EXPECT_TRUE(updates->HasUnsavedEdits());
     EXPECT_EQ(test::ReadFile(workbook), before);
+
+    // The same on Yes before another file opens, which then stays closed.
+    g_shell->messages.clear();
+    g_shell->answer = wxYES;
+    EXPECT_FALSE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ASSERT_EQ(g_shell->messages.size(), 2u);
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_EQ(g_shell->messages[1].second, list);
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    EXPECT_TRUE(updates->HasUnsavedEdits());
 }
 
 }  // namespace
