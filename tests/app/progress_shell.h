@@ -112,6 +112,21 @@ protected:
         PumpFor(50);
     }
 
+    /// Real clicks on the tab of the context page shown, then on its command.
+    void ClickOnContextTab(int id) {
+        ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(frame->GetCategory())));
+        ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
+        PumpFor(50);
+    }
+    /// A percent complete typed into the row's cell by real input (a click on the cell, the
+    /// keys, Enter); true when it became an edit.
+    bool TypePercent(int row, const std::string& text) {
+        ClickCell(row, document::kActivityPercentCompleteField);
+        Type(text);
+        Key(WXK_RETURN);
+        return Edited(row, document::kActivityPercentCompleteField) != nullptr;
+    }
+
     int ColumnOf(uint32_t field) {
         view::Layout* layout = table->GetLayout();
         for (uint32_t k = 0; k < uint32_t(layout->GetColumnCount()); ++k)

@@ -352,6 +352,35 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
     EXPECT_EQ(saved.GetSheet(1)->GetName(), "TASKRSRC");
 }
 
+/// Row 3 of the workbook's TASK sheet given to the activity, with its percentage moved past
+/// column IV (to KO) and a note moved onto its WBS cell, read before it, as another program might
+/// leave them; `more` may first write other cells. The columns by field name; none on failure.
+std::map<std::wstring, int32_t> PutCellsTheGridCannotHold(
+    const fs::path& workbook, const std::wstring& code,
+    const std::function<void(XlsKit::Sheet&, const std::map<std::wstring, int32_t>&)>& more = {}) {
+    std::map<std::wstring, int32_t> column;
+    {
+        XlsKit::WorkbookFile book;  // closed before the records move
+        if (!book.OpenFromFile(workbook) || book.GetSheet(0)->GetName() != "TASK") return {};
+        auto sheet = book.GetSheet(0);
+        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+            column[sheet->GetCell(0, c)->GetWideText()] = c;
+        for (const wchar_t* field : {L"task_code", L"wbs_id", L"complete_pct", L"user_field_818"})
+            if (!column.count(field)) return {};
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"wbs_id")), L"W1");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"45");
+        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"user_field_818")), L"note");
+        if (more) more(*sheet, column);
+        if (!book.WriteToStorage()) return {};
+    }
+    if (!test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"complete_pct")), 300) ||
+        !test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"user_field_818")),
+                              uint16_t(column.at(L"wbs_id"))))
+        return {};
+    return column;
+}
+
 // Cells another program left where the grid cannot take them, one past column IV and a second
 // record of a cell, are listed at entry with the row's activity; a save says that they stop it,
 // lists them again and leaves the workbook as it was.
@@ -363,24 +392,7 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
     ASSERT_GE(secondRow, 0);
     const std::wstring code = TaskAt(secondRow)->task_code.text();
     const fs::path workbook = second.GetWorkbookPath();
-    std::map<std::wstring, int32_t> column;
-    {
-        XlsKit::WorkbookFile book;
-        ASSERT_TRUE(book.OpenFromFile(workbook));
-        auto sheet = book.GetSheet(0);
-        ASSERT_EQ(sheet->GetName(), "TASK");
-        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
-            column[sheet->GetCell(0, c)->GetWideText()] = c;
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"wbs_id")), L"W1");
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"45");
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"user_field_818")), L"note");
-        ASSERT_TRUE(book.WriteToStorage());
-    }
-    // The percentage lands past IV, in column KO; the note on the WBS cell, read before it.
-    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"complete_pct")), 300));
-    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"user_field_818")),
-                                     uint16_t(column.at(L"wbs_id"))));
+    ASSERT_FALSE(PutCellsTheGridCannotHold(workbook, code).empty());
     const std::string before = test::ReadFile(workbook);
 
     g_shell->messages.clear();
@@ -421,34 +433,40 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
     EXPECT_EQ(test::ReadFile(workbook), before);
 }
 
+/// A workbook in place of the one at `path` whose TASK sheet lacks "wbs_id" and whose TASKRSRC
+/// sheet lacks "rsrc_id", the columns that name their rows; with a TASK row of the activity
+/// `code` when one is given. False when it could not be written.
+bool PutKeylessWorkbook(const fs::path& path, const std::wstring& code = {}) {
+    XlsKit::WorkbookFile book;
+    book.CreateBlank(2);
+    // Field names, then titles.
+    std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets = {
+        {"TASK",
+         {{L"task_code", L"status_code", L"complete_pct"},
+          {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"}}},
+        {"TASKRSRC",
+         {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
+          {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
+    if (!code.empty()) sheets[0].second.push_back({code});
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        auto sheet = book.GetSheet(s);
+        if (!sheet->SetName(sheets[s].first)) return false;
+        for (size_t r = 0; r < sheets[s].second.size(); ++r)
+            for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
+                document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
+                                      sheets[s].second[r][c]);
+    }
+    fs::remove(path);
+    return book.SaveAsNewFile(path);
+}
+
 // A workbook whose two sheets each lack a column that names their rows gives nothing: entry tells
 // so, naming each sheet's column once.
 TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn) {
     const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
     ASSERT_NE(withWorkbook, nullptr);
     const document::ProjectUpdate& second = *withWorkbook;
-    {
-        XlsKit::WorkbookFile book;
-        book.CreateBlank(2);
-        // Field names, then titles.
-        const std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets =
-            {{"TASK",
-              {{L"task_code", L"status_code", L"complete_pct"},
-               {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"}}},
-             {"TASKRSRC",
-              {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
-               {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
-        for (size_t s = 0; s < sheets.size(); ++s) {
-            auto sheet = book.GetSheet(s);
-            ASSERT_TRUE(sheet->SetName(sheets[s].first));
-            for (size_t r = 0; r < 2; ++r)
-                for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
-                    document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
-                                          sheets[s].second[r][c]);
-        }
-        fs::remove(second.GetWorkbookPath());
-        ASSERT_TRUE(book.SaveAsNewFile(second.GetWorkbookPath()));
-    }
+    ASSERT_TRUE(PutKeylessWorkbook(second.GetWorkbookPath()));
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(updates->IsModeOn());
@@ -459,14 +477,6 @@ TEST_F(ProgressTest, AWorkbookWhoseSheetsBothLackAKeyColumnIsToldWithEachColumn)
                   L"\" could not be read.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
                   L"names its rows.\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which "
                   L"names its rows.");
-}
-
-
-/// A real click on the context page's tab of the category shown, then on its command.
-void ClickOnContextTab(MainFrame* frame, int id) {
-    ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(frame->GetCategory())));
-    ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
-    PumpFor(50);
 }
 
 /// The text of a cell of the workbook's first sheet, by the field name of its column.
@@ -495,50 +505,26 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
     const int other = NotStartedRow(row + 1);
     ASSERT_GE(other, 0);
     ASSERT_EQ(TaskAt(other)->project, TaskAt(row)->project);
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_FALSE(updates->IsModeOn());
     const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
     ASSERT_NE(project, nullptr);
     const fs::path workbook = project->GetWorkbookPath();
-    {
-        XlsKit::WorkbookFile book;
-        book.CreateBlank(2);
-        const std::vector<std::pair<std::string, std::vector<std::vector<std::wstring>>>> sheets =
-            {{"TASK",
-              {{L"task_code", L"status_code", L"complete_pct"},
-               {L"Activity ID", L"Activity Status", L"Activity % Complete(%)"},
-               {TaskAt(row)->task_code.text(), L"", L""}}},
-             {"TASKRSRC",
-              {{L"task_id", L"TASK__status_code", L"role_id", L"effort_complete_pct"},
-               {L"Activity ID", L"(*)Activity Status", L"Role ID", L"Units % Complete"}}}};
-        for (size_t s = 0; s < sheets.size(); ++s) {
-            auto sheet = book.GetSheet(s);
-            ASSERT_TRUE(sheet->SetName(sheets[s].first));
-            for (size_t r = 0; r < sheets[s].second.size(); ++r)
-                for (size_t c = 0; c < sheets[s].second[r].size(); ++c)
-                    document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
-                                          sheets[s].second[r][c]);
-        }
-        fs::remove(workbook);
-        ASSERT_TRUE(book.SaveAsNewFile(workbook));
-    }
+    ASSERT_TRUE(PutKeylessWorkbook(workbook, TaskAt(row)->task_code.text()));
     const std::wstring why =
         L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.\nIts sheet "
         L"\"TASKRSRC\" lacks the column \"rsrc_id\", which names its rows.";
     g_shell->messages.clear();
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(updates->IsModeOn());
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 366);
 
     // The activity with a row: written, saved, and told so with where it went.
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("30");
-    Key(WXK_RETURN);
-    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    ASSERT_TRUE(TypePercent(row, "30"));
     g_shell->messages.clear();
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE);
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 362);
     EXPECT_EQ(g_shell->messages[0].second,
@@ -551,12 +537,9 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
 
     // The activity without a row: refused, and the workbook stays as it was.
     const std::string before = test::ReadFile(workbook);
-    ClickCell(other, document::kActivityPercentCompleteField);
-    Type("40");
-    Key(WXK_RETURN);
-    ASSERT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
+    ASSERT_TRUE(TypePercent(other, "40"));
     g_shell->messages.clear();
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE);
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 361);
     EXPECT_EQ(g_shell->messages[0].second,
@@ -569,12 +552,9 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
     // Saved on Yes before another file opens, the edit of the activity with a row is told where
     // it went, and the file opens.
     g_shell->answer = wxOK;
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
     ASSERT_FALSE(updates->HasUnsavedEdits());
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("35");
-    Key(WXK_RETURN);
-    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    ASSERT_TRUE(TypePercent(row, "35"));
     g_shell->messages.clear();
     g_shell->answer = wxYES;
     EXPECT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
@@ -592,7 +572,7 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
 TEST_F(ProgressTest, ASaveOverAWorkbookChangedElsewhereListsWhatItDoesNotTake) {
     const int row = NotStartedRow();
     ASSERT_GE(row, 0);
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(updates->IsModeOn());
     const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
     ASSERT_NE(project, nullptr);
@@ -611,12 +591,9 @@ TEST_F(ProgressTest, ASaveOverAWorkbookChangedElsewhereListsWhatItDoesNotTake) {
     } saves[] = {{"20", true}, {"25", false}};
     for (const auto& save : saves) {
         SCOPED_TRACE(save.percent);
-        ClickCell(row, document::kActivityPercentCompleteField);
-        Type(save.percent);
-        Key(WXK_RETURN);
-        ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+        ASSERT_TRUE(TypePercent(row, save.percent));
         g_shell->messages.clear();
-        ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE);
         ASSERT_EQ(g_shell->messages.size(), save.listed ? 2u : 1u);
         EXPECT_EQ(g_shell->messages[0].first, 362);
         if (save.listed) {
@@ -642,33 +619,21 @@ TEST_F(ProgressTest, ARefusedSaveListsTheCellsThatStopItInTheInterfaceLanguage) 
     const int row = NotStartedRow();
     ASSERT_GE(row, 0);
     const std::wstring code = TaskAt(row)->task_code.text();
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_FALSE(updates->IsModeOn());
     const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
     ASSERT_NE(project, nullptr);
     const fs::path workbook = project->GetWorkbookPath();
-    std::map<std::wstring, int32_t> column;
+    // Besides, a row without an id that holds a WBS code.
     std::wstring idTitle, wbsTitle;
-    {
-        XlsKit::WorkbookFile book;
-        ASSERT_TRUE(book.OpenFromFile(workbook));
-        auto sheet = book.GetSheet(0);
-        ASSERT_EQ(sheet->GetName(), "TASK");
-        for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
-            column[sheet->GetCell(0, c)->GetWideText()] = c;
-        idTitle = sheet->GetCell(1, column.at(L"task_code"))->GetWideText();
-        wbsTitle = sheet->GetCell(1, column.at(L"wbs_id"))->GetWideText();
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"task_code")), code);
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"wbs_id")), L"W1");
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"complete_pct")), L"45");
-        document::SetCellText(*sheet->GetOrCreateCell(2, column.at(L"user_field_818")), L"note");
-        document::SetCellText(*sheet->GetOrCreateCell(3, column.at(L"wbs_id")), L"W2");
-        ASSERT_TRUE(book.WriteToStorage());
-    }
-    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"complete_pct")), 300));
-    ASSERT_TRUE(test::MoveCellRecord(workbook, 0, 2, uint16_t(column.at(L"user_field_818")),
-                                     uint16_t(column.at(L"wbs_id"))));
+    const std::map<std::wstring, int32_t> column = PutCellsTheGridCannotHold(
+        workbook, code, [&](XlsKit::Sheet& sheet, const std::map<std::wstring, int32_t>& at) {
+            idTitle = sheet.GetCell(1, at.at(L"task_code"))->GetWideText();
+            wbsTitle = sheet.GetCell(1, at.at(L"wbs_id"))->GetWideText();
+            document::SetCellText(*sheet.GetOrCreateCell(3, at.at(L"wbs_id")), L"W2");
+        });
+    ASSERT_FALSE(column.empty());
     const std::string before = test::ReadFile(workbook);
     const std::wstring wbsLetter = std::wstring(1, wchar_t(L'A' + column.at(L"wbs_id")));
     const std::wstring beyond =
@@ -681,7 +646,7 @@ TEST_F(ProgressTest, ARefusedSaveListsTheCellsThatStopItInTheInterfaceLanguage) 
         L"classeur ne pourra pas être enregistré tant que l'une des deux n'aura pas été supprimée";
 
     g_shell->messages.clear();
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(updates->IsModeOn());
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 369);
@@ -692,12 +657,9 @@ TEST_F(ProgressTest, ARefusedSaveListsTheCellsThatStopItInTheInterfaceLanguage) 
           L"reprise. Elle contient " + wbsTitle + L" « W2 »"})
         EXPECT_NE(entered.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(entered);
 
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("10");
-    Key(WXK_RETURN);
-    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    ASSERT_TRUE(TypePercent(row, "10"));
     g_shell->messages.clear();
-    ClickOnContextTab(frame, IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE);
     ASSERT_EQ(g_shell->messages.size(), 2u);
     EXPECT_EQ(g_shell->messages[0].first, 361);
     EXPECT_EQ(g_shell->messages[0].second,
