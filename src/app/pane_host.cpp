@@ -62,8 +62,6 @@ void PaneHost::ShowAtItsPlace(view::View* view) {
     m_asked = place.asked;
     SetView(view);
     if (!view) return;
-    SetBarPosition(wxHORIZONTAL, m_scrollX);
-    SetBarPosition(wxVERTICAL, m_scrollY);
     LevelPartner();
     // What the view showed when it left is what its selection is kept against.
     m_painted = place.painted;
