@@ -9,6 +9,7 @@
 #include <wx/filehistory.h>
 #include <wx/log.h>
 #include <wx/ribbon/bar.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
