@@ -14,25 +14,24 @@
 #include <wx/event.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "bench_util.h"
-#include "layouts/view_set.h"
-#include "model/document.h"
 #include "viewer_session.h"
+#include "views/clipboard_text.h"
 #include "views/view.h"
 
 namespace {
 
 using namespace kestrel;
+using bench::PaintPanes;
+using bench::WaitForWorker;
 namespace fs = std::filesystem;
 
 struct Copy {
@@ -43,27 +42,12 @@ struct Copy {
     double peakRssMb = 0;  // right after the copy, before any text is written out
 };
 
-bool WaitForWorker(app::MainFrame& frame) {
-    document::Document* document = frame.GetViewSet() ? frame.GetViewSet()->GetDocument() : nullptr;
-    bench::Stopwatch waited;
-    while (document && document->busy.load(std::memory_order_acquire) && waited.Seconds() < 300) {
-        bench::PumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    bench::PumpEvents();
-    return !document || !document->busy.load(std::memory_order_acquire);
-}
-
-void PaintPanes(app::MainFrame& frame) {
-    for (app::PaneHost* pane : {frame.GetTablePane(), frame.GetRightPane(), frame.GetDetailPane()})
-        if (pane->IsShownOnScreen()) {
-            pane->Refresh(false);
-            pane->Update();
-        }
-}
-
 /// The text the copy put on the clipboard, as the bytes a paste receives.
-std::string CopiedBytes(view::View& table);
+std::string CopiedBytes(view::View& table) {
+    view::ClipboardText text;
+    table.WriteText(text);
+    return text.Utf8();
+}
 
 /// Ctrl+C on the table pane, timed to the end of the repaint after it.
 Copy CopyTable(app::MainFrame& frame, const fs::path& textOut) {
@@ -93,10 +77,6 @@ Copy CopyTable(app::MainFrame& frame, const fs::path& textOut) {
         std::ofstream(textOut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
     return copy;
-}
-
-std::string CopiedBytes(view::View& table) {
-    return std::string(wxString(table.GetText()).utf8_str());
 }
 
 void Print(const char* name, const Copy& copy, bool withText) {

@@ -1,10 +1,13 @@
 // The assignment table's clipboard text: the columns of each row, repeated on each of its lines,
 // then the spreadsheet's field and its period values.
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "views/assignment_table.h"
+#include "views/clipboard_text.h"
 #include "views/spreadsheet_view.h"
 
 namespace kestrel::view {
@@ -12,12 +15,23 @@ namespace {
 
 constexpr uint32_t kUsageCategory = 6;
 
+/// Appends a TAB and a cell for each period.
+void AppendPeriodCells(std::string& line, Row& row, int fieldId,
+                       const std::vector<int64_t>& periods, int32_t unit) {
+    for (int64_t p : periods) {
+        // Read at once: a band's period total lives only until the next one is asked for.
+        line += '\t';
+        ClipboardText::EncodeCell(
+            line, row.GetTimephasedValue(fieldId, s_date(p), uint32_t(unit))->to_string());
+    }
+}
+
 }  // namespace
 
-std::wstring AssignmentTableView::GetText() {
+void AssignmentTableView::WriteText(ClipboardText& out) {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
-    if (!layout || !document) return {};
+    if (!layout || !document) return;
     const int32_t fields = std::max(layout->GetSpreadsheetColumnCount(), 0);
 
     // The spreadsheet's part (the field's caption, then its periods) is in the header and in every
@@ -31,41 +45,43 @@ std::wstring AssignmentTableView::GetText() {
     // Cells are joined by TAB, none after the last: the spreadsheet's part follows the columns
     // after one, when there are columns.
     const ColumnList& columns = MainColumns(*layout);
-    const wchar_t* const sheetAfter = columns.empty() ? L"" : L"\t";
-    std::wstring text = ClipboardCaptions(columns, *document, Style().captionCategory);
+    const std::string_view sheetAfter = columns.empty() ? "" : "\t";
+    out.Append(ClipboardCaptions(columns, *document, Style().captionCategory));
     if (withSheet) {
-        text += sheetAfter;
-        text += L"Spreadsheet Field";
-        for (int64_t p : periods) text += L'\t' + ClipboardCell(s_date(p).to_string());
+        out.AppendUtf8(sheetAfter);
+        out.Append(L"Spreadsheet Field");
+        for (int64_t p : periods) {
+            out.Append(L'\t');
+            out.AppendCell(s_date(p).to_string());
+        }
     }
-    text += L'\n';
+    out.Append(L'\n');
 
     const auto& rows = GetVisibleRows().rows;
     const int32_t lines = withSheet ? fields : 1;
     const auto cellText = [this](Row& row, uint32_t field) { return CellText(row, field); };
+    std::string columnsText;
+    std::string line;
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = *rows[i];
-        const std::wstring columnsText = ClipboardCells(columns, *document, row, cellText);
+        columnsText.clear();
+        AppendClipboardCells(columnsText, columns, *document, row, cellText);
         for (int32_t k = 0; k < lines; ++k) {
-            if (i > 0 || k > 0) text += L'\n';
-            text += columnsText;
-            if (!withSheet) continue;
-            text += sheetAfter;
-            Column* field = layout->GetSpreadsheetColumn(uint32_t(k));
-            if (!field) {
-                text.append(periods.size(), L'\t');
-                continue;
+            line.clear();
+            if (i > 0 || k > 0) line += '\n';
+            line += columnsText;
+            if (withSheet) {
+                line += sheetAfter;
+                if (Column* field = layout->GetSpreadsheetColumn(uint32_t(k))) {
+                    ClipboardText::EncodeCell(line, field->GetCaption(kUsageCategory));
+                    AppendPeriodCells(line, row, int(field->FieldId()), periods, unit);
+                } else {
+                    line.append(periods.size(), '\t');
+                }
             }
-            text += ClipboardCell(field->GetCaption(kUsageCategory));
-            for (int64_t p : periods) {
-                // Read at once: a band's period total lives only until the next one is asked for.
-                text += L'\t' + ClipboardCell(row.GetTimephasedValue(int(field->FieldId()),
-                                                                     s_date(p), uint32_t(unit))
-                                                  ->to_string());
-            }
+            out.AppendUtf8(line);
         }
     }
-    return text;
 }
 
 }  // namespace kestrel::view
