@@ -1,6 +1,8 @@
 // The assignment table's clipboard text: the columns of each row, repeated on each of its lines,
 // then the spreadsheet's field and its period values.
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +10,7 @@
 #include "model/document.h"
 #include "views/assignment_table.h"
 #include "views/clipboard_text.h"
+#include "views/group_item.h"
 #include "views/spreadsheet_view.h"
 
 namespace kestrel::view {
@@ -15,15 +18,39 @@ namespace {
 
 constexpr uint32_t kUsageCategory = 6;
 
-/// Appends a TAB and a cell for each period.
-void AppendPeriodCells(std::string& line, Row& row, int fieldId,
-                       const std::vector<int64_t>& periods, int32_t unit) {
-    for (int64_t p : periods) {
-        // Read at once: a band's period total lives only until the next one is asked for.
-        line += '\t';
-        ClipboardText::EncodeCell(
-            line, row.GetTimephasedValue(fieldId, s_date(p), uint32_t(unit))->to_string());
+/// Appends `count` cells of the same text, each after a TAB.
+void AppendRepeatedCell(std::string& line, size_t count, const std::wstring& cell) {
+    if (cell.empty()) {
+        line.append(count, '\t');
+        return;
     }
+    std::string text = "\t";
+    ClipboardText::EncodeCell(text, cell);
+    for (size_t i = 0; i < count; ++i) line += text;
+}
+
+/// Appends a TAB and a cell for each period. Of an assignment's cells, those outside the window
+/// where its values change read alike and are read once for each side: most of a long sheet
+/// lies outside it.
+void AppendPeriodCells(std::string& line, Row& row, int fieldId,
+                       const std::vector<int64_t>& periods, int32_t unit,
+                       const UsageCells::Keys* keys) {
+    size_t begin = 0;
+    size_t end = periods.size();
+    if (keys && row.IsAssignmentRow() && row.GetAssignment()) {
+        const UsageCells cells(*row.GetAssignment(), fieldId, *keys);
+        begin = cells.Begin();
+        end = cells.End();
+    }
+    const auto read = [&](size_t i) {
+        return row.GetTimephasedText(fieldId, s_date(periods[i]), uint32_t(unit));
+    };
+    if (begin > 0) AppendRepeatedCell(line, begin, read(0));
+    for (size_t i = begin; i < end; ++i) {
+        line += '\t';
+        ClipboardText::EncodeCell(line, read(i));
+    }
+    if (end < periods.size()) AppendRepeatedCell(line, periods.size() - end, read(end));
 }
 
 }  // namespace
@@ -57,6 +84,10 @@ void AssignmentTableView::WriteText(ClipboardText& out) {
     }
     out.Append(L'\n');
 
+    // Values of assignments still being spread may change between two of their cells.
+    std::optional<UsageCells::Keys> keys;
+    if (withSheet && document->busy.load(std::memory_order_acquire) == 0)
+        keys.emplace(periods, uint32_t(unit));
     const auto& rows = GetVisibleRows().rows;
     const int32_t lines = withSheet ? fields : 1;
     const auto cellText = [this](Row& row, uint32_t field) { return CellText(row, field); };
@@ -74,7 +105,8 @@ void AssignmentTableView::WriteText(ClipboardText& out) {
                 line += sheetAfter;
                 if (Column* field = layout->GetSpreadsheetColumn(uint32_t(k))) {
                     ClipboardText::EncodeCell(line, field->GetCaption(kUsageCategory));
-                    AppendPeriodCells(line, row, int(field->FieldId()), periods, unit);
+                    AppendPeriodCells(line, row, int(field->FieldId()), periods, unit,
+                                      keys ? &*keys : nullptr);
                 } else {
                     line.append(periods.size(), '\t');
                 }
