@@ -4,6 +4,7 @@
 #include <wx/dataobj.h>
 #include <wx/utils.h>
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,11 @@ CopyOutcome CopyViewText(view::View& view) {
     // A large table's text takes a while: the window shows that it works.
     wxBusyCursor busy;
     view::ClipboardText text;
-    view.WriteText(text);
+    try {
+        view.WriteText(text);
+    } catch (const std::bad_alloc&) {
+        return CopyOutcome::OutOfMemory;  // the text so far goes; the program goes on
+    }
     if (text.Empty()) return CopyOutcome::NoText;
     wxClipboardLocker lock(wxTheClipboard);
     if (!lock) return CopyOutcome::ClipboardUnavailable;

@@ -6,11 +6,11 @@ class View;
 
 namespace kestrel::app {
 
-enum class CopyOutcome { Copied, NoText, ClipboardUnavailable };
+enum class CopyOutcome { Copied, NoText, ClipboardUnavailable, OutOfMemory };
 
 /// Puts the view's text on the clipboard as Unicode text, with the busy cursor up while it is
-/// written and handed over. Without text, or when the clipboard cannot be opened, the clipboard
-/// keeps what it had.
+/// written and handed over. Without text, when the clipboard cannot be opened, or without the
+/// memory for the text, the clipboard keeps what it had.
 CopyOutcome CopyViewText(view::View& view);
 
 }  // namespace kestrel::app

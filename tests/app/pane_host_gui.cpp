@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -233,6 +234,30 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         copyByKey(frame->GetDetailChild(0));
     }
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+}
+
+// A view whose text takes more memory than there is.
+class HungryView : public FixedView {
+public:
+    HungryView() : FixedView(100, 100, L"") {}
+    std::wstring GetText() override { throw std::bad_alloc(); }
+};
+
+TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
+    FixedView table(100, 100, L"Activity ID\nA1000");
+    HungryView hungry;
+    PaneHost* pane = frame->GetTablePane();
+    pane->SetView(&table);
+    ASSERT_TRUE(pane->CopySelectionToClipboard());
+    pane->SetView(&hungry);
+    pane->SetFocus();
+    Pump();
+    wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+    PumpFor(100);
+    EXPECT_FALSE(wxIsBusy());
+    std::wstring text;
+    ASSERT_TRUE(ClipboardText(text));
+    EXPECT_EQ(text, table.m_text);
 }
 
 // A table of the frame, seen from outside while its text is written for the clipboard.
