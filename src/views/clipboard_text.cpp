@@ -83,11 +83,16 @@ char* ClipboardText::Room(size_t bytes) {
 }
 
 void ClipboardText::Encode(std::wstring_view text, bool cell) {
-    if (text.empty()) return;
-    char* start = Room(text.size() * kMaxBytesPerChar);
-    const size_t written = size_t(EncodeAt(start, text, cell) - start);
-    m_blocks.back().used += written;
-    m_size += written;
+    // A long text goes in slices: room is asked for the longest encoding, not what it takes.
+    constexpr size_t kSlice = size_t(64) << 10;
+    while (!text.empty()) {
+        const std::wstring_view slice = text.substr(0, kSlice);
+        text.remove_prefix(slice.size());
+        char* start = Room(slice.size() * kMaxBytesPerChar);
+        const size_t written = size_t(EncodeAt(start, slice, cell) - start);
+        m_blocks.back().used += written;
+        m_size += written;
+    }
 }
 
 void ClipboardText::AppendUtf8(std::string_view bytes) {

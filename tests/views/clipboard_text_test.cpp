@@ -63,13 +63,13 @@ TEST(ClipboardText, EncodesEachCharacterAsUtf8) {
 }
 
 TEST(ClipboardText, KeepsTheOrderAcrossBlocks) {
-    // Megabytes in pieces of every size, some larger than the room a block has left and one
-    // larger than any block: what goes in comes out whole and in order.
+    // Megabytes in pieces of every size, some larger than the room a block has left, a long text
+    // and bytes larger than any block: what goes in comes out whole and in order.
     ClipboardText text;
     std::string expected;
     std::wstring wide;
-    expected.reserve(size_t(8) << 20);
-    wide.reserve(size_t(8) << 20);
+    expected.reserve(size_t(24) << 20);
+    wide.reserve(size_t(4) << 20);
     for (int i = 0; i < 2000; ++i) {
         const size_t length = size_t(i % 97) * size_t(i % 13 == 0 ? 257 : 7);
         const std::wstring piece(length, wchar_t(i % 2 ? L'\u00E9' : L'a' + i % 26));
@@ -84,13 +84,17 @@ TEST(ClipboardText, KeepsTheOrderAcrossBlocks) {
         expected += utf8 + "\n";
         wide += piece + L"\n";
     }
-    const std::wstring large(size_t(5) << 20, L'z');  // beyond the largest block
-    text.AppendCell(large);
-    expected += std::string(large.size(), 'z');
-    wide += large;
+    const std::wstring cell(size_t(1) << 20, L'\t');
+    text.AppendCell(cell);
+    expected.append(cell.size(), ' ');
+    wide.append(cell.size(), L' ');
+    EXPECT_TRUE(text.ToWide() == wide);
+
+    const std::string bytes(size_t(17) << 20, 'z');
+    text.AppendUtf8(bytes);
+    expected += bytes;
     ASSERT_EQ(text.Size(), expected.size());
     EXPECT_TRUE(Bytes(text) == expected);
-    EXPECT_TRUE(text.ToWide() == wide);
 }
 
 }  // namespace
