@@ -91,7 +91,8 @@ void Print(const char* name, const Copy& copy, bool withText) {
 
 int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--text-out")) {
-        std::fprintf(stderr, "usage: copy_bench FILE [--text-out DIR]   (needs a display: xvfb-run)\n");
+        std::fprintf(stderr,
+                     "usage: copy_bench FILE [--text-out DIR]   (needs a display: xvfb-run)\n");
         return 2;
     }
     const fs::path file = fs::absolute(argv[1]);
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     bench::ViewerSession session("copy_bench", argv);
     if (!session.Started()) return 1;
     app::MainFrame& frame = session.Frame();
-    frame.SetMessageSink([](int id, const std::wstring&) { std::fprintf(stderr, "message %d\n", id); });
+    frame.SetMessageSink(
+        [](int id, const std::wstring&) { std::fprintf(stderr, "message %d\n", id); });
     bench::PumpEvents();
     if (!session.Open(file)) return 1;
     PaintPanes(frame);

@@ -97,6 +97,7 @@ s_val* AssignmentRow::GetColumnValue(int columnId) {
     return m_assignment->GetColumnValue(columnId);
 }
 s_val* AssignmentRow::GetFieldValue(int fieldId) { return m_assignment->GetValue(fieldId); }
+
 namespace {
 int LimitedUnit(uint32_t unit) {
     return unit > uint32_t(std::numeric_limits<int>::max()) ? -1 : int(unit);

@@ -56,7 +56,8 @@ void DecodeOnto(std::wstring& out, const char* p, const char* end) {
         }
         const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
         uint32_t u = b & (0x3F >> more);
-        for (int k = 0; k < more && p < end; ++k) u = (u << 6) | (static_cast<unsigned char>(*p++) & 0x3F);
+        for (int k = 0; k < more && p < end; ++k)
+            u = (u << 6) | (static_cast<unsigned char>(*p++) & 0x3F);
         out += wchar_t(u);
     }
 }
