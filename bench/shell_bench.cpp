@@ -54,6 +54,8 @@
 namespace {
 
 using namespace kestrel;
+using bench::PaintPanes;
+using bench::WaitForWorker;
 namespace fs = std::filesystem;
 
 // Seconds since this process started (the kernel counts in clock ticks since boot).
@@ -88,14 +90,6 @@ void PaintInvalidated(app::MainFrame& frame) {
         if (pane->IsShownOnScreen()) pane->Update();
 }
 
-// Paints the panes whole, as they first show.
-void PaintPanes(app::MainFrame& frame) {
-    for (app::PaneHost* pane : {frame.GetTablePane(), frame.GetRightPane(), frame.GetDetailPane()})
-        if (pane->IsShownOnScreen()) {
-            pane->Refresh(false);
-            pane->Update();
-        }
-}
 
 // Milliseconds from giving the event to the end of the repaint; idle work runs afterwards.
 double TimedMs(app::MainFrame& frame, const std::function<void()>& input) {
@@ -189,16 +183,6 @@ int HeaderX(view::View& table, int column) {
     return int(left + std::min(width / 3, 30.0f));
 }
 
-bool WaitForWorker(app::MainFrame& frame) {
-    document::Document* document = frame.GetViewSet() ? frame.GetViewSet()->GetDocument() : nullptr;
-    bench::Stopwatch waited;
-    while (document && document->busy.load(std::memory_order_acquire) && waited.Seconds() < 300) {
-        bench::PumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    bench::PumpEvents();
-    return !document || !document->busy.load(std::memory_order_acquire);
-}
 
 }  // namespace
 

@@ -21,6 +21,10 @@
 #include "app/kestrel_app.h"
 #include "app/kestrel_doc.h"
 #include "app/main_frame.h"
+#include "app/pane_host.h"
+#include "bench_util.h"
+#include "layouts/view_set.h"
+#include "model/document.h"
 
 namespace kestrel::bench {
 
@@ -31,6 +35,28 @@ inline void PumpEvents() {
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
         wxTheApp->ProcessIdle();
     }
+}
+
+/// Paints the panes whole, as they first show.
+inline void PaintPanes(app::MainFrame& frame) {
+    for (app::PaneHost* pane : {frame.GetTablePane(), frame.GetRightPane(), frame.GetDetailPane()})
+        if (pane->IsShownOnScreen()) {
+            pane->Refresh(false);
+            pane->Update();
+        }
+}
+
+/// Waits, events running, until the document's worker is done (five minutes at most); true
+/// when it is.
+inline bool WaitForWorker(app::MainFrame& frame) {
+    document::Document* document = frame.GetViewSet() ? frame.GetViewSet()->GetDocument() : nullptr;
+    Stopwatch waited;
+    while (document && document->busy.load(std::memory_order_acquire) && waited.Seconds() < 300) {
+        PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    PumpEvents();
+    return !document || !document->busy.load(std::memory_order_acquire);
 }
 
 class ViewerSession {

@@ -12,6 +12,7 @@
 #include "views/gantt_timescale.h"
 #include "views/draw/display_scale.h"
 #include "app/category_table.h"
+#include "app/clipboard_copy.h"
 #include "app/frame_routes.h"
 #include "app/main_frame.h"
 #include "app/ribbon_fit.h"
@@ -626,8 +627,8 @@ void MainFrame::OnTimescaleSlider(int category) {
 
 void MainFrame::OnCopy() {
     view::View* table = m_tablePane->GetView();
-    if (!table || TextOf(*table).empty()) return;
-    if (!m_tablePane->CopySelectionToClipboard()) ShowMessage(905);
+    // The text is written once: a large table's takes seconds.
+    if (table && CopyViewText(*table) == CopyOutcome::ClipboardUnavailable) ShowMessage(905);
 }
 
 }  // namespace kestrel::app

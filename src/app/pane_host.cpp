@@ -1,6 +1,5 @@
 #include "app/pane_host.h"
 
-#include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/clipboard_copy.h"
 #include "app/view_access.h"
 #include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_colour.h"
@@ -413,14 +413,7 @@ void PaneHost::OnKey(wxKeyEvent& event) {
 }
 
 bool PaneHost::CopySelectionToClipboard() {
-    if (!m_view) return false;
-    const std::wstring text = TextOf(*m_view);
-    if (text.empty()) return false;
-    wxClipboardLocker lock(wxTheClipboard);
-    if (!lock) return false;
-    // SetData takes the object whole or not at all; a failure leaves the old contents.
-    if (!wxTheClipboard->SetData(new wxTextDataObject(wxString(text)))) return false;
-    return true;
+    return m_view && CopyViewText(*m_view) == CopyOutcome::Copied;
 }
 
 void PaneHost::OpenAutoFilter(uint32_t fieldId, int x) {

@@ -137,8 +137,6 @@ int SelectionRowHeight(view::View& view) {
     return int(height);
 }
 
-std::wstring TextOf(view::View& view) { return view.GetText(); }
-
 wxCursor CursorFor(view::View& view) {
     switch (view.GetCursor()) {
     case view::TableCursor::SizeWestEast: return wxCursor(wxCURSOR_SIZEWE);

@@ -53,7 +53,6 @@ int VisibleRowCount(view::View& view);
 bool SelectIndex(view::View& view, int index);
 /// The height a selected row takes (an assignment row spans its spreadsheet lines).
 int SelectionRowHeight(view::View& view);
-std::wstring TextOf(view::View& view);
 /// The field id of the auto-filter button of the activity table under a client point, or 0.
 uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scrollY);
 /// The mouse cursor the view asks for (a column edge being dragged, a column being moved).

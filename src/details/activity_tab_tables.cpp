@@ -131,13 +131,13 @@ void ActivityLinkTableView::DrawHeader(const std::vector<float>& edges) {
     canvas.DrawLine(kSolid, HeaderBottomLineColor(), 0, top + h, width, top + h, 1);
 }
 
-std::wstring ActivityLinkTableView::GetText() {
+void ActivityLinkTableView::WriteText(ClipboardText& out) {
     document::Document* document = GetDocument();
-    if (!GetLayout() || !document) return {};
-    return TableClipboardText(ListedColumns(), *document, GetVisibleRows().rows,
-                              CaptionCategory(), [](Row& row, uint32_t field) {
-                                  return detail::ValueText(row.GetColumnValue(int(field)));
-                              });
+    if (!GetLayout() || !document) return;
+    WriteTableText(out, ListedColumns(), *document, GetVisibleRows().rows, CaptionCategory(),
+                   [](Row& row, uint32_t field) {
+                       return detail::ValueText(row.GetColumnValue(int(field)));
+                   });
 }
 
 bool ActivityLinkTableView::OnMouseDown(uint32_t /*flags*/, float x, float y) {

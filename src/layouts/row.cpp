@@ -37,6 +37,9 @@ Row* Row::AddChild(std::unique_ptr<Row> child) {
 s_val* Row::GetColumnValue(int) { return &s_val::null_value(); }
 s_val* Row::GetFieldValue(int) { return &s_val::null_value(); }
 s_val* Row::GetTimephasedValue(int, s_date, uint32_t) { return &s_val::null_value(); }
+std::wstring Row::GetTimephasedText(int fieldId, s_date periodStart, uint32_t unit) {
+    return GetTimephasedValue(fieldId, periodStart, unit)->to_string();
+}
 
 s_val* ActivityRow::GetColumnValue(int columnId) { return m_activity->GetColumnValue(columnId); }
 s_val* ActivityRow::GetFieldValue(int fieldId) { return m_activity->GetValue(fieldId); }
@@ -94,9 +97,18 @@ s_val* AssignmentRow::GetColumnValue(int columnId) {
     return m_assignment->GetColumnValue(columnId);
 }
 s_val* AssignmentRow::GetFieldValue(int fieldId) { return m_assignment->GetValue(fieldId); }
+
+namespace {
+int LimitedUnit(uint32_t unit) {
+    return unit > uint32_t(std::numeric_limits<int>::max()) ? -1 : int(unit);
+}
+}  // namespace
+
 s_val* AssignmentRow::GetTimephasedValue(int fieldId, s_date periodStart, uint32_t unit) {
-    const int limitedUnit = unit > uint32_t(std::numeric_limits<int>::max()) ? -1 : int(unit);
-    return m_assignment->GetTimePhasedValue(fieldId, periodStart, limitedUnit);
+    return m_assignment->GetTimePhasedValue(fieldId, periodStart, LimitedUnit(unit));
+}
+std::wstring AssignmentRow::GetTimephasedText(int fieldId, s_date periodStart, uint32_t unit) {
+    return m_assignment->TimePhasedText(fieldId, periodStart, LimitedUnit(unit));
 }
 
 s_val* RelationshipRow::GetColumnValue(int columnId) { return m_relationship->GetValue(columnId); }

@@ -8,6 +8,7 @@
 //   if (filters.Evaluate(*row)) ...
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "layouts/draw_types.h"  // RectF
@@ -93,6 +94,8 @@ public:
     virtual s_val* GetFieldValue(int fieldId);
     /// The value of one spreadsheet period of a usage field.
     virtual s_val* GetTimephasedValue(int fieldId, s_date periodStart, uint32_t unit);
+    /// That value's display text.
+    virtual std::wstring GetTimephasedText(int fieldId, s_date periodStart, uint32_t unit);
 
     // The tree.
     RowList& Children() noexcept { return m_children; }
@@ -197,6 +200,8 @@ public:
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
     s_val* GetTimephasedValue(int fieldId, s_date periodStart, uint32_t unit) override;
+    /// Read without keeping the value in the assignment.
+    std::wstring GetTimephasedText(int fieldId, s_date periodStart, uint32_t unit) override;
 
 private:
     document::AssignmentRecord* m_assignment;

@@ -105,6 +105,9 @@ public:
     /// month, 4 week from Sunday, 5 and 6 day, 8 hour). A zero amount is a blank value. The value
     /// stays until the same id is computed again for this assignment. User-interface thread only.
     s_val* GetTimePhasedValue(int fieldId, s_date cellDate, int unit);
+    /// The display text of the value GetTimePhasedValue gives, without keeping it: reading a whole
+    /// sheet this way takes no memory per assignment.
+    std::wstring TimePhasedText(int fieldId, s_date cellDate, int unit) const;
     /// The number GetTimePhasedValue stores, without storing it; 0 for ids without a calculator.
     double TimePhasedAmount(int fieldId, s_date cellDate, int unit) const;
     /// Spreads published by the precompute worker; null until then, and without a calendar.

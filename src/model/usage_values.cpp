@@ -237,29 +237,54 @@ double AssignmentRecord::TimePhasedAmount(int fieldId, s_date cellDate, int unit
     return std::isfinite(value) ? value : 0.0;
 }
 
+namespace {
+
+/// A cost as a cell shows it: zero is blank, so that such cells draw empty.
+void SetCost(s_cost& cost, double value) { cost = value != 0.0 ? s_cost(value) : s_cost(); }
+
+/// A quantity as a cell shows it: zero is blank; material quantities show in their unit of
+/// measure; a material role has no number.
+void SetQuantity(const A& a, s_unit& quantity, double value) {
+    quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
+    if (value == 0.0) return;
+    if (a.resource && a.resource->IsMaterial()) {
+        quantity.SetKind(s_unit::kQuantity);
+        if (a.resource->unit) quantity.set_suffix(a.resource->unit->unit_abbrev.text());
+    } else if (!a.resource && a.rsrc_type.value() == s_resource_type::kMaterial) {
+        quantity.SetKind(s_unit::kNoNumber);
+    }
+}
+
+}  // namespace
+
 s_val* AssignmentRecord::GetTimePhasedValue(int fieldId, s_date cellDate, int unit) {
     const int slot = ResultSlot(fieldId);
     if (slot < 0) return &s_val::null_value();
     const double value = TimePhasedAmount(fieldId, cellDate, unit);
     if (!m_usage) m_usage = std::make_unique<UsageResults>();
     UsageResults& usage = *m_usage;
-    // Zero is stored blank, so that such cells draw empty.
     if (slot < 14) {
         s_cost& cost = usage.costs[size_t(slot)];
-        cost = value != 0.0 ? s_cost(value) : s_cost();
+        SetCost(cost, value);
         return &cost;
     }
     s_unit& quantity = usage.quantities[size_t(slot - 14)];
-    quantity = value != 0.0 ? s_unit(value, s_unit::kWork) : s_unit();
-    if (value == 0.0) return &quantity;
-    // Material quantities show in their unit of measure; a material role has no number.
-    if (resource && resource->IsMaterial()) {
-        quantity.SetKind(s_unit::kQuantity);
-        if (resource->unit) quantity.set_suffix(resource->unit->unit_abbrev.text());
-    } else if (!resource && rsrc_type.value() == s_resource_type::kMaterial) {
-        quantity.SetKind(s_unit::kNoNumber);
-    }
+    SetQuantity(*this, quantity, value);
     return &quantity;
+}
+
+std::wstring AssignmentRecord::TimePhasedText(int fieldId, s_date cellDate, int unit) const {
+    const int slot = ResultSlot(fieldId);
+    if (slot < 0) return s_val::null_value().to_string();
+    const double value = TimePhasedAmount(fieldId, cellDate, unit);
+    if (slot < 14) {
+        s_cost cost;
+        SetCost(cost, value);
+        return cost.to_string();
+    }
+    s_unit quantity;
+    SetQuantity(*this, quantity, value);
+    return quantity.to_string();
 }
 
 }  // namespace kestrel::document

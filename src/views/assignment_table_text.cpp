@@ -1,10 +1,16 @@
 // The assignment table's clipboard text: the columns of each row, repeated on each of its lines,
 // then the spreadsheet's field and its period values.
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "layouts/layout.h"
 #include "model/document.h"
 #include "views/assignment_table.h"
+#include "views/clipboard_text.h"
+#include "views/group_item.h"
 #include "views/spreadsheet_view.h"
 
 namespace kestrel::view {
@@ -12,12 +18,47 @@ namespace {
 
 constexpr uint32_t kUsageCategory = 6;
 
+/// Appends `count` cells of the same text, each after a TAB.
+void AppendRepeatedCell(std::string& line, size_t count, const std::wstring& cell) {
+    if (cell.empty()) {
+        line.append(count, '\t');
+        return;
+    }
+    std::string text = "\t";
+    ClipboardText::EncodeCell(text, cell);
+    for (size_t i = 0; i < count; ++i) line += text;
+}
+
+/// Appends a TAB and a cell for each period. Of an assignment's cells, those outside the window
+/// where its values change read alike and are read once for each side: most of a long sheet
+/// lies outside it.
+void AppendPeriodCells(std::string& line, Row& row, int fieldId,
+                       const std::vector<int64_t>& periods, int32_t unit,
+                       const UsageCells::Keys* keys) {
+    size_t begin = 0;
+    size_t end = periods.size();
+    if (keys && row.IsAssignmentRow() && row.GetAssignment()) {
+        const UsageCells cells(*row.GetAssignment(), fieldId, *keys);
+        begin = cells.Begin();
+        end = cells.End();
+    }
+    const auto read = [&](size_t i) {
+        return row.GetTimephasedText(fieldId, s_date(periods[i]), uint32_t(unit));
+    };
+    if (begin > 0) AppendRepeatedCell(line, begin, read(0));
+    for (size_t i = begin; i < end; ++i) {
+        line += '\t';
+        ClipboardText::EncodeCell(line, read(i));
+    }
+    if (end < periods.size()) AppendRepeatedCell(line, periods.size() - end, read(end));
+}
+
 }  // namespace
 
-std::wstring AssignmentTableView::GetText() {
+void AssignmentTableView::WriteText(ClipboardText& out) {
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
-    if (!layout || !document) return {};
+    if (!layout || !document) return;
     const int32_t fields = std::max(layout->GetSpreadsheetColumnCount(), 0);
 
     // The spreadsheet's part (the field's caption, then its periods) is in the header and in every
@@ -31,41 +72,48 @@ std::wstring AssignmentTableView::GetText() {
     // Cells are joined by TAB, none after the last: the spreadsheet's part follows the columns
     // after one, when there are columns.
     const ColumnList& columns = MainColumns(*layout);
-    const wchar_t* const sheetAfter = columns.empty() ? L"" : L"\t";
-    std::wstring text = ClipboardCaptions(columns, *document, Style().captionCategory);
+    const std::string_view sheetAfter = columns.empty() ? "" : "\t";
+    out.Append(ClipboardCaptions(columns, *document, Style().captionCategory));
     if (withSheet) {
-        text += sheetAfter;
-        text += L"Spreadsheet Field";
-        for (int64_t p : periods) text += L'\t' + ClipboardCell(s_date(p).to_string());
+        out.AppendUtf8(sheetAfter);
+        out.Append(L"Spreadsheet Field");
+        for (int64_t p : periods) {
+            out.Append(L'\t');
+            out.AppendCell(s_date(p).to_string());
+        }
     }
-    text += L'\n';
+    out.Append(L'\n');
 
+    // Values of assignments still being spread may change between two of their cells.
+    std::optional<UsageCells::Keys> keys;
+    if (withSheet && document->busy.load(std::memory_order_acquire) == 0)
+        keys.emplace(periods, uint32_t(unit));
     const auto& rows = GetVisibleRows().rows;
     const int32_t lines = withSheet ? fields : 1;
     const auto cellText = [this](Row& row, uint32_t field) { return CellText(row, field); };
+    std::string columnsText;
+    std::string line;
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = *rows[i];
-        const std::wstring columnsText = ClipboardCells(columns, *document, row, cellText);
+        columnsText.clear();
+        AppendClipboardCells(columnsText, columns, *document, row, cellText);
         for (int32_t k = 0; k < lines; ++k) {
-            if (i > 0 || k > 0) text += L'\n';
-            text += columnsText;
-            if (!withSheet) continue;
-            text += sheetAfter;
-            Column* field = layout->GetSpreadsheetColumn(uint32_t(k));
-            if (!field) {
-                text.append(periods.size(), L'\t');
-                continue;
+            line.clear();
+            if (i > 0 || k > 0) line += '\n';
+            line += columnsText;
+            if (withSheet) {
+                line += sheetAfter;
+                if (Column* field = layout->GetSpreadsheetColumn(uint32_t(k))) {
+                    ClipboardText::EncodeCell(line, field->GetCaption(kUsageCategory));
+                    AppendPeriodCells(line, row, int(field->FieldId()), periods, unit,
+                                      keys ? &*keys : nullptr);
+                } else {
+                    line.append(periods.size(), '\t');
+                }
             }
-            text += ClipboardCell(field->GetCaption(kUsageCategory));
-            for (int64_t p : periods) {
-                // Read at once: a band's period total lives only until the next one is asked for.
-                text += L'\t' + ClipboardCell(row.GetTimephasedValue(int(field->FieldId()),
-                                                                     s_date(p), uint32_t(unit))
-                                                  ->to_string());
-            }
+            out.AppendUtf8(line);
         }
     }
-    return text;
 }
 
 }  // namespace kestrel::view

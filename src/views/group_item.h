@@ -9,6 +9,7 @@
 //   if (!band) band = bands.Add(*parent, std::make_unique<GroupRow>(
 //                         std::make_unique<ActivityGroupItem>(*value, entry, &view)));
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -283,6 +284,38 @@ private:
     // Found once: every units cell of a paint asks, and the band's members never change.
     mutable bool m_calendarFound = false;
     mutable document::CalendarRecord* m_calendar = nullptr;
+};
+
+/// Which period cells of one usage field of an assignment must be read one by one, by the
+/// windows the band sums take their members' values from: every cell before the window reads
+/// what the first cell reads, and every cell after it what the first cell after it reads (zero,
+/// or a running value's total).
+class UsageCells {
+public:
+    /// What the windows are compared with for each cell of a sheet's periods (their starts, as
+    /// the spreadsheet lists them): made once for all the rows.
+    class Keys {
+    public:
+        Keys(const std::vector<int64_t>& cells, uint32_t unit);
+
+    private:
+        friend class UsageCells;
+        static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::min();
+        uint32_t m_unit;
+        std::vector<int64_t> m_daily;
+        std::vector<int64_t> m_running;
+        bool m_dailyAscending = false;
+        bool m_runningAscending = false;
+    };
+    UsageCells(const document::AssignmentRecord& assignment, int fieldId, const Keys& keys);
+    /// The cells [Begin(), End()) to read, numbered as the keys' cells: every cell when the field
+    /// has no window, or some cell no period of its own (the hour unit's cells past midnight).
+    size_t Begin() const noexcept { return m_begin; }
+    size_t End() const noexcept { return m_end; }
+
+private:
+    size_t m_begin = 0;
+    size_t m_end = 0;
 };
 
 /// A band row: no record, its columns show the item's totals.

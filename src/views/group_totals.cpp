@@ -691,16 +691,30 @@ int64_t RunningPeriodOf(int64_t cell, uint32_t unit) {
     return PeriodOf(cell, unit);
 }
 
-/// Where a kind's running value is zero (periods starting before `zeroBefore`) and where it
-/// stops changing (periods starting at or after `constantFrom`); false when it is always zero.
-bool RunningWindow(const document::AssignmentRecord& a, int kind, int64_t& zeroBefore,
-                   int64_t& constantFrom) {
-    // No period is longer than a quarter: one that starts this long before a day ends before it.
-    constexpr int64_t kLongestPeriod = 93 * kDay;
+/// The longest period a running value of the unit is accumulated to the end of: one that
+/// starts this long before a day ends before it.
+int64_t LongestPeriod(uint32_t unit) {
+    switch (U(unit)) {
+        case U::DaysByWeek:
+        case U::WeekdaysByWeek:
+        case U::HoursByDay: return kDay;
+        case U::WeeksByMonth: return 7 * kDay;
+        case U::MonthsByYear:
+        case U::MonthsByQuarter: return 31 * kDay;
+        default: return 93 * kDay;  // a quarter, and anything longer no unit has
+    }
+}
+
+/// Where a kind's running value is zero (periods of the unit starting before `zeroBefore`) and
+/// where it stops changing (periods starting at or after `constantFrom`); false when it is
+/// always zero.
+bool RunningWindow(const document::AssignmentRecord& a, int kind, uint32_t unit,
+                   int64_t& zeroBefore, int64_t& constantFrom) {
+    const int64_t longest = LongestPeriod(unit);
     if (kind == document::kActualSpread && !a.data_date.is_null() &&
         a.StartDate().greater(a.data_date)) {
         constantFrom = DayStart(a.data_date.seconds());
-        zeroBefore = constantFrom - kLongestPeriod;
+        zeroBefore = constantFrom - longest;
         return true;
     }
     const document::DateBounds dates = document::KindDates(a, kind);
@@ -710,11 +724,98 @@ bool RunningWindow(const document::AssignmentRecord& a, int kind, int64_t& zeroB
     constantFrom = DayStart(dates.end.seconds()) + (remaining ? kDay : kDay - 1);
     const int64_t first = remaining && dates.start.is_null() ? constantFrom
                                                              : DayStart(dates.start.seconds());
-    zeroBefore = first - kLongestPeriod;
+    zeroBefore = first - longest;
+    return true;
+}
+
+/// The union of the windows `window` gives the kinds: the earliest start and the latest end;
+/// false when it gives none.
+template <class Window>
+bool JoinWindows(const int (&kinds)[2], int kindCount, Window window, int64_t& from,
+                 int64_t& to) {
+    bool any = false;
+    for (int k = 0; k < kindCount; ++k) {
+        int64_t f = 0;
+        int64_t t = 0;
+        if (!window(kinds[k], f, t)) continue;
+        from = any ? std::min(from, f) : f;
+        to = any ? std::max(to, t) : t;
+        any = true;
+    }
+    return any;
+}
+
+/// The first and last days on which any of the kinds gives an assignment a value.
+bool DaysOfKinds(const document::AssignmentRecord& a, const int (&kinds)[2], int kindCount,
+                 int64_t& first, int64_t& last) {
+    return JoinWindows(
+        kinds, kindCount,
+        [&a](int kind, int64_t& f, int64_t& l) { return KindDays(a, kind, f, l); }, first, last);
+}
+
+/// RunningWindow of the kinds together.
+bool RunningWindowOfKinds(const document::AssignmentRecord& a, const int (&kinds)[2],
+                          int kindCount, uint32_t unit, int64_t& zeroBefore,
+                          int64_t& constantFrom) {
+    return JoinWindows(
+        kinds, kindCount,
+        [&a, unit](int kind, int64_t& z, int64_t& c) { return RunningWindow(a, kind, unit, z, c); },
+        zeroBefore, constantFrom);
+}
+
+/// Keys ascending and every cell with a key: the windows cut them into three runs.
+bool Ascending(const std::vector<int64_t>& keys, int64_t noKey) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == noKey || (i > 0 && keys[i] < keys[i - 1])) return false;
+    }
     return true;
 }
 
 }  // namespace
+
+UsageCells::Keys::Keys(const std::vector<int64_t>& cells, uint32_t unit) : m_unit(unit) {
+    m_daily.reserve(cells.size());
+    m_running.reserve(cells.size());
+    for (int64_t cell : cells) {
+        int64_t key = 0;
+        m_daily.push_back(PeriodKey(cell, unit, key) ? key : kNoKey);
+        const bool zeroCell = !IsPeriodUnit(unit) || (IsDayUnit(unit) && cell == 0) ||
+                              (IsHourUnit(unit) && cell % kDay != 0);
+        m_running.push_back(zeroCell ? kNoKey : RunningPeriodOf(cell, unit));
+    }
+    m_dailyAscending = Ascending(m_daily, kNoKey);
+    m_runningAscending = Ascending(m_running, kNoKey);
+}
+
+UsageCells::UsageCells(const document::AssignmentRecord& a, int fieldId, const Keys& keys) {
+    const bool running = document::IsCumulativeUsageField(fieldId);
+    const std::vector<int64_t>& cellKeys = running ? keys.m_running : keys.m_daily;
+    m_end = cellKeys.size();
+    const uint32_t unit = keys.m_unit;
+    int kinds[2] = {0, 0};
+    const int kindCount =
+        IsPeriodUnit(unit)
+            ? KindsOf(running ? int(document::DailyUsageField(fieldId)) : fieldId, kinds)
+            : 0;
+    if (kindCount == 0 || !(running ? keys.m_runningAscending : keys.m_dailyAscending)) return;
+    // The windows the band sums take their members' values from.
+    int64_t from = 0;
+    int64_t to = 0;
+    const bool any = running ? RunningWindowOfKinds(a, kinds, kindCount, unit, from, to)
+                             : DaysOfKinds(a, kinds, kindCount, from, to);
+    // Keys before `from` read zero; keys from `to` on read zero (daily) or the total (running).
+    if (!any) {
+        from = to = std::numeric_limits<int64_t>::max();  // zero in every period
+    } else if (!running) {
+        // The periods that meet a day of [from, to].
+        from = PeriodOf(from, unit);
+        to = to == std::numeric_limits<int64_t>::max() ? to : to + 1;
+    }
+    m_begin = size_t(std::lower_bound(cellKeys.begin(), cellKeys.end(), from) - cellKeys.begin());
+    m_end = std::max(
+        m_begin,
+        size_t(std::lower_bound(cellKeys.begin(), cellKeys.end(), to) - cellKeys.begin()));
+}
 
 void AssignmentGroupItem::BoundRunningMembers(const RowList& children, int fieldId,
                                               uint32_t unit,
@@ -732,16 +833,8 @@ void AssignmentGroupItem::BoundRunningMembers(const RowList& children, int field
         }
         int64_t zeroBefore = 0;
         int64_t constantFrom = 0;
-        bool any = false;
-        for (int k = 0; k < kindCount; ++k) {
-            int64_t z = 0;
-            int64_t c = 0;
-            if (!RunningWindow(*a, kinds[k], z, c)) continue;
-            zeroBefore = any ? std::min(zeroBefore, z) : z;
-            constantFrom = any ? std::max(constantFrom, c) : c;
-            any = true;
-        }
-        if (!any) continue;  // zero in every period
+        if (!RunningWindowOfKinds(*a, kinds, kindCount, unit, zeroBefore, constantFrom))
+            continue;  // zero in every period
         // A midnight cell more than a quarter later: its period starts after constantFrom.
         const s_date later(DayStart(constantFrom) + 94 * kDay);
         members.push_back({a, child.get(), zeroBefore, constantFrom,
@@ -770,16 +863,7 @@ bool AssignmentGroupItem::SumAllPeriods(const RowList& children, int fieldId, ui
         if (!a) return false;  // other rows are not bounded here
         int64_t first = 0;
         int64_t last = 0;
-        bool any = false;
-        for (int k = 0; k < kindCount; ++k) {
-            int64_t f = 0;
-            int64_t l = 0;
-            if (!KindDays(*a, kinds[k], f, l)) continue;
-            first = any ? std::min(first, f) : f;
-            last = any ? std::max(last, l) : l;
-            any = true;
-        }
-        if (!any) continue;
+        if (!DaysOfKinds(*a, kinds, kindCount, first, last)) continue;
         // Dates centuries apart would take a period per day for ever: asked cell by cell instead.
         if (last - first > kMaxSpanDays * kDay) return false;
         auto hint = sums.end();

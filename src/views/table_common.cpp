@@ -12,6 +12,7 @@
 #include "model/wbs_record.h"
 #include "views/cell_cursor.h"
 #include "values/s_string.h"
+#include "views/clipboard_text.h"
 #include "views/draw/code_page.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/font.h"
@@ -73,14 +74,14 @@ std::wstring ClipboardCaptions(const ColumnList& columns, const document::Docume
     return text;
 }
 
-std::wstring ClipboardCells(const ColumnList& columns, const document::Document& document,
-                            Row& row, const CellTextOf& cellText) {
+void AppendClipboardCells(std::string& out, const ColumnList& columns,
+                          const document::Document& document, Row& row,
+                          const CellTextOf& cellText) {
     const int codePage = int(document.text_code_page);
-    std::wstring text;
     // Every line carries the header's columns, joined by TAB: a TAB after the last would paste
     // as one more, empty, column.
     for (size_t j = 0; j < columns.size(); ++j) {
-        if (j > 0) text += L'\t';
+        if (j > 0) out += '\t';
         if (const Column* column = columns[j].get()) {
             const uint32_t field = column->FieldId();
             std::wstring cell;
@@ -91,21 +92,23 @@ std::wstring ClipboardCells(const ColumnList& columns, const document::Document&
                                         : cellText(row, field);
                 if (document::IsEncodedTextField(field)) cell = DecodeCodePage(cell, codePage);
             }
-            text += ClipboardCell(std::move(cell));
+            ClipboardText::EncodeCell(out, cell);
         }
     }
-    return text;
 }
 
-std::wstring TableClipboardText(const ColumnList& columns, const document::Document& document,
-                                const std::vector<Row*>& rows, uint32_t captionCategory,
-                                const CellTextOf& cellText) {
-    std::wstring text = ClipboardCaptions(columns, document, captionCategory) + L'\n';
+void WriteTableText(ClipboardText& out, const ColumnList& columns,
+                    const document::Document& document, const std::vector<Row*>& rows,
+                    uint32_t captionCategory, const CellTextOf& cellText) {
+    out.Append(ClipboardCaptions(columns, document, captionCategory));
+    out.Append(L'\n');
+    std::string line;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) text += L'\n';
-        text += ClipboardCells(columns, document, *rows[i], cellText);
+        line.clear();
+        if (i > 0) line += '\n';
+        AppendClipboardCells(line, columns, document, *rows[i], cellText);
+        out.AppendUtf8(line);
     }
-    return text;
 }
 
 const ColumnList& MainColumns(Layout& layout) {
@@ -809,14 +812,14 @@ bool ColumnTableView::OnMouseUp(uint32_t flags, float x, float y) {
     return true;
 }
 
-std::wstring ColumnTableView::GetText() {
+void ColumnTableView::WriteText(ClipboardText& out) {
     FinishBuild();
     Layout* layout = GetLayout();
     document::Document* document = GetDocument();
-    if (!layout || !document) return {};
-    return TableClipboardText(MainColumns(*layout), *document, GetVisibleRows().rows,
-                              m_style.captionCategory,
-                              [this](Row& row, uint32_t field) { return CellText(row, field); });
+    if (!layout || !document) return;
+    WriteTableText(out, MainColumns(*layout), *document, GetVisibleRows().rows,
+                   m_style.captionCategory,
+                   [this](Row& row, uint32_t field) { return CellText(row, field); });
 }
 
 // --- RecordTableView

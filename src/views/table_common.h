@@ -28,6 +28,7 @@ class FieldDef;
 
 namespace kestrel::view {
 
+class ClipboardText;
 class Font;
 class GroupSortBy;
 using ColumnList = std::vector<std::unique_ptr<Column>>;
@@ -55,15 +56,17 @@ using CellTextOf = std::function<std::wstring(Row&, uint32_t fieldId)>;
 /// the line end.
 std::wstring ClipboardCaptions(const ColumnList& columns, const document::Document& document,
                                uint32_t captionCategory);
-/// One row's cells joined by TAB (none after the last): a band's title in the first column and its totals in
-/// the others, a record row's `cellText`.
-std::wstring ClipboardCells(const ColumnList& columns, const document::Document& document,
-                            Row& row, const CellTextOf& cellText);
-/// A table as clipboard text: the captions and LF, then one line of cells per listed row; lines
-/// separated by LF. Texts of the file are decoded with its code page, as the table shows them.
-std::wstring TableClipboardText(const ColumnList& columns, const document::Document& document,
-                                const std::vector<Row*>& rows, uint32_t captionCategory,
-                                const CellTextOf& cellText);
+/// Appends one row's cells to `out` as UTF-8, joined by TAB (none after the last): a band's
+/// title in the first column and its totals in the others, a record row's `cellText`.
+void AppendClipboardCells(std::string& out, const ColumnList& columns,
+                          const document::Document& document, Row& row,
+                          const CellTextOf& cellText);
+/// Writes a table as clipboard text: the captions and LF, then one line of cells per listed
+/// row; lines separated by LF. Texts of the file are decoded with its code page, as the table
+/// shows them.
+void WriteTableText(ClipboardText& out, const ColumnList& columns,
+                    const document::Document& document, const std::vector<Row*>& rows,
+                    uint32_t captionCategory, const CellTextOf& cellText);
 /// A layout's main columns; an empty list for a layout without them.
 const ColumnList& MainColumns(Layout& layout);
 /// The indicator bitmap of a user-defined field's text (174-177, 178-181 highlighted), or 0.
@@ -213,7 +216,8 @@ public:
     int GetMovedColumn() override {
         return GetLayout() == m_gestureLayout ? m_header.MovedColumn() : -1;
     }
-    std::wstring GetText() override;
+    std::wstring GetText() override { return WrittenText(); }
+    void WriteText(ClipboardText& out) override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;

@@ -5,6 +5,7 @@
 
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
+#include "views/clipboard_text.h"
 #include "views/draw/display_scale.h"
 #include "views/table_common.h"
 
@@ -16,6 +17,14 @@ View::View(document::Document* document)
       m_document(document) {}
 
 View::~View() = default;
+
+void View::WriteText(ClipboardText& out) { out.Append(GetText()); }
+
+std::wstring View::WrittenText() {
+    ClipboardText text;
+    WriteText(text);
+    return text.ToWide();
+}
 
 std::vector<float> View::GetColumnEdges() { return ColumnEdges(m_layout, GetDisplayScale()); }
 

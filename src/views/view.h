@@ -25,6 +25,7 @@ class Document;
 namespace kestrel::view {
 
 class CellCursor;
+class ClipboardText;
 class Column;
 class Layout;
 
@@ -101,6 +102,8 @@ public:
     virtual int GetMovedColumn() { return -1; }
     /// The view as clipboard text.
     virtual std::wstring GetText() { return {}; }
+    /// Writes the same text as GetText, as the copy command hands it to the clipboard.
+    virtual void WriteText(ClipboardText& out);
     virtual void Regroup() {}
     /// Every row expanded and unselected, as a regroup leaves them; a regroup by default.
     virtual void ExpandAll() { Regroup(); }
@@ -144,6 +147,10 @@ public:
     /// A client point as a content point: the canvas origin added.
     float ToContentX(float clientX) const noexcept { return clientX + float(m_canvas->GetOriginX()); }
     float ToContentY(float clientY) const noexcept { return clientY + float(m_canvas->GetOriginY()); }
+
+protected:
+    /// What WriteText writes, as wide text: GetText of a view that writes its text.
+    std::wstring WrittenText();
 
 private:
     std::unique_ptr<VisibleRowList> m_visibleRows;

@@ -3,10 +3,13 @@
 // Ctrl+C, of every table that gives text.
 #include <wx/clipbrd.h>
 #include <wx/event.h>
+#include <wx/utils.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "gui_shell.h"
+#include "views/clipboard_text.h"
 #include "views/view.h"
 
 
@@ -230,6 +234,88 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         copyByKey(frame->GetDetailChild(0));
     }
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+}
+
+// A view whose text takes more memory than there is.
+class HungryView : public FixedView {
+public:
+    HungryView() : FixedView(100, 100, L"") {}
+    std::wstring GetText() override { throw std::bad_alloc(); }
+};
+
+TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
+    FixedView table(100, 100, L"Activity ID\nA1000");
+    HungryView hungry;
+    PaneHost* pane = frame->GetTablePane();
+    pane->SetView(&table);
+    ASSERT_TRUE(pane->CopySelectionToClipboard());
+    pane->SetView(&hungry);
+    pane->SetFocus();
+    Pump();
+    wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+    PumpFor(100);
+    EXPECT_FALSE(wxIsBusy());
+    std::wstring text;
+    ASSERT_TRUE(ClipboardText(text));
+    EXPECT_EQ(text, table.m_text);
+}
+
+// A table of the frame, seen from outside while its text is written for the clipboard.
+class WatchedTable : public view::View {
+public:
+    explicit WatchedTable(view::View& table) : View(nullptr), m_table(table) {}
+    float GetContentWidth() override { return m_table.GetContentWidth(); }
+    float GetContentHeight() override { return m_table.GetContentHeight(); }
+    void Rebuild() override {}
+    void Draw(const view::RectF&) override {}
+    std::wstring GetText() override { return m_table.GetText(); }
+    void WriteText(view::ClipboardText& out) override {
+        ++writes;
+        busyWhileWritten = wxIsBusy();
+        m_table.WriteText(out);
+    }
+    int writes = 0;
+    bool busyWhileWritten = false;
+
+private:
+    view::View& m_table;
+};
+
+TEST_F(PaneHostTest, ACopyShowsTheBusyCursorWhileItWritesTheText) {
+    // A large table's text takes seconds: the busy cursor shows while it is written, and it is
+    // written once.
+    ASSERT_TRUE(OpenText("kestrel_copy.xer", kCopySchedule));
+    frame->SelectPage(kPageAssignments);
+    ASSERT_TRUE(WaitForWorker());
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    ASSERT_NE(pane->GetView(), nullptr);
+    view::View& assignments = *pane->GetView();
+    WatchedTable table(assignments);
+    pane->SetView(&table);
+    const auto copied = [&](const char* how, const std::function<void()>& copy) {
+        SCOPED_TRACE(how);
+        wxTheClipboard->Open();
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+        table.writes = 0;
+        table.busyWhileWritten = false;
+        copy();
+        EXPECT_EQ(table.writes, 1);
+        EXPECT_TRUE(table.busyWhileWritten);
+        EXPECT_FALSE(wxIsBusy());
+        std::wstring text;
+        EXPECT_TRUE(ClipboardText(text));
+        EXPECT_EQ(text, assignments.GetText());
+    };
+    copied("Ctrl+C in the Assignments table", [&] {
+        pane->SetFocus();
+        Pump();
+        wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+        PumpFor(100);
+    });
+    copied("the frame's copy command", [&] { EXPECT_TRUE(frame->RunCommand(ID_COPY_ACT)); });
+    pane->SetView(&assignments);
 }
 
 }  // namespace

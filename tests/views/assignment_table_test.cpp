@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "assignment_table_fixture.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/recording_surface.h"
+#include "views/table_common.h"
 
 namespace kestrel::view {
 namespace {
@@ -27,6 +30,17 @@ using Pending = ProgressSource::Pending;
 size_t CountLines(const RecordingSurface& surface, const std::string& part) {
     return size_t(std::count_if(surface.Lines().begin(), surface.Lines().end(),
                                 [&](const std::string& l) { return l.find(part) != l.npos; }));
+}
+
+/// The lines of a text, LF between them.
+std::vector<std::wstring> Lines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find(L'\n', at);
+        lines.push_back(text.substr(at, end - at));
+        if (end == std::wstring::npos) return lines;
+        at = end + 1;
+    }
 }
 
 class AssignmentTableViewTest : public AssignmentTableTest {
@@ -342,13 +356,7 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     EXPECT_EQ(periods.front(), s_date(2024, 3, 10).seconds());
     EXPECT_EQ(periods.back(), s_date(2024, 6, 2).seconds());
     text = table->GetText();
-    std::vector<std::wstring> lines;
-    for (size_t at = 0;;) {
-        const size_t end = text.find(L'\n', at);
-        lines.push_back(text.substr(at, end - at));
-        if (end == std::wstring::npos) break;
-        at = end + 1;
-    }
+    const std::vector<std::wstring> lines = Lines(text);
     ASSERT_EQ(lines.size(), 1u + 13u * 2u);  // two lines per row, no LF after the last
     for (const std::wstring& line : lines)
         EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 2 + 1 + 13) << std::string(line.begin(), line.end());
@@ -370,6 +378,54 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     text = table->GetText();
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 13);
     EXPECT_EQ(text.find(L"Spreadsheet Field"), std::wstring::npos);
+}
+
+// The text reads an assignment's cells outside the window where its values change once for each
+// side: it must give every cell as the cell itself shows it, on every timescale, for the daily,
+// total and running ids of costs and units, with actual work and a remaining start missing among
+// the assignments.
+TEST_F(AssignmentTableViewTest, TextGivesEveryPeriodCellAsTheCellShowsIt) {
+    for (const auto& a : document->assignments) {
+        a->act_reg_qty = s_unit(3.25, s_unit::kWork);
+        a->remain_cost = s_cost(1000.0 / 3.0);
+        a->target_cost = s_cost(0.1 * a->target_qty.Value());
+    }
+    document::AssignmentRecord& startless = *RowOf(*MakeTable(), 13)->GetAssignment();
+    startless.restart_date.set_null(true);
+    GroupSort().AddGroupBy(kResourceId)->owner = document.get();
+    ColumnList& sheetFields = *layout->GetSpreadsheetColumns();
+    sheetFields.clear();
+    for (uint32_t run : {722u, 737u, 748u, 763u})
+        for (uint32_t id = run; id < run + 7; ++id) layout->AddSpreadsheetColumn(id, 80.0f);
+    auto table = MakeTable();
+    const size_t fields = sheetFields.size();
+
+    for (int32_t unit : {1, 2, 3, 4, 5, 6, 8}) {
+        SCOPED_TRACE("unit " + std::to_string(unit));
+        layout->GetDateRange()->unit = unit;
+        auto sheet = MakeSheet(*table);
+        const std::vector<int64_t> periods = sheet->ExportPeriods();
+        ASSERT_FALSE(periods.empty());
+        const std::vector<std::wstring> lines = Lines(table->GetText());
+        const auto& rows = table->GetVisibleRows().rows;
+        ASSERT_EQ(lines.size(), 1 + rows.size() * fields);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t k = 0; k < fields; ++k) {
+                const std::wstring& line = lines[1 + i * fields + k];
+                const int field = int(sheetFields[k]->FieldId());
+                std::wstring expected;
+                for (int64_t p : periods) {
+                    expected += L'\t';
+                    expected += ClipboardCell(
+                        rows[i]->GetTimephasedValue(field, s_date(p), uint32_t(unit))->to_string());
+                }
+                ASSERT_GE(line.size(), expected.size());
+                ASSERT_EQ(line.substr(line.size() - expected.size()), expected)
+                    << "row " << i << ", field " << field;
+            }
+        }
+        table->SetSpreadsheet(nullptr);
+    }
 }
 
 }  // namespace
