@@ -237,12 +237,8 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
 
 TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
     // In French, whose headers are longer; the English texts come back however the test ends.
-    const fs::path texts = platform::ProgramFolder() / "resources" / "lang";
-    struct English {
-        fs::path texts;
-        ~English() { platform::MessageTexts::Instance().Load(texts, L"ENU"); }
-    } english{texts};
-    ASSERT_TRUE(platform::MessageTexts::Instance().Load(texts, L"FRA"));
+    const InterfaceLanguage french(L"FRA");
+    ASSERT_TRUE(french.Loaded());
     ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
         [&] { ClickRibbonButton(frame, IDC_BUTTON_ACT_FILTER); },
         [&](dialogs::ActivityFiltersDialog& dialog) {

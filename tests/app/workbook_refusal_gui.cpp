@@ -610,12 +610,8 @@ TEST_F(ProgressTest, ASaveOverAWorkbookChangedElsewhereListsWhatItDoesNotTake) {
 // through: each cell with its sheet, row, column letters and activity, and a value a row without
 // an id held quoted as the rest of its line.
 TEST_F(ProgressTest, ARefusedSaveListsTheCellsThatStopItInTheInterfaceLanguage) {
-    const fs::path texts = platform::ProgramFolder() / "resources" / "lang";
-    struct English {
-        fs::path texts;
-        ~English() { platform::MessageTexts::Instance().Load(texts, L"ENU"); }
-    } english{texts};
-    ASSERT_TRUE(platform::MessageTexts::Instance().Load(texts, L"FRA"));
+    const InterfaceLanguage french(L"FRA");
+    ASSERT_TRUE(french.Loaded());
     const int row = NotStartedRow();
     ASSERT_GE(row, 0);
     const std::wstring code = TaskAt(row)->task_code.text();
