@@ -48,9 +48,12 @@
 namespace kestrel::app {
 namespace {
 
-/// Takes a picture of the whole screen each time a message box of the frame is up, and answers
-/// it with OK, while `open` runs; answers how many there were.
-int ScreensOfMessageBoxes(const std::string& name, const std::function<void()>& open) {
+/// The frame's own message boxes, as the user sees them, while `open` runs: takes a picture of
+/// the whole screen each time one is up and answers it with OK; answers how many there were.
+/// The shell's recorder takes the messages again afterwards.
+int ScreensOfMessageBoxes(MainFrame& frame, const std::string& name,
+                          const std::function<void()>& open) {
+    frame.SetMessageSink(nullptr);
     // Every modal box, the toolkit's own message box too, passes the hook.
     struct Watch : wxModalDialogHook {
         wxDialog* up = nullptr;
@@ -90,6 +93,7 @@ int ScreensOfMessageBoxes(const std::string& name, const std::function<void()>& 
     open();
     closer.Stop();
     watch.Unregister();
+    RecordMessages(*g_shell);
     return watch.boxes;
 }
 
@@ -175,11 +179,9 @@ TEST_F(ProgressTest, EntryTellsOfASetAsideWorkbookAndOfEveryValueNotTaken) {
     EXPECT_LT(table->GetRowHeight(), 24.0f);
     EXPECT_EQ(SavedSettings().TableRowHeightInUpdateProgressMode, 24u);
     test::WriteFile(first.GetWorkbookPath(), std::string("PK\x03\x04\x14\x00", 6) + "xl/");
-    frame->SetMessageSink(nullptr);
-    const int boxes = ScreensOfMessageBoxes("progress_entry_messages", [&] {
+    const int boxes = ScreensOfMessageBoxes(*frame, "progress_entry_messages", [&] {
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     });
-    RecordMessages(*g_shell);
     // The set-aside workbook's notice alone: the other workbook's refused cells were told at the
     // last entry, and it has not changed since.
     EXPECT_EQ(boxes, 1);
@@ -315,11 +317,9 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
 
     // The notice as the user sees it, at the next entry (the list told nothing new).
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    frame->SetMessageSink(nullptr);
-    const int boxes = ScreensOfMessageBoxes("progress_missing_sheet", [&] {
+    const int boxes = ScreensOfMessageBoxes(*frame, "progress_missing_sheet", [&] {
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     });
-    RecordMessages(*g_shell);
     EXPECT_EQ(boxes, 1);
     ASSERT_TRUE(updates->IsModeOn());
 
