@@ -224,10 +224,11 @@ void ColumnChoiceDialog::Fill() {
 
 void ColumnChoiceDialog::UpdateButtons() {
     const std::vector<int> shown = SelectedLines(*m_shown);
-    m_add->Enable(m_choice->CanAdd(SelectedLines(*m_available)));
-    m_remove->Enable(m_choice->CanRemove(shown));
-    m_up->Enable(m_choice->CanMoveUp(shown));
-    m_down->Enable(m_choice->CanMoveDown(shown));
+    // Add and Remove grey out under their own click, their lines gone.
+    EnableKeepingKeys(*m_add, m_choice->CanAdd(SelectedLines(*m_available)));
+    EnableKeepingKeys(*m_remove, m_choice->CanRemove(shown));
+    EnableKeepingKeys(*m_up, m_choice->CanMoveUp(shown));
+    EnableKeepingKeys(*m_down, m_choice->CanMoveDown(shown));
 }
 
 void ColumnChoiceDialog::OnAvailableSelected(wxListEvent& event) {

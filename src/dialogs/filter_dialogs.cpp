@@ -231,7 +231,7 @@ void ActivityFiltersDialog::ChecksChanged() {
 void ActivityFiltersDialog::UpdateButtons() {
     bool any = false;
     for (size_t row = 0; row < m_rows.size() && !any; ++row) any = IsChecked(int(row));
-    m_clearAll->Enable(any);
+    EnableKeepingKeys(*m_clearAll, any);  // greyed out by its own click
 }
 
 void ActivityFiltersDialog::OnCellClick(wxGridEvent& event) {

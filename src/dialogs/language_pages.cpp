@@ -107,7 +107,7 @@ LayoutsPage::LayoutsPage(wxWindow* parent, LayoutsPageHost host)
     m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteChosen(); });
     m_reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Reset(); });
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
-        m_delete->Enable(m_list->GetSelection() != wxNOT_FOUND);
+        EnableKeepingKeys(*m_delete, m_list->GetSelection() != wxNOT_FOUND);
     });
 
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -149,7 +149,7 @@ void LayoutsPage::FillList() {
         const wxString shown = wxString::FromUTF8(file);
         m_list->Append(shown.empty() ? wxString(file.c_str(), wxConvISO8859_1) : shown);
     }
-    m_delete->Enable(false);
+    EnableKeepingKeys(*m_delete, false);  // greyed out by its own click
 }
 
 void LayoutsPage::Import() {

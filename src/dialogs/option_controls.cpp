@@ -28,6 +28,14 @@ std::wstring ChosenText(const wxChoice& choice) {
     return selected == wxNOT_FOUND ? std::wstring() : choice.GetString(unsigned(selected)).ToStdWstring();
 }
 
+void EnableKeepingKeys(wxWindow& control, bool enable) {
+    if (!enable && control.IsEnabled() && control.HasFocus()) {
+        control.Navigate();
+        if (control.HasFocus() && control.GetParent()) control.GetParent()->SetFocus();
+    }
+    control.Enable(enable);
+}
+
 void AddLabelled(wxSizer& grid, wxWindow* parent, const wxString& label, wxWindow* control) {
     grid.Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     grid.Add(control, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);

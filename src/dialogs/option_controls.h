@@ -1,7 +1,7 @@
 #pragma once
-// What the option pages and the File page's own pages share: their texts, how they tell the user
-// something, how they ask for a file, the lists they choose from, and the base of a page of the
-// options sheet.
+// What the option pages, the File page's own pages and the dialogs share: their texts, how they
+// tell the user something, how they ask for a file, the lists they choose from, how a button
+// greys out, and the base of a page of the options sheet.
 #include <wx/panel.h>
 
 #include <functional>
@@ -32,6 +32,11 @@ std::wstring ChosenText(const wxChoice& choice);
 
 /// A label and its control on one row, the label in a column of its own so that controls line up.
 void AddLabelled(wxSizer& grid, wxWindow* parent, const wxString& label, wxWindow* control);
+
+/// Enables or greys out a control. One greyed out with the keys on it would leave them with no
+/// window, where Escape and Enter reach neither its dialog nor the File page: the next control
+/// in the tab order takes them first, or its parent.
+void EnableKeepingKeys(wxWindow& control, bool enable);
 
 /// One page of the options sheet. The sheet keeps the choice of a page the user opened, and only
 /// of such a page.

@@ -182,6 +182,32 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     Screenshot("columns_added");
 }
 
+// A button greyed out by its own click (Remove, its line gone) leaves the keys with the dialog:
+// Escape still closes it, and the removal stays, as every button's change does.
+TEST_F(DialogsTest, EscapeClosesTheColumnDialogAfterRemoveGreysOutUnderItsClick) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    const std::vector<uint32_t> before = Ids(*layout->GetColumns());
+    bool closed = false;
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnChoiceDialog& dialog) {
+            ClickLine(dialog.ShownList(), 1);
+            Press(dialog.RemoveButton());
+            ASSERT_FALSE(dialog.RemoveButton()->IsEnabled());
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            PumpFor(200);
+            closed = !dialog.IsShown();
+        }));
+    EXPECT_TRUE(closed);
+    std::vector<uint32_t> kept = before;
+    kept.erase(kept.begin() + 1);
+    EXPECT_EQ(Ids(*layout->GetColumns()), kept);
+}
+
 TEST_F(DialogsTest, TheTabAndSpreadsheetColumnButtonsEditTheirLists) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     frame->SelectPage(kPageActivities);

@@ -510,6 +510,29 @@ TEST_F(OptionsTest, EscapeLeavesTheFilePageAfterABaselineIsRemoved) {
     EXPECT_FALSE(frame->IsBackstageShown());
 }
 
+// The same on the options: Delete greys out as its layout goes, and Escape still closes them.
+TEST_F(OptionsTest, EscapeClosesTheOptionsAfterALayoutIsDeleted) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    bool closed = false;
+    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+        OpenPage(sheet, dialogs::kLayoutsPage);
+        auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+        chosen = wxString(test::Fixture("layouts/Baseline Bars.plf").wstring());
+        Press(page->ImportButton());
+        page->List()->SetFocus();
+        PumpFor(50);
+        wxUIActionSimulator().Select("Baseline Bars");
+        PumpFor(100);
+        Press(page->DeleteButton());
+        ASSERT_EQ(page->List()->GetCount(), 0u);
+        ASSERT_FALSE(page->DeleteButton()->IsEnabled());
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        PumpFor(200);
+        closed = !sheet.IsShown();
+    }));
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
     const test::TempFolder folder("layouts_page");
     test::WriteFile(folder.path() / "x.txt", "not a layout");
