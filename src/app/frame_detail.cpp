@@ -217,6 +217,8 @@ void MainFrame::OnGoToRelated() {
     if (!row) return;
     if (view::Row* selected = table->GetSelectedRow()) selected->SetSelected(false);
     row->SetSelected(true);
+    // The keys go on from the row just selected, not from the button, which greys out now.
+    m_tablePane->SetFocus();
     m_tablePane->UpdateScrollRanges();
     m_tablePane->KeepRowVisible(row->GetVisibleIndex());
     LayoutDetail();

@@ -118,7 +118,8 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     EXPECT_NE(description->GetMemoText().find(L"bays of five metres"), std::wstring::npos);
     Screenshot("detail_step");
 
-    // Successors: a selected link enables Go To, which selects the successor in the table.
+    // Successors: a selected link enables Go To, which selects the successor in the table and
+    // leaves the keys there.
     ClickDetailTab(50750);
     auto* goTo = dynamic_cast<wxButton*>(frame->GetDetailPane()->FindWindow(103));
     ASSERT_NE(goTo, nullptr);
@@ -133,6 +134,12 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     ASSERT_NE(table->GetSelectedRow()->GetActivity(), nullptr);
     EXPECT_EQ(table->GetSelectedRow()->GetActivity()->task_code.to_string(), L"A120");
+    // The keys go on in the table from there (A120 is its last row).
+    const int at = table->GetSelectedRow()->GetVisibleIndex();
+    wxUIActionSimulator().Char(WXK_UP);
+    PumpFor(100);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), at - 1);
 }
 
 TEST_F(DetailTabsTest, ALinkTabAnswersClicksThatComeBeforeItsFirstPaint) {
