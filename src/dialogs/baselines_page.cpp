@@ -78,14 +78,10 @@ void BaselinesPage::ShowSlot(int slot) {
     const document::BaselineDocument* held = open ? views->Baseline(slot) : nullptr;
     m_paths[i]->ChangeValue(held ? wxString(held->path.wstring()) : wxString());
     m_paths[i]->SetInsertionPointEnd();  // the file's name, not its folders, in sight
-    // A button greyed out with the keys on it leaves them with no window, where Escape no longer
-    // leaves the File page: the slot's Open button, or the page, takes them first.
-    if (!held && m_remove[i]->HasFocus()) {
-        if (open) m_open[i]->SetFocus();
-        else SetFocus();
-    }
     m_open[i]->Enable(open);
-    m_remove[i]->Enable(held != nullptr);
+    // Remove greys out under its own click: the slot's Open button, or the page, takes the keys.
+    EnableKeepingKeys(*m_remove[i], held != nullptr,
+                      open ? m_open[i] : static_cast<wxWindow*>(this));
 }
 
 void BaselinesPage::OpenSlot(int slot) {

@@ -28,9 +28,10 @@ std::wstring ChosenText(const wxChoice& choice) {
     return selected == wxNOT_FOUND ? std::wstring() : choice.GetString(unsigned(selected)).ToStdWstring();
 }
 
-void EnableKeepingKeys(wxWindow& control, bool enable) {
+void EnableKeepingKeys(wxWindow& control, bool enable, wxWindow* heir) {
     if (!enable && control.IsEnabled() && control.HasFocus()) {
-        control.Navigate();
+        if (heir && heir->IsEnabled()) heir->SetFocus();
+        else control.Navigate();
         if (control.HasFocus() && control.GetParent()) control.GetParent()->SetFocus();
     }
     control.Enable(enable);

@@ -34,9 +34,9 @@ std::wstring ChosenText(const wxChoice& choice);
 void AddLabelled(wxSizer& grid, wxWindow* parent, const wxString& label, wxWindow* control);
 
 /// Enables or greys out a control. One greyed out with the keys on it would leave them with no
-/// window, where Escape and Enter reach neither its dialog nor the File page: the next control
-/// in the tab order takes them first, or its parent.
-void EnableKeepingKeys(wxWindow& control, bool enable);
+/// window, where Escape and Enter reach neither its dialog nor the File page: `heir` takes them
+/// first when it is enabled, else the next control in the tab order, else the control's parent.
+void EnableKeepingKeys(wxWindow& control, bool enable, wxWindow* heir = nullptr);
 
 /// One page of the options sheet. The sheet keeps the choice of a page the user opened, and only
 /// of such a page.
