@@ -9,22 +9,21 @@
 // refused with its reason; a date without a time and a percentage above 0 obey the rules of a
 // typed edit),
 // saves, imports every workbook again (when the mode came on) and prints JSON: the workbooks
-// written (made at entry or
-// saved), those set aside and why, per project the edits saved and those a failed save left
-// pending, the edits refused, each failure with the step it comes from ("enter_mode", "save",
-// "read_back": a saved workbook that cannot be read back fails the last, and says where its
-// edits went), its workbook, its message number and reason (each cause once, on a line of its
-// own, and once per step), the cells that stopped a save as its workbook's sheets could not keep
-// them ("unkept_cells", with their row, the id the row's key cells give and their letters), the
-// edits that stopped a save as their activities or assignments have no row in a sheet that lacks
-// a column a new row needs ("edits_without_row", per sheet, still pending), what the user is
-// told besides (a workbook set aside, read-only or read without one of its sheets), the seconds
-// of each step and peak RSS. With --show-imported also every value the last import
-// took ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a
-// column with its letters and how many values it holds, a cell its sheet could not hold with its
-// row, the id its row's key cells give and its letters, a row without a usable id with the
-// values it held, a sheet without a column that names its rows). Exits 1 when the file does not
-// load, 2 when an edit was refused or a step failed.
+// written (made at entry or saved), those set aside and why, per project the edits saved and those
+// a failed save left pending, the edits refused, each failure with the step it comes from
+// ("enter_mode", "save", "read_back": a saved workbook that cannot be read back fails the last, and
+// says where its edits went), its workbook, its message number and reason (each cause once, on a
+// line of its own, and once per step), the cells that stopped a save as its workbook's sheets could
+// not keep them ("unkept_cells", with their row, the id the row's key cells give and their
+// letters), the edits that stopped a save as their activities or assignments have no row in a sheet
+// that lacks a column a new row needs ("edits_without_row", per sheet, still pending), what the
+// user is told besides (a workbook set aside, read-only or read without one of its sheets), the
+// seconds of each step and peak RSS. With --show-imported also every value the last import took
+// ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a column
+// with its letters and how many values it holds, a cell its sheet could not hold with its row, the
+// id its row's key cells give and its letters, a row without a usable id with the values it held, a
+// sheet without a column that names its rows). Exits 1 when the file does not load, 2 when an edit
+// was refused or a step failed.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
