@@ -562,6 +562,20 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
                                     [&] { ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE); }),
               1);
     EXPECT_TRUE(updates->HasUnsavedEdits());
+    // Yes at the question before the window closes: told alike, and nothing closes.
+    g_shell->answer = wxYES;
+    g_shell->messages.clear();
+    frame->Close();
+    Pump();
+    ASSERT_FALSE(g_shell->messages.empty());
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_NE(g_shell->messages[0].second.find(L"\nActivities \"" + TaskAt(other)->task_code.text() +
+                                                L"\", \"" + TaskAt(third)->task_code.text() +
+                                                L"\" have no row there"),
+              std::wstring::npos)
+        << Narrow(g_shell->messages[0].second);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(updates->HasUnsavedEdits());
 
     // Saved on Yes before another file opens, the edit of the activity with a row is told where
     // it went, and the file opens.
