@@ -8,19 +8,22 @@
 // "TK_Active" or "In Progress", an empty TEXT clears the field; what the import would refuse is
 // refused with its reason; a date without a time and a percentage above 0 obey the rules of a
 // typed edit),
-// saves, imports every workbook again and prints JSON: the workbooks written, those set aside
-// and why, per project the edits saved and those a failed save left pending, the edits refused,
-// each failure with the step it comes from ("enter_mode", "save", "read_back": a saved workbook
-// that cannot be read back fails the last, and says where its edits went), its message number
-// and reason (each cause once, on a line of its own, and once per step), the cells that stopped
-// a save as its workbook's sheets could not keep them ("unkept_cells", with their row, the id
-// the row's key cells give and their letters), what the user is told besides (a workbook set
-// aside, read-only or read without one of its sheets), the seconds of each step and peak RSS. With --show-imported also every value the last import
-// took ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a
-// column with its letters and how many values it holds, a cell its sheet could not hold with its
-// row, the id its row's key cells give and its letters, a row without a usable id with the
-// values it held, a sheet without a column that names its rows). Exits 1 when the file does not
-// load, 2 when an edit was refused or a step failed.
+// saves, imports every workbook again (when the mode came on) and prints JSON: the workbooks
+// written (made at entry or saved), those set aside and why, per project the edits saved and those
+// a failed save left pending, the edits refused, each failure with the step it comes from
+// ("enter_mode", "save", "read_back": a saved workbook that cannot be read back fails the last, and
+// says where its edits went), its workbook, its message number and reason (each cause once, on a
+// line of its own, and once per step), the cells that stopped a save as its workbook's sheets could
+// not keep them ("unkept_cells", with their row, the id the row's key cells give and their
+// letters), the edits that stopped a save as their activities or assignments have no row in a sheet
+// that lacks a column a new row needs ("edits_without_row", per sheet, still pending), what the
+// user is told besides (a workbook set aside, read-only or read without one of its sheets), the
+// seconds of each step and peak RSS. With --show-imported also every value the last import took
+// ("imported_values") and every cell, row, column and sheet it refused ("import_refused": a column
+// with its letters and how many values it holds, a cell its sheet could not hold with its row, the
+// id its row's key cells give and its letters, a row without a usable id with the values it held, a
+// sheet without a column that names its rows). Exits 1 when the file does not load, 2 when an edit
+// was refused or a step failed.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -272,17 +275,23 @@ int main(int argc, char** argv) {
 
     watch.Restart();
     std::vector<UpdateMessage> reimportErrors;
+    // Without the mode (its folder could not be made) there is no workbook to read.
     for (const auto& project : updates.Projects())
-        if (!project->ImportWorkbook())
-            reimportErrors.push_back(
-                {kMessageImportFailed, project->GetProjectName(), project->LastReason(), {}});
+        if (updates.IsModeOn() && !project->ImportWorkbook())
+            reimportErrors.push_back({kMessageImportFailed, project->GetProjectName(),
+                                      project->LastReason(), {}, project->GetWorkbookPath()});
     const double reimportSeconds = watch.Seconds();
 
     std::printf("{\n  \"file\": %s,\n  \"mode_on\": %s,\n", Json(Path(file)).c_str(),
                 updates.IsModeOn() ? "true" : "false");
+    // Made at entry, then saved: each workbook once.
+    std::vector<std::filesystem::path> written = entry.exported;
+    for (const std::filesystem::path& path : saved.written)
+        if (std::find(written.begin(), written.end(), path) == written.end())
+            written.push_back(path);
     std::printf("  \"workbooks_written\": [");
-    for (size_t i = 0; i < entry.exported.size(); ++i)
-        std::printf("%s%s", i ? ", " : "", Json(Path(entry.exported[i])).c_str());
+    for (size_t i = 0; i < written.size(); ++i)
+        std::printf("%s%s", i ? ", " : "", Json(Path(written[i])).c_str());
     std::printf("],\n  \"set_aside\": [");
     for (size_t i = 0; i < entry.setAside.size(); ++i) {
         const SetAsideWorkbook& aside = entry.setAside[i];
@@ -324,6 +333,7 @@ int main(int argc, char** argv) {
         for (const UpdateMessage& m : messages) {
             const bool told = std::any_of(failures.begin(), failures.end(), [&](const Failure& f) {
                 return std::string(f.step) == step && f.message.detail == m.detail &&
+                       f.message.workbook == m.workbook &&
                        ReasonText(f.message.reason) == ReasonText(m.reason);
             });
             if (!told) failures.push_back({step, m});
@@ -335,9 +345,12 @@ int main(int argc, char** argv) {
     add("read_back", reimportErrors);
     for (size_t i = 0; i < failures.size(); ++i) {
         const UpdateMessage& m = failures[i].message;
-        std::printf("%s{\"step\": \"%s\", \"message\": %d, \"project\": %s, \"reason\": %s}",
+        // The update folder's failure is about no workbook.
+        const std::string workbook = m.workbook.empty() ? "null" : Json(Path(m.workbook));
+        std::printf("%s{\"step\": \"%s\", \"message\": %d, \"project\": %s, \"workbook\": %s, "
+                    "\"reason\": %s}",
                     i ? ", " : "", failures[i].step, m.messageId, Json(m.detail).c_str(),
-                    Json(ReasonText(m.reason)).c_str());
+                    workbook.c_str(), Json(ReasonText(m.reason)).c_str());
     }
     std::printf("],\n  \"notices\": [");
     for (size_t i = 0; i < entry.notices.size(); ++i)
@@ -357,7 +370,16 @@ int main(int argc, char** argv) {
             firstCell = false;
         }
     }
-    std::printf("%s],\n", firstCell ? "" : "\n  ");
+    std::printf("%s],\n  \"edits_without_row\": [", firstCell ? "" : "\n  ");
+    for (size_t i = 0; i < saved.rowless.size(); ++i) {
+        const RowlessEdits& r = saved.rowless[i];
+        std::string ids;
+        for (size_t k = 0; k < r.ids.size(); ++k) ids += (k ? ", " : "") + Json(r.ids[k]);
+        std::printf("%s\n    {\"workbook\": %s, \"sheet\": %s, \"lacks\": %s, \"ids\": [%s]}",
+                    i ? "," : "", Json(Path(r.workbook)).c_str(), Json(Wide(r.sheet)).c_str(),
+                    Json(Wide(r.column)).c_str(), ids.c_str());
+    }
+    std::printf("%s],\n", saved.rowless.empty() ? "" : "\n  ");
     if (showImported) PrintImported(updates, *doc.fields);
     std::printf(
         "  \"seconds\": {\"load\": %.4f, \"enter_mode\": %.4f, \"edits\": %.4f, "

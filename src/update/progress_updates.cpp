@@ -320,6 +320,7 @@ ProjectUpdate::SaveTry ProjectUpdate::OpenForSave(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_reason = {};
     m_unkept.clear();
+    m_rowless.clear();
     if (m_workbookPath.empty()) {
         Fail("the project has no workbook");
         return SaveTry::Failed;

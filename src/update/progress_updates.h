@@ -261,6 +261,9 @@ public:
     /// column IV, a second record of a cell), each with its row's activity or assignment; empty
     /// when none did.
     const std::vector<RefusedCell>& LastUnkeptCells() const noexcept { return m_unkept; }
+    /// The edits that stopped the last save as their records have no row in a sheet that lacks
+    /// a column a new row needs, per such sheet; empty when none did.
+    const std::vector<RowlessEdits>& LastRowlessEdits() const noexcept { return m_rowless; }
     /// The sheet ("TASK" or "TASKRSRC") the last read found missing while it read the other;
     /// empty when it found both. The next save writes that sheet anew.
     const std::string& LastMissingSheet() const noexcept { return m_missingSheet; }
@@ -324,6 +327,7 @@ private:
     Reason m_reason;
     std::vector<RefusedCell> m_refused;
     std::vector<RefusedCell> m_unkept;  // that stopped the last save
+    std::vector<RowlessEdits> m_rowless;  // that stopped the last save
     std::string m_missingSheet;  // of the last read
     std::string m_addedSheet;    // by the last WriteChangedRows, for the save after it
     std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it

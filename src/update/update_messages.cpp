@@ -27,6 +27,15 @@ constexpr int kReasonDetail = 376;           // technical words
 constexpr int kReasonNoSheets = 377;
 constexpr int kReasonUnkeptCells = 418;
 constexpr int kHeldValue = 422;               // caption, text
+constexpr int kRowlessActivity = 470;         // the quoted id
+constexpr int kRowlessActivities = 471;       // the quoted ids
+constexpr int kRowlessAssignment = 472;       // the quoted id
+constexpr int kRowlessAssignments = 473;      // the quoted ids
+constexpr int kQuotedId = 474;                // id
+constexpr int kListAndMore = 475;             // the list, how many more
+// The ids a message names of a sheet's rowless edits; the others are counted, so that the box
+// stays on the screen.
+constexpr size_t kRowlessNamed = 20;
 // The words of each refusal, in the order of the enum.
 constexpr int kRefusalTexts[] = {391, 392, 393, 394, 395, 396, 397, 398, 399, 400,
                                  401, 402, 403, 404, 405, 406, 407, 408, 409, 414};
@@ -136,6 +145,26 @@ Reason MissingColumnReason(const std::string& sheet, const std::string& column) 
 }
 
 Reason UnkeptCellsReason() { return {kReasonUnkeptCells, {}}; }
+
+Reason RowlessEditsReason(const RowlessEdits& edits) {
+    Reason why = MissingColumnReason(edits.sheet, edits.column);
+    if (edits.ids.empty()) return why;
+    std::wstring list;
+    for (size_t i = 0; i < edits.ids.size() && i < kRowlessNamed; ++i)
+        list += (i ? L", " : L"") + FormatText(kQuotedId, {edits.ids[i]});
+    if (edits.ids.size() > kRowlessNamed)
+        list = FormatText(kListAndMore, {list, std::to_wstring(edits.ids.size() - kRowlessNamed)});
+    const bool one = edits.ids.size() == 1;
+    const int id = edits.sheet == "TASKRSRC" ? (one ? kRowlessAssignment : kRowlessAssignments)
+                                             : (one ? kRowlessActivity : kRowlessActivities);
+    why.more.push_back({id, {list}});
+    return why;
+}
+
+std::wstring AssignmentIdText(const std::wstring& activity, const std::wstring& resource,
+                              const std::wstring& role) {
+    return activity + L"/" + resource + (role.empty() ? L"" : L"/" + role);
+}
 
 Reason DetailReason(const std::string& detail) { return {kReasonDetail, {ToWide(detail)}}; }
 

@@ -54,6 +54,8 @@ struct UpdateMessage {
     std::wstring detail;  ///< the project's name ("%1")
     Reason reason;
     std::vector<std::wstring> more;  ///< the arguments after the project's name ("%2" …)
+    /// The project's workbook; empty when the message is about no workbook (the update folder).
+    std::filesystem::path workbook{};
 };
 
 /// The reason's text: each of its causes on a line of its own.
@@ -81,6 +83,22 @@ Reason NoSheetsReason();
 Reason MissingColumnReason(const std::string& sheet, const std::string& column);
 /// Why a workbook cannot be saved: it holds cells a save could not keep (listed after it).
 Reason UnkeptCellsReason();
+
+/// The edits a save could not keep in one sheet of a workbook: their activities or assignments
+/// have no row there, and the sheet lacks a column that a new row needs. They stay pending.
+struct RowlessEdits {
+    std::filesystem::path workbook;
+    std::string sheet;   ///< "TASK" or "TASKRSRC"
+    std::string column;  ///< the column the sheet lacks
+    std::vector<std::wstring> ids;  ///< activity ids, or assignments as AssignmentIdText gives them
+};
+/// Why a sheet cannot take the edits: the column it lacks, then the activities or assignments
+/// it has no row of (the first few, and how many more), whose edits are still pending.
+Reason RowlessEditsReason(const RowlessEdits& edits);
+
+/// An assignment as the lists name it: "activity/resource", and "/role" when it has one.
+std::wstring AssignmentIdText(const std::wstring& activity, const std::wstring& resource,
+                              const std::wstring& role);
 /// The technical words of a failure no numbered reason covers.
 Reason DetailReason(const std::string& detail);
 

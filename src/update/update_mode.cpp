@@ -59,7 +59,8 @@ fs::path SetAside(const fs::path& file) {
 }
 
 UpdateMessage ProjectMessage(int messageId, const ProjectUpdate& project, Reason reason = {}) {
-    return UpdateMessage{messageId, project.GetProjectName(), std::move(reason), {}};
+    return UpdateMessage{messageId, project.GetProjectName(), std::move(reason), {},
+                         project.GetWorkbookPath()};
 }
 
 /// Why a workbook opened for reading only cannot be written.
@@ -187,6 +188,8 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
     // What each project came to, told in the projects' order whenever it was tried.
     std::vector<std::vector<UpdateMessage>> errors(total), notReadBack(total);
     std::vector<std::vector<WorkbookRefusals>> refused(total), unkept(total);
+    std::vector<std::vector<RowlessEdits>> rowless(total);
+    std::vector<fs::path> savedTo(total);
     SaveOutcome outcome;
     size_t done = 0;
     std::vector<std::future<void>> released;  // workbooks let go of on other threads
@@ -196,6 +199,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         if (!job.project->LastUnkeptCells().empty())
             unkept[job.order].push_back(
                 {job.project->GetWorkbookPath(), job.project->LastUnkeptCells()});
+        rowless[job.order] = job.project->LastRowlessEdits();
     };
     auto tell = [&](const SaveJob& job) {
         if (progress) progress(double(done) / double(total), job.project->GetProjectName());
@@ -214,6 +218,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
             fail(job);
         } else {
             ++outcome.savedProjects;
+            savedTo[job.order] = job.project->GetWorkbookPath();
             job.project->ClearRecords();
             // The edits are in the workbook now, whether or not it reads back: the user is
             // told where they went and why the table no longer shows them.
@@ -285,6 +290,8 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         for (UpdateMessage& m : errors[i]) outcome.errors.push_back(std::move(m));
         for (UpdateMessage& m : notReadBack[i]) outcome.notReadBack.push_back(std::move(m));
         for (WorkbookRefusals& r : unkept[i]) outcome.unkept.push_back(std::move(r));
+        for (RowlessEdits& r : rowless[i]) outcome.rowless.push_back(std::move(r));
+        if (!savedTo[i].empty()) outcome.written.push_back(std::move(savedTo[i]));
         for (WorkbookRefusals& r : refused[i]) outcome.refused.push_back(std::move(r));
     }
     return outcome;

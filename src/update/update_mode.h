@@ -64,6 +64,8 @@ void LeaveProgressMode(ProgressUpdates& updates);
 
 struct SaveOutcome {
     size_t savedProjects = 0;
+    /// The workbooks written, one per project saved, in the projects' order.
+    std::vector<std::filesystem::path> written;
     /// 361 per project that could not be saved (its edits stay pending).
     std::vector<UpdateMessage> errors;
     /// 417 per project saved whose workbook could not be read back: its edits are in the
@@ -71,6 +73,9 @@ struct SaveOutcome {
     std::vector<UpdateMessage> notReadBack;
     /// The cells that stopped a save, per workbook (their project's 361 says so).
     std::vector<WorkbookRefusals> unkept;
+    /// The edits that stopped a save as their activities or assignments have no row in a sheet
+    /// that lacks a column a new row needs, per sheet (their project's 361 names them too).
+    std::vector<RowlessEdits> rowless;
     /// What reading the saved workbooks back did not take.
     std::vector<WorkbookRefusals> refused;
 };

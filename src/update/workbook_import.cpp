@@ -408,9 +408,7 @@ private:
     struct AssignmentRowKey {
         std::wstring activity, resource, role;
         /// "activity/resource[/role]", as the list names an assignment.
-        std::wstring Id() const {
-            return activity + L"/" + resource + (role.empty() ? L"" : L"/" + role);
-        }
+        std::wstring Id() const { return AssignmentIdText(activity, resource, role); }
     };
     AssignmentRowKey AssignmentKeyOfRow(const XlsKit::Sheet& sheet, const HeaderMap& header,
                                         int32_t row) {

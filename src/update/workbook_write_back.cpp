@@ -54,16 +54,23 @@ public:
             }
         }
         int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
+        RowlessEdits rowless{m_project.GetWorkbookPath(), "TASK",
+                             MissingKeyColumn(header, update_sheet::Kind::Task), {}};
+        bool keyless = false;  // a record needs a row the sheet cannot make
         for (const auto& record : m_project.ActivityUpdates()) {
             const auto found = rows.find(record->GetActivityId().view());
             int32_t row = 0;
+            if (found == rows.end() && !rowless.column.empty()) {
+                // Nothing will be saved: the rest of the records are only looked through for
+                // the edits that stop the save, so that the user hears of each.
+                keyless = true;
+                if (!record->edited.Empty()) rowless.ids.push_back(record->GetActivityId().text());
+                continue;
+            }
+            if (keyless) continue;
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                if (const std::string missing = MissingKeyColumn(header, update_sheet::Kind::Task);
-                    !missing.empty())
-                    return Fail("the TASK sheet lacks a key column",
-                                MissingColumnReason("TASK", missing));
                 row = next++;
                 if (!Put(sheet, row, header.at(document::kActivityIdField).index,
                          record->GetActivityId().text()) ||
@@ -76,7 +83,7 @@ public:
             }
             if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Activity)) return false;
         }
-        return true;
+        return keyless ? FailRowless(std::move(rowless)) : true;
     }
 
     bool WriteAssignmentRows(XlsKit::Sheet& sheet) {
@@ -103,19 +110,26 @@ public:
             }
         }
         int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
+        RowlessEdits rowless{m_project.GetWorkbookPath(), "TASKRSRC",
+                             MissingKeyColumn(header, update_sheet::Kind::TaskRsrc), {}};
+        bool keyless = false;
         for (const auto& record : m_project.AssignmentUpdates()) {
             const AssignmentKeyRef key{record->GetActivityId().view(),
                                        record->GetResourceId().view(), record->GetRoleId().view()};
             const auto found = rows.find(key);
             int32_t row = 0;
+            if (found == rows.end() && !rowless.column.empty()) {
+                keyless = true;
+                if (!record->edited.Empty())
+                    rowless.ids.push_back(AssignmentIdText(record->GetActivityId().text(),
+                                                           record->GetResourceId().text(),
+                                                           record->GetRoleId().text()));
+                continue;
+            }
+            if (keyless) continue;
             if (found != rows.end()) {
                 row = found->second;
             } else {
-                if (const std::string missing =
-                        MissingKeyColumn(header, update_sheet::Kind::TaskRsrc);
-                    !missing.empty())
-                    return Fail("the TASKRSRC sheet lacks a key column",
-                                MissingColumnReason("TASKRSRC", missing));
                 row = next++;
                 const std::pair<uint32_t, std::wstring> keys[] = {
                     {document::kAssignmentActivityIdField, record->GetActivityId().text()},
@@ -134,13 +148,24 @@ public:
             if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Assignment))
                 return false;
         }
-        return true;
+        return keyless ? FailRowless(std::move(rowless)) : true;
     }
+
+    /// The sheets' edits that a new row would have had to take, each sheet's once.
+    const std::vector<RowlessEdits>& Rowless() const { return m_rowless; }
 
 private:
     bool Fail(std::string why, Reason reason = {}) {
         m_error = std::move(why);
         m_reason = std::move(reason);
+        return false;
+    }
+
+    /// A record without a row in a sheet that lacks a column a new row needs: nothing is saved,
+    /// and the edits of every such record are named.
+    bool FailRowless(RowlessEdits rowless) {
+        Fail("the " + rowless.sheet + " sheet lacks a key column", RowlessEditsReason(rowless));
+        if (!rowless.ids.empty()) m_rowless.push_back(std::move(rowless));
         return false;
     }
 
@@ -203,6 +228,7 @@ private:
     std::optional<uint32_t> m_headerXf;
     std::string m_error;
     Reason m_reason;
+    std::vector<RowlessEdits> m_rowless;
 };
 
 bool ProjectUpdate::WriteBackWorkbook() {
@@ -288,6 +314,7 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_addedSheet.clear();
     m_unkept.clear();
+    m_rowless.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
     // A damaged sheet, or neither sheet, is no workbook to write into.
     if (Reason unusable = update_sheet::MissingSheet(book))
@@ -323,6 +350,7 @@ bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
             taskRsrc = true;
         }
     }
+    m_rowless = writer.Rowless();
     if (!unkept.empty()) {
         error += std::string(error.empty() ? "" : "; ") + "the workbook holds cells a save could not keep";
         why.Add(UnkeptCellsReason());

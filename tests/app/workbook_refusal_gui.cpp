@@ -498,13 +498,17 @@ std::wstring FirstSheetCell(const fs::path& workbook, int32_t row, const std::ws
 // an activity with a row in it is written there, the row being found by its activity id: Save says
 // the updates were saved, where the edit went and why the table no longer shows it, and nothing
 // else. An edit of an activity without a row needs a new row, which needs the missing column: that
-// save is refused and the workbook stays as it was.
+// save is refused, names each such activity and says its edits are still pending, and the workbook
+// stays as it was.
 TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent) {
     const int row = NotStartedRow();
     ASSERT_GE(row, 0);
     const int other = NotStartedRow(row + 1);
     ASSERT_GE(other, 0);
     ASSERT_EQ(TaskAt(other)->project, TaskAt(row)->project);
+    const int third = NotStartedRow(other + 1);
+    ASSERT_GE(third, 0);
+    ASSERT_EQ(TaskAt(third)->project, TaskAt(row)->project);
     ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_FALSE(updates->IsModeOn());
@@ -535,9 +539,10 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
     EXPECT_FALSE(updates->HasUnsavedEdits());
     EXPECT_EQ(FirstSheetCell(workbook, 2, L"complete_pct"), L"30");
 
-    // The activity without a row: refused, and the workbook stays as it was.
+    // The activities without a row: refused, each named, and the workbook stays as it was.
     const std::string before = test::ReadFile(workbook);
     ASSERT_TRUE(TypePercent(other, "40"));
+    ASSERT_TRUE(TypePercent(third, "45"));
     g_shell->messages.clear();
     ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE);
     ASSERT_EQ(g_shell->messages.size(), 1u);
@@ -545,9 +550,32 @@ TEST_F(ProgressTest, ASaveIntoAWorkbookThatCannotBeReadBackSaysWhereTheEditWent)
     EXPECT_EQ(g_shell->messages[0].second,
               L"The progress updates of project \"" + project->GetProjectName() +
                   L"\" could not be saved.\nIts sheet \"TASK\" lacks the column \"wbs_id\", which "
-                  L"names its rows.");
-    EXPECT_TRUE(updates->HasUnsavedEdits());
+                  L"names its rows.\nActivities \"" + TaskAt(other)->task_code.text() + L"\", \"" +
+                  TaskAt(third)->task_code.text() + L"\" have no row there, and a new row needs "
+                  L"that column: their edits were not saved and are still pending, as is every "
+                  L"other edit of the project.");
+    EXPECT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_NE(Edited(third, document::kActivityPercentCompleteField), nullptr);
     EXPECT_EQ(test::ReadFile(workbook), before);
+    // The same in the box the planner reads, one box, the names wrapped within it.
+    EXPECT_EQ(ScreensOfMessageBoxes(*frame, "progress_save_without_row",
+                                    [&] { ClickOnContextTab(IDC_BUTTON_PROGRESSUPDATE_SAVE); }),
+              1);
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    // Yes at the question before the window closes: told alike, and nothing closes.
+    g_shell->answer = wxYES;
+    g_shell->messages.clear();
+    frame->Close();
+    Pump();
+    ASSERT_FALSE(g_shell->messages.empty());
+    EXPECT_EQ(g_shell->messages[0].first, 361);
+    EXPECT_NE(g_shell->messages[0].second.find(L"\nActivities \"" + TaskAt(other)->task_code.text() +
+                                                L"\", \"" + TaskAt(third)->task_code.text() +
+                                                L"\" have no row there"),
+              std::wstring::npos)
+        << Narrow(g_shell->messages[0].second);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(updates->HasUnsavedEdits());
 
     // Saved on Yes before another file opens, the edit of the activity with a row is told where
     // it went, and the file opens.

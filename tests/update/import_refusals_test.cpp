@@ -169,6 +169,15 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
         L"\nIts sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.";
     const std::wstring taskRsrcLacks =
         L"\nIts sheet \"TASKRSRC\" lacks the column \"rsrc_id\", which names its rows.";
+    // A save refused for want of a new row names the edits it could not keep.
+    const std::wstring pending = L" no row there, and a new row needs that column: their edits "
+                                 L"were not saved and are still pending, as is every other edit "
+                                 L"of the project.";
+    const std::wstring activitiesPending = L"\nActivities \"A1020\", \"A1000\" have" + pending;
+    const std::wstring assignmentPending =
+        L"\nThe assignment \"A1020/ENG1/Engineer\" has no row there, and a new row needs that "
+        L"column: its edits were not saved and are still pending, as is every other edit of the "
+        L"project.";
     struct Case {
         const char* what;
         std::vector<SheetOfTexts> sheets;
@@ -176,15 +185,20 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
         const wchar_t* activity;  // the shown percentages, "-" for none
         const wchar_t* assignment;
         std::wstring unsaved;  // why a save of a new row in each sheet fails
+        std::vector<std::wstring> rowless;  // per sheet that stops it: the edits it names
     };
+    const std::wstring taskRowless = L"TASK wbs_id: A1020 A1000",
+                       taskRsrcRowless = L"TASKRSRC rsrc_id: A1020/ENG1/Engineer";
     const Case cases[] = {
         {"TASK without wbs_id", {taskWithoutWbs, taskRsrc},
-         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%", taskLacks},
+         {L"  TASK" + lacks + L"\"wbs_id\", which names its rows"}, L"-", L"30%",
+         taskLacks + activitiesPending, {taskRowless}},
         {"TASKRSRC without rsrc_id", {task, taskRsrcWithoutResource},
          {L"  TASKRSRC" + lacks + L"\"rsrc_id\", which names its rows"}, L"45%", L"-",
-         taskRsrcLacks},
+         taskRsrcLacks + assignmentPending, {taskRsrcRowless}},
         {"neither", {taskWithoutWbs, taskRsrcWithoutResource}, {}, L"-", L"-",
-         taskLacks + taskRsrcLacks},
+         taskLacks + activitiesPending + taskRsrcLacks + assignmentPending,
+         {taskRowless, taskRsrcRowless}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,18 +219,49 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
         EXPECT_EQ(v.source == ProgressSource::Workbook ? v.value->to_string() : L"-",
                   c.assignment);
 
-        // A1020 and its assignment have no row in either sheet.
+        // A1020, A1000 and A1020's assignment have no row in either sheet; A1010 has one.
         ProgressUpdates& updates = scene.Updates();
         updates.SetActivityValue(scene.Task(L"A1020"), 162, s_percent(60));
+        updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(70));
+        updates.SetActivityValue(scene.Task(L"A1000"), 162, s_percent(10));
         updates.SetAssignmentValue(scene.Assignment(5005), 711, s_percent(60));
         const std::string before = ReadFile(scene.Workbook("Tower.xls"));
         const SaveOutcome saved = SaveProgressUpdates(updates);
         ASSERT_EQ(saved.errors.size(), 1u);
         EXPECT_EQ(MessageText(saved.errors[0]),
                   L"The progress updates of project \"Tower\" could not be saved." + c.unsaved);
+        EXPECT_EQ(saved.errors[0].workbook, scene.Workbook("Tower.xls"));
+        EXPECT_TRUE(saved.written.empty());
+        // Each sheet that stops the save, with the edits it could not keep.
+        std::vector<std::wstring> rowless;
+        for (const RowlessEdits& r : saved.rowless) {
+            EXPECT_EQ(r.workbook, scene.Workbook("Tower.xls"));
+            rowless.push_back(ToWide(r.sheet + " " + r.column + ":"));
+            for (const std::wstring& id : r.ids) rowless.back() += L" " + id;
+        }
+        EXPECT_EQ(rowless, c.rowless);
         EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), before);
         EXPECT_TRUE(updates.HasUnsavedEdits());
+        for (const wchar_t* code : {L"A1020", L"A1010", L"A1000"})
+            EXPECT_FALSE(scene.Project(0).FindActivity(std::wstring_view(code))->edited.Empty())
+                << ToNarrow(code);
     }
+}
+
+// A message names the first twenty edits a sheet without a row for them could not keep, and
+// counts the others, so that it stays on the screen.
+TEST_F(ImportTells, ARefusedSaveNamesTwentyEditsWithoutARowAndCountsTheRest) {
+    RowlessEdits edits{"Tower.xls", "TASK", "wbs_id", {}};
+    std::wstring named;
+    for (int i = 1; i <= 22; ++i) {
+        edits.ids.push_back(L"A" + std::to_wstring(i));
+        if (i <= 20) named += (i > 1 ? L", \"A" : L"\"A") + std::to_wstring(i) + L"\"";
+    }
+    EXPECT_EQ(ReasonText(RowlessEditsReason(edits)),
+              L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.\nActivities " +
+                  named + L" and 2 more have no row there, and a new row needs that column: their "
+                  L"edits were not saved and are still pending, as is every other edit of the "
+                  L"project.");
 }
 
 // With neither sheet naming its rows, an edit of an activity that has a row is written into it,

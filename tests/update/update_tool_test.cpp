@@ -38,9 +38,12 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
                          " A1010:complete_pct=45 'A1010:act_start_date=2024-03-05 08:00' "
                          "A1010:status_code=TK_Complete 'A1010:user_text=Crew \xE2\x82\xAC'");
     EXPECT_EQ(first.status, 0) << first.out << first.err;
+    const std::string tower = (folder.path() / "plan" / "Tower.xls").string();
     const std::string lines[] = {
         "\"mode_on\": true",
-        "\"workbooks_written\": [\"" + (folder.path() / "plan" / "Tower.xls").string() + "\", ",
+        // Made at entry, then saved: each workbook once.
+        "\"workbooks_written\": [\"" + tower + "\", \"" +
+            (folder.path() / "plan" / "Bridge.xls").string() + "\"],",
         "{\"name\": \"Tower\", \"workbook\": \"" + (folder.path() / "plan" / "Tower.xls").string() +
             "\", \"edits_saved\": 4, \"edits_not_saved\": 0, \"workbook_values\": 4}",
         "\"edits_saved\": 0, \"edits_not_saved\": 0, \"workbook_values\": 0}",
@@ -60,7 +63,9 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
                          "A1000:complete_pct=150 'A1000:act_end_date=2024-02-31 08:00' "
                          "A1000:status_code=Finished");
     EXPECT_EQ(second.status, 2);
-    EXPECT_NE(second.out.find("\"workbooks_written\": []"), std::string::npos) << second.out;
+    // The workbook the save wrote, and it alone.
+    EXPECT_NE(second.out.find("\"workbooks_written\": [\"" + tower + "\"],"), std::string::npos)
+        << second.out;
     EXPECT_NE(second.out.find("\"edits_saved\": 1, \"edits_not_saved\": 0, \"workbook_values\": 3}"),
               std::string::npos)
         << second.out;
@@ -76,7 +81,21 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
           "\"A1000:status_code=Finished\", \"reason\": \"names no activity status\""})
         EXPECT_NE(second.out.find(reason), std::string::npos) << reason << second.out;
 
+    // Nothing to save: nothing written.
+    const ToolRun third = Tool(folder, plan);
+    EXPECT_NE(third.out.find("\"workbooks_written\": [],"), std::string::npos) << third.out;
+
     EXPECT_EQ(Tool(folder, (folder.path() / "missing.xer").string()).status, 1);
+
+    // A file where the update folder goes: the failure is about no workbook.
+    test::WriteFile(folder.path() / "blocked.xer", SmallScheduleXer());
+    test::WriteFile(folder.path() / "blocked", "");
+    const ToolRun blocked = Tool(folder, (folder.path() / "blocked.xer").string());
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_NE(blocked.out.find("\"failures\": [{\"step\": \"enter_mode\", \"message\": 364, "
+                               "\"project\": \"\", \"workbook\": null, \"reason\": \"\"}],"),
+              std::string::npos)
+        << blocked.out;
 }
 
 // Edits on the command line are stored as typed ones: a date without a time takes the time of
@@ -213,11 +232,16 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
                              "names its rows.";
     const std::string taskRsrc = "Its sheet \\\"TASKRSRC\\\" lacks the column "
                                  "\\\"rsrc_id\\\", which names its rows.";
+    // Each failure names its workbook.
+    const std::string ofTower = "\"project\": \"Tower\", \"workbook\": \"" + tower.string() + "\"";
     const auto unread = [&](const char* step) {
-        return "{\"step\": \"" + std::string(step) +
-               "\", \"message\": 366, \"project\": \"Tower\", \"reason\": \"" + task + "\\u000a" +
-               taskRsrc + "\"}";
+        return "{\"step\": \"" + std::string(step) + "\", \"message\": 366, " + ofTower +
+               ", \"reason\": \"" + task + "\\u000a" + taskRsrc + "\"}";
     };
+    // The edit a refused save could not keep, named with why, and that it is still pending.
+    const std::string pending =
+        "\\u000aActivity \\\"A1020\\\" has no row there, and a new row needs that column: its "
+        "edits were not saved and are still pending, as is every other edit of the project.";
     struct Case {
         const char* edit;
         std::string failures;
@@ -226,12 +250,12 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
     };
     const Case cases[] = {
         {"A1020:complete_pct=10",
-         unread("enter_mode") + ", {\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", "
-                                "\"reason\": \"" + task + "\"}, " + unread("read_back"),
+         unread("enter_mode") + ", {\"step\": \"save\", \"message\": 361, " + ofTower +
+             ", \"reason\": \"" + task + pending + "\"}, " + unread("read_back"),
          "\"edits_saved\": 0, \"edits_not_saved\": 1,", false},
         {"A1010:complete_pct=60",
-         unread("enter_mode") + ", {\"step\": \"read_back\", \"message\": 417, \"project\": "
-                                "\"Tower\", \"reason\": \"" + task + "\\u000a" + taskRsrc + "\"}",
+         unread("enter_mode") + ", {\"step\": \"read_back\", \"message\": 417, " + ofTower +
+             ", \"reason\": \"" + task + "\\u000a" + taskRsrc + "\"}",
          "\"edits_saved\": 1, \"edits_not_saved\": 0,", true},
     };
     for (const Case& c : cases) {
@@ -244,6 +268,18 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
             << neither.out;
         EXPECT_NE(neither.out.find(c.edits), std::string::npos) << neither.out;
         EXPECT_EQ(ReadFile(tower) != before, c.written);
+        // The workbook a save wrote is listed; the edit it could not keep is named.
+        EXPECT_NE(neither.out.find(c.written ? "\"workbooks_written\": [\"" + tower.string() + "\"]"
+                                             : std::string("\"workbooks_written\": []")),
+                  std::string::npos)
+            << neither.out;
+        EXPECT_NE(neither.out.find(c.written ? std::string("\"edits_without_row\": [],")
+                                             : "\"edits_without_row\": [\n    {\"workbook\": \"" +
+                                                   tower.string() +
+                                                   "\", \"sheet\": \"TASK\", \"lacks\": "
+                                                   "\"wbs_id\", \"ids\": [\"A1020\"]}\n  ],"),
+                  std::string::npos)
+            << neither.out;
     }
     XlsKit::WorkbookFile book;
     ASSERT_TRUE(book.OpenFromFile(tower));
@@ -269,9 +305,9 @@ TEST(UpdateTool, ListsTheCellsThatStopASave) {
     const ToolRun run = Tool(folder, plan + " A1010:complete_pct=50");
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     for (const std::string& entry :
-         {std::string("{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", \"reason\": "
-                      "\"It holds cells that a save could not keep; the list that follows names "
-                      "each of them.\"}"),
+         {"{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", \"workbook\": \"" +
+              tower.string() + "\", \"reason\": \"It holds cells that a save could not keep; "
+              "the list that follows names each of them.\"}",
           "\"unkept_cells\": [\n    {\"workbook\": \"" + tower.string() +
               "\", \"sheet\": \"TASK\", \"id\": \"A1010\", \"row\": 3, \"letters\": \"KO\", "
               "\"text\": \"45\", \"reason\": \"lies beyond column IV, the last a sheet holds: the "
@@ -305,7 +341,8 @@ TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", "
-                           "\"reason\": \"" + Escaped(reason)),
+                           "\"workbook\": \"" + workbooks + "/Tower.xls\", \"reason\": \"" +
+                           Escaped(reason)),
               std::string::npos)
         << run.out;
     // The edit was not saved, and the tool says so.
