@@ -23,7 +23,8 @@ namespace kestrel::app {
 class Backstage : public wxPanel {
 public:
     using Command = std::function<void(int id)>;
-    using Open = std::function<void(const wxString& path)>;
+    /// `fromRecent` for a file of the recent list.
+    using Open = std::function<void(const wxString& path, bool fromRecent)>;
     using Back = std::function<void()>;
 
     Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBack);

@@ -299,6 +299,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
             !items.empty())
             selected = 0;
         if (selected >= 0) list->SetSelection(selected);
+        m_editShownChoice = selected;
         list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
             CallAfter([this] { EndCellEdit(true); });
         });
@@ -312,15 +313,15 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
             validator.SetCharIncludes(valid);
             text->SetValidator(validator);
         }
-        std::wstring initial;
         if (kind == EditorKind::Date) {
             m_editOpened = document::DateOf(&shown);
-            initial = OpeningDateText(m_editOpened, *target, *field);
-        } else if (typed != 0 && key != EditKey::Enter) {
-            initial.assign(1, typed);  // as typed: a letter keeps its case
+            m_editShownText = OpeningDateText(m_editOpened, *target, *field);
         } else {
-            initial = EditorText(kind, shown);
+            m_editShownText = EditorText(kind, shown);
         }
+        std::wstring initial = m_editShownText;
+        if (kind != EditorKind::Date && typed != 0 && key != EditKey::Enter)
+            initial.assign(1, typed);  // as typed: a letter keeps its case
         text->ChangeValue(initial);
         // Placed again once the font is set: the control must not grow past the cell.
         text->SetSize(rect);
@@ -415,6 +416,23 @@ bool PaneHost::EndCellEdit(bool commit) {
     if (editor->HasFocus() || FindFocus() == nullptr) SetFocus();
     Refresh(true);
     return true;
+}
+
+bool PaneHost::EditorHoldsChange() const {
+    if (auto* list = dynamic_cast<wxListBox*>(m_editor))
+        return list->GetSelection() != m_editShownChoice;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor))
+        return text->GetValue().ToStdWstring() != m_editShownText;
+    return false;
+}
+
+bool PaneHost::KeepEditorValue() {
+    // An editor that holds what the cell shows stores nothing: that is no edit of the planner's.
+    if (!EditorHoldsChange()) {
+        CancelCellEdit();
+        return true;
+    }
+    return EndCellEdit(true);
 }
 
 std::wstring PaneHost::DescribeEditedCell() const {
