@@ -175,8 +175,13 @@ void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
 }
 
 void Backstage::ChooseAndOpen() {
-    wxFileDialog dialog(this, TextOr(904, L"Open"), wxString(), wxString(),
-                        TextOr(900, L"*.xer;*.xls"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString filter = TextOr(900, L"*.xer;*.xls");
+    if (m_chooseFile) {
+        if (const wxString path = m_chooseFile(this, filter); !path.empty()) m_onOpen(path, false);
+        return;
+    }
+    wxFileDialog dialog(this, TextOr(904, L"Open"), wxString(), wxString(), filter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     m_onOpen(dialog.GetPath(), false);
 }

@@ -446,6 +446,7 @@ void MainFrame::BuildBackstage() {
                                     RequestOpen(fs::path(path.ToStdWstring()), fromRecent);
                                 },
                                 [this] { ShowBackstage(false); });
+    m_backstage->SetFileChooser(m_fileChooser);
     m_backstage->Hide();
     // Escape stops a load before it leaves the File page (a baseline loads from there).
     m_backstage->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);

@@ -220,7 +220,8 @@ public:
     void ShowOptionsDialog(int page);
     /// The ribbon's request to customise it: the options, on the date format when `param` is 0.
     void OnRibbonCustomize(int param);
-    /// Stands in for the system's file dialog of the options and the File page's pages (tests).
+    /// Stands in for the system's file dialog of the options, the File page's Open and its pages
+    /// (tests).
     void SetFileChooser(dialogs::FileChooser chooser);
     /// A layout file copied into the user's layouts: its layout joins the lists and combos.
     void AddImportedLayout(const std::string& path);

@@ -86,7 +86,9 @@ protected:
         updates->SetRetryPolicy(quick);
     }
     void TearDown() override {
-        // Nothing pending is left for the next test's open to ask about.
+        // Nothing pending is left for the next test's open to ask about, in the file open now,
+        // whichever it is.
+        if (frame) updates = frame->GetProgressUpdates();
         if (frame && updates) {
             for (const auto& project : updates->Projects()) project->ClearRecords();
             if (updates->IsModeOn()) frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);

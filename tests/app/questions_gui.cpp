@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace {
 bool HasXlrd() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
 
 /// The ways another file opens over the one with pending edits.
-enum class Route { RecentList, Drop };
+enum class Route { RecentList, OpenEntry, Drop };
 
 class OpenQuestionTest : public ProgressTest, public ::testing::WithParamInterface<Route> {
 protected:
@@ -34,17 +35,20 @@ protected:
         other = folder->path() / "other.xer";
         fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
     }
-    void TearDown() override {
-        // The store of the file open now, whichever it is.
-        if (frame) updates = frame->GetProgressUpdates();
-        ProgressTest::TearDown();
-    }
-
     /// Opens the file the parameter's way: a click on its entry of the File page's recent list,
-    /// or dropped on the table.
+    /// File, Open... (the file chosen in place of the system's dialog), or dropped on the table.
     void OpenOther(const fs::path& path) {
         if (GetParam() == Route::RecentList) {
             ClickRecent(path);
+            return;
+        }
+        if (GetParam() == Route::OpenEntry) {
+            frame->SetFileChooser(
+                [path](wxWindow*, const wxString&) { return wxString(path.wstring()); });
+            ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+            Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
+            PumpFor(100);
+            frame->SetFileChooser({});
             return;
         }
         auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
@@ -58,11 +62,19 @@ protected:
     fs::path other;
 };
 
+const char* RouteName(Route route) {
+    switch (route) {
+    case Route::RecentList: return "RecentList";
+    case Route::OpenEntry: return "OpenEntry";
+    default: return "Drop";
+    }
+}
+
+void PrintTo(Route route, std::ostream* out) { *out << RouteName(route); }
+
 INSTANTIATE_TEST_SUITE_P(Routes, OpenQuestionTest,
-                         ::testing::Values(Route::RecentList, Route::Drop),
-                         [](const auto& info) {
-                             return info.param == Route::RecentList ? "RecentList" : "Drop";
-                         });
+                         ::testing::Values(Route::RecentList, Route::OpenEntry, Route::Drop),
+                         [](const auto& info) { return std::string(RouteName(info.param)); });
 
 /// The name of the activity field's column in the workbooks.
 std::string WorkbookColumn(MainFrame& frame, uint32_t field) {
@@ -196,7 +208,6 @@ TEST_F(ProgressTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), large);
-    updates = frame->GetProgressUpdates();
     EXPECT_EQ(WorkbookRow(workbook, "TASK", {{"task_code", code}})[column], "33");
 }
 

@@ -477,7 +477,8 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldBeforeAnyQuestion) {
     EXPECT_TRUE(listed(inFolder));
     frame->ShowBackstage(false);
     Pump();
-    // A file dropped on the window, and one named as the command line does.
+    // A file dropped on the window, one named as the command line does, and one chosen with
+    // File, Open....
     auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
     ASSERT_NE(drop, nullptr);
     wxArrayString files;
@@ -487,6 +488,14 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldBeforeAnyQuestion) {
     expectNothingChanged(gone, view::kReasonMissing);
     EXPECT_FALSE(g_shell->app->OpenFile(wxString(damaged.wstring())));
     expectNothingChanged(damaged, view::kReasonNotAnExport);
+    // File, Open..., the file chosen in place of the system's dialog.
+    frame->SetFileChooser([&](wxWindow*, const wxString&) { return wxString(damaged.wstring()); });
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
+    PumpFor(100);
+    frame->SetFileChooser({});
+    expectNothingChanged(damaged, view::kReasonNotAnExport);
+    frame->ShowBackstage(false);
 
     // The next start lists what is left.
     std::wstring recent;
