@@ -121,8 +121,8 @@ protected:
     }
 
     /// Real clicks on the File tab, its Recent entry and the entry of `path`, which is put first
-    /// in the list as the file opened last before.
-    void ClickRecent(const fs::path& path) {
+    /// in the list as the file opened last before; then `settleMs` for what the click started.
+    void ClickRecent(const fs::path& path, int settleMs = 100) {
         g_shell->app->GetDocument()->GetDocumentManager()->GetFileHistory()->AddFileToHistory(
             wxString(path.wstring()));
         ASSERT_TRUE(ClickPageTab(frame, kPageFile));
@@ -133,7 +133,7 @@ protected:
         ASSERT_FALSE(recent.empty());
         ASSERT_EQ(recent.front()->GetToolTipText().ToStdWstring(), path.wstring());
         Press(recent.front());
-        PumpFor(100);
+        PumpFor(settleMs);
     }
 
     /// Real clicks on the tab of the context page shown, then on its command.

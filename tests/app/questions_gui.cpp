@@ -7,6 +7,7 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -18,6 +19,7 @@
 #include "app/kestrel_doc.h"
 #include "generated_xer.h"
 #include "progress_shell.h"
+#include "values/s_number.h"
 
 namespace kestrel::app {
 namespace {
@@ -116,6 +118,52 @@ TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
     EXPECT_EQ(test::ReadFile(workbook), before);
 }
 
+// The end of the load asks again only about what was edited after No, and Yes then saves only
+// that: the edits declined stay out of the workbook.
+TEST_F(ProgressTest, TheEndOfALoadAsksOnlyAboutWhatWasEditedAfterNo) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int declined = NotStartedRow();
+    ASSERT_GE(declined, 0);
+    const int later = NotStartedRow(declined + 1);
+    ASSERT_GE(later, 0);
+    ASSERT_TRUE(TypePercent(declined, "30"));
+    const std::string column = WorkbookColumn(*frame, document::kActivityPercentCompleteField);
+    const auto saved = [&](int row) {
+        const fs::path workbook =
+            updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
+        return [workbook, column, code = Narrow(TaskAt(row)->task_code.text())] {
+            return WorkbookRow(workbook, "TASK", {{"task_code", code}})[column];
+        };
+    };
+    const auto savedDeclined = saved(declined), savedLater = saved(later);
+    ASSERT_NE(savedDeclined(), "30");
+    std::vector<int> answers = {wxNO, wxYES};
+    frame->SetQuestionSink([&](int id, const std::wstring&, long) {
+        g_shell->questions.push_back(id);
+        if (answers.empty()) return int(wxCANCEL);
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    const fs::path other = folder->path() / "other.xer";
+    fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(other.wstring())));
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    // The open schedule stays usable during the load, which ends on the next timer tick at the
+    // earliest: this edit is made after the answer and before the end.
+    ASSERT_NE(updates->SetActivityValue(TaskAt(later), document::kActivityPercentCompleteField,
+                                        s_percent(40)),
+              nullptr);
+    ASSERT_TRUE(WaitForOpen());
+    RecordMessages(*g_shell);
+    EXPECT_EQ(g_shell->questions, (std::vector<int>{358, 358}));
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_EQ(savedLater(), "40");
+    EXPECT_NE(savedDeclined(), "30");
+}
+
 // Yes at the question before another file opens keeps a value typed into the open editor, and
 // never committed, as Save does: it is in the workbook.
 TEST_P(OpenQuestionTest, YesKeepsTheValueTypedIntoTheOpenEditor) {
@@ -195,16 +243,25 @@ TEST_F(ProgressTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     const fs::path workbook =
         updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
 
-    // Nothing is pending as the open starts: nothing is asked, and the load goes aside.
-    g_shell->answer = wxYES;
-    ClickRecent(large);
-    ASSERT_TRUE(g_shell->app->GetDocument()->IsOpening());
-    EXPECT_TRUE(g_shell->questions.empty());
+    // The cell first; then, nothing pending, the open asks nothing and the load goes aside,
+    // and the keys come at once, while it runs.
     ClickCell(row, document::kActivityPercentCompleteField);
-    Type("33");
-    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
-    if (!g_shell->app->GetDocument()->IsOpening())
-        GTEST_SKIP() << "the file loaded before the keys were typed";
+    g_shell->answer = wxYES;
+    ClickRecent(large, 0);
+    KestrelDoc* opener = g_shell->app->GetDocument();
+    for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
+    ASSERT_TRUE(opener->IsOpening());
+    EXPECT_TRUE(g_shell->questions.empty());
+    wxUIActionSimulator sim;
+    sim.Text("33");
+    const auto typed = [&] {
+        auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+        return editor && editor->GetValue() == "33";
+    };
+    for (int i = 0; i < 200 && opener->IsOpening() && !typed(); ++i) PumpFor(5);
+    if (!opener->IsOpening()) GTEST_SKIP() << "the file loaded before the keys reached the editor";
+    ASSERT_TRUE(typed());
+    ASSERT_FALSE(updates->HasUnsavedEdits());
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), large);
