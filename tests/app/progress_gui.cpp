@@ -586,14 +586,7 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->GetValue(), "4");
     g_shell->questions.clear();
-    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    ASSERT_TRUE(frame->IsBackstageShown());
-    Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-    PumpFor(50);
-    const auto& recent = frame->GetBackstage()->RecentButtons();
-    ASSERT_FALSE(recent.empty());
-    Press(recent.front());
-    PumpFor(100);
+    ClickRecent(file);
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), file);
     // Compared as pointers only: a dropped editor is gone.

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,13 +27,47 @@ namespace {
 
 bool HasXlrd() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
 
+/// The name of the activity field's column in the workbooks.
+std::string WorkbookColumn(MainFrame& frame, uint32_t field) {
+    return frame.GetViewSet()->GetDocument()->fields->FindActivityField(field)->GetXerName();
+}
+
+class QuestionTest : public ProgressTest {
+protected:
+    /// The mode on, from its button; the first row of an activity not started.
+    int ModeOnAtANotStartedRow() {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        EXPECT_TRUE(updates->IsModeOn());
+        const int row = NotStartedRow();
+        EXPECT_GE(row, 0);
+        return row;
+    }
+    /// Reads, each time it is called, the percent complete of the row's activity as its
+    /// workbook holds it.
+    std::function<std::string()> SavedPercent(int row) {
+        const fs::path workbook =
+            updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
+        return [workbook, column = WorkbookColumn(*frame, document::kActivityPercentCompleteField),
+                code = Narrow(TaskAt(row)->task_code.text())] {
+            return WorkbookRow(workbook, "TASK", {{"task_code", code}})[column];
+        };
+    }
+    /// "33" typed into the row's percent complete, and left in its editor: no edit is stored.
+    void TypeIntoTheEditor(int row) {
+        ClickCell(row, document::kActivityPercentCompleteField);
+        Type("33");
+        ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+        ASSERT_FALSE(updates->HasUnsavedEdits());
+    }
+};
+
 /// The ways another file opens over the one with pending edits.
 enum class Route { RecentList, OpenEntry, Drop };
 
-class OpenQuestionTest : public ProgressTest, public ::testing::WithParamInterface<Route> {
+class OpenQuestionTest : public QuestionTest, public ::testing::WithParamInterface<Route> {
 protected:
     void SetUp() override {
-        ProgressTest::SetUp();
+        QuestionTest::SetUp();
         if (!frame) return;
         other = folder->path() / "other.xer";
         fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
@@ -78,18 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Routes, OpenQuestionTest,
                          ::testing::Values(Route::RecentList, Route::OpenEntry, Route::Drop),
                          [](const auto& info) { return std::string(RouteName(info.param)); });
 
-/// The name of the activity field's column in the workbooks.
-std::string WorkbookColumn(MainFrame& frame, uint32_t field) {
-    return frame.GetViewSet()->GetDocument()->fields->FindActivityField(field)->GetXerName();
-}
-
 // No is asked once: the other file opens without a second question when its load ends, and the
 // edits go with the schedule, the workbook as it was. A file that never replaces the schedule
 // (its load fails) leaves the edits pending.
 TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     ASSERT_TRUE(TypePercent(row, "30"));
     const fs::path workbook =
@@ -120,24 +148,14 @@ TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
 
 // The end of the load asks again only about what was edited after No, and Yes then saves only
 // that: the edits declined stay out of the workbook.
-TEST_F(ProgressTest, TheEndOfALoadAsksOnlyAboutWhatWasEditedAfterNo) {
+TEST_F(QuestionTest, TheEndOfALoadAsksOnlyAboutWhatWasEditedAfterNo) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int declined = NotStartedRow();
+    const int declined = ModeOnAtANotStartedRow();
     ASSERT_GE(declined, 0);
     const int later = NotStartedRow(declined + 1);
     ASSERT_GE(later, 0);
     ASSERT_TRUE(TypePercent(declined, "30"));
-    const std::string column = WorkbookColumn(*frame, document::kActivityPercentCompleteField);
-    const auto saved = [&](int row) {
-        const fs::path workbook =
-            updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
-        return [workbook, column, code = Narrow(TaskAt(row)->task_code.text())] {
-            return WorkbookRow(workbook, "TASK", {{"task_code", code}})[column];
-        };
-    };
-    const auto savedDeclined = saved(declined), savedLater = saved(later);
+    const auto savedDeclined = SavedPercent(declined), savedLater = SavedPercent(later);
     ASSERT_NE(savedDeclined(), "30");
     std::vector<int> answers = {wxNO, wxYES};
     frame->SetQuestionSink([&](int id, const std::wstring&, long) {
@@ -168,33 +186,22 @@ TEST_F(ProgressTest, TheEndOfALoadAsksOnlyAboutWhatWasEditedAfterNo) {
 // never committed, as Save does: it is in the workbook.
 TEST_P(OpenQuestionTest, YesKeepsTheValueTypedIntoTheOpenEditor) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
-    const std::string code = Narrow(TaskAt(row)->task_code.text());
-    const std::string column = WorkbookColumn(*frame, document::kActivityPercentCompleteField);
-    const fs::path workbook =
-        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("33");
-    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
-    ASSERT_FALSE(updates->HasUnsavedEdits());
-
+    const auto saved = SavedPercent(row);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor(row));
     g_shell->answer = wxYES;
     OpenOther(other);
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), other);
-    EXPECT_EQ(WorkbookRow(workbook, "TASK", {{"task_code", code}})[column], "33");
+    EXPECT_EQ(saved(), "33");
 }
 
 // Yes while the open editor holds a date that cannot be read saves nothing and opens nothing:
 // the editor stays with its text and its note, in sight, and the edits stay pending.
-TEST_F(ProgressTest, YesWithAValueThatCannotBeReadOpensNothing) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+TEST_F(QuestionTest, YesWithAValueThatCannotBeReadOpensNothing) {
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     ASSERT_TRUE(TypePercent(row, "30"));
     const fs::path workbook =
@@ -228,21 +235,15 @@ TEST_F(ProgressTest, YesWithAValueThatCannotBeReadOpensNothing) {
 
 // A value typed into an editor while another file loads is asked about when the load ends, and
 // Yes keeps it.
-TEST_F(ProgressTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
+TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     // Large enough that its load lasts well over the time real input takes.
     const fs::path large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
                                                           " --relationships 450000");
     if (large.empty()) GTEST_SKIP() << "no generator for a large file";
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
-    const std::string code = Narrow(TaskAt(row)->task_code.text());
-    const std::string column = WorkbookColumn(*frame, document::kActivityPercentCompleteField);
-    const fs::path workbook =
-        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
-
+    const auto saved = SavedPercent(row);
     // The cell first; then, nothing pending, the open asks nothing and the load goes aside,
     // and the keys come at once, while it runs.
     ClickCell(row, document::kActivityPercentCompleteField);
@@ -265,28 +266,19 @@ TEST_F(ProgressTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), large);
-    EXPECT_EQ(WorkbookRow(workbook, "TASK", {{"task_code", code}})[column], "33");
+    EXPECT_EQ(saved(), "33");
 }
 
 // One start of the program for the close test below: "33" typed into an open editor of its own
 // schedule, never committed, then File, Exit and Yes. The window goes, and the workbook holds 33.
-class CloseStart : public ProgressTest {};
+class CloseStart : public QuestionTest {};
 
 TEST_F(CloseStart, YesKeepsTheValueTypedIntoTheOpenEditor) {
     ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the close test only";
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
-    const std::string code = Narrow(TaskAt(row)->task_code.text());
-    const std::string column = WorkbookColumn(*frame, document::kActivityPercentCompleteField);
-    const fs::path workbook =
-        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("33");
-    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
-    ASSERT_FALSE(updates->HasUnsavedEdits());
-
+    const auto saved = SavedPercent(row);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor(row));
     g_shell->answer = wxYES;
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
     Press(frame->GetBackstage()->GetEntry(ID_APP_EXIT));
@@ -295,10 +287,10 @@ TEST_F(CloseStart, YesKeepsTheValueTypedIntoTheOpenEditor) {
     ASSERT_EQ(g_shell->app->GetFrame(), nullptr);  // the window has gone
     g_shell->frame = frame = nullptr;
     updates = nullptr;
-    EXPECT_EQ(WorkbookRow(workbook, "TASK", {{"task_code", code}})[column], "33");
+    EXPECT_EQ(saved(), "33");
 }
 
-TEST_F(ProgressTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
+TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const test::TempFolder home("close_question_home");
     StartAgain("CloseStart.*", home.path());
