@@ -265,15 +265,15 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         return false;
     }
     if (answer == wxNO) {
+        // Before another file the edits are set aside: dropped with this file once the other
+        // replaces it, never asked about again, and back if it never does. An editor's value
+        // that reads goes with them.
+        if (!closing && m_tablePane->EditorHoldsChange()) m_tablePane->CommitCellEdit();
+        m_tablePane->CancelCellEdit();
         if (!closing) {
-            // Dropped with this file once the other replaces it, and not asked about again; they
-            // come back if it never does. An editor's value that reads goes with them.
-            if (m_tablePane->EditorHoldsChange()) m_tablePane->CommitCellEdit();
-            m_tablePane->CancelCellEdit();
             m_declined->Take(*updates);
             RedrawPanes();
         }
-        m_tablePane->CancelCellEdit();
         return true;
     }
     if (!KeepEditorValue()) return false;
