@@ -165,7 +165,7 @@ void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
         const wxString path(file);
         button->Bind(wxEVT_BUTTON, [this, path](wxCommandEvent&) {
             // Opening replaces this page's buttons: let the click finish first.
-            CallAfter([this, path] { m_onOpen(path); });
+            CallAfter([this, path] { m_onOpen(path, true); });
         });
         m_listSizer->Add(button, 0, wxEXPAND | wxBOTTOM, 4);
         m_recent.push_back(button);
@@ -175,10 +175,15 @@ void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
 }
 
 void Backstage::ChooseAndOpen() {
-    wxFileDialog dialog(this, TextOr(904, L"Open"), wxString(), wxString(),
-                        TextOr(900, L"*.xer;*.xls"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString filter = TextOr(900, L"*.xer;*.xls");
+    if (m_chooseFile) {
+        if (const wxString path = m_chooseFile(this, filter); !path.empty()) m_onOpen(path, false);
+        return;
+    }
+    wxFileDialog dialog(this, TextOr(904, L"Open"), wxString(), wxString(), filter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    m_onOpen(dialog.GetPath());
+    m_onOpen(dialog.GetPath(), false);
 }
 
 }  // namespace kestrel::app

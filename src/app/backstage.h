@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/option_controls.h"
+
 class wxBoxSizer;
 class wxButton;
 class wxSimplebook;
@@ -23,7 +25,8 @@ namespace kestrel::app {
 class Backstage : public wxPanel {
 public:
     using Command = std::function<void(int id)>;
-    using Open = std::function<void(const wxString& path)>;
+    /// `fromRecent` for a file of the recent list.
+    using Open = std::function<void(const wxString& path, bool fromRecent)>;
     using Back = std::function<void()>;
 
     Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBack);
@@ -45,6 +48,8 @@ public:
     void SetRecentFiles(const std::vector<std::wstring>& files);
     /// Asks for a schedule file and opens it; nothing when the user cancels.
     void ChooseAndOpen();
+    /// Stands in for the system's open-file dialog of ChooseAndOpen (tests); none restores it.
+    void SetFileChooser(dialogs::FileChooser chooser) { m_chooseFile = std::move(chooser); }
     /// The buttons of the recent list, in order (tests click them).
     const std::vector<wxButton*>& RecentButtons() const noexcept { return m_recent; }
     /// Colours the page, its entries and every page added to it in the theme.
@@ -66,6 +71,7 @@ private:
     wxPanel* m_list = nullptr;
     wxBoxSizer* m_listSizer = nullptr;
     std::vector<wxButton*> m_recent;
+    dialogs::FileChooser m_chooseFile;
 };
 
 }  // namespace kestrel::app

@@ -43,16 +43,11 @@ private:
     static bool ActivitiesShown(Frame frame) {
         return frame.HasDocument() && frame.m_category == kPageActivities;
     }
+    // What is unsaved counts a change held by the open editor: Save takes it (or says why it
+    // cannot), Discard All drops it.
     static CommandState WithUnsavedEdits(Frame frame, Cmd) {
         const document::ProgressUpdates* updates = frame.GetProgressUpdates();
-        return Enabled(updates && updates->IsModeOn() && updates->HasUnsavedEdits());
-    }
-    // A value typed into the open editor is an edit too: Save takes it, or says why it cannot.
-    static CommandState WithEditsToSave(Frame frame, Cmd command) {
-        const document::ProgressUpdates* updates = frame.GetProgressUpdates();
-        if (updates && updates->IsModeOn() && frame.m_tablePane->GetCellEditor())
-            return Enabled(true);
-        return WithUnsavedEdits(frame, command);
+        return Enabled(updates && updates->IsModeOn() && frame.HasUnsavedUpdates());
     }
     // The File page's entries show the page of their own id.
     static void ShowFilePage(Frame frame, Cmd command) {
@@ -131,7 +126,7 @@ const CommandRow CommandTable::kRows[] = {
      },
      [](Frame f, Cmd) { f.OnDiscardRow(); }},
     {Family::DiscardAll, WithUnsavedEdits, [](Frame f, Cmd) { f.OnDiscardAll(); }},
-    {Family::SaveUpdates, WithEditsToSave, [](Frame f, Cmd) { f.OnSaveUpdates(); }},
+    {Family::SaveUpdates, WithUnsavedEdits, [](Frame f, Cmd) { f.OnSaveUpdates(); }},
 
     // Dialogs on the open file (frame_dialogs.cpp).
     {Family::Columns,

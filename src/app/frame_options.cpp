@@ -8,6 +8,7 @@
 #include "app/category_table.h"
 #include "app/frame_routes.h"
 #include "app/kestrel_app.h"
+#include "app/backstage.h"
 #include "app/main_frame.h"
 #include "app/ribbon_fit.h"
 #include "app/pane_host.h"
@@ -117,6 +118,7 @@ void MainFrame::ShowChangedSettings() {
 void MainFrame::SetFileChooser(dialogs::FileChooser chooser) {
     m_fileChooser = std::move(chooser);
     if (m_baselinesPage) m_baselinesPage->SetFileChooser(m_fileChooser);
+    if (m_backstage) m_backstage->SetFileChooser(m_fileChooser);
 }
 
 dialogs::MessageSink MainFrame::PageMessages() {

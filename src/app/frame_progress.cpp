@@ -203,6 +203,9 @@ void MainFrame::OnDiscardAll() {
         return;
     }
     m_tablePane->CancelCellEdit();
+    // Edits a No set aside go too: they would otherwise come back if the file they were
+    // declined for never opened.
+    m_declined->Clear();
     document::DiscardOutcome discarded;
     {
         wxBusyCursor busy;
@@ -217,16 +220,7 @@ void MainFrame::OnDiscardAll() {
 void MainFrame::OnSaveUpdates() {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) return;
-    // A text the open editor cannot take stays there with its note, and every edit stays
-    // pending: the user is told which cell holds it and how to go on.
-    if (!m_tablePane->EndCellEdit(true)) {
-        const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
-        ShowMessageText(kSaveHeldByEditor,
-                        platform::MessageTexts::Instance().Format(
-                            kSaveHeldByEditor, m_tablePane->DescribeEditedCell()));
-        m_tablePane->FocusEditor(caret);
-        return;
-    }
+    if (!KeepEditorValue()) return;
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;
@@ -239,19 +233,50 @@ void MainFrame::OnSaveUpdates() {
     ShowRefusedValues(saved.refused);
 }
 
+bool MainFrame::HasUnsavedUpdates() const {
+    const document::ProgressUpdates* updates = GetProgressUpdates();
+    return updates && (updates->HasUnsavedEdits() || m_tablePane->EditorHoldsChange());
+}
+
+bool MainFrame::KeepEditorValue() {
+    if (m_tablePane->KeepEditorValue()) return true;
+    // A text the open editor cannot take stays there with its note, and every edit stays
+    // pending: the user is told which cell holds it and how to go on.
+    const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
+    if (IsBackstageShown()) ShowBackstage(false);  // the note shows beside its cell
+    ShowMessageText(kSaveHeldByEditor,
+                    platform::MessageTexts::Instance().Format(kSaveHeldByEditor,
+                                                              m_tablePane->DescribeEditedCell()));
+    m_tablePane->FocusEditor(caret);
+    return false;
+}
+
 bool MainFrame::PromptSavePendingUpdates(bool closing) {
+    if (!HasUnsavedUpdates()) {
+        m_tablePane->CancelCellEdit();  // it holds what its cell shows
+        return true;
+    }
     document::ProgressUpdates* updates = GetProgressUpdates();
     const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
-    const int answer = updates && updates->HasUnsavedEdits()
-                           ? Ask(kPendingUpdatesQuestion, wxYES_NO | wxCANCEL)
-                           : wxNO;
+    const int answer = Ask(kPendingUpdatesQuestion, wxYES_NO | wxCANCEL);
     if (answer != wxYES && answer != wxNO) {
         // Cancel: the file stays, and with it an open editor and what was typed into it.
         if (!IsBackstageShown()) m_tablePane->FocusEditor(caret);
         return false;
     }
-    m_tablePane->CancelCellEdit();
-    if (answer == wxNO) return true;
+    if (answer == wxNO) {
+        // Before another file the edits are set aside: dropped with this file once the other
+        // replaces it, never asked about again, and back if it never does. An editor's value
+        // that reads goes with them.
+        if (!closing && m_tablePane->EditorHoldsChange()) m_tablePane->CommitCellEdit();
+        m_tablePane->CancelCellEdit();
+        if (!closing) {
+            m_declined->Take(*updates);
+            RedrawPanes();
+        }
+        return true;
+    }
+    if (!KeepEditorValue()) return false;
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;
@@ -266,6 +291,13 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         if (e.messageId == document::kMessageSaveFailed) allSaved = false;
     TellSaved(*this, saved, closing);
     return allSaved;
+}
+
+void MainFrame::TakeBackDeclinedEdits() {
+    if (m_declined->Empty()) return;
+    if (document::ProgressUpdates* updates = GetProgressUpdates()) m_declined->PutBack(*updates);
+    m_declined->Clear();
+    RedrawPanes();
 }
 
 }  // namespace kestrel::app

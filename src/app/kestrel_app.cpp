@@ -142,6 +142,8 @@ bool KestrelApp::Start(const wxString& file) {
 
     m_frame = new MainFrame;
     m_frame->SetFileHistory(m_docManager->GetFileHistory());
+    // An entry dropped from the list is gone from the configuration at once, not only at close.
+    m_frame->SetRecentListWriter([this] { SaveConfiguration(); });
     // The empty document exists before a file is opened into it.
     m_document = static_cast<KestrelDoc*>(docTemplate->CreateDocument(wxString(), wxDOC_NEW));
     if (!m_document) return false;

@@ -19,6 +19,8 @@ namespace kestrel::app {
 namespace {
 // Often enough for a smooth bar and a prompt swap, seldom enough to cost nothing.
 constexpr int kPollMs = 25;
+// The reason line of a file of the recent list that is not there: its entry is dropped.
+constexpr int kReasonMissingForgotten = 433;
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(KestrelDoc, wxDocument);
@@ -48,16 +50,31 @@ bool KestrelDoc::OnNewDocument() {
     return true;
 }
 
-bool KestrelDoc::OnOpenDocument(const wxString& path) {
+bool KestrelDoc::OnOpenDocument(const wxString& path) { return Open(path, false); }
+
+bool KestrelDoc::OpenRecent(const wxString& path) { return Open(path, true); }
+
+bool KestrelDoc::Open(const wxString& path, bool fromRecent) {
     if (!m_frame) return false;
-    // Pending progress edits are saved or dropped first; cancelled or unsaved, nothing opens
-    // and the open file keeps its mode and edits.
-    if (!m_frame->PromptSavePendingUpdates(false)) return false;
     // Tidied here, once: the title, the File page and the recent list show what the load took.
     const std::filesystem::path file = platform::TidyPath(path.ToStdWstring());
-    m_frame->ShowBackstage(false);
     // Made here: a document reads the user's settings as it is made; only the load goes aside.
-    StartLoad(file, view::NewDocumentFor(file), 0);
+    std::unique_ptr<document::Document> document = view::NewDocumentFor(file);
+    // Tested before anything is asked: a file that cannot open is told at once, and the open
+    // file keeps its mode and edits, and a load under way goes on.
+    if (const int reason = view::RefusalBeforeLoad(file, document.get()); reason != 0) {
+        m_lastSucceeded = false;
+        const bool gone = fromRecent && reason == view::kReasonMissing;
+        if (gone) m_frame->ForgetRecentFile(file);
+        m_frame->ShowMessage(view::ViewSet::kOpenFailedMessage, file.wstring(),
+                             gone ? kReasonMissingForgotten : reason);
+        return false;
+    }
+    // Pending progress edits are saved or set aside first; cancelled or unsaved, nothing opens
+    // and the open file keeps its mode and edits.
+    if (!m_frame->PromptSavePendingUpdates(false)) return false;
+    m_frame->ShowBackstage(false);
+    StartLoad(file, std::move(document), 0);
     return true;
 }
 
@@ -85,6 +102,8 @@ void KestrelDoc::StartLoad(const std::filesystem::path& file,
     if (m_load) {
         m_load->Cancel();
         m_cancelled.push_back(std::move(m_load));
+        // A baseline in place of a schedule: that schedule never comes.
+        if (m_loadSlot == 0 && slot != 0) m_frame->TakeBackDeclinedEdits();
     } else {
         wxBeginBusyCursor();
     }
@@ -99,6 +118,7 @@ void KestrelDoc::CancelOpen() {
     m_load->Cancel();
     m_cancelled.push_back(std::move(m_load));
     EndProgress();
+    if (m_loadSlot == 0 && m_frame) m_frame->TakeBackDeclinedEdits();
 }
 
 void KestrelDoc::EndProgress() {
@@ -123,27 +143,35 @@ void KestrelDoc::Finish() {
     m_load.reset();
     const int slot = std::exchange(m_loadSlot, 0);
     EndProgress();
-    if (!m_frame || loaded.cancelled) return;
-    m_lastSucceeded = loaded.document != nullptr;
+    if (!m_frame) return;
     if (slot != 0) {
+        if (loaded.cancelled) return;
+        m_lastSucceeded = loaded.document != nullptr;
         FinishBaseline(slot, loaded);
         return;
     }
-    if (!loaded.document) {
+    if (loaded.document) {
+        if (!ShowLoaded(loaded)) m_frame->TakeBackDeclinedEdits();
+        return;
+    }
+    // Edits set aside for this file are the open schedule's again.
+    m_frame->TakeBackDeclinedEdits();
+    if (!loaded.cancelled)
         m_frame->ShowMessage(loaded.messageId, loaded.path.wstring(), loaded.reason);
-        return;
-    }
-    // The open schedule stays usable during the load: edits made meanwhile are asked about too.
-    if (!m_frame->PromptSavePendingUpdates(false)) {
-        m_lastSucceeded = false;
-        return;
-    }
+}
+
+bool KestrelDoc::ShowLoaded(view::LoadedFile& loaded) {
+    // The open schedule stays usable during the load: what was typed meanwhile is asked about
+    // too, and only that (what a No declined before is set aside).
+    if (!m_frame->PromptSavePendingUpdates(false)) return false;
+    m_lastSucceeded = true;
     const auto* xer = dynamic_cast<const document::Document_xer*>(loaded.document.get());
     const bool endsEarly = xer && xer->EndsEarly();
     m_frame->ShowDocument(std::move(loaded.document), loaded.path);
     SetFilename(wxString(loaded.path.wstring()), false);
     // Said once the schedule shows, so that the user sees what did load.
     if (endsEarly) m_frame->ShowMessage(view::kEndsEarlyMessage, loaded.path.wstring(), 0);
+    return true;
 }
 
 void KestrelDoc::FinishBaseline(int slot, view::LoadedFile& loaded) {

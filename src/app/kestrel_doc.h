@@ -33,11 +33,15 @@ public:
     /// No toolkit view: the frame's panes show the schedule.
     bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
-    /// Starts loading the file aside, cancelling a load under way; true once it has started.
-    /// The schedule replaces the open one when it has loaded; a failure says why in message 213
-    /// (or 908) and keeps the open one. The path is taken as platform::TidyPath gives it, here
-    /// and in OpenBaseline.
+    /// Tests the file, asks about pending progress edits, then starts loading the file aside,
+    /// cancelling a load under way; true once it has started. A file that fails the test is told
+    /// at once (message 213 with the reason) and nothing is asked. The schedule replaces the
+    /// open one when it has loaded; a failure says why in message 213 (or 908) and keeps the open
+    /// one. The path is taken as platform::TidyPath gives it, here and in OpenBaseline.
     bool OnOpenDocument(const wxString& path) override;
+    /// The same for a file of the recent list: one that is not there is dropped from the list,
+    /// and the message says so.
+    bool OpenRecent(const wxString& path);
     /// Nothing is ever edited here: closing never asks to save.
     bool IsModified() const override { return false; }
     /// Starts loading an XER file aside as the baseline of `slot` (1 to 4) of the open schedule,
@@ -56,6 +60,10 @@ public:
     bool LastOpenSucceeded() const noexcept { return m_lastSucceeded; }
 
 private:
+    bool Open(const wxString& path, bool fromRecent);
+    /// Hands a loaded schedule to the frame once pending edits were asked about; false when it
+    /// did not take it.
+    bool ShowLoaded(view::LoadedFile& loaded);
     /// Starts the load of `document` (for the baseline `slot`, or 0 for the schedule), stopping
     /// the one under way.
     void StartLoad(const std::filesystem::path& file, std::unique_ptr<document::Document> document,

@@ -109,6 +109,7 @@ wxString SiteAddress() { return "https://kestrel.example/"; }
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, ProgramName(), wxDefaultPosition, wxSize(1400, 900)) {
     m_prebuild = std::make_shared<RowPrebuild>();
+    m_declined = std::make_unique<SetAsideEdits>();
     SetIcons([] {
         wxIconBundle icons;
         for (int size : {16, 32, 48, 128}) {
@@ -441,10 +442,11 @@ void MainFrame::BuildClient() {
 void MainFrame::BuildBackstage() {
     if (m_backstage) return;
     m_backstage = new Backstage(this, [this](int id) { OnCommand(id); },
-                                [this](const wxString& path) {
-                                    RequestOpen(fs::path(path.ToStdWstring()));
+                                [this](const wxString& path, bool fromRecent) {
+                                    RequestOpen(fs::path(path.ToStdWstring()), fromRecent);
                                 },
                                 [this] { ShowBackstage(false); });
+    m_backstage->SetFileChooser(m_fileChooser);
     m_backstage->Hide();
     // Escape stops a load before it leaves the File page (a baseline loads from there).
     m_backstage->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
@@ -604,13 +606,18 @@ wxWindow* MainFrame::MessageParent() {
     return this;
 }
 
-void MainFrame::RequestOpen(const fs::path& path) {
-    if (m_opener) m_opener->OnOpenDocument(wxString(path.wstring()));
+void MainFrame::RequestOpen(const fs::path& path, bool fromRecent) {
+    if (!m_opener) return;
+    const wxString file(path.wstring());
+    if (fromRecent) m_opener->OpenRecent(file);
+    else m_opener->OnOpenDocument(file);
 }
 
 void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const fs::path& path) {
     wxBusyCursor busy;
     EndWorkerWait();
+    // What a No declined goes with the schedule it belonged to.
+    m_declined->Clear();
     // The views point into the old document and layouts: they go before it does.
     DestroyViews();
     m_progressSource.reset();
@@ -734,6 +741,19 @@ std::vector<std::wstring> MainFrame::RecentFiles() const {
 
 void MainFrame::AddRecentFile(const fs::path& path) {
     if (m_history) m_history->AddFileToHistory(wxString(path.wstring()));
+}
+
+void MainFrame::ForgetRecentFile(const fs::path& path) {
+    if (!m_history) return;
+    bool forgot = false;
+    for (size_t i = m_history->GetCount(); i-- > 0;) {
+        if (platform::TidyPath(m_history->GetHistoryFile(i).ToStdWstring()) != path) continue;
+        m_history->RemoveFileFromHistory(i);
+        forgot = true;
+    }
+    if (!forgot) return;
+    if (m_recentWriter) m_recentWriter();
+    if (IsBackstageShown()) m_backstage->SetRecentFiles(RecentFiles());
 }
 
 // Close -------------------------------------------------------------------------------------

@@ -75,6 +75,7 @@ class Backstage;
 class KestrelDoc;
 class PaneHost;
 class RowPrebuild;
+class SetAsideEdits;
 class StoreProgressSource;
 class PrintPage;
 class SchedulePrintout;
@@ -86,8 +87,9 @@ public:
 
     /// The document that opens files (borrowed; it outlives the frame's use of it).
     void SetOpener(KestrelDoc* opener) noexcept { m_opener = opener; }
-    /// Opens a file through the document, as the File page, the recent list and drops do.
-    void RequestOpen(const std::filesystem::path& path);
+    /// Opens a file through the document, as the File page, the recent list (`fromRecent`) and
+    /// drops do.
+    void RequestOpen(const std::filesystem::path& path, bool fromRecent = false);
     /// Replaces the open schedule and its views by a loaded one.
     void ShowDocument(std::unique_ptr<document::Document> document,
                       const std::filesystem::path& path) override;
@@ -132,10 +134,20 @@ public:
 
     /// The progress-update store of the open XER file, or null.
     document::ProgressUpdates* GetProgressUpdates() const;
-    /// Before the open file goes (close, another file): asks whether pending progress edits are
-    /// to be saved, and saves them on Yes. False when the user cancelled or a save failed: the
-    /// close or open must not go on, and the edits stay. `closing` reports a full success too.
+    /// What is unsaved of the progress updates: the store's pending edits, or an open editor
+    /// holding a change. The one answer every question about them and Save go by.
+    bool HasUnsavedUpdates() const;
+    /// Before the open file goes (close, another file): asks whether what is unsaved is to be
+    /// saved, and saves it on Yes, an open editor's value with it. False when the user cancelled,
+    /// the editor's value cannot be read or a save failed: the close or open must not go on, and
+    /// the edits stay. No before another file sets the edits aside until it replaces the
+    /// schedule (TakeBackDeclinedEdits). `closing` reports a full success too.
     bool PromptSavePendingUpdates(bool closing) override;
+    void TakeBackDeclinedEdits() override;
+    /// Drops the recent list's entry of the file, in any form that tidies to it, and has the
+    /// list written (SetRecentListWriter).
+    void ForgetRecentFile(const std::filesystem::path& path) override;
+    void SetRecentListWriter(std::function<void()> writer) { m_recentWriter = std::move(writer); }
     /// A message whose text is already made (several texts in one box), with the error icon
     /// when `error`.
     void ShowMessageText(int messageId, const std::wstring& text, bool error = false) override;
@@ -208,7 +220,8 @@ public:
     void ShowOptionsDialog(int page);
     /// The ribbon's request to customise it: the options, on the date format when `param` is 0.
     void OnRibbonCustomize(int param);
-    /// Stands in for the system's file dialog of the options and the File page's pages (tests).
+    /// Stands in for the system's file dialog of the options, the File page's Open and its pages
+    /// (tests).
     void SetFileChooser(dialogs::FileChooser chooser);
     /// A layout file copied into the user's layouts: its layout joins the lists and combos.
     void AddImportedLayout(const std::string& path);
@@ -296,6 +309,9 @@ private:
     void OnWorkerDone(unsigned generation);
     void EndWorkerWait();
     void AddRecentFile(const std::filesystem::path& path);
+    /// Keeps the open editor's value as Save does; false, with message 430 and the editor given
+    /// the keys, when it cannot be read.
+    bool KeepEditorValue();
     void CreateViews();
     void DestroyViews();
     void RebuildViews();
@@ -443,6 +459,8 @@ private:
     std::function<void()> m_saveProgressWatcher;
     // What the activity and assignment tables read of the open file's progress updates.
     std::unique_ptr<StoreProgressSource> m_progressSource;
+    // The edits a No declined as another file was to open, until that file replaces them.
+    std::unique_ptr<SetAsideEdits> m_declined;
     BrowserLauncher m_browser;
     std::unique_ptr<view::PrintSettings> m_printSettings;
     std::unique_ptr<wxPrintData> m_printData;
@@ -451,6 +469,7 @@ private:
     bool m_printing = false;
     std::wstring m_toldPrintLayout;
     wxFileHistory* m_history = nullptr;
+    std::function<void()> m_recentWriter;
     dialogs::FindDialog* m_findDialog = nullptr;  // a top-level window: destroyed, never deleted
     std::unique_ptr<view::FindSettings> m_findSettings;
     bool m_switchingLayout = false;  // a table rebuilt now builds first what the pane shows

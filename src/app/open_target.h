@@ -1,7 +1,7 @@
 #pragma once
 // What the document that opens files needs of the window that shows them: the question about
-// pending edits, the load strip, the messages, and the hand-over of a loaded schedule or
-// baseline. The main frame is one; the document knows nothing else of it.
+// pending edits, the load strip, the messages, the recent list, and the hand-over of a loaded
+// schedule or baseline. The main frame is one; the document knows nothing else of it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,8 +20,14 @@ public:
     /// The baseline held in a slot (1 to 4) of the open schedule, or null.
     virtual const document::BaselineDocument* GetBaseline(int slot) const = 0;
     /// Before the open file goes: asks about pending progress edits and saves them on Yes. False
-    /// when the open must not go on.
+    /// when the open must not go on. No before another file (`closing` false) sets the edits
+    /// aside: they go with the open file once the other replaces it.
     virtual bool PromptSavePendingUpdates(bool closing) = 0;
+    /// The file that edits were set aside for does not replace the open one (its load failed,
+    /// was cancelled or was refused at the end): those edits are pending again.
+    virtual void TakeBackDeclinedEdits() = 0;
+    /// Drops a file from the recent list, for good.
+    virtual void ForgetRecentFile(const std::filesystem::path& path) = 0;
     /// Shows or closes the File page.
     virtual void ShowBackstage(bool show) = 0;
     /// The message with its argument, and the text of `reasonId` on a line of its own when given.

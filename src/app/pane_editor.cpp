@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "app/pane_host.h"
@@ -81,6 +83,9 @@ std::wstring OpeningDateText(std::optional<int64_t> opened, view::Row& row,
         document::BuildDateTimeFormat(SavedSettings().display.dateFormat), seconds);
 }
 
+// How far in from its left edge a table draws a cell's text (at scale 1).
+constexpr float kCellTextInset = 5.0f;
+
 // The line under a refused text: how to go on, with a date as the editor reads one.
 constexpr int kNoteTypeADate = 420;   // %1: a date written as the editor shows dates
 constexpr int kNoteCorrectIt = 421;
@@ -88,6 +93,24 @@ constexpr int kNoteCorrectIt = 421;
 // the resource, %3 the activity ID).
 constexpr int kCellOfActivity = 431;
 constexpr int kCellOfAssignment = 432;
+
+// The one-line editor over a cell, its text set in from the left edge as the cell's text is, so
+// that its first character shows whole.
+class LineEditor final : public wxTextCtrl {
+public:
+    LineEditor(wxWindow* parent, int id, const wxRect& rect)
+        : wxTextCtrl(parent, id, wxString(), rect.GetPosition(), rect.GetSize(),
+                     wxBORDER_NONE | wxTE_PROCESS_ENTER) {}
+    void SetLeftMargin(int pixels) {
+#ifdef __WXGTK3__
+        // The toolkit's entry takes no margins but a style's padding.
+        const std::string style = "entry { padding-left: " + std::to_string(pixels) + "px; }";
+        GTKApplyCssStyle(style.c_str());
+#else
+        SetMargins(pixels);
+#endif
+    }
+};
 
 // Pale amber with dark text: read at a glance on the white table, in every frame theme.
 wxColour NoteFill() { return wxColour(255, 244, 206); }
@@ -299,28 +322,29 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
             !items.empty())
             selected = 0;
         if (selected >= 0) list->SetSelection(selected);
+        m_editShownChoice = selected;
         list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
             CallAfter([this] { EndCellEdit(true); });
         });
         m_editor = list;
     } else {
-        auto* text = new wxTextCtrl(this, id, wxString(), rect.GetPosition(), rect.GetSize(),
-                                    wxBORDER_NONE | wxTE_PROCESS_ENTER);
+        auto* text = new LineEditor(this, id, rect);
         text->SetFont(font);
+        text->SetLeftMargin(int(kCellTextInset * view::GetDisplayScale()));
         if (const wchar_t* valid = ValidCharacters(kind)) {
             wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
             validator.SetCharIncludes(valid);
             text->SetValidator(validator);
         }
-        std::wstring initial;
         if (kind == EditorKind::Date) {
             m_editOpened = document::DateOf(&shown);
-            initial = OpeningDateText(m_editOpened, *target, *field);
-        } else if (typed != 0 && key != EditKey::Enter) {
-            initial.assign(1, typed);  // as typed: a letter keeps its case
+            m_editShownText = OpeningDateText(m_editOpened, *target, *field);
         } else {
-            initial = EditorText(kind, shown);
+            m_editShownText = EditorText(kind, shown);
         }
+        std::wstring initial = m_editShownText;
+        if (kind != EditorKind::Date && typed != 0 && key != EditKey::Enter)
+            initial.assign(1, typed);  // as typed: a letter keeps its case
         text->ChangeValue(initial);
         // Placed again once the font is set: the control must not grow past the cell.
         text->SetSize(rect);
@@ -417,6 +441,23 @@ bool PaneHost::EndCellEdit(bool commit) {
     return true;
 }
 
+bool PaneHost::EditorHoldsChange() const {
+    if (auto* list = dynamic_cast<wxListBox*>(m_editor))
+        return list->GetSelection() != m_editShownChoice;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor))
+        return text->GetValue().ToStdWstring() != m_editShownText;
+    return false;
+}
+
+bool PaneHost::KeepEditorValue() {
+    // An editor that holds what the cell shows stores nothing: that is no edit of the planner's.
+    if (!EditorHoldsChange()) {
+        CancelCellEdit();
+        return true;
+    }
+    return EndCellEdit(true);
+}
+
 std::wstring PaneHost::DescribeEditedCell() const {
     if (!m_editor || !m_view) return {};
     const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
@@ -504,6 +545,17 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
     }
     // Tab would hand the keys to the pane, whose next arrow drops the text: the editor keeps them.
     if (code == WXK_TAB || code == WXK_NUMPAD_TAB) return;
+    // A character a number editor does not take is refused here, as the key goes down: refused
+    // later, as a character, the text field would already have dropped its selection for it.
+    if (const wchar_t* valid = ValidCharacters(m_editorKind);
+        valid && !event.ControlDown() && !event.AltDown()) {
+        const wxChar typed = event.GetUnicodeKey();
+        if (typed != WXK_NONE && typed >= L' ' && typed != WXK_DELETE &&
+            !std::wcschr(valid, wchar_t(typed))) {
+            wxBell();
+            return;
+        }
+    }
     if ((code == WXK_UP || code == WXK_DOWN) && IsLineEditor(m_editorKind)) {
         if (EndCellEdit(true)) HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
         return;

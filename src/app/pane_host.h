@@ -113,6 +113,13 @@ public:
     bool CommitCellEdit(std::wstring* why = nullptr);
     /// Closes the open editor without storing anything.
     void CancelCellEdit() { EndCellEdit(false); }
+    /// True when the open editor holds other than what it opened on (the cell's value): a value
+    /// the user typed or chose, which counts as an unsaved edit.
+    bool EditorHoldsChange() const;
+    /// What Save and Yes to the question before the file goes do with the open editor: a change
+    /// is stored and the editor closed, an editor that holds none is closed. False, the editor
+    /// left open with its note, when what it holds cannot be read.
+    bool KeepEditorValue();
     /// Drops the pending edit of the cursor's cell and redraws.
     void ClearCellUpdate();
     /// The open editor and its kind (null and None when closed).
@@ -209,6 +216,8 @@ private:
     EditorKind m_editorKind = EditorKind::None;
     int m_editColumn = -1;
     int m_editRow = -1;
+    std::wstring m_editShownText;  // the text an editor opened by Enter shows: the cell's
+    int m_editShownChoice = -1;    // the item a list opened on
     std::optional<int64_t> m_editOpened;  // the date a date editor's cell held; none when empty
     dialogs::AutoFilterPopup* m_popup = nullptr;
     unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one

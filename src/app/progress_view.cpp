@@ -218,6 +218,102 @@ bool DiscardRowEdits(ProgressUpdates& updates, view::Row& row) {
     return true;
 }
 
+namespace {
+
+bool SameKey(const std::wstring& a, const std::wstring& b) { return a == b; }
+bool SameKey(const document::detail::AssignmentKey& a, const document::detail::AssignmentKey& b) {
+    return document::detail::AssignmentKeyEqual()(a, b);
+}
+
+// Moves a record's edits into those held for its key, a later edit of a cell replacing the
+// earlier one.
+template <class Held, class Key>
+void Hold(std::vector<Held>& held, size_t project, Key key, document::FieldValueMap& edits) {
+    auto found = std::find_if(held.begin(), held.end(), [&](const Held& h) {
+        return h.project == project && SameKey(h.key, key);
+    });
+    if (found == held.end()) {
+        held.push_back({project, std::move(key), {}});
+        found = held.end() - 1;
+    }
+    for (const auto& [field, value] : edits)
+        if (value) found->edits.Set(field, *value);
+    edits.Clear();
+}
+
+// Puts held edits into the record, each where no edit holds its cell; without a record, into one
+// `store` makes from the schedule's record (null when the schedule has none).
+template <class Record, class Scheduled, class Store>
+void PutBackInto(Record* record, Scheduled* scheduled, const document::FieldValueMap& edits,
+                 Store store) {
+    for (const auto& [field, value] : edits) {
+        if (!value) continue;
+        if (record) {
+            if (!record->edited.Find(field)) record->edited.Set(field, *value);
+        } else if (scheduled) {
+            record = store(scheduled, field, *value);
+        }
+    }
+}
+
+}  // namespace
+
+void SetAsideEdits::Take(ProgressUpdates& updates) {
+    if (m_from != &updates) Clear();
+    m_from = &updates;
+    const auto& projects = updates.Projects();
+    for (size_t p = 0; p < projects.size(); ++p) {
+        for (const auto& record : projects[p]->ActivityUpdates())
+            if (!record->edited.Empty())
+                Hold(m_activities, p, record->GetActivityId().text(), record->edited);
+        for (const auto& record : projects[p]->AssignmentUpdates())
+            if (!record->edited.Empty())
+                Hold(m_assignments, p,
+                     document::detail::AssignmentKey{record->GetActivityId().text(),
+                                                     record->GetResourceId().text(),
+                                                     record->GetRoleId().text()},
+                     record->edited);
+    }
+}
+
+void SetAsideEdits::PutBack(ProgressUpdates& updates) {
+    if (m_from != &updates) {
+        Clear();
+        return;
+    }
+    const auto& projects = updates.Projects();
+    // A record read anew from its workbook since (a save, a read) is found by its key; one gone
+    // is made again from its schedule record.
+    for (const Held<std::wstring>& held : m_activities) {
+        if (held.project >= projects.size()) continue;
+        document::ProjectUpdate& project = *projects[held.project];
+        const TextRef key{std::wstring_view(held.key)};
+        document::ActivityUpdate* record = project.FindActivity(key);
+        PutBackInto(record, record ? nullptr : project.FindScheduleActivity(key), held.edits,
+                    [&](document::TaskRecord* activity, uint32_t field, const s_val& value) {
+                        return updates.SetActivityValue(activity, field, value);
+                    });
+    }
+    for (const Held<document::detail::AssignmentKey>& held : m_assignments) {
+        if (held.project >= projects.size()) continue;
+        document::ProjectUpdate& project = *projects[held.project];
+        const document::AssignmentKeyRef key = held.key.Ref();
+        document::AssignmentUpdate* record = project.FindAssignment(key);
+        PutBackInto(record, record ? nullptr : project.FindScheduleAssignment(key), held.edits,
+                    [&](document::AssignmentRecord* assignment, uint32_t field,
+                        const s_val& value) {
+                        return updates.SetAssignmentValue(assignment, field, value);
+                    });
+    }
+    Clear();
+}
+
+void SetAsideEdits::Clear() {
+    m_from = nullptr;
+    m_activities.clear();
+    m_assignments.clear();
+}
+
 std::vector<std::wstring> ChoiceItems(const document::Document& document,
                                       const document::FieldDef& field) {
     std::vector<std::wstring> items;

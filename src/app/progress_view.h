@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "update/progress_updates.h"
 #include "values/s_val.h"
 #include "views/progress_source.h"
 
@@ -89,6 +90,34 @@ bool ClearCellEdit(document::ProgressUpdates& updates, view::Row& row, uint32_t 
 bool DiscardRowEdits(document::ProgressUpdates& updates, view::Row& row);
 /// True when the row's record has pending edits.
 bool RowHasEdits(const document::ProgressUpdates& updates, view::Row& row);
+
+/// Edits taken out of a store and held aside, to be put back or let go: those a No declined as
+/// another file was about to open, which stay the open schedule's when that file never replaces
+/// it (its load fails or is cancelled). Held by the keys of their records, which outlive a save
+/// or a read of the workbooks meanwhile.
+class SetAsideEdits {
+public:
+    /// Takes every pending edit out of the store, joining those already held (a later one of a
+    /// cell replaces an earlier).
+    void Take(document::ProgressUpdates& updates);
+    /// Puts the held edits back into the store they came from, each where no edit made since
+    /// holds its cell, and holds nothing more.
+    void PutBack(document::ProgressUpdates& updates);
+    /// Lets them go.
+    void Clear();
+    bool Empty() const noexcept { return m_activities.empty() && m_assignments.empty(); }
+
+private:
+    template <class Key>
+    struct Held {
+        size_t project = 0;  // its place in the store's list
+        Key key;
+        document::FieldValueMap edits;
+    };
+    const document::ProgressUpdates* m_from = nullptr;
+    std::vector<Held<std::wstring>> m_activities;
+    std::vector<Held<document::detail::AssignmentKey>> m_assignments;
+};
 
 /// The choices of a choice editor: the three statuses in the label language, or the short names
 /// of the code type's values in document order.

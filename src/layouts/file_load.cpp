@@ -63,19 +63,24 @@ std::unique_ptr<document::BaselineDocument> TakeBaseline(LoadedFile& loaded) {
     return baseline;
 }
 
-LoadedFile LoadFile(const fs::path& path, std::unique_ptr<document::Document> document,
-                    const document::LoadProgressFn& progress) {
-    LoadedFile out;
-    out.path = path;
+int RefusalBeforeLoad(const fs::path& path, const document::Document* document) {
     bool readable = false;
     if (document && document->IsXer()) readable = document::xer_parser::is_xer_file(path);
 #ifdef KESTREL_HAVE_XLS
     else if (document && document->IsXls())
         readable = document::IsOleFile(path) && !document::IsEncryptedXls(path);
 #endif
-    if (!readable) {
+    return readable ? 0 : RefusalReason(path);
+}
+
+LoadedFile LoadFile(const fs::path& path, std::unique_ptr<document::Document> document,
+                    const document::LoadProgressFn& progress) {
+    LoadedFile out;
+    out.path = path;
+    // Again here: the file may have changed since the open tested it.
+    if (const int reason = RefusalBeforeLoad(path, document.get()); reason != 0) {
         out.messageId = ViewSet::kOpenFailedMessage;
-        out.reason = RefusalReason(path);
+        out.reason = reason;
         return out;
     }
     // Loaded aside: a file that passes the checks but cannot be read replaces nothing.

@@ -36,6 +36,7 @@
 #include "values/s_codes.h"
 #include "values/s_number.h"
 #include "views/cell_cursor.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/frame_theme.h"
 #include "views/table_common.h"
 #include "views/view.h"
@@ -272,6 +273,68 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     frame->SelectPage(kPageActivities);
     Pump();
+}
+
+// An editor's text begins where its cell's text does, the cell's left margin in: its first
+// character shows whole.
+TEST_F(ProgressTest, AnEditorsTextKeepsTheCellsLeftMargin) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("45");
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ExpectOnCell(row, document::kActivityPercentCompleteField);
+    ScreenOf("progress_editor_margin");
+    wxWindow* editor = frame->GetTablePane()->GetCellEditor();
+    const wxImage shown = OnScreen(editor);
+    ASSERT_TRUE(shown.IsOk());
+    // The first column with the ink of a glyph (the caret stands after the text).
+    int first = -1;
+    const auto ink = [&shown](int x, int y) {
+        return shown.GetRed(x, y) < 110 && shown.GetGreen(x, y) < 110 && shown.GetBlue(x, y) < 110;
+    };
+    for (int x = 0; x < shown.GetWidth() && first < 0; ++x)
+        for (int y = 0; y < shown.GetHeight() && first < 0; ++y)
+            if (ink(x, y)) first = x;
+    // The tables draw a cell's text 5 pixels (at scale 1) in from its left edge.
+    const int margin = int(5 * view::GetDisplayScale());
+    EXPECT_GE(first, margin - 1);
+    EXPECT_LE(first, margin + 3);
+    Key(WXK_ESCAPE);
+}
+
+// A key a number editor does not take changes nothing: the text and its selection stay as they
+// were, and the next key it takes replaces the selection as usual.
+TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ClickCell(row, document::kActivityPercentCompleteField);
+    Type("1234");
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetValue(), "1234");
+    // "2" selected from the keyboard.
+    Key(WXK_HOME);
+    Key(WXK_RIGHT);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RIGHT, wxMOD_SHIFT);
+    PumpFor(100);
+    ASSERT_EQ(editor->GetStringSelection(), "2");
+    for (const char* refused : {"x", "-", ".", " "}) {
+        SCOPED_TRACE(refused);
+        Type(refused);
+        EXPECT_EQ(editor->GetValue(), "1234");
+        EXPECT_EQ(editor->GetStringSelection(), "2");
+    }
+    Type("5");
+    EXPECT_EQ(editor->GetValue(), "1534");
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
 }
 
 // The keyboard alone reaches every cell of a row: Left and Right move the cell cursor, the pane
@@ -523,14 +586,7 @@ TEST_F(ProgressTest, PendingEditsAreAskedAboutAndAFailedSaveKeepsThem) {
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->GetValue(), "4");
     g_shell->questions.clear();
-    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    ASSERT_TRUE(frame->IsBackstageShown());
-    Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-    PumpFor(50);
-    const auto& recent = frame->GetBackstage()->RecentButtons();
-    ASSERT_FALSE(recent.empty());
-    Press(recent.front());
-    PumpFor(100);
+    ClickRecent(file);
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), file);
     // Compared as pointers only: a dropped editor is gone.

@@ -3,6 +3,9 @@
 // progress columns near the table's start and clicks the context page's commands, and a reader of
 // a saved workbook's row through Debian's xlrd.
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
@@ -17,7 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/backstage.h"
 #include "app/category_table.h"
+#include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
@@ -80,7 +86,9 @@ protected:
         updates->SetRetryPolicy(quick);
     }
     void TearDown() override {
-        // Nothing pending is left for the next test's open to ask about.
+        // Nothing pending is left for the next test's open to ask about, in the file open now,
+        // whichever it is.
+        if (frame) updates = frame->GetProgressUpdates();
         if (frame && updates) {
             for (const auto& project : updates->Projects()) project->ClearRecords();
             if (updates->IsModeOn()) frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
@@ -110,6 +118,22 @@ protected:
         const wxRect rect = bar->GetItemRect(id);
         Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
         PumpFor(50);
+    }
+
+    /// Real clicks on the File tab, its Recent entry and the entry of `path`, which is put first
+    /// in the list as the file opened last before; then `settleMs` for what the click started.
+    void ClickRecent(const fs::path& path, int settleMs = 100) {
+        g_shell->app->GetDocument()->GetDocumentManager()->GetFileHistory()->AddFileToHistory(
+            wxString(path.wstring()));
+        ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+        ASSERT_TRUE(frame->IsBackstageShown());
+        Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
+        PumpFor(50);
+        const auto& recent = frame->GetBackstage()->RecentButtons();
+        ASSERT_FALSE(recent.empty());
+        ASSERT_EQ(recent.front()->GetToolTipText().ToStdWstring(), path.wstring());
+        Press(recent.front());
+        PumpFor(settleMs);
     }
 
     /// Real clicks on the tab of the context page shown, then on its command.

@@ -8,6 +8,8 @@
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
 #include "layouts/row.h"
+#include "model/assignment_record.h"
+#include "model/task_record.h"
 #include "update/update_test_support.h"
 #include "values/label_table.h"
 #include "values/s_codes.h"
@@ -116,6 +118,52 @@ TEST(CellEditor, RowEditsAreDiscardedAndClearedByTheirRow) {
     EXPECT_TRUE(DiscardRowEdits(updates, row));
     EXPECT_FALSE(RowHasEdits(updates, row));
     EXPECT_EQ(ShownValue(updates, row, document::kActivityStatusField).as_long(), 3);
+}
+
+// Edits set aside come back each to its own record, where no edit made since holds the cell, also
+// when the records were read anew meanwhile (a save reads its workbook back) and must be made
+// again.
+TEST(SetAside, EditsComeBackUnderTheEditsMadeSince) {
+    Scene scene("set_aside");
+    document::ProgressUpdates& updates = scene.Updates();
+    // One activity ID in each project.
+    document::TaskRecord* first = scene.Task(L"A1000", 0);
+    document::TaskRecord* second = scene.Task(L"A1000", 1);
+    document::AssignmentRecord* assignment = scene.Assignment(5002);
+    const uint32_t percent = document::kActivityPercentCompleteField;
+    const uint32_t notes = 100900;
+    ASSERT_NE(updates.SetActivityValue(first, percent, s_percent(30)), nullptr);
+    ASSERT_NE(updates.SetActivityValue(first, notes, s_string(std::wstring(L"wet"))), nullptr);
+    ASSERT_NE(updates.SetActivityValue(second, percent, s_percent(70)), nullptr);
+    ASSERT_NE(updates.SetAssignmentValue(assignment, 711, s_percent(40)), nullptr);
+
+    SetAsideEdits aside;
+    aside.Take(updates);
+    EXPECT_FALSE(aside.Empty());
+    EXPECT_FALSE(updates.HasUnsavedEdits());
+    for (const auto& project : updates.Projects()) project->ClearRecords();
+    ASSERT_NE(updates.SetActivityValue(first, percent, s_percent(60)), nullptr);
+
+    aside.PutBack(updates);
+    EXPECT_TRUE(aside.Empty());
+    const auto edited = [&](document::TaskRecord* task, uint32_t field) {
+        const document::ActivityUpdate* record = updates.FindActivityUpdate(task);
+        const s_val* value = record ? record->edited.Find(field) : nullptr;
+        return value ? value->to_string() : std::wstring(L"none");
+    };
+    EXPECT_EQ(edited(first, percent), L"60%");
+    EXPECT_EQ(edited(first, notes), L"wet");
+    EXPECT_EQ(edited(second, percent), L"70%");
+    const document::AssignmentUpdate* record = updates.FindAssignmentUpdate(assignment);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->edited.Find(711), nullptr);
+    EXPECT_EQ(record->edited.Find(711)->to_string(), L"40%");
+
+    // Let go, they are gone for good.
+    aside.Take(updates);
+    aside.Clear();
+    aside.PutBack(updates);
+    EXPECT_FALSE(updates.HasUnsavedEdits());
 }
 
 TEST_F(LabelsTest, StatusChoicesAndTheirValues) {

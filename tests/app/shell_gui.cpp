@@ -35,8 +35,12 @@
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
+#include "catalogue/field_ids.h"
 #include "model/document.h"
+#include "model/task_record.h"
 #include "platform/message_texts.h"
+#include "update/progress_updates.h"
+#include "values/s_number.h"
 #include "test_files.h"
 #include "views/activity_table.h"
 #include "views/draw/display_scale.h"
@@ -392,6 +396,114 @@ TEST_F(ShellTest, TheRecentListKeepsTenFilesAcrossRestarts) {
     // The first file is the eleventh: it has gone.
     recent.erase(recent.rfind(opened.front().wstring()));
     StartAgain("RecentRestart.*", home.path(), {{"KESTREL_RECENT", listed()}});
+}
+
+// A file that cannot open is told at once, before any question about pending progress edits,
+// whichever way it comes: the schedule, its mode and its edits stay. A file of the recent list
+// that is not there leaves the list, for good; one that is there but cannot be read stays.
+TEST_F(ShellTest, AFileThatCannotOpenIsToldBeforeAnyQuestion) {
+    const test::TempFolder folder("cannot_open");
+    const fs::path plan = folder.path() / "plan.xer";
+    const fs::path gone = folder.path() / "gone.xer";
+    const fs::path damaged = folder.path() / "damaged.xer";
+    const fs::path inFolder = folder.path() / "folder.xer";
+    test::WriteFile(plan, test::ReadFile(test::Fixture("two_projects_v23.12.xer")));
+    test::WriteFile(gone, test::ReadFile(test::Fixture("short_rows_v8.2.xer")));
+    test::WriteFile(damaged, "not an export\tat all\n");
+    fs::create_directories(inFolder);
+    ASSERT_TRUE(Open(gone));
+    wxFileHistory* history = g_shell->app->GetDocument()->GetDocumentManager()->GetFileHistory();
+    for (const fs::path& file : {damaged, inFolder})
+        history->AddFileToHistory(wxString(file.wstring()));
+    ASSERT_TRUE(Open(plan));
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    document::ProgressUpdates* updates = frame->GetProgressUpdates();
+    ASSERT_NE(updates, nullptr);
+    ASSERT_TRUE(updates->IsModeOn());
+    document::TaskRecord* task = frame->GetViewSet()->GetDocument()->activities.front().get();
+    ASSERT_NE(updates->SetActivityValue(task, document::kActivityPercentCompleteField,
+                                        s_percent(30)),
+              nullptr);
+    fs::remove(gone);
+    // A question would be answered Yes, and would save.
+    g_shell->answer = wxYES;
+    const auto expectNothingChanged = [&](const fs::path& file, int reason) {
+        SCOPED_TRACE(file.string());
+        EXPECT_TRUE(g_shell->questions.empty());
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 213);
+        const std::wstring& said = g_shell->messages[0].second;
+        EXPECT_NE(said.find(file.wstring()), std::wstring::npos) << wxString(said);
+        EXPECT_NE(said.find(L"\n" + platform::Text(reason)), std::wstring::npos) << wxString(said);
+        EXPECT_EQ(frame->GetOpenPath(), plan);
+        EXPECT_EQ(frame->GetProgressUpdates(), updates);
+        EXPECT_TRUE(updates->IsModeOn());
+        EXPECT_TRUE(updates->HasUnsavedEdits());
+        g_shell->messages.clear();
+    };
+    const auto listed = [&](const fs::path& file) {
+        const std::vector<std::wstring> recent = frame->RecentFiles();
+        return std::find(recent.begin(), recent.end(), file.wstring()) != recent.end();
+    };
+    const auto clickRecent = [&](const fs::path& file) {
+        // A file refused leaves the File page showing.
+        if (!frame->IsBackstageShown()) {
+            ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+        }
+        Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
+        PumpFor(50);
+        for (wxButton* button : frame->GetBackstage()->RecentButtons()) {
+            if (button->GetToolTipText().ToStdWstring() != file.wstring()) continue;
+            Press(button);
+            PumpFor(100);
+            return;
+        }
+        FAIL() << "not in the recent list: " << file;
+    };
+
+    // The recent list: the file that is not there goes from the list the page shows, and the
+    // message says so.
+    clickRecent(gone);
+    expectNothingChanged(gone, 433);
+    EXPECT_FALSE(listed(gone));
+    for (wxButton* button : frame->GetBackstage()->RecentButtons())
+        EXPECT_NE(button->GetToolTipText().ToStdWstring(), gone.wstring());
+    // Files that are there but cannot be read stay listed.
+    clickRecent(damaged);
+    expectNothingChanged(damaged, view::kReasonNotAnExport);
+    clickRecent(inFolder);
+    expectNothingChanged(inFolder, view::kReasonFolder);
+    EXPECT_TRUE(listed(damaged));
+    EXPECT_TRUE(listed(inFolder));
+    frame->ShowBackstage(false);
+    Pump();
+    // A file dropped on the window, one named as the command line does, and one chosen with
+    // File, Open....
+    auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    wxArrayString files;
+    files.Add(wxString(gone.wstring()));
+    EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+    PumpFor(50);
+    expectNothingChanged(gone, view::kReasonMissing);
+    EXPECT_FALSE(g_shell->app->OpenFile(wxString(damaged.wstring())));
+    expectNothingChanged(damaged, view::kReasonNotAnExport);
+    // File, Open..., the file chosen in place of the system's dialog.
+    frame->SetFileChooser([&](wxWindow*, const wxString&) { return wxString(damaged.wstring()); });
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
+    PumpFor(100);
+    frame->SetFileChooser({});
+    expectNothingChanged(damaged, view::kReasonNotAnExport);
+    frame->ShowBackstage(false);
+
+    // The next start lists what is left.
+    std::wstring recent;
+    for (const std::wstring& file : frame->RecentFiles()) recent += file + L"\n";
+    StartAgain("RecentRestart.*", {},
+               {{"KESTREL_RECENT", wxString(recent).ToStdString(wxConvUTF8)}});
+    for (const auto& project : updates->Projects()) project->ClearRecords();
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_PROGRESSUPDATE_MODE));
 }
 
 TEST_F(ShellTest, ADroppedFileOpens) {

@@ -1,0 +1,300 @@
+// The question about unsaved progress updates, with real clicks and keys: asked once before
+// another file opens, again at the end of its load only about what was typed since, and on
+// closing; a value typed into an open editor counts at each, and Yes keeps it as Save does.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dnd.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/backstage.h"
+#include "app/kestrel_app.h"
+#include "app/kestrel_doc.h"
+#include "generated_xer.h"
+#include "progress_shell.h"
+#include "values/s_number.h"
+
+namespace kestrel::app {
+namespace {
+
+bool HasXlrd() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
+
+/// The name of the activity field's column in the workbooks.
+std::string WorkbookColumn(MainFrame& frame, uint32_t field) {
+    return frame.GetViewSet()->GetDocument()->fields->FindActivityField(field)->GetXerName();
+}
+
+class QuestionTest : public ProgressTest {
+protected:
+    /// The mode on, from its button; the first row of an activity not started.
+    int ModeOnAtANotStartedRow() {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        EXPECT_TRUE(updates->IsModeOn());
+        const int row = NotStartedRow();
+        EXPECT_GE(row, 0);
+        return row;
+    }
+    /// Reads, each time it is called, the percent complete of the row's activity as its
+    /// workbook holds it.
+    std::function<std::string()> SavedPercent(int row) {
+        const fs::path workbook =
+            updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
+        return [workbook, column = WorkbookColumn(*frame, document::kActivityPercentCompleteField),
+                code = Narrow(TaskAt(row)->task_code.text())] {
+            return WorkbookRow(workbook, "TASK", {{"task_code", code}})[column];
+        };
+    }
+    /// "33" typed into the row's percent complete, and left in its editor: no edit is stored.
+    void TypeIntoTheEditor(int row) {
+        ClickCell(row, document::kActivityPercentCompleteField);
+        Type("33");
+        ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+        ASSERT_FALSE(updates->HasUnsavedEdits());
+    }
+};
+
+/// The ways another file opens over the one with pending edits.
+enum class Route { RecentList, OpenEntry, Drop };
+
+class OpenQuestionTest : public QuestionTest, public ::testing::WithParamInterface<Route> {
+protected:
+    void SetUp() override {
+        QuestionTest::SetUp();
+        if (!frame) return;
+        other = folder->path() / "other.xer";
+        fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    }
+    /// Opens the file the parameter's way: a click on its entry of the File page's recent list,
+    /// File, Open... (the file chosen in place of the system's dialog), or dropped on the table.
+    void OpenOther(const fs::path& path) {
+        if (GetParam() == Route::RecentList) {
+            ClickRecent(path);
+            return;
+        }
+        if (GetParam() == Route::OpenEntry) {
+            frame->SetFileChooser(
+                [path](wxWindow*, const wxString&) { return wxString(path.wstring()); });
+            ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+            Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
+            PumpFor(100);
+            frame->SetFileChooser({});
+            return;
+        }
+        auto* drop = dynamic_cast<wxFileDropTarget*>(frame->GetTablePane()->GetDropTarget());
+        ASSERT_NE(drop, nullptr);
+        wxArrayString files;
+        files.Add(wxString(path.wstring()));
+        EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+        PumpFor(100);
+    }
+
+    fs::path other;
+};
+
+const char* RouteName(Route route) {
+    switch (route) {
+    case Route::RecentList: return "RecentList";
+    case Route::OpenEntry: return "OpenEntry";
+    default: return "Drop";
+    }
+}
+
+void PrintTo(Route route, std::ostream* out) { *out << RouteName(route); }
+
+INSTANTIATE_TEST_SUITE_P(Routes, OpenQuestionTest,
+                         ::testing::Values(Route::RecentList, Route::OpenEntry, Route::Drop),
+                         [](const auto& info) { return std::string(RouteName(info.param)); });
+
+// No is asked once: the other file opens without a second question when its load ends, and the
+// edits go with the schedule, the workbook as it was. A file that never replaces the schedule
+// (its load fails) leaves the edits pending.
+TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(TypePercent(row, "30"));
+    const fs::path workbook =
+        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
+    const std::string before = test::ReadFile(workbook);
+    ASSERT_FALSE(before.empty());
+    g_shell->answer = wxNO;
+
+    // A workbook whose password shows only as it loads: the load fails, and the edits stay.
+    const fs::path locked = folder->path() / "locked.xls";
+    fs::copy_file(test::Fixture("password_protected_late.xls"), locked);
+    OpenOther(locked);
+    EXPECT_FALSE(WaitForOpen());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 213);
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    ASSERT_NE(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, document::kActivityPercentCompleteField)->as_double(), 30.0);
+
+    g_shell->questions.clear();
+    OpenOther(other);
+    EXPECT_TRUE(WaitForOpen());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// The end of the load asks again only about what was edited after No, and Yes then saves only
+// that: the edits declined stay out of the workbook.
+TEST_F(QuestionTest, TheEndOfALoadAsksOnlyAboutWhatWasEditedAfterNo) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int declined = ModeOnAtANotStartedRow();
+    ASSERT_GE(declined, 0);
+    const int later = NotStartedRow(declined + 1);
+    ASSERT_GE(later, 0);
+    ASSERT_TRUE(TypePercent(declined, "30"));
+    const auto savedDeclined = SavedPercent(declined), savedLater = SavedPercent(later);
+    ASSERT_NE(savedDeclined(), "30");
+    std::vector<int> answers = {wxNO, wxYES};
+    frame->SetQuestionSink([&](int id, const std::wstring&, long) {
+        g_shell->questions.push_back(id);
+        if (answers.empty()) return int(wxCANCEL);
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    const fs::path other = folder->path() / "other.xer";
+    fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(other.wstring())));
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    // The open schedule stays usable during the load, which ends on the next timer tick at the
+    // earliest: this edit is made after the answer and before the end.
+    ASSERT_NE(updates->SetActivityValue(TaskAt(later), document::kActivityPercentCompleteField,
+                                        s_percent(40)),
+              nullptr);
+    ASSERT_TRUE(WaitForOpen());
+    RecordMessages(*g_shell);
+    EXPECT_EQ(g_shell->questions, (std::vector<int>{358, 358}));
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_EQ(savedLater(), "40");
+    EXPECT_NE(savedDeclined(), "30");
+}
+
+// Yes at the question before another file opens keeps a value typed into the open editor, and
+// never committed, as Save does: it is in the workbook.
+TEST_P(OpenQuestionTest, YesKeepsTheValueTypedIntoTheOpenEditor) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto saved = SavedPercent(row);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor(row));
+    g_shell->answer = wxYES;
+    OpenOther(other);
+    ASSERT_TRUE(WaitForOpen());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_EQ(saved(), "33");
+}
+
+// Yes while the open editor holds a date that cannot be read saves nothing and opens nothing:
+// the editor stays with its text and its note, in sight, and the edits stay pending.
+TEST_F(QuestionTest, YesWithAValueThatCannotBeReadOpensNothing) {
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(TypePercent(row, "30"));
+    const fs::path workbook =
+        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
+    const std::string before = test::ReadFile(workbook);
+    ClickCell(row, document::kActivityActualStartField);
+    Key(WXK_RETURN);
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);
+    auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+    ASSERT_NE(editor, nullptr);
+    Type("soon");  // over the date it opened with, all selected
+    ASSERT_EQ(editor->GetValue(), "soon");
+
+    const fs::path other = folder->path() / "other.xer";
+    fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    g_shell->answer = wxYES;
+    ClickRecent(other);
+    EXPECT_FALSE(g_shell->app->GetDocument()->IsOpening());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 430);
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    EXPECT_FALSE(frame->IsBackstageShown());
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
+    EXPECT_EQ(editor->GetValue(), "soon");
+    EXPECT_NE(frame->GetTablePane()->GetCellEditorNoteText().find(L"\"soon\""), std::wstring::npos);
+    EXPECT_TRUE(updates->HasUnsavedEdits());
+    EXPECT_EQ(test::ReadFile(workbook), before);
+    Key(WXK_ESCAPE);
+}
+
+// A value typed into an editor while another file loads is asked about when the load ends, and
+// Yes keeps it.
+TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    // Large enough that its load lasts well over the time real input takes.
+    const fs::path large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
+                                                          " --relationships 450000");
+    if (large.empty()) GTEST_SKIP() << "no generator for a large file";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto saved = SavedPercent(row);
+    // The cell first; then, nothing pending, the open asks nothing and the load goes aside,
+    // and the keys come at once, while it runs.
+    ClickCell(row, document::kActivityPercentCompleteField);
+    g_shell->answer = wxYES;
+    ClickRecent(large, 0);
+    KestrelDoc* opener = g_shell->app->GetDocument();
+    for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
+    ASSERT_TRUE(opener->IsOpening());
+    EXPECT_TRUE(g_shell->questions.empty());
+    wxUIActionSimulator sim;
+    sim.Text("33");
+    const auto typed = [&] {
+        auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+        return editor && editor->GetValue() == "33";
+    };
+    for (int i = 0; i < 200 && opener->IsOpening() && !typed(); ++i) PumpFor(5);
+    if (!opener->IsOpening()) GTEST_SKIP() << "the file loaded before the keys reached the editor";
+    ASSERT_TRUE(typed());
+    ASSERT_FALSE(updates->HasUnsavedEdits());
+    ASSERT_TRUE(WaitForOpen());
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), large);
+    EXPECT_EQ(saved(), "33");
+}
+
+// One start of the program for the close test below: "33" typed into an open editor of its own
+// schedule, never committed, then File, Exit and Yes. The window goes, and the workbook holds 33.
+class CloseStart : public QuestionTest {};
+
+TEST_F(CloseStart, YesKeepsTheValueTypedIntoTheOpenEditor) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the close test only";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto saved = SavedPercent(row);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor(row));
+    g_shell->answer = wxYES;
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    Press(frame->GetBackstage()->GetEntry(ID_APP_EXIT));
+    PumpFor(100);
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    ASSERT_EQ(g_shell->app->GetFrame(), nullptr);  // the window has gone
+    g_shell->frame = frame = nullptr;
+    updates = nullptr;
+    EXPECT_EQ(saved(), "33");
+}
+
+TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const test::TempFolder home("close_question_home");
+    StartAgain("CloseStart.*", home.path());
+}
+
+}  // namespace
+}  // namespace kestrel::app
