@@ -471,6 +471,7 @@ void ColumnTableView::DrawRows(const RectF& client) {
     Canvas& canvas = GetCanvas();
     const float header = GetHeaderHeight();
     const float step = GetRowStep();
+    m_fonts.FitRows(step);
     // Rows left unordered by a first-paint build are ordered before any of them shows.
     PrepareRows(PaintedRows(GetVisibleRows().Size(), header, step, float(canvas.GetOriginY()),
                             client.height)
