@@ -310,6 +310,8 @@ private:
     // Panes.
     void ShowRightPane(bool show);
     void ShowDetailPane(bool show);
+    /// Gives the detail pane the height the user left it at, as far as the window has room.
+    void KeepDetailHeight();
     /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
     /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the
     /// table's selection may have changed); otherwise it keeps its rows and their selection.
@@ -434,6 +436,8 @@ private:
     std::filesystem::path m_openPath;
     int m_category = kPageActivities;
     int m_rightWidth = 600;     // the table pane's width while the right pane shows
+    int m_detailHeight = 0;     // the detail pane's height as the user left it (0: never shown)
+    bool m_sashDragged = false;  // the user moves the split above the detail pane
     bool m_rightWanted = true;  // the user's Gantt toggle, kept across categories
     bool m_waitingForWorker = false;
     unsigned m_generation = 0;  // counts opens, so a late report of an old worker is ignored
