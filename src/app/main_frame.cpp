@@ -409,11 +409,12 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
     m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
+    // A record selected again after a new listing, or no longer listed: the tabs follow.
+    m_tablePane->SetAfterSelectionKept([this] { LayoutDetail(true); });
     // A column's auto-filter lists the rows afresh as the filter dialog does: the selection stays
     // where its row is still listed, and the chart and the detail pane follow.
     m_tablePane->SetAutoFilterRelist([this](const std::function<void()>& change) {
-        // The popup closes before the pane's view changes: its table is the one shown.
-        RelistActivities(*m_tablePane->GetView(), change);
+        RelistActivities(change);
         RedrawPanes();
     });
     // The pane the keys went to last gets them back after a ribbon or File page action.
@@ -744,6 +745,7 @@ void MainFrame::UpdateTitle() {
 int MainFrame::GetTablePaneWidth() const { return m_tablePane->GetClientSize().x; }
 
 void MainFrame::RedrawPanes() {
+    m_tablePane->HoldAnchors();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) {
         pane->UpdateScrollRanges();
         pane->Refresh(false);
