@@ -286,13 +286,12 @@ void MainFrame::ShowTableViews(int category) {
         if (row.timePhased) m_prebuild->Adopt(*table, layout);
         // The OBS and role tables have no layout and are rebuilt on every show. Freeing 100,000
         // rows costs more than a frame: the rows replaced go once the panes have painted.
-        // A layout switch builds first what the pane shows where it stands; one that keeps a
-        // selected record builds whole, to find the record's row at once.
-        const bool keeps = m_tablePane->GetView() == table && m_tablePane->AnchoredRecord();
+        // A layout switch builds first what the pane shows where it stands; the selected row
+        // takes its place once the rest are in order (PaneHost::HoldAnchors).
         const size_t firstRows =
-            m_switchingLayout && !keeps ? RowsShown(*table, m_tablePane->GetScrollY(),
-                                                    m_tablePane->GetClientSize().y)
-                                        : 0;
+            m_switchingLayout ? RowsShown(*table, m_tablePane->GetScrollY(),
+                                          m_tablePane->GetClientSize().y)
+                              : 0;
         if (std::unique_ptr<view::RootRow> replaced =
                 ShowWithLayout(*table, layout, row.listsAfresh, firstRows))
             CallAfter([rows = std::shared_ptr<view::RootRow>(std::move(replaced))] {});

@@ -439,76 +439,78 @@ void PaneHost::HoldAnchors() { Settle(true); }
 void PaneHost::Settle(bool tell) {
     if (!m_view || !m_view->IsCategoryTable() || m_settling) return;
     m_settling = true;
-    Anchor& a = m_anchor;
-    const void* told = a.told;
-    if (a.view != m_view) {
+    const void* told = m_anchor.told;
+    if (m_anchor.view != m_view) {
         TakeAnchors();  // shown for the first time
     } else {
         UpdateScrollRanges();
-        view::VisibleRowList& list = m_view->GetVisibleRows();
         view::Row* selected = m_view->GetSelectedRow();
-        const bool relisted = list.Listing() != a.listing;
-        if (selected && selected->GetRecord() != a.record) {
+        if (selected && selected->GetRecord() != m_anchor.record) {
             // Selected elsewhere (Find, Go To): the cursor comes along, at a column in view.
             PlaceCursor(selected, true);
             TakeAnchors();
         } else {
-            bool brought = false;  // a record the listing had lost, selected again
-            if (!selected && a.record && relisted) {
-                selected = list.FindListed(a.record);
-                if (selected) {
-                    selected->SetSelected(true);
-                    brought = true;
-                }
-            }
-            // The cursor follows its record and field through a listing or a change of columns.
-            const view::Column* cursorColumn = CursorColumn();
-            const bool cursorMoved =
-                a.cursorField != 0 && (!cursorColumn || cursorColumn->FieldId() != a.cursorField);
-            if (relisted || cursorMoved) PlaceCursor(selected, false);
-
-            const int index = selected ? selected->GetVisibleIndex() : -1;
-            const int step = SelectionRowHeight(*m_view);
-            const int client = GetClientSize().y;
-            const int header = int(MetricsOf(*m_view).headerHeight);
-            const bool changed = relisted || step != a.rowStep || client != a.clientHeight ||
-                                 index != a.index;
-            if (changed && selected && selected->GetRecord() && (a.placed || brought) &&
-                client > 0) {
-                int y = m_scrollY;
-                if (a.placed) {
-                    // The row keeps its row position in the pane; the margin rule moves it only
-                    // where it would leave the pane.
-                    y = AnchoredPosition(index, step, header, a.top, a.step);
-                    const bool leaves = a.whole ? !RowShowsWhole(index, step, header, client, y)
-                                                : !RowShows(index, step, header, client, y);
-                    if (leaves) y = KeepRowInView(index, step, header, client, y);
-                } else {
-                    y = KeepRowInView(index, step, header, client, m_scrollY);
-                }
-                MoveVertical(y);
-                if (!a.placed) TakePlace();
-            } else if (changed && relisted && !selected && list.Size() != a.rows && step >= 1) {
-                // Rows listed anew with nothing selected: on a row's top edge, so that no row
-                // shows cut under the header.
-                MoveVertical(m_scrollY / step * step);
-            }
-            a.listing = list.Listing();
-            a.rows = list.Size();
-            a.index = index;
-            a.rowStep = step;
-            a.clientHeight = client;
-            a.told = selected ? selected->GetRecord() : nullptr;
+            HoldSelection(selected);
         }
     }
     m_settling = false;
-    if (!tell || !m_selectionKept || a.told == told) return;
+    if (!tell || !m_selectionKept || m_anchor.told == told) return;
     if (m_painting)
         CallAfter([this] {
             if (m_selectionKept) m_selectionKept();
         });
     else
         m_selectionKept();
+}
+
+void PaneHost::HoldSelection(view::Row* selected) {
+    Anchor& a = m_anchor;
+    const view::VisibleRowList& list = m_view->GetVisibleRows();
+    const bool relisted = list.Listing() != a.listing;
+    if (!selected && a.record && relisted && (selected = list.FindListed(a.record))) {
+        selected->SetSelected(true);
+        a.brought = true;
+    }
+    // The cursor follows its record and field through a listing or a change of columns.
+    const view::Column* column = CursorColumn();
+    if (relisted || (a.cursorField != 0 && (!column || column->FieldId() != a.cursorField)))
+        PlaceCursor(selected, false);
+    a.told = selected ? selected->GetRecord() : nullptr;
+    // A layout switch built only the first rows in their order: the selected row's place waits
+    // for the rest, which follow the first paint.
+    if (RowsPending(*m_view)) return;
+
+    const int index = selected ? selected->GetVisibleIndex() : -1;
+    const int step = SelectionRowHeight(*m_view);
+    const int client = GetClientSize().y;
+    const int header = int(MetricsOf(*m_view).headerHeight);
+    const bool changed =
+        relisted || step != a.rowStep || client != a.clientHeight || index != a.index;
+    if (changed && a.told && (a.placed || a.brought) && client > 0) {
+        int y = m_scrollY;
+        if (a.placed) {
+            // The row keeps its row position in the pane; the margin rule moves it only where
+            // it would leave the pane.
+            y = AnchoredPosition(index, step, header, a.top, a.step);
+            const bool leaves = a.whole ? !RowShowsWhole(index, step, header, client, y)
+                                        : !RowShows(index, step, header, client, y);
+            if (leaves) y = KeepRowInView(index, step, header, client, y);
+        } else {
+            y = KeepRowInView(index, step, header, client, m_scrollY);  // in view again
+        }
+        MoveVertical(y);
+        if (!a.placed) TakePlace();
+    } else if (changed && relisted && !selected && list.Size() != a.rows && step >= 1) {
+        // Rows listed anew with nothing selected: on a row's top edge, so that no row shows cut
+        // under the header.
+        MoveVertical(m_scrollY / step * step);
+    }
+    a.brought = false;
+    a.listing = list.Listing();
+    a.rows = list.Size();
+    a.index = index;
+    a.rowStep = step;
+    a.clientHeight = client;
 }
 
 void PaneHost::OnKey(wxKeyEvent& event) {

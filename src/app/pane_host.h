@@ -174,7 +174,8 @@ private:
         const void* told = nullptr;  // the record the panes beside were last told of
         uint32_t cursorField = 0;    // 0: the cursor had no cell
         bool placed = false;
-        bool whole = false;  // it showed whole, not only in part
+        bool whole = false;    // it showed whole, not only in part
+        bool brought = false;  // selected again after a new listing: brought into view
         int top = 0;
         int step = 0;
         // What the last step saw; a change of any moves the pane back to the anchors.
@@ -190,6 +191,9 @@ private:
     void TakePlace();
     /// HoldAnchors; with `tell`, the hook hears of a changed record (later when in a paint).
     void Settle(bool tell);
+    /// The part of Settle for a selection that is the anchored record's, or none: the record
+    /// selected again, the cursor on its row and column, the row on its row of the pane.
+    void HoldSelection(view::Row* selected);
     /// The cell cursor on the selected row (none: no row), on the anchored field's column, or a
     /// column in view when that field is gone or, with `inView`, shows nowhere.
     void PlaceCursor(view::Row* selected, bool inView);

@@ -172,6 +172,11 @@ bool FinishRows(view::View& view) {
     return true;
 }
 
+bool RowsPending(view::View& view) {
+    const auto* table = dynamic_cast<const view::TableView*>(&view);
+    return table && table->IsBuildPending();
+}
+
 size_t RowsShown(view::View& view, int scrollY, int clientHeight) {
     const float step = Finite(view.GetRowHeight());
     if (step < 1.0f) return 0;

@@ -74,6 +74,8 @@ std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* la
                                               size_t firstRows = 0);
 /// Orders and lists the rows a rebuild for the first rows left; false when none were left.
 bool FinishRows(view::View& view);
+/// True while a rebuild for the first rows has left rows out of their order.
+bool RowsPending(view::View& view);
 /// The listed rows a pane of `clientHeight` pixels scrolled to `scrollY` shows, and one more.
 size_t RowsShown(view::View& view, int scrollY, int clientHeight);
 /// A chart follows its table row for row and takes the same layout.

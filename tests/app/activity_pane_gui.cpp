@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <set>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -19,6 +20,7 @@
 #include "app/ribbon_def.h"
 #include "app/style_button.h"
 #include "details/detail_forms.h"
+#include "generated_xer.h"
 #include "gui_shell.h"
 #include "modal_driver.h"
 #include "layouts/layout.h"
@@ -385,6 +387,39 @@ TEST_F(ActivityPaneTest, ALayoutSwitchAndBackKeepsTheSelectedActivityAndItsDetai
         Screenshot("layout_switch_keeps_the_selection");
     }
     EXPECT_EQ(SelectedRowTop(), top);
+}
+
+// On a table large enough for a layout switch to order only the first rows before its paint,
+// the selected activity is selected at once and takes its row of the pane once the rest are in
+// order; the way back puts it where it was.
+TEST_F(ActivityPaneTest, ALargeTablesLayoutSwitchKeepsTheSelectedActivityOnItsScreenRow) {
+    const std::filesystem::path file =
+        GeneratedXer("switch_30k.xer", "--activities 30000 --assignments 1000"
+                                       " --relationships 30000");
+    if (file.empty()) GTEST_SKIP() << "no generator for a large file";
+    ASSERT_TRUE(Open(file));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    view::View* shown = pane->GetView();
+    TurnWheel(pane, 60, 200, 60);
+    const int pick = int(float(pane->GetScrollY()) / shown->GetRowHeight()) + 6;
+    ClickRow([pick](view::Row& r) { return int(r.GetVisibleIndex()) >= pick && r.GetActivity(); });
+    document::TaskRecord* task = shown->GetSelectedRow()->GetActivity();
+    const int top = SelectedRowTop();
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    const wxString home = layouts->GetStringSelection();
+    for (const wxString& name : {wxString("Grouped by Start Monthly"), home}) {
+        SCOPED_TRACE(name.ToStdString());
+        ChooseLayout(layouts, name);
+        PumpFor(300);
+        EXPECT_FALSE(frame->HasPendingRows());
+        ASSERT_NE(shown->GetSelectedRow(), nullptr);
+        EXPECT_EQ(shown->GetSelectedRow()->GetActivity(), task);
+        EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    }
+    EXPECT_EQ(SelectedRowTop(), top);
+    Screenshot("large_layout_switch_keeps_the_selection");
 }
 
 // The header marks the sort of the layout shown: after a click sorts on a column and another
