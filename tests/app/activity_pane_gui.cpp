@@ -393,9 +393,7 @@ TEST_F(ActivityPaneTest, ALayoutSwitchAndBackKeepsTheSelectedActivityAndItsDetai
 // the selected activity is selected at once and takes its row of the pane once the rest are in
 // order; the way back puts it where it was.
 TEST_F(ActivityPaneTest, ALargeTablesLayoutSwitchKeepsTheSelectedActivityOnItsScreenRow) {
-    const std::filesystem::path file =
-        GeneratedXer("switch_30k.xer", "--activities 30000 --assignments 1000"
-                                       " --relationships 30000");
+    const std::filesystem::path file = LayoutSwitchXer();
     if (file.empty()) GTEST_SKIP() << "no generator for a large file";
     ASSERT_TRUE(Open(file));
     frame->SelectPage(kPageActivities);
