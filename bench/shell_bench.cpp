@@ -5,6 +5,7 @@
 //   window_shown_s          process start to the empty viewer's first painted frame
 //   first_painted_screen_s  the open (a load on its own thread) to the file's first painted screen
 //   sort_click_ms, collapse_all_ms, expand_all_ms, collapse_to_ms, layout_switch_ms,
+//   layout_switch_selected_ms, sort_click_selected_ms (a row selected mid-pane, kept),
 //   page_scroll_repaint_ms, arrow_key_ms, wheel_ms   {"median", "max"} of several
 //   theme_switch_ms         a visual theme chosen, to the end of the whole window's repaint
 //   category_first_visit_ms the first switch to each category (Assignments once its worker is done)
@@ -225,15 +226,18 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) wheel.ms.push_back(TimedMs(frame, [&] { WheelDown(pane); }));
 
     // A header click sorts by the column, a second one the other way round.
-    Figures sort;
     const int headerY = int(table->GetHeaderHeight() / 2);
-    for (int column : {1, 1, 2, 2, 3}) {
-        const int x = HeaderX(*table, column);
-        sort.ms.push_back(TimedMs(frame, [&] {
-            Mouse(pane, wxEVT_LEFT_DOWN, x, headerY, true);
-            Mouse(pane, wxEVT_LEFT_UP, x, headerY, false);
-        }));
-    }
+    const auto sortClicks = [&](Figures& figures) {
+        for (int column : {1, 1, 2, 2, 3}) {
+            const int x = HeaderX(*table, column);
+            figures.ms.push_back(TimedMs(frame, [&] {
+                Mouse(pane, wxEVT_LEFT_DOWN, x, headerY, true);
+                Mouse(pane, wxEVT_LEFT_UP, x, headerY, false);
+            }));
+        }
+    };
+    Figures sort;
+    sortClicks(sort);
 
     // A row clicked, then the arrows move the selection.
     pane->ScrollTo(0, 0);
@@ -259,15 +263,29 @@ int main(int argc, char** argv) {
     }
 
     // Another layout of the Activities page and back, twice.
-    Figures layoutSwitch;
-    if (wxComboBox* layouts = frame.FindCombo(app::IDC_COMBO_ACTIVITY_LAYOUT);
-        layouts && layouts->GetCount() > 1) {
+    const auto switchLayouts = [&](Figures& figures) {
+        wxComboBox* layouts = frame.FindCombo(app::IDC_COMBO_ACTIVITY_LAYOUT);
+        if (!layouts || layouts->GetCount() < 2) return;
         const int home = std::max(layouts->GetSelection(), 0);
         const int other = home == 0 ? 1 : 0;
         for (int item : {other, home, other, home})
-            layoutSwitch.ms.push_back(
-                TimedMs(frame, [&] { ChooseInCombo(frame, app::IDC_COMBO_ACTIVITY_LAYOUT, item); }));
-    }
+            figures.ms.push_back(TimedMs(
+                frame, [&] { ChooseInCombo(frame, app::IDC_COMBO_ACTIVITY_LAYOUT, item); }));
+    };
+    Figures layoutSwitch;
+    switchLayouts(layoutSwitch);
+
+    // The same with a row selected in the middle of the pane, which both layouts keep selected
+    // and in view; then header clicks that move it.
+    Figures layoutSwitchSelected, sortSelected;
+    pane->ScrollTo(0, pane->GetRangeY() / 2);
+    TimedMs(frame, [&] {
+        const int y = pane->GetClientSize().y / 2;
+        Mouse(pane, wxEVT_LEFT_DOWN, 60, y, true);
+        Mouse(pane, wxEVT_LEFT_UP, 60, y, false);
+    });
+    switchLayouts(layoutSwitchSelected);
+    sortClicks(sortSelected);
 
     // The three themes in turn, twice, and back to the first; each repaints the whole window.
     Figures themeSwitch;
@@ -394,6 +412,8 @@ int main(int argc, char** argv) {
     std::printf("  \"expand_all_ms\": %s,\n", expandAll.Json().c_str());
     std::printf("  \"collapse_to_ms\": %s,\n", collapseTo.Json().c_str());
     std::printf("  \"layout_switch_ms\": %s,\n", layoutSwitch.Json().c_str());
+    std::printf("  \"layout_switch_selected_ms\": %s,\n", layoutSwitchSelected.Json().c_str());
+    std::printf("  \"sort_click_selected_ms\": %s,\n", sortSelected.Json().c_str());
     std::printf("  \"theme_switch_ms\": %s,\n", themeSwitch.Json().c_str());
     std::printf("  \"category_first_visit_ms\": {%s},\n", visits.c_str());
     std::printf("  \"category_return_ms\": %s,\n", returns.Json().c_str());

@@ -211,7 +211,6 @@ void MainFrame::DestroyViews() {
             child->Hide();
         }
     m_views.reset();
-    m_hiddenSelection = {};
 }
 
 void MainFrame::RebuildViews() {
@@ -228,9 +227,9 @@ void MainFrame::UpdateRowHeights() {
     for (int slot = 1; m_viewSet && slot <= 4; ++slot) baseline = baseline || m_viewSet->Baseline(slot);
     SetTableRowHeights(baseline || (m_viewSet && view::HasDatePairFields(*m_viewSet)));
     ApplyProgressRowHeights();
-    // Taller or lower rows keep the selected row in view where it showed; a table not shown
-    // does so when it shows again.
-    m_tablePane->KeepShownSelection();
+    // Taller or lower rows keep the selected row on its row position in the pane; a table not
+    // shown does so when it shows again.
+    m_tablePane->HoldAnchors();
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
@@ -287,7 +286,8 @@ void MainFrame::ShowTableViews(int category) {
         if (row.timePhased) m_prebuild->Adopt(*table, layout);
         // The OBS and role tables have no layout and are rebuilt on every show. Freeing 100,000
         // rows costs more than a frame: the rows replaced go once the panes have painted.
-        // A layout switch builds first what the pane shows where it stands.
+        // A layout switch builds first what the pane shows where it stands; the selected row
+        // takes its place once the rest are in order (PaneHost::HoldAnchors).
         const size_t firstRows =
             m_switchingLayout ? RowsShown(*table, m_tablePane->GetScrollY(),
                                           m_tablePane->GetClientSize().y)
@@ -536,8 +536,7 @@ void MainFrame::ResyncDetail() {
 void MainFrame::OnExpandAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
-    KeepSelectionThrough(*table, [table] { ExpandAll(*table); });
-    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
+    ExpandAll(*table);
     FillCollapseToCombo(category);
     RedrawPanes();
 }
@@ -545,8 +544,7 @@ void MainFrame::OnExpandAll(int category) {
 void MainFrame::OnCollapseAll(int category) {
     view::View* table = TableViewOf(category);
     if (!table) return;
-    KeepSelectionThrough(*table, [table] { CollapseAll(*table); });
-    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
+    CollapseAll(*table);
     RedrawPanes();
 }
 
@@ -557,11 +555,8 @@ void MainFrame::OnCollapseTo(int category) {
     if (!combo || !table) return;
     const int selection = combo->GetSelection();
     const auto level = uint16_t(selection < 0 ? 0 : selection);
-    KeepSelectionThrough(*table, [table, level] {
-        ExpandAll(*table);
-        if (level != 0) CollapseToLevel(*table, level);
-    });
-    if (m_tablePane->GetView() == table) m_tablePane->HoldOnRow();
+    ExpandAll(*table);
+    if (level != 0) CollapseToLevel(*table, level);
     RedrawPanes();
 }
 

@@ -175,32 +175,6 @@ void MainFrame::LayoutDetail(bool resync) {
     if (isForm) static_cast<view::DetailView*>(form)->ReserveHeaderRight(headerReserve);
 }
 
-void MainFrame::KeepSelectionThrough(view::View& table, const std::function<void()>& change) {
-    const view::Row* before = table.GetSelectedRow();
-    const void* shown = before ? RecordOf(*before) : nullptr;  // what the detail pane shows
-    const void* wanted = shown;
-    if (!before && m_hiddenSelection.table == &table) wanted = m_hiddenSelection.record;
-    m_hiddenSelection = {};
-    change();  // rows may be new: nothing of the old tree is read after this
-    view::Row* after = nullptr;
-    if (wanted) {
-        for (view::Row* row : table.GetVisibleRows().rows)
-            if (RecordOf(*row) == wanted) {
-                after = row;
-                break;
-            }
-    }
-    if (after) {
-        if (view::Row* selected = table.GetSelectedRow(); selected && selected != after)
-            selected->SetSelected(false);
-        after->SetSelected(true);
-    } else if (wanted) {
-        m_hiddenSelection = {&table, wanted};
-    }
-    // The form reads the selection at every paint; the tabs listed the old record's rows once.
-    if ((after ? wanted : nullptr) != shown) LayoutDetail(true);
-}
-
 void MainFrame::OnGoToRelated() {
     auto* table = static_cast<view::ActivityTableView*>(TableViewOf(kPageActivities));
     view::View* links = m_detailChildren[0] ? m_detailChildren[0]->GetView() : nullptr;

@@ -84,13 +84,13 @@ void MainFrame::RunColumnDialog(std::unique_ptr<dialogs::ColumnChoiceDialog> dia
 
 void MainFrame::ShowChangedColumns(view::Layout* layout, bool mainColumns) {
     if (mainColumns) {
-        // Every table of that layout lists its rows again, keeping the selected record selected
-        // (and so in view), and its chart and detail form follow.
+        // Every table of that layout lists its rows again; its pane keeps the selected record
+        // selected and in view, and its chart and detail form follow.
         bool current = false;
         for (const Category& category : Categories()) {
             view::View* table = TableViewOf(category.page);
             if (!table || !layout || table->GetLayout() != layout) continue;
-            KeepSelectionThrough(*table, [table] { table->Regroup(); });
+            table->Regroup();
             current = current || category.page == m_category;
         }
         if (current) ShowCategoryViews(m_category, true);

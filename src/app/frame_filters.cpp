@@ -50,14 +50,14 @@ void MainFrame::OnFilter() {
     const bool applied = dialog.ShowModal() == wxID_OK && layout;
     if (table && (applied || unrevealed)) {
         m_tablePane->CloseAutoFilter();
-        RelistActivities(*table, [table] { table->Regroup(); });
+        RelistActivities([table] { table->Regroup(); });
     }
     RedrawPanes();
 }
 
-void MainFrame::RelistActivities(view::View& table, const std::function<void()>& change) {
+void MainFrame::RelistActivities(const std::function<void()>& change) {
     wxBusyCursor busy;
-    KeepSelectionThrough(table, change);
+    change();
     if (view::View* chart = ChartViewOf(kPageActivities)) Rebuild(*chart);
 }
 
@@ -71,7 +71,7 @@ void MainFrame::OnAutoFilter() {
         for (const auto& layout : m_viewSet->Layouts(view::ViewType::Activity))
             if (layout) layout->ClearAutoFilter();
         if (view::View* table = TableViewOf(kPageActivities))
-            RelistActivities(*table, [table] { table->Regroup(); });
+            RelistActivities([table] { table->Regroup(); });
     } else {
         document->activity_auto_filter = 1;
     }

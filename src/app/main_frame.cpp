@@ -410,11 +410,12 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPlaceholder(platform::Text(907));
     // A click in the table may select another record, one in the form another tab.
     m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
+    // A record selected again after a new listing, or no longer listed: the tabs follow.
+    m_tablePane->SetAfterSelectionKept([this] { LayoutDetail(true); });
     // A column's auto-filter lists the rows afresh as the filter dialog does: the selection stays
     // where its row is still listed, and the chart and the detail pane follow.
     m_tablePane->SetAutoFilterRelist([this](const std::function<void()>& change) {
-        // The popup closes before the pane's view changes: its table is the one shown.
-        RelistActivities(*m_tablePane->GetView(), change);
+        RelistActivities(change);
         RedrawPanes();
     });
     // The pane the keys went to last gets them back after a ribbon or File page action.
@@ -423,6 +424,23 @@ void MainFrame::BuildClient() {
             m_keyPane = pane;
             event.Skip();
         });
+    // The split between the tables and the details stays where the user left it: a window made
+    // too short for it squeezes the details, and they get their height back as it grows again.
+    m_outer->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        if (event.GetEventObject() == m_outer) m_sashDragged = true;
+        event.Skip();
+    });
+    m_outer->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != m_outer || !m_sashDragged) return;
+        m_sashDragged = false;
+        m_detailHeight =
+            m_outer->GetClientSize().y - event.GetSashPosition() - m_outer->GetSashSize();
+    });
+    m_outer->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { KeepDetailHeight(); });
+    });
     m_detailPane->SetAfterInput([this](bool) { LayoutDetail(false); });
     m_detailPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -523,6 +541,15 @@ void MainFrame::ShowDetailPane(bool show) {
     // 500 pixels for the detail pane, but never more than half of a small window.
     const int detail = std::min(int(500 * view::GetDisplayScale()), height / 2);
     m_outer->SplitHorizontally(m_inner, m_detailPane, std::max(height - detail, 1));
+    m_detailHeight = height - std::max(height - detail, 1) - m_outer->GetSashSize();
+}
+
+void MainFrame::KeepDetailHeight() {
+    if (!m_outer->IsSplit() || m_detailHeight <= 0 || m_sashDragged) return;
+    // Never below the table area's least height: a short window squeezes the details instead.
+    const int room = m_outer->GetClientSize().y - m_outer->GetSashSize();
+    const int position = std::max(room - m_detailHeight, m_outer->GetMinimumPaneSize());
+    if (position != m_outer->GetSashPosition()) m_outer->SetSashPosition(position);
 }
 
 void MainFrame::ShowRightPane(bool show) {
@@ -725,6 +752,7 @@ void MainFrame::UpdateTitle() {
 int MainFrame::GetTablePaneWidth() const { return m_tablePane->GetClientSize().x; }
 
 void MainFrame::RedrawPanes() {
+    m_tablePane->HoldAnchors();
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) {
         pane->UpdateScrollRanges();
         pane->Refresh(false);

@@ -250,7 +250,9 @@ public:
     /// The File page's print page with its preview, and showing it.
     PrintPage* GetPrintPage();
     void ShowPrintPage();
-    /// Sizes and paints the panes again (after a print, which drew at its own scale).
+    /// Sizes and paints the panes again (after a command, or a print, which drew at its own
+    /// scale); the table pane first holds its anchors (PaneHost::HoldAnchors), so a command that
+    /// listed the rows anew needs nothing more to keep the selection, the cursor and the place.
     void RedrawPanes() override;
 
     /// The recent-file list the File page shows and every successful open extends (borrowed).
@@ -326,18 +328,17 @@ private:
     // Panes.
     void ShowRightPane(bool show);
     void ShowDetailPane(bool show);
+    /// Gives the detail pane the height the user left it at, as far as the window has room.
+    void KeepDetailHeight();
     /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
     /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the
     /// table's selection may have changed); otherwise it keeps its rows and their selection.
     void LayoutDetail(bool resync = true);
-    /// Runs a change that lists the table's rows anew (expand, collapse, filters) and keeps the
-    /// selected record selected where a row of it is still listed; where none is, the detail
-    /// pane's form and tabs both go empty, and the next such change that lists the record again
-    /// selects it again.
-    void KeepSelectionThrough(view::View& table, const std::function<void()>& change);
     /// Lists the activity table afresh after a filter changed (the filter dialog, a column's
-    /// auto-filter, auto-filter off): the selection is kept as above and the chart follows.
-    void RelistActivities(view::View& table, const std::function<void()>& change);
+    /// auto-filter, auto-filter off); the chart follows. The table pane keeps the selection
+    /// (PaneHost::HoldAnchors, at RedrawPanes): where the record is no longer listed the detail
+    /// pane's form and tabs go empty, and a later listing that has it selects it again.
+    void RelistActivities(const std::function<void()>& change);
     void OnGoToRelated();
 
     // Commands: the frame looks each id's family up in the command table (command_table.cpp),
@@ -423,11 +424,6 @@ private:
     PaneHost* m_rightPane = nullptr;
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
-    // The record a collapse or a filter took out of its table while it was selected.
-    struct HiddenSelection {
-        const view::View* table = nullptr;
-        const void* record = nullptr;
-    } m_hiddenSelection;
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
     wxPanel* m_loadBar = nullptr;                 // shown while a file loads
     wxStaticText* m_loadText = nullptr;
@@ -450,6 +446,8 @@ private:
     std::filesystem::path m_openPath;
     int m_category = kPageActivities;
     int m_rightWidth = 600;     // the table pane's width while the right pane shows
+    int m_detailHeight = 0;     // the detail pane's height as the user left it (0: never shown)
+    bool m_sashDragged = false;  // the user moves the split above the detail pane
     bool m_rightWanted = true;  // the user's Gantt toggle, kept across categories
     bool m_waitingForWorker = false;
     unsigned m_generation = 0;  // counts opens, so a late report of an old worker is ignored

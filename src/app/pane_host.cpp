@@ -13,6 +13,10 @@
 #include "app/view_access.h"
 #include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_colour.h"
+#include "layouts/layout.h"
+#include "views/cell_cursor.h"
+#include "views/table_common.h"
+#include "views/view.h"
 
 namespace kestrel::app {
 
@@ -43,7 +47,7 @@ void PaneHost::SetView(view::View* view) {
     CancelCellEdit();
     // The popup reads the view and its layout: it never outlives them.
     CloseAutoFilter();
-    if (view != m_view) m_painted = {};
+    if (view != m_view) m_anchor = {};
     m_view = view;
     if (!m_view) {
         m_scrollX = m_scrollY = 0;
@@ -54,7 +58,7 @@ void PaneHost::SetView(view::View* view) {
 }
 
 void PaneHost::ShowAtItsPlace(view::View* view) {
-    if (m_view) m_places[m_view] = {m_asked, m_painted.view == m_view ? m_painted : Painted{}};
+    if (m_view) m_places[m_view] = {m_asked, m_anchor.view == m_view ? m_anchor : Anchor{}};
     const auto kept = m_places.find(view);
     const Place place = kept != m_places.end() ? kept->second : Place{};
     // Asked, not scrolled to: a range still narrower than the view's own (the pane is being
@@ -63,9 +67,10 @@ void PaneHost::ShowAtItsPlace(view::View* view) {
     SetView(view);
     if (!view) return;
     LevelPartner();
-    // What the view showed when it left is what its selection is kept against.
-    m_painted = place.painted;
-    KeepShownSelection();
+    // What the view was anchored to when it left is what it comes back to; the frame lays the
+    // detail pane out after a showing.
+    m_anchor = place.anchor;
+    Settle(false);
 }
 
 PaneHost* PaneHost::Twin() const {
@@ -137,6 +142,15 @@ void PaneHost::SetVerticalFromSelf(int y) {
     m_scrollY = m_asked.y = ClampPosition(y, m_rangeY);
     SetBarPosition(wxVERTICAL, m_scrollY);
     LevelPartner();
+    TakePlace();
+}
+
+void PaneHost::MoveVertical(int y) {
+    m_asked.y = std::max(y, 0);
+    m_scrollY = ClampPosition(m_asked.y, m_rangeY);
+    SetBarPosition(wxVERTICAL, m_scrollY);
+    LevelPartner();
+    Refresh(false);
 }
 
 void PaneHost::LevelPartner() {
@@ -147,6 +161,8 @@ void PaneHost::LevelPartner() {
     m_partner->m_scrollY = m_partner->m_asked.y = ClampPosition(m_scrollY, m_partner->m_rangeY);
     m_partner->SetBarPosition(wxVERTICAL, m_partner->m_scrollY);
     m_partner->Refresh(false);
+    // A table moved with its chart stays where the move put it.
+    m_partner->TakePlace();
 }
 
 void PaneHost::RepaintLinked() {
@@ -157,7 +173,9 @@ void PaneHost::RepaintLinked() {
 
 void PaneHost::PaintTo(wxDC& dc) {
     const wxSize client = GetClientSize();
-    KeepShownSelection();
+    m_painting = true;
+    Settle(true);
+    m_painting = false;
     m_lastClient = client;
     // A view paints on white whatever the theme; only an empty pane takes the theme's colours.
     const view::ThemeColors& colors = view::CurrentThemeColors();
@@ -177,7 +195,6 @@ void PaneHost::PaintTo(wxDC& dc) {
     const int x = m_scrollX, y = m_scrollY;
     UpdateScrollRanges();
     if (m_scrollX != x || m_scrollY != y) Refresh(false);
-    m_painted = PaintedNow();
 }
 
 void PaneHost::OnPaint(wxPaintEvent&) {
@@ -186,7 +203,9 @@ void PaneHost::OnPaint(wxPaintEvent&) {
 }
 
 void PaneHost::OnSize(wxSizeEvent& event) {
-    KeepShownSelection();
+    m_painting = true;
+    Settle(true);
+    m_painting = false;
     UpdateScrollRanges();
     Refresh(false);
     event.Skip();
@@ -280,6 +299,12 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
     if (event.LeftUp() && m_partner && m_partner->m_view && FollowsSelection(*m_view))
         Rebuild(*m_partner->m_view);
     UpdateScrollRanges();
+    // A press on the rows chooses what is anchored; a release (a sort, a column moved, a band
+    // folded) lists the rows anew around it.
+    if (event.LeftDown() && !headerPress)
+        TakeAnchors();
+    else
+        Settle(false);
     RepaintLinked();
     if (m_afterInput) m_afterInput(true);
 }
@@ -307,10 +332,11 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
         // The cell cursor moves a column as well; only a column that the step leaves wholly out
         // of sight brings the table back to it, so the cursor is never lost.
         int start = 0, width = 0;
-        if (MoveCellCursor(*m_view, key, SelectedIndex(*m_view), start, width) && sideways) {
-            const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+        const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+        const int inView = view::ColumnInView(m_view->GetColumnEdges(), x, clientWidth);
+        if (MoveCellCursor(*m_view, key, SelectedIndex(*m_view), start, width, inView) &&
+            sideways)
             x = RevealSpan(start, width, x, clientWidth);
-        }
     } else if (!sideways) {
         SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
     }
@@ -319,13 +345,18 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
         SetBarPosition(wxHORIZONTAL, m_scrollX);
     }
     if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
+    // A key that moved the selection anchors it; one that scrolled keeps a record not listed.
+    if (selected >= 0) TakeAnchors();
     RepaintLinked();
     if (m_afterInput) m_afterInput(true);
     return true;
 }
 
 void PaneHost::KeepRowVisible(int index) {
-    if (m_view) KeepRowClear(index, int(MetricsOf(*m_view).rowHeight));
+    if (!m_view) return;
+    KeepRowClear(index, int(MetricsOf(*m_view).rowHeight));
+    // The row Find or Go To selected becomes the anchor, the cell cursor on it.
+    Settle(false);
 }
 
 void PaneHost::KeepRowClear(int index, int rowHeight) {
@@ -334,50 +365,152 @@ void PaneHost::KeepRowClear(int index, int rowHeight) {
     RepaintLinked();
 }
 
-bool PaneHost::SelectedRowShowsIn(int clientHeight) {
-    if (!m_view || !m_view->IsCategoryTable()) return false;
-    const ViewMetrics m = MetricsOf(*m_view);
-    return RowShows(SelectedIndex(*m_view), SelectionRowHeight(*m_view), int(m.headerHeight),
-                    clientHeight, m_scrollY);
+void PaneHost::TakeAnchors() {
+    if (!m_view || !m_view->IsCategoryTable()) {
+        m_anchor = {};
+        return;
+    }
+    Anchor a;
+    a.view = m_view;
+    const view::Row* selected = m_view->GetSelectedRow();
+    a.record = a.told = selected ? selected->GetRecord() : nullptr;
+    if (const view::Column* column = CursorColumn()) a.cursorField = column->FieldId();
+    const view::VisibleRowList& list = m_view->GetVisibleRows();
+    a.listing = list.Listing();
+    a.rows = list.Size();
+    a.index = selected ? selected->GetVisibleIndex() : -1;
+    a.rowStep = SelectionRowHeight(*m_view);
+    a.clientHeight = GetClientSize().y;
+    m_anchor = a;
+    TakePlace();
 }
 
-void PaneHost::KeepSelectionInView() {
-    const int index = m_view && m_view->IsCategoryTable() ? SelectedIndex(*m_view) : -1;
-    if (index < 0) return;
-    UpdateScrollRanges();
-    KeepRowClear(index, SelectionRowHeight(*m_view));
+void PaneHost::TakePlace() {
+    Anchor& a = m_anchor;
+    if (!m_view || a.view != m_view) return;
+    a.placed = a.whole = false;
+    const view::Row* selected = a.record ? m_view->GetSelectedRow() : nullptr;
+    if (!selected || selected->GetRecord() != a.record) return;
+    const int index = selected->GetVisibleIndex();
+    const int step = SelectionRowHeight(*m_view);
+    const int header = int(MetricsOf(*m_view).headerHeight);
+    const int client = GetClientSize().y;
+    // A row the user scrolled out of sight is left there: only a shown row has a place.
+    a.placed = RowShows(index, step, header, client, m_scrollY);
+    a.whole = RowShowsWhole(index, step, header, client, m_scrollY);
+    a.top = header + step * index - m_scrollY;
+    a.step = step;
 }
 
-PaneHost::Painted PaneHost::PaintedNow() {
-    if (!m_view || !m_view->IsCategoryTable()) return {};
-    const int height = GetClientSize().y;
-    return {m_view, height, SelectionRowHeight(*m_view), SelectedIndex(*m_view),
-            SelectedRecord(*m_view), SelectedRowShowsIn(height)};
+const view::Column* PaneHost::CursorColumn() const {
+    const view::CellCursor* cursor = m_view->GetCellCursor();
+    view::Layout* layout = m_view->GetLayout();
+    if (!cursor || !layout || cursor->GetColumn() < 0) return nullptr;
+    return layout->GetColumn(uint32_t(cursor->GetColumn()));
 }
 
-void PaneHost::KeepShownSelection() {
-    // Against what the user saw last: a selection that showed there stays in view when the pane
-    // or its rows have since changed, whichever way the change came. Another record selected
-    // meanwhile was placed by what selected it.
-    const Painted& before = m_painted;
-    if (!m_view || before.view != m_view || !before.selectionShowed) return;
-    const Painted now = PaintedNow();
-    if (now.clientHeight <= 0 || !now.record || now.record != before.record) return;
-    if (now.clientHeight != before.clientHeight || now.rowHeight != before.rowHeight ||
-        now.selected != before.selected)
-        KeepSelectionInView();
+int PaneHost::CursorColumnInView() {
+    const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+    return view::ColumnInView(m_view->GetColumnEdges(), m_scrollX, clientWidth);
 }
 
-void PaneHost::HoldOnRow() {
-    if (!m_view) return;
-    UpdateScrollRanges();
-    const ViewMetrics m = MetricsOf(*m_view);
-    float step = m.rowHeight;
-    if (m_view->IsAssignmentTableView()) step = float(SelectionRowHeight(*m_view));
-    int y = m_scrollY;
-    if (step >= 1.0f) y = int(std::lround(std::floor(float(y) / step) * step));
-    SetVerticalFromSelf(y);
-    RepaintLinked();
+void PaneHost::PlaceCursor(view::Row* selected, bool inView) {
+    view::CellCursor* cursor = m_view->GetCellCursor();
+    view::Layout* layout = m_view->GetLayout();
+    if (!cursor || !layout) return;
+    int column = cursor->GetColumn();
+    if (m_anchor.cursorField != 0) {
+        column = -1;
+        for (int k = 0; k < layout->GetColumnCount() && column < 0; ++k)
+            if (const view::Column* c = layout->GetColumn(uint32_t(k));
+                c && c->FieldId() == m_anchor.cursorField)
+                column = k;
+        int left = 0, right = 0;
+        const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+        const bool shows = view::ColumnPixels(m_view->GetColumnEdges(), column, left, right) &&
+                           right > m_scrollX && left < m_scrollX + clientWidth;
+        if (column < 0 || (inView && !shows)) column = CursorColumnInView();
+    }
+    cursor->SetPosition(column, selected ? selected->GetVisibleIndex() : -1);
+}
+
+void PaneHost::HoldAnchors() { Settle(true); }
+
+void PaneHost::Settle(bool tell) {
+    if (!m_view || !m_view->IsCategoryTable() || m_settling) return;
+    m_settling = true;
+    const void* told = m_anchor.told;
+    if (m_anchor.view != m_view) {
+        TakeAnchors();  // shown for the first time
+    } else {
+        UpdateScrollRanges();
+        view::Row* selected = m_view->GetSelectedRow();
+        if (selected && selected->GetRecord() != m_anchor.record) {
+            // Selected elsewhere (Find, Go To): the cursor comes along, at a column in view.
+            PlaceCursor(selected, true);
+            TakeAnchors();
+        } else {
+            HoldSelection(selected);
+        }
+    }
+    m_settling = false;
+    if (!tell || !m_selectionKept || m_anchor.told == told) return;
+    if (m_painting)
+        CallAfter([this] {
+            if (m_selectionKept) m_selectionKept();
+        });
+    else
+        m_selectionKept();
+}
+
+void PaneHost::HoldSelection(view::Row* selected) {
+    Anchor& a = m_anchor;
+    const view::VisibleRowList& list = m_view->GetVisibleRows();
+    const bool relisted = list.Listing() != a.listing;
+    if (!selected && a.record && relisted && (selected = list.FindListed(a.record))) {
+        selected->SetSelected(true);
+        a.brought = true;
+    }
+    // The cursor follows its record and field through a listing or a change of columns.
+    const view::Column* column = CursorColumn();
+    if (relisted || (a.cursorField != 0 && (!column || column->FieldId() != a.cursorField)))
+        PlaceCursor(selected, false);
+    a.told = selected ? selected->GetRecord() : nullptr;
+    // A layout switch built only the first rows in their order: the selected row's place waits
+    // for the rest, which follow the first paint.
+    if (RowsPending(*m_view)) return;
+
+    const int index = selected ? selected->GetVisibleIndex() : -1;
+    const int step = SelectionRowHeight(*m_view);
+    const int client = GetClientSize().y;
+    const int header = int(MetricsOf(*m_view).headerHeight);
+    const bool changed =
+        relisted || step != a.rowStep || client != a.clientHeight || index != a.index;
+    if (changed && a.told && (a.placed || a.brought) && client > 0) {
+        int y = m_scrollY;
+        if (a.placed) {
+            // The row keeps its row position in the pane; the margin rule moves it only where
+            // it would leave the pane.
+            y = AnchoredPosition(index, step, header, a.top, a.step);
+            const bool leaves = a.whole ? !RowShowsWhole(index, step, header, client, y)
+                                        : !RowShows(index, step, header, client, y);
+            if (leaves) y = KeepRowInView(index, step, header, client, y);
+        } else {
+            y = KeepRowInView(index, step, header, client, m_scrollY);  // in view again
+        }
+        MoveVertical(y);
+        if (!a.placed) TakePlace();
+    } else if (changed && relisted && !selected && list.Size() != a.rows && step >= 1) {
+        // Rows listed anew with nothing selected: on a row's top edge, so that no row shows cut
+        // under the header.
+        MoveVertical(m_scrollY / step * step);
+    }
+    a.brought = false;
+    a.listing = list.Listing();
+    a.rows = list.Size();
+    a.index = index;
+    a.rowStep = step;
+    a.clientHeight = client;
 }
 
 void PaneHost::OnKey(wxKeyEvent& event) {

@@ -16,6 +16,7 @@
 class wxFont;
 
 namespace kestrel::view {
+class Column;
 class View;
 }
 namespace kestrel::dialogs {
@@ -33,9 +34,9 @@ public:
     void SetView(view::View* view);
     view::View* GetView() const noexcept { return m_view; }
     /// Hosts the view where this pane last showed it (the top left the first time), held within
-    /// its range; the place of the view it replaces is kept for that view's next showing. A view
-    /// whose rows changed height while it was away keeps its selected row in view, as
-    /// KeepShownSelection does.
+    /// its range; the place of the view it replaces is kept for that view's next showing, with
+    /// its anchors (HoldAnchors), so that a view whose rows changed while it was away comes back
+    /// as the anchors have it.
     void ShowAtItsPlace(view::View* view);
     /// Forgets the kept places: the views they belong to are going.
     void ForgetPlaces() { m_places.clear(); }
@@ -61,15 +62,26 @@ public:
     int GetScrollY() const noexcept { return m_scrollY; }
     int GetRangeX() const noexcept { return m_rangeX; }
     int GetRangeY() const noexcept { return m_rangeY; }
-    /// Keeps the visible row `index` two rows clear of the edges.
+    /// Keeps the visible row `index` two rows clear of the edges; what then shows is the new
+    /// anchor.
     void KeepRowVisible(int index);
-    /// After the pane or its rows changed height, or the rows were listed anew: the selected
-    /// record's row is kept in view when it showed at the last paint (a row already out of view
-    /// is left where it is).
-    void KeepShownSelection();
-    /// After the rows were listed afresh: the vertical position held within the new content and
-    /// on a row's top edge, so that no row shows cut under the header.
-    void HoldOnRow();
+    /// The one step that follows every new listing of a category table's rows (a sort, a filter,
+    /// a layout, a collapse, a category shown again) and every change of the pane's size or of
+    /// the rows' height: the selection, the cell cursor and the place come back from what they
+    /// are anchored to. The selected record is selected again where a row of it is listed (a
+    /// record not listed stays anchored until one is); the cursor goes on its row, on its
+    /// column by field (a column in view when its field is gone); the selected row keeps its row
+    /// position in the pane, moved by the margin rule only where it would leave the pane. A
+    /// selection made elsewhere (Find, Go To) becomes the anchor. Moves by the user (keys, the
+    /// wheel, the bars, clicks) set the anchors anew. Cheap when nothing changed.
+    void HoldAnchors();
+    /// The selected record this pane keeps for its view, listed or not; null for none.
+    const void* AnchoredRecord() const noexcept {
+        return m_anchor.view == m_view ? m_anchor.record : nullptr;
+    }
+    /// Called when HoldAnchors changed the record selected (one listed again, or no longer
+    /// listed): the detail pane's tabs list their rows afresh then.
+    void SetAfterSelectionKept(std::function<void()> hook) { m_selectionKept = std::move(hook); }
 
     /// Opens the auto-filter popup of a column of the activity table under its header, at the
     /// client x of the click, pushed left at the screen's right edge. Closes any other first.
@@ -156,23 +168,46 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
+    /// A deliberate vertical move (the user's or a command's): the place anchored anew.
     void SetVerticalFromSelf(int y);
-    /// True when the selected row of a category's table shows, at least in part, in a client
-    /// area this high.
-    bool SelectedRowShowsIn(int clientHeight);
-    /// The selected row of a category's table two rows clear of the edges, by the ranges of its
-    /// rows' present height.
-    void KeepSelectionInView();
-    /// What a paint showed of the selection, for KeepShownSelection.
-    struct Painted {
+    /// A move that keeps the anchors (HoldAnchors' own): `y` is kept as asked, shown within the
+    /// range.
+    void MoveVertical(int y);
+    /// What HoldAnchors restores: the selected record, the cursor's column by its field, and the
+    /// selected row's top in client pixels with the row height it had, while it showed.
+    struct Anchor {
         const view::View* view = nullptr;
+        const void* record = nullptr;
+        const void* told = nullptr;  // the record the panes beside were last told of
+        uint32_t cursorField = 0;    // 0: the cursor had no cell
+        bool placed = false;
+        bool whole = false;    // it showed whole, not only in part
+        bool brought = false;  // selected again after a new listing: brought into view
+        int top = 0;
+        int step = 0;
+        // What the last step saw; a change of any moves the pane back to the anchors.
+        uint64_t listing = 0;
+        size_t rows = 0;
+        int index = -1;
+        int rowStep = 0;
         int clientHeight = 0;
-        int rowHeight = 0;  // of the selected row
-        int selected = -1;  // its visible index
-        const void* record = nullptr;  // and what it shows
-        bool selectionShowed = false;
     };
-    Painted PaintedNow();
+    /// Anchors what the pane shows now: after a click, a key, a move that selected elsewhere.
+    void TakeAnchors();
+    /// Anchors the selected row's place anew after a deliberate move; the record stays.
+    void TakePlace();
+    /// HoldAnchors; with `tell`, the hook hears of a changed record (later when in a paint).
+    void Settle(bool tell);
+    /// The part of Settle for a selection that is the anchored record's, or none: the record
+    /// selected again, the cursor on its row and column, the row on its row of the pane.
+    void HoldSelection(view::Row* selected);
+    /// The cell cursor on the selected row (none: no row), on the anchored field's column, or a
+    /// column in view when that field is gone or, with `inView`, shows nowhere.
+    void PlaceCursor(view::Row* selected, bool inView);
+    /// The layout column the cell cursor is on, or null.
+    const view::Column* CursorColumn() const;
+    /// The column the pane shows first, for a cursor without one.
+    int CursorColumnInView();
     /// The visible row `index` two rows of `rowHeight` clear of the edges; the partner follows.
     void KeepRowClear(int index, int rowHeight);
     /// The partner when the two are linked both ways and host views of one content height (a
@@ -198,18 +233,21 @@ private:
     int m_rangeX = 0;
     int m_rangeY = 0;
     wxSize m_lastClient;
-    Painted m_painted;
+    Anchor m_anchor;
+    bool m_settling = false;
+    bool m_painting = false;  // within a paint or size event: the hook is told afterwards
     struct Bar {
         int position = -1, range = -1;
     };
     Bar m_bars[2];  // as last set: horizontal, vertical
     struct Place {
         wxPoint asked;
-        Painted painted;
+        Anchor anchor;
     };
     std::unordered_map<const view::View*, Place> m_places;  // of the views shown before
     std::function<void(bool)> m_afterInput;
     std::function<void(const std::function<void()>&)> m_autoFilterRelist;
+    std::function<void()> m_selectionKept;
     std::wstring m_placeholder;
     wxWindow* m_editor = nullptr;  // owned by this window as its child
     wxWindow* m_editorNote = nullptr;  // the same; shown only while the editor is

@@ -77,6 +77,21 @@ bool RowShows(int index, int rowHeight, int headerHeight, int clientHeight, int 
     return top + rowHeight > headerHeight && top < clientHeight;
 }
 
+bool RowShowsWhole(int index, int rowHeight, int headerHeight, int clientHeight, int position) {
+    if (index < 0 || rowHeight < 1) return false;
+    const long long top = static_cast<long long>(headerHeight) +
+                          static_cast<long long>(rowHeight) * index - position;
+    return top >= headerHeight && top + rowHeight <= clientHeight;
+}
+
+int AnchoredPosition(int index, int rowHeight, int headerHeight, int top, int anchorHeight) {
+    long long down = static_cast<long long>(top) - headerHeight;
+    if (anchorHeight >= 1 && rowHeight != anchorHeight)
+        down = std::llround(double(down) * rowHeight / anchorHeight);
+    const long long position = static_cast<long long>(rowHeight) * std::max(index, 0) - down;
+    return static_cast<int>(std::clamp<long long>(position, 0, std::numeric_limits<int>::max()));
+}
+
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight) {
     const int page = std::max(clientHeight - headerHeight, 1);
     switch (key) {

@@ -40,6 +40,13 @@ int RevealSpan(int start, int width, int position, int clientWidth);
 /// True when row `index` shows at least in part below the header of a pane `clientHeight` high
 /// scrolled to `position`.
 bool RowShows(int index, int rowHeight, int headerHeight, int clientHeight, int position);
+/// True when all of row `index` shows there.
+bool RowShowsWhole(int index, int rowHeight, int headerHeight, int clientHeight, int position);
+/// The vertical position that puts row `index`, of rows `rowHeight` high below the header, on
+/// the row position where a row whose top was `top` client pixels down showed when rows were
+/// `anchorHeight` high: as many rows below the header as then, each of the new height (the very
+/// pixel when the height is the same).
+int AnchoredPosition(int index, int rowHeight, int headerHeight, int top, int anchorHeight);
 /// The vertical position after a navigation key while nothing is selected.
 int ScrollByKey(NavKey key, int position, int rowHeight, int clientHeight, int headerHeight);
 

@@ -85,10 +85,11 @@ int ColumnStep(view::View& view, NavKey key, int position) {
     return view::StepAcrossColumns(view.GetColumnEdges(), position, key == NavKey::Right);
 }
 
-bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width) {
+bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width,
+                    int inView) {
     const int step = key == NavKey::Right ? 1 : key == NavKey::Left ? -1 : 0;
     int left = 0, right = 0;
-    if (!view::StepCellCursor(view, selected, step, left, right)) return false;
+    if (!view::StepCellCursor(view, selected, step, left, right, inView)) return false;
     start = left;
     width = right - left;
     return true;
@@ -97,21 +98,6 @@ bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int&
 int SelectedIndex(view::View& view) {
     view::Row* row = view.GetSelectedRow();
     return row ? row->GetVisibleIndex() : -1;
-}
-
-const void* RecordOf(const view::Row& row) {
-    if (const void* record = row.GetActivity()) return record;
-    if (const void* record = row.GetWBS()) return record;
-    if (const void* record = row.GetProject()) return record;
-    if (const void* record = row.GetResource()) return record;
-    if (const void* record = row.GetAssignment()) return record;
-    if (const void* record = row.GetOBS()) return record;
-    return row.GetRole();
-}
-
-const void* SelectedRecord(view::View& view) {
-    const view::Row* row = view.GetSelectedRow();
-    return row ? RecordOf(*row) : nullptr;
 }
 
 int VisibleRowCount(view::View& view) { return int(view.GetVisibleRows().Size()); }
@@ -184,6 +170,11 @@ bool FinishRows(view::View& view) {
     if (!table || !table->IsBuildPending()) return false;
     table->FinishBuild();
     return true;
+}
+
+bool RowsPending(view::View& view) {
+    const auto* table = dynamic_cast<const view::TableView*>(&view);
+    return table && table->IsBuildPending();
 }
 
 size_t RowsShown(view::View& view, int scrollY, int clientHeight) {

@@ -38,16 +38,14 @@ bool ForwardMouse(view::View& view, const wxMouseEvent& event, int scrollX, int 
 /// view paints; `position` for other keys and for a view without columns.
 int ColumnStep(view::View& view, NavKey key, int position);
 /// In a table with a cell cursor (activities, assignments): Left and Right move it a column and
-/// every key puts it on the selected row (visible index `selected`), as StepCellCursor does.
-/// False when the view keeps no cursor or the cursor names no column; otherwise `start` and
-/// `width` receive the cursor column's content x and width, as the view paints it.
-bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width);
+/// every key puts it on the selected row (visible index `selected`), as StepCellCursor does; a
+/// cursor without a column takes column `inView` on Left or Right. False when the view keeps no
+/// cursor or the cursor names no column; otherwise `start` and `width` receive the cursor
+/// column's content x and width, as the view paints it.
+bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width,
+                    int inView = -1);
 /// Visible index of the selected row, or -1.
 int SelectedIndex(view::View& view);
-/// The record a table row shows, of whichever kind; null for a band.
-const void* RecordOf(const view::Row& row);
-/// The record of the selected row, or null.
-const void* SelectedRecord(view::View& view);
 int VisibleRowCount(view::View& view);
 /// Selects the visible row `index` alone; false when there is none.
 bool SelectIndex(view::View& view, int index);
@@ -76,6 +74,8 @@ std::unique_ptr<view::RootRow> ShowWithLayout(view::View& view, view::Layout* la
                                               size_t firstRows = 0);
 /// Orders and lists the rows a rebuild for the first rows left; false when none were left.
 bool FinishRows(view::View& view);
+/// True while a rebuild for the first rows has left rows out of their order.
+bool RowsPending(view::View& view);
 /// The listed rows a pane of `clientHeight` pixels scrolled to `scrollY` shows, and one more.
 size_t RowsShown(view::View& view, int scrollY, int clientHeight);
 /// A chart follows its table row for row and takes the same layout.

@@ -26,7 +26,8 @@ inline std::unique_ptr<Font> MakeFont(float scale, bool bold, Color color = Colo
 }
 
 /// Fonts and heights of the tab tables: bold header and regular cell fonts, an 18-pixel header
-/// and rows of the detail row-height setting, all at the display scale.
+/// and rows of the detail row-height setting, all at the display scale; the cell font no taller
+/// than a row, so a low row never cuts its text.
 struct TabTableMetrics {
     std::unique_ptr<Font> headerFont;
     std::unique_ptr<Font> cellFont;
@@ -45,9 +46,10 @@ struct TabTableMetrics {
         scale = current;
         rowSetting = SavedSettings().tableFormat.detailRowHeight;
         headerFont = MakeFont(current, true);
-        cellFont = MakeFont(current, false);
         headerHeight = 18.0f * current;
         rowHeight = std::max(1.0f, float(SavedSettings().tableFormat.detailRowHeight) * current);
+        cellFont = Font::Create(std::min(ScaledFontSize(current), int(rowHeight)), Color::Black,
+                                kViewFace);
     }
 };
 

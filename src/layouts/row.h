@@ -87,6 +87,9 @@ public:
     virtual document::MemoRecord* GetTaskMemo() const { return nullptr; }
     virtual document::MemoRecord* GetWBSMemo() const { return nullptr; }
     virtual document::AssignmentRecord* GetAssignment() const { return nullptr; }
+    /// The record the row shows, whichever its kind; null for a band or the root. What a table
+    /// keeps selected across a new listing of its rows.
+    virtual const void* GetRecord() const { return nullptr; }
 
     /// The value shown in a column: plain fields and the run-time (user-defined, code) columns.
     virtual s_val* GetColumnValue(int columnId);
@@ -143,6 +146,7 @@ public:
     explicit ActivityRow(document::TaskRecord& activity) : m_activity(&activity) {}
     bool IsActivityRow() const override { return true; }
     document::TaskRecord* GetActivity() const override { return m_activity; }
+    const void* GetRecord() const override { return m_activity; }
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
 
@@ -157,6 +161,7 @@ public:
     explicit WBSRow(document::WbsRecord& wbs) : m_wbs(&wbs) {}
     bool IsWBSRow() const override { return true; }
     document::WbsRecord* GetWBS() const override { return m_wbs; }
+    const void* GetRecord() const override { return m_wbs; }
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
 
@@ -173,6 +178,7 @@ public:
     explicit ProjectRow(document::ProjectRecord& project) : m_project(&project) {}
     bool IsProjectRow() const override { return true; }
     document::ProjectRecord* GetProject() const override { return m_project; }
+    const void* GetRecord() const override { return m_project; }
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
 
@@ -185,6 +191,7 @@ public:
     explicit ResourceRow(document::ResourceRecord& resource) : m_resource(&resource) {}
     bool IsResourceRow() const override { return true; }
     document::ResourceRecord* GetResource() const override { return m_resource; }
+    const void* GetRecord() const override { return m_resource; }
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
 
@@ -197,6 +204,7 @@ public:
     explicit AssignmentRow(document::AssignmentRecord& assignment) : m_assignment(&assignment) {}
     bool IsAssignmentRow() const override { return true; }
     document::AssignmentRecord* GetAssignment() const override { return m_assignment; }
+    const void* GetRecord() const override { return m_assignment; }
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
     s_val* GetTimephasedValue(int fieldId, s_date periodStart, uint32_t unit) override;
@@ -213,6 +221,7 @@ public:
         : m_relationship(&relationship) {}
     bool IsRelationshipRow() const override { return true; }
     document::RelationshipRecord* GetRelationship() const override { return m_relationship; }
+    const void* GetRecord() const override { return m_relationship; }
     s_val* GetColumnValue(int columnId) override;
     s_val* GetFieldValue(int fieldId) override;
 
@@ -227,6 +236,7 @@ private:
         explicit Class(document::Record& record) : m_record(&record) {}       \
         bool Query() const override { return true; }                          \
         document::Record* Getter() const override { return m_record; }        \
+        const void* GetRecord() const override { return m_record; }           \
                                                                               \
     private:                                                                  \
         document::Record* m_record;                                           \
@@ -251,6 +261,7 @@ public:
     }
     bool IsRoleRateRow() const override { return true; }
     document::RoleRateRecord* GetRoleRate() const override { return m_record; }
+    const void* GetRecord() const override { return m_record; }
 
 private:
     document::RoleRateRecord* m_record;

@@ -71,6 +71,7 @@ void RecordTreeTableView::DrawRows(const RectF& client, const std::vector<float>
     const float W = edges.back();
     const float hh = GetHeaderHeight();
     const float rh = GetRowHeight();
+    m_fonts.FitRows(rh);
     const RowRange range =
         VisibleRowRange(rows.size(), hh, rh, float(canvas.GetOriginY()), client.height);
 

@@ -47,8 +47,6 @@ float ProgressTableView::GetRowHeight() {
 
 CellCursor* ProgressTableView::GetCellCursor() { return m_cellCursor.get(); }
 
-void ProgressTableView::OnPress() { m_cellCursor->SetPosition(-1, -1); }
-
 void ProgressTableView::OnRowPressed(int32_t hit, int column) {
     m_cellCursor->SetPosition(column, hit);
 }

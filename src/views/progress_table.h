@@ -50,7 +50,6 @@ protected:
                  const std::vector<float>& edges, ColumnRange columns) override;
     void DrawCursorFrame(const Row& row, int column) override;
     void OnRowPressed(int32_t hit, int column) override;
-    void OnPress() override;
 
 private:
     /// An activity or assignment row: each cell with its pending value and editable mark.

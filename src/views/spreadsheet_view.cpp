@@ -221,6 +221,7 @@ Color SpreadsheetView::PaintRowBack(const Pass& pass, const Row& row, float x, f
 void SpreadsheetView::Draw(const RectF& client) {
     if (!IsReady() || !GetDocument()->IsXer()) return;
     const Pass pass = MakePass(client);
+    m_fonts.FitRows(pass.line);
     // Without periods (no assignments) there is no header and no cell: only the label column.
     if (!GetPeriods().empty()) {
         DrawNonWorkShading(pass);

@@ -167,14 +167,32 @@ bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& r
     return true;
 }
 
-bool StepCellCursor(View& view, int row, int step, int& left, int& right) {
+bool StepCellCursor(View& view, int row, int step, int& left, int& right, int inView) {
     CellCursor* cursor = view.GetCellCursor();
     if (!cursor || !view.GetLayout()) return false;
+    const std::vector<float> edges = view.GetColumnEdges();
     const int column = cursor->GetColumn();
-    cursor->SetPosition(column, row);
-    if (step > 0) cursor->MoveToNextColumn();
-    if (step < 0 && column >= 1) cursor->SetPosition(column - 1, row);
-    return ColumnPixels(view.GetColumnEdges(), cursor->GetColumn(), left, right);
+    const bool none = column < 0 || size_t(column) + 1 >= edges.size();
+    if (none && step != 0 && inView >= 0) {
+        // A cursor without a cell takes one where the user looks, never the first column.
+        cursor->SetPosition(inView, row);
+    } else {
+        cursor->SetPosition(column, row);
+        if (step > 0) cursor->MoveToNextColumn();
+        if (step < 0 && column >= 1) cursor->SetPosition(column - 1, row);
+    }
+    return ColumnPixels(edges, cursor->GetColumn(), left, right);
+}
+
+int ColumnInView(const std::vector<float>& edges, int position, int clientWidth) noexcept {
+    int under = -1;
+    for (size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int left = TruncToInt(edges[k]);
+        const int right = TruncToInt(edges[k + 1]);
+        if (left >= position && left < position + std::max(clientWidth, 1)) return int(k);
+        if (under < 0 && left < position && right > position) under = int(k);
+    }
+    return under;
 }
 
 RowRange VisibleRowRange(size_t count, float header, float rowHeight, float originY,
@@ -471,6 +489,7 @@ void ColumnTableView::DrawRows(const RectF& client) {
     Canvas& canvas = GetCanvas();
     const float header = GetHeaderHeight();
     const float step = GetRowStep();
+    m_fonts.FitRows(step);
     // Rows left unordered by a first-paint build are ordered before any of them shows.
     PrepareRows(PaintedRows(GetVisibleRows().Size(), header, step, float(canvas.GetOriginY()),
                             client.height)
@@ -760,7 +779,6 @@ void ColumnTableView::ClearBaselineTotals(int slot) {
 bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
     (void)flags;
     FinishBuild();  // a click reads and changes the tree whole
-    OnPress();
     Layout* layout = GetLayout();
     if (!layout || !GetDocument()) return false;
     const float px = ToContentX(x);
@@ -768,7 +786,8 @@ bool ColumnTableView::OnMouseDown(uint32_t flags, float x, float y) {
     const float s = Scale();
     const std::vector<float> edges = ColumnEdges(layout, s);
     m_gestureLayout = layout;
-    // A press on the header works on columns only; the selection stays as it is.
+    // A press on the header works on columns only; the selection and the cell cursor stay as
+    // they are.
     if (y < GetHeaderHeight())
         return m_header.OnPress(edges, px, y, GetHeaderHeight(), s) != HeaderGestures::Press::None;
     m_header.OnPress(edges, px, y, GetHeaderHeight(), s);  // forgets the moved column

@@ -92,9 +92,13 @@ int StepAcrossColumns(const std::vector<float>& edges, int position, bool right)
 /// Column `column` in whole pixels as a paint draws it, [left, right); false outside `edges`.
 bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& right) noexcept;
 /// The cell cursor of a table that keeps one, put on visible row `row` and `step` columns over
-/// (-1, 0 or 1), never before the first column or past the last; `left` and `right` receive its
-/// column as a paint draws it. False when the view keeps no cursor or the cursor names no column.
-bool StepCellCursor(View& view, int row, int step, int& left, int& right);
+/// (-1, 0 or 1), never before the first column or past the last; a cursor that names no column
+/// steps onto column `inView` instead (when it is one). `left` and `right` receive its column as
+/// a paint draws it. False when the view keeps no cursor or the cursor names no column.
+bool StepCellCursor(View& view, int row, int step, int& left, int& right, int inView = -1);
+/// The column a client `clientWidth` wide scrolled to `position` shows first: the first that
+/// starts inside it, else the one under its left edge; -1 without columns.
+int ColumnInView(const std::vector<float>& edges, int position, int clientWidth) noexcept;
 
 /// Listed rows [first, end) that show below the header of a client area, a partly shown last
 /// row included.
@@ -266,8 +270,6 @@ protected:
     virtual void DrawCursorFrame(const Row& row, int column);
     /// A press on the row area selected listed row `hit` (-1 for none) in `column`.
     virtual void OnRowPressed(int32_t hit, int column);
-    /// Before every press, on the header or the rows.
-    virtual void OnPress() {}
 
     // Pieces of the row painters.
     /// A band row: its level colour, the title across the columns without totals, the glyph,

@@ -2,6 +2,9 @@
 
 #include "views/draw/display_scale.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrel::view {
 namespace {
 
@@ -21,7 +24,16 @@ void TableFonts::ApplyScale() {
     m_scale = GetDisplayScale();
     const int scaled = int(kBaseSize * m_scale);
     const int size = scaled < 1 ? 1 : scaled;
-    for (Font* font : {&m_header, &m_cell, &m_pending, &m_group}) font->SetSize(size);
+    m_header.SetSize(size);
+    const int row = m_room > 0 ? std::min(size, m_room) : size;
+    for (Font* font : {&m_cell, &m_pending, &m_group}) font->SetSize(row);
+}
+
+void TableFonts::FitRows(float rowHeight) {
+    const int room = std::isfinite(rowHeight) && rowHeight >= 1.0f ? int(rowHeight) : 1;
+    if (room == m_room) return;
+    m_room = room;
+    ApplyScale();
 }
 
 }  // namespace kestrel::view

@@ -1,6 +1,7 @@
 #pragma once
 // The four fonts of a table (header, cell, pending value, band) and the display scale they were
-// sized for. Every table text is the view face at 15 pixels times the scale.
+// sized for. Every table text is the view face at 15 pixels times the scale; the texts of the
+// rows are no taller than the rows they are drawn in, so a low row never cuts its text.
 //
 //   TableFonts fonts;            // in the table's constructor
 //   fonts.ApplyScale();          // whenever the display scale may have changed
@@ -15,8 +16,12 @@ public:
     /// are bold, the cell font regular.
     explicit TableFonts(bool boldHeader = true);
 
-    /// Sizes every font for the current display scale: 15 x scale, truncated, at least 1.
+    /// Sizes every font for the current display scale: 15 x scale, truncated, at least 1, the
+    /// row fonts held to the rows' height as FitRows last gave it.
     void ApplyScale();
+    /// The cell, pending-value and band fonts no taller than a row (or a line of one) of this
+    /// many pixels, each font's height being its whole line; cheap when the height is the same.
+    void FitRows(float rowHeight);
     /// The display scale of the last ApplyScale.
     float Scale() const noexcept { return m_scale; }
 
@@ -31,6 +36,7 @@ private:
     Font m_pending;
     Font m_group;
     float m_scale = 1.0f;
+    int m_room = 0;  // the rows' height; 0 before any
 };
 
 }  // namespace kestrel::view

@@ -11,12 +11,14 @@ void VisibleRowList::Clear() {
     // Rows that the next flattening leaves out must not keep a stale position.
     for (Row* row : rows) row->SetVisibleIndex(-1);
     rows.clear();
+    ++m_listing;
     deepestLevel = 0;
     ForgetMap();
 }
 
 void VisibleRowList::Drop() {
     rows.clear();
+    ++m_listing;
     deepestLevel = 0;
     ForgetMap();
 }
@@ -121,11 +123,13 @@ void VisibleRowList::Walk(Row& root, const FlattenRules& rules, bool mapActiviti
 }
 
 void VisibleRowList::Flatten(Row& root, const FlattenRules& rules) {
+    ++m_listing;
     Walk(root, rules, rules.mapActivities, {});
     m_collapsed.clear();
 }
 
 void VisibleRowList::Relist(Row& root, const FlattenRules& rules, const RowPlacement& place) {
+    ++m_listing;
     m_previous.swap(rows);
     rows.clear();
     deepestLevel = 0;
@@ -179,6 +183,13 @@ Row* VisibleRowList::FindRow(const document::TaskRecord* activity) const {
     const int32_t listed = row->GetVisibleIndex();
     return listed >= 0 && size_t(listed) < rows.size() && rows[size_t(listed)] == row ? row
                                                                                       : nullptr;
+}
+
+Row* VisibleRowList::FindListed(const void* record) const {
+    if (!record) return nullptr;
+    for (Row* row : rows)
+        if (row->GetRecord() == record) return row;
+    return nullptr;
 }
 
 bool HasActivityBelow(const Row& row) {

@@ -52,6 +52,12 @@ public:
     void Relist(Row& root, const FlattenRules& rules = {}, const RowPlacement& place = {});
     /// The row shown for an activity record, or null (also for a null record).
     Row* FindRow(const document::TaskRecord* activity) const;
+    /// The first listed row that shows `record` (Row::GetRecord), or null: one pass over the
+    /// listing, for a record of any kind.
+    Row* FindListed(const void* record) const;
+    /// Changes whenever the rows are listed anew (a sort, a regroup, a collapse, a clear), so
+    /// that what was read of a listing can tell it is out of date.
+    uint64_t Listing() const noexcept { return m_listing; }
     /// The listed row at an index, or null past either end.
     Row* At(int64_t index) const noexcept {
         return index >= 0 && uint64_t(index) < rows.size() ? rows[size_t(index)] : nullptr;
@@ -83,6 +89,7 @@ private:
     bool m_mappedTwice = false;      // the walk met an activity it had mapped already
     std::vector<Row*> m_collapsed;   // rows the walk did not enter, for the map
     std::vector<Row*> m_previous;  // Relist's former rows, kept for their storage
+    uint64_t m_listing = 0;
     size_t m_relisted = 0;         // how many of them the current walk has listed again
 };
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <set>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -19,9 +20,13 @@
 #include "app/ribbon_def.h"
 #include "app/style_button.h"
 #include "details/detail_forms.h"
+#include "generated_xer.h"
 #include "gui_shell.h"
 #include "modal_driver.h"
 #include "layouts/layout.h"
+#include "layouts/row.h"
+#include "model/reference_records.h"
+#include "model/task_record.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/draw/display_scale.h"
@@ -337,6 +342,83 @@ TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
     EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 2);
 }
 
+
+// Another layout chosen in the Layout box keeps the selected activity selected, in view and in
+// the details, and so does the way back, where the row shows on its screen row again.
+TEST_F(ActivityPaneTest, ALayoutSwitchAndBackKeepsTheSelectedActivityAndItsDetails) {
+    if (!frame->IsDetailShown()) {
+        ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_DETAILS));
+        PumpFor(100);
+    }
+    ASSERT_TRUE(frame->IsDetailShown());
+    PaneHost* pane = frame->GetTablePane();
+    pane->ScrollTo(0, 0);
+    // An activity with successors, some rows down.
+    ClickRow([](view::Row& r) {
+        return r.GetVisibleIndex() >= 4 && r.GetActivity() && !r.GetActivity()->successors.empty();
+    });
+    document::TaskRecord* task = table->GetSelectedRow()->GetActivity();
+    const int top = SelectedRowTop();
+    ClickDetailTab(50750);
+    view::View* successors = frame->GetDetailChild(0)->GetView();
+    ASSERT_NE(successors, nullptr);
+    const size_t links = successors->GetVisibleRows().Size();
+    ASSERT_GT(links, 0u);
+    const auto successorsOf = [&] {
+        std::vector<const document::TaskRecord*> listed;
+        for (view::Row* r : successors->GetVisibleRows().rows)
+            if (r->GetRelationship()) listed.push_back(r->GetRelationship()->successor);
+        return listed;
+    };
+    const auto before = successorsOf();
+
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(layouts, nullptr);
+    for (const wxString name : {"Grouped by Start Monthly", "Default Activities"}) {
+        SCOPED_TRACE(name.ToStdString());
+        ChooseLayout(layouts, name);
+        PumpFor(100);
+        view::Row* selected = table->GetSelectedRow();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->GetActivity(), task);
+        EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+        EXPECT_EQ(successors->GetVisibleRows().Size(), links);
+        EXPECT_EQ(successorsOf(), before);
+        Screenshot("layout_switch_keeps_the_selection");
+    }
+    EXPECT_EQ(SelectedRowTop(), top);
+}
+
+// On a table large enough for a layout switch to order only the first rows before its paint,
+// the selected activity is selected at once and takes its row of the pane once the rest are in
+// order; the way back puts it where it was.
+TEST_F(ActivityPaneTest, ALargeTablesLayoutSwitchKeepsTheSelectedActivityOnItsScreenRow) {
+    const std::filesystem::path file = LayoutSwitchXer();
+    if (file.empty()) GTEST_SKIP() << "no generator for a large file";
+    ASSERT_TRUE(Open(file));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    view::View* shown = pane->GetView();
+    TurnWheel(pane, 60, 200, 60);
+    const int pick = int(float(pane->GetScrollY()) / shown->GetRowHeight()) + 6;
+    ClickRow([pick](view::Row& r) { return int(r.GetVisibleIndex()) >= pick && r.GetActivity(); });
+    document::TaskRecord* task = shown->GetSelectedRow()->GetActivity();
+    const int top = SelectedRowTop();
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    const wxString home = layouts->GetStringSelection();
+    for (const wxString& name : {wxString("Grouped by Start Monthly"), home}) {
+        SCOPED_TRACE(name.ToStdString());
+        ChooseLayout(layouts, name);
+        PumpFor(300);
+        EXPECT_FALSE(frame->HasPendingRows());
+        ASSERT_NE(shown->GetSelectedRow(), nullptr);
+        EXPECT_EQ(shown->GetSelectedRow()->GetActivity(), task);
+        EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    }
+    EXPECT_EQ(SelectedRowTop(), top);
+    Screenshot("large_layout_switch_keeps_the_selection");
+}
 
 // The header marks the sort of the layout shown: after a click sorts on a column and another
 // layout is chosen, the mark stands on that layout's first sort key and the clicked column's

@@ -28,4 +28,11 @@ inline std::filesystem::path GeneratedXer(const std::string& name, const std::st
 #endif
 }
 
+/// 30,000 activities with their links: a table large enough for a layout switch to order only
+/// the rows of its first paint before it; empty without the generator.
+inline std::filesystem::path LayoutSwitchXer() {
+    return GeneratedXer("switch_30k.xer",
+                        "--activities 30000 --assignments 1000 --relationships 30000");
+}
+
 }  // namespace kestrel::app

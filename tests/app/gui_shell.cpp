@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dataobj.h>
@@ -172,13 +174,19 @@ void ShellTest::ClickLastWholeRow() {
 bool ShellTest::SelectionShows() {
     PaneHost* pane = frame->GetTablePane();
     view::View* shown = pane->GetView();
-    const view::Row* row = shown ? shown->GetSelectedRow() : nullptr;
-    if (!row) return false;
-    const int top = int(shown->GetHeaderHeight() +
-                        shown->GetRowHeight() * float(row->GetVisibleIndex())) -
-                    pane->GetScrollY();
+    const int top = SelectedRowTop();
+    if (top == INT_MIN) return false;
     return top + int(shown->GetRowHeight()) > int(shown->GetHeaderHeight()) &&
            top < pane->GetClientSize().y;
+}
+
+int ShellTest::SelectedRowTop() {
+    PaneHost* pane = frame->GetTablePane();
+    view::View* shown = pane->GetView();
+    const view::Row* row = shown ? shown->GetSelectedRow() : nullptr;
+    if (!row) return INT_MIN;
+    return int(shown->GetHeaderHeight() + shown->GetRowHeight() * float(row->GetVisibleIndex())) -
+           pane->GetScrollY();
 }
 
 void ShellTest::ClickRow(const std::function<bool(view::Row&)>& pick) {
@@ -361,6 +369,20 @@ wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
         if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
     }
     return nullptr;
+}
+
+void ChooseLayout(wxComboBox* combo, const wxString& name) {
+    ASSERT_NE(combo, nullptr);
+    const int target = combo->FindString(name, true);
+    ASSERT_NE(target, wxNOT_FOUND);
+    wxUIActionSimulator sim;
+    for (unsigned i = 0; i <= combo->GetCount() && combo->GetSelection() != target; ++i) {
+        combo->SetFocus();
+        PumpFor(50);
+        sim.Char(combo->GetSelection() < target ? WXK_DOWN : WXK_UP);
+        PumpFor(100);
+    }
+    EXPECT_EQ(combo->GetStringSelection(), name);
 }
 
 bool ClickRibbonButton(wxWindow* frame, int id) {

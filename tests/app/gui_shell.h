@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+class wxComboBox;
 class wxEventLoopBase;
+class wxString;
 class wxGrid;
 class wxImage;
 class wxRibbonButtonBar;
@@ -103,6 +105,9 @@ public:
 private:
     bool m_loaded = false;
 };
+/// Chooses a layout from a ribbon combo by the arrow keys. A layout chosen hands the keys back
+/// to the table: the combo takes them again for each step.
+void ChooseLayout(wxComboBox* combo, const wxString& name);
 /// A real click on the ribbon button `id` of the page shown; false when no such button shows.
 bool ClickRibbonButton(wxWindow* frame, int id);
 /// A real click on the middle of the tab of ribbon page `page`; false when the tab is not shown.
@@ -135,6 +140,8 @@ protected:
     void ClickLastWholeRow();
     /// True when the selected row of the table pane shows, at least in part, below its header.
     bool SelectionShows();
+    /// The client y of the top of the table pane's selected row; INT_MIN when none is selected.
+    int SelectedRowTop();
     /// A real click on the detail form's tab of this caption label; fails the test unless that
     /// tab is then the selected one.
     void ClickDetailTab(int label);

@@ -27,6 +27,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -94,21 +95,6 @@ void OpenPage(OptionsSheet& sheet, int page) {
     ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
     Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
     EXPECT_EQ(book->GetSelection(), page);
-}
-
-// Chooses a layout from a ribbon combo by the arrow keys. A layout chosen hands the keys back to
-// the table: the combo takes them again for each step.
-void ChooseLayout(wxComboBox* combo, const wxString& name) {
-    const int target = combo->FindString(name, true);
-    ASSERT_NE(target, wxNOT_FOUND);
-    wxUIActionSimulator sim;
-    for (unsigned i = 0; i <= combo->GetCount() && combo->GetSelection() != target; ++i) {
-        combo->SetFocus();
-        PumpFor(50);
-        sim.Char(combo->GetSelection() < target ? WXK_DOWN : WXK_UP);
-        PumpFor(100);
-    }
-    EXPECT_EQ(combo->GetStringSelection(), name);
 }
 
 std::string Recorded(view::View& view) {
@@ -851,36 +837,110 @@ TEST_F(OptionsTest, DisplayPagesShowAtOnceAndStoreOnOk) {
     ApplyWorkingSettings(stored);
 }
 
-// Taller rows chosen in the options keep a selected row near the pane's foot in view: in the
-// table shown, and in another category's table when it shows again.
-TEST_F(OptionsTest, ARowHeightChosenKeepsTheSelectedRowInView) {
+// 160 WBS nodes of three activities each: both tables far taller than their panes.
+std::string TallTables() {
+    std::string text = "ERMHDR\t19.12\n%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t1\tP1\n"
+                       "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag"
+                       "\twbs_short_name\twbs_name\n%R\t10\t1\t\tY\tP1\tProject one\n";
+    for (int w = 0; w < 160; ++w)
+        text += "%R\t" + std::to_string(100 + w) + "\t1\t10\tN\tW" + std::to_string(w) +
+                "\tWork package " + std::to_string(w) + "\n";
+    text += "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code"
+            "\trestart_date\treend_date\n";
+    for (int t = 0; t < 480; ++t)
+        text += "%R\t" + std::to_string(1000 + t) + "\t1\t" + std::to_string(100 + t / 3) +
+                "\tA" + std::to_string(1000 + t) + "\tTask " + std::to_string(t) +
+                "\tTK_NotStart\t2024-03-04 08:00\t2024-03-08 17:00\n";
+    return text + "%E\n";
+}
+
+// A row height chosen in the options, lower or taller, keeps the selected row on its row of the
+// pane: in the table shown, and in another category's table when it shows again. At every
+// height offered the rows' text fits its row.
+TEST_F(OptionsTest, ARowHeightChosenKeepsTheSelectedRowOnItsScreenRow) {
     const StoredSettings stored = SavedSettings();
     SavedSettings().tableFormat.rowHeight = 18;
-    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ASSERT_TRUE(OpenText("kestrel_tall_tables.xer", TallTables()));
+    PaneHost* pane = frame->GetTablePane();
+    // Down the table by the wheel, then the row five rows below the header.
+    const auto chooseRow = [&] {
+        TurnWheel(pane, 60, 200, 12);
+        view::View* table = pane->GetView();
+        ASSERT_GT(pane->GetScrollY(), 10 * int(table->GetRowHeight()));
+        const int first = int(std::ceil(float(pane->GetScrollY()) / table->GetRowHeight()));
+        ClickRow([first](view::Row& r) { return int(r.GetVisibleIndex()) == first + 5; });
+    };
+    // The selected row's place in rows below the header.
+    const auto screenRow = [&] {
+        view::View* table = pane->GetView();
+        return float(SelectedRowTop() - int(table->GetHeaderHeight())) / table->GetRowHeight();
+    };
+    const auto chooseHeight = [&](const wxString& height) {
+        ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
+            OpenPage(sheet, dialogs::kTableFormatPage);
+            auto* page = static_cast<dialogs::TableFormatPage*>(
+                sheet.GetOptionPage(dialogs::kTableFormatPage));
+            Choose(page->TableRowHeight(), height);
+            Press(sheet.FindWindow(wxID_OK));
+        }));
+        GoBack();
+        PumpFor(100);
+    };
     ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
-    ClickLastWholeRow();
+    chooseRow();
+    ASSERT_FLOAT_EQ(screenRow(), 5.0f);
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
-    ClickLastWholeRow();
-    ASSERT_TRUE(SelectionShows());
-    PumpFor(100);
+    chooseRow();
+    ASSERT_FLOAT_EQ(screenRow(), 5.0f);
 
-    ASSERT_TRUE(WithModal<OptionsSheet>([&] { ClickOptions(); }, [&](OptionsSheet& sheet) {
-        OpenPage(sheet, dialogs::kTableFormatPage);
-        auto* table = static_cast<dialogs::TableFormatPage*>(
-            sheet.GetOptionPage(dialogs::kTableFormatPage));
-        Choose(table->TableRowHeight(), "24");
-        Press(sheet.FindWindow(wxID_OK));
-    }));
-    GoBack();
-    PumpFor(100);
-    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 24u);
-    EXPECT_TRUE(SelectionShows()) << frame->GetTablePane()->GetScrollY();
-    Screenshot("taller_rows_keep_the_selection");
+    // Lower rows: the row keeps its row of the pane, here and in WBS shown afterwards.
+    chooseHeight("12");
+    EXPECT_EQ(SavedSettings().tableFormat.rowHeight, 12u);
+    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
+    Screenshot("lower_rows_keep_the_selection");
     ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
     PumpFor(100);
-    EXPECT_TRUE(SelectionShows()) << frame->GetTablePane()->GetScrollY();
+    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
+    // Taller rows chosen while WBS shows, then lower ones, then back to the activities.
+    chooseHeight("24");
+    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
+    chooseHeight("16");
+    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    PumpFor(100);
+    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
 
+    // Every height offered: no text below the header is taller than a row.
+    view::View* table = pane->GetView();
+    for (uint32_t height : kRowHeights) {
+        SCOPED_TRACE(height);
+        SavedSettings().tableFormat.rowHeight = height;
+        frame->UpdateRowHeights();
+        view::RecordingSurface surface;
+        table->GetCanvas().SetSurface(&surface);
+        table->GetCanvas().SetOrigin(0, 0);
+        table->Draw({0, 0, 1400, 600});
+        table->GetCanvas().SetSurface(nullptr);
+        int texts = 0;
+        for (const std::string& line : surface.Lines()) {
+            char face[32] = {};
+            int size = 0, x = 0, y = 0;
+            const size_t at = line.find(" at (");
+            if (std::sscanf(line.c_str(), "text font %31s %d", face, &size) != 2 ||
+                at == std::string::npos ||
+                std::sscanf(line.c_str() + at, " at (%d,%d)", &x, &y) != 2 ||
+                y < int(table->GetHeaderHeight()))
+                continue;
+            ++texts;
+            EXPECT_LE(size, int(table->GetRowHeight())) << line;
+        }
+        EXPECT_GT(texts, 10);
+        if (height == kRowHeights[0]) {
+            frame->RedrawPanes();
+            PumpFor(100);
+            Screenshot("rows_of_the_lowest_height");
+        }
+    }
     SavedSettings() = stored;
     ApplyWorkingSettings(stored);
     frame->UpdateRowHeights();

@@ -143,6 +143,38 @@ TEST(RowShows, CountsARowThatShowsInPartBelowTheHeader) {
     }
 }
 
+TEST(RowShowsWhole, CountsOnlyARowWhollyBelowTheHeaderAndAboveTheFoot) {
+    // Header 30, rows 20, a pane 200 high.
+    struct Case { int index, position; bool whole; };
+    const Case cases[] = {
+        {0, 0, true},   {7, 0, true},    // 170 to 190
+        {8, 0, false},  // 190 to 210: cut at the foot
+        {0, 1, false},  // a pixel under the header
+        {1, 20, true},  {-1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " at " << c.position);
+        EXPECT_EQ(RowShowsWhole(c.index, 20, 30, 200, c.position), c.whole);
+    }
+}
+
+TEST(AnchoredPosition, KeepsTheRowOnItsRowOfThePane) {
+    // Header 30; a row whose top showed `top` pixels down when rows were `was` high.
+    struct Case { int index, height, top, was, expected; };
+    const Case cases[] = {
+        {100, 18, 192, 18, 1638},  // the same height: the very pixel (30 + 1800 - 1638 = 192)
+        {100, 12, 192, 18, 1092},  // lower: nine rows down still (30 + 9 x 12 = 138)
+        {100, 24, 192, 18, 2184},  // taller: nine rows of 24
+        {129, 18, 192, 18, 2160},  // moved by a sort: the same row of the pane
+        {3, 18, 192, 18, 0},       // nearer the top than the pane allows: from the top
+        {10, 18, 21, 18, 189},     // shown in part under the header: as far under it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " in rows of " << c.height);
+        EXPECT_EQ(AnchoredPosition(c.index, c.height, 30, c.top, c.was), c.expected);
+    }
+}
+
 TEST(PopupLeft, StaysAtTheClickUnlessTheScreenEndsFirst) {
     struct Case { int left, width, workRight, expected; };
     const Case cases[] = {

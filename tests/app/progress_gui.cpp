@@ -506,6 +506,89 @@ TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
     }
 }
 
+// A click on a column's header sorts the rows: the cell cursor stays on its activity and its
+// column, so that typed digits and Enter edit that cell and Right steps on from it. A layout
+// without the cursor's column leaves it on a column in view, and Right steps on from there.
+TEST_F(ProgressTest, ASortKeepsTheCellCursorOnItsRecordAndColumn) {
+    PaneHost* pane = frame->GetTablePane();
+    view::CellCursor* cursor = table->GetCellCursor();
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_GANTT));
+    PumpFor(100);
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+    ASSERT_TRUE(updates->IsModeOn());
+    ASSERT_GT(pane->GetRangeX(), 0);
+    const int percent = ColumnOf(document::kActivityPercentCompleteField);
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    document::TaskRecord* task = TaskAt(row);
+    ClickCell(row, document::kActivityPercentCompleteField);
+    ASSERT_EQ(cursor->GetColumn(), percent);
+
+    // The Activity Name header, clicked twice: the rows run the other way round.
+    const int name = ColumnOf(document::kActivityNameField);
+    ASSERT_GE(name, 0);
+    const view::RectF header = table->GetLayout()->GetColumn(uint32_t(name))->GetHeaderRect();
+    ASSERT_LT(header.x + header.width / 2, float(pane->GetClientSize().x));
+    for (int click = 0; click < 2; ++click) {
+        PumpFor(500);  // not a double click
+        Click(pane, int(header.x + header.width / 2), int(table->GetHeaderHeight() / 2));
+    }
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+    PumpFor(100);
+    view::Row* selected = table->GetSelectedRow();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->GetActivity(), task);
+    const int sorted = int(selected->GetVisibleIndex());
+    ASSERT_NE(sorted, row);  // the sort moved it
+    EXPECT_EQ(cursor->GetColumn(), percent);
+    EXPECT_EQ(cursor->GetRowIndex(), sorted);
+    EXPECT_TRUE(SelectionShows());
+    ScreenOf("progress_cursor_kept_through_a_sort");
+
+    // Digits and Enter edit the cell the cursor is on.
+    Type("37");
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    ExpectOnCell(sorted, document::kActivityPercentCompleteField);
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(sorted, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(sorted, document::kActivityPercentCompleteField)->as_double(), 37.0);
+
+    // Right steps one column on from there, the table one column with it.
+    const std::vector<float> edges = table->GetColumnEdges();
+    const int before = pane->GetScrollX();
+    Key(WXK_RIGHT);
+    EXPECT_EQ(cursor->GetColumn(), percent + 1);
+    EXPECT_EQ(pane->GetScrollX(), std::min(view::StepAcrossColumns(edges, before, true),
+                                           pane->GetRangeX()));
+
+    // Another layout that lacks the cursor's column: the cursor takes a column in view, and Right
+    // steps on from it, never back to the first column.
+    Key(WXK_RIGHT);
+    ASSERT_GT(pane->GetScrollX(), 0);
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(layouts, nullptr);
+    ChooseLayout(layouts, "Project Schedule");
+    pane->SetFocus();
+    PumpFor(100);
+    ASSERT_EQ(ColumnOf(document::kActivityPercentCompleteField), -1);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetActivity(), task);
+    // The first column that starts inside the pane.
+    int inView = -1;
+    const std::vector<float> shown = table->GetColumnEdges();
+    for (size_t k = 0; k + 1 < shown.size() && inView < 0; ++k)
+        if (int(shown[k]) >= pane->GetScrollX()) inView = int(k);
+    ASSERT_GT(inView, 0);
+    EXPECT_EQ(cursor->GetColumn(), inView);
+    EXPECT_EQ(cursor->GetRowIndex(), int(table->GetSelectedRow()->GetVisibleIndex()));
+    Key(WXK_RIGHT);
+    EXPECT_EQ(cursor->GetColumn(), inView + 1);
+    EXPECT_GT(pane->GetScrollX(), 0);
+    ChooseLayout(layouts, "Default Activities");
+}
+
 // Up and Down in a date editor step the part of the date under the caret, as a date control
 // does; the editor stays open and nothing is stored before Enter.
 TEST_F(ProgressTest, UpAndDownInADateEditorNeverDropTheText) {

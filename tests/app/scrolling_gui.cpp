@@ -2,7 +2,10 @@
 // All landing on a row, the timescale slider keeping the date at the chart's left edge, each
 // category's table keeping its own place, and the selected row staying in view as the pane or
 // its rows change height.
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
@@ -14,8 +17,11 @@
 #include "app/pane_host.h"
 #include "app/category_table.h"
 #include "app/ribbon_def.h"
+#include "dialogs/find_dialog.h"
 #include "gui_shell.h"
 #include "layouts/layout.h"
+#include "layouts/row.h"
+#include "model/task_record.h"
 #include "views/draw/display_scale.h"
 #include "views/gantt_timescale.h"
 #include "update/progress_updates.h"
@@ -202,6 +208,16 @@ protected:
     wxPoint Place() const {
         return {frame->GetTablePane()->GetScrollX(), frame->GetTablePane()->GetScrollY()};
     }
+    /// Progress-update mode on or off by a real click on its context page's button.
+    void SwitchProgressMode(bool on) {
+        if (!frame->FindButtonBar(IDC_BUTTON_PROGRESSUPDATE_MODE)) {
+            ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(kPageActivities)));
+            PumpFor(50);
+        }
+        ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
+        PumpFor(200);
+        ASSERT_EQ(frame->GetProgressUpdates()->IsModeOn(), on);
+    }
 };
 
 // Each category's table is where it was left, across and down; the first showing of one is at
@@ -301,19 +317,129 @@ TEST_F(PlacesTest, TheSelectedRowStaysInViewAsThePaneChanges) {
     EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
     Screenshot("selection_kept_above_the_details");
 
-    ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(kPageActivities)));
-    PumpFor(50);
-    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
-    PumpFor(200);
-    ASSERT_TRUE(frame->GetProgressUpdates()->IsModeOn());
+    SwitchProgressMode(true);
     EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
     Screenshot("selection_kept_in_progress_mode");
-    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
-    PumpFor(100);
+    SwitchProgressMode(false);
     EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
     PumpFor(50);
     ToggleDetails();
+}
+
+// Progress-update mode makes the rows taller and leaving it lower again: a row selected far
+// down the table, in the middle of the pane, stays in view meanwhile and comes back to its very
+// screen row, never to the pane's top edge.
+TEST_F(PlacesTest, LeavingProgressModeKeepsTheSelectedRowOnItsScreenRow) {
+    if (frame->IsDetailShown()) ToggleDetails();
+    PaneHost* pane = frame->GetTablePane();
+    TurnWheel(pane, 60, 200, 40);
+    ASSERT_GT(pane->GetScrollY(), 1000);
+    view::View* table = pane->GetView();
+    const int pick = int(float(pane->GetScrollY()) / table->GetRowHeight()) + 8;
+    ClickRow([pick](view::Row& r) { return int(r.GetVisibleIndex()) >= pick && r.GetActivity(); });
+    const int top = SelectedRowTop();
+    ASSERT_GT(top, 4 * int(table->GetRowHeight()));
+
+    SwitchProgressMode(true);
+    EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    Screenshot("selection_in_view_with_taller_rows");
+    SwitchProgressMode(false);
+    EXPECT_EQ(SelectedRowTop(), top) << pane->GetScrollY();
+    Screenshot("selection_back_on_its_screen_row");
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    PumpFor(50);
+}
+
+// A window made so short that the table shows less than a row, then given its height back:
+// the selected row is where it was, and so is the split between the table and the details.
+TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
+    if (!frame->IsDetailShown()) ToggleDetails();
+    ASSERT_TRUE(frame->IsDetailShown());
+    PaneHost* pane = frame->GetTablePane();
+    PaneHost* details = frame->GetDetailPane();
+    // The split dragged 60 pixels down: where the user leaves it.
+    wxWindow* split = details->GetParent();
+    const int before = details->GetPosition().y;
+    const int middle = split->GetClientSize().x / 2;
+    wxUIActionSimulator sim;
+    sim.MouseMove(split->ClientToScreen(wxPoint(middle, before - 3)));
+    PumpFor(50);
+    sim.MouseDown();
+    PumpFor(50);
+    for (int y : {before + 20, before + 40, before + 57}) {
+        sim.MouseMove(split->ClientToScreen(wxPoint(middle, y)));
+        PumpFor(50);
+    }
+    sim.MouseUp();
+    PumpFor(200);
+    ASSERT_NEAR(details->GetPosition().y, before + 60, 3);
+    ClickLastWholeRow();
+    const int top = SelectedRowTop();
+    const int detailHeight = details->GetSize().y;
+    const int detailTop = details->GetPosition().y;
+    view::View* table = pane->GetView();
+
+    const wxSize size = frame->GetSize();
+    frame->SetSize(size.x, 300);
+    PumpFor(300);
+    ASSERT_LT(pane->GetClientSize().y, int(table->GetHeaderHeight() + table->GetRowHeight()));
+    Screenshot("window_too_short_for_a_row");
+    frame->SetSize(size);
+    PumpFor(300);
+    EXPECT_EQ(details->GetSize().y, detailHeight);
+    EXPECT_EQ(details->GetPosition().y, detailTop);
+    EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
+    EXPECT_EQ(SelectedRowTop(), top);
+    Screenshot("window_restored_keeps_row_and_split");
+    ToggleDetails();
+}
+
+// The place Find leaves, part of a row down, and the place a sort leaves are the very places the
+// table shows after a visit to another category.
+TEST_F(PlacesTest, ThePlaceFindOrASortLeavesIsThePlaceTheNextVisitShows) {
+    PaneHost* pane = frame->GetTablePane();
+    view::View* table = pane->GetView();
+    pane->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.Char('f', wxMOD_CONTROL);
+    PumpFor(200);
+    dialogs::FindDialog* find = frame->GetFindDialog();
+    ASSERT_NE(find, nullptr);
+    Click(find->WholeValue(), 8, find->WholeValue()->GetSize().y / 2);
+    find->TextEdit()->SetFocus();
+    PumpFor(50);
+    sim.Text("Task 300");
+    PumpFor(200);
+    Press(find->FindNextButton());
+    Press(find->CloseButton());
+    PumpFor(50);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    ASSERT_EQ(table->GetSelectedRow()->GetActivity()->task_name.text(), L"Task 300");
+    ASSERT_TRUE(SelectionShows());
+    const wxPoint found = Place();
+    ASSERT_GT(found.y, 0);
+    for (int away : {kPageWbs, kPageResources, kPageObs}) {
+        SCOPED_TRACE(away);
+        ShowCategory(away);
+        ShowCategory(kPageActivities);
+        EXPECT_EQ(Place(), found);
+    }
+
+    // A click on the Activity ID header sorts the other way round.
+    const view::RectF header = table->GetLayout()->GetColumn(0)->GetHeaderRect();
+    Click(pane, int(header.x + header.width / 2), int(table->GetHeaderHeight() / 2));
+    PumpFor(100);
+    ASSERT_TRUE(SelectionShows());
+    const wxPoint sorted = Place();
+    for (int away : {kPageWbs, kPageResources}) {
+        SCOPED_TRACE(away);
+        ShowCategory(away);
+        ShowCategory(kPageActivities);
+        EXPECT_EQ(Place(), sorted);
+    }
+    Screenshot("sorted_place_kept");
 }
 
 }  // namespace

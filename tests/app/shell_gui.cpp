@@ -650,9 +650,7 @@ std::vector<const void*> WholeBuild(view::View& shown) {
 
 TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter) {
     // Large enough for a layout switch to leave rows for after the paint.
-    const fs::path file =
-        GeneratedXer("switch_30k.xer", "--activities 30000 --assignments 1000"
-                                       " --relationships 30000");
+    const std::filesystem::path file = LayoutSwitchXer();
     if (file.empty()) GTEST_SKIP() << "no generator for a large file";
     ASSERT_TRUE(Open(file));
     frame->SelectPage(kPageActivities);

@@ -255,8 +255,7 @@ TEST_F(ThemeTest, ASwitchKeepsTheFileTheSelectionScrollDialogsAndPendingEdits) {
     Click(table, 150, table->GetClientSize().y / 2);
     view::Row* selected = view->GetSelectedRow();
     ASSERT_NE(selected, nullptr);
-    const int scrollY = table->GetScrollY();
-    ASSERT_GT(scrollY, 0);
+    ASSERT_GT(table->GetScrollY(), 0);
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_FIND));
     dialogs::FindDialog* find = frame->GetFindDialog();
     ASSERT_NE(find, nullptr);
@@ -269,6 +268,10 @@ TEST_F(ThemeTest, ASwitchKeepsTheFileTheSelectionScrollDialogsAndPendingEdits) {
     updates->SetActivityValue(task, document::kActivityPercentCompleteField, s_percent(35));
     ASSERT_TRUE(updates->HasUnsavedEdits());
     const document::Document* document = frame->GetViewSet()->GetDocument();
+    // The mode's taller rows moved the table to keep the row on its row of the pane.
+    Pump();
+    const int scrollY = table->GetScrollY();
+    ASSERT_GT(scrollY, 0);
 
     PickFromStyleMenu(FrameTheme::DarkGray);
     ASSERT_EQ(view::CurrentFrameTheme(), FrameTheme::DarkGray);

@@ -7,6 +7,8 @@
 #include "activity_table_fixture.h"
 #include "golden_test_support.h"
 #include "views/cell_cursor.h"
+#include "layouts/display_options.h"
+#include "layouts/settings_file.h"
 #include "views/draw/recording_surface.h"
 
 namespace kestrel::view {
@@ -122,6 +124,22 @@ TEST_F(ActivityTableDrawTest, PaintsExactlyTheRowsInView) {
     const RectF last = table->GetVisibleRows().rows.back()->GetBounds();
     EXPECT_EQ(last.y, 30.0f + 11 * 18 + 1);
     EXPECT_EQ(last.height, 17.0f);
+}
+
+// At every row height the options offer, the texts of the rows are no taller than a row, and
+// so never cut; the header keeps its own text.
+TEST_F(ActivityTableDrawTest, RowTextsFitEveryRowHeightOffered) {
+    GroupOn(kWbs);
+    for (uint32_t height : kRowHeights) {
+        SCOPED_TRACE(height);
+        SavedSettings().tableFormat.rowHeight = height;
+        auto table = MakeTable();
+        Paint(*table, 400, 300);
+        const std::string row = "font Calibri " + std::to_string(std::min(height, 15u)) + " ";
+        EXPECT_GT(CountLines(surface, "text " + row), 10u);  // the bands' and the cells'
+        EXPECT_GT(CountLines(surface, "text font Calibri 15 bold"), 0u);  // the header's
+        EXPECT_EQ(CountLines(surface, " clip "), 0u);
+    }
 }
 
 TEST_F(ActivityTableDrawTest, PrintingLeavesOutScreenMarks) {

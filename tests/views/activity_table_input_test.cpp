@@ -114,6 +114,15 @@ TEST_F(ActivityTableInputTest, ColumnStepsLandOnThePaintedColumnLines) {
     EXPECT_EQ(left, 343);
     EXPECT_EQ(right, 437);
     EXPECT_FALSE(ColumnPixels(edges, 5, left, right));
+    // The column a pane shows first: the first that starts in it, else the one under its edge.
+    struct Shown { int position, width, column; };
+    const Shown shown[] = {
+        {0, 700, 0}, {125, 200, 1}, {300, 300, 3}, {350, 50, 3}, {600, 100, -1},
+    };
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(ColumnInView(edges, c.position, c.width), c.column);
+    }
 }
 
 TEST_F(ActivityTableInputTest, DisplayScaleReachesSizesAndHitTests) {
@@ -380,6 +389,19 @@ TEST_F(ActivityTableInputTest, CellCursorAndEditableCells) {
     table->OnMouseDown(kMouseLeft, 99.9f, 53.9f);
     EXPECT_EQ(table->GetCellCursor()->GetColumn(), 0);
     EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), 0);
+    // A press on the header (a sort, a move) leaves the cell where it is.
+    table->OnMouseDown(kMouseLeft, 150.0f, 10.0f);
+    table->OnMouseUp(kMouseLeft, 150.0f, 10.0f);
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 0);
+    EXPECT_EQ(table->GetCellCursor()->GetRowIndex(), 0);
+    // Stepped from no cell, the cursor takes the column in view given, not the first.
+    int left = 0, right = 0;
+    table->GetCellCursor()->SetPosition(-1, 1);
+    ASSERT_TRUE(StepCellCursor(*table, 1, 1, left, right, 1));
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);
+    EXPECT_EQ(left, 100);
+    ASSERT_TRUE(StepCellCursor(*table, 1, 1, left, right, 0));  // a cell: one column on
+    EXPECT_EQ(table->GetCellCursor()->GetColumn(), 1);            // the last already
 
     Column* column = nullptr;
     Row* row = nullptr;

@@ -132,13 +132,17 @@ TEST(VisibleRowList, RelistFollowsSortsAndCollapsesOfTheSameTree) {
     EXPECT_EQ(a2->GetBounds().height, 17.0f);
     EXPECT_EQ(a2->GetBounds().width, 200.0f);
 
-    // Sorted in place: same rows, new places.
+    // Sorted in place: same rows, new places; a new listing that says so.
+    const uint64_t listing = list.Listing();
     std::swap(g1->Children()[0], g1->Children()[1]);
     list.Relist(*root, rules, place);
+    EXPECT_NE(list.Listing(), listing);
     EXPECT_EQ(Listed(list), (std::vector<const Row*>{g1, a2, a1, g2, a3}));
     EXPECT_EQ(a1->GetVisibleIndex(), 2);
     EXPECT_EQ(a1->GetBounds().y, 30.0f + 2 * 18.0f + 1.0f);
     EXPECT_EQ(list.FindRow(tasks[0].get()), a1);
+    EXPECT_EQ(list.FindListed(tasks[0].get()), a1);  // by the record a row says it shows
+    EXPECT_EQ(list.FindListed(nullptr), nullptr);     // a band shows none
 
     // A collapsed band's rows are neither listed nor found, until it opens again.
     g1->SetExpanded(false);
@@ -148,6 +152,7 @@ TEST(VisibleRowList, RelistFollowsSortsAndCollapsesOfTheSameTree) {
     EXPECT_EQ(a2->GetVisibleIndex(), -1);
     EXPECT_EQ(a3->GetVisibleIndex(), 2);
     EXPECT_EQ(list.FindRow(tasks[0].get()), nullptr);
+    EXPECT_EQ(list.FindListed(tasks[0].get()), nullptr);
     EXPECT_EQ(list.FindRow(tasks[2].get()), a3);
     g1->SetExpanded(true);
     list.Relist(*root, rules, place);
