@@ -65,6 +65,7 @@ void MainFrame::BindCommands() {
     }
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
+    Bind(EVT_COPY_FAILED, [this](wxCommandEvent& event) { ShowMessage(event.GetInt()); });
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
                                  {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
@@ -626,9 +627,8 @@ void MainFrame::OnTimescaleSlider(int category) {
 }
 
 void MainFrame::OnCopy() {
-    view::View* table = m_tablePane->GetView();
-    // The text is written once: a large table's takes seconds.
-    if (table && CopyViewText(*table) == CopyOutcome::ClipboardUnavailable) ShowMessage(905);
+    // As Ctrl+C in the table pane: the text written once, a failure told.
+    m_tablePane->CopySelectionToClipboard();
 }
 
 }  // namespace kestrel::app

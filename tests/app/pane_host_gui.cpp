@@ -13,7 +13,9 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/clipboard_copy.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
@@ -265,6 +267,7 @@ public:
     void WriteText(view::ClipboardText&) override { throw std::bad_alloc(); }
 };
 
+// The copy goes on without the text, says so, and the clipboard keeps what it had.
 TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
     FixedView table(100, 100, L"Activity ID\nA1000");
     HungryView hungry;
@@ -274,12 +277,91 @@ TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
     pane->SetView(&hungry);
     pane->SetFocus();
     Pump();
+    g_shell->messages.clear();
     wxUIActionSimulator().Char('c', wxMOD_CONTROL);
     PumpFor(100);
     EXPECT_FALSE(wxIsBusy());
     std::wstring text;
     ASSERT_TRUE(ClipboardText(text));
     EXPECT_EQ(text, table.m_text);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 450);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"There is not enough memory to copy this table; nothing was copied.");
+}
+
+// A clipboard that cannot be opened is told, from Ctrl+C in a table and in a tab table of the
+// detail pane as from the frame's copy command, in the interface language, once the busy cursor
+// is gone; the clipboard keeps what it had.
+TEST_F(PaneHostTest, ACopyWhoseClipboardCannotBeOpenedSaysSo) {
+    struct Restore {
+        ~Restore() {  // however the test ends
+            SetClipboardGate({});
+            RecordMessages(*g_shell);
+        }
+    } restore;
+    ASSERT_TRUE(OpenText("kestrel_copy.xer", kCopySchedule));
+    frame->SelectPage(kPageActivities);
+    if (!frame->IsDetailShown()) {
+        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    }
+    Pump();
+    ClickActivity(L"A2");
+    ClickDetailTab(50749);
+    PaneHost* table = frame->GetTablePane();
+    PaneHost* predecessors = frame->GetDetailChild(0);
+    ASSERT_NE(predecessors, nullptr);
+    ASSERT_TRUE(table->CopySelectionToClipboard());
+    const std::wstring before = table->GetView()->GetText();
+
+    struct Told {
+        int id;
+        std::wstring text;
+        bool busy;
+    };
+    std::vector<Told> told;
+    frame->SetMessageSink([&](int id, const std::wstring& text) {
+        told.push_back({id, text, wxIsBusy()});
+    });
+    SetClipboardGate([] { return false; });
+    const auto ctrlC = [](PaneHost* pane) {
+        return [pane] {
+            pane->SetFocus();
+            Pump();
+            wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+            PumpFor(100);
+        };
+    };
+    struct Case {
+        const char* how;
+        const wchar_t* language;
+        std::function<void()> copy;
+        std::wstring message;
+    };
+    const std::wstring english = L"The clipboard could not be opened; nothing was copied.";
+    const std::wstring french = L"Le presse-papiers n'a pas pu être ouvert ; rien n'a été copié.";
+    const Case cases[] = {
+        {"Ctrl+C in the table", L"ENU", ctrlC(table), english},
+        {"Ctrl+C in the predecessors", L"ENU", ctrlC(predecessors), english},
+        {"the frame's copy command", L"ENU", [&] { EXPECT_TRUE(frame->RunCommand(ID_COPY_ACT)); },
+         english},
+        {"Ctrl+C in French", L"FRA", ctrlC(table), french},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const InterfaceLanguage language(c.language);
+        ASSERT_TRUE(language.Loaded());
+        told.clear();
+        c.copy();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].id, 905);
+        EXPECT_EQ(told[0].text, c.message);
+        EXPECT_FALSE(told[0].busy);
+        std::wstring text;
+        ASSERT_TRUE(ClipboardText(text));
+        EXPECT_EQ(text, before);
+    }
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
 }
 
 // A table of the frame, seen from outside while its text is written for the clipboard.
