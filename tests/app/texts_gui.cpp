@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
@@ -348,7 +349,7 @@ std::vector<std::string> Captions(std::initializer_list<int> ids) {
 TEST_F(TextsTest, EveryDialogButtonReadsInTheInterfaceLanguage) {
     const InterfaceLanguage french(L"FRA");
     ASSERT_TRUE(french.Loaded());
-    ASSERT_EQ(platform::Text(285), L"Annuler");
+    ASSERT_EQ(platform::Text(285), L"&Annuler");
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     auto expectCaptions = [](wxWindow& dialog, std::initializer_list<int> ids,
                              const std::string& screen) {
@@ -430,12 +431,15 @@ GtkWidget* ShownMessageBox() {
 constexpr GtkResponseType kBoxAnswers[] = {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, GTK_RESPONSE_YES,
                                            GTK_RESPONSE_NO};
 
-// The captions of the box's buttons, sorted.
+// The captions of the box's buttons, sorted, their access keys marked with "&" as the program's
+// texts mark them (GTK marks them with "_").
 std::vector<std::string> BoxCaptions(GtkWidget* box) {
     std::vector<std::string> captions;
     for (GtkResponseType answer : kBoxAnswers)
-        if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer))
+        if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer)) {
             captions.push_back(gtk_button_get_label(GTK_BUTTON(button)));
+            std::replace(captions.back().begin(), captions.back().end(), '_', '&');
+        }
     std::sort(captions.begin(), captions.end());
     return captions;
 }
@@ -527,6 +531,76 @@ TEST_F(TextsTest, MessageBoxesReadInTheInterfaceLanguage) {
             c.click, captions));
         EXPECT_EQ(captions, Captions(c.captions));
         EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// Each message box answers the access keys of its buttons, in English and in French: real keys,
+// Alt and the letter, on the toolkit's own box, as the dialogs' other buttons answer theirs.
+TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
+    struct Case {
+        long style;
+        char key;
+        int answer;
+    };
+    struct Language {
+        const wchar_t* code;
+        std::vector<Case> cases;
+    };
+    const Language languages[] = {
+        {L"ENU",
+         {{wxYES_NO | wxCANCEL, 'n', wxNO},
+          {wxYES_NO | wxCANCEL, 'y', wxYES},
+          {wxYES_NO | wxCANCEL, 'c', wxCANCEL},
+          {wxYES_NO, 'n', wxNO},
+          {wxOK | wxCANCEL, 'o', wxOK},
+          {wxOK | wxCANCEL, 'c', wxCANCEL},
+          {wxOK, 'o', wxOK}}},
+        {L"FRA",
+         {{wxYES_NO | wxCANCEL, 'n', wxNO},
+          {wxYES_NO | wxCANCEL, 'o', wxYES},
+          {wxYES_NO | wxCANCEL, 'a', wxCANCEL},
+          {wxYES_NO, 'n', wxNO},
+          {wxOK | wxCANCEL, 'o', wxOK},
+          {wxOK | wxCANCEL, 'a', wxCANCEL}}},
+    };
+    for (const Language& language : languages) {
+        const InterfaceLanguage texts(language.code);
+        ASSERT_TRUE(texts.Loaded());
+        for (const Case& c : language.cases) {
+            SCOPED_TRACE(std::string(language.code == std::wstring(L"ENU") ? "English" : "French") +
+                         ", style " + std::to_string(c.style) + ", Alt+" + c.key);
+            // A box that leaves the key unanswered is closed after a while, and the test fails.
+            struct Closer : wxTimer {
+                bool closed = false;
+                void Notify() override {
+                    if (GtkWidget* box = ShownMessageBox()) {
+                        closed = true;
+                        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+                    }
+                }
+            } closer;
+            int answer = 0;
+            const bool up = WhenReady(
+                [&] { answer = dialogs::ShowMessageBox("?", "Kestrel", c.style | wxICON_QUESTION, frame); },
+                [] {
+                    GtkWidget* box = ShownMessageBox();
+                    GtkWidget* button =
+                        box ? gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK)
+                            : nullptr;
+                    if (box && !button)
+                        button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
+                    return button && gtk_widget_get_allocated_width(button) > 1;
+                },
+                [&] {
+                    PumpFor(100);  // mapped, with the keys
+                    wxUIActionSimulator().Char(c.key, wxMOD_ALT);
+                    closer.StartOnce(3000);
+                });
+            closer.Stop();
+            EXPECT_TRUE(up);
+            EXPECT_FALSE(closer.closed) << "the key left the box open";
+            EXPECT_EQ(answer, c.answer);
+        }
     }
 }
 
