@@ -156,7 +156,7 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
                        900, 901, 902, 903, 904, 905, 906, 907, 908, 909,
                        203, 206, 211, 212, 224, 235, 236, 248, 249, 250, 251, 252, 253, 260,
                        281, 282, 284, 285, 286, 287, 305, 307, 311, 312, 313, 314, 315, 316, 320, 330,
-                       980, 981, 982, 983, 450}) {
+                       980, 981, 982, 983, 450, 451, 452}) {
             SCOPED_TRACE(id);
             EXPECT_FALSE(english.Get(id).empty());
             EXPECT_FALSE(own.Get(id).empty());

@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -32,7 +34,10 @@
 #include "details/detail_forms.h"
 #include "dialogs/calendar_dialogs.h"
 #include "dialogs/column_dialogs.h"
+#include "dialogs/baselines_page.h"
+#include "dialogs/language_pages.h"
 #include "dialogs/message_box.h"
+#include "dialogs/options_sheet.h"
 #include "dialogs/print_settings_pages.h"
 #include "dialogs/shifts_dialog.h"
 #include "gui_shell.h"
@@ -602,6 +607,75 @@ TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
             EXPECT_EQ(answer, c.answer);
         }
     }
+}
+
+// The system's file chooser on the screen, once mapped; null before.
+GtkWidget* ShownFileChooser() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+            found = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The kind of file the chooser that `open` brings up lists, as the chooser on the screen shows
+// it; the chooser is then cancelled. Empty when none came up.
+std::string ChooserFilter(const std::function<void()>& open, const std::string& screen) {
+    std::string name;
+    WhenReady(open, [] { return ShownFileChooser() != nullptr; }, [&] {
+        PumpFor(200);
+        GtkWidget* chooser = ShownFileChooser();
+        if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser)))
+            if (const char* shown = gtk_file_filter_get_name(filter)) name = shown;
+        [[maybe_unused]] const int shot = std::system(
+            ("mkdir -p screens && import -window root screens/" + screen + ".png 2>/dev/null")
+                .c_str());
+        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    });
+    return name;
+}
+
+// In French the system's file choosers that the options and the baselines open name the kind of
+// file they list in French: the program's own caption, beside the system's buttons.
+TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
+    const InterfaceLanguage french(L"FRA");
+    ASSERT_TRUE(french.Loaded());
+    frame->SetFileChooser({});
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    std::string layouts;
+    ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
+        [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
+        [&](dialogs::OptionsSheet& sheet) {
+            auto* book = dynamic_cast<wxTreebook*>(sheet.GetBookCtrl());
+            ASSERT_NE(book, nullptr);
+            wxTreeCtrl* tree = book->GetTreeCtrl();
+            wxTreeItemIdValue cookie;
+            wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
+            for (int i = 0; i < dialogs::kLayoutsPage && item.IsOk(); ++i)
+                item = tree->GetNextSibling(item);
+            wxRect rect;
+            ASSERT_TRUE(item.IsOk() && tree->GetBoundingRect(item, rect, true));
+            Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+            ASSERT_EQ(book->GetSelection(), dialogs::kLayoutsPage);
+            auto* page =
+                static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+            layouts = ChooserFilter([&] { Press(page->ImportButton()); },
+                                    "french_layout_chooser");
+            Press(sheet.FindWindow(wxID_CANCEL));
+        }));
+    EXPECT_EQ(layouts, "Dispositions Kestrel (*.plf)");
+
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    PumpFor(50);
+    EXPECT_EQ(ChooserFilter([&] { Press(frame->GetBaselinesPage()->OpenButton(1)); },
+                            "french_baseline_chooser"),
+              "Fichiers Kestrel (*.xer)");
+    frame->ShowBackstage(false);
+    frame->SelectPage(kPageActivities);
+    Pump();
 }
 
 // A real schedule whose activity names outgrow the link tabs' columns, in a window of the
