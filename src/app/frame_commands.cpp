@@ -33,6 +33,13 @@
 #include "views/draw/code_page.h"
 
 namespace kestrel::app {
+namespace {
+
+constexpr int kAllLevelsText = 321;
+constexpr int kLevelText = 318;  // " (level %1)"
+
+}  // namespace
+
 void MainFrame::BindCommands() {
     for (const RibbonItem& item : RibbonItems()) {
         if (item.page == kPageFile) continue;
@@ -384,7 +391,7 @@ void MainFrame::FillCollapseToCombo(int category) {
     combo->Clear();
     view::View* table = TableViewOf(category);
     if (!table) return;
-    combo->Append(wxString(platform::Text(321)));
+    combo->Append(wxString(platform::Text(kAllLevelsText)));
     const int deepest = DeepestLevel(*table);
     view::Layout* layout = CurrentLayout(category);
     view::GroupSortBy* grouping = layout ? layout->GetGroupSortBy() : nullptr;
@@ -404,7 +411,7 @@ void MainFrame::FillCollapseToCombo(int category) {
             // A nesting field (WBS, resource) spans the remaining levels one by one.
             for (int j = 1; j <= deepest - level + 1; ++j)
                 combo->Append(title + wxString(platform::MessageTexts::Instance().Format(
-                                          318, std::to_wstring(j))));
+                                          kLevelText, std::to_wstring(j))));
             break;
         }
         combo->Append(title);

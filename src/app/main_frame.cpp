@@ -80,8 +80,10 @@ constexpr int kSavingMessage = 977;
 constexpr int kHelpMissingMessage = 953;
 constexpr int kFileTabText = 283;
 constexpr int kNoBrowserMessage = 954;
+constexpr int kProgramNameText = 906;
+constexpr int kEmptyWindowText = 907;
 
-wxString ProgramName() { return dialogs::TextOr(906, L"Kestrel"); }
+wxString ProgramName() { return dialogs::TextOr(kProgramNameText, L"Kestrel"); }
 
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
@@ -406,7 +408,7 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPartner(m_rightPane);
     m_rightPane->SetPartner(m_tablePane);
     m_tablePane->SetDetailPane(m_detailPane);
-    m_tablePane->SetPlaceholder(platform::Text(907));
+    m_tablePane->SetPlaceholder(platform::Text(kEmptyWindowText));
     // A click in the table may select another record, one in the form another tab.
     m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
     // A column's auto-filter lists the rows afresh as the filter dialog does: the selection stays
