@@ -61,8 +61,8 @@ void AppendClipboardCells(std::string& out, const ColumnList& columns,
                           const document::Document& document, Row& row,
                           const CellTextOf& cellText);
 /// Writes a table as clipboard text: the captions, each followed by a TAB, and LF; then one
-/// line of cells per listed row, joined by TAB; lines separated by LF. Texts of the file are decoded with its code page, as the table
-/// shows them.
+/// line of cells per listed row, joined by TAB; lines separated by LF. Texts of the file are
+/// decoded with its code page, as the table shows them.
 void WriteTableText(ClipboardText& out, const ColumnList& columns,
                     const document::Document& document, const std::vector<Row*>& rows,
                     uint32_t captionCategory, const CellTextOf& cellText);

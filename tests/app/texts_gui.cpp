@@ -13,8 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
-#include <wx/treebook.h>
-#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -649,17 +647,7 @@ TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
     ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
         [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
         [&](dialogs::OptionsSheet& sheet) {
-            auto* book = dynamic_cast<wxTreebook*>(sheet.GetBookCtrl());
-            ASSERT_NE(book, nullptr);
-            wxTreeCtrl* tree = book->GetTreeCtrl();
-            wxTreeItemIdValue cookie;
-            wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
-            for (int i = 0; i < dialogs::kLayoutsPage && item.IsOk(); ++i)
-                item = tree->GetNextSibling(item);
-            wxRect rect;
-            ASSERT_TRUE(item.IsOk() && tree->GetBoundingRect(item, rect, true));
-            Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
-            ASSERT_EQ(book->GetSelection(), dialogs::kLayoutsPage);
+            ClickTreebookPage(sheet.GetBookCtrl(), dialogs::kLayoutsPage);
             auto* page =
                 static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
             layouts = ChooserFilter([&] { Press(page->ImportButton()); },
