@@ -46,7 +46,8 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
         sideSizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         return button;
     };
-    m_backEntry = addEntry(L"\u2190  " + TextOr(kBackText, L"Back"), wxBitmap(), [this] { m_onBack(); });
+    m_backEntry =
+        addEntry(L"\u2190  " + TextOr(kBackText, L"Back"), wxBitmap(), [this] { m_onBack(); });
     sideSizer->AddSpacer(12);
     // The page's entries, with their captions and pictures from the ribbon table.
     for (const RibbonItem& item : RibbonItems()) {
@@ -182,7 +183,8 @@ void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
 
 void Backstage::ChooseAndOpen() {
     wxFileDialog dialog(this, TextOr(kOpenTitleText, L"Open"), wxString(), wxString(),
-                        TextOr(kScheduleFilterText, L"*.xer;*.xls"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                        TextOr(kScheduleFilterText, L"*.xer;*.xls"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     m_onOpen(dialog.GetPath());
 }

@@ -105,7 +105,8 @@ PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
 
     m_canvasHolder = new wxPanel(this, wxID_ANY);
     m_canvasHolder->SetSizer(new wxBoxSizer(wxVERTICAL));
-    m_empty = new wxStaticText(m_canvasHolder, wxID_ANY, TextOr(kNoFileText, L"Open a file to print it."));
+    m_empty = new wxStaticText(m_canvasHolder, wxID_ANY,
+                               TextOr(kNoFileText, L"Open a file to print it."));
     m_canvasHolder->GetSizer()->Add(m_empty, 0, wxALL, 4 * gap);
     m_empty->Show(!m_context.HasDocument());
 
@@ -235,10 +236,10 @@ void PrintPage::UpdateControls() {
     m_next->Enable(shown && page < m_pages);
     m_last->Enable(shown && page < m_pages);
     m_zoom->Enable(shown);
-    m_pageLabel->SetLabel(shown ? wxString(platform::MessageTexts::Instance().Format(
-                                      view::kPageOfPagesText,
-                                      {std::to_wstring(page), std::to_wstring(m_pages)}))
-                                : wxString());
+    m_pageLabel->SetLabel(
+        shown ? wxString(platform::MessageTexts::Instance().Format(
+                    view::kPageOfPagesText, {std::to_wstring(page), std::to_wstring(m_pages)}))
+              : wxString());
 }
 
 }  // namespace kestrel::app

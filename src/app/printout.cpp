@@ -127,7 +127,8 @@ void SchedulePrintout::Announce(PrintContext& context, const view::PrintNotices&
         // Both in one box: the count, then that only the first thousand are printed.
         std::wstring text = texts.Format(view::kManyPagesMessage, std::to_wstring(notices.pages));
         if (notices.tooManyPages)
-            text += texts.Format(view::kTooManyPagesMessage, std::to_wstring(view::kMaxPrintedPages));
+            text +=
+                texts.Format(view::kTooManyPagesMessage, std::to_wstring(view::kMaxPrintedPages));
         told.emplace_back(view::kManyPagesMessage, std::move(text));
     }
     // Told once for each change that leads to it: the preview laid out again on every visit

@@ -25,7 +25,9 @@ constexpr int kScheduleFilesText = 452;
 constexpr int kGap = 8;
 // The kind of file in the interface language; only *.xer would hide "PLAN.XER" from the file
 // dialog, which tells letter case apart.
-wxString BaselineFilter() { return TextOr(kScheduleFilesText, L"Kestrel files (*.xer)") + "|*.xer;*.XER"; }
+wxString BaselineFilter() {
+    return TextOr(kScheduleFilesText, L"Kestrel files (*.xer)") + "|*.xer;*.XER";
+}
 
 }  // namespace
 

@@ -39,7 +39,9 @@ constexpr int kGap = 8;
 
 // The kind of file in the interface language; only *.plf would hide "PLAN.PLF" from the file
 // dialog, which tells letter case apart.
-wxString LayoutFilter() { return TextOr(kLayoutFilesText, L"Kestrel layouts (*.plf)") + "|*.plf;*.PLF"; }
+wxString LayoutFilter() {
+    return TextOr(kLayoutFilesText, L"Kestrel layouts (*.plf)") + "|*.plf;*.PLF";
+}
 
 wxStaticText* Note(wxWindow* parent, int text) {
     auto* note = new wxStaticText(parent, wxID_ANY, Text(text));

@@ -137,7 +137,8 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
 
     auto* panes = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(kPanesText, L"Print"));
     m_table = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(kTableText, L"Table"));
-    m_allColumns = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(kAllColumnsText, L"All columns"));
+    m_allColumns =
+        new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(kAllColumnsText, L"All columns"));
     m_chart = new wxCheckBox(panes->GetStaticBox(), wxID_ANY,
                              TextOr(kChartText, L"Gantt chart or spreadsheet"));
     m_table->SetValue(s.printTable);
@@ -185,7 +186,8 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     scaleRow->Add(m_useScale, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_scale = AddNumber(box, *scaleRow, view::ScalePercent(s.scale), 1, view::kMaxScalePercent,
                         m_scaleSpin);
-    scaleRow->Add(Label(box, TextOr(kNormalSizeText, L"% of normal size")), 0, wxALIGN_CENTER_VERTICAL);
+    scaleRow->Add(Label(box, TextOr(kNormalSizeText, L"% of normal size")), 0,
+                  wxALIGN_CENTER_VERTICAL);
     auto* fitRow = new wxBoxSizer(wxHORIZONTAL);
     m_fit = new wxCheckBox(box, wxID_ANY, TextOr(kFitToText, L"Fit to"));
     fitRow->Add(m_fit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
@@ -346,8 +348,10 @@ wxWindow* PrintSettingsDialog::MakeHeaderFooterPage(wxWindow* book) {
     const PrintSettings& s = m_context.settings;
     auto* page = new wxPanel(book);
     const int gap = FromDIP(6);
-    m_header = new wxCheckBox(page, wxID_ANY, TextOr(kHeaderText, L"Print the header (the file's name)"));
-    m_footer = new wxCheckBox(page, wxID_ANY, TextOr(kFooterText, L"Print the footer (page numbers)"));
+    m_header =
+        new wxCheckBox(page, wxID_ANY, TextOr(kHeaderText, L"Print the header (the file's name)"));
+    m_footer =
+        new wxCheckBox(page, wxID_ANY, TextOr(kFooterText, L"Print the footer (page numbers)"));
     m_header->SetValue(s.printHeader);
     m_footer->SetValue(s.printFooter);
     auto* column = new wxBoxSizer(wxVERTICAL);

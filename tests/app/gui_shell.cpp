@@ -9,9 +9,9 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/grid.h>

@@ -4,8 +4,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/event.h>
-#include <wx/utils.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -222,8 +222,7 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         frame->SelectPage(category);
         ASSERT_TRUE(WaitForWorker());
         Pump();
-        const wxArrayString lines =
-            copyByKey(frame->GetTablePane(), category == kPageAssignments);
+        const wxArrayString lines = copyByKey(frame->GetTablePane(), category == kPageAssignments);
         if (category != kPageWbs || lines.empty()) continue;
         // A node with no activity shows its durations as no time, as its activities would, not
         // as empty cells.

@@ -173,12 +173,13 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
 // two of them shared would only move between them. Yes, No, OK and Cancel have theirs as the
 // dialogs' other buttons have.
 TEST(ShippedTexts, ButtonsThatStandTogetherHaveAccessKeysOfTheirOwn) {
-    const std::filesystem::path folder = std::filesystem::path(KESTREL_SOURCE_DIR) / "resources" / "lang";
+    const std::filesystem::path folder =
+        std::filesystem::path(KESTREL_SOURCE_DIR) / "resources" / "lang";
     const std::vector<std::vector<int>> groups = {
-        {286, 287, 285},                          // a question's Yes, No and Cancel
-        {284, 285},                               // OK and Cancel
-        {3307, 3308, 3309, 3310, 284, 285},       // the column dialogs
-        {3321, 3322, 3323, 3326, 3327, 284},      // the calendars
+        {286, 287, 285},                      // a question's Yes, No and Cancel
+        {284, 285},                           // OK and Cancel
+        {3307, 3308, 3309, 3310, 284, 285},   // the column dialogs
+        {3321, 3322, 3323, 3326, 3327, 284},  // the calendars
     };
     for (const wchar_t* code : {L"ENU", L"FRA"}) {
         platform::MessageTexts texts;

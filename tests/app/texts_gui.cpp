@@ -30,9 +30,9 @@
 #include "app/ribbon_def.h"
 #include "details/activity_tab_tables.h"
 #include "details/detail_forms.h"
+#include "dialogs/baselines_page.h"
 #include "dialogs/calendar_dialogs.h"
 #include "dialogs/column_dialogs.h"
-#include "dialogs/baselines_page.h"
 #include "dialogs/language_pages.h"
 #include "dialogs/message_box.h"
 #include "dialogs/options_sheet.h"
@@ -584,14 +584,18 @@ TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
             } closer;
             int answer = 0;
             const bool up = WhenReady(
-                [&] { answer = dialogs::ShowMessageBox("?", "Kestrel", c.style | wxICON_QUESTION, frame); },
+                [&] {
+                    answer =
+                        dialogs::ShowMessageBox("?", "Kestrel", c.style | wxICON_QUESTION, frame);
+                },
                 [] {
                     GtkWidget* box = ShownMessageBox();
                     GtkWidget* button =
                         box ? gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK)
                             : nullptr;
                     if (box && !button)
-                        button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
+                        button =
+                            gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
                     return button && gtk_widget_get_allocated_width(button) > 1;
                 },
                 [&] {
@@ -622,16 +626,18 @@ GtkWidget* ShownFileChooser() {
 // it; the chooser is then cancelled. Empty when none came up.
 std::string ChooserFilter(const std::function<void()>& open, const std::string& screen) {
     std::string name;
-    WhenReady(open, [] { return ShownFileChooser() != nullptr; }, [&] {
-        PumpFor(200);
-        GtkWidget* chooser = ShownFileChooser();
-        if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser)))
-            if (const char* shown = gtk_file_filter_get_name(filter)) name = shown;
-        [[maybe_unused]] const int shot = std::system(
-            ("mkdir -p screens && import -window root screens/" + screen + ".png 2>/dev/null")
-                .c_str());
-        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-    });
+    WhenReady(
+        open, [] { return ShownFileChooser() != nullptr; },
+        [&] {
+            PumpFor(200);
+            GtkWidget* chooser = ShownFileChooser();
+            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser)))
+                if (const char* shown = gtk_file_filter_get_name(filter)) name = shown;
+            [[maybe_unused]] const int shot = std::system(
+                ("mkdir -p screens && import -window root screens/" + screen + ".png 2>/dev/null")
+                    .c_str());
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+        });
     return name;
 }
 
@@ -650,8 +656,7 @@ TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
             ClickTreebookPage(sheet.GetBookCtrl(), dialogs::kLayoutsPage);
             auto* page =
                 static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
-            layouts = ChooserFilter([&] { Press(page->ImportButton()); },
-                                    "french_layout_chooser");
+            layouts = ChooserFilter([&] { Press(page->ImportButton()); }, "french_layout_chooser");
             Press(sheet.FindWindow(wxID_CANCEL));
         }));
     EXPECT_EQ(layouts, "Dispositions Kestrel (*.plf)");

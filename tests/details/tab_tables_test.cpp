@@ -267,7 +267,8 @@ TEST_F(TabTablesTest, ResourcesTabCopiesOneLinePerRowWithCellsJoinedByTabs) {
     doc->activities.at(1)->task_name = L"\xC2\xEE\xF1\xF2\xEE\xEA";
     resources.Rebuild();
     EXPECT_EQ(BodyCellsOf(resources), (std::vector<std::string>{"Bob", "Восток"}));
-    EXPECT_EQ(resources.GetText(), L"Resource Name\tAct ivity\t\nBob\t\u0412\u043e\u0441\u0442\u043e\u043a");
+    EXPECT_EQ(resources.GetText(),
+              L"Resource Name\tAct ivity\t\nBob\t\u0412\u043e\u0441\u0442\u043e\u043a");
 
     // Without columns: a line feed ends the header line, one more stands between rows.
     layout.GetResourceColumns()->clear();

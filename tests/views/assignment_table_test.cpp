@@ -361,7 +361,8 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     const std::vector<std::wstring> lines = Lines(text);
     ASSERT_EQ(lines.size(), 1u + 13u * 2u);  // two lines per row, no LF after the last
     for (const std::wstring& line : lines)
-        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 3 + 1 + 13) << std::string(line.begin(), line.end());
+        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 3 + 1 + 13)
+            << std::string(line.begin(), line.end());
     EXPECT_EQ(lines[0].substr(0, 57), L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field\t");
     // Assignment 11 (rows 2 and 3): its columns on both lines, then each field's periods, the
     // values those of the assignment itself.
@@ -371,7 +372,8 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     ASSERT_EQ(lines[4].substr(0, prefix.size()), prefix);
     std::wstring expected = prefix + L"At Completion Units\t";
     for (int64_t p : periods)
-        expected += a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string() + L"\t";
+        expected +=
+            a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string() + L"\t";
     EXPECT_EQ(lines[3], expected);
     EXPECT_EQ(lines[4].substr(prefix.size(), 21), L"Remaining Early Units");
 
