@@ -21,6 +21,12 @@ namespace {
 using dialogs::TextOr;
 using view::ToWxColour;
 
+constexpr int kScheduleFilterText = 900;  // the file dialog's kinds of file and their patterns
+constexpr int kRecentText = 901;
+constexpr int kNoRecentText = 902;
+constexpr int kBackText = 903;
+constexpr int kOpenTitleText = 904;
+
 }  // namespace
 
 Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBack)
@@ -40,7 +46,8 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
         sideSizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         return button;
     };
-    m_backEntry = addEntry(L"\u2190  " + TextOr(903, L"Back"), wxBitmap(), [this] { m_onBack(); });
+    m_backEntry =
+        addEntry(L"\u2190  " + TextOr(kBackText, L"Back"), wxBitmap(), [this] { m_onBack(); });
     sideSizer->AddSpacer(12);
     // The page's entries, with their captions and pictures from the ribbon table.
     for (const RibbonItem& item : RibbonItems()) {
@@ -54,7 +61,7 @@ Backstage::Backstage(wxWindow* parent, Command onCommand, Open onOpen, Back onBa
     m_book = new wxSimplebook(this, wxID_ANY);
     auto* recent = new wxPanel(m_book, wxID_ANY);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    auto* heading = new wxStaticText(recent, wxID_ANY, TextOr(901, L"Recent Files"));
+    auto* heading = new wxStaticText(recent, wxID_ANY, TextOr(kRecentText, L"Recent Files"));
     heading->SetFont(heading->GetFont().Scaled(1.6f));
     dialogs::MarkPageText(heading, dialogs::PageText::Heading);
     content->Add(heading, 0, wxALL, 16);
@@ -150,7 +157,7 @@ void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
     m_recent.clear();
     const view::ThemeColors& colors = view::CurrentThemeColors();
     if (files.empty()) {
-        auto* none = new wxStaticText(m_list, wxID_ANY, TextOr(902, L""));
+        auto* none = new wxStaticText(m_list, wxID_ANY, TextOr(kNoRecentText, L""));
         none->SetForegroundColour(ToWxColour(colors.filePageText));
         m_listSizer->Add(none, 0, wxALL, 6);
     }
@@ -175,12 +182,12 @@ void Backstage::SetRecentFiles(const std::vector<std::wstring>& files) {
 }
 
 void Backstage::ChooseAndOpen() {
-    const wxString filter = TextOr(900, L"*.xer;*.xls");
+    const wxString filter = TextOr(kScheduleFilterText, L"*.xer;*.xls");
     if (m_chooseFile) {
         if (const wxString path = m_chooseFile(this, filter); !path.empty()) m_onOpen(path, false);
         return;
     }
-    wxFileDialog dialog(this, TextOr(904, L"Open"), wxString(), wxString(), filter,
+    wxFileDialog dialog(this, TextOr(kOpenTitleText, L"Open"), wxString(), wxString(), filter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     m_onOpen(dialog.GetPath(), false);

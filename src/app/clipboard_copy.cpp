@@ -3,7 +3,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -46,24 +48,58 @@ private:
     view::ClipboardText m_text;
 };
 
-}  // namespace
+constexpr int kClipboardUnavailableMessage = 905;
+constexpr int kCopyOutOfMemoryMessage = 450;
 
-CopyOutcome CopyViewText(view::View& view) {
+std::function<bool()>& Gate() {
+    static std::function<bool()> gate;
+    return gate;
+}
+
+CopyOutcome WriteToClipboard(view::View& view) {
     // A large table's text takes a while: the window shows that it works.
     wxBusyCursor busy;
-    view::ClipboardText text;
     try {
+        view::ClipboardText text;
         view.WriteText(text);
+        if (text.Empty()) return CopyOutcome::NoText;
+        if (Gate() && !Gate()()) return CopyOutcome::ClipboardUnavailable;
+        wxClipboardLocker lock(wxTheClipboard);
+        if (!lock) return CopyOutcome::ClipboardUnavailable;
+        // SetData takes the object whole or not at all; a failure leaves the old contents.
+        if (!wxTheClipboard->SetData(new ViewTextObject(std::move(text))))
+            return CopyOutcome::ClipboardUnavailable;
+        return CopyOutcome::Copied;
     } catch (const std::bad_alloc&) {
         return CopyOutcome::OutOfMemory;  // the text so far goes; the program goes on
     }
-    if (text.Empty()) return CopyOutcome::NoText;
-    wxClipboardLocker lock(wxTheClipboard);
-    if (!lock) return CopyOutcome::ClipboardUnavailable;
-    // SetData takes the object whole or not at all; a failure leaves the old contents.
-    if (!wxTheClipboard->SetData(new ViewTextObject(std::move(text))))
-        return CopyOutcome::ClipboardUnavailable;
-    return CopyOutcome::Copied;
 }
+
+}  // namespace
+
+wxDEFINE_EVENT(EVT_COPY_FAILED, wxCommandEvent);
+
+CopyOutcome CopyViewText(view::View& view, wxWindow& from) {
+    const CopyOutcome outcome = WriteToClipboard(view);
+    if (const int message = CopyFailureMessage(outcome)) {
+        wxCommandEvent failed(EVT_COPY_FAILED, from.GetId());
+        failed.SetEventObject(&from);
+        failed.SetInt(message);
+        from.GetEventHandler()->ProcessEvent(failed);
+    }
+    return outcome;
+}
+
+int CopyFailureMessage(CopyOutcome outcome) {
+    switch (outcome) {
+    case CopyOutcome::ClipboardUnavailable: return kClipboardUnavailableMessage;
+    case CopyOutcome::OutOfMemory: return kCopyOutOfMemoryMessage;
+    case CopyOutcome::Copied:
+    case CopyOutcome::NoText: break;
+    }
+    return 0;
+}
+
+void SetClipboardGate(std::function<bool()> gate) { Gate() = std::move(gate); }
 
 }  // namespace kestrel::app

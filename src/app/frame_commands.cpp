@@ -33,6 +33,13 @@
 #include "views/draw/code_page.h"
 
 namespace kestrel::app {
+namespace {
+
+constexpr int kAllLevelsText = 321;
+constexpr int kLevelText = 318;  // " (level %1)"
+
+}  // namespace
+
 void MainFrame::BindCommands() {
     for (const RibbonItem& item : RibbonItems()) {
         if (item.page == kPageFile) continue;
@@ -65,6 +72,7 @@ void MainFrame::BindCommands() {
     }
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
+    Bind(EVT_COPY_FAILED, [this](wxCommandEvent& event) { ShowMessage(event.GetInt()); });
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
                                  {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
@@ -383,7 +391,7 @@ void MainFrame::FillCollapseToCombo(int category) {
     combo->Clear();
     view::View* table = TableViewOf(category);
     if (!table) return;
-    combo->Append(wxString(platform::Text(321)));
+    combo->Append(wxString(platform::Text(kAllLevelsText)));
     const int deepest = DeepestLevel(*table);
     view::Layout* layout = CurrentLayout(category);
     view::GroupSortBy* grouping = layout ? layout->GetGroupSortBy() : nullptr;
@@ -403,7 +411,7 @@ void MainFrame::FillCollapseToCombo(int category) {
             // A nesting field (WBS, resource) spans the remaining levels one by one.
             for (int j = 1; j <= deepest - level + 1; ++j)
                 combo->Append(title + wxString(platform::MessageTexts::Instance().Format(
-                                          318, std::to_wstring(j))));
+                                          kLevelText, std::to_wstring(j))));
             break;
         }
         combo->Append(title);
@@ -621,9 +629,8 @@ void MainFrame::OnTimescaleSlider(int category) {
 }
 
 void MainFrame::OnCopy() {
-    view::View* table = m_tablePane->GetView();
-    // The text is written once: a large table's takes seconds.
-    if (table && CopyViewText(*table) == CopyOutcome::ClipboardUnavailable) ShowMessage(905);
+    // As Ctrl+C in the table pane: the text written once, a failure told.
+    m_tablePane->CopySelectionToClipboard();
 }
 
 }  // namespace kestrel::app

@@ -28,6 +28,7 @@ constexpr int kResources = 50745, kPredecessors = 50749, kSuccessors = 50750, kC
 
 constexpr int kChildIds[3] = {101, 102, 104};
 constexpr int kGoToId = 103;
+constexpr int kGoToText = 299;
 
 // Where one child pane goes: which view, and whether it takes the half or the full width.
 struct Placement {
@@ -104,7 +105,7 @@ void MainFrame::LayoutDetail(bool resync) {
         }
     }
     if (plan.goTo && !m_goTo) {
-        m_goTo = new wxButton(m_detailPane, kGoToId, wxString(platform::Text(299)));
+        m_goTo = new wxButton(m_detailPane, kGoToId, wxString(platform::Text(kGoToText)));
         m_goTo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToRelated(); });
     }
 

@@ -80,8 +80,10 @@ constexpr int kSavingMessage = 977;
 constexpr int kHelpMissingMessage = 953;
 constexpr int kFileTabText = 283;
 constexpr int kNoBrowserMessage = 954;
+constexpr int kProgramNameText = 906;
+constexpr int kEmptyWindowText = 907;
 
-wxString ProgramName() { return dialogs::TextOr(906, L"Kestrel"); }
+wxString ProgramName() { return dialogs::TextOr(kProgramNameText, L"Kestrel"); }
 
 std::wstring StripMnemonic(const wchar_t* caption) {
     std::wstring out;
@@ -407,7 +409,7 @@ void MainFrame::BuildClient() {
     m_tablePane->SetPartner(m_rightPane);
     m_rightPane->SetPartner(m_tablePane);
     m_tablePane->SetDetailPane(m_detailPane);
-    m_tablePane->SetPlaceholder(platform::Text(907));
+    m_tablePane->SetPlaceholder(platform::Text(kEmptyWindowText));
     // A click in the table may select another record, one in the form another tab.
     m_tablePane->SetAfterInput([this](bool selecting) { LayoutDetail(selecting); });
     // A record selected again after a new listing, or no longer listed: the tabs follow.

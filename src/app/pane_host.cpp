@@ -546,7 +546,7 @@ void PaneHost::OnKey(wxKeyEvent& event) {
 }
 
 bool PaneHost::CopySelectionToClipboard() {
-    return m_view && CopyViewText(*m_view) == CopyOutcome::Copied;
+    return m_view && CopyViewText(*m_view, *this) == CopyOutcome::Copied;
 }
 
 void PaneHost::OpenAutoFilter(uint32_t fieldId, int x) {

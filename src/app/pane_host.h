@@ -49,7 +49,8 @@ public:
     void SetDetailPane(PaneHost* detail) noexcept { m_detail = detail; }
 
     /// Copies the view's text (header line and visible rows). False, and the clipboard untouched,
-    /// without a view, with empty text or when the clipboard cannot be opened.
+    /// without a view, with empty text, when the clipboard cannot be opened or without the memory
+    /// for the text; the last two are told (EVT_COPY_FAILED rises to the frame).
     bool CopySelectionToClipboard();
     /// Moves the selection, or scrolls when nothing is selected. False without a view.
     bool HandleNavigationKey(NavKey key);

@@ -13,6 +13,7 @@
 #include "app/printout.h"
 #include "dialogs/texts.h"
 #include "platform/message_texts.h"
+#include "views/pagination.h"
 
 namespace kestrel::app {
 namespace {
@@ -22,6 +23,11 @@ using dialogs::TextOr;
 // Zoom choices: 0 the whole page, -1 the page's width, else a percent.
 constexpr int kZooms[] = {0, -1, 50, 75, 100, 150, 200};
 constexpr int kMargin = 24;  // pixels of workspace around the previewed page
+constexpr int kPrintText = 3223;
+constexpr int kSettingsText = 3222;
+constexpr int kWholePageText = 3224;
+constexpr int kPageWidthText = 3225;
+constexpr int kNoFileText = 3226;
 
 // The toolkit's preview canvas asks its parent for a preview frame's control bar on keys and
 // wheel turns; here it sits in a page of its own, so those are answered here instead.
@@ -69,8 +75,8 @@ PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
     SetBackgroundColour(*wxWHITE);
     const int gap = FromDIP(6);
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
-    m_print = new wxButton(this, wxID_ANY, TextOr(3223, L"Print..."));
-    m_settings = new wxButton(this, wxID_ANY, TextOr(3222, L"Print Settings..."));
+    m_print = new wxButton(this, wxID_ANY, TextOr(kPrintText, L"Print..."));
+    m_settings = new wxButton(this, wxID_ANY, TextOr(kSettingsText, L"Print Settings..."));
     m_first = new wxButton(this, wxID_ANY, L"|<", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_previous = new wxButton(this, wxID_ANY, L"<", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_pageLabel = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition,
@@ -81,8 +87,8 @@ PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
     for (wxButton* button : {m_first, m_previous, m_next, m_last})
         button->SetMinSize(wxSize(FromDIP(32), -1));
     wxArrayString zooms;
-    zooms.Add(TextOr(3224, L"Whole page"));
-    zooms.Add(TextOr(3225, L"Page width"));
+    zooms.Add(TextOr(kWholePageText, L"Whole page"));
+    zooms.Add(TextOr(kPageWidthText, L"Page width"));
     for (int percent : kZooms)
         if (percent > 0) zooms.Add(wxString::Format("%d %%", percent));
     m_zoom = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, zooms);
@@ -99,7 +105,8 @@ PrintPage::PrintPage(wxWindow* parent, PrintContext& context)
 
     m_canvasHolder = new wxPanel(this, wxID_ANY);
     m_canvasHolder->SetSizer(new wxBoxSizer(wxVERTICAL));
-    m_empty = new wxStaticText(m_canvasHolder, wxID_ANY, TextOr(3226, L"Open a file to print it."));
+    m_empty = new wxStaticText(m_canvasHolder, wxID_ANY,
+                               TextOr(kNoFileText, L"Open a file to print it."));
     m_canvasHolder->GetSizer()->Add(m_empty, 0, wxALL, 4 * gap);
     m_empty->Show(!m_context.HasDocument());
 
@@ -229,9 +236,10 @@ void PrintPage::UpdateControls() {
     m_next->Enable(shown && page < m_pages);
     m_last->Enable(shown && page < m_pages);
     m_zoom->Enable(shown);
-    m_pageLabel->SetLabel(shown ? wxString(platform::MessageTexts::Instance().Format(
-                                      219, {std::to_wstring(page), std::to_wstring(m_pages)}))
-                                : wxString());
+    m_pageLabel->SetLabel(
+        shown ? wxString(platform::MessageTexts::Instance().Format(
+                    view::kPageOfPagesText, {std::to_wstring(page), std::to_wstring(m_pages)}))
+              : wxString());
 }
 
 }  // namespace kestrel::app

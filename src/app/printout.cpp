@@ -18,22 +18,24 @@
 #include "platform/paper.h"
 #include "views/draw/display_scale.h"
 #include "views/draw/wx/wx_surface.h"
+#include "views/pagination.h"
 
 namespace kestrel::app {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr int kPointsPerInch = 72;
+constexpr int kNothingToPrintText = 218;
 
 view::PageTexts TextsOf(const PrintContext& context) {
     view::PageTexts texts;
     texts.title = context.GetOpenPath().filename().wstring();
     texts.footer = [](int page, int pages) {
         return platform::MessageTexts::Instance().Format(
-            219, {std::to_wstring(page), std::to_wstring(pages)});
+            view::kPageOfPagesText, {std::to_wstring(page), std::to_wstring(pages)});
     };
-    texts.nothingToPrint = platform::Text(218);
-    texts.cannotLayOut = platform::Text(216);
+    texts.nothingToPrint = platform::Text(kNothingToPrintText);
+    texts.cannotLayOut = platform::Text(view::kNoGridMessage);
     return texts;
 }
 
@@ -118,15 +120,16 @@ void SchedulePrintout::Announce(PrintContext& context, const view::PrintNotices&
     const auto tell = [&](int id, const std::wstring& argument) {
         told.emplace_back(id, texts.Format(id, argument));
     };
-    if (notices.smallScale) tell(214, std::to_wstring(notices.scalePercent));
-    if (notices.zeroScale) tell(215, {});
-    if (notices.noGrid) tell(216, {});
+    if (notices.smallScale) tell(view::kSmallScaleMessage, std::to_wstring(notices.scalePercent));
+    if (notices.zeroScale) tell(view::kZeroScaleMessage, {});
+    if (notices.noGrid) tell(view::kNoGridMessage, {});
     if (notices.manyPages) {
         // Both in one box: the count, then that only the first thousand are printed.
-        std::wstring text = texts.Format(217, std::to_wstring(notices.pages));
+        std::wstring text = texts.Format(view::kManyPagesMessage, std::to_wstring(notices.pages));
         if (notices.tooManyPages)
-            text += texts.Format(309, std::to_wstring(view::kMaxPrintedPages));
-        told.emplace_back(217, std::move(text));
+            text +=
+                texts.Format(view::kTooManyPagesMessage, std::to_wstring(view::kMaxPrintedPages));
+        told.emplace_back(view::kManyPagesMessage, std::move(text));
     }
     // Told once for each change that leads to it: the preview laid out again on every visit
     // and after a print, or a print of what the preview showed, repeats nothing.

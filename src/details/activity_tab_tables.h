@@ -29,7 +29,6 @@ public:
     void Draw(const RectF& client) override;
     /// Header captions, each followed by a TAB, then one line per row of cells joined by TAB.
     /// Empty without a layout.
-    std::wstring GetText() override { return WrittenText(); }
     void WriteText(ClipboardText& out) override;
 
     // Resizing and moving columns by their header, as in the main tables.

@@ -25,7 +25,9 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int { kTitleText = 327, kSelectAllText = 328, kBlankText = 329 };
+constexpr int kTitleText = 327;
+constexpr int kSelectAllText = 328;
+constexpr int kBlankText = 329;
 enum : int { kUnchecked = 0, kChecked = 1 };
 
 // The band at the top: its line clears the column's filter; greyed when the column has none.

@@ -15,17 +15,19 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int {
-    kHeadingText = 320,
-    kSlotText = 3180,  // "Baseline %1"
-    kOpenText = 3181,
-    kRemoveText = 3182,
-    kSlotNoteText = 3183,
-};
+constexpr int kHeadingText = 320;
+constexpr int kSlotText = 3180;  // "Baseline %1"
+constexpr int kOpenText = 3181;
+constexpr int kRemoveText = 3182;
+constexpr int kSlotNoteText = 3183;
+constexpr int kScheduleFilesText = 452;
 
 constexpr int kGap = 8;
-// Only *.xer would hide "PLAN.XER" from the file dialog, which tells letter case apart.
-const wchar_t* const kBaselineFilter = L"Kestrel files (*.xer)|*.xer;*.XER";
+// The kind of file in the interface language; only *.xer would hide "PLAN.XER" from the file
+// dialog, which tells letter case apart.
+wxString BaselineFilter() {
+    return TextOr(kScheduleFilesText, L"Kestrel files (*.xer)") + "|*.xer;*.XER";
+}
 
 }  // namespace
 
@@ -86,7 +88,7 @@ void BaselinesPage::ShowSlot(int slot) {
 
 void BaselinesPage::OpenSlot(int slot) {
     if (slot < 1 || slot > 4) return;
-    const wxString chosen = ChooseFile(this, m_host.chooseFile, kBaselineFilter);
+    const wxString chosen = ChooseFile(this, m_host.chooseFile, BaselineFilter());
     if (chosen.empty()) return;  // the file dialog was cancelled
     if (m_host.open) m_host.open(slot, std::filesystem::path(chosen.ToStdWstring()));
 }

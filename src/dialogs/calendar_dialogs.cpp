@@ -21,24 +21,22 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum TextId : int {
-    kWorkHours = 239,
-    kSunday = 240,  // to 246, Saturday
-    kCalendarsTitle = 3320,
-    kGlobalText = 3321,
-    kResourceText = 3322,
-    kProjectText = 3323,
-    kNameLabel = 3324,
-    kBaseLabel = 3325,
-    kTimePeriodsText = 3326,
-    kWorkWeekText = 3327,
-    kWorkingLegend = 3328,
-    kNonWorkingLegend = 3329,
-    kExceptionLegend = 3330,
-    kHoursPerDay = 3331,  // to 3334, per year
-    kTimePeriodsTitle = 3335,
-    kWorkWeekTitle = 3336,
-};
+constexpr int kWorkHours = 239;
+constexpr int kSunday = 240;  // to 246, Saturday
+constexpr int kCalendarsTitle = 3320;
+constexpr int kGlobalText = 3321;
+constexpr int kResourceText = 3322;
+constexpr int kProjectText = 3323;
+constexpr int kNameLabel = 3324;
+constexpr int kBaseLabel = 3325;
+constexpr int kTimePeriodsText = 3326;
+constexpr int kWorkWeekText = 3327;
+constexpr int kWorkingLegend = 3328;
+constexpr int kNonWorkingLegend = 3329;
+constexpr int kExceptionLegend = 3330;
+constexpr int kHoursPerDay = 3331;  // to 3334, per year
+constexpr int kTimePeriodsTitle = 3335;
+constexpr int kWorkWeekTitle = 3336;
 
 // The month grid's area: seven columns and eight rows of whole pixels.
 const wxSize kMonthSize(364, 320);

@@ -19,19 +19,17 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum TextId : int {
-    kColumnsTitle = 3300,
-    kResourcesTitle = 3301,
-    kPredecessorsTitle = 3302,
-    kSuccessorsTitle = 3303,
-    kSpreadsheetTitle = 3304,
-    kAvailableLabel = 3305,
-    kShownLabel = 3306,
-    kAddText = 3307,
-    kRemoveText = 3308,
-    kUpText = 3309,
-    kDownText = 3310,
-};
+constexpr int kColumnsTitle = 3300;
+constexpr int kResourcesTitle = 3301;
+constexpr int kPredecessorsTitle = 3302;
+constexpr int kSuccessorsTitle = 3303;
+constexpr int kSpreadsheetTitle = 3304;
+constexpr int kAvailableLabel = 3305;
+constexpr int kShownLabel = 3306;
+constexpr int kAddText = 3307;
+constexpr int kRemoveText = 3308;
+constexpr int kUpText = 3309;
+constexpr int kDownText = 3310;
 
 constexpr int kAvailableWidth = 260;
 constexpr int kSpreadsheetAvailableWidth = 300;

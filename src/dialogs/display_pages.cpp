@@ -19,34 +19,32 @@ namespace kestrel::dialogs {
 namespace {
 
 // Captions of the pages' controls.
-enum : int {
-    kDurationsText = 3110,
-    kWorkUnitsText = 3111,
-    kUnitOfTimeText = 3112,
-    kDecimalsText = 3113,
-    kShowLabelText = 3114,
-    kDateOrderText = 3120,
-    kFirstDateOrderText = 3121,  // 3121 to 3123: date format codes 0 to 2
-    kTimeText = 3124,
-    kFirstTimeText = 3125,       // 3125 to 3127: time format codes 0 to 2
-    kShowMinutesText = 3128,
-    kFourDigitYearText = 3130,
-    kMonthNameText = 3131,
-    kLeadingZeroesText = 3132,
-    kSeparatorText = 3133,
-    kSampleText = 3134,
-    kDatePartsText = 3129,
-    kVerticalLinesText = 3140,
-    kShowVerticalText = 3141,
-    kIntervalText = 3142,
-    kHorizontalLinesText = 3143,
-    kShowHorizontalText = 3144,
-    kEveryText = 3145,
-    kRowsText = 3146,
-    kTableRowHeightText = 3150,
-    kDetailRowHeightText = 3151,
-    kRowHeightNoteText = 3152,
-};
+constexpr int kDurationsText = 3110;
+constexpr int kWorkUnitsText = 3111;
+constexpr int kUnitOfTimeText = 3112;
+constexpr int kDecimalsText = 3113;
+constexpr int kShowLabelText = 3114;
+constexpr int kDateOrderText = 3120;
+constexpr int kFirstDateOrderText = 3121;  // 3121 to 3123: date format codes 0 to 2
+constexpr int kTimeText = 3124;
+constexpr int kFirstTimeText = 3125;  // 3125 to 3127: time format codes 0 to 2
+constexpr int kShowMinutesText = 3128;
+constexpr int kFourDigitYearText = 3130;
+constexpr int kMonthNameText = 3131;
+constexpr int kLeadingZeroesText = 3132;
+constexpr int kSeparatorText = 3133;
+constexpr int kSampleText = 3134;
+constexpr int kDatePartsText = 3129;
+constexpr int kVerticalLinesText = 3140;
+constexpr int kShowVerticalText = 3141;
+constexpr int kIntervalText = 3142;
+constexpr int kHorizontalLinesText = 3143;
+constexpr int kShowHorizontalText = 3144;
+constexpr int kEveryText = 3145;
+constexpr int kRowsText = 3146;
+constexpr int kTableRowHeightText = 3150;
+constexpr int kDetailRowHeightText = 3151;
+constexpr int kRowHeightNoteText = 3152;
 
 constexpr int kGap = 8;
 

@@ -22,18 +22,16 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int {
-    kUnusableMessage = 308,
-    kTitleText = 3400,
-    kMatchText = 3401,
-    kAllText = 3402,
-    kAnyText = 3403,
-    kClearAllText = 3404,
-    kDetailsText = 3405,
-    kDetailTitleText = 3406,
-    kDetailLeadText = 3407,
-    kDetailColumnTexts = 3420,  // 3420 to 3424: the five column headers
-};
+constexpr int kUnusableMessage = 308;
+constexpr int kTitleText = 3400;
+constexpr int kMatchText = 3401;
+constexpr int kAllText = 3402;
+constexpr int kAnyText = 3403;
+constexpr int kClearAllText = 3404;
+constexpr int kDetailsText = 3405;
+constexpr int kDetailTitleText = 3406;
+constexpr int kDetailLeadText = 3407;
+constexpr int kDetailColumnTexts = 3420;  // 3420 to 3424: the five column headers
 
 // The display a window shows on; the first one when it shows on none.
 unsigned DisplayOf(const wxWindow* window) {

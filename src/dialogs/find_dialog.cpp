@@ -22,19 +22,17 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int {
-    kNoMatchMessage = 247,
-    kTitleText = 3410,
-    kFieldText = 3411,
-    kWhatText = 3412,
-    kWholeText = 3413,
-    kCaseText = 3414,
-    kDirectionText = 3415,
-    kUpText = 3416,
-    kDownText = 3417,
-    kFindNextText = 3418,
-    kCloseText = 3419,
-};
+constexpr int kNoMatchMessage = 247;
+constexpr int kTitleText = 3410;
+constexpr int kFieldText = 3411;
+constexpr int kWhatText = 3412;
+constexpr int kWholeText = 3413;
+constexpr int kCaseText = 3414;
+constexpr int kDirectionText = 3415;
+constexpr int kUpText = 3416;
+constexpr int kDownText = 3417;
+constexpr int kFindNextText = 3418;
+constexpr int kCloseText = 3419;
 
 }  // namespace
 

@@ -16,15 +16,13 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int {
-    kHeadingText = 212,
-    kHelpTipText = 235,
-    kSiteTipText = 236,
-    kFirstHeaderText = 3185,  // 3185 to 3189: the five header values, in order
-    kAboutText = 3190,
-    kHelpText = 3191,
-    kSiteText = 3192,
-};
+constexpr int kHeadingText = 212;
+constexpr int kHelpTipText = 235;
+constexpr int kSiteTipText = 236;
+constexpr int kFirstHeaderText = 3185;  // 3185 to 3189: the five header values, in order
+constexpr int kAboutText = 3190;
+constexpr int kHelpText = 3191;
+constexpr int kSiteText = 3192;
 
 constexpr int kShadow = 5;
 

@@ -19,27 +19,29 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int {
-    kLanguageChangedMessage = 281,
-    kInterfaceLanguageText = 3160,
-    kLanguageNoteText = 3161,
-    kCodePageText = 3162,
-    kCodePageNoteText = 3163,
-    kRememberText = 3170,
-    kCustomLayoutsText = 3171,
-    kImportText = 3172,
-    kDeleteText = 3173,
-    kResetText = 3174,
-    kResetNoteText = 3175,
-    kLanguageNotSavedMessage = 3197,
-    kResetFailedMessage = 3198,
-    kDeleteFailedMessage = 3199,
-};
+constexpr int kLanguageChangedMessage = 281;
+constexpr int kInterfaceLanguageText = 3160;
+constexpr int kLanguageNoteText = 3161;
+constexpr int kCodePageText = 3162;
+constexpr int kCodePageNoteText = 3163;
+constexpr int kRememberText = 3170;
+constexpr int kCustomLayoutsText = 3171;
+constexpr int kImportText = 3172;
+constexpr int kDeleteText = 3173;
+constexpr int kResetText = 3174;
+constexpr int kResetNoteText = 3175;
+constexpr int kLanguageNotSavedMessage = 3197;
+constexpr int kResetFailedMessage = 3198;
+constexpr int kDeleteFailedMessage = 3199;
+constexpr int kLayoutFilesText = 451;
 
 constexpr int kGap = 8;
 
-// Only *.plf would hide "PLAN.PLF" from the file dialog, which tells letter case apart.
-const wchar_t* const kLayoutFilter = L"Kestrel layouts (*.plf)|*.plf;*.PLF";
+// The kind of file in the interface language; only *.plf would hide "PLAN.PLF" from the file
+// dialog, which tells letter case apart.
+wxString LayoutFilter() {
+    return TextOr(kLayoutFilesText, L"Kestrel layouts (*.plf)") + "|*.plf;*.PLF";
+}
 
 wxStaticText* Note(wxWindow* parent, int text) {
     auto* note = new wxStaticText(parent, wxID_ANY, Text(text));
@@ -153,7 +155,7 @@ void LayoutsPage::FillList() {
 }
 
 void LayoutsPage::Import() {
-    const wxString chosen = ChooseFile(this, m_host.chooseFile, kLayoutFilter);
+    const wxString chosen = ChooseFile(this, m_host.chooseFile, LayoutFilter());
     if (chosen.empty()) return;  // the file dialog was cancelled
     auto copied = view::ImportCustomLayout(m_host.userData, std::filesystem::path(chosen.ToStdWstring()));
     if (!copied) {

@@ -7,13 +7,14 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int { kYesText = 286, kNoText = 287 };
+constexpr int kYesText = 286;
+constexpr int kNoText = 287;
 
 }  // namespace
 
-wxString YesText() { return TextOr(kYesText, L"Yes"); }
+wxString YesText() { return TextOr(kYesText, L"&Yes"); }
 
-wxString NoText() { return TextOr(kNoText, L"No"); }
+wxString NoText() { return TextOr(kNoText, L"&No"); }
 
 int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
     wxMessageDialog box(parent, text, caption, style);

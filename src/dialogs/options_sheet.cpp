@@ -9,10 +9,8 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int {
-    kTitleText = 224,
-    kFirstPageTitle = 3100,  // 3100 to 3105, in page order
-};
+constexpr int kTitleText = 224;
+constexpr int kFirstPageTitle = 3100;  // 3100 to 3105, in page order
 
 }  // namespace
 

@@ -19,12 +19,38 @@
 #include "dialogs/texts.h"
 #include "dialogs/time_field.h"
 #include "views/draw/display_scale.h"
+#include "views/pagination.h"
 
 namespace kestrel::dialogs {
 namespace {
 
 using view::PrintSettings;
 
+constexpr int kPrintSettingsTitle = 3220;
+constexpr int kApplyText = 3221;
+constexpr int kOptionsPageText = 224;
+constexpr int kMarginsPageText = 237;
+constexpr int kHeaderFooterPageText = 238;
+constexpr int kPanesText = 3200;
+constexpr int kTableText = 3201;
+constexpr int kAllColumnsText = 3202;
+constexpr int kChartText = 3203;
+constexpr int kDateRangeText = 3204;
+constexpr int kStartText = 3205;
+constexpr int kFinishText = 3206;
+constexpr int kScaleText = 3207;
+constexpr int kAdjustToText = 3208;
+constexpr int kNormalSizeText = 3209;
+constexpr int kFitToText = 3210;
+constexpr int kPagesWideText = 3211;
+constexpr int kTallText = 3212;
+constexpr int kMarginsText = 3213;
+constexpr int kTopText = 3214;
+constexpr int kBottomText = 3215;
+constexpr int kLeftText = 3216;
+constexpr int kRightText = 3217;
+constexpr int kHeaderText = 3218;
+constexpr int kFooterText = 3219;
 // Spins of the margins only say up or down; a range this wide never stops them.
 constexpr int kSpinSpan = 1000000;
 
@@ -77,7 +103,7 @@ wxStaticText* Label(wxWindow* parent, const wxString& text) {
 
 PrintSettingsDialog::PrintSettingsDialog(wxWindow* parent, PrintSettingsContext context)
     : m_context(std::move(context)) {
-    Create(parent, wxID_ANY, TextOr(3220, L"Print Settings"));
+    Create(parent, wxID_ANY, TextOr(kPrintSettingsTitle, L"Print Settings"));
     const PrintSettings& s = m_context.settings;
     m_start = s.printStart;
     m_finish = s.printFinish;
@@ -87,14 +113,14 @@ PrintSettingsDialog::PrintSettingsDialog(wxWindow* parent, PrintSettingsContext 
                                 m_context.chartRange->second);
 
     wxBookCtrlBase* book = GetBookCtrl();
-    book->AddPage(MakeOptionsPage(book), TextOr(224, L"Options"), true);
-    book->AddPage(MakeMarginsPage(book), TextOr(237, L"Margins"));
-    book->AddPage(MakeHeaderFooterPage(book), TextOr(238, L"Header/Footer"));
+    book->AddPage(MakeOptionsPage(book), TextOr(kOptionsPageText, L"Options"), true);
+    book->AddPage(MakeMarginsPage(book), TextOr(kMarginsPageText, L"Margins"));
+    book->AddPage(MakeHeaderFooterPage(book), TextOr(kHeaderFooterPageText, L"Header/Footer"));
 
     CreateButtons(wxOK | wxCANCEL);
     LabelStandardButtons(*this);
     if (auto* ok = wxDynamicCast(FindWindow(wxID_OK), wxButton)) {
-        ok->SetLabel(TextOr(3221, L"Apply"));
+        ok->SetLabel(TextOr(kApplyText, L"Apply"));
         ok->SetDefault();
     }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_OK);
@@ -109,11 +135,12 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     const int gap = FromDIP(6);
     auto* column = new wxBoxSizer(wxVERTICAL);
 
-    auto* panes = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3200, L"Print"));
-    m_table = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(3201, L"Table"));
-    m_allColumns = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(3202, L"All columns"));
+    auto* panes = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(kPanesText, L"Print"));
+    m_table = new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(kTableText, L"Table"));
+    m_allColumns =
+        new wxCheckBox(panes->GetStaticBox(), wxID_ANY, TextOr(kAllColumnsText, L"All columns"));
     m_chart = new wxCheckBox(panes->GetStaticBox(), wxID_ANY,
-                             TextOr(3203, L"Gantt chart or spreadsheet"));
+                             TextOr(kChartText, L"Gantt chart or spreadsheet"));
     m_table->SetValue(s.printTable);
     m_allColumns->SetValue(s.printAllColumns);
     m_allColumns->Enable(s.printTable);
@@ -130,7 +157,7 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     panes->Add(m_chart, 0, wxALL, gap);
     column->Add(panes, 0, wxEXPAND | wxALL, gap);
 
-    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3204, L"Date range"));
+    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(kDateRangeText, L"Date range"));
     auto* grid = new wxFlexGridSizer(3, gap, gap);
     wxWindow* box = dates->GetStaticBox();
     auto addDate = [&](int caption, const wchar_t* fallback, DateField*& date, TimeField*& time,
@@ -142,8 +169,8 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
         grid->Add(date, 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(time, 0, wxALIGN_CENTER_VERTICAL);
     };
-    addDate(3205, L"Start", m_startDate, m_startTime, m_start);
-    addDate(3206, L"Finish", m_finishDate, m_finishTime, m_finish);
+    addDate(kStartText, L"Start", m_startDate, m_startTime, m_start);
+    addDate(kFinishText, L"Finish", m_finishDate, m_finishTime, m_finish);
     // A pick ends when the calendar closes with a day chosen: each change is checked at once.
     m_startDate->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { CheckStart(); });
     m_startTime->Bind(wxEVT_TIME_CHANGED, [this](wxDateEvent&) { CheckStart(); });
@@ -152,22 +179,23 @@ wxWindow* PrintSettingsDialog::MakeOptionsPage(wxWindow* book) {
     dates->Add(grid, 0, wxALL, gap);
     column->Add(dates, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
-    auto* scale = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3207, L"Scale"));
+    auto* scale = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(kScaleText, L"Scale"));
     box = scale->GetStaticBox();
     auto* scaleRow = new wxBoxSizer(wxHORIZONTAL);
-    m_useScale = new wxCheckBox(box, wxID_ANY, TextOr(3208, L"Adjust to"));
+    m_useScale = new wxCheckBox(box, wxID_ANY, TextOr(kAdjustToText, L"Adjust to"));
     scaleRow->Add(m_useScale, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_scale = AddNumber(box, *scaleRow, view::ScalePercent(s.scale), 1, view::kMaxScalePercent,
                         m_scaleSpin);
-    scaleRow->Add(Label(box, TextOr(3209, L"% of normal size")), 0, wxALIGN_CENTER_VERTICAL);
+    scaleRow->Add(Label(box, TextOr(kNormalSizeText, L"% of normal size")), 0,
+                  wxALIGN_CENTER_VERTICAL);
     auto* fitRow = new wxBoxSizer(wxHORIZONTAL);
-    m_fit = new wxCheckBox(box, wxID_ANY, TextOr(3210, L"Fit to"));
+    m_fit = new wxCheckBox(box, wxID_ANY, TextOr(kFitToText, L"Fit to"));
     fitRow->Add(m_fit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_wide = AddNumber(box, *fitRow, s.fitPagesWide, 1, view::kMaxFitPages, m_wideSpin);
-    fitRow->Add(Label(box, TextOr(3211, L"page(s) wide by")), 0,
+    fitRow->Add(Label(box, TextOr(kPagesWideText, L"page(s) wide by")), 0,
                 wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_tall = AddNumber(box, *fitRow, s.fitPagesTall, 1, view::kMaxFitPages, m_tallSpin);
-    fitRow->Add(Label(box, TextOr(3212, L"tall")), 0, wxALIGN_CENTER_VERTICAL);
+    fitRow->Add(Label(box, TextOr(kTallText, L"tall")), 0, wxALIGN_CENTER_VERTICAL);
     // The check boxes line up, so the edits beside them do too.
     const int checkWidth = std::max(m_useScale->GetBestSize().x, m_fit->GetBestSize().x);
     m_useScale->SetMinSize(wxSize(checkWidth, -1));
@@ -228,8 +256,8 @@ wxWindow* PrintSettingsDialog::MakeMarginsPage(wxWindow* book) {
     auto* page = new wxPanel(book);
     const int gap = FromDIP(6);
     const float values[4] = {s.marginTop, s.marginBottom, s.marginLeft, s.marginRight};
-    const wxString captions[4] = {TextOr(3214, L"Top"), TextOr(3215, L"Bottom"),
-                                  TextOr(3216, L"Left"), TextOr(3217, L"Right")};
+    const wxString captions[4] = {TextOr(kTopText, L"Top"), TextOr(kBottomText, L"Bottom"),
+                                  TextOr(kLeftText, L"Left"), TextOr(kRightText, L"Right")};
     wxSizer* cells[4] = {};
     for (int side = 0; side < 4; ++side) {
         auto* cell = new wxBoxSizer(wxHORIZONTAL);
@@ -269,7 +297,7 @@ wxWindow* PrintSettingsDialog::MakeMarginsPage(wxWindow* book) {
     grid->Add(cells[kMarginBottom], 0, wxALIGN_CENTER);
     grid->AddSpacer(0);
 
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(3213, L"Margins (inches)"));
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, page, TextOr(kMarginsText, L"Margins (inches)"));
     box->Add(grid, 1, wxEXPAND | wxALL, gap);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(box, 1, wxEXPAND | wxALL, gap);
@@ -320,8 +348,10 @@ wxWindow* PrintSettingsDialog::MakeHeaderFooterPage(wxWindow* book) {
     const PrintSettings& s = m_context.settings;
     auto* page = new wxPanel(book);
     const int gap = FromDIP(6);
-    m_header = new wxCheckBox(page, wxID_ANY, TextOr(3218, L"Print the header (the file's name)"));
-    m_footer = new wxCheckBox(page, wxID_ANY, TextOr(3219, L"Print the footer (page numbers)"));
+    m_header =
+        new wxCheckBox(page, wxID_ANY, TextOr(kHeaderText, L"Print the header (the file's name)"));
+    m_footer =
+        new wxCheckBox(page, wxID_ANY, TextOr(kFooterText, L"Print the footer (page numbers)"));
     m_header->SetValue(s.printHeader);
     m_footer->SetValue(s.printFooter);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -343,7 +373,7 @@ void PrintSettingsDialog::Apply() {
     const view::ScaleEntry scale = view::ReadScalePercent(Value(m_scale));
     s.scale = scale.scale;
     if (scale.capped) m_scale->ChangeValue(wxString::Format("%d", view::kMaxScalePercent));
-    if (scale.zero && m_context.message) m_context.message(215, L"", false);
+    if (scale.zero && m_context.message) m_context.message(view::kZeroScaleMessage, L"", false);
 
     s.fitToPages = m_fit->GetValue();
     for (auto [edit, pages] : {std::pair{m_wide, &s.fitPagesWide}, std::pair{m_tall, &s.fitPagesTall}}) {

@@ -1,7 +1,7 @@
 #pragma once
-// The list of what an import of the update workbooks did not take: the message above, and below
-// it every line (a workbook's name, then its cells and rows) in a list that scrolls, however
-// many there are.
+// The list of what an import of the update workbooks did not take, or of the cells a save could
+// not keep: the message above, and below it every line (a workbook's name, then its cells and
+// rows) in a box that scrolls, however many there are. A line longer than the box wraps to it.
 //
 //   RefusalListDialog dialog(frame, title, header, lines);
 //   dialog.ShowModal();
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class wxListBox;
+class wxTextCtrl;
 
 namespace kestrel::dialogs {
 
@@ -19,10 +19,11 @@ public:
     RefusalListDialog(wxWindow* parent, const wxString& title, const std::wstring& header,
                       const std::vector<std::wstring>& lines);
 
-    wxListBox* Lines() const noexcept { return m_lines; }
+    /// The lines, one a paragraph, read-only.
+    wxTextCtrl* Lines() const noexcept { return m_lines; }
 
 private:
-    wxListBox* m_lines = nullptr;
+    wxTextCtrl* m_lines = nullptr;
 };
 
 }  // namespace kestrel::dialogs

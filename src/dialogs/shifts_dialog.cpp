@@ -13,15 +13,13 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum TextId : int {
-    kStartCaption = 254,
-    kLengthCaption = 255,
-    kPeriodCaption = 3337,
-    kShiftsTitle = 3338,
-    kShiftsLabel = 3339,
-    kPeriodsLabel = 3340,
-    kLeftOutNote = 3341,
-};
+constexpr int kStartCaption = 254;
+constexpr int kLengthCaption = 255;
+constexpr int kPeriodCaption = 3337;
+constexpr int kShiftsTitle = 3338;
+constexpr int kShiftsLabel = 3339;
+constexpr int kPeriodsLabel = 3340;
+constexpr int kLeftOutNote = 3341;
 constexpr int kColumnWidth = 120;
 
 }  // namespace

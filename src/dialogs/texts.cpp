@@ -7,7 +7,8 @@
 namespace kestrel::dialogs {
 namespace {
 
-enum : int { kOkText = 284, kCancelText = 285 };
+constexpr int kOkText = 284;
+constexpr int kCancelText = 285;
 
 }  // namespace
 
@@ -18,9 +19,9 @@ wxString TextOr(int id, const wchar_t* english) {
     return text.empty() ? wxString(english) : wxString(text);
 }
 
-wxString OkText() { return TextOr(kOkText, L"OK"); }
+wxString OkText() { return TextOr(kOkText, L"&OK"); }
 
-wxString CancelText() { return TextOr(kCancelText, L"Cancel"); }
+wxString CancelText() { return TextOr(kCancelText, L"&Cancel"); }
 
 void LabelStandardButtons(wxWindow& dialog) {
     if (wxWindow* ok = dialog.FindWindow(wxID_OK)) ok->SetLabel(OkText());

@@ -12,6 +12,9 @@ namespace {
 constexpr int32_t kDaysLabel = 1454;
 constexpr int32_t kWeeksLabel = 1456;
 constexpr int32_t kMonthsLabel = 1468;
+constexpr int kBuiltInFiltersText = 291;
+constexpr int kUserFiltersText = 292;
+constexpr int kLayoutFiltersText = 322;
 
 // The unit choice a text names, by its label (exact); 0 for none.
 int32_t UnitLabelOf(std::wstring_view unitText) {
@@ -65,11 +68,11 @@ FilterCategory CategoryOfFilter(int32_t id) noexcept {
 
 int CategoryCaptionText(FilterCategory category) noexcept {
     switch (category) {
-    case FilterCategory::BuiltIn: return 291;
-    case FilterCategory::Layout: return 322;
-    case FilterCategory::User: return 292;
+    case FilterCategory::BuiltIn: return kBuiltInFiltersText;
+    case FilterCategory::Layout: return kLayoutFiltersText;
+    case FilterCategory::User: return kUserFiltersText;
     }
-    return 292;
+    return kUserFiltersText;
 }
 
 FilterParameters ParametersOf(const Filter& filter) noexcept {

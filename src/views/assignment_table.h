@@ -45,7 +45,6 @@ public:
     float GetRowStep() override;
     /// Collapses every listed row with children; the selection stays.
     void CollapseAll() override;
-    std::wstring GetText() override { return WrittenText(); }
     void WriteText(ClipboardText& out) override;
 
     /// Lines each row has: the layout's spreadsheet field count, at least 1.

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "layouts/layout.h"
 #include "model/document.h"
@@ -18,18 +17,19 @@ namespace {
 
 constexpr uint32_t kUsageCategory = 6;
 
-/// Appends `count` cells of the same text, each after a TAB.
+/// Appends `count` cells of the same text, each followed by a TAB.
 void AppendRepeatedCell(std::string& line, size_t count, const std::wstring& cell) {
     if (cell.empty()) {
         line.append(count, '\t');
         return;
     }
-    std::string text = "\t";
+    std::string text;
     ClipboardText::EncodeCell(text, cell);
+    text += '\t';
     for (size_t i = 0; i < count; ++i) line += text;
 }
 
-/// Appends a TAB and a cell for each period. Of an assignment's cells, those outside the window
+/// Appends a cell and a TAB for each period. Of an assignment's cells, those outside the window
 /// where its values change read alike and are read once for each side: most of a long sheet
 /// lies outside it.
 void AppendPeriodCells(std::string& line, Row& row, int fieldId,
@@ -47,8 +47,8 @@ void AppendPeriodCells(std::string& line, Row& row, int fieldId,
     };
     if (begin > 0) AppendRepeatedCell(line, begin, read(0));
     for (size_t i = begin; i < end; ++i) {
-        line += '\t';
         ClipboardText::EncodeCell(line, read(i));
+        line += '\t';
     }
     if (end < periods.size()) AppendRepeatedCell(line, periods.size() - end, read(end));
 }
@@ -69,17 +69,15 @@ void AssignmentTableView::WriteText(ClipboardText& out) {
     if (withSheet) periods = m_spreadsheet->ExportPeriods();
     const int32_t unit = withSheet ? m_spreadsheet->GetUnit() : 0;
 
-    // Cells are joined by TAB, none after the last: the spreadsheet's part follows the columns
-    // after one, when there are columns.
+    // Every cell of this table's text, the last of a line included, is followed by a TAB: the
+    // readers of the clipboard take its lines apart so.
     const ColumnList& columns = MainColumns(*layout);
-    const std::string_view sheetAfter = columns.empty() ? "" : "\t";
     out.Append(ClipboardCaptions(columns, *document, Style().captionCategory));
     if (withSheet) {
-        out.AppendUtf8(sheetAfter);
-        out.Append(L"Spreadsheet Field");
+        out.Append(L"Spreadsheet Field\t");
         for (int64_t p : periods) {
-            out.Append(L'\t');
             out.AppendCell(s_date(p).to_string());
+            out.Append(L'\t');
         }
     }
     out.Append(L'\n');
@@ -97,18 +95,19 @@ void AssignmentTableView::WriteText(ClipboardText& out) {
         Row& row = *rows[i];
         columnsText.clear();
         AppendClipboardCells(columnsText, columns, *document, row, cellText);
+        if (!columns.empty()) columnsText += '\t';
         for (int32_t k = 0; k < lines; ++k) {
             line.clear();
             if (i > 0 || k > 0) line += '\n';
             line += columnsText;
             if (withSheet) {
-                line += sheetAfter;
                 if (Column* field = layout->GetSpreadsheetColumn(uint32_t(k))) {
                     ClipboardText::EncodeCell(line, field->GetCaption(kUsageCategory));
+                    line += '\t';
                     AppendPeriodCells(line, row, int(field->FieldId()), periods, unit,
                                       keys ? &*keys : nullptr);
                 } else {
-                    line.append(periods.size(), '\t');
+                    line.append(periods.size() + 1, '\t');
                 }
             }
             out.AppendUtf8(line);

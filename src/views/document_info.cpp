@@ -8,13 +8,19 @@
 #include "views/draw/code_page.h"
 
 namespace kestrel::view {
+namespace {
+
+constexpr int kVersionText = 211;  // the version
+constexpr int kNoFileText = 282;
+
+}  // namespace
 
 DocumentInfo DescribeDocument(const document::Document* document, const std::wstring& title,
                               const std::wstring& path) {
     DocumentInfo info;
-    info.program = platform::MessageTexts::Instance().Format(211, platform::VersionText());
+    info.program = platform::MessageTexts::Instance().Format(kVersionText, platform::VersionText());
     if (!document) {
-        info.title = platform::Text(282);
+        info.title = platform::Text(kNoFileText);
         return info;
     }
     info.title = title;

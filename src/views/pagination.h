@@ -86,17 +86,25 @@ constexpr int kMaxPrintedPages = 1000;
 /// Grids above this many pages are announced.
 constexpr int kManyPages = 50;
 
-/// What the user is told before a print, by message id: 214 scale below 20 % (with the percent),
-/// 215 a zero scale that falls back to 100 %, 216 no grid could be made, 217 more than 50 pages
-/// (with the count; 309 appended above 1000).
+/// The messages of a print's notices, and the footer's page of pages.
+inline constexpr int kSmallScaleMessage = 214;    ///< the percent
+inline constexpr int kZeroScaleMessage = 215;
+inline constexpr int kNoGridMessage = 216;
+inline constexpr int kManyPagesMessage = 217;     ///< the count
+inline constexpr int kTooManyPagesMessage = 309;  ///< appended to the one above: the pages printed
+inline constexpr int kPageOfPagesText = 219;      ///< the page, the pages
+
+/// What the user is told before a print: a scale below 20 % (with the percent), a zero scale
+/// that falls back to 100 %, no grid could be made, more than 50 pages (with the count; and
+/// above 1000, that only the first are printed).
 struct PrintNotices {
-    bool smallScale = false;  ///< 214
+    bool smallScale = false;  ///< kSmallScaleMessage
     int scalePercent = 0;
-    bool zeroScale = false;  ///< 215
-    bool noGrid = false;     ///< 216
-    bool manyPages = false;  ///< 217
+    bool zeroScale = false;  ///< kZeroScaleMessage
+    bool noGrid = false;     ///< kNoGridMessage
+    bool manyPages = false;  ///< kManyPagesMessage
     int pages = 0;
-    bool tooManyPages = false;  ///< 309
+    bool tooManyPages = false;  ///< kTooManyPagesMessage
 };
 
 /// The scale to print at from the chosen one: below 0.2 warns; exactly 0 warns again and prints

@@ -62,14 +62,14 @@ std::wstring ClipboardCaptions(const ColumnList& columns, const document::Docume
                                uint32_t captionCategory) {
     const int codePage = int(document.text_code_page);
     std::wstring text;
-    for (size_t j = 0; j < columns.size(); ++j) {
-        if (j > 0) text += L'\t';
-        if (Column* column = columns[j].get()) {
+    for (const auto& column : columns) {
+        if (column) {
             std::wstring caption = column->GetCaption(captionCategory);
             if (document::HasFileText(column->FieldId()))
                 caption = DecodeCodePage(caption, codePage);
             text += ClipboardCell(std::move(caption));
         }
+        text += L'\t';
     }
     return text;
 }
@@ -78,8 +78,8 @@ void AppendClipboardCells(std::string& out, const ColumnList& columns,
                           const document::Document& document, Row& row,
                           const CellTextOf& cellText) {
     const int codePage = int(document.text_code_page);
-    // Every line carries the header's columns, joined by TAB: a TAB after the last would paste
-    // as one more, empty, column.
+    // The rows of these tables keep no TAB after their last cell, as readers of the clipboard
+    // expect, while their header line ends with one.
     for (size_t j = 0; j < columns.size(); ++j) {
         if (j > 0) out += '\t';
         if (const Column* column = columns[j].get()) {

@@ -52,8 +52,7 @@ std::wstring ClipboardCell(std::wstring text);
 /// Gives a record row's text of a field, for the clipboard.
 using CellTextOf = std::function<std::wstring(Row&, uint32_t fieldId)>;
 /// The clipboard's header line: every column's caption (in the catalogue category
-/// `captionCategory`) joined by TAB (none after the last, so it has a row's fields), without
-/// the line end.
+/// `captionCategory`) followed by a TAB, the last one included, without the line end.
 std::wstring ClipboardCaptions(const ColumnList& columns, const document::Document& document,
                                uint32_t captionCategory);
 /// Appends one row's cells to `out` as UTF-8, joined by TAB (none after the last): a band's
@@ -61,9 +60,9 @@ std::wstring ClipboardCaptions(const ColumnList& columns, const document::Docume
 void AppendClipboardCells(std::string& out, const ColumnList& columns,
                           const document::Document& document, Row& row,
                           const CellTextOf& cellText);
-/// Writes a table as clipboard text: the captions and LF, then one line of cells per listed
-/// row; lines separated by LF. Texts of the file are decoded with its code page, as the table
-/// shows them.
+/// Writes a table as clipboard text: the captions, each followed by a TAB, and LF; then one
+/// line of cells per listed row, joined by TAB; lines separated by LF. Texts of the file are
+/// decoded with its code page, as the table shows them.
 void WriteTableText(ClipboardText& out, const ColumnList& columns,
                     const document::Document& document, const std::vector<Row*>& rows,
                     uint32_t captionCategory, const CellTextOf& cellText);
@@ -220,7 +219,6 @@ public:
     int GetMovedColumn() override {
         return GetLayout() == m_gestureLayout ? m_header.MovedColumn() : -1;
     }
-    std::wstring GetText() override { return WrittenText(); }
     void WriteText(ClipboardText& out) override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;

@@ -18,9 +18,7 @@ View::View(document::Document* document)
 
 View::~View() = default;
 
-void View::WriteText(ClipboardText& out) { out.Append(GetText()); }
-
-std::wstring View::WrittenText() {
+std::wstring View::GetText() {
     ClipboardText text;
     WriteText(text);
     return text.ToWide();

@@ -100,10 +100,12 @@ public:
     virtual Row* GetSelectedRow() { return nullptr; }
     /// Index the column last dropped by a header drag now has; -1 for none.
     virtual int GetMovedColumn() { return -1; }
-    /// The view as clipboard text.
-    virtual std::wstring GetText() { return {}; }
-    /// Writes the same text as GetText, as the copy command hands it to the clipboard.
-    virtual void WriteText(ClipboardText& out);
+    /// Writes the view as clipboard text, as the copy command hands it to the clipboard: a
+    /// header line of captions and a line for each listed row. A view that copies nothing (a
+    /// chart, a form) writes nothing.
+    virtual void WriteText(ClipboardText& /*out*/) {}
+    /// What WriteText writes, as wide text.
+    std::wstring GetText();
     virtual void Regroup() {}
     /// Every row expanded and unselected, as a regroup leaves them; a regroup by default.
     virtual void ExpandAll() { Regroup(); }
@@ -147,10 +149,6 @@ public:
     /// A client point as a content point: the canvas origin added.
     float ToContentX(float clientX) const noexcept { return clientX + float(m_canvas->GetOriginX()); }
     float ToContentY(float clientY) const noexcept { return clientY + float(m_canvas->GetOriginY()); }
-
-protected:
-    /// What WriteText writes, as wide text: GetText of a view that writes its text.
-    std::wstring WrittenText();
 
 private:
     std::unique_ptr<VisibleRowList> m_visibleRows;

@@ -162,14 +162,14 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     EXPECT_EQ(text.rfind(L"Activity ID\t", 0), 0u);
     EXPECT_EQ(size_t(std::count(text.begin(), text.end(), L'\n')), all);
     EXPECT_EQ(text, table->GetText());
-    // Cells and captions are joined by TAB, so a paste gains no empty column: each row has as
-    // many fields as the header line.
+    // Each caption is followed by a TAB, the last one included; a row's cells are joined by TAB,
+    // none after the last: each row has a field for every caption.
     const wxArrayString lines = wxSplit(text, '\n', '\0');
     ASSERT_EQ(lines.size(), all + 1);
     const size_t headerTabs = size_t(lines[0].Freq('\t'));
-    EXPECT_FALSE(lines[0].EndsWith("\t"));
+    EXPECT_TRUE(lines[0].EndsWith("\t"));
     for (size_t i = 1; i < lines.size(); ++i)
-        EXPECT_EQ(size_t(lines[i].Freq('\t')), headerTabs) << lines[i];
+        EXPECT_EQ(size_t(lines[i].Freq('\t')) + 1, headerTabs) << lines[i];
 
     // Ctrl+C in the table, with one activity row selected by a click, copies the same whole
     // table: the key does not copy the selection alone.

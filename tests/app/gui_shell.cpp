@@ -11,9 +11,9 @@
 #include <wx/apptrait.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/grid.h>
@@ -22,6 +22,8 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -323,6 +325,20 @@ void ClickCell(wxGrid* grid, int row, int col) {
     int x = 0, y = 0;
     grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
     Click(grid->GetGridWindow(), x, y);
+}
+
+void ClickTreebookPage(wxBookCtrlBase* book, int page) {
+    auto* treebook = dynamic_cast<wxTreebook*>(book);
+    ASSERT_NE(treebook, nullptr);
+    wxTreeCtrl* tree = treebook->GetTreeCtrl();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    for (int i = 0; i < page && item.IsOk(); ++i) item = tree->GetNextSibling(item);
+    ASSERT_TRUE(item.IsOk());
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+    Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    ASSERT_EQ(treebook->GetSelection(), page);
 }
 
 bool ClipboardText(std::wstring& text) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class wxBookCtrlBase;
 class wxComboBox;
 class wxEventLoopBase;
 class wxString;
@@ -72,6 +73,9 @@ void Click(wxWindow* window, int x, int y);
 void ClickMiddle(wxWindow* window);
 /// A real click in the middle of a grid cell, scrolled into view first.
 void ClickCell(wxGrid* grid, int row, int col);
+/// A real click on the entry of page `page` in a tree book's tree (the options' pages); fails the
+/// test unless that page is then the one shown.
+void ClickTreebookPage(wxBookCtrlBase* book, int page);
 /// The clipboard's text; false when the clipboard cannot be opened or holds no text.
 bool ClipboardText(std::wstring& text);
 /// A real click on a control that must be there and enabled, as the user gives it.

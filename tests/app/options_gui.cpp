@@ -13,8 +13,6 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/treebook.h>
-#include <wx/treectrl.h>
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
@@ -83,19 +81,7 @@ void Choose(wxChoice* choice, const wxString& line) {
 }
 
 // A real click on the sheet's list of pages.
-void OpenPage(OptionsSheet& sheet, int page) {
-    auto* book = dynamic_cast<wxTreebook*>(sheet.GetBookCtrl());
-    ASSERT_NE(book, nullptr);
-    wxTreeCtrl* tree = book->GetTreeCtrl();
-    wxTreeItemIdValue cookie;
-    wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
-    for (int i = 0; i < page && item.IsOk(); ++i) item = tree->GetNextSibling(item);
-    ASSERT_TRUE(item.IsOk());
-    wxRect rect;
-    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-    Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
-    EXPECT_EQ(book->GetSelection(), page);
-}
+void OpenPage(OptionsSheet& sheet, int page) { ClickTreebookPage(sheet.GetBookCtrl(), page); }
 
 std::string Recorded(view::View& view) {
     view::RecordingSurface surface;

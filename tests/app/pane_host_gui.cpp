@@ -2,9 +2,10 @@
 // partner, an idle pane that stops painting, and copying to the clipboard, of that view and, by
 // Ctrl+C, of every table that gives text.
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/event.h>
-#include <wx/utils.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +13,9 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/clipboard_copy.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
@@ -38,7 +41,7 @@ public:
         GetCanvas().FillRect(view::Color{200, 220, 240}, 0, 0, client.width, client.height);
         ++draws;
     }
-    std::wstring GetText() override { return m_text; }
+    void WriteText(view::ClipboardText& out) override { out.Append(m_text); }
     float m_width, m_height, m_rowHeight = 20.0f;
     std::wstring m_text;
     int draws = 0;
@@ -70,6 +73,16 @@ const char kCopySchedule[] =
     "%R\t200\t101\t1\t5\t24\t24\t2024-01-10 08:00\t2024-01-12 17:00\t2024-01-10 08:00"
     "\t2024-01-12 17:00\n"
     "%E\n";
+
+// The clipboard's text as the bytes a paste reads; false when there is none.
+bool ClipboardBytes(std::string& bytes) {
+    wxClipboardLocker lock;
+    if (!lock) return false;
+    wxCustomDataObject data{wxDataFormat(wxDF_UNICODETEXT)};
+    if (!wxTheClipboard->GetData(data)) return false;
+    bytes.assign(static_cast<const char*>(data.GetData()), data.GetSize());
+    return true;
+}
 
 class PaneHostTest : public ShellTest {
 protected:
@@ -172,10 +185,12 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
     ASSERT_TRUE(ClipboardText(text));
     EXPECT_EQ(text, table.m_text);
 
-    // Ctrl+C in every table that gives text copies its captions and rows with as many fields on
-    // each line: no caption line ends with a TAB, so a paste gains no empty column.
+    // Ctrl+C in every table that gives text puts on the clipboard the bytes its readers take
+    // apart: the header line with a TAB after every caption, the last one included; each line
+    // of the assignment table with a TAB after every cell; the rows of the other tables with
+    // none after their last cell.
     ASSERT_TRUE(OpenText("kestrel_copy.xer", kCopySchedule));
-    const auto copyByKey = [&](PaneHost* pane) -> wxArrayString {
+    const auto copyByKey = [&](PaneHost* pane, bool assignments) -> wxArrayString {
         wxTheClipboard->Open();
         wxTheClipboard->Clear();
         wxTheClipboard->Close();
@@ -183,14 +198,22 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         Pump();
         wxUIActionSimulator().Char('c', wxMOD_CONTROL);
         PumpFor(100);
-        std::wstring copied;
-        EXPECT_TRUE(ClipboardText(copied));
-        EXPECT_EQ(copied, pane->GetView()->GetText());
-        const wxArrayString lines = wxSplit(copied, '\n', '\0');
+        std::string bytes;
+        EXPECT_TRUE(ClipboardBytes(bytes));
+        EXPECT_EQ(bytes, std::string(wxString(pane->GetView()->GetText()).utf8_str()));
+        const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes), '\n', '\0');
         EXPECT_GE(lines.size(), 2u);
-        EXPECT_FALSE(lines[0].EndsWith("\t")) << lines[0];
-        for (size_t i = 1; i < lines.size(); ++i)
-            EXPECT_EQ(lines[i].Freq('\t'), lines[0].Freq('\t')) << lines[0] << "\n" << lines[i];
+        if (lines.empty()) return lines;
+        EXPECT_TRUE(lines[0].EndsWith("\t")) << lines[0];
+        const size_t captions = lines[0].Freq('\t');
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (assignments) {
+                EXPECT_TRUE(lines[i].EndsWith("\t")) << lines[i];
+                EXPECT_EQ(lines[i].Freq('\t'), captions) << lines[0] << "\n" << lines[i];
+            } else {
+                EXPECT_EQ(lines[i].Freq('\t') + 1, captions) << lines[0] << "\n" << lines[i];
+            }
+        }
         return lines;
     };
     const char* names[] = {"", "activities", "wbs", "projects", "resources", "assignments"};
@@ -199,7 +222,7 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         frame->SelectPage(category);
         ASSERT_TRUE(WaitForWorker());
         Pump();
-        const wxArrayString lines = copyByKey(frame->GetTablePane());
+        const wxArrayString lines = copyByKey(frame->GetTablePane(), category == kPageAssignments);
         if (category != kPageWbs || lines.empty()) continue;
         // A node with no activity shows its durations as no time, as its activities would, not
         // as empty cells.
@@ -231,7 +254,7 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         ClickDetailTab(tab);
         ASSERT_NE(frame->GetDetailChild(0), nullptr);
         ASSERT_NE(frame->GetDetailChild(0)->GetView(), nullptr);
-        copyByKey(frame->GetDetailChild(0));
+        copyByKey(frame->GetDetailChild(0), false);
     }
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
 }
@@ -240,9 +263,10 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
 class HungryView : public FixedView {
 public:
     HungryView() : FixedView(100, 100, L"") {}
-    std::wstring GetText() override { throw std::bad_alloc(); }
+    void WriteText(view::ClipboardText&) override { throw std::bad_alloc(); }
 };
 
+// The copy goes on without the text, says so, and the clipboard keeps what it had.
 TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
     FixedView table(100, 100, L"Activity ID\nA1000");
     HungryView hungry;
@@ -252,12 +276,91 @@ TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
     pane->SetView(&hungry);
     pane->SetFocus();
     Pump();
+    g_shell->messages.clear();
     wxUIActionSimulator().Char('c', wxMOD_CONTROL);
     PumpFor(100);
     EXPECT_FALSE(wxIsBusy());
     std::wstring text;
     ASSERT_TRUE(ClipboardText(text));
     EXPECT_EQ(text, table.m_text);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 450);
+    EXPECT_EQ(g_shell->messages[0].second,
+              L"There is not enough memory to copy this table; nothing was copied.");
+}
+
+// A clipboard that cannot be opened is told, from Ctrl+C in a table and in a tab table of the
+// detail pane as from the frame's copy command, in the interface language, once the busy cursor
+// is gone; the clipboard keeps what it had.
+TEST_F(PaneHostTest, ACopyWhoseClipboardCannotBeOpenedSaysSo) {
+    struct Restore {
+        ~Restore() {  // however the test ends
+            SetClipboardGate({});
+            RecordMessages(*g_shell);
+        }
+    } restore;
+    ASSERT_TRUE(OpenText("kestrel_copy.xer", kCopySchedule));
+    frame->SelectPage(kPageActivities);
+    if (!frame->IsDetailShown()) {
+        ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+    }
+    Pump();
+    ClickActivity(L"A2");
+    ClickDetailTab(50749);
+    PaneHost* table = frame->GetTablePane();
+    PaneHost* predecessors = frame->GetDetailChild(0);
+    ASSERT_NE(predecessors, nullptr);
+    ASSERT_TRUE(table->CopySelectionToClipboard());
+    const std::wstring before = table->GetView()->GetText();
+
+    struct Told {
+        int id;
+        std::wstring text;
+        bool busy;
+    };
+    std::vector<Told> told;
+    frame->SetMessageSink([&](int id, const std::wstring& text) {
+        told.push_back({id, text, wxIsBusy()});
+    });
+    SetClipboardGate([] { return false; });
+    const auto ctrlC = [](PaneHost* pane) {
+        return [pane] {
+            pane->SetFocus();
+            Pump();
+            wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+            PumpFor(100);
+        };
+    };
+    struct Case {
+        const char* how;
+        const wchar_t* language;
+        std::function<void()> copy;
+        std::wstring message;
+    };
+    const std::wstring english = L"The clipboard could not be opened; nothing was copied.";
+    const std::wstring french = L"Le presse-papiers n'a pas pu être ouvert ; rien n'a été copié.";
+    const Case cases[] = {
+        {"Ctrl+C in the table", L"ENU", ctrlC(table), english},
+        {"Ctrl+C in the predecessors", L"ENU", ctrlC(predecessors), english},
+        {"the frame's copy command", L"ENU", [&] { EXPECT_TRUE(frame->RunCommand(ID_COPY_ACT)); },
+         english},
+        {"Ctrl+C in French", L"FRA", ctrlC(table), french},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const InterfaceLanguage language(c.language);
+        ASSERT_TRUE(language.Loaded());
+        told.clear();
+        c.copy();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].id, 905);
+        EXPECT_EQ(told[0].text, c.message);
+        EXPECT_FALSE(told[0].busy);
+        std::wstring text;
+        ASSERT_TRUE(ClipboardText(text));
+        EXPECT_EQ(text, before);
+    }
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
 }
 
 // A table of the frame, seen from outside while its text is written for the clipboard.
@@ -268,7 +371,6 @@ public:
     float GetContentHeight() override { return m_table.GetContentHeight(); }
     void Rebuild() override {}
     void Draw(const view::RectF&) override {}
-    std::wstring GetText() override { return m_table.GetText(); }
     void WriteText(view::ClipboardText& out) override {
         ++writes;
         busyWhileWritten = wxIsBusy();

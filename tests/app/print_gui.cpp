@@ -481,16 +481,7 @@ TEST_F(PrintTest, ALongerDateFormatWidensTheDateColumnsThatWouldCutIt) {
     ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
         [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
         [&](dialogs::OptionsSheet& sheet) {
-            auto* book = dynamic_cast<wxTreebook*>(sheet.GetBookCtrl());
-            ASSERT_NE(book, nullptr);
-            wxTreeCtrl* tree = book->GetTreeCtrl();
-            wxTreeItemIdValue cookie;
-            wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
-            for (int i = 0; i < dialogs::kDateFormatPage && item.IsOk(); ++i)
-                item = tree->GetNextSibling(item);
-            wxRect rect;
-            ASSERT_TRUE(item.IsOk() && tree->GetBoundingRect(item, rect, true));
-            Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+            ClickTreebookPage(sheet.GetBookCtrl(), dialogs::kDateFormatPage);
             auto* page = static_cast<dialogs::DateFormatPage*>(
                 sheet.GetOptionPage(dialogs::kDateFormatPage));
             Press(page->DateButton(2));

@@ -127,6 +127,7 @@ TEST(RibbonTable, EachContextPageHoldsTheProgressPanelAlone) {
 }  // namespace
 }  // namespace kestrel::app
 
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 
@@ -155,7 +156,7 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
                        900, 901, 902, 903, 904, 905, 906, 907, 908, 909,
                        203, 206, 211, 212, 224, 235, 236, 248, 249, 250, 251, 252, 253, 260,
                        281, 282, 284, 285, 286, 287, 305, 307, 311, 312, 313, 314, 315, 316, 320, 330,
-                       470, 471, 472, 473, 474, 475,
+                       450, 451, 452, 470, 471, 472, 473, 474, 475,
                        980, 981, 982, 983}) {
             SCOPED_TRACE(id);
             EXPECT_FALSE(english.Get(id).empty());
@@ -169,14 +170,44 @@ TEST(ShippedTexts, EveryLanguageCoversTheEnglishTable) {
     }
 }
 
-// A button or title never shows blank: without a language table it shows its English words.
+// In every language the buttons that stand together each have an access key of their own: a key
+// two of them shared would only move between them. Yes, No, OK and Cancel have theirs as the
+// dialogs' other buttons have.
+TEST(ShippedTexts, ButtonsThatStandTogetherHaveAccessKeysOfTheirOwn) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KESTREL_SOURCE_DIR) / "resources" / "lang";
+    const std::vector<std::vector<int>> groups = {
+        {286, 287, 285},                      // a question's Yes, No and Cancel
+        {284, 285},                           // OK and Cancel
+        {3307, 3308, 3309, 3310, 284, 285},   // the column dialogs
+        {3321, 3322, 3323, 3326, 3327, 284},  // the calendars
+    };
+    for (const wchar_t* code : {L"ENU", L"FRA"}) {
+        platform::MessageTexts texts;
+        ASSERT_TRUE(texts.Load(folder, code));
+        for (const std::vector<int>& group : groups) {
+            std::set<wchar_t> keys;
+            for (int id : group) {
+                const std::wstring caption = texts.Get(id);
+                const size_t mark = caption.find(L'&');
+                SCOPED_TRACE(std::to_string(id));
+                ASSERT_NE(mark, std::wstring::npos);
+                ASSERT_LT(mark + 1, caption.size());
+                EXPECT_TRUE(keys.insert(wchar_t(std::towlower(caption[mark + 1]))).second);
+            }
+        }
+    }
+}
+
+// A button or title never shows blank: without a language table it shows its English words, a
+// button with its access key.
 TEST(ShippedTexts, ButtonsShowTheirEnglishWordsWithoutATable) {
     platform::MessageTexts& texts = platform::MessageTexts::Instance();
     texts.Clear();
-    EXPECT_EQ(dialogs::OkText(), wxString(L"OK"));
-    EXPECT_EQ(dialogs::CancelText(), wxString(L"Cancel"));
-    EXPECT_EQ(dialogs::YesText(), wxString(L"Yes"));
-    EXPECT_EQ(dialogs::NoText(), wxString(L"No"));
+    EXPECT_EQ(dialogs::OkText(), wxString(L"&OK"));
+    EXPECT_EQ(dialogs::CancelText(), wxString(L"&Cancel"));
+    EXPECT_EQ(dialogs::YesText(), wxString(L"&Yes"));
+    EXPECT_EQ(dialogs::NoText(), wxString(L"&No"));
     EXPECT_EQ(dialogs::TextOr(906, L"Kestrel"), wxString(L"Kestrel"));
     texts.Parse("284\tD'accord\n285\tAnnuler\n");
     EXPECT_EQ(dialogs::OkText(), wxString(L"D'accord"));

@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
@@ -29,9 +30,12 @@
 #include "app/ribbon_def.h"
 #include "details/activity_tab_tables.h"
 #include "details/detail_forms.h"
+#include "dialogs/baselines_page.h"
 #include "dialogs/calendar_dialogs.h"
 #include "dialogs/column_dialogs.h"
+#include "dialogs/language_pages.h"
 #include "dialogs/message_box.h"
+#include "dialogs/options_sheet.h"
 #include "dialogs/print_settings_pages.h"
 #include "dialogs/shifts_dialog.h"
 #include "gui_shell.h"
@@ -348,7 +352,7 @@ std::vector<std::string> Captions(std::initializer_list<int> ids) {
 TEST_F(TextsTest, EveryDialogButtonReadsInTheInterfaceLanguage) {
     const InterfaceLanguage french(L"FRA");
     ASSERT_TRUE(french.Loaded());
-    ASSERT_EQ(platform::Text(285), L"Annuler");
+    ASSERT_EQ(platform::Text(285), L"&Annuler");
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     auto expectCaptions = [](wxWindow& dialog, std::initializer_list<int> ids,
                              const std::string& screen) {
@@ -430,12 +434,15 @@ GtkWidget* ShownMessageBox() {
 constexpr GtkResponseType kBoxAnswers[] = {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, GTK_RESPONSE_YES,
                                            GTK_RESPONSE_NO};
 
-// The captions of the box's buttons, sorted.
+// The captions of the box's buttons, sorted, their access keys marked with "&" as the program's
+// texts mark them (GTK marks them with "_").
 std::vector<std::string> BoxCaptions(GtkWidget* box) {
     std::vector<std::string> captions;
     for (GtkResponseType answer : kBoxAnswers)
-        if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer))
+        if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), answer)) {
             captions.push_back(gtk_button_get_label(GTK_BUTTON(button)));
+            std::replace(captions.back().begin(), captions.back().end(), '_', '&');
+        }
     std::sort(captions.begin(), captions.end());
     return captions;
 }
@@ -528,6 +535,140 @@ TEST_F(TextsTest, MessageBoxesReadInTheInterfaceLanguage) {
         EXPECT_EQ(captions, Captions(c.captions));
         EXPECT_EQ(answer, c.answer);
     }
+}
+
+// Each message box answers the access keys of its buttons, in English and in French: real keys,
+// Alt and the letter, on the toolkit's own box, as the dialogs' other buttons answer theirs.
+TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
+    struct Case {
+        long style;
+        char key;
+        int answer;
+    };
+    struct Language {
+        const wchar_t* code;
+        std::vector<Case> cases;
+    };
+    const Language languages[] = {
+        {L"ENU",
+         {{wxYES_NO | wxCANCEL, 'n', wxNO},
+          {wxYES_NO | wxCANCEL, 'y', wxYES},
+          {wxYES_NO | wxCANCEL, 'c', wxCANCEL},
+          {wxYES_NO, 'n', wxNO},
+          {wxOK | wxCANCEL, 'o', wxOK},
+          {wxOK | wxCANCEL, 'c', wxCANCEL},
+          {wxOK, 'o', wxOK}}},
+        {L"FRA",
+         {{wxYES_NO | wxCANCEL, 'n', wxNO},
+          {wxYES_NO | wxCANCEL, 'o', wxYES},
+          {wxYES_NO | wxCANCEL, 'a', wxCANCEL},
+          {wxYES_NO, 'n', wxNO},
+          {wxOK | wxCANCEL, 'o', wxOK},
+          {wxOK | wxCANCEL, 'a', wxCANCEL}}},
+    };
+    for (const Language& language : languages) {
+        const InterfaceLanguage texts(language.code);
+        ASSERT_TRUE(texts.Loaded());
+        for (const Case& c : language.cases) {
+            SCOPED_TRACE(std::string(language.code == std::wstring(L"ENU") ? "English" : "French") +
+                         ", style " + std::to_string(c.style) + ", Alt+" + c.key);
+            // A box that leaves the key unanswered is closed after a while, and the test fails.
+            struct Closer : wxTimer {
+                bool closed = false;
+                void Notify() override {
+                    if (GtkWidget* box = ShownMessageBox()) {
+                        closed = true;
+                        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+                    }
+                }
+            } closer;
+            int answer = 0;
+            const bool up = WhenReady(
+                [&] {
+                    answer =
+                        dialogs::ShowMessageBox("?", "Kestrel", c.style | wxICON_QUESTION, frame);
+                },
+                [] {
+                    GtkWidget* box = ShownMessageBox();
+                    GtkWidget* button =
+                        box ? gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK)
+                            : nullptr;
+                    if (box && !button)
+                        button =
+                            gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
+                    return button && gtk_widget_get_allocated_width(button) > 1;
+                },
+                [&] {
+                    PumpFor(100);  // mapped, with the keys
+                    wxUIActionSimulator().Char(c.key, wxMOD_ALT);
+                    closer.StartOnce(3000);
+                });
+            closer.Stop();
+            EXPECT_TRUE(up);
+            EXPECT_FALSE(closer.closed) << "the key left the box open";
+            EXPECT_EQ(answer, c.answer);
+        }
+    }
+}
+
+// The system's file chooser on the screen, once mapped; null before.
+GtkWidget* ShownFileChooser() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+            found = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The kind of file the chooser that `open` brings up lists, as the chooser on the screen shows
+// it; the chooser is then cancelled. Empty when none came up.
+std::string ChooserFilter(const std::function<void()>& open, const std::string& screen) {
+    std::string name;
+    WhenReady(
+        open, [] { return ShownFileChooser() != nullptr; },
+        [&] {
+            PumpFor(200);
+            GtkWidget* chooser = ShownFileChooser();
+            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser)))
+                if (const char* shown = gtk_file_filter_get_name(filter)) name = shown;
+            [[maybe_unused]] const int shot = std::system(
+                ("mkdir -p screens && import -window root screens/" + screen + ".png 2>/dev/null")
+                    .c_str());
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+        });
+    return name;
+}
+
+// In French the system's file choosers that the options and the baselines open name the kind of
+// file they list in French: the program's own caption, beside the system's buttons.
+TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
+    const InterfaceLanguage french(L"FRA");
+    ASSERT_TRUE(french.Loaded());
+    frame->SetFileChooser({});
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    PumpFor(50);
+    std::string layouts;
+    ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
+        [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
+        [&](dialogs::OptionsSheet& sheet) {
+            ClickTreebookPage(sheet.GetBookCtrl(), dialogs::kLayoutsPage);
+            auto* page =
+                static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
+            layouts = ChooserFilter([&] { Press(page->ImportButton()); }, "french_layout_chooser");
+            Press(sheet.FindWindow(wxID_CANCEL));
+        }));
+    EXPECT_EQ(layouts, "Dispositions Kestrel (*.plf)");
+
+    Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
+    PumpFor(50);
+    EXPECT_EQ(ChooserFilter([&] { Press(frame->GetBaselinesPage()->OpenButton(1)); },
+                            "french_baseline_chooser"),
+              "Fichiers Kestrel (*.xer)");
+    frame->ShowBackstage(false);
+    frame->SelectPage(kPageActivities);
+    Pump();
 }
 
 // A real schedule whose activity names outgrow the link tabs' columns, in a window of the

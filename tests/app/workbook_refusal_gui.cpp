@@ -211,12 +211,11 @@ TEST_F(ProgressTest, TheRefusalListShowsEveryLineOncePerChangeElsewhere) {
     const bool shown = WithModal<dialogs::RefusalListDialog>(
         [&] { ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE); },
         [&](dialogs::RefusalListDialog& dialog) {
-            listed = dialog.Lines()->GetCount();
+            listed = size_t(dialog.Lines()->GetNumberOfLines());
             ScreenshotOf(&dialog, "progress_refusal_list");
             // Scrolled to its end, its last line shows.
-            dialog.Lines()->SetSelection(int(listed) - 1);
-            dialog.Lines()->SetFirstItem(int(listed) - 1);
-            last = dialog.Lines()->GetString(unsigned(listed - 1)).ToStdWstring();
+            dialog.Lines()->ShowPosition(dialog.Lines()->GetLastPosition());
+            last = dialog.Lines()->GetLineText(long(listed) - 1).ToStdWstring();
             PumpFor(300);
             ScreenshotOf(&dialog, "progress_refusal_list_end");
             Press(dialog.FindWindow(wxID_OK));
@@ -431,6 +430,49 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
         EXPECT_NE(unkept.find(line), std::wstring::npos) << Narrow(line) << "\n" << Narrow(unkept);
     EXPECT_TRUE(updates->HasUnsavedEdits());
     EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// The list of the cells a workbook cannot keep wraps each line to its box: the end of a line
+// longer than the box shows inside it, on a line of its own below the line's start, with no
+// sideways scroll.
+TEST_F(ProgressTest, TheListOfCellsAWorkbookCannotKeepWrapsItsLinesToTheBox) {
+    const document::ProjectUpdate* withWorkbook = SecondProjectWithItsWorkbook();
+    ASSERT_NE(withWorkbook, nullptr);
+    const int row = FirstRowOf(*withWorkbook);
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(
+        PutCellsTheGridCannotHold(withWorkbook->GetWorkbookPath(), TaskAt(row)->task_code.text())
+            .empty());
+    frame->SetMessageSink(nullptr);
+    size_t checked = 0;
+    const bool shown = WithModal<dialogs::RefusalListDialog>(
+        [&] { ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE); },
+        [&](dialogs::RefusalListDialog& dialog) {
+            wxTextCtrl* lines = dialog.Lines();
+            const int width = lines->GetClientSize().x;
+            for (long line = 0; line < lines->GetNumberOfLines(); ++line) {
+                const long length = lines->GetLineLength(line);
+                if (lines->GetTextExtent(lines->GetLineText(line)).x < width) continue;
+                // A line wider than the box: its last character below its first, and inside.
+                SCOPED_TRACE(Narrow(lines->GetLineText(line).ToStdWstring()));
+                const long start = lines->XYToPosition(0, line);
+                lines->ShowPosition(start + length - 1);
+                PumpFor(50);
+                const wxPoint first = lines->PositionToCoords(start);
+                const wxPoint last = lines->PositionToCoords(start + length - 1);
+                EXPECT_GT(last.y, first.y);
+                EXPECT_GE(last.x, 0);
+                EXPECT_LT(last.x, width);
+                ++checked;
+            }
+            lines->ShowPosition(0);
+            PumpFor(100);
+            ScreenshotOf(&dialog, "progress_unkept_cells_wrapped");
+            Press(dialog.FindWindow(wxID_OK));
+        });
+    RecordMessages(*g_shell);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(checked, 2u) << "the two cells beyond the grid, each on a line wider than the box";
 }
 
 /// A workbook in place of the one at `path` whose TASK sheet lacks "wbs_id" and whose TASKRSRC

@@ -41,7 +41,7 @@ TEST_F(DetailsTest, RelationshipTabsShowTheOtherEndOfEachLink) {
     successors.Rebuild();
     // The link whose predecessor is not in the file keeps its row with its own type.
     const std::wstring text = predecessors.GetText();
-    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Activity ID\tRelationship Type");
+    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Activity ID\tRelationship Type\t");
     EXPECT_EQ(predecessors.GetVisibleRows().Size(), 2u);
     EXPECT_NE(text.find(L"\nA1\t"), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_EQ(successors.GetVisibleRows().Size(), 0u);
@@ -55,7 +55,7 @@ TEST_F(DetailsTest, RelationshipTabsShowTheOtherEndOfEachLink) {
 
     master.selected = &first;
     successors.Rebuild();
-    EXPECT_EQ(successors.GetText(), L"Activity ID\nA2");
+    EXPECT_EQ(successors.GetText(), L"Activity ID\t\nA2");
     const auto painted = Strings(Paint(successors));
     EXPECT_TRUE(Contains(painted, "A2"));
 }

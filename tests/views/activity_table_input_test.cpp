@@ -420,7 +420,7 @@ TEST_F(ActivityTableInputTest, CellCursorAndEditableCells) {
 }
 
 TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
-    // Copying a table without rows gives the captions, joined by TAB, and a line feed.
+    // Copying a table without rows gives the captions, each followed by a TAB, and a line feed.
     {
         auto empty = document::LoadXer("ERMHDR\t19.12\n%E\n");
         ActivityLayout two(empty.get());
@@ -429,10 +429,11 @@ TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
         ActivityTableView table(empty.get());
         table.SetLayout(&two);
         table.Rebuild();
-        EXPECT_EQ(table.GetText(), L"Activity ID\tStart\n");
+        EXPECT_EQ(table.GetText(), L"Activity ID\tStart\t\n");
     }
 
-    // A name from a workbook may hold TABs and line breaks: they become spaces.
+    // A name from a workbook may hold TABs and line breaks: they become spaces. The rows keep
+    // no TAB after their last cell.
     Task(5).task_name = s_string(L"Line\tone\r\ntwo");
     GroupOn(kWbs);
     auto table = MakeTable();
@@ -440,7 +441,7 @@ TEST_F(ActivityTableInputTest, ClipboardTextKeepsItsColumns) {
     table->GetVisibleRows().rows[4]->SetExpanded(true);  // P8
     table->Rebuild();
     EXPECT_EQ(table->GetText(),
-              L"Activity ID\tActivity Name\n"
+              L"Activity ID\tActivity Name\t\n"
               L"ORF\t\n"
               L"P7\t\n"
               L"P7.BLD\t\n"

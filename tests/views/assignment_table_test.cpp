@@ -342,12 +342,14 @@ TEST_F(AssignmentTableViewTest, EditableCellsFollowTheProgressUpdateSet) {
 TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     GroupSort().AddGroupBy(kResourceId)->owner = document.get();
     auto table = MakeTable();
-    // Without a spreadsheet: one line per row, the same columns in the header and every line.
+    // Without a spreadsheet: one line per row, the same columns in the header and every line,
+    // every cell followed by a TAB, the last of a line included.
     std::wstring text = table->GetText();
-    EXPECT_EQ(text.substr(0, text.find(L'\n')), L"Activity ID\tResource ID\tBudgeted Units");
+    EXPECT_EQ(Lines(text).front(), L"Activity ID\tResource ID\tBudgeted Units\t");
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 13);
-    EXPECT_EQ(text.substr(text.find(L'\n') + 1, text.find(L'\n', text.find(L'\n') + 1) - text.find(L'\n') - 1),
-              L"Operations\t\t50");
+    EXPECT_EQ(Lines(text).at(1), L"Operations\t\t50\t");
+    for (const std::wstring& line : Lines(text))
+        EXPECT_EQ(line.back(), L'\t') << std::string(line.begin(), line.end());
 
     auto sheet = MakeSheet(*table);
     const std::vector<int64_t> periods = sheet->ExportPeriods();
@@ -359,7 +361,8 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     const std::vector<std::wstring> lines = Lines(text);
     ASSERT_EQ(lines.size(), 1u + 13u * 2u);  // two lines per row, no LF after the last
     for (const std::wstring& line : lines)
-        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 2 + 1 + 13) << std::string(line.begin(), line.end());
+        EXPECT_EQ(std::count(line.begin(), line.end(), L'\t'), 3 + 1 + 13)
+            << std::string(line.begin(), line.end());
     EXPECT_EQ(lines[0].substr(0, 57), L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field\t");
     // Assignment 11 (rows 2 and 3): its columns on both lines, then each field's periods, the
     // values those of the assignment itself.
@@ -367,9 +370,10 @@ TEST_F(AssignmentTableViewTest, TextCarriesTheSpreadsheetPeriodsOnEveryLine) {
     const std::wstring prefix = L"A2\tOPS\t10\t";
     ASSERT_EQ(lines[3].substr(0, prefix.size()), prefix);
     ASSERT_EQ(lines[4].substr(0, prefix.size()), prefix);
-    std::wstring expected = prefix + L"At Completion Units";
+    std::wstring expected = prefix + L"At Completion Units\t";
     for (int64_t p : periods)
-        expected += L"\t" + a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string();
+        expected +=
+            a11.GetTimePhasedValue(testing::kTotalUnitsUsage, s_date(p), 4)->to_string() + L"\t";
     EXPECT_EQ(lines[3], expected);
     EXPECT_EQ(lines[4].substr(prefix.size(), 21), L"Remaining Early Units");
 
@@ -415,9 +419,9 @@ TEST_F(AssignmentTableViewTest, TextGivesEveryPeriodCellAsTheCellShowsIt) {
                 const int field = int(sheetFields[k]->FieldId());
                 std::wstring expected;
                 for (int64_t p : periods) {
-                    expected += L'\t';
                     expected += ClipboardCell(
                         rows[i]->GetTimephasedValue(field, s_date(p), uint32_t(unit))->to_string());
+                    expected += L'\t';
                 }
                 ASSERT_GE(line.size(), expected.size());
                 ASSERT_EQ(line.substr(line.size() - expected.size()), expected)

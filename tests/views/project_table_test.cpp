@@ -94,7 +94,7 @@ TEST_F(ProjectTableTest, ClipboardTextOfBandsAndOfNoRows) {
     GroupSort().AddGroupBy(kRegion)->owner = document.get();
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
-              "Project ID\tProject Name\n"
+              "Project ID\tProject Name\t\n"
               "Southern\t\n"
               "P8\tProject eight\n"
               "Northern\t\n"
@@ -103,7 +103,7 @@ TEST_F(ProjectTableTest, ClipboardTextOfBandsAndOfNoRows) {
               "P9\tProject nine");
     document->projects.clear();
     table->Regroup();
-    EXPECT_EQ(Narrow(table->GetText()), "Project ID\tProject Name\n");
+    EXPECT_EQ(Narrow(table->GetText()), "Project ID\tProject Name\t\n");
 }
 
 }  // namespace

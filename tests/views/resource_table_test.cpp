@@ -135,7 +135,7 @@ TEST_F(ResourceTableTest, ClipboardTextConvertsHtmlNotesOnly) {
     Resource(3).rsrc_notes = s_string(L"<html>lower case");
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
-              "Resource ID\tResource Name\tResource Notes\n"
+              "Resource ID\tResource Name\tResource Notes\t\n"
               "LOST\tLost crew\t\n"
               "OPS\tOperations\tplain(40)\n"
               "QA\tQuality\tsee <HTML> later\n"
@@ -143,7 +143,7 @@ TEST_F(ResourceTableTest, ClipboardTextConvertsHtmlNotesOnly) {
               "ENG2\tSecond engineer\tplain(16)");
     document->resources.clear();
     table->Regroup();
-    EXPECT_EQ(Narrow(table->GetText()), "Resource ID\tResource Name\tResource Notes\n");
+    EXPECT_EQ(Narrow(table->GetText()), "Resource ID\tResource Name\tResource Notes\t\n");
 }
 
 }  // namespace

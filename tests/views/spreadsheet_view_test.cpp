@@ -202,7 +202,7 @@ TEST_F(SpreadsheetViewTest, EmptyStates) {
     EXPECT_TRUE(Paint(workbookSheet, 400, 300).empty());
     const std::wstring text = workbookTable.GetText();
     EXPECT_EQ(text.substr(0, text.find(L'\n')),
-              L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field");
+              L"Activity ID\tResource ID\tBudgeted Units\tSpreadsheet Field\t");
 }
 
 TEST_F(SpreadsheetViewTest, CellsOfARealFileMatchTheModelsUsageCells) {

@@ -233,7 +233,7 @@ TEST_F(WBSTableTest, ClipboardTextKeepsItsColumns) {
     Wbs(6).wbs_name = s_string(L"Line\tone\r\ntwo");
     auto table = MakeTable();
     EXPECT_EQ(Narrow(table->GetText()),
-              "WBS Code\tWBS Name\tFlag\n"
+              "WBS Code\tWBS Name\tFlag\t\n"
               "No Flag\t\t\n"
               "P7\tProject seven\t\n"
               "P7.BLD\tBuild\t\n"
@@ -247,7 +247,7 @@ TEST_F(WBSTableTest, ClipboardTextKeepsItsColumns) {
     // No nodes: the header line alone.
     document->wbs.clear();
     table->Regroup();
-    EXPECT_EQ(Narrow(table->GetText()), "WBS Code\tWBS Name\tFlag\n");
+    EXPECT_EQ(Narrow(table->GetText()), "WBS Code\tWBS Name\tFlag\t\n");
 }
 
 }  // namespace
