@@ -168,7 +168,7 @@ void MainFrame::BuildRibbon() {
                                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                      wxRIBBON_BAR_SHOW_HELP_BUTTON);
     for (int page = 0; page < kPageCount; ++page)
-        new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, PageCaption(page));
+        new RibbonPage(m_ribbon, PageCaption(page));
     SetFileTabText();
     // Right of the tabs, left of the help button: the menu of themes.
     m_styleButton = new StyleButton(m_ribbon, dialogs::TextOr(kStyleText, L"Style"),

@@ -29,6 +29,20 @@ wxVisualAttributes RibbonPanel::GetDefaultAttributes() const {
     return attributes;
 }
 
+wxVisualAttributes RibbonPage::GetDefaultAttributes() const {
+    static const wxVisualAttributes attributes = wxRibbonPage::GetDefaultAttributes();
+    return attributes;
+}
+
+RibbonPage::RibbonPage(wxRibbonBar* ribbon, const wxString& caption)
+    : wxRibbonPage(ribbon, wxID_ANY, caption) {}
+
+void RibbonPage::Relayout() {
+    m_collapse_stack.Clear();
+    PopulateSizeCalcArray(&wxWindow::GetMinSize);
+    DoActualLayout();
+}
+
 wxVisualAttributes KestrelRibbon::GetDefaultAttributes() const {
     static const wxVisualAttributes attributes = wxRibbonBar::GetDefaultAttributes();
     return attributes;
@@ -576,15 +590,27 @@ void KestrelRibbon::FitPage(int page) {
     m_fitWidth[size_t(page)] = width;
     const int available = width - m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_LEFT_SIZE) -
                           m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_RIGHT_SIZE);
-    // From the full forms on: a window that grew gets its captions back.
+    // Each step narrows the page (or leaves it as it was): the fewest steps that fit are found
+    // from the step it shows at, down while the page still fits (a window that grew gets its
+    // captions back), else up until it fits.
     const int last = kCompactSteps + int(PanelsOf(page).size());
-    for (int step = 0; step <= last; ++step) {
-        ApplyStep(page, step);
-        if (NeededWidth(page) <= available) return;
+    int step = m_step[size_t(page)];
+    if (NeededWidth(page) <= available) {
+        while (step > 0) {
+            ApplyStep(page, step - 1);
+            if (NeededWidth(page) > available) {
+                ApplyStep(page, step);
+                break;
+            }
+            --step;
+        }
+    } else {
+        while (step < last && NeededWidth(page) > available) ApplyStep(page, ++step);
     }
 }
 
 void KestrelRibbon::ApplyCompact(Compact& c, bool compact) {
+    c.compact = compact;
     if (c.bar) {
         const auto full = c.large ? wxRIBBON_BUTTONBAR_BUTTON_LARGE
                                   : wxRIBBON_BUTTONBAR_BUTTON_MEDIUM;
@@ -626,18 +652,29 @@ void KestrelRibbon::ApplyStep(int page, int step) {
     m_step[size_t(page)] = step;
     const std::vector<RibbonPanel*> panels = PanelsOf(page);
     const size_t collapsed = size_t(std::max(0, step - kCompactSteps));
-    // The controls are back in their panels before their forms change.
-    for (size_t i = collapsed; i < panels.size(); ++i) panels[i]->SetCollapsed(false);
+    // Only the panels whose controls change are measured anew. The controls are back in their
+    // panels before their forms change.
+    std::vector<const wxWindow*> changed;
+    for (size_t i = collapsed; i < panels.size(); ++i)
+        if (panels[i]->IsCollapsed()) {
+            panels[i]->SetCollapsed(false);
+            changed.push_back(panels[i]);
+        }
     for (Compact& c : m_compact)
-        if (c.page == page) ApplyCompact(c, Compacts(c, step));
+        if (c.page == page && c.compact != Compacts(c, step)) {
+            ApplyCompact(c, Compacts(c, step));
+            changed.push_back(c.panel);
+        }
+    for (RibbonPanel* panel : panels)
+        if (std::find(changed.begin(), changed.end(), panel) != changed.end()) {
+            panel->ForgetMinSize();
+            panel->Realize();
+        }
     // A panel collapses only where its button is narrower than the panel open at its compact
     // forms (measured at the last layout that showed it open).
     for (size_t i = 0; i < collapsed && i < panels.size(); ++i)
-        if (panels[i]->IsCollapsed() || panels[i]->CollapsedWidth() < panels[i]->OpenWidth())
-            panels[i]->SetCollapsed(true);
-    wxRibbonPage* ribbonPage = GetPage(page);
-    for (RibbonPanel* panel : panels) panel->ForgetMinSize();
-    ribbonPage->Realize();
+        if (panels[i]->CollapsedWidth() < panels[i]->OpenWidth()) panels[i]->SetCollapsed(true);
+    if (auto* ribbonPage = dynamic_cast<RibbonPage*>(GetPage(page))) ribbonPage->Relayout();
 }
 
 void KestrelRibbon::Refit(int page) {

@@ -7,6 +7,7 @@
 // page nothing changes. It also keeps the tab row measured as tabs show and hide, holds the Style
 // button at the tab row's right end, and paints in the theme in force.
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/string.h>
 
@@ -18,7 +19,6 @@
 class wxBoxSizer;
 class wxComboBox;
 class wxRibbonButtonBar;
-class wxRibbonPage;
 class wxWindow;
 
 namespace kestrel::view {
@@ -81,6 +81,15 @@ private:
     bool m_closing = false;  // the panel is being destroyed
 };
 
+/// A ribbon page that lays its panels out again without measuring every one of them anew.
+class RibbonPage : public wxRibbonPage {
+public:
+    RibbonPage(wxRibbonBar* ribbon, const wxString& caption);
+    wxVisualAttributes GetDefaultAttributes() const override;
+    /// Places the panels side by side at the sizes they last measured.
+    void Relayout();
+};
+
 class KestrelRibbon : public wxRibbonBar {
 public:
     KestrelRibbon(wxWindow* parent, int width, long style);
@@ -137,6 +146,7 @@ private:
         int width = 0;                    // the combo's full width and its compact one
         int compactWidth = 0;
         int most = 0;                     // the most the text shown may widen it to
+        bool compact = false;             // the form it shows in
         wxString shown = wxString();      // the text shown when last measured
         wxSize measuredAt = wxSize();     // and the combo's size then
         int need = 0;                     // the width that text needs

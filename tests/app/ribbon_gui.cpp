@@ -379,9 +379,18 @@ TEST_F(RibbonInFrench, EveryGroupOfEveryPageShowsWholeOrCollapsedDownToTheLeastW
 }
 
 // The panel of this caption on a page.
-RibbonPanel* PanelOf(wxRibbonBar* ribbon, int page, const wxString& caption) {
+wxRibbonPanel* PanelOf(wxRibbonBar* ribbon, int page, const wxString& caption) {
     for (wxWindow* child : ribbon->GetPage(page)->GetChildren())
-        if (auto* panel = dynamic_cast<RibbonPanel*>(child); panel && panel->GetLabel() == caption)
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->GetLabel() == caption)
+            return panel;
+    return nullptr;
+}
+
+// The panel that shows a collapsed panel's controls below it, over the panes: a panel of the
+// frame's own, as the user sees it; null when none shows.
+wxRibbonPanel* DroppedDown(wxWindow* frame) {
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->IsShown())
             return panel;
     return nullptr;
 }
@@ -411,16 +420,16 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     frame->SetSize(800, 700);
     PumpFor(100);
     wxRibbonBar* ribbon = RibbonOf(frame);
-    RibbonPanel* timescale = PanelOf(ribbon, kPageActivities, "Timescale");
-    RibbonPanel* rows = PanelOf(ribbon, kPageActivities, "Expand/Collapse");
+    wxRibbonPanel* timescale = PanelOf(ribbon, kPageActivities, "Timescale");
+    wxRibbonPanel* rows = PanelOf(ribbon, kPageActivities, "Expand/Collapse");
     ASSERT_NE(timescale, nullptr);
     ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(timescale->IsCollapsed());
-    ASSERT_TRUE(rows->IsCollapsed());
+    ASSERT_TRUE(timescale->IsMinimised());
+    ASSERT_TRUE(rows->IsMinimised());
     // The most used stay open.
     for (const char* open : {"Layout", "Filter", "Find"}) {
         SCOPED_TRACE(open);
-        EXPECT_FALSE(PanelOf(ribbon, kPageActivities, open)->IsCollapsed());
+        EXPECT_FALSE(PanelOf(ribbon, kPageActivities, open)->IsMinimised());
     }
     wxComboBox* box = frame->FindCombo(IDC_COMBO_ACT_TIMESCALE);
     wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
@@ -435,10 +444,9 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
 
     // The Timescale group dropped down, below its button.
     ClickAt(timescale, {timescale->GetSize().x / 2, timescale->GetSize().y / 2});
-    wxWindow* dropDown = timescale->GetDropDown();
+    wxRibbonPanel* dropDown = DroppedDown(frame);
     ASSERT_NE(dropDown, nullptr);
-    EXPECT_EQ(RibbonPanel::DroppedDown(), timescale);
-    EXPECT_TRUE(dropDown->IsShownOnScreen());
+    EXPECT_EQ(dropDown->GetLabel(), "Timescale");
     EXPECT_GE(dropDown->GetScreenPosition().y, timescale->GetScreenRect().GetBottom());
     ASSERT_TRUE(dropDown->IsDescendant(box));
     ASSERT_TRUE(box->IsShownOnScreen());
@@ -450,7 +458,7 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     const float width = range->periodWidth;
     ClickAt(slider, {slider->GetSize().x * 9 / 10, slider->GetSize().y / 2});
     EXPECT_GT(range->periodWidth, width);
-    EXPECT_EQ(timescale->GetDropDown(), dropDown);
+    EXPECT_EQ(DroppedDown(frame), dropDown);
 
     // The box's list opens on a click, and Down and Enter choose the next timescale.
     const int selected = box->GetSelection();
@@ -466,35 +474,34 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     EXPECT_EQ(box->GetSelection(), selected + 1);
     EXPECT_EQ(range->unit, kTimescaleUnits[selected + 1]);
     // The choice closed the group: its controls are back in it, hidden with it.
-    EXPECT_EQ(timescale->GetDropDown(), nullptr);
-    EXPECT_EQ(RibbonPanel::DroppedDown(), nullptr);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
     EXPECT_TRUE(timescale->IsDescendant(box));
     EXPECT_FALSE(box->IsShownOnScreen());
 
     // A button of a collapsed group: Collapse All, from Expand/Collapse.
     const size_t shown = RowsShown(frame);
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
-    ASSERT_NE(rows->GetDropDown(), nullptr);
+    ASSERT_NE(DroppedDown(frame), nullptr);
     Screenshot("ribbon_expand_collapse_dropped_down_800");
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
     PumpFor(100);
     EXPECT_LT(RowsShown(frame), shown);
-    EXPECT_EQ(rows->GetDropDown(), nullptr);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
 
     // Escape, a click elsewhere, and a second click on its button each close it.
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
-    ASSERT_NE(rows->GetDropDown(), nullptr);
+    ASSERT_NE(DroppedDown(frame), nullptr);
     sim.Char(WXK_ESCAPE);
     PumpFor(100);
-    EXPECT_EQ(rows->GetDropDown(), nullptr);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
-    ASSERT_NE(rows->GetDropDown(), nullptr);
+    ASSERT_NE(DroppedDown(frame), nullptr);
     ClickAt(frame->GetRightPane(), {40, 40});
-    EXPECT_EQ(rows->GetDropDown(), nullptr);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
-    ASSERT_NE(rows->GetDropDown(), nullptr);
+    ASSERT_NE(DroppedDown(frame), nullptr);
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
-    EXPECT_EQ(rows->GetDropDown(), nullptr);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
     // Expand All, from the group again, brings the rows back.
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
@@ -504,8 +511,8 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     // On a wide window every group is open again, its controls in place.
     frame->SetSize(1600, 800);
     PumpFor(100);
-    EXPECT_FALSE(timescale->IsCollapsed());
-    EXPECT_FALSE(rows->IsCollapsed());
+    EXPECT_FALSE(timescale->IsMinimised());
+    EXPECT_FALSE(rows->IsMinimised());
     EXPECT_TRUE(box->IsShownOnScreen());
     EXPECT_TRUE(slider->IsShownOnScreen());
     ExpectPageFits(ribbon);
