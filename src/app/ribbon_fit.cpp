@@ -1,10 +1,9 @@
 #include "app/ribbon_fit.h"
 
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/eventfilter.h>
-#include <wx/app.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -12,6 +11,8 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "app/frame_routes.h"
 #include "app/ribbon_art.h"
@@ -490,14 +491,20 @@ void KestrelRibbon::SetBoxWidth(wxComboBox* box, int width) {
 }
 
 void KestrelRibbon::MeasureShown(Compact& c) {
-    // A combo measures its frame short until it has been laid out on the screen: it is measured
-    // again at each new size it takes there.
-    if (!c.box->IsShownOnScreen()) return;
     const wxString shown = c.box->GetValue();
-    if (shown == c.shown && c.box->GetSize() == c.measuredAt) return;
+    // A combo measures its frame short until it has been laid out on the screen: the frame is
+    // measured there, at each new size the combo takes, and kept for its texts while it hides (in
+    // a collapsed panel).
+    const bool onScreen = c.box->IsShownOnScreen();
+    if (shown == c.shown && (!onScreen || c.box->GetSize() == c.measuredAt)) return;
+    if (onScreen) {
+        c.measuredAt = c.box->GetSize();
+        c.frame = c.box->GetSizeFromTextSize(0).x;
+    } else if (c.frame == 0) {
+        return;
+    }
     c.shown = shown;
-    c.measuredAt = c.box->GetSize();
-    c.need = shown.empty() ? 0 : c.box->GetSizeFromTextSize(c.box->GetTextExtent(shown).x).x;
+    c.need = shown.empty() ? 0 : c.frame + c.box->GetTextExtent(shown).x;
 }
 
 int KestrelRibbon::BoxWidth(const Compact& c, bool compact) {

@@ -149,6 +149,7 @@ private:
         bool compact = false;             // the form it shows in
         wxString shown = wxString();      // the text shown when last measured
         wxSize measuredAt = wxSize();     // and the combo's size then
+        int frame = 0;                    // the combo's width around its text, measured then
         int need = 0;                     // the width that text needs
         wxWindow* caption = nullptr;      // the combo's caption
         wxBoxSizer* row = nullptr;
@@ -157,7 +158,7 @@ private:
     void ApplyStep(int page, int step);
     static bool Compacts(const Compact& c, int step) { return c.step > 0 && step >= c.step; }
     void ApplyCompact(Compact& c, bool compact);
-    /// Measures the text a combo shows, where it changed since last measured.
+    /// Measures the width the text a combo shows needs, where it changed since last measured.
     static void MeasureShown(Compact& c);
     static int BoxWidth(const Compact& c, bool compact);
     /// A page shown whose combos now show other texts is laid out again.

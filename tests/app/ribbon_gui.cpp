@@ -26,10 +26,12 @@
 #include "app/view_access.h"
 #include "dialogs/find_dialog.h"
 #include "gui_shell.h"
+#include "layouts/custom_layouts.h"
 #include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "test_files.h"
 #include "views/view.h"
 
@@ -516,6 +518,65 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     EXPECT_TRUE(box->IsShownOnScreen());
     EXPECT_TRUE(slider->IsShownOnScreen());
     ExpectPageFits(ribbon);
+}
+
+// A layout of the user's with a long name shows whole in its box; at the window's least width the
+// box takes so much room that the Layout group, the last to go, collapses too. Dropped down, the
+// box shows the name whole and its list still chooses a layout; with a short name the group has
+// room again and opens.
+TEST_F(RibbonTest, ALayoutIsChosenFromTheLayoutGroupThatALongNameCollapsed) {
+    const std::string name = "Default Activities as agreed for the quarterly programme review";
+    std::string plf =
+        test::ReadFile(platform::ProgramFolder() / "Layouts/VP_ACT/Default Activities.plf");
+    const std::string given = "view_name|Default Activities)";
+    ASSERT_NE(plf.find(given), std::string::npos);
+    plf.replace(plf.find(given), given.size(), "view_name|" + name + ")");
+    const std::filesystem::path file =
+        view::CustomLayoutPath(platform::UserDataFolder(), "quarterly.plf");
+    test::WriteFile(file, plf);
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));  // reads the layouts again
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    wxComboBox* box = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(box, nullptr);
+    const int chosen = box->FindString(name);
+    ASSERT_NE(chosen, wxNOT_FOUND);
+    ASSERT_GT(chosen, 0);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, chosen));
+    frame->SetSize(800, 700);
+    PumpFor(200);
+    wxRibbonBar* ribbon = RibbonOf(frame);
+    wxRibbonPanel* group = PanelOf(ribbon, kPageActivities, "Layout");
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->IsMinimised());
+    ExpectPageFits(ribbon, true);
+
+    ClickAt(group, {group->GetSize().x / 2, group->GetSize().y / 2});
+    wxRibbonPanel* dropDown = DroppedDown(frame);
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->GetLabel(), "Layout");
+    ASSERT_TRUE(box->IsShownOnScreen());
+    EXPECT_GE(box->GetSize().x, box->GetSizeFromTextSize(box->GetTextExtent(name).x).x);
+    EXPECT_LE(dropDown->GetRect().GetRight(), frame->GetClientSize().x);
+    Screenshot("ribbon_layout_dropped_down_800");
+    // Its list opens on a click; Up and Enter choose the layout above the long one.
+    ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
+    PumpFor(200);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_UP);
+    PumpFor(100);
+    sim.Char(WXK_RETURN);
+    PumpFor(200);
+    EXPECT_EQ(frame->GetViewSet()->CurrentName(view::ViewType::Activity),
+              box->GetString(unsigned(chosen - 1)).ToStdWstring());
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    PumpFor(200);
+    EXPECT_FALSE(group->IsMinimised());
+    ExpectPageFits(ribbon, true);
+    Screenshot("ribbon_layout_chosen_800");
+
+    std::filesystem::remove(file);
+    frame->SetSize(1600, 800);
+    PumpFor(100);
 }
 
 }  // namespace
