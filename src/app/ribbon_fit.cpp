@@ -271,6 +271,7 @@ void RibbonPanel::DropDown(bool show) {
     wxWindow* frame = wxGetTopLevelParent(this);
     if (show) {
         if (g_droppedDown) g_droppedDown->DropDown(false);
+        m_focusBefore = wxWindow::FindFocus();
         m_dropDown = new DropDownPanel(frame, this);
         // Every control goes (the sizer holds them all); those the collapse hid show there.
         const wxWindowList children = GetChildren();
@@ -294,6 +295,10 @@ void RibbonPanel::DropDown(bool show) {
     } else {
         g_closer.reset();
         if (g_droppedDown == this) g_droppedDown = nullptr;
+        // Keys typed into a control of the panel (or lost with a combo's list) go back where they
+        // went before it dropped down.
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool keysInside = !focus || m_dropDown->IsDescendant(focus);
         for (wxWindow* child : m_hidden) child->Hide();
         const wxWindowList children = m_dropDown->GetChildren();
         for (wxWindow* child : children) child->Reparent(this);
@@ -312,6 +317,7 @@ void RibbonPanel::DropDown(bool show) {
         }
         wxTheApp->ScheduleForDestruction(m_dropDown);
         m_dropDown = nullptr;
+        if (keysInside && m_focusBefore) m_focusBefore->SetFocus();
         frame->Refresh();
     }
     Refresh();

@@ -10,6 +10,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <vector>
@@ -78,6 +79,7 @@ private:
     wxSize m_openSize;                // measured open, at the last layout
     wxSize m_collapsedSize;
     wxRibbonPanel* m_dropDown = nullptr;
+    wxWeakRef<wxWindow> m_focusBefore;  // where the keys went before it dropped down
     bool m_closing = false;  // the panel is being destroyed
 };
 

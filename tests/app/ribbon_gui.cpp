@@ -479,6 +479,20 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     EXPECT_EQ(DroppedDown(frame), nullptr);
     EXPECT_TRUE(timescale->IsDescendant(box));
     EXPECT_FALSE(box->IsShownOnScreen());
+    // Escape shuts the box's list, and then the group; the keys go back to the table.
+    PumpFor(100);
+    ASSERT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
+    ClickAt(timescale, {timescale->GetSize().x / 2, timescale->GetSize().y / 2});
+    ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
+    PumpFor(200);
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_NE(DroppedDown(frame), nullptr);
+    EXPECT_EQ(box->GetSelection(), selected + 1);
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
 
     // A button of a collapsed group: Collapse All, from Expand/Collapse.
     const size_t shown = RowsShown(frame);
