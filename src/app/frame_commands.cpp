@@ -347,7 +347,8 @@ void MainFrame::FitComboToItems(wxComboBox& combo, int page) {
     for (unsigned i = 0; i < combo.GetCount(); ++i)
         widest = std::max(widest, combo.GetTextExtent(combo.GetString(i)).x);
     // Its compact form on a narrow window keeps its own width.
-    m_ribbon->SetBoxWidth(&combo, std::clamp(combo.GetSizeFromTextSize(widest).x, least, 2 * least));
+    m_ribbon->SetBoxWidth(&combo,
+                          std::clamp(combo.GetSizeFromTextSize(widest).x, least, 2 * least));
 }
 
 void MainFrame::FillTimescaleCombo(int category) {
