@@ -71,10 +71,11 @@ const CommandRow CommandTable::kRows[] = {
     {Family::PrintPreview, WithDocument, [](Frame f, Cmd) { f.ShowPrintPage(); }},
     {Family::PrintSetup, Always, [](Frame f, Cmd) { f.ShowPrintSettings(); }},
 
-    // The panes and the views of a category. The panes' large buttons turn medium last.
-    {Family::Layout, WithDocument, [](Frame f, Cmd c) { f.OnLayoutChosen(c.category); }},
+    // The panes and the views of a category. The panes' large buttons turn medium last, after the
+    // layout box, the most used, has narrowed.
+    {Family::Layout, WithDocument, [](Frame f, Cmd c) { f.OnLayoutChosen(c.category); }, 5},
     {Family::Details, [](Frame f, Cmd) { return Toggle(f.HasDocument(), f.IsDetailShown()); },
-     [](Frame f, Cmd) { f.OnToggleDetails(); }, 4},
+     [](Frame f, Cmd) { f.OnToggleDetails(); }, 6},
     {Family::Right,
      [](Frame f, Cmd c) {
          // A workbook has no time-phased values: its assignments have no spreadsheet.
@@ -82,9 +83,9 @@ const CommandRow CommandTable::kRows[] = {
          return Toggle(enabled,
                        enabled && f.IsRightShown() && f.m_rightPane->GetClientSize().x >= 1);
      },
-     [](Frame f, Cmd) { f.OnToggleRight(); }, 4},
-    {Family::ExpandAll, WithDocument, [](Frame f, Cmd c) { f.OnExpandAll(c.category); }},
-    {Family::CollapseAll, WithDocument, [](Frame f, Cmd c) { f.OnCollapseAll(c.category); }},
+     [](Frame f, Cmd) { f.OnToggleRight(); }, 6},
+    {Family::ExpandAll, WithDocument, [](Frame f, Cmd c) { f.OnExpandAll(c.category); }, 3},
+    {Family::CollapseAll, WithDocument, [](Frame f, Cmd c) { f.OnCollapseAll(c.category); }, 3},
     {Family::CollapseTo, WithDocument, [](Frame f, Cmd c) { f.OnCollapseTo(c.category); }, 3},
     {Family::GoTo, WithDocument, [](Frame f, Cmd c) { f.OnGoTo(c.category); }, 2},
     {Family::RelationshipLines,
@@ -99,7 +100,7 @@ const CommandRow CommandTable::kRows[] = {
          return Toggle(f.m_tablePane->GetView() != nullptr, SavedSettings().HideEmptyGroup);
      },
      [](Frame f, Cmd) { f.OnHideEmptyGroups(); }, 2},
-    {Family::Timescale, WithDocument, [](Frame f, Cmd c) { f.OnTimescale(c.category); }},
+    {Family::Timescale, WithDocument, [](Frame f, Cmd c) { f.OnTimescale(c.category); }, 4},
     {Family::Slider, WithDocument, [](Frame f, Cmd c) { f.OnTimescaleSlider(c.category); }},
     {Family::Copy, WithDocument, [](Frame f, Cmd) { f.OnCopy(); }},
 

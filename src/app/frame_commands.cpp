@@ -354,11 +354,9 @@ void MainFrame::FitComboToItems(wxComboBox& combo, int page) {
     int widest = 0;
     for (unsigned i = 0; i < combo.GetCount(); ++i)
         widest = std::max(widest, combo.GetTextExtent(combo.GetString(i)).x);
-    const int width = std::clamp(combo.GetSizeFromTextSize(widest).x, least, 2 * least);
-    if (combo.GetMinSize().x == width) return;
-    combo.SetMinSize(wxSize(width, -1));
-    combo.SetSize(wxSize(width, -1));
-    m_ribbon->Refit(page);
+    // Its compact form on a narrow window keeps its own width.
+    m_ribbon->SetBoxWidth(&combo,
+                          std::clamp(combo.GetSizeFromTextSize(widest).x, least, 2 * least));
 }
 
 void MainFrame::FillTimescaleCombo(int category) {

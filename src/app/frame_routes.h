@@ -44,12 +44,14 @@ struct CommandRow {
 /// The row of a family in the command table (command_table.cpp), or null for Family::None.
 const CommandRow* FindCommandRow(Family family);
 
-/// How far a page can be narrowed: its controls take their compact forms step by step, the
-/// least used first, until the page fits the window.
-constexpr int kCompactSteps = 4;
+/// How far a page can be narrowed by its controls alone: they take their compact forms step by
+/// step, the least used first, until the page fits the window (past these steps its panels
+/// collapse, see CollapseRank).
+constexpr int kCompactSteps = 6;
 /// The step from which a control shows in its compact form (0: never), as its family's row in the
 /// command table gives it: a small button without its caption, a large button at medium size, a
-/// combo whose caption moves from its left up beside the buttons above it.
+/// combo at its compact width whose caption moves from its left up beside the buttons above it,
+/// or goes where no buttons are (the panel's caption names it).
 int CompactStep(const RibbonItem& item);
 
 /// The family and category of a command id, looked up in the ribbon table (and among the few

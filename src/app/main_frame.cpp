@@ -171,7 +171,7 @@ void MainFrame::BuildRibbon() {
                                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                      wxRIBBON_BAR_SHOW_HELP_BUTTON);
     for (int page = 0; page < kPageCount; ++page)
-        new ThemedOnce<wxRibbonPage>(m_ribbon, wxID_ANY, PageCaption(page));
+        new RibbonPage(m_ribbon, PageCaption(page));
     SetFileTabText();
     // Right of the tabs, left of the help button: the menu of themes.
     m_styleButton = new StyleButton(m_ribbon, dialogs::TextOr(kStyleText, L"Style"),
@@ -221,9 +221,7 @@ void MainFrame::BuildRibbonPage(int page) {
     while (i < items.size()) {
         if (items[i].page != page) { ++i; continue; }
         const wchar_t* panelName = items[i].panel;
-        auto* panel = new RibbonPanel(ribbonPage, wxID_ANY, panelName, wxNullBitmap,
-                                      wxDefaultPosition, wxDefaultSize,
-                                      wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+        auto* panel = new RibbonPanel(ribbonPage, items[i]);
         auto* column = new wxBoxSizer(wxVERTICAL);
         wxRibbonButtonBar* bar = nullptr;
         wxBoxSizer* top = nullptr;  // the button bar, and a combo's caption beside it when narrow
@@ -260,11 +258,11 @@ void MainFrame::BuildRibbonPage(int page) {
                 caption->SetForegroundColour(
                     view::ToWxColour(view::CurrentThemeColors().buttonText));
                 row->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-                m_ribbon->AddCompactCaption(item, caption, row, top);
+                const int width = int(float(item.width) * scale);
                 auto* combo = new wxComboBox(panel, item.id, wxString(), wxDefaultPosition,
-                                             wxSize(int(item.width * scale), -1), 0, nullptr,
-                                             wxCB_READONLY);
+                                             wxSize(width, -1), 0, nullptr, wxCB_READONLY);
                 row->Add(combo, 1, wxALIGN_CENTER_VERTICAL);
+                m_ribbon->AddCompactBox(item, combo, width, caption, row, top);
             } else {
                 auto* slider = new wxSlider(panel, item.id, kSliderMin, kSliderMin, kSliderMax,
                                             wxDefaultPosition,
@@ -357,12 +355,13 @@ wxSlider* MainFrame::FindSlider(int id) {
     return BuiltSlider(id);
 }
 
+// A collapsed panel's controls may be dropped down, outside the ribbon.
 wxComboBox* MainFrame::BuiltCombo(int id) const {
-    return dynamic_cast<wxComboBox*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
+    return dynamic_cast<wxComboBox*>(m_ribbon ? m_ribbon->FindControl(id) : nullptr);
 }
 
 wxSlider* MainFrame::BuiltSlider(int id) const {
-    return dynamic_cast<wxSlider*>(m_ribbon ? m_ribbon->FindWindow(id) : nullptr);
+    return dynamic_cast<wxSlider*>(m_ribbon ? m_ribbon->FindControl(id) : nullptr);
 }
 
 wxRibbonButtonBar* MainFrame::FindButtonBar(int id) const {

@@ -5,6 +5,7 @@
 // rule that enables it and the handler. So an id, a caption and a rule are each written once.
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kestrel::app {
 
@@ -163,12 +164,16 @@ struct RibbonItem {
     bool large;            // shown with its large image
     int width;             // combo or slider width in pixels at scale 1; 0 for a button
     Family family;
+    int compactWidth = 0;  // a combo's width in its compact form, at scale 1; 0: its full width
 };
 
 /// Every control of the ribbon, grouped by page and panel in display order.
 std::span<const RibbonItem> RibbonItems();
 /// The first entry with the id, or null.
 const RibbonItem* FindRibbonItem(int id);
+/// When a panel collapses to one button on a page too narrow for it: 1 for the panels that go
+/// first, higher for those that stay longer; 0 for a name that is no panel.
+int CollapseRank(std::wstring_view panel);
 
 /// Range of the timescale sliders.
 constexpr int kSliderMin = 5;

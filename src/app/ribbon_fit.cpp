@@ -1,6 +1,9 @@
 #include "app/ribbon_fit.h"
 
-#include <wx/dc.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -8,9 +11,13 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "app/frame_routes.h"
+#include "app/ribbon_art.h"
 #include "app/style_button.h"
+#include "views/draw/display_scale.h"
 #include "views/draw/frame_theme.h"
 #include "views/draw/wx/wx_colour.h"
 
@@ -21,6 +28,20 @@ namespace kestrel::app {
 wxVisualAttributes RibbonPanel::GetDefaultAttributes() const {
     static const wxVisualAttributes attributes = wxRibbonPanel::GetDefaultAttributes();
     return attributes;
+}
+
+wxVisualAttributes RibbonPage::GetDefaultAttributes() const {
+    static const wxVisualAttributes attributes = wxRibbonPage::GetDefaultAttributes();
+    return attributes;
+}
+
+RibbonPage::RibbonPage(wxRibbonBar* ribbon, const wxString& caption)
+    : wxRibbonPage(ribbon, wxID_ANY, caption) {}
+
+void RibbonPage::Relayout() {
+    m_collapse_stack.Clear();
+    PopulateSizeCalcArray(&wxWindow::GetMinSize);
+    DoActualLayout();
 }
 
 wxVisualAttributes KestrelRibbon::GetDefaultAttributes() const {
@@ -74,6 +95,10 @@ public:
         m_button_bar_active_background_brush = wxBrush(ToWxColour(t.buttonPressed));
         m_button_bar_hover_border_pen = wxPen(ToWxColour(t.buttonHoverBorder));
     }
+    // The tab shown has its caption in bold; the others in the plain font.
+    const wxFont& TabFont(bool active) const {
+        return active ? m_tab_active_label_font : m_tab_label_font;
+    }
     void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
                              long state, const wxString& label, const wxBitmap& bitmapLarge,
                              const wxBitmap& bitmapSmall) override {
@@ -96,18 +121,302 @@ void RibbonPanel::RecheckHover() {
                                            : wxPoint(-1, -1));
 }
 
+namespace {
+
+// The panel that holds a collapsed panel's controls below it, over the panes: a window of the
+// frame's own, so it stays with the frame whatever takes the keys. The events of the controls go
+// on to the collapsed panel and from there up the ribbon to the frame, as they do from the page.
+// A button's click or a combo's choice closes it once the command has run.
+class DropDownPanel : public wxRibbonPanel {
+public:
+    DropDownPanel(wxWindow* frame, RibbonPanel* owner)
+        : wxRibbonPanel(frame, wxID_ANY, owner->GetLabel(), wxNullBitmap, wxDefaultPosition,
+                        wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE),
+          m_owner(owner) {
+        SetArtProvider(owner->GetArtProvider());
+    }
+
+protected:
+    bool TryAfter(wxEvent& event) override {
+        if (!event.IsCommandEvent() || !event.ShouldPropagate() ||
+            event.GetEventType() == wxEVT_CHILD_FOCUS)
+            return wxRibbonPanel::TryAfter(event);
+        const wxEventType type = event.GetEventType();
+        bool handled = false;
+        {
+            wxPropagateOnce once(event, this);
+            handled = m_owner->GetEventHandler()->ProcessEvent(event);
+        }
+        if (type == wxEVT_RIBBONBUTTONBAR_CLICKED || type == wxEVT_COMBOBOX) {
+            RibbonPanel* owner = m_owner;
+            owner->CallAfter([owner] { owner->DropDown(false); });
+        }
+        return handled;
+    }
+
+private:
+    RibbonPanel* m_owner;
+};
+
+// Closes the panel dropped down when the user turns elsewhere: a click outside it (the click
+// goes on to what it hit; a combo's list open from it is no window of ours), Escape, or the
+// window resized.
+class DropDownCloser : public wxEventFilter {
+public:
+    explicit DropDownCloser(RibbonPanel* panel) : m_panel(panel) { wxEvtHandler::AddFilter(this); }
+    ~DropDownCloser() override { wxEvtHandler::RemoveFilter(this); }
+    DropDownCloser(const DropDownCloser&) = delete;
+    DropDownCloser& operator=(const DropDownCloser&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        // A dialog that a control of the panel opened is no part of this.
+        if (!window || wxGetTopLevelParent(window) != wxGetTopLevelParent(m_panel))
+            return Event_Skip;
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+            type == wxEVT_LEFT_DCLICK) {
+            // The collapsed panel's own button opens and closes it.
+            if (!Inside(window) && window != m_panel) Close();
+        } else if (type == wxEVT_CHAR_HOOK) {
+            if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
+                Close();
+                return Event_Processed;
+            }
+        } else if (type == wxEVT_SIZE && window == wxGetTopLevelParent(m_panel)) {
+            Close();
+        }
+        return Event_Skip;
+    }
+
+private:
+    bool Inside(wxWindow* window) const {
+        const wxWindow* dropDown = m_panel->GetDropDown();
+        for (; window; window = window->GetParent())
+            if (window == dropDown) return true;
+        return false;
+    }
+    // Once the event is handled: the controls it reaches stay where they are until then.
+    void Close() {
+        RibbonPanel* panel = m_panel;
+        panel->CallAfter([panel] { panel->DropDown(false); });
+    }
+
+    RibbonPanel* m_panel;
+};
+
+RibbonPanel* g_droppedDown = nullptr;
+std::unique_ptr<DropDownCloser> g_closer;
+
+}  // namespace
+
+RibbonPanel::RibbonPanel(wxRibbonPage* page, const RibbonItem& first)
+    : wxRibbonPanel(page, wxID_ANY, first.panel, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                    wxRIBBON_PANEL_NO_AUTO_MINIMISE),
+      m_picture(first.art) {
+    ApplyTheme(view::CurrentThemeColors());
+    // Ahead of the toolkit's own handler, which would expand the panel its own way. A quick
+    // second click comes as a double click.
+    Bind(wxEVT_LEFT_DOWN, &RibbonPanel::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &RibbonPanel::OnLeftDown, this);
+}
+
+void RibbonPanel::ApplyTheme(const view::ThemeColors& colors) {
+    // The toolkit draws it at its small size, and scales it there when it is laid out.
+    m_minimised_icon = DrawRibbonArt(m_picture, std::max(16, int(16 * view::GetDisplayScale())),
+                                     ToWxColour(colors.iconInk));
+}
+
+RibbonPanel::~RibbonPanel() {
+    // The controls go with the panel, not with the window they were dropped into, and that
+    // window goes now, before the frame would.
+    m_closing = true;
+    DropDown(false);
+}
+
+RibbonPanel* RibbonPanel::DroppedDown() { return g_droppedDown; }
+
+wxWindow* RibbonPanel::GetDropDown() const noexcept { return m_dropDown; }
+
+void RibbonPanel::SetCollapsed(bool collapsed) {
+    if (collapsed == m_collapsed) return;
+    DropDown(false);
+    m_collapsed = collapsed;
+    // The toolkit paints a minimised panel as a button; its own minimising stays off.
+    m_minimised = collapsed;
+    if (collapsed) {
+        m_hidden.clear();
+        for (wxWindow* child : GetChildren())
+            if (child->IsShown()) {
+                m_hidden.push_back(child);
+                child->Hide();
+            }
+    } else {
+        for (wxWindow* child : m_hidden) child->Show();
+        m_hidden.clear();
+    }
+    Refresh();
+}
+
+void RibbonPanel::OnLeftDown(wxMouseEvent& event) {
+    if (!m_collapsed) {
+        event.Skip();
+        return;
+    }
+    DropDown(m_dropDown == nullptr);
+}
+
+void RibbonPanel::DropDown(bool show) {
+    if (show == (m_dropDown != nullptr) || (show && !m_collapsed)) return;
+    wxWindow* frame = wxGetTopLevelParent(this);
+    if (show) {
+        if (g_droppedDown) g_droppedDown->DropDown(false);
+        m_focusBefore = wxWindow::FindFocus();
+        m_dropDown = new DropDownPanel(frame, this);
+        // Every control goes (the sizer holds them all); those the collapse hid show there.
+        const wxWindowList children = GetChildren();
+        for (wxWindow* child : children) child->Reparent(m_dropDown);
+        for (wxWindow* child : m_hidden) child->Show();
+        wxSizer* sizer = GetSizer();
+        SetSizer(nullptr, false);
+        m_dropDown->SetSizer(sizer);
+        // There is room below the ribbon for the panel as it shows on a wide window.
+        if (auto* ribbon = dynamic_cast<KestrelRibbon*>(GetAncestorRibbonBar()))
+            ribbon->ShowFullForms(this, true);
+        m_dropDown->Realize();
+        // Below the panel's button, inside the window.
+        const wxSize size = m_dropDown->GetMinSize();
+        wxPoint where = frame->ScreenToClient(ClientToScreen(wxPoint(0, GetSize().y)));
+        where.x = std::max(0, std::min(where.x, frame->GetClientSize().x - size.x));
+        m_dropDown->SetSize(wxRect(where, size));
+        m_dropDown->Raise();
+        g_droppedDown = this;
+        g_closer = std::make_unique<DropDownCloser>(this);
+    } else {
+        g_closer.reset();
+        if (g_droppedDown == this) g_droppedDown = nullptr;
+        // Keys typed into a control of the panel (or lost with a combo's list) go back where they
+        // went before it dropped down.
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool keysInside = !focus || m_dropDown->IsDescendant(focus);
+        for (wxWindow* child : m_hidden) child->Hide();
+        const wxWindowList children = m_dropDown->GetChildren();
+        for (wxWindow* child : children) child->Reparent(this);
+        wxSizer* sizer = m_dropDown->GetSizer();
+        m_dropDown->SetSizer(nullptr, false);
+        SetSizer(sizer);
+        if (auto* ribbon = dynamic_cast<KestrelRibbon*>(GetAncestorRibbonBar());
+            ribbon && !m_closing)
+            ribbon->ShowFullForms(this, false);
+        // Its events may still be under way: it goes once they are done.
+        m_dropDown->Hide();
+        if (m_closing) {
+            delete m_dropDown;
+            m_dropDown = nullptr;
+            return;
+        }
+        wxTheApp->ScheduleForDestruction(m_dropDown);
+        m_dropDown = nullptr;
+        if (keysInside && m_focusBefore) m_focusBefore->SetFocus();
+        frame->Refresh();
+    }
+    Refresh();
+}
+
+wxSize RibbonPanel::GetMinSize() const {
+    if (m_collapsed) return {m_collapsedSize.x, m_openSize.y};
+    return wxRibbonPanel::GetMinSize();
+}
+
+wxSize RibbonPanel::DoGetBestSize() const {
+    if (m_collapsed) return GetMinSize();
+    return wxRibbonPanel::DoGetBestSize();
+}
+
+// The page grows and shrinks a panel within its steps; a collapsed one keeps its button's size.
+wxSize RibbonPanel::DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const {
+    if (m_collapsed) return relative_to;
+    return wxRibbonPanel::DoGetNextSmallerSize(direction, relative_to);
+}
+
+wxSize RibbonPanel::DoGetNextLargerSize(wxOrientation direction, wxSize relative_to) const {
+    if (m_collapsed) return relative_to;
+    return wxRibbonPanel::DoGetNextLargerSize(direction, relative_to);
+}
+
+bool RibbonPanel::Realize() {
+    const bool realized = wxRibbonPanel::Realize();
+    if (!m_collapsed) m_openSize = wxRibbonPanel::GetMinSize();
+    if (m_collapsedSize.x <= 0 && m_art) {
+        wxClientDC dc(this);
+        m_collapsedSize = m_art->GetMinimisedPanelMinimumSize(dc, this, nullptr, nullptr);
+    }
+    return realized;
+}
+
+void RibbonPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    // Past the toolkit's panel, which would take the panel out of its collapsed state.
+    wxRibbonControl::DoSetSize(x, y, width, height, sizeFlags);
+}
+
 KestrelRibbon::KestrelRibbon(wxWindow* parent, int width, long style)
     : wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxSize(width, -1), style) {
     auto* art = new RibbonArt;
     art->ApplyTheme(view::CurrentThemeColors());
     SetArtProvider(art);
     m_baseTabMarginRight = m_tab_margin_right;
+    Bind(wxEVT_IDLE, &KestrelRibbon::OnIdle, this);
     // The bar places the page shown after this, at the width fitted here.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (GetActivePage() > kPageFile) FitPage(GetActivePage());
         PlaceStyleButton();
+        // Once the bar has measured its tabs at the new width.
+        CallAfter([this] { FitActiveTab(); });
         event.Skip();
     });
+}
+
+void KestrelRibbon::FitActiveTab() {
+    if (m_tab_scroll_buttons_shown || m_current_page < 0 ||
+        size_t(m_current_page) >= m_pages.GetCount())
+        return;
+    wxRibbonPageTabInfo& active = m_pages.Item(size_t(m_current_page));
+    if (!active.shown) return;
+    // A caption drawn a few pixels in from the tab's left edge, and clipped two short of its right.
+    const auto need = [this](const wxRibbonPageTabInfo& tab, bool bold) {
+        int width = 0;
+        const wxFont& font = static_cast<const RibbonArt*>(m_art)->TabFont(bold);
+        GetTextExtent(tab.page->GetLabel(), &width, nullptr, nullptr, nullptr, &font);
+        return width + FromDIP(8);
+    };
+    int missing = need(active, true) - active.rect.width;
+    if (missing <= 0) return;
+    // A narrow window squeezes every tab alike: the one shown takes what the others' plain
+    // captions leave over, the most first.
+    std::vector<std::pair<int, size_t>> spare;
+    for (size_t i = 0; i < m_pages.GetCount(); ++i)
+        if (const wxRibbonPageTabInfo& tab = m_pages.Item(i);
+            tab.shown && int(i) != m_current_page && tab.rect.width > need(tab, false))
+            spare.emplace_back(tab.rect.width - need(tab, false), i);
+    std::sort(spare.rbegin(), spare.rend());
+    std::vector<int> widths;
+    for (size_t i = 0; i < m_pages.GetCount(); ++i) widths.push_back(m_pages.Item(i).rect.width);
+    for (const auto& [room, i] : spare) {
+        const int taken = std::min(room, missing);
+        m_pages.Item(i).rect.width -= taken;
+        active.rect.width += taken;
+        missing -= taken;
+        if (missing == 0) break;
+    }
+    // The tabs in a row again, their gaps kept.
+    int shift = 0;
+    for (size_t i = 0; i < m_pages.GetCount(); ++i) {
+        wxRibbonPageTabInfo& tab = m_pages.Item(i);
+        if (!tab.shown) continue;
+        tab.rect.x += shift;
+        shift += tab.rect.width - widths[i];
+    }
+    RefreshTabBar();
 }
 
 bool KestrelRibbon::Realize() {
@@ -137,6 +446,8 @@ void KestrelRibbon::PlaceStyleButton() {
 
 void KestrelRibbon::ApplyTheme(const view::ThemeColors& colors) {
     static_cast<RibbonArt*>(m_art)->ApplyTheme(colors);
+    for (int page = kPageActivities; page < kPageCount; ++page)
+        for (RibbonPanel* panel : PanelsOf(page)) panel->ApplyTheme(colors);
     // A combo's caption is a label of its own on the panel.
     for (size_t i = 0; i < m_pages.GetCount(); ++i)
         for (wxWindow* panel : m_pages.Item(i).page->GetChildren())
@@ -155,19 +466,94 @@ void KestrelRibbon::RecheckHover() {
 
 void KestrelRibbon::AddCompactButton(const RibbonItem& item, wxRibbonButtonBar* bar) {
     if (const int step = CompactStep(item); step > 0)
-        m_compact.push_back({item.page, step, item.id, item.large, bar});
+        m_compact.push_back({item.page, step, bar->GetParent(), item.id, item.large, bar});
     m_fitWidth[size_t(item.page)] = -1;
 }
 
-void KestrelRibbon::AddCompactCaption(const RibbonItem& item, wxWindow* caption,
-                                      wxBoxSizer* row, wxBoxSizer* top) {
-    if (const int step = CompactStep(item); step > 0 && top)
-        m_compact.push_back({item.page, step, item.id, false, nullptr, caption, row, top});
+void KestrelRibbon::AddCompactBox(const RibbonItem& item, wxComboBox* box, int width,
+                                  wxWindow* caption, wxBoxSizer* row, wxBoxSizer* top) {
+    Compact c{item.page, CompactStep(item), box->GetParent(), item.id, false};
+    c.box = box;
+    c.width = width;
+    c.compactWidth = item.compactWidth > 0 ? std::min(width, int(float(item.compactWidth) *
+                                                                 view::GetDisplayScale()))
+                                           : width;
+    // A long name of the user's cannot push it past that.
+    c.most = 2 * width;
+    c.caption = caption;
+    c.row = row;
+    c.top = top;
+    m_compact.push_back(c);
     m_fitWidth[size_t(item.page)] = -1;
+}
+
+void KestrelRibbon::SetBoxWidth(wxComboBox* box, int width) {
+    for (Compact& c : m_compact) {
+        if (c.box != box || c.width == width) continue;
+        c.width = width;
+        ApplyCompact(c, Compacts(c, m_step[size_t(c.page)]));
+        Refit(c.page);
+    }
+}
+
+void KestrelRibbon::MeasureShown(Compact& c) {
+    const wxString shown = c.box->GetValue();
+    // A combo measures its frame short until it has been laid out on the screen: the frame is
+    // measured there, at each new size the combo takes, and kept for its texts while it hides (in
+    // a collapsed panel).
+    const bool onScreen = c.box->IsShownOnScreen();
+    if (shown == c.shown && (!onScreen || c.box->GetSize() == c.measuredAt)) return;
+    if (onScreen) {
+        c.measuredAt = c.box->GetSize();
+        c.frame = c.box->GetSizeFromTextSize(0).x;
+    } else if (c.frame == 0) {
+        return;
+    }
+    c.shown = shown;
+    c.need = shown.empty() ? 0 : c.frame + c.box->GetTextExtent(shown).x;
+}
+
+int KestrelRibbon::BoxWidth(const Compact& c, bool compact) {
+    const int full = std::max(c.width, std::min(c.need, c.most));
+    return compact ? std::min(full, std::max(c.compactWidth, c.need)) : full;
+}
+
+void KestrelRibbon::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // Controls dropped down from a panel that no longer shows (another page, the File page)
+    // go back into it.
+    if (RibbonPanel* open = RibbonPanel::DroppedDown(); open && IsDescendant(open) &&
+                                                        !open->IsShownOnScreen())
+        open->DropDown(false);
+    const int page = GetActivePage();
+    bool changed = false;
+    for (Compact& c : m_compact) {
+        if (!c.box || c.page != page) continue;
+        const int need = c.need;
+        MeasureShown(c);
+        if (c.need == need) continue;
+        if (BoxWidth(c, Compacts(c, m_step[size_t(page)])) != c.box->GetMinSize().x) {
+            ApplyCompact(c, Compacts(c, m_step[size_t(page)]));
+            changed = true;
+        }
+    }
+    if (changed) Refit(page);
 }
 
 int KestrelRibbon::PageStep(int page) const {
     return page >= 0 && page < kPageCount ? m_step[size_t(page)] : 0;
+}
+
+wxWindow* KestrelRibbon::FindControl(int id) const {
+    if (wxWindow* control = FindWindow(id)) return control;
+    const RibbonPanel* open = RibbonPanel::DroppedDown();
+    return open && IsDescendant(const_cast<RibbonPanel*>(open)) ? open->GetDropDown()->FindWindow(id)
+                                                               : nullptr;
+}
+
+void KestrelRibbon::ShowFullForms(const RibbonPanel* panel, bool full) {
+    for (Compact& c : m_compact)
+        if (c.panel == panel) ApplyCompact(c, !full && Compacts(c, m_step[size_t(c.page)]));
 }
 
 void KestrelRibbon::MeasureTabs() {
@@ -185,6 +571,7 @@ void KestrelRibbon::MeasureTabs() {
     m_tabs_total_width_ideal = ideal;
     m_tabs_total_width_minimum = minimum;
     RecalculateTabSizes();
+    FitActiveTab();
 }
 
 wxRect KestrelRibbon::TabRect(int page) const {
@@ -193,9 +580,22 @@ wxRect KestrelRibbon::TabRect(int page) const {
     return m_pages.Item(size_t(page)).rect;
 }
 
+std::vector<RibbonPanel*> KestrelRibbon::PanelsOf(int page) const {
+    std::vector<RibbonPanel*> panels;
+    if (const wxRibbonPage* ribbonPage = const_cast<KestrelRibbon*>(this)->GetPage(page))
+        for (wxWindow* child : ribbonPage->GetChildren())
+            if (auto* panel = dynamic_cast<RibbonPanel*>(child)) panels.push_back(panel);
+    std::stable_sort(panels.begin(), panels.end(), [](RibbonPanel* a, RibbonPanel* b) {
+        return CollapseRank(a->GetLabel().ToStdWstring()) <
+               CollapseRank(b->GetLabel().ToStdWstring());
+    });
+    return panels;
+}
+
 void KestrelRibbon::FitPage(int page) {
     wxRibbonPage* ribbonPage = GetPage(page);
     if (!ribbonPage || ribbonPage->GetChildren().IsEmpty()) return;
+    FitActiveTab();
     // The page takes the bar's width before it is measured against it.
     RepositionPage(ribbonPage);
     const int width = GetClientSize().x;
@@ -203,53 +603,97 @@ void KestrelRibbon::FitPage(int page) {
     m_fitWidth[size_t(page)] = width;
     const int available = width - m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_LEFT_SIZE) -
                           m_art->GetMetric(wxRIBBON_ART_PAGE_BORDER_RIGHT_SIZE);
-    // From the full forms on: a window that grew gets its captions back.
-    for (int step = 0; step <= kCompactSteps; ++step) {
-        ApplyStep(page, step);
-        if (NeededWidth(page) <= available) return;
+    // Each step narrows the page (or leaves it as it was): the fewest steps that fit are found
+    // from the step it shows at, down while the page still fits (a window that grew gets its
+    // captions back), else up until it fits.
+    const int last = kCompactSteps + int(PanelsOf(page).size());
+    int step = m_step[size_t(page)];
+    if (NeededWidth(page) <= available) {
+        while (step > 0) {
+            ApplyStep(page, step - 1);
+            if (NeededWidth(page) > available) {
+                ApplyStep(page, step);
+                break;
+            }
+            --step;
+        }
+    } else {
+        while (step < last && NeededWidth(page) > available) ApplyStep(page, ++step);
+    }
+}
+
+void KestrelRibbon::ApplyCompact(Compact& c, bool compact) {
+    c.compact = compact;
+    if (c.bar) {
+        const auto full = c.large ? wxRIBBON_BUTTONBAR_BUTTON_LARGE
+                                  : wxRIBBON_BUTTONBAR_BUTTON_MEDIUM;
+        const auto small = c.large ? wxRIBBON_BUTTONBAR_BUTTON_MEDIUM
+                                   : wxRIBBON_BUTTONBAR_BUTTON_SMALL;
+        // The bar refuses a minimum above the maximum: the bound that moves away goes first.
+        if (compact) {
+            c.bar->SetButtonMinSizeClass(c.id, small);
+            c.bar->SetButtonMaxSizeClass(c.id, small);
+        } else {
+            c.bar->SetButtonMaxSizeClass(c.id, full);
+            c.bar->SetButtonMinSizeClass(c.id, full);
+        }
+        return;
+    }
+    if (c.box) {
+        MeasureShown(c);
+        const int width = BoxWidth(c, compact);
+        c.box->SetMinSize(wxSize(width, -1));
+        c.box->SetSize(wxSize(width, -1));
+    }
+    if (!c.caption) return;
+    if (!c.top) {
+        // Where no buttons stand above the box, the panel's own caption names it.
+        c.row->Show(c.caption, !compact);
+    } else if ((c.top->GetItem(c.caption) != nullptr) != compact) {
+        if (compact) {
+            c.row->Detach(c.caption);
+            c.top->Add(c.caption, 0, wxALIGN_BOTTOM | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+        } else {
+            c.top->Detach(c.caption);
+            c.row->Insert(0, c.caption, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+        }
     }
 }
 
 void KestrelRibbon::ApplyStep(int page, int step) {
     if (m_step[size_t(page)] == step) return;
     m_step[size_t(page)] = step;
-    for (const Compact& c : m_compact) {
-        if (c.page != page) continue;
-        const bool compact = step >= c.step;
-        if (c.bar) {
-            const auto full = c.large ? wxRIBBON_BUTTONBAR_BUTTON_LARGE
-                                      : wxRIBBON_BUTTONBAR_BUTTON_MEDIUM;
-            const auto small = c.large ? wxRIBBON_BUTTONBAR_BUTTON_MEDIUM
-                                       : wxRIBBON_BUTTONBAR_BUTTON_SMALL;
-            // The bar refuses a minimum above the maximum: the bound that moves away goes first.
-            if (compact) {
-                c.bar->SetButtonMinSizeClass(c.id, small);
-                c.bar->SetButtonMaxSizeClass(c.id, small);
-            } else {
-                c.bar->SetButtonMaxSizeClass(c.id, full);
-                c.bar->SetButtonMinSizeClass(c.id, full);
-            }
-        } else if (c.caption && (c.top->GetItem(c.caption) != nullptr) != compact) {
-            if (compact) {
-                c.row->Detach(c.caption);
-                c.top->Add(c.caption, 0, wxALIGN_BOTTOM | wxLEFT | wxRIGHT | wxBOTTOM, 4);
-            } else {
-                c.top->Detach(c.caption);
-                c.row->Insert(0, c.caption, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-            }
+    const std::vector<RibbonPanel*> panels = PanelsOf(page);
+    const size_t collapsed = size_t(std::max(0, step - kCompactSteps));
+    // Only the panels whose controls change are measured anew. The controls are back in their
+    // panels before their forms change.
+    std::vector<const wxWindow*> changed;
+    for (size_t i = collapsed; i < panels.size(); ++i)
+        if (panels[i]->IsCollapsed()) {
+            panels[i]->SetCollapsed(false);
+            changed.push_back(panels[i]);
         }
-    }
-    wxRibbonPage* ribbonPage = GetPage(page);
-    for (wxWindow* child : ribbonPage->GetChildren())
-        if (auto* panel = dynamic_cast<RibbonPanel*>(child)) panel->ForgetMinSize();
-    ribbonPage->Realize();
+    for (Compact& c : m_compact)
+        if (c.page == page && c.compact != Compacts(c, step)) {
+            ApplyCompact(c, Compacts(c, step));
+            changed.push_back(c.panel);
+        }
+    for (RibbonPanel* panel : panels)
+        if (std::find(changed.begin(), changed.end(), panel) != changed.end()) {
+            panel->ForgetMinSize();
+            panel->Realize();
+        }
+    // A panel collapses only where its button is narrower than the panel open at its compact
+    // forms (measured at the last layout that showed it open).
+    for (size_t i = 0; i < collapsed && i < panels.size(); ++i)
+        if (panels[i]->CollapsedWidth() < panels[i]->OpenWidth()) panels[i]->SetCollapsed(true);
+    if (auto* ribbonPage = dynamic_cast<RibbonPage*>(GetPage(page))) ribbonPage->Relayout();
 }
 
 void KestrelRibbon::Refit(int page) {
     wxRibbonPage* ribbonPage = page >= 0 && page < kPageCount ? GetPage(page) : nullptr;
     if (!ribbonPage || ribbonPage->GetChildren().IsEmpty()) return;
-    for (wxWindow* child : ribbonPage->GetChildren())
-        if (auto* panel = dynamic_cast<RibbonPanel*>(child)) panel->ForgetMinSize();
+    for (RibbonPanel* panel : PanelsOf(page)) panel->ForgetMinSize();
     ribbonPage->Realize();
     m_fitWidth[size_t(page)] = -1;
     if (GetActivePage() == page) FitPage(page);

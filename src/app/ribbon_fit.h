@@ -1,11 +1,16 @@
 #pragma once
 // The main frame's ribbon bar, which fits each page into the window's width. A page too wide for
 // the window shows its controls in their compact forms, step by step and least used first
-// (`CompactStep`), rather than hiding its last panels behind a scroll arrow; at a width that
-// holds the whole page nothing changes. It also keeps the tab row measured as tabs show and hide,
-// holds the Style button at the tab row's right end, and paints in the theme in force.
+// (`CompactStep`); when that is not enough, its panels collapse one by one, least used first
+// (`CollapseRank`), each to one button that drops the panel's controls down below it. No panel is
+// ever cut at the window's edge or hidden behind a scroll arrow; at a width that holds the whole
+// page nothing changes. It also keeps the tab row measured as tabs show and hide, holds the Style
+// button at the tab row's right end, and paints in the theme in force.
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "app/ribbon_def.h"
 
 class wxBoxSizer;
+class wxComboBox;
 class wxRibbonButtonBar;
 class wxWindow;
 
@@ -24,10 +30,14 @@ namespace kestrel::app {
 
 class StyleButton;
 
-/// A ribbon panel whose minimum size is measured anew whenever its page is laid out again.
+/// A ribbon panel whose minimum size is measured anew whenever its page is laid out again, and
+/// that collapses to one button when its page has no room for it: a click on that button drops
+/// the panel's controls down below it, where they work as they do on the page.
 class RibbonPanel : public wxRibbonPanel {
 public:
-    using wxRibbonPanel::wxRibbonPanel;
+    /// The panel of `first`, its first control, whose picture the collapsed panel shows.
+    RibbonPanel(wxRibbonPage* page, const RibbonItem& first);
+    ~RibbonPanel() override;
     wxVisualAttributes GetDefaultAttributes() const override;
     /// Forgets the size measured at the last layout, which the panel would otherwise keep.
     void ForgetMinSize() { m_smallest_unminimised_size = wxDefaultSize; }
@@ -35,6 +45,51 @@ public:
     /// and leaves, and misses the leave when a dialog or menu takes the pointer on a click: its
     /// header would stay highlighted after the command.
     void RecheckHover();
+
+    /// Shows the panel as one button, its controls hidden, or as itself again.
+    void SetCollapsed(bool collapsed);
+    bool IsCollapsed() const noexcept { return m_collapsed; }
+    /// The width of the panel collapsed, and its width open at its last layout.
+    int CollapsedWidth() const noexcept { return m_collapsedSize.x; }
+    int OpenWidth() const noexcept { return m_openSize.x; }
+    /// Drops the collapsed panel's controls down below it, or takes them back into the panel.
+    void DropDown(bool show);
+    /// The window that holds the controls while they are dropped down; null otherwise.
+    wxWindow* GetDropDown() const noexcept;
+    /// The panel whose controls are dropped down (at most one), or null.
+    static RibbonPanel* DroppedDown();
+    /// Draws the collapsed panel's picture in the theme's ink.
+    void ApplyTheme(const view::ThemeColors& colors);
+
+    wxSize GetMinSize() const override;
+    bool Realize() override;
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+    wxSize DoGetBestSize() const override;
+    wxSize DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const override;
+    wxSize DoGetNextLargerSize(wxOrientation direction, wxSize relative_to) const override;
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
+
+    Art m_picture;
+    bool m_collapsed = false;
+    std::vector<wxWindow*> m_hidden;  // the controls that the collapse hid
+    wxSize m_openSize;                // measured open, at the last layout
+    wxSize m_collapsedSize;
+    wxRibbonPanel* m_dropDown = nullptr;
+    wxWeakRef<wxWindow> m_focusBefore;  // where the keys went before it dropped down
+    bool m_closing = false;  // the panel is being destroyed
+};
+
+/// A ribbon page that lays its panels out again without measuring every one of them anew.
+class RibbonPage : public wxRibbonPage {
+public:
+    RibbonPage(wxRibbonBar* ribbon, const wxString& caption);
+    wxVisualAttributes GetDefaultAttributes() const override;
+    /// Places the panels side by side at the sizes they last measured.
+    void Relayout();
 };
 
 class KestrelRibbon : public wxRibbonBar {
@@ -44,16 +99,27 @@ public:
 
     /// A ribbon button that takes its compact size from its item's compact step on.
     void AddCompactButton(const RibbonItem& item, wxRibbonButtonBar* bar);
-    /// A combo's caption, which moves from the combo's `row` to the end of `top` (beside the
-    /// button bar above the combo) from the item's compact step on.
-    void AddCompactCaption(const RibbonItem& item, wxWindow* caption, wxBoxSizer* row,
-                           wxBoxSizer* top);
-    /// Lays the page out at the fewest compact steps at which it fits the bar's width.
+    /// A combo, `width` pixels wide, that takes the item's compact width from its compact step on
+    /// (if it has one); its caption then moves from the combo's `row` to the end of `top` (beside
+    /// the button bar above the combo), or hides where there is no `top`. In either form the
+    /// combo is never narrower than the text it shows.
+    void AddCompactBox(const RibbonItem& item, wxComboBox* box, int width, wxWindow* caption,
+                       wxBoxSizer* row, wxBoxSizer* top);
+    /// Gives a combo its full width anew (its compact width stays), and lays its page out again.
+    void SetBoxWidth(wxComboBox* box, int width);
+    /// Lays the page out at the fewest steps at which it fits the bar's width: first the compact
+    /// steps, then one collapsed panel more at each step.
     void FitPage(int page);
     /// Lays the page out again after a control of it changed its size.
     void Refit(int page);
-    /// The compact step the page shows at (0: every control at its full size).
+    /// The step the page shows at (0: every control at its full size; past kCompactSteps, the
+    /// number of panels collapsed is the step less kCompactSteps).
     int PageStep(int page) const;
+    /// The control of this id on the ribbon, in a dropped-down panel too; null when none.
+    wxWindow* FindControl(int id) const;
+    /// Shows the controls of a panel in their full forms (dropped down, where there is room for
+    /// them), or in the forms of its page's step again.
+    void ShowFullForms(const RibbonPanel* panel, bool full);
     /// Sums the widths of the tabs shown again, after ShowPage(). The bar sums them only when it
     /// is realized, over the tabs shown then: without this, the tabs shown squeeze to leave room
     /// for tabs hidden since.
@@ -74,15 +140,37 @@ private:
     struct Compact {
         int page;
         int step;
+        const wxWindow* panel;            // the panel that holds the control
         int id;                           // the button's id, for buttons
         bool large;                       // a large button, medium when compact
         wxRibbonButtonBar* bar = nullptr; // for buttons
-        wxWindow* caption = nullptr;      // for combo captions
+        wxComboBox* box = nullptr;        // for combos
+        int width = 0;                    // the combo's full width and its compact one
+        int compactWidth = 0;
+        int most = 0;                     // the most the text shown may widen it to
+        bool compact = false;             // the form it shows in
+        wxString shown = wxString();      // the text shown when last measured
+        wxSize measuredAt = wxSize();     // and the combo's size then
+        int frame = 0;                    // the combo's width around its text, measured then
+        int need = 0;                     // the width that text needs
+        wxWindow* caption = nullptr;      // the combo's caption
         wxBoxSizer* row = nullptr;
         wxBoxSizer* top = nullptr;
     };
     void ApplyStep(int page, int step);
+    static bool Compacts(const Compact& c, int step) { return c.step > 0 && step >= c.step; }
+    void ApplyCompact(Compact& c, bool compact);
+    /// Measures the width the text a combo shows needs, where it changed since last measured.
+    static void MeasureShown(Compact& c);
+    static int BoxWidth(const Compact& c, bool compact);
+    /// A page shown whose combos now show other texts is laid out again.
+    void OnIdle(wxIdleEvent& event);
     void PlaceStyleButton();
+    /// Widens the tab shown, where the bar squeezed it, to its bold caption, from the room the
+    /// other tabs' plain captions leave.
+    void FitActiveTab();
+    /// The page's panels, in the order they collapse.
+    std::vector<RibbonPanel*> PanelsOf(int page) const;
     /// The width the page's panels need side by side at their current forms.
     int NeededWidth(int page) const;
 

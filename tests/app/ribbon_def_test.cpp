@@ -49,14 +49,17 @@ TEST(RibbonTable, EveryControlIsRoutedAsItsRowSays) {
     }
 }
 
-// A narrowed page gives up the least used captions first and the panes' large buttons last.
+// A narrowed page gives up the least used captions first, then narrows the timescale and layout
+// boxes, and turns the panes' large buttons medium last.
 TEST(RibbonTable, CompactFormsComeInOrderOfUse) {
     struct Case { int id; int step; };
     const Case cases[] = {
         {IDC_BUTTON_ACT_RSRC_TABLE, 1}, {IDC_BUTTON_ACT_GOTO_ACT, 2}, {IDC_BUTTON_ACT_REL, 2},
-        {IDC_BUTTON_ACT_EMPTYGROUP, 2}, {IDC_COMBO_ACT_COLL_TO, 3},    {IDC_BUTTON_ACT_DETAILS, 4},
-        {IDC_BUTTON_ASSGN_SPREADSHEET, 4}, {IDC_BUTTON_ACT_EXP_ALL, 0},
-        {IDC_COMBO_ACTIVITY_LAYOUT, 0}, {IDC_BUTTON_FIND, 0},
+        {IDC_BUTTON_ACT_EMPTYGROUP, 2}, {IDC_COMBO_ACT_COLL_TO, 3},    {IDC_BUTTON_ACT_EXP_ALL, 3},
+        {IDC_BUTTON_ASSGN_COLL_ALL, 3}, {IDC_COMBO_WBS_TIMESCALE, 4},
+        {IDC_COMBO_ACTIVITY_LAYOUT, 5}, {IDC_BUTTON_ACT_DETAILS, kCompactSteps},
+        {IDC_BUTTON_ASSGN_SPREADSHEET, kCompactSteps}, {IDC_SLIDER_ACT_TIMESCALE, 0},
+        {IDC_BUTTON_FIND, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -89,7 +92,8 @@ TEST(RibbonTable, EveryCompactFormHasSomewhereToGo) {
         SCOPED_TRACE(item.id);
         EXPECT_NE(item.kind, ControlKind::Slider);  // a slider has no smaller form
         if (item.kind != ControlKind::Combo) continue;
-        // A combo's caption moves up beside the buttons of its panel, which come before it.
+        // A combo's caption moves up beside the buttons of its panel, which come before it; where
+        // there are none, it goes, and the panel's caption, the same, names the combo.
         bool buttonsAbove = false;
         for (size_t j = 0; j < i; ++j) {
             buttonsAbove |= items[j].page == item.page &&
@@ -97,8 +101,34 @@ TEST(RibbonTable, EveryCompactFormHasSomewhereToGo) {
                             (items[j].kind == ControlKind::Button ||
                              items[j].kind == ControlKind::Toggle);
         }
-        EXPECT_TRUE(buttonsAbove);
+        EXPECT_TRUE(buttonsAbove || std::wstring_view(item.caption) == item.panel);
+        EXPECT_LT(item.compactWidth, item.width);
     }
+    // A compact width is taken from a compact step.
+    for (const RibbonItem& item : items) {
+        if (item.compactWidth > 0) {
+            EXPECT_GT(CompactStep(item), 0) << item.id;
+        }
+    }
+}
+
+// A page too narrow for its compact forms collapses its panels, the least used first: Layout,
+// Filter and Find go last.
+TEST(RibbonTable, PanelsCollapseLeastUsedFirst) {
+    const int find = CollapseRank(L"Find");
+    const int filter = CollapseRank(L"Filter");
+    const int layout = CollapseRank(L"Layout");
+    for (const RibbonItem& item : RibbonItems()) {
+        if (item.page == kPageFile) continue;
+        const std::wstring_view panel = item.panel;
+        SCOPED_TRACE(item.id);
+        EXPECT_GT(CollapseRank(panel), 0);
+        if (panel != L"Find" && panel != L"Filter" && panel != L"Layout") {
+            EXPECT_LT(CollapseRank(panel), std::min({find, filter, layout}));
+        }
+    }
+    EXPECT_LT(CollapseRank(L"View"), CollapseRank(L"Timescale"));
+    EXPECT_EQ(CollapseRank(L"No such panel"), 0);
 }
 
 // Every context page holds the one "Progress Update" panel, and no other page holds its controls.

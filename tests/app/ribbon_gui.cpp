@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -10,8 +11,11 @@
 #include <wx/slider.h>
 #include <wx/uiaction.h>
 
+#include <cctype>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
+#include <string>
 
 #include "app/category_table.h"
 #include "app/frame_routes.h"
@@ -22,9 +26,14 @@
 #include "app/view_access.h"
 #include "dialogs/find_dialog.h"
 #include "gui_shell.h"
+#include "layouts/custom_layouts.h"
+#include "layouts/layout.h"
 #include "layouts/settings_file.h"
 #include "layouts/view_set.h"
+#include "platform/message_texts.h"
+#include "platform/paths.h"
 #include "test_files.h"
+#include "views/view.h"
 
 namespace kestrel::app {
 namespace {
@@ -58,6 +67,11 @@ protected:
         }
         return false;
     }
+
+    // Every page, each data page and the context page shown with it, by a click on its tab, at
+    // every width down to the window's least: its groups show whole, or collapsed to their
+    // buttons. Each page is pictured, into "screens/ribbon_<language>_<width>_<page>.png".
+    void ExpectEveryPageFitsEveryWidth(const std::string& language);
 };
 
 // What the rules of the commands give in one state of the frame: the families whose commands are
@@ -150,8 +164,10 @@ TEST_F(RibbonTest, ACommandOnAPageNotYetShownFindsItsControl) {
     EXPECT_NE(frame->FindSlider(IDC_SLIDER_PROJ_TIMESCALE), nullptr);
 }
 
-// Every panel of the page shown lies inside the bar, and no tab caption is cut.
-void ExpectPageFits(wxRibbonBar* ribbon) {
+// Every panel of the page shown lies inside the bar, open or (where `collapsing`) collapsed to its
+// button; every control of an open panel lies inside it, and no box is narrower than the text it
+// shows; no scroll arrow shows, and no tab caption is cut.
+void ExpectPageFits(wxRibbonBar* ribbon, bool collapsing = false) {
     wxRibbonPage* page = ribbon->GetPage(ribbon->GetActivePage());
     ASSERT_NE(page, nullptr);
     const int right = ribbon->GetClientSize().x;
@@ -164,17 +180,38 @@ void ExpectPageFits(wxRibbonBar* ribbon) {
         const wxRect rect(page->GetPosition() + panel->GetPosition(), panel->GetSize());
         EXPECT_GE(rect.x, 0);
         EXPECT_LE(rect.GetRight(), right);
-        EXPECT_FALSE(panel->IsMinimised());
+        if (!collapsing) {
+            EXPECT_FALSE(panel->IsMinimised());
+        }
+        if (panel->IsMinimised()) continue;
+        for (wxWindow* control : panel->GetChildren()) {
+            if (!control->IsShown()) continue;
+            EXPECT_TRUE(wxRect(panel->GetSize()).Contains(control->GetRect()));
+            if (auto* box = dynamic_cast<wxComboBox*>(control)) {
+                EXPECT_GE(box->GetSize().x,
+                          box->GetSizeFromTextSize(box->GetTextExtent(box->GetValue()).x).x)
+                    << box->GetValue();
+            }
+        }
     }
     EXPECT_GT(panels, 0);
+    // The page's scroll arrows are windows of the bar's own, made as the page needs them.
+    for (wxWindow* child : ribbon->GetChildren())
+        EXPECT_FALSE(child->IsShown() &&
+                     wxString(child->GetClassInfo()->GetClassName()) == "wxRibbonPageScrollButton");
     auto* kestrel = dynamic_cast<KestrelRibbon*>(ribbon);
     ASSERT_NE(kestrel, nullptr);
+    // The tab shown has its caption in bold.
+    const wxFont plain = ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT);
+    const wxFont bold = plain.Bold();
     for (size_t i = 0; i < ribbon->GetPageCount(); ++i) {
         if (!ribbon->IsPageShown(i)) continue;
         const wxString caption = ribbon->GetPage(int(i))->GetLabel();
         SCOPED_TRACE(caption.ToStdString());
-        EXPECT_GT(kestrel->TabRect(int(i)).width,
-                  ribbon->GetTextExtent(caption).x + 8);  // the caption and a margin
+        int width = 0;
+        ribbon->GetTextExtent(caption, &width, nullptr, nullptr, nullptr,
+                              int(i) == ribbon->GetActivePage() ? &bold : &plain);
+        EXPECT_GE(kestrel->TabRect(int(i)).width, width + 8);  // the caption and a margin
     }
 }
 
@@ -286,6 +323,274 @@ TEST_F(RibbonTest, EveryCommandFollowsItsRuleOnEachKindOfFile) {
             enabled.erase(family);
         ExpectRules(*frame, {enabled, toggledOn(), {IDC_BUTTON_ASSGN_SPREADSHEET}});
     }
+}
+
+// The widths of a planner's window: a laptop's screen, half of a 1920-pixel screen, half of a
+// smaller one and, last, the least the window takes.
+constexpr int kWidths[] = {1280, 1024, 960, 800};
+
+std::string PictureName(int page) {
+    std::string name;
+    const int category = CategoryOfPage(page);
+    for (const char c : wxString(PageCaption(category)).ToStdString())
+        name += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '_';
+    return page == category ? name : name + "_progress_update";
+}
+
+void RibbonTest::ExpectEveryPageFitsEveryWidth(const std::string& language) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxRibbonBar* ribbon = RibbonOf(frame);
+    ASSERT_NE(ribbon, nullptr);
+    for (const int width : kWidths) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, 700);
+        PumpFor(100);
+        ASSERT_EQ(frame->GetSize().x, width);
+        ASSERT_EQ(ribbon->GetClientSize().x, frame->GetClientSize().x);
+        for (int category = kPageActivities; category < kPageFirstContext; ++category) {
+            for (const int page : {category, ContextPageOfCategory(category)}) {
+                SCOPED_TRACE(page);
+                ASSERT_TRUE(ClickPageTab(frame, page));
+                ASSERT_EQ(ribbon->GetActivePage(), page);
+                ASSERT_TRUE(WaitForWorker());
+                PumpFor(50);
+                ExpectPageFits(ribbon, true);
+                char size[8];
+                std::snprintf(size, sizeof size, "%04d", width);
+                ScreenshotOf(ribbon, "ribbon_" + language + "_" + size + "_" + PictureName(page));
+            }
+        }
+    }
+}
+
+TEST_F(RibbonTest, EveryGroupOfEveryPageShowsWholeOrCollapsedDownToTheLeastWidth) {
+    ExpectEveryPageFitsEveryWidth("en");
+    // The language chosen in the options is in force from the next start: such a start in French.
+    const test::TempFolder home("french_home");
+    test::WriteFile(home.path() / "config" / "kestrel" / "kestrel.conf", "Language=FRA\n");
+    StartAgain("RibbonInFrench.*", home.path());
+}
+
+// The French start of the test above, run by it alone.
+class RibbonInFrench : public RibbonTest {};
+
+TEST_F(RibbonInFrench, EveryGroupOfEveryPageShowsWholeOrCollapsedDownToTheLeastWidth) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the English test only";
+    ASSERT_EQ(platform::Text(283), L"Fichier");  // the File tab: the French texts are in force
+    ExpectEveryPageFitsEveryWidth("fr");
+}
+
+// The panel of this caption on a page.
+wxRibbonPanel* PanelOf(wxRibbonBar* ribbon, int page, const wxString& caption) {
+    for (wxWindow* child : ribbon->GetPage(page)->GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->GetLabel() == caption)
+            return panel;
+    return nullptr;
+}
+
+// The panel that shows a collapsed panel's controls below it, over the panes: a panel of the
+// frame's own, as the user sees it; null when none shows.
+wxRibbonPanel* DroppedDown(wxWindow* frame) {
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->IsShown())
+            return panel;
+    return nullptr;
+}
+
+// A click as the user gives it, where the window is: no focus or raise first (a dropped-down
+// group is a window that takes no keys).
+void ClickAt(wxWindow* window, const wxPoint& point) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(point));
+    PumpFor(20);
+    sim.MouseClick();
+    PumpFor(100);
+}
+
+size_t RowsShown(MainFrame* frame) {
+    view::View* table = frame->GetTablePane()->GetView();
+    return table ? table->GetVisibleRows().rows.size() : 0;
+}
+
+// At the window's least width the groups used least show as one button each. A click on one
+// drops its controls down below it, where the box, the slider and the buttons work as on a wide
+// window; a button's click or a box's choice closes the group again once its command has run, as
+// do Escape, a click elsewhere and a second click on the group's button.
+TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    frame->SetSize(800, 700);
+    PumpFor(100);
+    wxRibbonBar* ribbon = RibbonOf(frame);
+    wxRibbonPanel* timescale = PanelOf(ribbon, kPageActivities, "Timescale");
+    wxRibbonPanel* rows = PanelOf(ribbon, kPageActivities, "Expand/Collapse");
+    ASSERT_NE(timescale, nullptr);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(timescale->IsMinimised());
+    ASSERT_TRUE(rows->IsMinimised());
+    // The most used stay open.
+    for (const char* open : {"Layout", "Filter", "Find"}) {
+        SCOPED_TRACE(open);
+        EXPECT_FALSE(PanelOf(ribbon, kPageActivities, open)->IsMinimised());
+    }
+    wxComboBox* box = frame->FindCombo(IDC_COMBO_ACT_TIMESCALE);
+    wxSlider* slider = frame->FindSlider(IDC_SLIDER_ACT_TIMESCALE);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(box->IsShownOnScreen());
+    EXPECT_FALSE(slider->IsShownOnScreen());
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    const view::DateRange* range = layout->GetDateRange();
+    ASSERT_NE(range, nullptr);
+
+    // The Timescale group dropped down, below its button.
+    ClickAt(timescale, {timescale->GetSize().x / 2, timescale->GetSize().y / 2});
+    wxRibbonPanel* dropDown = DroppedDown(frame);
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->GetLabel(), "Timescale");
+    EXPECT_GE(dropDown->GetScreenPosition().y, timescale->GetScreenRect().GetBottom());
+    ASSERT_TRUE(dropDown->IsDescendant(box));
+    ASSERT_TRUE(box->IsShownOnScreen());
+    ASSERT_TRUE(slider->IsShownOnScreen());
+    Screenshot("ribbon_timescale_dropped_down_800");
+
+    // A click on the slider's track near its right end widens the periods; the group stays open
+    // for another change.
+    const float width = range->periodWidth;
+    ClickAt(slider, {slider->GetSize().x * 9 / 10, slider->GetSize().y / 2});
+    EXPECT_GT(range->periodWidth, width);
+    EXPECT_EQ(DroppedDown(frame), dropDown);
+
+    // The box's list opens on a click, and Down and Enter choose the next timescale.
+    const int selected = box->GetSelection();
+    ASSERT_GE(selected, 0);
+    ASSERT_LT(selected, 6);
+    ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
+    PumpFor(200);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN);
+    PumpFor(100);
+    sim.Char(WXK_RETURN);
+    PumpFor(200);
+    EXPECT_EQ(box->GetSelection(), selected + 1);
+    EXPECT_EQ(range->unit, kTimescaleUnits[selected + 1]);
+    // The choice closed the group: its controls are back in it, hidden with it.
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    EXPECT_TRUE(timescale->IsDescendant(box));
+    EXPECT_FALSE(box->IsShownOnScreen());
+    // Escape shuts the box's list, and then the group; the keys go back to the table.
+    PumpFor(100);
+    ASSERT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
+    ClickAt(timescale, {timescale->GetSize().x / 2, timescale->GetSize().y / 2});
+    ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
+    PumpFor(200);
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_NE(DroppedDown(frame), nullptr);
+    EXPECT_EQ(box->GetSelection(), selected + 1);
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
+
+    // A button of a collapsed group: Collapse All, from Expand/Collapse.
+    const size_t shown = RowsShown(frame);
+    ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
+    ASSERT_NE(DroppedDown(frame), nullptr);
+    Screenshot("ribbon_expand_collapse_dropped_down_800");
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
+    PumpFor(100);
+    EXPECT_LT(RowsShown(frame), shown);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+
+    // Escape, a click elsewhere, and a second click on its button each close it.
+    ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
+    ASSERT_NE(DroppedDown(frame), nullptr);
+    sim.Char(WXK_ESCAPE);
+    PumpFor(100);
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
+    ASSERT_NE(DroppedDown(frame), nullptr);
+    ClickAt(frame->GetRightPane(), {40, 40});
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
+    ASSERT_NE(DroppedDown(frame), nullptr);
+    ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    // Expand All, from the group again, brings the rows back.
+    ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+    PumpFor(100);
+    EXPECT_EQ(RowsShown(frame), shown);
+
+    // On a wide window every group is open again, its controls in place.
+    frame->SetSize(1600, 800);
+    PumpFor(100);
+    EXPECT_FALSE(timescale->IsMinimised());
+    EXPECT_FALSE(rows->IsMinimised());
+    EXPECT_TRUE(box->IsShownOnScreen());
+    EXPECT_TRUE(slider->IsShownOnScreen());
+    ExpectPageFits(ribbon);
+}
+
+// A layout of the user's with a long name shows whole in its box; at the window's least width the
+// box takes so much room that the Layout group, the last to go, collapses too. Dropped down, the
+// box shows the name whole and its list still chooses a layout; with a short name the group has
+// room again and opens.
+TEST_F(RibbonTest, ALayoutIsChosenFromTheLayoutGroupThatALongNameCollapsed) {
+    const std::string name = "Default Activities as agreed for the quarterly programme review";
+    std::string plf =
+        test::ReadFile(platform::ProgramFolder() / "Layouts/VP_ACT/Default Activities.plf");
+    const std::string given = "view_name|Default Activities)";
+    ASSERT_NE(plf.find(given), std::string::npos);
+    plf.replace(plf.find(given), given.size(), "view_name|" + name + ")");
+    const std::filesystem::path file =
+        view::CustomLayoutPath(platform::UserDataFolder(), "quarterly.plf");
+    test::WriteFile(file, plf);
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));  // reads the layouts again
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    wxComboBox* box = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(box, nullptr);
+    const int chosen = box->FindString(name);
+    ASSERT_NE(chosen, wxNOT_FOUND);
+    ASSERT_GT(chosen, 0);
+    ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, chosen));
+    frame->SetSize(800, 700);
+    PumpFor(200);
+    wxRibbonBar* ribbon = RibbonOf(frame);
+    wxRibbonPanel* group = PanelOf(ribbon, kPageActivities, "Layout");
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->IsMinimised());
+    ExpectPageFits(ribbon, true);
+
+    ClickAt(group, {group->GetSize().x / 2, group->GetSize().y / 2});
+    wxRibbonPanel* dropDown = DroppedDown(frame);
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->GetLabel(), "Layout");
+    ASSERT_TRUE(box->IsShownOnScreen());
+    EXPECT_GE(box->GetSize().x, box->GetSizeFromTextSize(box->GetTextExtent(name).x).x);
+    EXPECT_LE(dropDown->GetRect().GetRight(), frame->GetClientSize().x);
+    Screenshot("ribbon_layout_dropped_down_800");
+    // Its list opens on a click; Up and Enter choose the layout above the long one.
+    ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
+    PumpFor(200);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_UP);
+    PumpFor(100);
+    sim.Char(WXK_RETURN);
+    PumpFor(200);
+    EXPECT_EQ(frame->GetViewSet()->CurrentName(view::ViewType::Activity),
+              box->GetString(unsigned(chosen - 1)).ToStdWstring());
+    EXPECT_EQ(DroppedDown(frame), nullptr);
+    PumpFor(200);
+    EXPECT_FALSE(group->IsMinimised());
+    ExpectPageFits(ribbon, true);
+    Screenshot("ribbon_layout_chosen_800");
+
+    std::filesystem::remove(file);
+    frame->SetSize(1600, 800);
+    PumpFor(100);
 }
 
 }  // namespace
