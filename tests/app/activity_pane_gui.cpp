@@ -395,9 +395,7 @@ TEST_F(ActivityPaneTest, ALayoutSwitchAndBackKeepsTheSelectedActivityAndItsDetai
 TEST_F(ActivityPaneTest, ALargeTablesLayoutSwitchKeepsTheSelectedActivityOnItsScreenRow) {
     const std::filesystem::path file = LayoutSwitchXer();
     if (file.empty()) GTEST_SKIP() << "no generator for a large file";
-    ASSERT_TRUE(Open(file));
-    frame->SelectPage(kPageActivities);
-    Pump();
+    ASSERT_TRUE(OpenAtActivities(file));
     PaneHost* pane = frame->GetTablePane();
     view::View* shown = pane->GetView();
     TurnWheel(pane, 60, 200, 60);

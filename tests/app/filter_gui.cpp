@@ -337,13 +337,9 @@ TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
 
 TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     EXPECT_EQ(frame->GetFindDialog(), nullptr);
-    frame->GetTablePane()->SetFocus();
-    Pump();
-    wxUIActionSimulator sim;
-    sim.Char('f', wxMOD_CONTROL);
-    PumpFor(200);
-    dialogs::FindDialog* find = frame->GetFindDialog();
+    dialogs::FindDialog* find = OpenFindByKeys(*frame);
     ASSERT_NE(find, nullptr);
+    wxUIActionSimulator sim;
     EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     EXPECT_EQ(find->FieldChoice()->GetStringSelection(), "Activity Name");
     EXPECT_FALSE(find->FindNextButton()->IsEnabled());

@@ -154,6 +154,13 @@ bool ShellTest::Open(const fs::path& path) {
     return WaitForOpen();
 }
 
+bool ShellTest::OpenAtActivities(const fs::path& path) {
+    if (!Open(path)) return false;
+    frame->SelectPage(kPageActivities);
+    Pump();
+    return true;
+}
+
 bool ShellTest::OpenText(const std::string& name, std::string_view text) {
     const fs::path file = fs::path(::testing::TempDir()) / name;
     test::WriteFile(file, text);
@@ -385,6 +392,15 @@ wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
         if (wxRibbonButtonBar* found = ButtonBarOf(child, id)) return found;
     }
     return nullptr;
+}
+
+dialogs::FindDialog* OpenFindByKeys(MainFrame& frame) {
+    frame.GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator sim;
+    sim.Char('f', wxMOD_CONTROL);
+    PumpFor(200);
+    return frame.GetFindDialog();
 }
 
 void ChooseLayout(wxComboBox* combo, const wxString& name) {

@@ -28,6 +28,9 @@ class wxWindow;
 namespace kestrel::view {
 class Row;
 }
+namespace kestrel::dialogs {
+class FindDialog;
+}
 
 namespace kestrel::app {
 
@@ -114,6 +117,8 @@ private:
 void ChooseLayout(wxComboBox* combo, const wxString& name);
 /// A real click on the ribbon button `id` of the page shown; false when no such button shows.
 bool ClickRibbonButton(wxWindow* frame, int id);
+/// Ctrl+F typed in the table pane: the find box it opens, or null.
+dialogs::FindDialog* OpenFindByKeys(MainFrame& frame);
 /// A real click on the middle of the tab of ribbon page `page`; false when the tab is not shown.
 bool ClickPageTab(wxWindow* frame, int page);
 /// The ribbon button bar that holds the button `id` anywhere in the window, shown or not; null
@@ -127,6 +132,8 @@ protected:
     /// Opens the file as the program does, and waits until its load has ended; true when it
     /// opened.
     bool Open(const std::filesystem::path& path);
+    /// Opens the file as Open does and shows its Activities page; true when it opened.
+    bool OpenAtActivities(const std::filesystem::path& path);
     /// Writes `text` into a file of that name in the tests' temporary folder and opens it so.
     bool OpenText(const std::string& name, std::string_view text);
     /// Waits until the load under way has ended; true when it opened its file.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/backstage.h"
@@ -51,6 +52,12 @@ protected:
                 code = Narrow(TaskAt(row)->task_code.text())] {
             return WorkbookRow(workbook, "TASK", {{"task_code", code}})[column];
         };
+    }
+    /// The workbook of the row's project, and the bytes it holds now.
+    std::pair<fs::path, std::string> WorkbookNow(int row) {
+        const fs::path workbook =
+            updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
+        return {workbook, test::ReadFile(workbook)};
     }
     /// "33" typed into the row's percent complete, and left in its editor: no edit is stored.
     void TypeIntoTheEditor(int row) {
@@ -120,9 +127,7 @@ TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     ASSERT_TRUE(TypePercent(row, "30"));
-    const fs::path workbook =
-        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
-    const std::string before = test::ReadFile(workbook);
+    const auto [workbook, before] = WorkbookNow(row);
     ASSERT_FALSE(before.empty());
     g_shell->answer = wxNO;
 
@@ -204,9 +209,7 @@ TEST_F(QuestionTest, YesWithAValueThatCannotBeReadOpensNothing) {
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     ASSERT_TRUE(TypePercent(row, "30"));
-    const fs::path workbook =
-        updates->FindProject(TaskAt(row)->project->proj_id)->GetWorkbookPath();
-    const std::string before = test::ReadFile(workbook);
+    const auto [workbook, before] = WorkbookNow(row);
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Date);

@@ -400,13 +400,9 @@ TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
 TEST_F(PlacesTest, ThePlaceFindOrASortLeavesIsThePlaceTheNextVisitShows) {
     PaneHost* pane = frame->GetTablePane();
     view::View* table = pane->GetView();
-    pane->SetFocus();
-    Pump();
-    wxUIActionSimulator sim;
-    sim.Char('f', wxMOD_CONTROL);
-    PumpFor(200);
-    dialogs::FindDialog* find = frame->GetFindDialog();
+    dialogs::FindDialog* find = OpenFindByKeys(*frame);
     ASSERT_NE(find, nullptr);
+    wxUIActionSimulator sim;
     Click(find->WholeValue(), 8, find->WholeValue()->GetSize().y / 2);
     find->TextEdit()->SetFocus();
     PumpFor(50);

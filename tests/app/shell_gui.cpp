@@ -652,9 +652,7 @@ TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter
     // Large enough for a layout switch to leave rows for after the paint.
     const std::filesystem::path file = LayoutSwitchXer();
     if (file.empty()) GTEST_SKIP() << "no generator for a large file";
-    ASSERT_TRUE(Open(file));
-    frame->SelectPage(kPageActivities);
-    Pump();
+    ASSERT_TRUE(OpenAtActivities(file));
     PaneHost* pane = frame->GetTablePane();
     view::View* table = pane->GetView();
     ASSERT_NE(table, nullptr);
