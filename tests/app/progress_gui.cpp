@@ -64,9 +64,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
 
     // "45" typed on the percent cell opens its editor with the first digit; Enter stores it and
     // starts the activity.
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("45");
-    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "45"));
     ExpectOnCell(row, document::kActivityPercentCompleteField);
     EXPECT_EQ(static_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor())->GetValue(), "45");
     ScreenOf("progress_editor_percent");
@@ -221,9 +219,7 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     ClickCell(row, document::kActivityActualStartField);
     Type("x");
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("9");
-    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "9"));
     Key(WXK_ESCAPE);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
@@ -278,13 +274,9 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
 // An editor's text begins where its cell's text does, the cell's left margin in: its first
 // character shows whole.
 TEST_F(ProgressTest, AnEditorsTextKeepsTheCellsLeftMargin) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("45");
-    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "45"));
     ExpectOnCell(row, document::kActivityPercentCompleteField);
     ScreenOf("progress_editor_margin");
     wxWindow* editor = frame->GetTablePane()->GetCellEditor();
@@ -308,13 +300,9 @@ TEST_F(ProgressTest, AnEditorsTextKeepsTheCellsLeftMargin) {
 // A key a number editor does not take changes nothing: the text and its selection stay as they
 // were, and the next key it takes replaces the selection as usual.
 TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("1234");
-    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "1234"));
     auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->GetValue(), "1234");
@@ -342,9 +330,7 @@ TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
 TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
     if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-xlrd is missing";
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     PaneHost* pane = frame->GetTablePane();
     view::CellCursor* cursor = table->GetCellCursor();
@@ -421,9 +407,7 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
 
     // A value typed and never committed is saved by Save all the same.
     pane->ScrollTo(0, pane->GetScrollY());
-    ClickCell(row, document::kActivityPercentCompleteField);
-    Type("25");
-    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "25"));
     EXPECT_FALSE(updates->HasUnsavedEdits());
     cells = SaveAndReadTaskRow(row);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
@@ -592,9 +576,7 @@ TEST_F(ProgressTest, ASortKeepsTheCellCursorOnItsRecordAndColumn) {
 // Up and Down in a date editor step the part of the date under the caret, as a date control
 // does; the editor stays open and nothing is stored before Enter.
 TEST_F(ProgressTest, UpAndDownInADateEditorNeverDropTheText) {
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     PaneHost* pane = frame->GetTablePane();
     ClickCell(row, document::kActivityActualStartField);
@@ -745,9 +727,7 @@ TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
     BringForward(*layout, {document::kActivityActualFinishField});
     frame->GetTablePane()->Refresh();
     Pump();
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    const int row = NotStartedRow();
+    const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     const document::CalendarRecord* calendar = TaskAt(row)->calendar;
     ASSERT_NE(calendar, nullptr);
@@ -949,9 +929,7 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     Pump();
 
     // OK to Discard All takes an open editor's text with the rest.
-    ClickCell(other, document::kActivityPercentCompleteField);
-    Type("55");
-    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(other, "55"));
     g_shell->answer = wxOK;
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);

@@ -142,6 +142,20 @@ protected:
         ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
         PumpFor(50);
     }
+    /// The mode on from its button; the first row of an activity not started, or -1 (the test
+    /// failed) when the mode stayed off.
+    int ModeOnAtANotStartedRow() {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        EXPECT_TRUE(updates->IsModeOn());
+        return updates->IsModeOn() ? NotStartedRow() : -1;
+    }
+    /// `typed` on the row's percent complete by real input (a click on the cell, the keys): its
+    /// number editor opens with them.
+    void OpenPercentEditor(int row, const std::string& typed) {
+        ClickCell(row, document::kActivityPercentCompleteField);
+        Type(typed);
+        ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+    }
     /// A percent complete typed into the row's cell by real input (a click on the cell, the
     /// keys, Enter); true when it became an edit.
     bool TypePercent(int row, const std::string& text) {

@@ -35,14 +35,6 @@ std::string WorkbookColumn(MainFrame& frame, uint32_t field) {
 
 class QuestionTest : public ProgressTest {
 protected:
-    /// The mode on, from its button; the first row of an activity not started.
-    int ModeOnAtANotStartedRow() {
-        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-        EXPECT_TRUE(updates->IsModeOn());
-        const int row = NotStartedRow();
-        EXPECT_GE(row, 0);
-        return row;
-    }
     /// Reads, each time it is called, the percent complete of the row's activity as its
     /// workbook holds it.
     std::function<std::string()> SavedPercent(int row) {
@@ -61,9 +53,7 @@ protected:
     }
     /// "33" typed into the row's percent complete, and left in its editor: no edit is stored.
     void TypeIntoTheEditor(int row) {
-        ClickCell(row, document::kActivityPercentCompleteField);
-        Type("33");
-        ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+        ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "33"));
         ASSERT_FALSE(updates->HasUnsavedEdits());
     }
 };
