@@ -76,10 +76,6 @@ public:
     /// selection made elsewhere (Find, Go To) becomes the anchor. Moves by the user (keys, the
     /// wheel, the bars, clicks) set the anchors anew. Cheap when nothing changed.
     void HoldAnchors();
-    /// The selected record this pane keeps for its view, listed or not; null for none.
-    const void* AnchoredRecord() const noexcept {
-        return m_anchor.view == m_view ? m_anchor.record : nullptr;
-    }
     /// Called when HoldAnchors changed the record selected (one listed again, or no longer
     /// listed): the detail pane's tabs list their rows afresh then.
     void SetAfterSelectionKept(std::function<void()> hook) { m_selectionKept = std::move(hook); }
