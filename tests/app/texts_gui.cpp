@@ -419,17 +419,20 @@ TEST_F(TextsTest, EveryDialogButtonReadsInTheInterfaceLanguage) {
     Pump();
 }
 
-// The toolkit's message box on the screen, once its buttons are placed; null before. GTK's own
-// window, which wx does not list.
-GtkWidget* ShownMessageBox() {
+// The last mapped top-level window of GTK's of this type: one of GTK's own, which wx does not
+// list; null while none is on the screen.
+GtkWidget* ShownGtkWindow(GType type) {
     GList* windows = gtk_window_list_toplevels();
     GtkWidget* found = nullptr;
     for (GList* w = windows; w; w = w->next)
-        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+        if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
             found = GTK_WIDGET(w->data);
     g_list_free(windows);
     return found;
 }
+
+// The toolkit's message box on the screen, once its buttons are placed; null before.
+GtkWidget* ShownMessageBox() { return ShownGtkWindow(GTK_TYPE_MESSAGE_DIALOG); }
 
 constexpr GtkResponseType kBoxAnswers[] = {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, GTK_RESPONSE_YES,
                                            GTK_RESPONSE_NO};
@@ -612,15 +615,7 @@ TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
 }
 
 // The system's file chooser on the screen, once mapped; null before.
-GtkWidget* ShownFileChooser() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* w = windows; w; w = w->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
-            found = GTK_WIDGET(w->data);
-    g_list_free(windows);
-    return found;
-}
+GtkWidget* ShownFileChooser() { return ShownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG); }
 
 // The kind of file the chooser that `open` brings up lists, as the chooser on the screen shows
 // it; the chooser is then cancelled. Empty when none came up.
