@@ -498,17 +498,14 @@ void KestrelRibbon::SetBoxWidth(wxComboBox* box, int width) {
 
 void KestrelRibbon::MeasureShown(Compact& c) {
     const wxString shown = c.box->GetValue();
-    // A combo measures its frame short until it has been laid out on the screen: the frame is
-    // measured there, at each new size the combo takes, and kept for its texts while it hides (in
-    // a collapsed panel).
+    // A combo measures its frame short until it has been laid out on the screen, and one whose
+    // collapsed panel opens is on the screen before that: the frame is measured whenever it
+    // shows, and kept for its texts while it hides (in a collapsed panel).
     const bool onScreen = c.box->IsShownOnScreen();
-    if (shown == c.shown && (!onScreen || c.box->GetSize() == c.measuredAt)) return;
-    if (onScreen) {
-        c.measuredAt = c.box->GetSize();
-        c.frame = c.box->GetSizeFromTextSize(0).x;
-    } else if (c.frame == 0) {
-        return;
-    }
+    if (!onScreen && c.frame == 0) return;
+    const int frame = onScreen ? c.box->GetSizeFromTextSize(0).x : c.frame;
+    if (shown == c.shown && frame == c.frame) return;
+    c.frame = frame;
     c.shown = shown;
     c.need = shown.empty() ? 0 : c.frame + c.box->GetTextExtent(shown).x;
 }
@@ -617,9 +614,9 @@ void KestrelRibbon::FitPage(int page) {
             }
             --step;
         }
-    } else {
-        while (step < last && NeededWidth(page) > available) ApplyStep(page, ++step);
     }
+    // A combo measured anew as its panel opened may have widened the page past the bar.
+    while (step < last && NeededWidth(page) > available) ApplyStep(page, ++step);
 }
 
 void KestrelRibbon::ApplyCompact(Compact& c, bool compact) {

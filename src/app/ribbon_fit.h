@@ -150,7 +150,6 @@ private:
         int most = 0;                     // the most the text shown may widen it to
         bool compact = false;             // the form it shows in
         wxString shown = wxString();      // the text shown when last measured
-        wxSize measuredAt = wxSize();     // and the combo's size then
         int frame = 0;                    // the combo's width around its text, measured then
         int need = 0;                     // the width that text needs
         wxWindow* caption = nullptr;      // the combo's caption

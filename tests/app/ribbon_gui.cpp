@@ -72,6 +72,7 @@ protected:
     // every width down to the window's least: its groups show whole, or collapsed to their
     // buttons. Each page is pictured, into "screens/ribbon_<language>_<width>_<page>.png".
     void ExpectEveryPageFitsEveryWidth(const std::string& language);
+    void ExpectEveryPageFitsAsTheWindowWidens();
 };
 
 // What the rules of the commands give in one state of the frame: the families whose commands are
@@ -368,7 +369,8 @@ TEST_F(RibbonTest, EveryGroupOfEveryPageShowsWholeOrCollapsedDownToTheLeastWidth
     // The language chosen in the options is in force from the next start: such a start in French.
     const test::TempFolder home("french_home");
     test::WriteFile(home.path() / "config" / "kestrel" / "kestrel.conf", "Language=FRA\n");
-    StartAgain("RibbonInFrench.*", home.path());
+    StartAgain("RibbonInFrench.EveryGroupOfEveryPageShowsWholeOrCollapsedDownToTheLeastWidth",
+               home.path());
 }
 
 // The French start of the test above, run by it alone.
@@ -378,6 +380,44 @@ TEST_F(RibbonInFrench, EveryGroupOfEveryPageShowsWholeOrCollapsedDownToTheLeastW
     ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the English test only";
     ASSERT_EQ(platform::Text(283), L"Fichier");  // the File tab: the French texts are in force
     ExpectEveryPageFitsEveryWidth("fr");
+}
+
+// A window widened from its least width, a page first shown there: every group that opens on
+// the way shows whole, its boxes as wide as their texts, with no scroll arrow, in English and
+// French (whose texts are the longer).
+void RibbonTest::ExpectEveryPageFitsAsTheWindowWidens() {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    wxRibbonBar* ribbon = RibbonOf(frame);
+    ASSERT_NE(ribbon, nullptr);
+    for (int category = kPageActivities; category < kPageFirstContext; ++category) {
+        for (const int page : {category, ContextPageOfCategory(category)}) {
+            SCOPED_TRACE(page);
+            frame->SetSize(kWidths[3], 700);
+            PumpFor(50);
+            ASSERT_TRUE(ClickPageTab(frame, page));
+            ASSERT_TRUE(WaitForWorker());
+            PumpFor(50);
+            for (int width = kWidths[3]; width <= kWidths[0]; width += 16) {
+                SCOPED_TRACE(width);
+                frame->SetSize(width, 700);
+                PumpFor(50);
+                ExpectPageFits(ribbon, true);
+            }
+        }
+    }
+}
+
+TEST_F(RibbonTest, EveryGroupShowsWholeOrCollapsedAsTheWindowWidens) {
+    ExpectEveryPageFitsAsTheWindowWidens();
+    const test::TempFolder home("french_widening_home");
+    test::WriteFile(home.path() / "config" / "kestrel" / "kestrel.conf", "Language=FRA\n");
+    StartAgain("RibbonInFrench.EveryGroupShowsWholeOrCollapsedAsTheWindowWidens", home.path());
+}
+
+TEST_F(RibbonInFrench, EveryGroupShowsWholeOrCollapsedAsTheWindowWidens) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the English test only";
+    ASSERT_EQ(platform::Text(283), L"Fichier");
+    ExpectEveryPageFitsAsTheWindowWidens();
 }
 
 // The panel of this caption on a page.
