@@ -68,6 +68,21 @@ TEST_F(ActivityPaneTest, ClickSelectsAndTheDetailPaneFollows) {
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
 
+    // Page Down moves it to the foot of the page, in view; Page Up brings it back a page.
+    sim.Char(WXK_PAGEDOWN);
+    for (int i = 0; i < 10; ++i) Pump();
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    const int down = int(table->GetSelectedRow()->GetVisibleIndex());
+    EXPECT_GT(down, 4);
+    EXPECT_TRUE(SelectionShows());
+    sim.Char(WXK_PAGEUP);
+    for (int i = 0; i < 10; ++i) Pump();
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    if (down < int(table->GetVisibleRows().Size()) - 1)
+        EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
+    else
+        EXPECT_LT(int(table->GetSelectedRow()->GetVisibleIndex()), down);
+
     // The form shows the selected activity; its Predecessors tab puts the link table beside it.
     view::View* form = frame->GetDetailPane()->GetView();
     ASSERT_NE(form, nullptr);

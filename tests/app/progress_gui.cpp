@@ -242,7 +242,16 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     EXPECT_EQ(text->GetValue(), "12");
     EXPECT_EQ(text->GetStringSelection(), "12");
 
-    // Scrolling cancels the editor without storing.
+    // Scrolling cancels the editor without storing: a turn of the wheel over the rows, and a
+    // step of the scroll bar.
+    Type("3");
+    TurnWheel(pane, 20, pane->GetClientSize().y - 10, 1);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, document::kActivityPercentCompleteField)->as_double(), 12.0);
+    pane->ScrollTo(0, 0);
+    Pump();
+    Key(WXK_RETURN);
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Percent);
     Type("3");
     wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
     pane->GetEventHandler()->ProcessEvent(scroll);
@@ -264,11 +273,9 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     sim.MouseDblClick();
     PumpFor(150);
     EXPECT_EQ(pane->GetCellEditorKind(), EditorKind::Choice);
-    frame->SelectPage(kPageWbs);
-    Pump();
+    ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
-    frame->SelectPage(kPageActivities);
-    Pump();
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
 }
 
 // An editor's text begins where its cell's text does, the cell's left margin in: its first
