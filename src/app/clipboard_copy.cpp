@@ -75,6 +75,17 @@ CopyOutcome WriteToClipboard(view::View& view) {
     }
 }
 
+// The message that tells why a copy failed; 0 for an outcome that is no failure.
+int CopyFailureMessage(CopyOutcome outcome) {
+    switch (outcome) {
+    case CopyOutcome::ClipboardUnavailable: return kClipboardUnavailableMessage;
+    case CopyOutcome::OutOfMemory: return kCopyOutOfMemoryMessage;
+    case CopyOutcome::Copied:
+    case CopyOutcome::NoText: break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 wxDEFINE_EVENT(EVT_COPY_FAILED, wxCommandEvent);
@@ -88,16 +99,6 @@ CopyOutcome CopyViewText(view::View& view, wxWindow& from) {
         from.GetEventHandler()->ProcessEvent(failed);
     }
     return outcome;
-}
-
-int CopyFailureMessage(CopyOutcome outcome) {
-    switch (outcome) {
-    case CopyOutcome::ClipboardUnavailable: return kClipboardUnavailableMessage;
-    case CopyOutcome::OutOfMemory: return kCopyOutOfMemoryMessage;
-    case CopyOutcome::Copied:
-    case CopyOutcome::NoText: break;
-    }
-    return 0;
 }
 
 void SetClipboardGate(std::function<bool()> gate) { Gate() = std::move(gate); }

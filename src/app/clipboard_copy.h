@@ -27,9 +27,6 @@ wxDECLARE_EVENT(EVT_COPY_FAILED, wxCommandEvent);
 /// (EVT_COPY_FAILED), once the busy cursor is gone.
 CopyOutcome CopyViewText(view::View& view, wxWindow& from);
 
-/// The message that tells why a copy failed; 0 for an outcome that is no failure.
-int CopyFailureMessage(CopyOutcome outcome);
-
 /// Asked before the clipboard is opened: false stands for a clipboard that cannot be opened.
 /// Tests set it to make a real copy fail; an empty function puts the system's clipboard back.
 void SetClipboardGate(std::function<bool()> gate);

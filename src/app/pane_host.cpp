@@ -70,7 +70,7 @@ void PaneHost::ShowAtItsPlace(view::View* view) {
     // What the view was anchored to when it left is what it comes back to; the frame lays the
     // detail pane out after a showing.
     m_anchor = place.anchor;
-    Settle(false);
+    Settle(Tell::Not);
 }
 
 PaneHost* PaneHost::Twin() const {
@@ -173,9 +173,7 @@ void PaneHost::RepaintLinked() {
 
 void PaneHost::PaintTo(wxDC& dc) {
     const wxSize client = GetClientSize();
-    m_painting = true;
-    Settle(true);
-    m_painting = false;
+    Settle(Tell::Later);
     m_lastClient = client;
     // A view paints on white whatever the theme; only an empty pane takes the theme's colours.
     const view::ThemeColors& colors = view::CurrentThemeColors();
@@ -203,9 +201,7 @@ void PaneHost::OnPaint(wxPaintEvent&) {
 }
 
 void PaneHost::OnSize(wxSizeEvent& event) {
-    m_painting = true;
-    Settle(true);
-    m_painting = false;
+    Settle(Tell::Later);
     UpdateScrollRanges();
     Refresh(false);
     event.Skip();
@@ -304,7 +300,7 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
     if (event.LeftDown() && !headerPress)
         TakeAnchors();
     else
-        Settle(false);
+        Settle(Tell::Not);
     RepaintLinked();
     if (m_afterInput) m_afterInput(true);
 }
@@ -332,7 +328,7 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
         // The cell cursor moves a column as well; only a column that the step leaves wholly out
         // of sight brings the table back to it, so the cursor is never lost.
         int start = 0, width = 0;
-        const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+        const int clientWidth = KnownClientWidth();
         const int inView = view::ColumnInView(m_view->GetColumnEdges(), x, clientWidth);
         if (MoveCellCursor(*m_view, key, SelectedIndex(*m_view), start, width, inView) &&
             sideways)
@@ -356,7 +352,7 @@ void PaneHost::KeepRowVisible(int index) {
     if (!m_view) return;
     KeepRowClear(index, int(MetricsOf(*m_view).rowHeight));
     // The row Find or Go To selected becomes the anchor, the cell cursor on it.
-    Settle(false);
+    Settle(Tell::Not);
 }
 
 void PaneHost::KeepRowClear(int index, int rowHeight) {
@@ -410,7 +406,7 @@ const view::Column* PaneHost::CursorColumn() const {
 }
 
 int PaneHost::CursorColumnInView() {
-    const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+    const int clientWidth = KnownClientWidth();
     return view::ColumnInView(m_view->GetColumnEdges(), m_scrollX, clientWidth);
 }
 
@@ -426,7 +422,7 @@ void PaneHost::PlaceCursor(view::Row* selected, bool inView) {
                 c && c->FieldId() == m_anchor.cursorField)
                 column = k;
         int left = 0, right = 0;
-        const int clientWidth = m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x;
+        const int clientWidth = KnownClientWidth();
         const bool shows = view::ColumnPixels(m_view->GetColumnEdges(), column, left, right) &&
                            right > m_scrollX && left < m_scrollX + clientWidth;
         if (column < 0 || (inView && !shows)) column = CursorColumnInView();
@@ -434,9 +430,9 @@ void PaneHost::PlaceCursor(view::Row* selected, bool inView) {
     cursor->SetPosition(column, selected ? selected->GetVisibleIndex() : -1);
 }
 
-void PaneHost::HoldAnchors() { Settle(true); }
+void PaneHost::HoldAnchors() { Settle(Tell::Now); }
 
-void PaneHost::Settle(bool tell) {
+void PaneHost::Settle(Tell tell) {
     if (!m_view || !m_view->IsCategoryTable() || m_settling) return;
     m_settling = true;
     const void* told = m_anchor.told;
@@ -454,8 +450,8 @@ void PaneHost::Settle(bool tell) {
         }
     }
     m_settling = false;
-    if (!tell || !m_selectionKept || m_anchor.told == told) return;
-    if (m_painting)
+    if (tell == Tell::Not || !m_selectionKept || m_anchor.told == told) return;
+    if (tell == Tell::Later)
         CallAfter([this] {
             if (m_selectionKept) m_selectionKept();
         });

@@ -193,8 +193,11 @@ private:
     void TakeAnchors();
     /// Anchors the selected row's place anew after a deliberate move; the record stays.
     void TakePlace();
-    /// HoldAnchors; with `tell`, the hook hears of a changed record (later when in a paint).
-    void Settle(bool tell);
+    /// Whether Settle tells the hook of a changed record: not, at once, or once the paint or
+    /// size event it runs in is over.
+    enum class Tell { Not, Now, Later };
+    /// HoldAnchors, telling the hook of a changed record as `tell` says.
+    void Settle(Tell tell);
     /// The part of Settle for a selection that is the anchored record's, or none: the record
     /// selected again, the cursor on its row and column, the row on its row of the pane.
     void HoldSelection(view::Row* selected);
@@ -203,6 +206,8 @@ private:
     void PlaceCursor(view::Row* selected, bool inView);
     /// The layout column the cell cursor is on, or null.
     const view::Column* CursorColumn() const;
+    /// The client width the last paint had; the window's own before the first.
+    int KnownClientWidth() const { return m_lastClient.x > 0 ? m_lastClient.x : GetClientSize().x; }
     /// The column the pane shows first, for a cursor without one.
     int CursorColumnInView();
     /// The visible row `index` two rows of `rowHeight` clear of the edges; the partner follows.
@@ -232,7 +237,6 @@ private:
     wxSize m_lastClient;
     Anchor m_anchor;
     bool m_settling = false;
-    bool m_painting = false;  // within a paint or size event: the hook is told afterwards
     struct Bar {
         int position = -1, range = -1;
     };

@@ -43,7 +43,7 @@ int ColumnStep(view::View& view, NavKey key, int position);
 /// cursor or the cursor names no column; otherwise `start` and `width` receive the cursor
 /// column's content x and width, as the view paints it.
 bool MoveCellCursor(view::View& view, NavKey key, int selected, int& start, int& width,
-                    int inView = -1);
+                    int inView);
 /// Visible index of the selected row, or -1.
 int SelectedIndex(view::View& view);
 int VisibleRowCount(view::View& view);

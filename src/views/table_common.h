@@ -94,7 +94,7 @@ bool ColumnPixels(const std::vector<float>& edges, int column, int& left, int& r
 /// (-1, 0 or 1), never before the first column or past the last; a cursor that names no column
 /// steps onto column `inView` instead (when it is one). `left` and `right` receive its column as
 /// a paint draws it. False when the view keeps no cursor or the cursor names no column.
-bool StepCellCursor(View& view, int row, int step, int& left, int& right, int inView = -1);
+bool StepCellCursor(View& view, int row, int step, int& left, int& right, int inView);
 /// The column a client `clientWidth` wide scrolled to `position` shows first: the first that
 /// starts inside it, else the one under its left edge; -1 without columns.
 int ColumnInView(const std::vector<float>& edges, int position, int clientWidth) noexcept;
