@@ -296,6 +296,8 @@ private:
     /// Makes the File page and its pages; nothing once made.
     void BuildBackstage();
     void OnEscapeDuringLoad(wxKeyEvent& event);
+    /// Alt and the access key of the load strip's Cancel, while it shows.
+    bool IsLoadCancelAccessKey(const wxKeyEvent& event) const;
     /// Gives the keys back to the pane that had them last (the table pane at first).
     void ReturnFocus();
     /// Takes the hover off the button `id` of `bar` once its command is done, when the pointer
