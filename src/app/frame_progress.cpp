@@ -28,6 +28,19 @@
 namespace kestrel::app {
 
 namespace {
+
+/// Counts a question, or a question and what its answer does, for as long as it lasts.
+class AskingScope {
+public:
+    explicit AskingScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~AskingScope() { --m_depth; }
+    AskingScope(const AskingScope&) = delete;
+    AskingScope& operator=(const AskingScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
 constexpr int kPendingUpdatesQuestion = 358;
 // Nothing saved while the open editor holds a text it cannot take; %1 names its cell.
 constexpr int kSaveHeldByEditor = 430;
@@ -118,6 +131,8 @@ void MainFrame::ShowNote(int messageId) {
 }
 
 int MainFrame::Ask(int messageId, long buttons) {
+    // The box runs a loop of its own, where a load's timer still ticks.
+    const AskingScope asking(m_asking);
     const std::wstring text = platform::MessageTexts::Instance().Format(messageId, {});
     if (m_questionSink) return m_questionSink(messageId, text, buttons);
     const long icon = (buttons & wxYES_NO) ? wxICON_QUESTION : wxICON_INFORMATION;
@@ -256,6 +271,8 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         m_tablePane->CancelCellEdit();  // it holds what its cell shows
         return true;
     }
+    // Until the edits are saved or set aside, the store they are in stays the open one.
+    const AskingScope asking(m_asking);
     document::ProgressUpdates* updates = GetProgressUpdates();
     const PaneHost::EditorCaret caret = m_tablePane->GetEditorCaret();
     const int answer = Ask(kPendingUpdatesQuestion, wxYES_NO | wxCANCEL);

@@ -113,6 +113,8 @@ void KestrelDoc::StartLoad(const std::filesystem::path& file,
     if (!m_timer.IsRunning()) m_timer.Start(kPollMs);
 }
 
+bool KestrelDoc::IsLoadWaiting() const { return m_load && m_load->Finished(); }
+
 void KestrelDoc::CancelOpen() {
     if (!m_load) return;
     m_load->Cancel();
@@ -129,6 +131,8 @@ void KestrelDoc::EndProgress() {
 void KestrelDoc::OnTimer(wxTimerEvent&) {
     std::erase_if(m_cancelled, [](const auto& load) { return load->Finished(); });
     if (m_load && m_load->Finished()) {
+        // A question about the open file's edits is up: the loaded file waits for its answer.
+        if (m_frame && m_frame->IsAskingAboutEdits()) return;
         Finish();
     } else if (m_load && m_frame) {
         m_frame->ShowLoadProgress(m_load->Path(), m_load->Fraction(),

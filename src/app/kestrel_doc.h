@@ -54,6 +54,8 @@ public:
     void CancelOpen();
     /// True while a load is under way.
     bool IsOpening() const noexcept { return m_load != nullptr; }
+    /// True while the load under way has read its file and waits for a question to be answered.
+    bool IsLoadWaiting() const;
     /// The slot whose baseline is loading; 0 while nothing loads or a schedule does.
     int LoadingBaselineSlot() const noexcept { return m_load ? m_loadSlot : 0; }
     /// True when the last open that ended loaded its file.

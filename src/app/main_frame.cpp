@@ -516,12 +516,22 @@ void MainFrame::BuildLoadBar() {
 }
 
 void MainFrame::OnEscapeDuringLoad(wxKeyEvent& event) {
-    // Escape anywhere in the window stops a load; otherwise the key goes on as before.
-    if (event.GetKeyCode() == WXK_ESCAPE && m_opener && m_opener->IsOpening()) {
+    // Escape anywhere in the window stops a load, and so does the access key of the strip's
+    // Cancel, before a key tip of the tab row that has the same letter (French "&Annuler" and the
+    // help's Alt+A); otherwise the key goes on as before.
+    if (m_opener && m_opener->IsOpening() &&
+        (event.GetKeyCode() == WXK_ESCAPE || IsLoadCancelAccessKey(event))) {
         m_opener->CancelOpen();
         return;
     }
     event.Skip();
+}
+
+bool MainFrame::IsLoadCancelAccessKey(const wxKeyEvent& event) const {
+    if (event.GetModifiers() != wxMOD_ALT || !m_loadCancel->IsShownOnScreen()) return false;
+    wxString caption;
+    const int at = wxControl::FindAccelIndex(m_loadCancel->GetLabel(), &caption);
+    return at >= 0 && wxToupper(caption[size_t(at)]) == wxToupper(wxChar(event.GetKeyCode()));
 }
 
 bool MainFrame::IsDetailShown() const {

@@ -144,6 +144,7 @@ public:
     /// schedule (TakeBackDeclinedEdits). `closing` reports a full success too.
     bool PromptSavePendingUpdates(bool closing) override;
     void TakeBackDeclinedEdits() override;
+    bool IsAskingAboutEdits() const override { return m_asking > 0; }
     /// Drops the recent list's entry of the file, in any form that tidies to it, and has the
     /// list written (SetRecentListWriter).
     void ForgetRecentFile(const std::filesystem::path& path) override;
@@ -295,6 +296,8 @@ private:
     /// Makes the File page and its pages; nothing once made.
     void BuildBackstage();
     void OnEscapeDuringLoad(wxKeyEvent& event);
+    /// Alt and the access key of the load strip's Cancel, while it shows.
+    bool IsLoadCancelAccessKey(const wxKeyEvent& event) const;
     /// Gives the keys back to the pane that had them last (the table pane at first).
     void ReturnFocus();
     /// Takes the hover off the button `id` of `bar` once its command is done, when the pointer
@@ -454,6 +457,7 @@ private:
     bool m_workerDone = true;
     MessageSink m_messageSink;
     QuestionSink m_questionSink;
+    int m_asking = 0;  // questions up, and saves after them (see IsAskingAboutEdits)
     std::function<void()> m_saveProgressWatcher;
     // What the activity and assignment tables read of the open file's progress updates.
     std::unique_ptr<StoreProgressSource> m_progressSource;

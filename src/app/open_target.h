@@ -26,6 +26,9 @@ public:
     /// The file that edits were set aside for does not replace the open one (its load failed,
     /// was cancelled or was refused at the end): those edits are pending again.
     virtual void TakeBackDeclinedEdits() = 0;
+    /// True while the open file's edits are asked about, or saved after the answer: a load that
+    /// ends meanwhile waits, since it would replace the file they belong to.
+    virtual bool IsAskingAboutEdits() const = 0;
     /// Drops a file from the recent list, for good.
     virtual void ForgetRecentFile(const std::filesystem::path& path) = 0;
     /// Shows or closes the File page.

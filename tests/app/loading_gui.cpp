@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -99,6 +100,41 @@ TEST_F(LoadingTest, EscapeCancelsTheLoad) {
     wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
     PumpFor(100);
+    ExpectThePreviousDocumentKept();
+}
+
+// Alt and the access key of the strip's Cancel stop the load, in every language, also where a
+// key tip of the tab row has the same letter (French "&Annuler" and the help's Alt+A): the help
+// does not open.
+TEST_F(LoadingTest, TheAccessKeyOfCancelStopsTheLoadInEnglishAndFrench) {
+    const test::TempFolder french("load_cancel_french_home");
+    test::WriteFile(french.path() / "config" / "kestrel" / "kestrel.conf", "Language=FRA\n");
+    StartAgain("LoadCancelKey.*", french.path());
+    const test::TempFolder english("load_cancel_english_home");
+    StartAgain("LoadCancelKey.*", english.path());
+}
+
+// A start of the program, in the language its configuration names, for the test above.
+class LoadCancelKey : public LoadingTest {};
+
+TEST_F(LoadCancelKey, AltAndTheAccessKeyOfCancelStopTheLoad) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the access key test only";
+    int helps = 0;
+    frame->SetBrowserLauncher([&](const wxString&) {
+        ++helps;
+        return true;
+    });
+    const wxString label = frame->GetLoadCancel()->GetLabel();
+    wxString caption;
+    const int at = wxControl::FindAccelIndex(label, &caption);
+    ASSERT_GE(at, 0) << label;
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ExpectLoadingBesideTheOpenDocument();
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    wxUIActionSimulator().Char(int(wxTolower(caption[size_t(at)])), wxMOD_ALT);
+    PumpFor(100);
+    EXPECT_EQ(helps, 0) << label;
     ExpectThePreviousDocumentKept();
 }
 

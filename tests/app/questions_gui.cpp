@@ -289,5 +289,56 @@ TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
     StartAgain("CloseStart.*", home.path());
 }
 
+
+
+// The planner takes a while over the question before another file opens, and the load of a
+// file opened before ends meanwhile (the box's own loop runs the load's timer). That load waits
+// for the answer: it is asked about once, and No opens the file asked about, the edits gone with
+// the schedule they were made in.
+TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
+    const fs::path large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
+                                                          " --relationships 450000");
+    if (large.empty()) GTEST_SKIP() << "no generator for a large file";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto [workbook, before] = WorkbookNow(row);
+    // The cell first; then, nothing pending, the large file's load goes aside without a
+    // question, and the edit is typed while it runs.
+    ClickCell(row, document::kActivityPercentCompleteField);
+    ClickRecent(large, 0);
+    KestrelDoc* opener = g_shell->app->GetDocument();
+    for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
+    ASSERT_TRUE(opener->IsOpening());
+    EXPECT_TRUE(g_shell->questions.empty());
+    wxUIActionSimulator sim;
+    sim.Text("30");
+    sim.Char(WXK_RETURN);
+    for (int i = 0; i < 200 && opener->IsOpening() && !updates->HasUnsavedEdits(); ++i) PumpFor(5);
+    if (!opener->IsOpening()) GTEST_SKIP() << "the file loaded before the edit was typed";
+    ASSERT_TRUE(updates->HasUnsavedEdits());
+
+    const fs::path other = folder->path() / "other.xer";
+    fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    bool askedDuringTheLoad = false;
+    frame->SetQuestionSink([&](int id, const std::wstring&, long) {
+        g_shell->questions.push_back(id);
+        askedDuringTheLoad = askedDuringTheLoad || (opener->IsOpening() && !opener->IsLoadWaiting());
+        // The box is up until the large file has been read, and a while after.
+        for (int i = 0; i < 2000 && opener->IsOpening() && !opener->IsLoadWaiting(); ++i)
+            PumpFor(10);
+        PumpFor(200);
+        return int(wxNO);
+    });
+    frame->SetFileChooser([&](wxWindow*, const wxString&) { return wxString(other.wstring()); });
+    ASSERT_TRUE(ClickPageTab(frame, kPageFile));
+    Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
+    frame->SetFileChooser({});
+    EXPECT_TRUE(WaitForOpen());
+    if (!askedDuringTheLoad) GTEST_SKIP() << "the file loaded before the question came";
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
 }  // namespace
 }  // namespace kestrel::app
