@@ -35,4 +35,11 @@ inline std::filesystem::path LayoutSwitchXer() {
                         "--activities 30000 --assignments 1000 --relationships 30000");
 }
 
+/// 150,000 activities: a load that lasts well over the time real input takes; empty without
+/// the generator.
+inline std::filesystem::path LongLoadXer() {
+    return GeneratedXer("large_150k.xer",
+                        "--activities 150000 --assignments 300000 --relationships 450000");
+}
+
 }  // namespace kestrel::app

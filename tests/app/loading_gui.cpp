@@ -42,9 +42,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (!frame) return;
-        // Large enough that its load lasts well over the time real input takes.
-        large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
-                                               " --relationships 450000");
+        large = LongLoadXer();
         if (large.empty()) GTEST_SKIP() << "no generator for a large file";
         ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
         before = frame->GetViewSet()->GetDocument();

@@ -56,6 +56,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "33"));
         ASSERT_FALSE(updates->HasUnsavedEdits());
     }
+    /// The cell cursor put on the row's percent complete, then `file` opened from the recent
+    /// list: nothing is pending, so nothing is asked and its load goes aside. Null unless the
+    /// load is still under way, for keys to come while it runs.
+    KestrelDoc* LoadAsideFromTheCell(int row, const fs::path& file) {
+        ClickCell(row, document::kActivityPercentCompleteField);
+        ClickRecent(file, 0);
+        KestrelDoc* opener = g_shell->app->GetDocument();
+        for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
+        EXPECT_TRUE(g_shell->questions.empty());
+        return opener->IsOpening() ? opener : nullptr;
+    }
 };
 
 /// The ways another file opens over the one with pending edits.
@@ -230,22 +241,15 @@ TEST_F(QuestionTest, YesWithAValueThatCannotBeReadOpensNothing) {
 // Yes keeps it.
 TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
-    // Large enough that its load lasts well over the time real input takes.
-    const fs::path large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
-                                                          " --relationships 450000");
+    const fs::path large = LongLoadXer();
     if (large.empty()) GTEST_SKIP() << "no generator for a large file";
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     const auto saved = SavedPercent(row);
-    // The cell first; then, nothing pending, the open asks nothing and the load goes aside,
-    // and the keys come at once, while it runs.
-    ClickCell(row, document::kActivityPercentCompleteField);
+    // The keys come at once, while the load runs.
     g_shell->answer = wxYES;
-    ClickRecent(large, 0);
-    KestrelDoc* opener = g_shell->app->GetDocument();
-    for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
-    ASSERT_TRUE(opener->IsOpening());
-    EXPECT_TRUE(g_shell->questions.empty());
+    KestrelDoc* opener = LoadAsideFromTheCell(row, large);
+    ASSERT_NE(opener, nullptr);
     wxUIActionSimulator sim;
     sim.Text("33");
     const auto typed = [&] {
@@ -289,27 +293,19 @@ TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
     StartAgain("CloseStart.*", home.path());
 }
 
-
-
 // The planner takes a while over the question before another file opens, and the load of a
 // file opened before ends meanwhile (the box's own loop runs the load's timer). That load waits
 // for the answer: it is asked about once, and No opens the file asked about, the edits gone with
 // the schedule they were made in.
 TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
-    const fs::path large = GeneratedXer("large_150k.xer", "--activities 150000 --assignments 300000"
-                                                          " --relationships 450000");
+    const fs::path large = LongLoadXer();
     if (large.empty()) GTEST_SKIP() << "no generator for a large file";
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     const auto [workbook, before] = WorkbookNow(row);
-    // The cell first; then, nothing pending, the large file's load goes aside without a
-    // question, and the edit is typed while it runs.
-    ClickCell(row, document::kActivityPercentCompleteField);
-    ClickRecent(large, 0);
-    KestrelDoc* opener = g_shell->app->GetDocument();
-    for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
-    ASSERT_TRUE(opener->IsOpening());
-    EXPECT_TRUE(g_shell->questions.empty());
+    // The edit is typed while the load runs.
+    KestrelDoc* opener = LoadAsideFromTheCell(row, large);
+    ASSERT_NE(opener, nullptr);
     wxUIActionSimulator sim;
     sim.Text("30");
     sim.Char(WXK_RETURN);
