@@ -280,9 +280,10 @@ function(kestrel_test name)
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   # The SHELL programs are the longest entries and take the input one at a time: a parallel ctest
   # starts them first, so that the rest of the suite runs beside them rather than after them.
+  # Such an entry holds many tests, so one that skips is told in its output only: ctest's skip
+  # pattern would mark the whole entry skipped, and so hide another test's failure.
   set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input COST 1000
-                       ENVIRONMENT "TZ=Pacific/Auckland" ENVIRONMENT_MODIFICATION "${leaks}"
-                       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+                       ENVIRONMENT "TZ=Pacific/Auckland" ENVIRONMENT_MODIFICATION "${leaks}")
 endfunction()
 
 # kestrel_bench(<name> SOURCES ... DEPS ...): a benchmark program in bench/.
