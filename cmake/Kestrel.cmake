@@ -224,7 +224,8 @@ endfunction()
 # registered with ctest. Without SOURCES it takes every *_test.cpp of the calling folder. Tests run
 # under a non-UTC zone so that any leak of local time shows.
 #   GUI    paints through wx: needs a display (ctest label "gui"; scripts/test.sh runs the suite
-#          inside one xvfb-run) and skips without one. Pictures go beside the program
+#          inside one xvfb-run) and skips without one, but fails where the run promised one
+#          (KESTREL_REQUIRE_DISPLAY, tests/display_required.h). Pictures go beside the program
 #          (KESTREL_TEST_OUTPUT) for a person to look at. Left out when wx is not found.
 #   SHELL  (implies GUI) starts the application shell once for the whole program, as the program
 #          starts it (tests/app/gui_shell.cpp), and gives real mouse and key input on the one
@@ -253,7 +254,10 @@ function(kestrel_test name)
                                  ${PROJECT_SOURCE_DIR}/tests)
       target_compile_definitions(kestrel_gui_shell PRIVATE
                                  KESTREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-      target_link_libraries(kestrel_gui_shell PUBLIC kestrel_app X11 Xtst GTest::gtest)
+      find_package(PkgConfig REQUIRED)
+      pkg_check_modules(KESTREL_GDK REQUIRED IMPORTED_TARGET gdk-3.0)
+      target_link_libraries(kestrel_gui_shell PUBLIC kestrel_app X11 Xtst PkgConfig::KESTREL_GDK
+                            GTest::gtest)
       kestrel_precompile(kestrel_gui_shell TEST)
     endif()
     list(APPEND ARG_DEPS kestrel_gui_shell)
@@ -261,7 +265,12 @@ function(kestrel_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTREL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
+  # A SHELL program has the shell driver's main, which tells ctest when it could run nothing.
+  if(ARG_SHELL)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE KESTREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   kestrel_precompile(${name} TEST)
   if(NOT ARG_GUI)
@@ -280,9 +289,11 @@ function(kestrel_test name)
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   # The SHELL programs are the longest entries and take the input one at a time: a parallel ctest
   # starts them first, so that the rest of the suite runs beside them rather than after them.
-  # Such an entry holds many tests, so one that skips is told in its output only: ctest's skip
-  # pattern would mark the whole entry skipped, and so hide another test's failure.
+  # Such an entry holds many tests, so one that skips is told in its output only (scripts/test.sh
+  # counts them): ctest's skip pattern would mark the whole entry skipped, and so hide another
+  # test's failure. A program that ran nothing for want of a display exits with the skip code.
   set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display_input COST 1000
+                       SKIP_RETURN_CODE 77
                        ENVIRONMENT "TZ=Pacific/Auckland" ENVIRONMENT_MODIFICATION "${leaks}")
 endfunction()
 

@@ -1,6 +1,7 @@
 #pragma once
 // Starts wx once for a test program that paints through the wx back end, and ends it after the
-// last test. Without a display wx is not started and every test that asks REQUIRE_WX() skips.
+// last test. Without a display wx is not started and every test that asks REQUIRE_WX() skips, or
+// fails where the run promised a display (display_required.h).
 // A failed wx check is a failed test, never a dialog that waits for a click.
 //
 //   const bool kWx = kestrel::wxtest::AddEnvironment();   // once per program, at namespace scope
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "display_required.h"
 #include "views/draw/wx/wx_surface.h"
 
 namespace kestrel::wxtest {
@@ -62,5 +64,9 @@ inline bool AddEnvironment(void (*started)() = nullptr) {
 
 }  // namespace kestrel::wxtest
 
-#define REQUIRE_WX() \
-    if (!::kestrel::wxtest::g_ready) GTEST_SKIP() << "no display"
+#define REQUIRE_WX()                                                                 \
+    if (::kestrel::wxtest::g_ready) {                                                \
+    } else if (::kestrel::test::DisplayRequired())                                   \
+        FAIL() << "the toolkit could not start on the display this run provides";   \
+    else                                                                             \
+        GTEST_SKIP() << "no display"

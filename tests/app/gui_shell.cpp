@@ -38,6 +38,7 @@
 #include "model/task_record.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
+#include "display_required.h"
 #include "test_files.h"
 #include "values/label_table.h"
 #include "views/view.h"
@@ -50,6 +51,9 @@ Shell* g_shell = nullptr;
 void (*g_beforeStart)() = nullptr;
 
 void Pump() {
+    // Input the X server has taken is in the toolkit's queue before it is read: a click sent is
+    // handled by this pump, however slow the machine.
+    SyncWithDisplay();
     for (int round = 0; round < 4; ++round) {
         wxTheApp->ProcessPendingEvents();
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
@@ -65,14 +69,36 @@ void PumpFor(int ms) {
     } while (std::chrono::steady_clock::now() < until);
 }
 
+::testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
+                                     const std::string& what, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        Pump();
+        if (condition()) return ::testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ::testing::AssertionFailure() << "gave up after " << seconds << " s waiting for " << what;
+}
+
 namespace {
+
+// Why the shell did not start, when it did not; empty once it has.
+std::string g_noShell = "the shell has not started";
+// True when the shell did not start for want of a display only: every test then skips, and the
+// program says so to ctest.
+bool g_noDisplay = false;
 
 // Starts the shell as the program does, once for every test of the program.
 class ShellEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         const char* display = getenv("DISPLAY");
-        if (!display || !*display) return;
+        if (!display || !*display) {
+            g_noShell = "no display: DISPLAY is not set";
+            g_noDisplay = true;
+            return;
+        }
         auto* shell = new Shell;
         if (const char* given = getenv("KESTREL_GUI_HOME"); given && *given) {
             shell->home = given;
@@ -91,6 +117,8 @@ public:
         static char name[] = "gui_test";
         static char* argv[] = {name, nullptr};
         if (!wxEntryStart(argc, argv)) {
+            g_noShell = std::string("no display: the toolkit could not open DISPLAY=") + display;
+            g_noDisplay = true;
             delete shell;
             return;
         }
@@ -98,8 +126,12 @@ public:
         shell->loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         wxEventLoopBase::SetActive(shell->loop.get());
         if (g_beforeStart) g_beforeStart();
-        if (!shell->app->Start(wxString())) return;  // the tests skip; TearDown cleans up
+        if (!shell->app->Start(wxString())) {  // the tests fail; TearDown cleans up
+            g_noShell = "the shell did not start";
+            return;
+        }
         shell->frame = shell->app->GetFrame();
+        g_noShell.clear();
         // Wide enough for every ribbon group, but never past the screen: a control placed off
         // it takes no clicks.
         const wxRect screen = wxGetClientDisplayRect();
@@ -138,7 +170,10 @@ void RecordMessages(Shell& shell) {
 }
 
 void ShellTest::SetUp() {
-    if (!g_shell || !g_shell->frame) GTEST_SKIP() << "no display";
+    if (!g_shell || !g_shell->frame) {
+        if (!g_noDisplay || test::DisplayRequired()) FAIL() << g_noShell;
+        GTEST_SKIP() << g_noShell;
+    }
     frame = g_shell->frame;
     g_shell->messages.clear();
     g_shell->questions.clear();
@@ -439,3 +474,16 @@ bool ClickPageTab(wxWindow* frame, int page) {
 }
 
 }  // namespace kestrel::app
+
+// The programs that start the shell have this main rather than GoogleTest's: one whose every test
+// skipped for want of a display tells ctest so with its skip code, instead of passing having run
+// nothing.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const int failed = RUN_ALL_TESTS();
+    if (failed == 0 && kestrel::app::g_noDisplay &&
+        ::testing::UnitTest::GetInstance()->successful_test_count() == 0 &&
+        ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return kestrel::app::kSkippedForWantOfDisplay;
+    return failed;
+}

@@ -63,8 +63,20 @@ void RecordMessages(Shell& shell);
 
 /// Lets the toolkit deliver what is queued, idle handlers included.
 void Pump();
-/// Pumps for about `ms` milliseconds, for input that the X server delivers late.
+/// Pumps for about `ms` milliseconds: only to let things settle before a look, never before an
+/// assertion about something whose time varies (a load, an exit, a paint, a worker, a timer).
 void PumpFor(int ms);
+/// Pumps until `condition` holds; a failure that names `what` when it still does not after
+/// `seconds`, which are many: a loaded two-core machine is slow, not wrong.
+/// `ASSERT_TRUE(WaitUntil([&] { return !frame->IsShown(); }, "the window to close"));`
+::testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
+                                     const std::string& what, int seconds = 30);
+/// Waits until the X server has handled every request sent so far and the toolkit's connection
+/// holds the events it made (x_wheel.cpp).
+void SyncWithDisplay();
+/// The exit code of a shell program whose every test skipped for want of a display: ctest
+/// reports it skipped (kestrel_test's SKIP_RETURN_CODE).
+constexpr int kSkippedForWantOfDisplay = 77;
 
 /// What a window shows on the screen, once its pending paints are done.
 wxImage OnScreen(wxWindow* window);

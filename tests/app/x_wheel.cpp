@@ -1,8 +1,10 @@
-// The wheel of the gui tests: the simulator of the toolkit has none, and the X server's buttons 4
-// and 5 are its notches (6 and 7 those of a wheel tilted sideways). Alone in this file, as the X
-// headers define macros such as None.
+// What the gui tests ask of the X server itself: the wheel (the simulator of the toolkit has none,
+// and the X server's buttons 4 and 5 are its notches, 6 and 7 those of a wheel tilted sideways),
+// and a round trip on the toolkit's own connection. Alone in this file, as the X headers define
+// macros such as None.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 namespace kestrel::app {
 
@@ -19,6 +21,13 @@ bool FakeButtonClick(unsigned button) {
 }
 
 }  // namespace
+
+void SyncWithDisplay() {
+    GdkDisplay* display = gdk_display_get_default();
+    // The simulator's input is sent on a connection of its own and has reached the server when
+    // it returns; this round trip on the toolkit's connection reads in the events it made.
+    if (display && GDK_IS_X11_DISPLAY(display)) XSync(gdk_x11_display_get_xdisplay(display), False);
+}
 
 bool FakeWheelNotch(bool down) { return FakeButtonClick(down ? 5 : 4); }
 

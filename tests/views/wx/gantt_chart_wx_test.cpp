@@ -15,6 +15,7 @@
 #include "values/label_table.h"
 #include "views/activity_table.h"
 #include "views/draw/wx/wx_surface.h"
+#include "wx_test_environment.h"
 #include "views/gantt_view.h"
 #include "views/project_table.h"
 #include "views/wbs_table.h"
@@ -75,7 +76,7 @@ void ExpectHeaderLinesUp(TableView& table, const wxImage& chart) {
 class GanttBesideTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!wxTheApp) GTEST_SKIP() << "no display";
+        REQUIRE_WX();
         LabelTable::Instance().SetUpLanguage(L"ENU");
         m_views = std::make_unique<ViewSet>(ViewSetFolders{platform::ProgramFolder(), {}});
         auto opened =

@@ -11,6 +11,7 @@
 #include "picture_checks.h"
 #include "table_pictures.h"
 #include "views/draw/wx/wx_surface.h"
+#include "wx_test_environment.h"
 #include "views/project_table.h"
 #include "views/record_tables_fixture.h"
 #include "views/resource_table.h"
@@ -42,7 +43,7 @@ wxImage PaintToPng(TableView& table, const std::string& name) {
 }
 
 TEST_F(RecordTableTest, TablesPaintThroughWxIntoPngs) {
-    if (!wxTheApp) GTEST_SKIP() << "no display";
+    REQUIRE_WX();
     {
         WBSLayout layout(document.get());
         layout.AddColumn(kWbsCode, 140.0f);
