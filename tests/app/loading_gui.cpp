@@ -25,6 +25,7 @@
 #include "dialogs/baselines_page.h"
 #include "generated_xer.h"
 #include "gui_shell.h"
+#include "held_load.h"
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
 #include "model/document.h"
@@ -90,14 +91,17 @@ TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
 }
 
 TEST_F(LoadingTest, EscapeCancelsTheLoad) {
+    SlowKernel& kernel = SlowKernel::Install();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
     ExpectLoadingBesideTheOpenDocument();
     Screenshot("loading");
     frame->GetTablePane()->SetFocus();
     Pump();
     wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
-    PumpFor(100);
+    Pump();
+    kernel.Uninstall();
     ExpectThePreviousDocumentKept();
 }
 
@@ -126,12 +130,15 @@ TEST_F(LoadCancelKey, AltAndTheAccessKeyOfCancelStopTheLoad) {
     wxString caption;
     const int at = wxControl::FindAccelIndex(label, &caption);
     ASSERT_GE(at, 0) << label;
+    SlowKernel& kernel = SlowKernel::Install();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
     ExpectLoadingBesideTheOpenDocument();
     frame->GetTablePane()->SetFocus();
     Pump();
     wxUIActionSimulator().Char(int(wxTolower(caption[size_t(at)])), wxMOD_ALT);
-    PumpFor(100);
+    Pump();
+    kernel.Uninstall();
     EXPECT_EQ(helps, 0) << label;
     ExpectThePreviousDocumentKept();
 }
@@ -154,12 +161,15 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
 
     // Escape stops a second file on its way into the slot: the slot keeps the first.
     chosen = wxString(large.wstring());
+    SlowKernel& kernel = SlowKernel::Install();
     Press(page->OpenButton(1));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
     EXPECT_EQ(Opener()->LoadingBaselineSlot(), 1);
     ExpectLoadingBesideTheOpenDocument();
     wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
-    PumpFor(100);
+    Pump();
+    kernel.Uninstall();
     EXPECT_TRUE(frame->IsBackstageShown());  // the key stopped the load, and only that
     ExpectThePreviousDocumentKept();
     EXPECT_EQ(frame->GetViewSet()->Baseline(1)->path, small);
@@ -167,7 +177,9 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
     EXPECT_EQ(frame->GetViewSet()->Baseline(2), nullptr);
 
     // Into another slot, left to load while the table scrolls by its keys.
+    SlowKernel::Install();
     Press(page->OpenButton(2));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
     EXPECT_EQ(Opener()->LoadingBaselineSlot(), 2);
     frame->ShowBackstage(false);
     PaneHost* pane = frame->GetTablePane();
@@ -175,9 +187,10 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
     pane->SetFocus();
     Pump();
     sim.Char(WXK_PAGEDOWN);
-    PumpFor(100);
+    Pump();
     ExpectLoadingBesideTheOpenDocument();
     EXPECT_GT(pane->GetScrollY(), 0);
+    kernel.Uninstall();
     ASSERT_TRUE(WaitForOpen());
     EXPECT_TRUE(g_shell->messages.empty());
     ASSERT_NE(frame->GetViewSet()->Baseline(2), nullptr);
@@ -194,8 +207,11 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
 }
 
 TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
+    SlowKernel& kernel = SlowKernel::Install();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
     ExpectLoadingBesideTheOpenDocument();
+    kernel.Uninstall();
     ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
     EXPECT_TRUE(g_shell->messages.empty());
     EXPECT_FALSE(frame->IsLoadProgressShown());
@@ -209,59 +225,6 @@ TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
     EXPECT_EQ(frame->GetViewSet()->GetDocument()->activities.size(), 150000u);
     EXPECT_EQ(frame->GetOpenPath(), large);
 }
-
-// The kernel of a slow machine: its count of free huge blocks reaches a load's thread only when
-// the test lets it, so that the load waits inside its read, after telling that it began. The
-// window's thread is answered at once. Made once and never destroyed: a load may still be asking.
-class SlowKernel final : public platform::KernelAnswers {
-public:
-    static SlowKernel& Install() {
-        static SlowKernel* const kernel = new SlowKernel;
-        std::lock_guard lock(kernel->m_mutex);
-        kernel->m_answering = false;
-        kernel->m_asked = 0;
-        kernel->m_before = platform::UseKernelAnswers(kernel);
-        return *kernel;
-    }
-    void Uninstall() {
-        Answer();
-        platform::UseKernelAnswers(m_before);
-    }
-    std::string Text(const std::string& path) const override {
-        if (path == "/sys/kernel/mm/transparent_hugepage/enabled") return "always [madvise] never\n";
-        if (path == "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size") return "2097152\n";
-        if (path != "/proc/buddyinfo") return {};
-        if (!wxIsMainThread()) {
-            std::unique_lock lock(m_mutex);
-            ++m_asked;
-            m_change.notify_all();
-            m_change.wait(lock, [&] { return m_answering; });
-        }
-        return "Node 0, zone   Normal  0 0 0 0 0 0 0 0 0 100000 0\n";
-    }
-    /// True once a load's thread has asked, within `ms`.
-    bool WaitForALoadToAsk(int ms) {
-        std::unique_lock lock(m_mutex);
-        return m_change.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_asked > 0; });
-    }
-    /// Answers every question, now and later.
-    void Answer() {
-        std::lock_guard lock(m_mutex);
-        m_answering = true;
-        m_change.notify_all();
-    }
-    int LoadQuestions() const {
-        std::lock_guard lock(m_mutex);
-        return m_asked;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_change;
-    mutable int m_asked = 0;
-    bool m_answering = false;
-    const platform::KernelAnswers* m_before = nullptr;
-};
 
 /// Bytes this process has read so far through read calls of any kind (rchar of /proc/self/io).
 uint64_t BytesReadSoFar() {
