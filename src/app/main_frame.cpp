@@ -820,6 +820,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     for (PaneHost* pane : {m_tablePane, m_rightPane, m_detailPane}) pane->SetView(nullptr);
     DestroyViews();
     m_progressSource.reset();
+    // The one wait left in a close: the document's worker is stopped and joined as the view set
+    // frees it, and it looks at its stop flag between two assignments.
     m_viewSet.reset();
     event.Skip();  // the default handler calls Destroy(), which wx defers to idle time
 }

@@ -59,6 +59,17 @@ void RemoveStaleTemporaries(const fs::path& target) {
     }
 }
 
+// True when the file (through its links) holds exactly these bytes already.
+bool AlreadyHolds(const fs::path& target, std::string_view bytes) {
+    const fs::path path = WriteTarget(target);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() ||
+        ec)
+        return false;
+    std::string held;
+    return ReadWholeFile(path, held, bytes.size()) && held == bytes;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : m_target(WriteTarget(target)) {
@@ -125,6 +136,9 @@ bool AtomicFile::Finish(bool replace) {
 }
 
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+    // Settings and column files are saved whole at every close, mostly unchanged: rewriting one
+    // would wait on two syncs to the disk for nothing.
+    if (AlreadyHolds(target, bytes)) return true;
     AtomicFile out(target);
     return out.Write(bytes) && out.Commit();
 }

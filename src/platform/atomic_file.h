@@ -44,7 +44,8 @@ private:
     bool m_committed = false;
 };
 
-/// Replaces the target's whole content with the bytes, atomically.
+/// Replaces the target's whole content with the bytes, atomically; a target that holds exactly
+/// these bytes already is left as it is.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
 /// Creates the target with the bytes, atomically; false, and nothing changed, when a file of that

@@ -361,8 +361,7 @@ TEST_F(RecentRestart, ListsTheRecentFilesOpensOneAndExits) {
         PumpFor(50);
     }
     Press(frame->GetBackstage()->GetEntry(ID_APP_EXIT));
-    PumpFor(100);
-    ASSERT_EQ(g_shell->app->GetFrame(), nullptr);  // the window has gone
+    ASSERT_TRUE(WaitUntil([] { return g_shell->app->GetFrame() == nullptr; }, "the window to go"));
     g_shell->frame = nullptr;
 }
 

@@ -45,6 +45,28 @@ TEST_F(AtomicFileTest, ReplacesAndKeepsTheMode) {
     EXPECT_EQ(FilesInDir(), 1u);  // no temporary file stays
 }
 
+// Saved again unchanged (as the settings are at every close), a file is not written at all; a
+// change of one byte, or of the length, replaces it.
+TEST_F(AtomicFileTest, AFileThatHoldsTheBytesAlreadyIsLeftAsItIs) {
+    const fs::path target = m_dir / "Settings.cfg";
+    ASSERT_TRUE(ReplaceFile(target, "same\n"));
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(target.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto first = inode();
+    ASSERT_TRUE(ReplaceFile(target, "same\n"));
+    EXPECT_EQ(inode(), first);
+    for (const char* other : {"sane\n", "same\n\n", ""}) {
+        SCOPED_TRACE(other);
+        const auto before = inode();
+        ASSERT_TRUE(ReplaceFile(target, other));
+        EXPECT_EQ(Read(target), other);
+        EXPECT_NE(inode(), before);
+    }
+}
+
 TEST_F(AtomicFileTest, AnUncommittedSaveLeavesTheOldFile) {
     const fs::path target = m_dir / "a.cfg";
     ASSERT_TRUE(ReplaceFile(target, "old"));
