@@ -423,8 +423,7 @@ TEST_F(ActivityPaneTest, ALargeTablesLayoutSwitchKeepsTheSelectedActivityOnItsSc
     for (const wxString& name : {wxString("Grouped by Start Monthly"), home}) {
         SCOPED_TRACE(name.ToStdString());
         ChooseLayout(layouts, name);
-        PumpFor(300);
-        EXPECT_FALSE(frame->HasPendingRows());
+        ASSERT_TRUE(WaitUntil([&] { return !frame->HasPendingRows(); }, "the rest of the rows"));
         ASSERT_NE(shown->GetSelectedRow(), nullptr);
         EXPECT_EQ(shown->GetSelectedRow()->GetActivity(), task);
         EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();

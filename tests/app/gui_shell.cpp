@@ -272,21 +272,14 @@ void ShellTest::ClickDetailTab(int label) {
 
 bool ShellTest::WaitForOpen() {
     KestrelDoc* document = g_shell->app->GetDocument();
-    // Two minutes: a workbook read in its child process under the sanitizers takes its time.
-    for (int i = 0; i < 24000 && document->IsOpening(); ++i) {
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // Minutes: a workbook read in its child process under the sanitizers takes its time.
+    EXPECT_TRUE(WaitUntil([document] { return !document->IsOpening(); }, "the load to end", 240));
     Pump();
     return !document->IsOpening() && document->LastOpenSucceeded();
 }
 
 bool ShellTest::WaitForWorker() {
-    for (int i = 0; i < 1000 && frame->IsWaitingForWorker(); ++i) {
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return !frame->IsWaitingForWorker();
+    return WaitUntil([this] { return !frame->IsWaitingForWorker(); }, "the worker's report", 120);
 }
 
 void ShellTest::Screenshot(const std::string& name) { ScreenshotOf(frame, name); }

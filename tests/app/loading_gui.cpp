@@ -81,9 +81,9 @@ TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
     ExpectLoadingBesideTheOpenDocument();
     // The bar moves while the file is read; the window keeps painting meanwhile. The first part
     // read takes seconds under the race detector.
-    for (int i = 0; i < 12000 && frame->GetLoadGauge()->GetValue() == 0 && Opener()->IsOpening();
-         ++i)
-        PumpFor(5);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return frame->GetLoadGauge()->GetValue() != 0 || !Opener()->IsOpening(); },
+        "the bar to move", 120));
     EXPECT_GT(frame->GetLoadGauge()->GetValue(), 0);
     ExpectLoadingBesideTheOpenDocument();
     ClickMiddle(frame->GetLoadCancel());
@@ -262,7 +262,7 @@ TEST_F(LoadingTest, CancelStopsTheLoadWhileTheFileIsRead) {
     // Once the load's thread is gone: it read a piece per thread at most, not the whole file,
     // and asked the kernel once, for the file's copy; had it gone on to parse, the runs of its
     // records would have asked again.
-    for (int i = 0; i < 400 && ThreadCount() > threadsBefore; ++i) PumpFor(25);
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }, "the load's threads to end"));
     EXPECT_LT(BytesReadSoFar() - readBefore, fs::file_size(large) / 4);
     EXPECT_EQ(kernel.LoadQuestions(), 1);
     kernel.Uninstall();

@@ -232,10 +232,9 @@ protected:
         sim.Char(key);
         PumpFor(100);
     }
-    /// Pumps until `done` holds, for at most two seconds: a busy machine delivers keys late.
+    /// Pumps until `done` holds, for seconds: a busy machine is slow.
     static bool Eventually(const std::function<bool()>& done) {
-        for (int i = 0; i < 40 && !done(); ++i) PumpFor(50);
-        return done();
+        return WaitUntil(done, "the condition of the test");
     }
     /// Save on the context page, which must say that the updates were saved; then the row of
     /// the activity of visible row `row` in its project's workbook, as xlrd reads it.

@@ -202,8 +202,7 @@ protected:
         const bool shown = frame->IsDetailShown();
         PumpFor(500);
         ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_DETAILS));
-        for (int i = 0; i < 20 && frame->IsDetailShown() == shown; ++i) PumpFor(50);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntil([&] { return frame->IsDetailShown() != shown; }, "the details to toggle"));
     }
     wxPoint Place() const {
         return {frame->GetTablePane()->GetScrollX(), frame->GetTablePane()->GetScrollY()};
@@ -215,8 +214,8 @@ protected:
             PumpFor(50);
         }
         ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
-        PumpFor(200);
-        ASSERT_EQ(frame->GetProgressUpdates()->IsModeOn(), on);
+        ASSERT_TRUE(WaitUntil([&] { return frame->GetProgressUpdates()->IsModeOn() == on; },
+                              "the mode to switch"));
     }
 };
 

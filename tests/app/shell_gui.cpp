@@ -673,24 +673,33 @@ TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter
         });
     };
     combo->Bind(wxEVT_COMBOBOX, watch);
+    // Keys given before the list has the keyboard would step the closed combo itself.
+    bool dropped = false;
+    const auto drop = [&](wxCommandEvent& event) {
+        dropped = true;
+        event.Skip();
+    };
+    combo->Bind(wxEVT_COMBOBOX_DROPDOWN, drop);
     for (const wxString& layout : {wxString("Activity Status Layout"), home}) {
         SCOPED_TRACE(layout.ToStdString());
         pending = false;
         firstScreen.clear();
+        dropped = false;
         combo->SetFocus();
         PumpFor(50);
         // The list opened from the keyboard, the line reached and taken, as a user does.
         wxUIActionSimulator sim;
         sim.KeyDown(WXK_DOWN, wxMOD_ALT);
         sim.KeyUp(WXK_DOWN, wxMOD_ALT);
-        PumpFor(200);
+        ASSERT_TRUE(WaitUntil([&] { return dropped; }, "the layout list to drop down"));
+        PumpFor(100);
         sim.Char(WXK_HOME);
         for (int k = 0; k < combo->FindString(layout); ++k) sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
-        PumpFor(300);
-        ASSERT_EQ(combo->GetStringSelection(), layout);
+        ASSERT_TRUE(WaitUntil([&] { return combo->GetStringSelection() == layout; },
+                              "the layout chosen from the list"));
+        ASSERT_TRUE(WaitUntil([&] { return !frame->HasPendingRows(); }, "the rest of the rows"));
         EXPECT_TRUE(pending);
-        EXPECT_FALSE(frame->HasPendingRows());
         const std::vector<const void*> whole = WholeBuild(*table);
         ASSERT_EQ(firstScreen.size(), shown);
         EXPECT_TRUE(std::equal(firstScreen.begin(), firstScreen.end(), whole.begin()))
@@ -698,6 +707,7 @@ TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter
         EXPECT_EQ(RowsOf(*table, 0, whole.size()), whole);
     }
     combo->Unbind(wxEVT_COMBOBOX, watch);
+    combo->Unbind(wxEVT_COMBOBOX_DROPDOWN, drop);
 
     // Page Down given while the rest is still to be ordered: the pane moves through the whole
     // tree, and shows what a tree built whole shows there.
@@ -713,8 +723,7 @@ TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter
     pane->SetFocus();
     wxUIActionSimulator sim;
     for (int i = 0; i < 4; ++i) sim.Char(WXK_PAGEDOWN);
-    PumpFor(300);
-    EXPECT_FALSE(frame->HasPendingRows());
+    ASSERT_TRUE(WaitUntil([&] { return !frame->HasPendingRows(); }, "the rest of the rows"));
     ASSERT_GT(pane->GetScrollY(), 0);
     const size_t top = size_t(pane->GetScrollY() / rowHeight);
     EXPECT_GT(top, shown);
