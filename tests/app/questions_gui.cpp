@@ -20,6 +20,7 @@
 #include "app/kestrel_app.h"
 #include "app/kestrel_doc.h"
 #include "generated_xer.h"
+#include "held_load.h"
 #include "progress_shell.h"
 #include "values/s_number.h"
 
@@ -57,16 +58,24 @@ protected:
         ASSERT_FALSE(updates->HasUnsavedEdits());
     }
     /// The cell cursor put on the row's percent complete, then `file` opened from the recent
-    /// list: nothing is pending, so nothing is asked and its load goes aside. Null unless the
-    /// load is still under way, for keys to come while it runs.
+    /// list: nothing is pending, so nothing is asked and its load goes aside, held at its start
+    /// until the test lets it go on (`held`), for keys to come while it runs. Null unless the
+    /// load is under way.
     KestrelDoc* LoadAsideFromTheCell(int row, const fs::path& file) {
+        held = &SlowKernel::Install();
         ClickCell(row, document::kActivityPercentCompleteField);
         ClickRecent(file, 0);
         KestrelDoc* opener = g_shell->app->GetDocument();
-        for (int i = 0; i < 200 && !opener->IsOpening(); ++i) PumpFor(5);
+        EXPECT_TRUE(held->WaitForALoadToAsk(20000));
         EXPECT_TRUE(g_shell->questions.empty());
         return opener->IsOpening() ? opener : nullptr;
     }
+    void TearDown() override {
+        if (held) held->Uninstall();
+        ProgressTest::TearDown();
+    }
+
+    SlowKernel* held = nullptr;
 };
 
 /// The ways another file opens over the one with pending edits.
@@ -256,10 +265,10 @@ TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
         auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
         return editor && editor->GetValue() == "33";
     };
-    for (int i = 0; i < 200 && opener->IsOpening() && !typed(); ++i) PumpFor(5);
-    if (!opener->IsOpening()) GTEST_SKIP() << "the file loaded before the keys reached the editor";
-    ASSERT_TRUE(typed());
+    ASSERT_TRUE(WaitUntil(typed, "the keys in the editor"));
+    ASSERT_TRUE(opener->IsOpening());
     ASSERT_FALSE(updates->HasUnsavedEdits());
+    held->Answer();
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), large);
@@ -279,9 +288,8 @@ TEST_F(CloseStart, YesKeepsTheValueTypedIntoTheOpenEditor) {
     g_shell->answer = wxYES;
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
     Press(frame->GetBackstage()->GetEntry(ID_APP_EXIT));
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntil([] { return g_shell->app->GetFrame() == nullptr; }, "the window to go"));
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
-    ASSERT_EQ(g_shell->app->GetFrame(), nullptr);  // the window has gone
     g_shell->frame = frame = nullptr;
     updates = nullptr;
     EXPECT_EQ(saved(), "33");
@@ -309,9 +317,8 @@ TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
     wxUIActionSimulator sim;
     sim.Text("30");
     sim.Char(WXK_RETURN);
-    for (int i = 0; i < 200 && opener->IsOpening() && !updates->HasUnsavedEdits(); ++i) PumpFor(5);
-    if (!opener->IsOpening()) GTEST_SKIP() << "the file loaded before the edit was typed";
-    ASSERT_TRUE(updates->HasUnsavedEdits());
+    ASSERT_TRUE(WaitUntil([&] { return updates->HasUnsavedEdits(); }, "the edit typed"));
+    ASSERT_TRUE(opener->IsOpening());
 
     const fs::path other = folder->path() / "other.xer";
     fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
@@ -320,8 +327,9 @@ TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
         g_shell->questions.push_back(id);
         askedDuringTheLoad = askedDuringTheLoad || (opener->IsOpening() && !opener->IsLoadWaiting());
         // The box is up until the large file has been read, and a while after.
-        for (int i = 0; i < 2000 && opener->IsOpening() && !opener->IsLoadWaiting(); ++i)
-            PumpFor(10);
+        held->Answer();
+        EXPECT_TRUE(WaitUntil([&] { return !opener->IsOpening() || opener->IsLoadWaiting(); },
+                              "the load to end while the question is up"));
         PumpFor(200);
         return int(wxNO);
     });
@@ -330,7 +338,7 @@ TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
     Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
     frame->SetFileChooser({});
     EXPECT_TRUE(WaitForOpen());
-    if (!askedDuringTheLoad) GTEST_SKIP() << "the file loaded before the question came";
+    EXPECT_TRUE(askedDuringTheLoad);
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), other);
     EXPECT_EQ(test::ReadFile(workbook), before);
