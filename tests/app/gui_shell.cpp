@@ -35,6 +35,7 @@
 #include "app/pane_host.h"
 #include "app/ribbon_fit.h"
 #include "details/detail_forms.h"
+#include "dialogs/find_dialog.h"
 #include "model/task_record.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
@@ -427,7 +428,11 @@ dialogs::FindDialog* OpenFindByKeys(MainFrame& frame) {
     Pump();
     wxUIActionSimulator sim;
     sim.Char('f', wxMOD_CONTROL);
-    PumpFor(200);
+    const auto shown = [&frame] {
+        return frame.GetFindDialog() && frame.GetFindDialog()->IsShownOnScreen();
+    };
+    // Null when it never came: the caller's assertion says so.
+    if (WaitUntil(shown, "the find box", 10)) PumpFor(100);
     return frame.GetFindDialog();
 }
 
