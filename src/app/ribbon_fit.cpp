@@ -210,6 +210,9 @@ std::unique_ptr<DropDownCloser> g_closer;
 
 }  // namespace
 
+// The toolkit's own minimising stays off (NO_AUTO_MINIMISE), and must: it picks the panels to
+// fold by their size, not by how much they are used, and it squeezes a combo below the width of
+// its text. Which panels fold, and when, is ours (FitPage).
 RibbonPanel::RibbonPanel(wxRibbonPage* page, const RibbonItem& first)
     : wxRibbonPanel(page, wxID_ANY, first.panel, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
                     wxRIBBON_PANEL_NO_AUTO_MINIMISE),
