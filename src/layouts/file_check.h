@@ -1,8 +1,9 @@
 #pragma once
-// Why a file the user chose cannot be opened, for the line that follows message 213; and the
-// message of a file that opened but was cut short.
+// Why a file the user chose cannot be opened, for the line that follows the message that it
+// could not be opened (ViewSet::kOpenFailedMessage); and the message of a file that opened but
+// was cut short.
 //
-//   ShowMessage(213, path, RefusalReason(path));
+//   ShowMessage(ViewSet::kOpenFailedMessage, path, RefusalReason(path));
 #include <filesystem>
 
 namespace kestrel::document {

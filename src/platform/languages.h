@@ -3,7 +3,7 @@
 // The language takes effect at the next start.
 //
 //   LanguageStore store{readConfig, writeConfig};
-//   if (SaveLanguageChoice(line, store) == LanguageSave::Saved) ShowMessage(281);
+//   if (SaveLanguageChoice(line, store) == LanguageSave::Saved) ShowMessage(kLanguageChangedMessage);
 #include <functional>
 #include <optional>
 #include <span>

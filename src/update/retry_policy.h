@@ -4,7 +4,7 @@
 //
 //   RetryPolicy policy;                              // 10 tries, 500 ms apart
 //   policy.sleep = [&](auto ms) { slept += ms; };     // in tests
-//   if (!WaitFileWritable(path, policy)) ...          // message 361
+//   if (!WaitFileWritable(path, policy)) ...          // kMessageSaveFailed
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -6,7 +6,7 @@
 //
 //   FindSettings settings;                                  // the frame keeps one
 //   FindOptions& options = settings.For(FindTable::Activity);
-//   if (FindNextRow(table, 122, L"pump", options) == FindOutcome::NoMatch) ShowMessage(247);
+//   if (FindNextRow(table, 122, L"pump", options) == FindOutcome::NoMatch) ShowMessage(kNoMatchMessage);
 #include <array>
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // The document of an XER file: reads it through the XER reader, then indexes, links and derives.
 //
 //   auto doc = std::make_unique<Document_xer>();
-//   if (!doc->LoadFromFile(path)) { /* show message 213, keep the open document */ }
+//   if (!doc->LoadFromFile(path)) { /* ViewSet::kOpenFailedMessage; the open document stays */ }
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // settings sheet USERDATA) read into the common schedule model, then linked and derived.
 //
 //   auto doc = std::make_unique<Document_xls>();
-//   if (!doc->LoadFromFile(path)) { /* show message 213, keep the open document */ }
+//   if (!doc->LoadFromFile(path)) { /* ViewSet::kOpenFailedMessage; the open document stays */ }
 //   ScopedXlsDisplay display(*doc);   // while the document is open (the view set holds one)
 #include <cstdint>
 #include <filesystem>

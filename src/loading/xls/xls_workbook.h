@@ -3,7 +3,7 @@
 // cell. The file is read once at open and closed at once; nothing later touches it.
 //
 //   XlsWorkbook book;
-//   if (book.Open(path) != XlsOpenResult::Opened) return false;   // message 213
+//   if (book.Open(path) != XlsOpenResult::Opened) return false;   // ViewSet::kOpenFailedMessage
 //   if (const XlsSheet* task = book.FindSheet("TASK"))
 //       for (uint32_t r = 2; r < task->RowCount(); ++r) Use(task->CellText(r, 0));
 #include <cstdint>
