@@ -85,7 +85,8 @@ constexpr int kNoteCorrectIt = 421;
 constexpr int kNoteTypeAWholeNumber = 424;
 constexpr int kNoteTypeANumber = 425;
 constexpr int kNoteTypeAPercent = 426;
-// Why an emptied number is refused, and how to drop the edit pending instead.
+// Why an emptied date or number is refused, and how to drop the edit pending instead.
+constexpr int kNoteDateEmptied = 423;
 constexpr int kNoteNumberEmptied = 427;
 // A cell named in a message: %1 the field's caption, %2 the activity ID (of an assignment: %2
 // the resource, %3 the activity ID).
@@ -259,7 +260,9 @@ std::wstring RefusalNote(EditorKind kind, const std::wstring& typed, const Edito
     case EditorKind::Percent: next = texts.Get(kNoteTypeAPercent); break;
     default: next = texts.Get(kNoteCorrectIt); break;
     }
-    if (read.emptied) return texts.Get(kNoteNumberEmptied) + L"\n" + next;
+    if (read.emptied)
+        return texts.Get(kind == EditorKind::Date ? kNoteDateEmptied : kNoteNumberEmptied) +
+               L"\n" + next;
     document::RefusedCell cell;
     cell.reason = read.refused.value_or(document::Refusal::NotANumber);
     return L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n" + next;
@@ -380,7 +383,8 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
                 std::wstring pasted;
                 if (wxClipboardLocker lock; !!lock) {
                     wxTextDataObject data;
-                    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
+                    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) &&
+                        wxTheClipboard->GetData(data))
                         pasted = data.GetText().ToStdWstring();
                 }
                 if (EditorTakesText(m_editorKind, pasted)) {
@@ -443,7 +447,9 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
         typed = text->GetValue().ToStdWstring();
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
-                read.value.reset(new s_date());  // an emptied date clears the field
+                // An empty cell in a workbook reads as no value: the schedule's date would come
+                // back after Save, and a date saved there before would be lost.
+                read.emptied = true;
             } else if (auto date = document::ParseDateTime(
                            document::BuildDateTimeFormat(SavedSettings().display.dateFormat), typed)) {
                 // The cell's value before is the one the editor opened on.

@@ -18,11 +18,16 @@
 #include "gui_shell.h"
 #include "layouts/layout.h"
 #include "layouts/row.h"
+#include "layouts/settings_file.h"
+#include "model/assignment_record.h"
 #include "model/task_record.h"
 #include "progress_shell.h"
+#include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
 #include "update/workbook/workbook_file.h"
+#include "values/date_parse.h"
+#include "values/s_date.h"
 #include "views/view.h"
 
 namespace kestrel::app {
@@ -60,17 +65,56 @@ protected:
         ASSERT_TRUE(updates->IsModeOn());
     }
     fs::path WorkbookOf(int row) {
-        const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+        const document::ProjectUpdate* project =
+            updates->FindProject(TaskAt(row)->project->proj_id);
         return project ? project->GetWorkbookPath() : fs::path();
     }
     /// The complete_pct cell of the activity of row `row` in its workbook, as xlrd reads it.
     std::string WorkbookPercent(int row) {
-        const auto cells =
-            WorkbookRow(WorkbookOf(row), "TASK", {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+        const auto cells = WorkbookRow(WorkbookOf(row), "TASK",
+                                       {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
         const auto found = cells.find("complete_pct");
         return found == cells.end() ? "(no row)" : found->second;
     }
 
+    /// The Assignments page by a click on its tab, with the field among its table's first
+    /// columns.
+    void ShowAssignments(uint32_t field) {
+        ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
+        ASSERT_TRUE(WaitForWorker());
+        table = Pane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->IsAssignmentTableView());
+        ASSERT_NO_FATAL_FAILURE(ShowColumn(field));
+    }
+    /// The field among the table's first columns, painted: a cell's place is known from then.
+    void ShowColumn(uint32_t field) {
+        BringForward(*table->GetLayout(), {field});
+        Pane()->Refresh();
+        ASSERT_TRUE(WaitUntil([&] { return CellRect(0, field).width > 0; }, "the column painted"));
+    }
+    /// The first row that `pick` accepts among those whose cell of the field the pane shows
+    /// whole; -1 when none does.
+    int ShownRow(uint32_t field, const std::function<bool(view::Row&)>& pick) {
+        const int bottom = Pane()->GetClientSize().y;
+        for (view::Row* r : table->GetVisibleRows().rows) {
+            const int index = int(r->GetVisibleIndex());
+            const wxRect cell = CellRect(index, field);
+            if (cell.y >= int(table->GetHeaderHeight()) && cell.GetBottom() < bottom && pick(*r))
+                return index;
+        }
+        return -1;
+    }
+    /// The pending edit of the field of the row's activity or assignment.
+    const s_val* EditedAt(int row, uint32_t field) {
+        view::Row* r = table->GetVisibleRows().At(row);
+        if (r->IsAssignmentRow()) {
+            const auto* record = updates->FindAssignmentUpdate(r->GetAssignment());
+            return record ? record->edited.Find(field) : nullptr;
+        }
+        const auto* record = updates->FindActivityUpdate(r->GetActivity());
+        return record ? record->edited.Find(field) : nullptr;
+    }
     /// What the cell shows: the edit, the workbook's value or the schedule's.
     std::wstring ShownText(int row, uint32_t field) {
         return ShownValue(*updates, *table->GetVisibleRows().At(row), field).to_string();
@@ -220,6 +264,72 @@ TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
     EXPECT_EQ(WorkbookPercent(row), "99.98");
     Key(WXK_ESCAPE);
     EXPECT_FALSE(updates->HasUnsavedEdits());
+}
+
+// An actual finish emptied in its editor is refused with a note that says why and how to drop
+// an edit instead, in both tables: the date saved there before stays, and nothing is pending.
+TEST_F(EditorValuesTest, AnEmptiedDateIsRefusedWithItsNoteInBothTables) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().display.dateFormat);
+    const int64_t day = *ParseXerDate("2024-12-17 00:00");
+    struct Table {
+        const char* name;
+        bool assignments;
+        uint32_t finish;
+    };
+    for (const Table& t : {Table{"activities", false, document::kActivityActualFinishField},
+                           Table{"assignments", true, document::kAssignmentActualFinishField}}) {
+        SCOPED_TRACE(t.name);
+        if (!updates->IsModeOn()) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_TRUE(updates->IsModeOn());
+        if (t.assignments) {
+            ASSERT_NO_FATAL_FAILURE(ShowAssignments(t.finish));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowColumn(t.finish));
+        }
+        // A row whose schedule has an actual finish.
+        const int row = ShownRow(t.finish, [&](view::Row& r) {
+            return (t.assignments ? r.IsAssignmentRow() : r.IsActivityRow()) &&
+                   document::DateOf(r.GetColumnValue(int(t.finish)));
+        });
+        ASSERT_GE(row, 0);
+        // A date typed and saved there.
+        ClickCell(row, t.finish);
+        Key(WXK_RETURN);
+        ASSERT_EQ(Pane()->GetCellEditorKind(), EditorKind::Date);
+        Type(Narrow(document::FormatDateTime(format, day)));
+        Key(WXK_RETURN);
+        ASSERT_NE(EditedAt(row, t.finish), nullptr);
+        g_shell->messages.clear();
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 362);
+        const std::wstring saved = ShownText(row, t.finish);
+        EXPECT_EQ(saved.substr(0, 9), L"17-Dec-24");
+
+        // Enter, Ctrl+A, Backspace, Enter: refused, the editor open and empty, with its note.
+        ClickCell(row, t.finish);
+        Key(WXK_RETURN);
+        ASSERT_NE(Editor(), nullptr);
+        wxUIActionSimulator().Char('a', wxMOD_CONTROL);
+        PumpFor(100);
+        Key(WXK_BACK);
+        ASSERT_EQ(Editor()->GetValue(), "");
+        Key(WXK_RETURN);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(EditedAt(row, t.finish), nullptr);
+        const std::wstring note = Pane()->GetCellEditorNoteText();
+        EXPECT_NE(note.find(L"A date cannot be emptied here"), std::wstring::npos) << Narrow(note);
+        EXPECT_NE(note.find(L"press Esc, then Delete"), std::wstring::npos) << Narrow(note);
+        EXPECT_NE(note.find(L"Type a date such as 17-Dec-24"), std::wstring::npos) << Narrow(note);
+        ScreenOf(std::string("editor_values_date_emptied_") + t.name);
+        // Esc leaves the cell as it was: the saved date, nothing pending.
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+        EXPECT_FALSE(updates->HasUnsavedEdits());
+        EXPECT_EQ(ShownText(row, t.finish), saved);
+    }
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
 }
 
 }  // namespace
