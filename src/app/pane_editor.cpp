@@ -2,6 +2,7 @@
 // the pane placed exactly over the cell; what it opens with and what it commits are decided in
 // progress_view.cpp and the store's rules (update/progress_rules.h). A text it cannot commit
 // stays, with a note beside the cell.
+#include <wx/clipbrd.h>
 #include <wx/datetime.h>
 #include <wx/dcbuffer.h>
 #include <wx/listbox.h>
@@ -50,15 +51,6 @@ int EditorId(EditorKind kind, bool activityTable, bool codeColumn) {
     }
 }
 
-const wchar_t* ValidCharacters(EditorKind kind) {
-    switch (kind) {
-    case EditorKind::Integer: return L"-0123456789";
-    case EditorKind::Decimal: return L"-.0123456789";
-    case EditorKind::Percent: return L"0123456789";
-    default: return nullptr;
-    }
-}
-
 bool IsLineEditor(EditorKind kind) {
     return kind == EditorKind::Integer || kind == EditorKind::Decimal ||
            kind == EditorKind::Percent || kind == EditorKind::Text;
@@ -86,9 +78,16 @@ std::wstring OpeningDateText(std::optional<int64_t> opened, view::Row& row,
 // How far in from its left edge a table draws a cell's text (at scale 1).
 constexpr float kCellTextInset = 5.0f;
 
-// The line under a refused text: how to go on, with a date as the editor reads one.
+// The line under a refused text: how to go on, with a date as the editor reads one, a number
+// as the editor of its kind takes one.
 constexpr int kNoteTypeADate = 420;   // %1: a date written as the editor shows dates
 constexpr int kNoteCorrectIt = 421;
+constexpr int kNoteTypeAWholeNumber = 424;
+constexpr int kNoteTypeANumber = 425;
+constexpr int kNoteTypeAPercent = 426;
+// Why an emptied date or number is refused, and how to drop the edit pending instead.
+constexpr int kNoteDateEmptied = 423;
+constexpr int kNoteNumberEmptied = 427;
 // A cell named in a message: %1 the field's caption, %2 the activity ID (of an assignment: %2
 // the resource, %3 the activity ID).
 constexpr int kCellOfActivity = 431;
@@ -238,6 +237,37 @@ wxRect IntegerRect(const view::RectF& r) {
     return wxRect(left, top, int(r.x + r.width) - left, int(r.y + r.height) - top);
 }
 
+// The editor's text with `inserted` in place of its selection.
+std::wstring WithInserted(const wxTextCtrl& text, const std::wstring& inserted) {
+    long from = 0, to = 0;
+    text.GetSelection(&from, &to);
+    std::wstring whole = text.GetValue().ToStdWstring();
+    from = std::clamp(from, 0L, long(whole.size()));
+    to = std::clamp(to, from, long(whole.size()));
+    return whole.replace(size_t(from), size_t(to - from), inserted);
+}
+
+// The note beside an editor whose text was refused: the text and what is wrong with it, or why
+// it may not be empty; then how to go on (`dateExample`: a date as the editor shows dates).
+std::wstring RefusalNote(EditorKind kind, const std::wstring& typed, const EditorReading& read,
+                         const std::wstring& dateExample) {
+    const platform::MessageTexts& texts = platform::MessageTexts::Instance();
+    std::wstring next;
+    switch (kind) {
+    case EditorKind::Date: next = texts.Format(kNoteTypeADate, dateExample); break;
+    case EditorKind::Integer: next = texts.Get(kNoteTypeAWholeNumber); break;
+    case EditorKind::Decimal: next = texts.Get(kNoteTypeANumber); break;
+    case EditorKind::Percent: next = texts.Get(kNoteTypeAPercent); break;
+    default: next = texts.Get(kNoteCorrectIt); break;
+    }
+    if (read.emptied)
+        return texts.Get(kind == EditorKind::Date ? kNoteDateEmptied : kNoteNumberEmptied) +
+               L"\n" + next;
+    document::RefusedCell cell;
+    cell.reason = read.refused.value_or(document::Refusal::NotANumber);
+    return L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n" + next;
+}
+
 }  // namespace
 
 bool PaneHost::BeginCellEditByKey(EditKey key, wchar_t typed) {
@@ -331,7 +361,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         auto* text = new LineEditor(this, id, rect);
         text->SetFont(font);
         text->SetLeftMargin(int(kCellTextInset * view::GetDisplayScale()));
-        if (const wchar_t* valid = ValidCharacters(kind)) {
+        if (const wchar_t* valid = EditorCharacters(kind)) {
             wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
             validator.SetCharIncludes(valid);
             text->SetValidator(validator);
@@ -346,6 +376,38 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         if (kind != EditorKind::Date && typed != 0 && key != EditKey::Enter)
             initial.assign(1, typed);  // as typed: a letter keeps its case
         text->ChangeValue(initial);
+        m_editTakenText = initial;
+        if (EditorCharacters(kind)) {
+            // A paste is held to the characters typing is: a text with others is not pasted.
+            text->Bind(wxEVT_TEXT_PASTE, [this, text](wxClipboardTextEvent& event) {
+                std::wstring pasted;
+                if (wxClipboardLocker lock; !!lock) {
+                    wxTextDataObject data;
+                    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) &&
+                        wxTheClipboard->GetData(data))
+                        pasted = data.GetText().ToStdWstring();
+                }
+                if (EditorTakesText(m_editorKind, pasted)) {
+                    event.Skip();
+                    return;
+                }
+                RefuseEditorText(WithInserted(*text, pasted));
+            });
+            // Text that comes by another way (the middle button's selection, a drop) is held
+            // to them too: the text goes back to what it was.
+            text->Bind(wxEVT_TEXT, [this, text](wxCommandEvent& event) {
+                event.Skip();
+                const std::wstring now = text->GetValue().ToStdWstring();
+                if (EditorTakesText(m_editorKind, now) ||
+                    !EditorTakesText(m_editorKind, m_editTakenText)) {
+                    m_editTakenText = now;
+                    return;
+                }
+                RefuseEditorText(now);
+                text->ChangeValue(m_editTakenText);
+                text->SetInsertionPointEnd();
+            });
+        }
         // Placed again once the font is set: the control must not grow past the cell.
         text->SetSize(rect);
         m_editor = text;
@@ -370,52 +432,51 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
     const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
     view::Row* row = m_view->GetVisibleRows().At(m_editRow);
     if (!updates || !field || !row) return false;
-    ValuePtr value;
+    // Confirmed as it opened, an editor holds what its cell shows: no edit of the planner's. A
+    // date editor over an empty cell opens on a day the cell does not show, which Enter takes.
+    if (!EditorHoldsChange() && (m_editorKind != EditorKind::Date || m_editOpened)) return true;
+    EditorReading read;
     std::wstring typed;
     if (auto* list = dynamic_cast<wxListBox*>(m_editor)) {
         const int selected = list->GetSelection();
-        value = ChoiceValue(*field, selected == wxNOT_FOUND
-                                        ? std::wstring()
-                                        : list->GetString(unsigned(selected)).ToStdWstring());
-        if (!value) return true;  // nothing chosen: nothing to store, nothing wrong
+        read.value = ChoiceValue(*field, selected == wxNOT_FOUND
+                                             ? std::wstring()
+                                             : list->GetString(unsigned(selected)).ToStdWstring());
+        if (!read.value) return true;  // nothing chosen: nothing to store, nothing wrong
     } else if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
         typed = text->GetValue().ToStdWstring();
         if (m_editorKind == EditorKind::Date) {
             if (typed.find_first_not_of(L' ') == std::wstring::npos) {
-                value.reset(new s_date());  // an emptied date clears the field
-            } else if (auto read = document::ParseDateTime(
+                // An empty cell in a workbook reads as no value: the schedule's date would come
+                // back after Save, and a date saved there before would be lost.
+                read.emptied = true;
+            } else if (auto date = document::ParseDateTime(
                            document::BuildDateTimeFormat(SavedSettings().display.dateFormat), typed)) {
                 // The cell's value before is the one the editor opened on.
-                value.reset(new s_date(document::CommittedDate(
-                    *read, {m_editOpened, ActivityCalendarOf(*row), field->TakesEndOfWork()})));
+                read.value.reset(new s_date(document::CommittedDate(
+                    *date, {m_editOpened, ActivityCalendarOf(*row), field->TakesEndOfWork()})));
+            } else {
+                read.refused = document::Refusal::NotADate;
             }
         } else {
-            value = ParseEditorText(m_editorKind, typed);
+            read = ReadEditorText(m_editorKind, typed);
         }
     }
-    std::optional<document::Refusal> refused;
-    if (!value)
-        refused = document::Refusal::NotADate;  // the one editor whose text may read as nothing
-    else if (row->IsActivityRow())
-        refused = updates->RefusalOfActivityValue(field->FieldId(), *value);
-    else
-        refused = updates->RefusalOfAssignmentValue(field->FieldId(), *value);
-    if (refused) {
+    if (read.value)
+        read.refused = row->IsActivityRow()
+                           ? updates->RefusalOfActivityValue(field->FieldId(), *read.value)
+                           : updates->RefusalOfAssignmentValue(field->FieldId(), *read.value);
+    if (!read.value || read.refused) {
         if (why) {
-            document::RefusedCell cell;
-            cell.reason = *refused;
-            *why = L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n";
-            const platform::MessageTexts& texts = platform::MessageTexts::Instance();
-            if (m_editorKind == EditorKind::Date) {
-                // The date the editor opened on as an example.
-                *why += texts.Format(kNoteTypeADate, OpeningDateText(m_editOpened, *row, *field));
-            } else {
-                *why += texts.Get(kNoteCorrectIt);
-            }
+            // The date the editor opened on as an example.
+            const std::wstring example = m_editorKind == EditorKind::Date
+                                             ? OpeningDateText(m_editOpened, *row, *field)
+                                             : std::wstring();
+            *why = RefusalNote(m_editorKind, typed, read, example);
         }
         return false;
     }
-    return StoreCellEdit(*updates, *row, field->FieldId(), *value);
+    return StoreCellEdit(*updates, *row, field->FieldId(), *read.value);
 }
 
 bool PaneHost::EndCellEdit(bool commit) {
@@ -507,6 +568,11 @@ void PaneHost::FocusEditor(std::optional<EditorCaret> caret) {
     });
 }
 
+void PaneHost::RefuseEditorText(const std::wstring& text) {
+    wxBell();
+    ShowEditorNote(RefusalNote(m_editorKind, text, ReadEditorText(m_editorKind, text), {}));
+}
+
 void PaneHost::ShowEditorNote(const std::wstring& text) {
     if (!m_editor) return;
     if (!m_editorNote) m_editorNote = new EditorNote(this);
@@ -547,12 +613,14 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
     if (code == WXK_TAB || code == WXK_NUMPAD_TAB) return;
     // A character a number editor does not take is refused here, as the key goes down: refused
     // later, as a character, the text field would already have dropped its selection for it.
-    if (const wchar_t* valid = ValidCharacters(m_editorKind);
+    if (const wchar_t* valid = EditorCharacters(m_editorKind);
         valid && !event.ControlDown() && !event.AltDown()) {
         const wxChar typed = event.GetUnicodeKey();
         if (typed != WXK_NONE && typed >= L' ' && typed != WXK_DELETE &&
             !std::wcschr(valid, wchar_t(typed))) {
-            wxBell();
+            // Told as the text it would have made: "33," is no percent.
+            if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor))
+                RefuseEditorText(WithInserted(*text, std::wstring(1, wchar_t(typed))));
             return;
         }
     }

@@ -116,9 +116,9 @@ public:
     /// cannot be committed stays open with its text, a note beside the cell saying why, and the
     /// answer is false: nothing typed goes without a word.
     bool EndCellEdit(bool commit);
-    /// Stores the open editor's value as the cell's pending edit. False, with nothing stored,
-    /// when its text reads as no value or the store refuses the value (`why` then says why, when
-    /// given).
+    /// Stores the open editor's value as the cell's pending edit; nothing when it holds what it
+    /// opened on. False, with nothing stored, when its text is empty or reads as no value, or the
+    /// store refuses the value (`why` then says why, when given).
     bool CommitCellEdit(std::wstring* why = nullptr);
     /// Closes the open editor without storing anything.
     void CancelCellEdit() { EndCellEdit(false); }
@@ -158,6 +158,9 @@ private:
     void OnEditorKey(wxKeyEvent& event);
     /// Shows why the open editor's text was not taken, beside its cell.
     void ShowEditorNote(const std::wstring& text);
+    /// Refuses a text typed or pasted into a number editor that holds a character it does not
+    /// take: the editor keeps what it held, and the note says what is wrong with that text.
+    void RefuseEditorText(const std::wstring& text);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -256,6 +259,7 @@ private:
     int m_editColumn = -1;
     int m_editRow = -1;
     std::wstring m_editShownText;  // the text an editor opened by Enter shows: the cell's
+    std::wstring m_editTakenText;  // a number editor's text after its last change it took
     int m_editShownChoice = -1;    // the item a list opened on
     std::optional<int64_t> m_editOpened;  // the date a date editor's cell held; none when empty
     dialogs::AutoFilterPopup* m_popup = nullptr;

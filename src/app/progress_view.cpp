@@ -1,11 +1,11 @@
 #include "app/progress_view.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cwchar>
 #include <cwctype>
+#include <optional>
 
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
@@ -50,28 +50,32 @@ document::AssignmentRecord* AssignmentOf(view::Row& row) {
     return row.IsAssignmentRow() ? row.GetAssignment() : nullptr;
 }
 
-// The shortest text that reads back as the same number: 12.75, not 12.7500000001 or 12.
+// The shortest text without an exponent that reads back as the same number: 12.75, not
+// 12.7500000001 or 12; never "1e+20", which no number editor takes.
 std::wstring NumberText(double value) {
     if (!std::isfinite(value)) return {};
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[400];  // the largest double has 309 digits; the smallest ends 326 places in
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc()) return {};
     return std::wstring(buffer, end);
 }
 
-// Leading blanks, a sign and digits, as C's reading does; anything after is ignored.
-double LenientNumber(std::wstring_view text, bool decimals) {
+// The whole text as one number in the form the editors show ("-12.75", "45", ".5"); none for
+// anything else, a sign without digits or a number too large for a double included.
+std::optional<double> WholeNumber(std::wstring_view text) {
     std::string narrow;
-    for (wchar_t c : text) narrow += (c >= 0 && c < 128) ? char(c) : '?';
-    errno = 0;
-    char* end = nullptr;
-    if (decimals) {
-        const double v = std::strtod(narrow.c_str(), &end);
-        return end == narrow.c_str() || !std::isfinite(v) ? 0.0 : v;
+    for (wchar_t c : text) {
+        if (c < L'0' && c != L'-' && c != L'.') return std::nullopt;
+        if (c > L'9') return std::nullopt;
+        narrow += char(c);
     }
-    const long long v = std::strtoll(narrow.c_str(), &end, 10);
-    if (end == narrow.c_str()) return 0.0;
-    return double(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    double value = 0.0;
+    const char* first = narrow.data();
+    const char* last = first + narrow.size();
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -131,7 +135,7 @@ bool AcceptsKey(EditorKind kind, bool codeColumn, EditKey key) {
     case EditorKind::Integer: return key == EditKey::Digit || key == EditKey::Minus;
     case EditorKind::Decimal:
         return key == EditKey::Digit || key == EditKey::Minus || key == EditKey::Period;
-    case EditorKind::Percent: return key == EditKey::Digit;
+    case EditorKind::Percent: return key == EditKey::Digit || key == EditKey::Period;
     case EditorKind::Text: return !codeColumn && key != EditKey::Other;
     default: return false;
     }
@@ -166,15 +170,57 @@ std::wstring EditorText(EditorKind kind, const s_val& value) {
     }
 }
 
-ValuePtr ParseEditorText(EditorKind kind, std::wstring_view text) {
+const wchar_t* EditorCharacters(EditorKind kind) {
     switch (kind) {
-    case EditorKind::Integer: return ValuePtr(new s_int(int32_t(LenientNumber(text, false))));
-    case EditorKind::Decimal: return ValuePtr(new s_double(LenientNumber(text, true)));
-    case EditorKind::Percent:
-        return ValuePtr(new s_percent(std::clamp(LenientNumber(text, false), 0.0, 100.0)));
-    case EditorKind::Text: return ValuePtr(new s_string(std::wstring(text)));
+    case EditorKind::Integer: return L"-0123456789";
+    case EditorKind::Decimal: return L"-.0123456789";
+    case EditorKind::Percent: return L".0123456789";
     default: return nullptr;
     }
+}
+
+bool EditorTakesText(EditorKind kind, std::wstring_view text) {
+    const wchar_t* taken = EditorCharacters(kind);
+    if (!taken) return true;
+    return std::all_of(text.begin(), text.end(),
+                       [taken](wchar_t c) { return c != 0 && std::wcschr(taken, c); });
+}
+
+EditorReading ReadEditorText(EditorKind kind, std::wstring_view text) {
+    EditorReading read;
+    if (kind == EditorKind::Text) {
+        read.value.reset(new s_string(std::wstring(text)));
+        return read;
+    }
+    if (!EditorCharacters(kind)) return read;
+    // An empty number would be written as an empty cell, which reads back as no value.
+    if (text.empty()) {
+        read.emptied = true;
+        return read;
+    }
+    const std::optional<double> number = EditorTakesText(kind, text) ? WholeNumber(text)
+                                                                      : std::nullopt;
+    if (!number) {
+        read.refused = document::Refusal::NotANumber;
+        return read;
+    }
+    switch (kind) {
+    case EditorKind::Integer:
+        if (*number != std::trunc(*number) || *number < double(INT32_MIN) ||
+            *number > double(INT32_MAX))
+            read.refused = document::Refusal::NotAWholeNumber;
+        else
+            read.value.reset(new s_int(int32_t(*number)));
+        break;
+    case EditorKind::Percent:
+        if (*number < 0.0 || *number > 100.0)
+            read.refused = document::Refusal::PercentOutOfRange;
+        else
+            read.value.reset(new s_percent(*number));
+        break;
+    default: read.value.reset(new s_double(*number)); break;
+    }
+    return read;
 }
 
 bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, const s_val& value) {

@@ -8,7 +8,7 @@
 //   activityTable.SetProgressSource(&source);
 //   EditorKind kind = EditorKindOf(*field, /*activityTable=*/true);
 //   if (AcceptsKey(kind, IsCodeColumn(*field), EditKey::Digit)) ...
-//   StoreCellEdit(updates, row, field->FieldId(), *ParseEditorText(kind, L"45"));
+//   StoreCellEdit(updates, row, field->FieldId(), *ReadEditorText(kind, L"45").value);
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "update/progress_updates.h"
+#include "update/update_messages.h"
 #include "values/s_val.h"
 #include "views/progress_source.h"
 
@@ -73,12 +74,28 @@ EditKey KeyOfChar(wchar_t ch);
 /// value. Never null.
 const s_val& ShownValue(const document::ProgressUpdates& updates, view::Row& row,
                         uint32_t fieldId);
-/// The text an editor opens with: the shown value at full precision ("12.75", "45"), empty for an
-/// empty value; dates and choices are the editors' own business.
+/// The text an editor opens with: the shown value at full precision, as the number editors read
+/// it back ("12.75", "99.99210204081633", "45"), empty for an empty value; dates and choices are
+/// the editors' own business.
 std::wstring EditorText(EditorKind kind, const s_val& value);
-/// The value an editor's text commits: numbers read leniently (no digits read as 0; a percent
-/// held within 0 to 100), text as it stands. Null for a kind that parses no text.
-ValuePtr ParseEditorText(EditorKind kind, std::wstring_view text);
+/// The characters a number editor takes, typed or pasted: digits, "." where it reads decimals
+/// (as the tables show them) and "-" where a value may be below zero. Null for the other kinds,
+/// which take any.
+const wchar_t* EditorCharacters(EditorKind kind);
+/// Whether the editor takes every character of the text.
+bool EditorTakesText(EditorKind kind, std::wstring_view text);
+
+/// What an editor's text commits: a value, or why it commits none.
+struct EditorReading {
+    ValuePtr value;                            ///< null when the text is refused
+    std::optional<document::Refusal> refused;  ///< why a text that is not empty is refused
+    /// Refused as empty: a workbook keeps no empty value, so the schedule's would come back.
+    bool emptied = false;
+};
+/// Reads an editor's text: a number editor's whole text as one number (a percent from 0 to 100,
+/// a whole number within 32 bits), else refused; a text editor's text as it stands. Neither a
+/// value nor a reason for a kind that parses no text (dates and choices).
+EditorReading ReadEditorText(EditorKind kind, std::wstring_view text);
 
 /// Stores an edit of the row's activity (StoreActivityEdit, with its percent rule) or assignment.
 /// False when nothing was stored (no record row, or its project takes no edits).

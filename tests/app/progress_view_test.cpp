@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
@@ -32,12 +34,12 @@ TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
         bool digit, letter, minus, period;
     };
     const Case cases[] = {
-        {162, true, EditorKind::Percent, true, false, false, false},
+        {162, true, EditorKind::Percent, true, false, false, true},
         {123, true, EditorKind::Choice, false, false, false, false},
         {54, true, EditorKind::Date, false, false, false, false},
         {100900, true, EditorKind::Text, true, true, true, true},
         {100903, true, EditorKind::Decimal, true, false, true, true},
-        {711, false, EditorKind::Percent, true, false, false, false},
+        {711, false, EditorKind::Percent, true, false, false, true},
         {664, false, EditorKind::Date, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -72,6 +74,9 @@ TEST(CellEditor, OpensWithTheShownValueAtFullPrecision) {
         {EditorKind::Decimal, ValuePtr(new s_double()), L""},  // empty, never "0"
         {EditorKind::Percent, ValuePtr(new s_percent(45)), L"45"},
         {EditorKind::Percent, ValuePtr(new s_percent(37.5)), L"37.5"},
+        {EditorKind::Percent, ValuePtr(new s_percent(99.9921020408163)), L"99.9921020408163"},
+        {EditorKind::Decimal, ValuePtr(new s_double(1e20)), L"100000000000000000000"},
+        {EditorKind::Decimal, ValuePtr(new s_double(-0.00001)), L"-0.00001"},
         {EditorKind::Integer, ValuePtr(new s_int(-3)), L"-3"},
         {EditorKind::Text, ValuePtr(new s_string(std::wstring(L"Crew B"))), L"Crew B"},
         {EditorKind::Text, ValuePtr(&s_val::null_value()), L""},
@@ -82,26 +87,81 @@ TEST(CellEditor, OpensWithTheShownValueAtFullPrecision) {
     }
 }
 
-TEST(CellEditor, CommitsTheTextReadLeniently) {
+// A number editor reads back every text it opens with, and refuses a text that is not one
+// number of its kind whole: nothing typed is read as 0, clamped, or cut at a separator.
+TEST(CellEditor, ReadsTheWholeTextOrRefusesIt) {
+    using document::Refusal;
     struct Case {
         EditorKind kind;
         std::wstring text;
-        double value;
+        std::optional<double> value;  // none: refused
+        std::optional<Refusal> why = std::nullopt;
     };
     const Case cases[] = {
-        {EditorKind::Percent, L"45", 45},   {EditorKind::Percent, L"150", 100},
-        {EditorKind::Percent, L"", 0},      {EditorKind::Integer, L" -7x", -7},
-        {EditorKind::Integer, L"abc", 0},   {EditorKind::Decimal, L"3.25", 3.25},
+        {EditorKind::Percent, L"45", 45},
+        {EditorKind::Percent, L"33.5", 33.5},
+        {EditorKind::Percent, L"99.9921020408163", 99.9921020408163},
+        {EditorKind::Percent, L"0", 0},
+        {EditorKind::Percent, L"100", 100},
+        {EditorKind::Percent, L".5", 0.5},
+        {EditorKind::Percent, L"335", {}, Refusal::PercentOutOfRange},
+        {EditorKind::Percent, L"100.01", {}, Refusal::PercentOutOfRange},
+        {EditorKind::Percent, L"33,5", {}, Refusal::NotANumber},
+        {EditorKind::Percent, L"abc", {}, Refusal::NotANumber},
+        {EditorKind::Percent, L"-5", {}, Refusal::NotANumber},  // no sign in a percent
+        {EditorKind::Percent, L"4 5", {}, Refusal::NotANumber},
+        {EditorKind::Percent, L"1.2.3", {}, Refusal::NotANumber},
+        {EditorKind::Percent, L".", {}, Refusal::NotANumber},
+        {EditorKind::Integer, L"-7", -7},
+        {EditorKind::Integer, L"2147483647", 2147483647},
+        {EditorKind::Integer, L" -7x", {}, Refusal::NotANumber},
+        {EditorKind::Integer, L"7.5", {}, Refusal::NotANumber},
+        {EditorKind::Integer, L"-", {}, Refusal::NotANumber},
+        {EditorKind::Integer, L"2147483648", {}, Refusal::NotAWholeNumber},
+        {EditorKind::Decimal, L"3.25", 3.25},
         {EditorKind::Decimal, L"-.5", -0.5},
+        {EditorKind::Decimal, L"100000000000000000000", 1e20},
+        {EditorKind::Decimal, L"1e5", {}, Refusal::NotANumber},
+        {EditorKind::Decimal, L"3-", {}, Refusal::NotANumber},
+        {EditorKind::Decimal, L"3,25", {}, Refusal::NotANumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const ValuePtr v = ParseEditorText(c.kind, c.text);
-        ASSERT_TRUE(v);
-        EXPECT_DOUBLE_EQ(c.kind == EditorKind::Integer ? v->as_long() : v->as_double(), c.value);
+        const EditorReading read = ReadEditorText(c.kind, c.text);
+        EXPECT_FALSE(read.emptied);
+        EXPECT_EQ(bool(read.value), c.value.has_value());
+        EXPECT_EQ(read.refused, c.why);
+        if (read.value && c.value) {
+            EXPECT_EQ(c.kind == EditorKind::Integer ? double(read.value->as_long())
+                                                     : read.value->as_double(),
+                      *c.value);
+        }
+        // A text it takes every character of may still be refused; one it would not take never
+        // reads.
+        if (!EditorTakesText(c.kind, c.text)) {
+            EXPECT_FALSE(read.value);
+        }
     }
-    EXPECT_EQ(ParseEditorText(EditorKind::Text, L"Keep Case")->to_string(), L"Keep Case");
-    EXPECT_FALSE(ParseEditorText(EditorKind::Date, L"x"));
+    // The text a number editor opens with reads back as the value it shows, bit for bit.
+    for (double shown : {99.9921020408163, 84.78, 12.75, 1.0 / 3.0, 0.1 + 0.2}) {
+        SCOPED_TRACE(shown);
+        const ValuePtr read =
+            ReadEditorText(EditorKind::Percent, EditorText(EditorKind::Percent, s_percent(shown)))
+                .value;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->as_double(), shown);
+    }
+    // Emptied, a number is refused: a workbook keeps no empty value.
+    for (EditorKind kind : {EditorKind::Integer, EditorKind::Decimal, EditorKind::Percent}) {
+        const EditorReading read = ReadEditorText(kind, L"");
+        EXPECT_TRUE(read.emptied);
+        EXPECT_FALSE(read.value);
+    }
+    EXPECT_EQ(ReadEditorText(EditorKind::Text, L"Keep Case").value->to_string(), L"Keep Case");
+    EXPECT_FALSE(ReadEditorText(EditorKind::Date, L"x").value);
+    EXPECT_TRUE(EditorTakesText(EditorKind::Percent, L"12.5"));
+    EXPECT_FALSE(EditorTakesText(EditorKind::Percent, L"12,5"));
+    EXPECT_TRUE(EditorTakesText(EditorKind::Text, L"12,5"));
 }
 
 // Discarding brings back the schedule's values; clearing drops one cell's edit.

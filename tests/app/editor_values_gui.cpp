@@ -1,0 +1,336 @@
+// What the number and date editors take and what they refuse, with real keys through the frame
+// and the saved workbook read back by Debian's xlrd: an editor confirmed as it opened stores
+// nothing, a number is kept as typed, and a text that does not read as a value of its cell (an
+// emptied one included) is refused with a note beside the cell, nothing stored.
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/pane_host.h"
+#include "app/progress_view.h"
+#include "app/ribbon_def.h"
+#include "catalogue/field_ids.h"
+#include "gui_shell.h"
+#include "layouts/layout.h"
+#include "layouts/row.h"
+#include "layouts/settings_file.h"
+#include "model/assignment_record.h"
+#include "model/task_record.h"
+#include "progress_shell.h"
+#include "update/progress_rules.h"
+#include "update/progress_updates.h"
+#include "update/update_workbook.h"
+#include "update/workbook/workbook_file.h"
+#include "values/date_parse.h"
+#include "values/s_date.h"
+#include "views/view.h"
+
+namespace kestrel::app {
+namespace {
+
+bool HasXlrd() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
+
+class EditorValuesTest : public ProgressTest {
+protected:
+    PaneHost* Pane() { return frame->GetTablePane(); }
+    wxTextCtrl* Editor() { return dynamic_cast<wxTextCtrl*>(Pane()->GetCellEditor()); }
+
+    /// The mode on and off again, so that every project has its workbook; then a row in the
+    /// workbook of the activity of row `row` with this percent complete, written as another
+    /// program would; then the mode on, which reads it.
+    void ModeOnWithWorkbookPercent(int row, const std::wstring& percent) {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_FALSE(updates->IsModeOn());
+        {
+            XlsKit::WorkbookFile book;
+            ASSERT_TRUE(book.OpenFromFile(WorkbookOf(row)));
+            auto sheet = book.GetSheet(0);
+            ASSERT_EQ(sheet->GetName(), "TASK");
+            std::map<std::wstring, int32_t> column;
+            for (int32_t c = 0; c < sheet->ColumnCount(); ++c)
+                column[sheet->GetCell(0, c)->GetWideText()] = c;
+            const int32_t at = sheet->RowCount();
+            document::SetCellText(*sheet->GetOrCreateCell(at, column.at(L"task_code")),
+                                  TaskAt(row)->task_code.text());
+            document::SetCellText(*sheet->GetOrCreateCell(at, column.at(L"complete_pct")), percent);
+            ASSERT_TRUE(book.WriteToStorage());
+        }
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_TRUE(updates->IsModeOn());
+    }
+    fs::path WorkbookOf(int row) {
+        const document::ProjectUpdate* project =
+            updates->FindProject(TaskAt(row)->project->proj_id);
+        return project ? project->GetWorkbookPath() : fs::path();
+    }
+    /// The complete_pct cell of the activity of row `row` in its workbook, as xlrd reads it.
+    std::string WorkbookPercent(int row) {
+        const auto cells = WorkbookRow(WorkbookOf(row), "TASK",
+                                       {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+        const auto found = cells.find("complete_pct");
+        return found == cells.end() ? "(no row)" : found->second;
+    }
+
+    /// The Assignments page by a click on its tab, with the field among its table's first
+    /// columns.
+    void ShowAssignments(uint32_t field) {
+        ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
+        ASSERT_TRUE(WaitForWorker());
+        table = Pane()->GetView();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->IsAssignmentTableView());
+        ASSERT_NO_FATAL_FAILURE(ShowColumn(field));
+    }
+    /// The field among the table's first columns, painted: a cell's place is known from then.
+    void ShowColumn(uint32_t field) {
+        BringForward(*table->GetLayout(), {field});
+        Pane()->Refresh();
+        ASSERT_TRUE(WaitUntil([&] { return CellRect(0, field).width > 0; }, "the column painted"));
+    }
+    /// The first row that `pick` accepts among those whose cell of the field the pane shows
+    /// whole; -1 when none does.
+    int ShownRow(uint32_t field, const std::function<bool(view::Row&)>& pick) {
+        const int bottom = Pane()->GetClientSize().y;
+        for (view::Row* r : table->GetVisibleRows().rows) {
+            const int index = int(r->GetVisibleIndex());
+            const wxRect cell = CellRect(index, field);
+            if (cell.y >= int(table->GetHeaderHeight()) && cell.GetBottom() < bottom && pick(*r))
+                return index;
+        }
+        return -1;
+    }
+    /// The pending edit of the field of the row's activity or assignment.
+    const s_val* EditedAt(int row, uint32_t field) {
+        view::Row* r = table->GetVisibleRows().At(row);
+        if (r->IsAssignmentRow()) {
+            const auto* record = updates->FindAssignmentUpdate(r->GetAssignment());
+            return record ? record->edited.Find(field) : nullptr;
+        }
+        const auto* record = updates->FindActivityUpdate(r->GetActivity());
+        return record ? record->edited.Find(field) : nullptr;
+    }
+    /// What the cell shows: the edit, the workbook's value or the schedule's.
+    std::wstring ShownText(int row, uint32_t field) {
+        return ShownValue(*updates, *table->GetVisibleRows().At(row), field).to_string();
+    }
+    /// `text` pasted by Ctrl+V over the open editor's selection.
+    void Paste(const std::string& text) {
+        {
+            wxClipboardLocker lock;
+            ASSERT_FALSE(!lock);
+            wxTheClipboard->SetData(new wxTextDataObject(text));
+        }
+        wxUIActionSimulator().Char('v', wxMOD_CONTROL);
+        PumpFor(100);
+    }
+    /// `text` pasted with the middle button, as the selection of another window, into the
+    /// middle of the open editor.
+    void PasteWithMiddleButton(const std::string& text) {
+        wxTheClipboard->UsePrimarySelection(true);
+        if (wxClipboardLocker lock; !!lock) wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->UsePrimarySelection(false);
+        wxWindow* editor = Pane()->GetCellEditor();
+        ASSERT_NE(editor, nullptr);
+        wxUIActionSimulator sim;
+        sim.MouseMove(editor->ClientToScreen(wxPoint(editor->GetClientSize().x / 3,
+                                                     editor->GetClientSize().y / 2)));
+        Pump();
+        sim.MouseClick(wxMOUSE_BTN_MIDDLE);
+        PumpFor(100);
+    }
+};
+
+// Enter, Enter on a percent stores nothing, whatever its decimals: the editor opens on the value
+// in full and reads back what it shows. A percent typed with its decimals is kept as typed.
+TEST_F(EditorValuesTest, AnEditorConfirmedAsItOpenedStoresNothingAndDecimalsAreKept) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = NotStartedRow();
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(other, 0);
+    ASSERT_NO_FATAL_FAILURE(ModeOnWithWorkbookPercent(row, L"99.9921020408163"));
+    const uint32_t percent = document::kActivityPercentCompleteField;
+    ASSERT_EQ(PendingAt(row, percent), view::ProgressSource::Pending::Imported);
+    EXPECT_EQ(ShownText(row, percent), L"99.99%");
+
+    ClickCell(row, percent);
+    Key(WXK_RETURN);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->GetValue(), "99.9921020408163");
+    ScreenOf("editor_values_percent_in_full");
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, percent), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_EQ(ShownText(row, percent), L"99.99%");
+
+    // Typed with its decimals, a percent is stored and saved as typed.
+    ClickCell(other, percent);
+    Key(WXK_RETURN);
+    Type("84.78");
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    ASSERT_NE(Edited(other, percent), nullptr);
+    EXPECT_EQ(Edited(other, percent)->as_double(), 84.78);
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_EQ(WorkbookPercent(row), "99.9921020408163");
+    EXPECT_EQ(WorkbookPercent(other), "84.78");
+    EXPECT_EQ(ShownText(other, percent), L"84.78%");
+}
+
+// A percent editor's text that is no percentage from 0 to 100, typed, pasted or emptied, is
+// refused with a note beside the cell and nothing is stored; Save then saves nothing.
+TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = NotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_NO_FATAL_FAILURE(ModeOnWithWorkbookPercent(row, L"99.98"));
+    const uint32_t percent = document::kActivityPercentCompleteField;
+    struct Case {
+        const char* name;
+        std::function<void()> input;  // into the editor Enter opened, its text all selected
+        std::string shows;            // the editor's text then
+        std::wstring noteOnInput;     // the note then (empty: none)
+        std::wstring noteOnEnter;     // the note after Enter (empty: the editor closed)
+    };
+    const std::wstring outOfRange = L"\"335\" is not a percentage from 0 to 100.";
+    const Case cases[] = {
+        {"typed 335", [&] { Type("335"); }, "335", L"", outOfRange},
+        // The comma is refused as it is typed, and told.
+        {"typed 33,5", [&] { Type("33,5"); }, "335", L"\"33,\" is not a number.", outOfRange},
+        {"pasted letters", [&] { Paste("abc"); }, "99.98", L"\"abc\" is not a number.", L""},
+        {"pasted with a comma", [&] { Paste("12,5"); }, "99.98", L"\"12,5\" is not a number.",
+         L""},
+        {"pasted with the middle button", [&] { PasteWithMiddleButton("abc"); }, "99.98",
+         L"is not a number.", L""},
+        {"emptied", [&] { Key(WXK_BACK); }, "", L"", L"A number cannot be emptied here"},
+    };
+    PaneHost* pane = Pane();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(row, percent);
+        Key(WXK_RETURN);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->GetStringSelection(), "99.98");
+        c.input();
+        // A paste reaches the editor when the selection's owner hands it over.
+        if (!c.noteOnInput.empty()) {
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    return pane->GetCellEditorNoteText().find(c.noteOnInput) != std::wstring::npos;
+                },
+                "the note on what was typed or pasted"))
+                << Narrow(pane->GetCellEditorNoteText());
+            EXPECT_NE(pane->GetCellEditorNoteText().find(
+                          L"Type a percentage from 0 to 100, with \".\" before its decimals"),
+                      std::wstring::npos);
+        } else {
+            EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
+        }
+        EXPECT_EQ(Editor()->GetValue(), c.shows);
+        Key(WXK_RETURN);
+        EXPECT_EQ(Edited(row, percent), nullptr);
+        if (c.noteOnEnter.empty()) {
+            EXPECT_EQ(pane->GetCellEditor(), nullptr);
+        } else {
+            ASSERT_NE(Editor(), nullptr);
+            EXPECT_EQ(Editor()->GetValue(), c.shows);
+            EXPECT_NE(pane->GetCellEditorNoteText().find(c.noteOnEnter), std::wstring::npos)
+                << Narrow(pane->GetCellEditorNoteText());
+            Key(WXK_ESCAPE);
+        }
+        EXPECT_EQ(pane->GetCellEditor(), nullptr);
+        EXPECT_FALSE(updates->HasUnsavedEdits());
+    }
+    EXPECT_EQ(ShownText(row, percent), L"99.98%");
+
+    // Save with "335" in the editor saves nothing: the workbook keeps 99.98.
+    ClickCell(row, percent);
+    Type("335");
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 430);
+    EXPECT_NE(pane->GetCellEditorNoteText().find(outOfRange), std::wstring::npos);
+    ScreenOf("editor_values_percent_refused");
+    EXPECT_EQ(WorkbookPercent(row), "99.98");
+    Key(WXK_ESCAPE);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+}
+
+// An actual finish emptied in its editor is refused with a note that says why and how to drop
+// an edit instead, in both tables: the date saved there before stays, and nothing is pending.
+TEST_F(EditorValuesTest, AnEmptiedDateIsRefusedWithItsNoteInBothTables) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const std::wstring format = document::BuildDateTimeFormat(SavedSettings().display.dateFormat);
+    const int64_t day = *ParseXerDate("2024-12-17 00:00");
+    struct Table {
+        const char* name;
+        bool assignments;
+        uint32_t finish;
+    };
+    for (const Table& t : {Table{"activities", false, document::kActivityActualFinishField},
+                           Table{"assignments", true, document::kAssignmentActualFinishField}}) {
+        SCOPED_TRACE(t.name);
+        if (!updates->IsModeOn()) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_TRUE(updates->IsModeOn());
+        if (t.assignments) {
+            ASSERT_NO_FATAL_FAILURE(ShowAssignments(t.finish));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowColumn(t.finish));
+        }
+        // A row whose schedule has an actual finish.
+        const int row = ShownRow(t.finish, [&](view::Row& r) {
+            return (t.assignments ? r.IsAssignmentRow() : r.IsActivityRow()) &&
+                   document::DateOf(r.GetColumnValue(int(t.finish)));
+        });
+        ASSERT_GE(row, 0);
+        // A date typed and saved there.
+        ClickCell(row, t.finish);
+        Key(WXK_RETURN);
+        ASSERT_EQ(Pane()->GetCellEditorKind(), EditorKind::Date);
+        Type(Narrow(document::FormatDateTime(format, day)));
+        Key(WXK_RETURN);
+        ASSERT_NE(EditedAt(row, t.finish), nullptr);
+        g_shell->messages.clear();
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 362);
+        const std::wstring saved = ShownText(row, t.finish);
+        EXPECT_EQ(saved.substr(0, 9), L"17-Dec-24");
+
+        // Enter, Ctrl+A, Backspace, Enter: refused, the editor open and empty, with its note.
+        ClickCell(row, t.finish);
+        Key(WXK_RETURN);
+        ASSERT_NE(Editor(), nullptr);
+        wxUIActionSimulator().Char('a', wxMOD_CONTROL);
+        PumpFor(100);
+        Key(WXK_BACK);
+        ASSERT_EQ(Editor()->GetValue(), "");
+        Key(WXK_RETURN);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(EditedAt(row, t.finish), nullptr);
+        const std::wstring note = Pane()->GetCellEditorNoteText();
+        EXPECT_NE(note.find(L"A date cannot be emptied here"), std::wstring::npos) << Narrow(note);
+        EXPECT_NE(note.find(L"press Esc, then Delete"), std::wstring::npos) << Narrow(note);
+        EXPECT_NE(note.find(L"Type a date such as 17-Dec-24"), std::wstring::npos) << Narrow(note);
+        ScreenOf(std::string("editor_values_date_emptied_") + t.name);
+        // Esc leaves the cell as it was: the saved date, nothing pending.
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+        EXPECT_FALSE(updates->HasUnsavedEdits());
+        EXPECT_EQ(ShownText(row, t.finish), saved);
+    }
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+}
+
+}  // namespace
+}  // namespace kestrel::app
