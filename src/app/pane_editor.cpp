@@ -398,8 +398,8 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
             text->Bind(wxEVT_TEXT, [this, text](wxCommandEvent& event) {
                 event.Skip();
                 const std::wstring now = text->GetValue().ToStdWstring();
-                if (EditorTakesText(m_editorKind, now) ||
-                    !EditorTakesText(m_editorKind, m_editTakenText)) {
+                if (EditorReadsText(m_editorKind, now) ||
+                    !EditorReadsText(m_editorKind, m_editTakenText)) {
                     m_editTakenText = now;
                     return;
                 }
@@ -570,7 +570,12 @@ void PaneHost::FocusEditor(std::optional<EditorCaret> caret) {
 
 void PaneHost::RefuseEditorText(const std::wstring& text) {
     wxBell();
-    ShowEditorNote(RefusalNote(m_editorKind, text, ReadEditorText(m_editorKind, text), {}));
+    EditorReading read = ReadEditorText(m_editorKind, text);
+    // A percent reads the decimals it may open on, but takes none typed: "33." is refused as it.
+    if (!read.refused && !read.emptied)
+        read.refused = m_editorKind == EditorKind::Percent ? document::Refusal::NotAWholeNumber
+                                                           : document::Refusal::NotANumber;
+    ShowEditorNote(RefusalNote(m_editorKind, text, read, {}));
 }
 
 void PaneHost::ShowEditorNote(const std::wstring& text) {

@@ -135,7 +135,7 @@ bool AcceptsKey(EditorKind kind, bool codeColumn, EditKey key) {
     case EditorKind::Integer: return key == EditKey::Digit || key == EditKey::Minus;
     case EditorKind::Decimal:
         return key == EditKey::Digit || key == EditKey::Minus || key == EditKey::Period;
-    case EditorKind::Percent: return key == EditKey::Digit || key == EditKey::Period;
+    case EditorKind::Percent: return key == EditKey::Digit;
     case EditorKind::Text: return !codeColumn && key != EditKey::Other;
     default: return false;
     }
@@ -174,16 +174,34 @@ const wchar_t* EditorCharacters(EditorKind kind) {
     switch (kind) {
     case EditorKind::Integer: return L"-0123456789";
     case EditorKind::Decimal: return L"-.0123456789";
-    case EditorKind::Percent: return L".0123456789";
+    case EditorKind::Percent: return L"0123456789";
     default: return nullptr;
     }
 }
 
-bool EditorTakesText(EditorKind kind, std::wstring_view text) {
-    const wchar_t* taken = EditorCharacters(kind);
-    if (!taken) return true;
+namespace {
+
+// What a number editor reads: what it takes as typed, and for a percent the decimals a value
+// of the workbook may carry, which the editor opens on.
+const wchar_t* ReadableCharacters(EditorKind kind) {
+    return kind == EditorKind::Percent ? L".0123456789" : EditorCharacters(kind);
+}
+
+bool TakesText(const wchar_t* taken, std::wstring_view text) {
     return std::all_of(text.begin(), text.end(),
                        [taken](wchar_t c) { return c != 0 && std::wcschr(taken, c); });
+}
+
+}  // namespace
+
+bool EditorTakesText(EditorKind kind, std::wstring_view text) {
+    const wchar_t* taken = EditorCharacters(kind);
+    return !taken || TakesText(taken, text);
+}
+
+bool EditorReadsText(EditorKind kind, std::wstring_view text) {
+    const wchar_t* read = ReadableCharacters(kind);
+    return !read || TakesText(read, text);
 }
 
 EditorReading ReadEditorText(EditorKind kind, std::wstring_view text) {
@@ -198,8 +216,8 @@ EditorReading ReadEditorText(EditorKind kind, std::wstring_view text) {
         read.emptied = true;
         return read;
     }
-    const std::optional<double> number = EditorTakesText(kind, text) ? WholeNumber(text)
-                                                                      : std::nullopt;
+    const std::optional<double> number =
+        EditorReadsText(kind, text) ? WholeNumber(text) : std::nullopt;
     if (!number) {
         read.refused = document::Refusal::NotANumber;
         return read;

@@ -78,12 +78,15 @@ const s_val& ShownValue(const document::ProgressUpdates& updates, view::Row& row
 /// it back ("12.75", "99.99210204081633", "45"), empty for an empty value; dates and choices are
 /// the editors' own business.
 std::wstring EditorText(EditorKind kind, const s_val& value);
-/// The characters a number editor takes, typed or pasted: digits, "." where it reads decimals
-/// (as the tables show them) and "-" where a value may be below zero. Null for the other kinds,
-/// which take any.
+/// The characters a number editor takes, typed or pasted: digits, "." where decimals are typed
+/// (as the tables show them; a percent is typed whole) and "-" where a value may be below zero.
+/// Null for the other kinds, which take any.
 const wchar_t* EditorCharacters(EditorKind kind);
 /// Whether the editor takes every character of the text.
 bool EditorTakesText(EditorKind kind, std::wstring_view text);
+/// Whether the editor reads every character of the text: those it takes, and for a percent the
+/// decimals of a value it opened on.
+bool EditorReadsText(EditorKind kind, std::wstring_view text);
 
 /// What an editor's text commits: a value, or why it commits none.
 struct EditorReading {
@@ -93,7 +96,7 @@ struct EditorReading {
     bool emptied = false;
 };
 /// Reads an editor's text: a number editor's whole text as one number (a percent from 0 to 100,
-/// a whole number within 32 bits), else refused; a text editor's text as it stands. Neither a
+/// with the decimals a value it opens on may carry; a whole number within 32 bits), else refused; a text editor's text as it stands. Neither a
 /// value nor a reason for a kind that parses no text (dates and choices).
 EditorReading ReadEditorText(EditorKind kind, std::wstring_view text);
 

@@ -147,8 +147,8 @@ protected:
 };
 
 // Enter, Enter on a percent stores nothing, whatever its decimals: the editor opens on the value
-// in full and reads back what it shows. A percent typed with its decimals is kept as typed.
-TEST_F(EditorValuesTest, AnEditorConfirmedAsItOpenedStoresNothingAndDecimalsAreKept) {
+// in full and reads back what it shows. A percent typed beside it is saved as typed.
+TEST_F(EditorValuesTest, AnEditorConfirmedAsItOpenedStoresNothing) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const int row = NotStartedRow();
     const int other = NotStartedRow(row + 1);
@@ -169,21 +169,21 @@ TEST_F(EditorValuesTest, AnEditorConfirmedAsItOpenedStoresNothingAndDecimalsAreK
     EXPECT_FALSE(updates->HasUnsavedEdits());
     EXPECT_EQ(ShownText(row, percent), L"99.99%");
 
-    // Typed with its decimals, a percent is stored and saved as typed.
+    // Typed, a percent is stored and saved as typed.
     ClickCell(other, percent);
     Key(WXK_RETURN);
-    Type("84.78");
+    Type("84");
     Key(WXK_RETURN);
     EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
     ASSERT_NE(Edited(other, percent), nullptr);
-    EXPECT_EQ(Edited(other, percent)->as_double(), 84.78);
+    EXPECT_EQ(Edited(other, percent)->as_double(), 84.0);
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
     ASSERT_EQ(g_shell->messages.size(), 1u);
     EXPECT_EQ(g_shell->messages[0].first, 362);
     EXPECT_EQ(WorkbookPercent(row), "99.9921020408163");
-    EXPECT_EQ(WorkbookPercent(other), "84.78");
-    EXPECT_EQ(ShownText(other, percent), L"84.78%");
+    EXPECT_EQ(WorkbookPercent(other), "84");
+    EXPECT_EQ(ShownText(other, percent), L"84%");
 }
 
 // A percent editor's text that is no percentage from 0 to 100, typed, pasted or emptied, is
@@ -204,7 +204,9 @@ TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
     const std::wstring outOfRange = L"\"335\" is not a percentage from 0 to 100.";
     const Case cases[] = {
         {"typed 335", [&] { Type("335"); }, "335", L"", outOfRange},
-        // The comma is refused as it is typed, and told.
+        // A percent is typed whole: the point is refused as it is typed, and told; so is a comma.
+        {"typed 33.5", [&] { Type("33.5"); }, "335", L"\"33.\" is not a whole number.",
+         outOfRange},
         {"typed 33,5", [&] { Type("33,5"); }, "335", L"\"33,\" is not a number.", outOfRange},
         {"pasted letters", [&] { Paste("abc"); }, "99.98", L"\"abc\" is not a number.", L""},
         {"pasted with a comma", [&] { Paste("12,5"); }, "99.98", L"\"12,5\" is not a number.",
@@ -230,7 +232,7 @@ TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
                 "the note on what was typed or pasted"))
                 << Narrow(pane->GetCellEditorNoteText());
             EXPECT_NE(pane->GetCellEditorNoteText().find(
-                          L"Type a percentage from 0 to 100, with \".\" before its decimals"),
+                          L"Type a percentage as a whole number from 0 to 100"),
                       std::wstring::npos);
         } else {
             EXPECT_TRUE(pane->GetCellEditorNoteText().empty());

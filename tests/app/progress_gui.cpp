@@ -320,7 +320,7 @@ TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
     sim.Char(WXK_RIGHT, wxMOD_SHIFT);
     PumpFor(100);
     ASSERT_EQ(editor->GetStringSelection(), "2");
-    for (const char* refused : {"x", "-", ",", " "}) {
+    for (const char* refused : {"x", "-", ".", ",", " "}) {
         SCOPED_TRACE(refused);
         Type(refused);
         EXPECT_EQ(editor->GetValue(), "1234");

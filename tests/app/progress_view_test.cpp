@@ -34,12 +34,12 @@ TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
         bool digit, letter, minus, period;
     };
     const Case cases[] = {
-        {162, true, EditorKind::Percent, true, false, false, true},
+        {162, true, EditorKind::Percent, true, false, false, false},
         {123, true, EditorKind::Choice, false, false, false, false},
         {54, true, EditorKind::Date, false, false, false, false},
         {100900, true, EditorKind::Text, true, true, true, true},
         {100903, true, EditorKind::Decimal, true, false, true, true},
-        {711, false, EditorKind::Percent, true, false, false, true},
+        {711, false, EditorKind::Percent, true, false, false, false},
         {664, false, EditorKind::Date, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -137,8 +137,8 @@ TEST(CellEditor, ReadsTheWholeTextOrRefusesIt) {
                       *c.value);
         }
         // A text it takes every character of may still be refused; one it would not take never
-        // reads.
-        if (!EditorTakesText(c.kind, c.text)) {
+        // reads, but for a percent's decimals, which a value it opens on may carry.
+        if (!EditorTakesText(c.kind, c.text) && c.kind != EditorKind::Percent) {
             EXPECT_FALSE(read.value);
         }
     }
@@ -159,7 +159,9 @@ TEST(CellEditor, ReadsTheWholeTextOrRefusesIt) {
     }
     EXPECT_EQ(ReadEditorText(EditorKind::Text, L"Keep Case").value->to_string(), L"Keep Case");
     EXPECT_FALSE(ReadEditorText(EditorKind::Date, L"x").value);
-    EXPECT_TRUE(EditorTakesText(EditorKind::Percent, L"12.5"));
+    // A percent is typed whole: "." is refused as it is typed, as "," is.
+    EXPECT_TRUE(EditorTakesText(EditorKind::Percent, L"12"));
+    EXPECT_FALSE(EditorTakesText(EditorKind::Percent, L"12.5"));
     EXPECT_FALSE(EditorTakesText(EditorKind::Percent, L"12,5"));
     EXPECT_TRUE(EditorTakesText(EditorKind::Text, L"12,5"));
 }
