@@ -142,8 +142,8 @@ void MainFrame::LayoutDetail(bool resync) {
             shown->SetLayout(activityLayout);
             fresh = true;
         }
-        // A click in a tab table selects its row and lays the pane out again: listing the rows
-        // afresh then would drop that selection, and with it the memo and the go-to target.
+        // A click in a tab table lays the pane out again: its rows need no new listing then. A
+        // new listing keeps the row selected for the same record (the memo and the go-to target).
         if (resync || fresh) Rebuild(*shown);
         switch (place.where) {
         case Placement::Full: child->SetSize(x0, y, fullWidth, h); break;

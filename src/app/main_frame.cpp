@@ -557,9 +557,16 @@ void MainFrame::ShowDetailPane(bool show) {
 
 void MainFrame::KeepDetailHeight() {
     if (!m_outer->IsSplit() || m_detailHeight <= 0 || m_sashDragged) return;
-    // Never below the table area's least height: a short window squeezes the details instead.
+    // A short window squeezes the details first: the table keeps its header and the selected
+    // row's height below it, besides its bars.
+    int least = m_outer->GetMinimumPaneSize();
+    if (view::View* table = m_tablePane->GetView()) {
+        const int bars = m_inner->GetSize().y - m_tablePane->GetClientSize().y;
+        least = std::max(least, bars + int(MetricsOf(*table).headerHeight) +
+                                    SelectionRowHeight(*table));
+    }
     const int room = m_outer->GetClientSize().y - m_outer->GetSashSize();
-    const int position = std::max(room - m_detailHeight, m_outer->GetMinimumPaneSize());
+    const int position = std::max(room - m_detailHeight, least);
     if (position != m_outer->GetSashPosition()) m_outer->SetSashPosition(position);
 }
 

@@ -331,7 +331,8 @@ private:
     // Panes.
     void ShowRightPane(bool show);
     void ShowDetailPane(bool show);
-    /// Gives the detail pane the height the user left it at, as far as the window has room.
+    /// Gives the detail pane the height the user left it at, as far as the window has room beside
+    /// the table's header and selected row.
     void KeepDetailHeight();
     /// Puts the detail form's tab tables into the detail pane's child panes for the current tab.
     /// A child's view lists afresh when it comes into its pane or, with `resync`, always (the

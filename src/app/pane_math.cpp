@@ -49,10 +49,16 @@ int MoveSelection(NavKey key, int index, int count, int rowsPerPage) {
 
 int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, int position) {
     const long long top = headerHeight + static_cast<long long>(rowHeight) * index;
-    const long long margin = 2LL * rowHeight;
-    if (top - position < margin) return static_cast<int>(std::max<long long>(top - margin, 0));
-    if (top + margin > static_cast<long long>(position) + clientHeight)
-        return static_cast<int>(std::max<long long>(top + margin - clientHeight, 0));
+    // Where the row's top may stand in the pane: two rows from its top, two from its foot.
+    long long from = 2LL * rowHeight;
+    long long to = clientHeight - 2LL * rowHeight;
+    // A pane too short for both margins shows the row whole below the header, or its top there.
+    if (to < from) {
+        from = headerHeight;
+        to = std::max<long long>(clientHeight - rowHeight, headerHeight);
+    }
+    if (top - position < from) return static_cast<int>(std::max<long long>(top - from, 0));
+    if (top - position > to) return static_cast<int>(std::max<long long>(top - to, 0));
     return position;
 }
 

@@ -29,7 +29,8 @@ int RowsPerPage(int clientHeight, int headerHeight, int rowHeight);
 /// The selected row after a key, from row `index` of `count` rows.
 int MoveSelection(NavKey key, int index, int count, int rowsPerPage);
 /// The vertical position that keeps row `index` two rows clear of the pane's top and bottom, or
-/// `position` when it already is.
+/// `position` when it already is. In a pane too short for that, the row shows whole just below
+/// the header (its top there when the pane cannot hold it whole).
 int KeepRowInView(int index, int rowHeight, int headerHeight, int clientHeight, int position);
 /// The horizontal position nearest `position` that shows the span [start, start + width) in a
 /// client `clientWidth` wide; a span wider than the client shows its start.

@@ -31,13 +31,49 @@ float TabTableView::GetHeaderHeight() { return Metrics().headerHeight; }
 float TabTableView::GetRowHeight() { return Metrics().rowHeight; }
 
 void TabTableView::Rebuild() {
+    // While the master has no row selected (its record hidden in a closed band, say), the
+    // selection made for that record is kept for when the record is selected again.
+    if (m_listed) m_kept = Selection();
     VisibleRowList& list = GetVisibleRows();
     list.Clear();  // before the rows it lists go
     m_root.reset();
+    m_listed = false;
+    m_listedFor = nullptr;
     if (!m_masterView || !IsReady()) return;
     m_root = RootRow::Create();
-    if (Row* selected = m_masterView->GetSelectedRow()) AddRows(*m_root, *selected);
+    if (Row* selected = m_masterView->GetSelectedRow()) {
+        AddRows(*m_root, *selected);
+        m_listed = true;
+        m_listedFor = selected->GetRecord();
+    }
     list.Flatten(*m_root);
+    Reselect();
+}
+
+TabTableView::KeptSelection TabTableView::Selection() const {
+    KeptSelection kept{m_listedFor};
+    const auto& rows = GetVisibleRows().rows;
+    // The last selected row is the one shown as selected.
+    const auto selected = std::find_if(rows.rbegin(), rows.rend(),
+                                       [](const Row* row) { return row->IsSelected(); });
+    if (selected == rows.rend()) return kept;
+    kept.record = (*selected)->GetRecord();
+    kept.rank = size_t(std::count_if(rows.begin(), selected.base() - 1, [&kept](const Row* row) {
+        return row->GetRecord() == kept.record;
+    }));
+    return kept;
+}
+
+void TabTableView::Reselect() {
+    if (!m_listedFor || m_listedFor != m_kept.master || !m_kept.record) return;
+    size_t rank = 0;
+    for (Row* row : GetVisibleRows().rows) {
+        if (row->GetRecord() != m_kept.record) continue;
+        if (rank++ == m_kept.rank) {
+            row->SetSelected(true);
+            return;
+        }
+    }
 }
 
 Row* TabTableView::GetSelectedRow() { return detail::LastSelectedRow(GetVisibleRows()); }

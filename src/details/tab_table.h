@@ -27,7 +27,9 @@ public:
     float GetContentHeight() override;
     float GetHeaderHeight() override;
     float GetRowHeight() override;
-    /// The rows of the master's selected row, afresh (none selected).
+    /// The rows of the master's selected row, afresh. The row selected for that record is
+    /// selected again, also after the master selected nothing for a while (its row inside a
+    /// closed band); the rows of another record start with none selected.
     void Rebuild() override;
     /// The last listed row whose selected flag is set, or null.
     Row* GetSelectedRow() override;
@@ -69,8 +71,22 @@ protected:
     float NeededWidth(const Font& font, const std::wstring& text, int codePage);
 
 private:
+    /// What the tab had selected, and for which of the master's records.
+    struct KeptSelection {
+        const void* master = nullptr;
+        const void* record = nullptr;
+        size_t rank = 0;  // among the rows of that record (the role's prices list one five times)
+    };
+    /// The selection shown now, for the record the rows were listed for.
+    KeptSelection Selection() const;
+    /// Selects the kept record's row again when the rows are of the kept master record.
+    void Reselect();
+
     std::unique_ptr<RootRow> m_root;
     View* m_masterView;
+    bool m_listed = false;              // the rows are of a row selected in the master
+    const void* m_listedFor = nullptr;  // that row's record; null for a band
+    KeptSelection m_kept;
     // The part of the content the paint under way shows, across.
     float m_shownLeft = 0.0f;
     float m_shownRight = std::numeric_limits<float>::max();

@@ -2,10 +2,12 @@
 // text, a link tab clicked before its first paint, the filter list and Go To, and expanding and
 // collapsing the table with a record and its tabs selected.
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/main_frame.h"
@@ -295,6 +297,68 @@ TEST_F(DetailTabsTest, ExpandAndCollapseAllKeepTheSelectedRecordAndItsTabsTogeth
     EXPECT_EQ(kept->GetWBS()->wbs_short_name.to_string(), L"W1");
     EXPECT_EQ(topics->GetVisibleRows().Size(), 1u);
     frame->SelectPage(kPageActivities);
+}
+
+// A predecessor chosen in its tab stays chosen through every new listing of the activity table
+// that keeps the activity selected: Collapse All then Expand All, a sort by a header click, and
+// a layout switch and back. Go To stays ready for it and goes to it.
+TEST_F(DetailTabsTest, APredecessorChosenInItsTabStaysChosenThroughNewListingsOfTheTable) {
+    ClickActivity(L"A120");
+    ClickDetailTab(50749);
+    view::View* predecessors = ClickTabRow(0);
+    ASSERT_NE(predecessors, nullptr);
+    ASSERT_TRUE(predecessors->IsRelationshipTableView());
+    ASSERT_NE(predecessors->GetSelectedRow(), nullptr);
+    const document::RelationshipRecord* link = predecessors->GetSelectedRow()->GetRelationship();
+    ASSERT_NE(link, nullptr);
+    auto* goTo = dynamic_cast<wxButton*>(frame->GetDetailPane()->FindWindow(103));
+    ASSERT_NE(goTo, nullptr);
+    ASSERT_TRUE(goTo->IsEnabled());
+
+    PaneHost* pane = frame->GetTablePane();
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(layouts, nullptr);
+    const wxString home = layouts->GetStringSelection();
+    const std::pair<const char*, std::function<void()>> relistings[] = {
+        {"collapse and expand all",
+         [this] {
+             ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
+             ASSERT_TRUE(WaitUntil([this] { return !table->GetSelectedRow(); },
+                                   "the activity hidden in its band"));
+             ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
+         }},
+        {"sort",
+         [this, pane] {
+             const view::RectF header = table->GetLayout()->GetColumn(0)->GetHeaderRect();
+             Click(pane, int(header.x + header.width / 2), int(table->GetHeaderHeight() / 2));
+         }},
+        {"layout switch",
+         [layouts, home] {
+             ChooseLayout(layouts, "Grouped by Start Monthly");
+             ChooseLayout(layouts, home);
+         }},
+    };
+    for (const auto& [what, relist] : relistings) {
+        SCOPED_TRACE(what);
+        relist();
+        ASSERT_TRUE(WaitUntil(
+            [this] {
+                const view::Row* row = table->GetSelectedRow();
+                return row && row->GetActivity() &&
+                       row->GetActivity()->task_code.to_string() == L"A120";
+            },
+            "A120 selected again"));
+        ASSERT_TRUE(WaitUntil([&] { return predecessors->GetSelectedRow() != nullptr; },
+                              "the predecessor selected again"));
+        EXPECT_EQ(predecessors->GetSelectedRow()->GetRelationship(), link);
+        EXPECT_TRUE(goTo->IsEnabled());
+    }
+    Screenshot("predecessor_kept_through_new_listings");
+
+    ClickMiddle(goTo);
+    ASSERT_NE(table->GetSelectedRow(), nullptr);
+    ASSERT_NE(table->GetSelectedRow()->GetActivity(), nullptr);
+    EXPECT_EQ(table->GetSelectedRow()->GetActivity()->task_code.to_string(), L"A100");
 }
 
 }  // namespace

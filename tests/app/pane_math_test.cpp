@@ -90,6 +90,12 @@ TEST(KeepRowInView, KeepsTwoRowsClearOfTheEdges) {
     EXPECT_EQ(KeepRowInView(20, 20, 30, 400, 0), 70);     // 30 + 400 + 40 - 400
     EXPECT_EQ(KeepRowInView(5, 20, 30, 400, 300), 90);    // 130 - 40
     EXPECT_EQ(KeepRowInView(3, 0, 30, 400, 50), 30);      // height 0: to the row's top
+    // A pane too short for the margins: the row whole below the header, from either side.
+    EXPECT_EQ(KeepRowInView(20, 20, 30, 50, 0), 400);     // 430 - 30
+    EXPECT_EQ(KeepRowInView(2, 20, 30, 50, 200), 40);     // 70 - 30
+    EXPECT_EQ(KeepRowInView(20, 20, 30, 70, 0), 380);     // at the foot: 430 - (70 - 20)
+    EXPECT_EQ(KeepRowInView(20, 20, 30, 70, 390), 390);   // whole already
+    EXPECT_EQ(KeepRowInView(20, 20, 30, 40, 0), 400);     // not whole anywhere: its top shows
 }
 
 TEST(ScrollByKey, MovesARowOrAPage) {

@@ -350,8 +350,8 @@ TEST_F(PlacesTest, LeavingProgressModeKeepsTheSelectedRowOnItsScreenRow) {
     PumpFor(50);
 }
 
-// A window made so short that the table shows less than a row, then given its height back:
-// the selected row is where it was, and so is the split between the table and the details.
+// A window made too short for the split, then given its height back: the selected row is where
+// it was, and so is the split between the table and the details.
 TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
     if (!frame->IsDetailShown()) ToggleDetails();
     ASSERT_TRUE(frame->IsDetailShown());
@@ -377,13 +377,12 @@ TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
     const int top = SelectedRowTop();
     const int detailHeight = details->GetSize().y;
     const int detailTop = details->GetPosition().y;
-    view::View* table = pane->GetView();
 
     const wxSize size = frame->GetSize();
     frame->SetSize(size.x, 300);
     PumpFor(300);
-    ASSERT_LT(pane->GetClientSize().y, int(table->GetHeaderHeight() + table->GetRowHeight()));
-    Screenshot("window_too_short_for_a_row");
+    ASSERT_LT(details->GetSize().y, detailHeight);
+    Screenshot("window_too_short_for_the_split");
     frame->SetSize(size);
     PumpFor(300);
     EXPECT_EQ(details->GetSize().y, detailHeight);
@@ -435,6 +434,53 @@ TEST_F(PlacesTest, ThePlaceFindOrASortLeavesIsThePlaceTheNextVisitShows) {
         EXPECT_EQ(Place(), sorted);
     }
     Screenshot("sorted_place_kept");
+}
+
+// At the window's least height with the details open, the details give way first: the table
+// keeps its header and the selected row whole below it; the split the Details button made comes
+// back as the window grows again, and the row with it.
+TEST_F(PlacesTest, AtTheLeastWindowHeightTheDetailsGiveWayToTheSelectedRow) {
+    if (frame->IsDetailShown()) ToggleDetails();
+    ToggleDetails();
+    ASSERT_TRUE(frame->IsDetailShown());
+    PaneHost* pane = frame->GetTablePane();
+    PaneHost* details = frame->GetDetailPane();
+    view::View* table = pane->GetView();
+    const int header = int(table->GetHeaderHeight());
+    const int step = int(table->GetRowHeight());
+    // A row far down the table, in the middle of the pane.
+    TurnWheel(pane, 60, 200, 20);
+    ASSERT_GT(pane->GetScrollY(), 0);
+    const int middle = int(float(pane->GetScrollY()) / float(step)) +
+                       (pane->GetClientSize().y - header) / step / 2;
+    ClickRow([middle](view::Row& r) { return int(r.GetVisibleIndex()) == middle; });
+    const view::Row* selected = table->GetSelectedRow();
+    const int top = SelectedRowTop();
+    const wxSize size = frame->GetSize();
+    const int detailTop = details->GetPosition().y;
+    const int detailHeight = details->GetSize().y;
+
+    frame->SetSize(size.x, 1);  // as short as it goes
+    ASSERT_TRUE(WaitUntil([&] { return details->GetSize().y < detailHeight; },
+                          "the details squeezed"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int shown = SelectedRowTop();
+            return shown >= header && shown + step <= pane->GetClientSize().y;
+        },
+        "the selected row whole below the header"));
+    EXPECT_EQ(table->GetSelectedRow(), selected);
+    Screenshot("least_height_keeps_the_selected_row");
+
+    frame->SetSize(size);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return details->GetPosition().y == detailTop && details->GetSize().y == detailHeight;
+        },
+        "the split back where the Details button put it"));
+    ASSERT_TRUE(WaitUntil([&] { return SelectedRowTop() == top; },
+                          "the selected row back on its screen row"));
+    ToggleDetails();
 }
 
 }  // namespace

@@ -480,5 +480,54 @@ TEST_F(TabTablesTest, TabTablesFollowAChangedDisplayScale) {
     EXPECT_FLOAT_EQ(codes.GetContentWidth(), 600);
 }
 
+// The row chosen in a tab comes back through every new listing of the master's rows: a rebuild
+// for the same record, one while the master selects nothing (its row in a closed band), a
+// listing of five rows of one record; another record starts with none selected.
+TEST_F(TabTablesTest, ATabKeepsItsSelectedRowForItsMastersRecord) {
+    ActivityRow dig(*doc->activities.at(0)), fill(*doc->activities.at(1));
+    ActivityRow digAgain(*doc->activities.at(0));
+    RoleRow engineer(*doc->roles.at(0));
+    ActivityStepTableView steps(&master, doc.get());
+    RoleRateTableView rates(&master, doc.get());
+    const auto selectedIndex = [](View& tab) {
+        const Row* row = tab.GetSelectedRow();
+        return row ? row->GetVisibleIndex() : -1;
+    };
+    const auto press = [](View& tab, int index) {
+        tab.OnMouseDown(kMouseLeft, 50, 18 + 18 * float(index) + 5);
+    };
+
+    master.selected = &dig;
+    steps.Rebuild();
+    press(steps, 1);
+    ASSERT_EQ(selectedIndex(steps), 1);
+    steps.Rebuild();
+    EXPECT_EQ(selectedIndex(steps), 1) << "the same record";
+    master.selected = nullptr;
+    steps.Rebuild();
+    EXPECT_EQ(steps.GetVisibleRows().Size(), 0u);
+    master.selected = &digAgain;  // the record listed anew in a row of its own
+    steps.Rebuild();
+    EXPECT_EQ(selectedIndex(steps), 1) << "back with its record";
+    master.selected = &fill;
+    steps.Rebuild();
+    master.selected = &dig;
+    steps.Rebuild();
+    EXPECT_EQ(selectedIndex(steps), -1) << "another record was shown between";
+
+    // Below the last row the selection goes, and stays gone.
+    press(steps, 0);
+    steps.OnMouseDown(kMouseLeft, 50, 300);
+    steps.Rebuild();
+    EXPECT_EQ(selectedIndex(steps), -1);
+
+    master.selected = &engineer;
+    rates.Rebuild();
+    ASSERT_EQ(rates.GetVisibleRows().Size(), 5u);
+    press(rates, 3);
+    rates.Rebuild();
+    EXPECT_EQ(selectedIndex(rates), 3) << "the fourth price of the one rate record";
+}
+
 }  // namespace
 }  // namespace kestrel::view

@@ -200,7 +200,7 @@ void ExpectPaneShows(View& view, const wxImage& image, const wxRect& pane) {
 void Save(DetailView& form, int tabLabel, std::vector<View*> panes,
           const std::filesystem::path& file) {
     SCOPED_TRACE(file.string());
-    // A list tab beside a text keeps the selection made for it: a rebuild would clear it.
+    // A list tab beside a text shows the selection SelectFirst made for it, as it was listed.
     auto rebuild = [&](View* v) {
         if (!(panes.size() == 2 && v == panes[0] && !v->IsHTMLView())) v->Rebuild();
     };
