@@ -380,13 +380,16 @@ TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
 
     const wxSize size = frame->GetSize();
     frame->SetSize(size.x, 300);
-    PumpFor(300);
-    ASSERT_LT(details->GetSize().y, detailHeight);
+    ASSERT_TRUE(WaitUntil([&] { return details->GetSize().y < detailHeight; },
+                          "the details squeezed"));
     Screenshot("window_too_short_for_the_split");
     frame->SetSize(size);
-    PumpFor(300);
-    EXPECT_EQ(details->GetSize().y, detailHeight);
-    EXPECT_EQ(details->GetPosition().y, detailTop);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return details->GetPosition().y == detailTop && details->GetSize().y == detailHeight;
+        },
+        "the split back where it was"));
+    PumpFor(100);
     EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
     EXPECT_EQ(SelectedRowTop(), top);
     Screenshot("window_restored_keeps_row_and_split");
