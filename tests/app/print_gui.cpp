@@ -12,6 +12,7 @@
 #include <wx/datectrl.h>
 #include <wx/gtk/print.h>
 #include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -85,7 +86,9 @@ void Key(wxWindow* window, int key, int modifiers = wxMOD_NONE) {
 // so on its frame clock, after wx, and a click or a look at the screen before then meets a window
 // where it was. (A candidate for the shared helpers.)
 bool Placed(wxWindow* window) {
-    if (GdkWindow* area = window->GTKGetDrawingWindow()) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
         const auto sized = [area](wxSize size) {
             return gdk_window_get_width(area) == std::max(size.x, 1) &&
                    gdk_window_get_height(area) == std::max(size.y, 1);

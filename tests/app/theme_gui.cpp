@@ -14,6 +14,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/statbox.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -79,7 +80,9 @@ KestrelRibbon* RibbonOf(MainFrame* frame) {
 // so on its frame clock, after wx, and a click or a look at the screen before then meets a window
 // where it was. (A candidate for the shared helpers.)
 bool Placed(wxWindow* window) {
-    if (GdkWindow* area = window->GTKGetDrawingWindow()) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
         const auto sized = [area](wxSize size) {
             return gdk_window_get_width(area) == std::max(size.x, 1) &&
                    gdk_window_get_height(area) == std::max(size.y, 1);
