@@ -293,10 +293,10 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     // The rightmost panel's button works as it does on a wide window.
     ASSERT_EQ(frame->GetFindDialog(), nullptr);
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_FIND));
-    PumpFor(100);
     dialogs::FindDialog* find = frame->GetFindDialog();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    ASSERT_TRUE(WaitUntilPlaced(find));
     Press(find->CloseButton());
     PumpFor(50);
     EXPECT_EQ(frame->GetFindDialog(), nullptr);

@@ -155,6 +155,7 @@ protected:
     // is on the screen as the switch laid it out.
     std::vector<bool> PickFromStyleMenu(FrameTheme theme) {
         StyleButton* style = frame->GetStyleButton();
+        EXPECT_TRUE(WaitUntilPlaced(frame));  // the button takes the click where GTK put it
         m_checks.clear();
         m_menuClosed = false;
         style->Bind(wxEVT_MENU_OPEN, &ThemeTest::OnMenuOpen, this);
@@ -491,6 +492,7 @@ TEST_F(ThemeReadBack, TheChosenThemeIsInForceAsTheWindowFirstShows) {
     EXPECT_EQ(view::CurrentFrameTheme(), FrameTheme::DarkGray);
     EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_THEME_DARK_GRAY));
     PointerAway(frame);
+    ASSERT_TRUE(WaitUntilPlaced(frame));  // the first layout of the window, on the screen
     EXPECT_TRUE(
         Near(PixelOf(frame->GetStyleButton(), 3, frame->GetStyleButton()->GetClientSize().y - 3),
              view::ColorsOf(FrameTheme::DarkGray).tabFace));
