@@ -2,6 +2,7 @@
 // ribbon button and driven by real clicks: a column added through the dialog shows in the table,
 // the calendars of the real files show month by month, and shifts of one name each keep their own
 // periods. Screenshots of each dialog go to screens/.
+#include <gdk/gdk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -9,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -38,6 +40,30 @@
 
 namespace kestrel::app {
 namespace {
+
+// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
+// where it was. (A candidate for the shared helpers.)
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
 
 // A real click on a ribbon button of the page shown.
 void ClickRibbon(MainFrame& frame, int id) {
@@ -277,7 +303,7 @@ TEST_F(DialogsTest, SpreadsheetRowsStayInLineWithTheTableAfterAFieldChange) {
     // content: its rows then scroll over a longer range than the table's.
     const wxSize size = sheet->GetSize();
     sheet->SetSize(size.x, size.y - 17);
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     ASSERT_LT(sheet->GetClientSize().y, table->GetClientSize().y);
     // Where the lines between rows fall on screen, below the header, at x in the pane.
     const int top = int(table->GetView()->GetHeaderHeight()) + 2;
@@ -302,7 +328,7 @@ TEST_F(DialogsTest, SpreadsheetRowsStayInLineWithTheTableAfterAFieldChange) {
             }
             Press(dialog.FindWindow(wxID_OK));
         }));
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     EXPECT_EQ(table->GetScrollY(), sheet->GetScrollY());
     const std::vector<int> tableLines = rowLines(table, 60), sheetLines = rowLines(sheet, 3);
     EXPECT_GT(tableLines.size(), 5u);

@@ -2,6 +2,7 @@
 // frame: the entries of the File page, the code page that makes a Cyrillic file readable in the
 // tables, the detail pane and the information page, baselines whose bars show in the chart, the
 // layouts page, the display pages, and settings read back by a second start of the program.
+#include <gdk/gdk.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -15,10 +16,12 @@
 #include <wx/dcmemory.h>
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -80,6 +83,49 @@ void Choose(wxChoice* choice, const wxString& line) {
     EXPECT_EQ(choice->GetStringSelection(), line);
 }
 
+// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
+// where it was. (A candidate for the shared helpers.)
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
+
+// Whether a popup menu shown over the window has come and gone.
+class MenuWatch {
+public:
+    explicit MenuWatch(wxWindow* owner) : m_owner(owner) {
+        owner->Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
+    }
+    ~MenuWatch() { m_owner->Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this); }
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+    bool closed = false;
+
+private:
+    void OnClose(wxMenuEvent& event) {
+        closed = true;
+        event.Skip();
+    }
+    wxWindow* m_owner;
+};
+
 // A real click on the sheet's list of pages.
 void OpenPage(OptionsSheet& sheet, int page) { ClickTreebookPage(sheet.GetBookCtrl(), page); }
 
@@ -128,7 +174,7 @@ protected:
     // The File page's Options entry, clicked.
     void ClickOptions() {
         frame->SelectPage(kPageFile);
-        Pump();
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS));
     }
 
@@ -467,7 +513,7 @@ TEST_F(OptionsTest, WbsBandTotalsFollowTheBaselineSlot) {
 TEST_F(OptionsTest, EscapeLeavesTheFilePageAfterABaselineIsRemoved) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
     dialogs::BaselinesPage* page = frame->GetBaselinesPage();
     chosen = wxString(test::Fixture("short_rows_v8.2.xer").wstring());
@@ -943,12 +989,13 @@ TEST_F(OptionsTest, TheRibbonsCustomiseRequestOpensTheDateFormatPage) {
     const bool shown = WithModal<OptionsSheet>(
         [&] {
             // The menu is up once the right click has come back: its one entry, with the keyboard.
+            const MenuWatch menu(frame);
             EXPECT_TRUE(PickFromPopupMenu(frame, [&] {
                 wxUIActionSimulator sim;
                 sim.MouseMove(panel->ClientToScreen(wxPoint(10, panel->GetClientSize().y / 2)));
                 PumpFor(50);
                 sim.MouseClick(wxMOUSE_BTN_RIGHT);
-                PumpFor(1500);
+                EXPECT_TRUE(WaitUntil([&] { return menu.closed; }, "the menu to come and go"));
             }, {WXK_DOWN, WXK_RETURN}));
         },
         [&](OptionsSheet& sheet) {

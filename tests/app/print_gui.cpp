@@ -12,6 +12,7 @@
 #include <wx/datectrl.h>
 #include <wx/gtk/print.h>
 #include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -81,6 +82,30 @@ void Key(wxWindow* window, int key, int modifiers = wxMOD_NONE) {
     PumpFor(150);
 }
 
+// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
+// where it was. (A candidate for the shared helpers.)
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
+
 // The output of a command, or nothing when it cannot be run.
 std::string CommandOutput(const std::string& command) {
     std::string out;
@@ -119,11 +144,12 @@ protected:
         PumpFor(50);
         return ran;
     }
+    // The Print page, its preview laid out, once its buttons take clicks.
     void ShowPrintPage() {
         frame->SelectPage(kPageFile);
-        Pump();
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         Press(frame->GetBackstage()->GetEntry(ID_FILE_PRINT_PREVIEW));
-        PumpFor(200);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
     }
     int MessagesWithId(int id) const {
         int count = 0;
@@ -240,7 +266,7 @@ TEST_F(PrintTest, TheSettingsDialogAppliesWhatTheUserChose) {
         Type(dialog.MarginEdit(dialogs::kMarginLeft), "0.5");
         ScreenshotOf(&dialog, "print_settings_margins");
         dialog.GetBookCtrl()->SetSelection(2);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntilPlaced(&dialog));
         Press(dialog.HeaderCheck());
         ScreenshotOf(&dialog, "print_settings_header_footer");
         Press(dialog.FindWindow(wxID_OK));
@@ -293,7 +319,7 @@ TEST_F(PrintTest, MarginSpinsStopAtTheirLimitAndTheCancelKeepsTheSettings) {
     frame->GetPrintSettings().maxMarginVertical = 3.0f;
     ASSERT_TRUE(WithDialog([](PrintSettingsDialog& dialog) {
         dialog.GetBookCtrl()->SetSelection(1);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntilPlaced(&dialog));
         wxSpinButton* spin = dialog.MarginSpin(dialogs::kMarginTop);
         const view::MarginLines before = dialog.PreviewLines();
         // A click on the upper half of the spin steps up.
@@ -434,8 +460,8 @@ TEST_F(PrintTest, TheDatePickersWriteDaysInTheProgramsDateFormat) {
 
         // A click on a day of the calendar that drops down picks it and closes the calendar.
         Click(field, field->GetSize().x - field->GetButtonSize().x / 2, field->GetSize().y / 2);
-        PumpFor(200);
         ASSERT_TRUE(field->IsPopupShown());
+        ASSERT_TRUE(WaitUntilPlaced(field->GetPopupWindow()));
         ScreenshotOf(field->GetPopupWindow(), "print_settings_calendar");
         const DateFields f = BreakDownUtc(typed.seconds());
         const s_date picked(typed.seconds() + (f.day < 25 ? 86400 : -86400));
@@ -938,7 +964,8 @@ protected:
         clicker.Start(20);
         act();
         // The file printer writes the file as the print ends.
-        for (int i = 0; i < 100 && PdfPageCount(pdf) == 0; ++i) PumpFor(100);
+        EXPECT_TRUE(WaitUntil([&] { return fs::exists(pdf) && PdfPageCount(pdf) > 0; },
+                              "the file printer to write the file"));
         clicker.Stop();
         return clicker.clicked;
     }

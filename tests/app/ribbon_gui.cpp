@@ -1,5 +1,6 @@
 // The ribbon's pages get their controls the first time they show: a program of its own, so that
 // no other test has shown a page before these do. Every step is real input through the frame.
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -9,8 +10,10 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/slider.h>
+#include <wx/statbox.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <initializer_list>
@@ -44,6 +47,58 @@ wxRibbonBar* RibbonOf(wxWindow* frame) {
     return nullptr;
 }
 
+// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
+// where it was. (A candidate for the shared helpers.)
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
+
+// Whether a combo's list is down, as the toolkit tells: the list opens and closes on its own
+// after the click or key that asks it to.
+class ListWatch {
+public:
+    explicit ListWatch(wxComboBox* box) : m_box(box) {
+        box->Bind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
+        box->Bind(wxEVT_COMBOBOX_CLOSEUP, &ListWatch::OnUp, this);
+    }
+    ~ListWatch() {
+        m_box->Unbind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
+        m_box->Unbind(wxEVT_COMBOBOX_CLOSEUP, &ListWatch::OnUp, this);
+    }
+    ListWatch(const ListWatch&) = delete;
+    ListWatch& operator=(const ListWatch&) = delete;
+    bool down = false;
+
+private:
+    void OnDown(wxCommandEvent& event) {
+        down = true;
+        event.Skip();
+    }
+    void OnUp(wxCommandEvent& event) {
+        down = false;
+        event.Skip();
+    }
+    wxComboBox* m_box;
+};
+
 class RibbonTest : public ShellTest {
 protected:
     // A real click on the tab of `page`: the tab row is clicked from the left, a few pixels at a
@@ -63,7 +118,11 @@ protected:
                 frame->ShowBackstage(false);
                 Pump();
             }
-            if (ribbon->GetActivePage() == page) return true;
+            if (ribbon->GetActivePage() == page) {
+                // The page's controls are clicked next: they are where GTK has placed them.
+                EXPECT_TRUE(WaitUntilPlaced(frame));
+                return true;
+            }
         }
         return false;
     }
@@ -146,7 +205,7 @@ TEST_F(RibbonTest, APageShownForTheFirstTimeWorksAtOnce) {
 
     // A page reached by a command rather than its tab, and a toggle on it.
     frame->SelectPage(kPageRoles);
-    Pump();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     EXPECT_FALSE(frame->IsDetailShown());
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ROL_DETAILS));
     EXPECT_TRUE(frame->IsDetailShown());
@@ -224,7 +283,7 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     for (int width : {1366, 1280}) {
         SCOPED_TRACE(width);
         frame->SetSize(width, 800);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         ASSERT_EQ(ribbon->GetClientSize().x, frame->GetClientSize().x);
         EXPECT_GT(kestrel->PageStep(kPageActivities), 0);
         ExpectPageFits(ribbon);
@@ -234,10 +293,10 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     // The rightmost panel's button works as it does on a wide window.
     ASSERT_EQ(frame->GetFindDialog(), nullptr);
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_FIND));
-    PumpFor(100);
     dialogs::FindDialog* find = frame->GetFindDialog();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
+    ASSERT_TRUE(WaitUntilPlaced(find));
     Press(find->CloseButton());
     PumpFor(50);
     EXPECT_EQ(frame->GetFindDialog(), nullptr);
@@ -254,7 +313,7 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     for (const int page : {int(kPageAssignments), ContextPageOfCategory(kPageActivities)}) {
         SCOPED_TRACE(page);
         frame->SelectPage(page);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         ExpectPageFits(ribbon);
     }
     Screenshot("progress_update_page_1280");
@@ -262,7 +321,7 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     // Back on a wide window every control has its caption again.
     frame->SelectPage(kPageActivities);
     frame->SetSize(1600, 800);
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     EXPECT_EQ(kestrel->PageStep(kPageActivities), 0);
     ExpectPageFits(ribbon);
 }
@@ -345,7 +404,7 @@ void RibbonTest::ExpectEveryPageFitsEveryWidth(const std::string& language) {
     for (const int width : kWidths) {
         SCOPED_TRACE(width);
         frame->SetSize(width, 700);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         ASSERT_EQ(frame->GetSize().x, width);
         ASSERT_EQ(ribbon->GetClientSize().x, frame->GetClientSize().x);
         for (int category = kPageActivities; category < kPageFirstContext; ++category) {
@@ -354,7 +413,7 @@ void RibbonTest::ExpectEveryPageFitsEveryWidth(const std::string& language) {
                 ASSERT_TRUE(ClickPageTab(frame, page));
                 ASSERT_EQ(ribbon->GetActivePage(), page);
                 ASSERT_TRUE(WaitForWorker());
-                PumpFor(50);
+                ASSERT_TRUE(WaitUntilPlaced(frame));
                 ExpectPageFits(ribbon, true);
                 char size[8];
                 std::snprintf(size, sizeof size, "%04d", width);
@@ -393,14 +452,14 @@ void RibbonTest::ExpectEveryPageFitsAsTheWindowWidens() {
         for (const int page : {category, ContextPageOfCategory(category)}) {
             SCOPED_TRACE(page);
             frame->SetSize(kWidths[3], 700);
-            PumpFor(50);
+            ASSERT_TRUE(WaitUntilPlaced(frame));
             ASSERT_TRUE(ClickPageTab(frame, page));
             ASSERT_TRUE(WaitForWorker());
-            PumpFor(50);
+            ASSERT_TRUE(WaitUntilPlaced(frame));
             for (int width = kWidths[3]; width <= kWidths[0]; width += 16) {
                 SCOPED_TRACE(width);
                 frame->SetSize(width, 700);
-                PumpFor(50);
+                ASSERT_TRUE(WaitUntilPlaced(frame));
                 ExpectPageFits(ribbon, true);
             }
         }
@@ -444,7 +503,8 @@ void ClickAt(wxWindow* window, const wxPoint& point) {
     sim.MouseMove(window->ClientToScreen(point));
     PumpFor(20);
     sim.MouseClick();
-    PumpFor(100);
+    // A group the click dropped down or closed takes the next click once GTK has placed it.
+    EXPECT_TRUE(WaitUntilPlaced(wxGetTopLevelParent(window)));
 }
 
 size_t RowsShown(MainFrame* frame) {
@@ -460,7 +520,7 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
     frame->SetSize(800, 700);
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     wxRibbonBar* ribbon = RibbonOf(frame);
     wxRibbonPanel* timescale = PanelOf(ribbon, kPageActivities, "Timescale");
     wxRibbonPanel* rows = PanelOf(ribbon, kPageActivities, "Expand/Collapse");
@@ -506,8 +566,9 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     const int selected = box->GetSelection();
     ASSERT_GE(selected, 0);
     ASSERT_LT(selected, 6);
+    ListWatch list(box);
     ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the box's list to open"));
     wxUIActionSimulator sim;
     sim.Char(WXK_DOWN);
     PumpFor(100);
@@ -524,9 +585,11 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     ASSERT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
     ClickAt(timescale, {timescale->GetSize().x / 2, timescale->GetSize().y / 2});
     ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the box's list to open again"));
     sim.Char(WXK_ESCAPE);
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntil([&] { return !list.down; }, "the box's list to close"));
+    // Its hold on the keyboard let go at the server before the next key.
+    SyncWithDisplay();
     EXPECT_NE(DroppedDown(frame), nullptr);
     EXPECT_EQ(box->GetSelection(), selected + 1);
     sim.Char(WXK_ESCAPE);
@@ -566,7 +629,7 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
 
     // On a wide window every group is open again, its controls in place.
     frame->SetSize(1600, 800);
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     EXPECT_FALSE(timescale->IsMinimised());
     EXPECT_FALSE(rows->IsMinimised());
     EXPECT_TRUE(box->IsShownOnScreen());
@@ -597,7 +660,7 @@ TEST_F(RibbonTest, ALayoutIsChosenFromTheLayoutGroupThatALongNameCollapsed) {
     ASSERT_GT(chosen, 0);
     ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, chosen));
     frame->SetSize(800, 700);
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     wxRibbonBar* ribbon = RibbonOf(frame);
     wxRibbonPanel* group = PanelOf(ribbon, kPageActivities, "Layout");
     ASSERT_NE(group, nullptr);
@@ -613,8 +676,9 @@ TEST_F(RibbonTest, ALayoutIsChosenFromTheLayoutGroupThatALongNameCollapsed) {
     EXPECT_LE(dropDown->GetRect().GetRight(), frame->GetClientSize().x);
     Screenshot("ribbon_layout_dropped_down_800");
     // Its list opens on a click; Up and Enter choose the layout above the long one.
+    ListWatch list(box);
     ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the box's list to open"));
     wxUIActionSimulator sim;
     sim.Char(WXK_UP);
     PumpFor(100);
@@ -630,7 +694,7 @@ TEST_F(RibbonTest, ALayoutIsChosenFromTheLayoutGroupThatALongNameCollapsed) {
 
     std::filesystem::remove(file);
     frame->SetSize(1600, 800);
-    PumpFor(100);
+    EXPECT_TRUE(WaitUntilPlaced(frame));
 }
 
 }  // namespace

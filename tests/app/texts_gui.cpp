@@ -10,6 +10,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
@@ -92,6 +93,50 @@ const std::string kSchedule =
     "%R\t7\t1\t8\n%R\t8\t2\t20\n"
     "%E\n";
 
+// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
+// where it was. (A candidate for the shared helpers.)
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
+
+// Whether a combo's list is down, as the toolkit tells: the list opens on its own after the
+// click that asks it to.
+class ListWatch {
+public:
+    explicit ListWatch(wxComboBox* box) : m_box(box) {
+        box->Bind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
+    }
+    ~ListWatch() { m_box->Unbind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this); }
+    ListWatch(const ListWatch&) = delete;
+    ListWatch& operator=(const ListWatch&) = delete;
+    bool down = false;
+
+private:
+    void OnDown(wxCommandEvent& event) {
+        down = true;
+        event.Skip();
+    }
+    wxComboBox* m_box;
+};
+
 // A real click on a ribbon button of the page shown.
 void ClickRibbon(MainFrame& frame, int id) { ASSERT_TRUE(ClickRibbonButton(&frame, id)) << id; }
 
@@ -142,7 +187,7 @@ protected:
         if (!frame) return;
         if (frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
         frame->SetSize(m_size);
-        PumpFor(100);
+        EXPECT_TRUE(WaitUntilPlaced(frame));
     }
 
     void ShowDetails() {
@@ -173,7 +218,7 @@ TEST_F(TextsTest, DetailValuesRunOnIntoTheRoomBesideThem) {
 
     // A narrow window cuts them at the pane's margin, not at the grid's cells.
     frame->SetSize(wxSize(1100, m_size.y));
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     const int width = pane->GetClientSize().x;
     texts = TextsOf(*form, pane->GetClientSize());
     const PaintedText* shown = Starting(texts, wbs.substr(0, 10));
@@ -231,8 +276,9 @@ TEST_F(TextsTest, TheLayoutComboShowsItsLongestNameWhole) {
     ASSERT_NE(at, wxNOT_FOUND);
     // Chosen as a user chooses: the list opened by a click, then the keys.
     const wxRect rect = combo->GetRect();
+    ListWatch list(combo);
     Click(combo->GetParent(), rect.GetRight() - 8, rect.y + rect.height / 2);
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the combo's list to open"));
     wxUIActionSimulator sim;
     for (int i = combo->GetSelection(); i < at; ++i) {
         sim.Char(WXK_DOWN);
@@ -405,9 +451,9 @@ TEST_F(TextsTest, EveryDialogButtonReadsInTheInterfaceLanguage) {
 
     // The print settings, from the File page: Apply and Cancel.
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     Press(frame->GetBackstage()->GetEntry(ID_FILE_PRINT_PREVIEW));
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     ASSERT_TRUE(WithModal<dialogs::PrintSettingsDialog>(
         [&] { Press(frame->GetPrintPage()->SettingsButton()); },
         [&](dialogs::PrintSettingsDialog& dialog) {
@@ -496,9 +542,9 @@ TEST_F(TextsTest, MessageBoxesReadInTheInterfaceLanguage) {
     frame->SetQuestionSink({});
 
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     wxButton* entry = nullptr;
     for (wxButton* button : frame->GetBackstage()->RecentButtons())
         if (button->GetToolTipText() == wxString(gone.wstring())) entry = button;
@@ -604,7 +650,7 @@ TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
                 [&] {
                     PumpFor(100);  // mapped, with the keys
                     wxUIActionSimulator().Char(c.key, wxMOD_ALT);
-                    closer.StartOnce(3000);
+                    closer.StartOnce(30000);
                 });
             closer.Stop();
             EXPECT_TRUE(up);
@@ -643,7 +689,7 @@ TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
     ASSERT_TRUE(french.Loaded());
     frame->SetFileChooser({});
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     std::string layouts;
     ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
         [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
@@ -657,7 +703,7 @@ TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
     EXPECT_EQ(layouts, "Dispositions Kestrel (*.plf)");
 
     Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     EXPECT_EQ(ChooserFilter([&] { Press(frame->GetBaselinesPage()->OpenButton(1)); },
                             "french_baseline_chooser"),
               "Fichiers Kestrel (*.xer)");
@@ -679,7 +725,7 @@ protected:
         if (!frame) return;
         if (frame->IsDetailShown()) frame->RunCommand(IDC_BUTTON_ACT_DETAILS);
         frame->SetSize(m_size);
-        PumpFor(100);
+        EXPECT_TRUE(WaitUntilPlaced(frame));
         LabelTable::Instance().SetUpLanguage(L"ENU");
     }
 
@@ -687,7 +733,7 @@ protected:
     // activity A5580: eight predecessors, two successors, two resources.
     void OpenAndSelect(int width) {
         frame->SetSize(wxSize(width, 1000));
-        PumpFor(200);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
         frame->SelectPage(kPageActivities);
         if (!frame->IsDetailShown()) ClickRibbon(*frame, IDC_BUTTON_ACT_DETAILS);
@@ -704,7 +750,7 @@ protected:
     }
     void Resize(int width) {
         frame->SetSize(wxSize(width, 1000));
-        PumpFor(300);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
     }
 
     // The tab's table, painted at its pane's size.
@@ -900,7 +946,8 @@ int PaintedWidth(const std::string& utf8) {
 void TurnSideways(wxWindow* window, int notches) {
     wxUIActionSimulator sim;
     window->Raise();
-    Pump();
+    // The wheel goes to the window GTK has placed under the pointer.
+    ASSERT_TRUE(WaitUntilPlaced(wxGetTopLevelParent(window)));
     const wxSize size = window->GetClientSize();
     sim.MouseMove(window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
     PumpFor(50);
@@ -914,6 +961,7 @@ void TurnSideways(wxWindow* window, int notches) {
 // Real notches of the wheel with Shift held and the pointer over the middle of the window: down
 // (to the right) when positive, up when negative.
 void TurnWithShift(wxWindow* window, int notches) {
+    ASSERT_TRUE(WaitUntilPlaced(wxGetTopLevelParent(window)));
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_SHIFT);
     PumpFor(30);

@@ -3,6 +3,7 @@
 // the filter list's grid in each theme; what a switch keeps; the choice read back by a second
 // start before its window first shows. Also the ribbon panel whose header stayed lit after a
 // command.
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/eventfilter.h>
@@ -13,9 +14,11 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/statbox.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -73,6 +76,30 @@ KestrelRibbon* RibbonOf(MainFrame* frame) {
            << ")";
 }
 
+// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
+// where it was. (A candidate for the shared helpers.)
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
+
 // The colour the screen shows at a point of a window's client area.
 wxColour PixelOf(wxWindow* window, int x, int y) {
     const wxImage image = OnScreen(window);
@@ -124,16 +151,22 @@ protected:
     }
 
     // A real click on the Style button and, once its menu is up, the key of an entry; the
-    // entries' check marks as the menu showed them.
+    // entries' check marks as the menu showed them. Returns once the menu has gone and the frame
+    // is on the screen as the switch laid it out.
     std::vector<bool> PickFromStyleMenu(FrameTheme theme) {
         StyleButton* style = frame->GetStyleButton();
+        EXPECT_TRUE(WaitUntilPlaced(frame));  // the button takes the click where GTK put it
         m_checks.clear();
+        m_menuClosed = false;
         style->Bind(wxEVT_MENU_OPEN, &ThemeTest::OnMenuOpen, this);
+        style->Bind(wxEVT_MENU_CLOSE, &ThemeTest::OnMenuClose, this);
         PickFromPopupMenu(style, [&] {
             ClickMiddle(style);
-            PumpFor(300);
+            EXPECT_TRUE(WaitUntil([&] { return m_menuClosed; }, "the Style menu to come and go"));
         }, {kMnemonics[int(theme)]});
         style->Unbind(wxEVT_MENU_OPEN, &ThemeTest::OnMenuOpen, this);
+        style->Unbind(wxEVT_MENU_CLOSE, &ThemeTest::OnMenuClose, this);
+        EXPECT_TRUE(WaitUntilPlaced(frame));
         return m_checks;
     }
 
@@ -143,7 +176,12 @@ private:
             for (wxMenuItem* item : menu->GetMenuItems()) m_checks.push_back(item->IsChecked());
         event.Skip();
     }
+    void OnMenuClose(wxMenuEvent& event) {
+        m_menuClosed = true;
+        event.Skip();
+    }
     std::vector<bool> m_checks;
+    bool m_menuClosed = false;
 };
 
 // The first test of the program: no file is open yet, so the panes are empty.
@@ -205,7 +243,7 @@ TEST_F(ThemeTest, EachThemeColoursTheFrameFromTheStyleMenu) {
 
         // The File page: its entry column and its page.
         frame->ShowBackstage(true);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
         Backstage* backstage = frame->GetBackstage();
         wxButton* exit = backstage->GetEntry(ID_APP_EXIT);
         const wxPoint side =
@@ -217,7 +255,7 @@ TEST_F(ThemeTest, EachThemeColoursTheFrameFromTheStyleMenu) {
         Screenshot(std::string("theme_file_page_") +
                    wxString(view::FrameThemeName(theme)).ToStdString());
         frame->ShowBackstage(false);
-        PumpFor(50);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
     }
 }
 
@@ -454,6 +492,7 @@ TEST_F(ThemeReadBack, TheChosenThemeIsInForceAsTheWindowFirstShows) {
     EXPECT_EQ(view::CurrentFrameTheme(), FrameTheme::DarkGray);
     EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_THEME_DARK_GRAY));
     PointerAway(frame);
+    ASSERT_TRUE(WaitUntilPlaced(frame));  // the first layout of the window, on the screen
     EXPECT_TRUE(
         Near(PixelOf(frame->GetStyleButton(), 3, frame->GetStyleButton()->GetClientSize().y - 3),
              view::ColorsOf(FrameTheme::DarkGray).tabFace));

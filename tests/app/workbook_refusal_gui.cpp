@@ -457,7 +457,13 @@ TEST_F(ProgressTest, TheListOfCellsAWorkbookCannotKeepWrapsItsLinesToTheBox) {
                 SCOPED_TRACE(Narrow(lines->GetLineText(line).ToStdWstring()));
                 const long start = lines->XYToPosition(0, line);
                 lines->ShowPosition(start + length - 1);
-                PumpFor(50);
+                // The box scrolls as GTK next lays its text out.
+                ASSERT_TRUE(WaitUntil(
+                    [&] {
+                        const int y = lines->PositionToCoords(start + length - 1).y;
+                        return y >= 0 && y < lines->GetClientSize().y;
+                    },
+                    "the line's end scrolled into the box"));
                 const wxPoint first = lines->PositionToCoords(start);
                 const wxPoint last = lines->PositionToCoords(start + length - 1);
                 EXPECT_GT(last.y, first.y);
