@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include <gdk/gdk.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/clipbrd.h>
@@ -20,7 +21,9 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/ribbon/bar.h>
+#include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
@@ -82,6 +85,58 @@ void PumpFor(int ms) {
     return ::testing::AssertionFailure() << "gave up after " << seconds << " s waiting for " << what;
 }
 
+bool Placed(wxWindow* window) {
+    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
+    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
+    if (area) {
+        const auto sized = [area](wxSize size) {
+            return gdk_window_get_width(area) == std::max(size.x, 1) &&
+                   gdk_window_get_height(area) == std::max(size.y, 1);
+        };
+        if (!gdk_window_is_viewable(area) ||
+            !(sized(window->GetClientSize()) || sized(window->GetSize())))
+            return false;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
+    return true;
+}
+
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
+    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+}
+
+ListWatch::ListWatch(wxComboBox* box) : m_box(box) {
+    box->Bind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
+    box->Bind(wxEVT_COMBOBOX_CLOSEUP, &ListWatch::OnUp, this);
+}
+
+ListWatch::~ListWatch() {
+    m_box->Unbind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
+    m_box->Unbind(wxEVT_COMBOBOX_CLOSEUP, &ListWatch::OnUp, this);
+}
+
+void ListWatch::OnDown(wxCommandEvent& event) {
+    down = true;
+    event.Skip();
+}
+
+void ListWatch::OnUp(wxCommandEvent& event) {
+    down = false;
+    event.Skip();
+}
+
+MenuWatch::MenuWatch(wxWindow* owner) : m_owner(owner) {
+    owner->Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
+}
+
+MenuWatch::~MenuWatch() { m_owner->Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this); }
+
+void MenuWatch::OnClose(wxMenuEvent& event) {
+    closed = true;
+    event.Skip();
+}
+
 namespace {
 
 // Why the shell did not start, when it did not; empty once it has.
@@ -140,6 +195,8 @@ public:
         shell->answer = wxNO;
         RecordMessages(*shell);
         Pump();
+        // The first test meets the window where GTK has put it.
+        (void)WaitUntilPlaced(shell->frame);
     }
     void TearDown() override {
         if (!g_shell) return;
@@ -343,6 +400,10 @@ void Click(wxWindow* window, int x, int y) {
     window->Raise();
     window->SetFocus();
     Pump();
+    // Where GTK has not yet put the window as wx laid it out, the click would land elsewhere. A
+    // window this check cannot read is clicked anyway, after a while.
+    wxWindow* top = wxGetTopLevelParent(window);
+    (void)WaitUntil([top] { return !top || Placed(top); }, "the window placed", 5);
     sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
     Pump();
     sim.MouseClick();

@@ -17,6 +17,8 @@
 
 class wxBookCtrlBase;
 class wxComboBox;
+class wxCommandEvent;
+class wxMenuEvent;
 class wxEventLoopBase;
 class wxString;
 class wxGrid;
@@ -71,6 +73,40 @@ void PumpFor(int ms);
 /// `ASSERT_TRUE(WaitUntil([&] { return !frame->IsShown(); }, "the window to close"));`
 ::testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
                                      const std::string& what, int seconds = 30);
+/// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
+/// so on its frame clock, after wx, and a click or a look at the screen before then meets a
+/// window where it was.
+bool Placed(wxWindow* window);
+/// Waits until the window is Placed.
+::testing::AssertionResult WaitUntilPlaced(wxWindow* window);
+/// Whether a combo's list is down, as the toolkit tells: the list opens and closes on its own
+/// after the click or key that asks it to.
+class ListWatch {
+public:
+    explicit ListWatch(wxComboBox* box);
+    ~ListWatch();
+    ListWatch(const ListWatch&) = delete;
+    ListWatch& operator=(const ListWatch&) = delete;
+    bool down = false;
+
+private:
+    void OnDown(wxCommandEvent& event);
+    void OnUp(wxCommandEvent& event);
+    wxComboBox* m_box;
+};
+/// Whether a popup menu shown over the window has come and gone.
+class MenuWatch {
+public:
+    explicit MenuWatch(wxWindow* owner);
+    ~MenuWatch();
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+    bool closed = false;
+
+private:
+    void OnClose(wxMenuEvent& event);
+    wxWindow* m_owner;
+};
 /// Waits until the X server has handled every request sent so far and the toolkit's connection
 /// holds the events it made (x_wheel.cpp).
 void SyncWithDisplay();

@@ -59,7 +59,10 @@ bool WithModal(const std::function<void()>& open, const std::function<void(Dialo
     };
     return WhenReady(open, [&] { return modal() != nullptr; }, [&] {
         Dialog& dialog = *modal();
-        PumpFor(100);  // let it lay out and paint before the clicks
+        // Laid out and put on the screen before the clicks; one this check cannot read is
+        // driven anyway, after a while.
+        (void)WaitUntil([&dialog] { return Placed(&dialog); }, "the dialog placed", 5);
+        Pump();
         drive(dialog);
         if (dialog.IsShown() && dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
     });

@@ -83,49 +83,6 @@ void Choose(wxChoice* choice, const wxString& line) {
     EXPECT_EQ(choice->GetStringSelection(), line);
 }
 
-// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
-// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
-// where it was. (A candidate for the shared helpers.)
-bool Placed(wxWindow* window) {
-    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
-    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
-    if (area) {
-        const auto sized = [area](wxSize size) {
-            return gdk_window_get_width(area) == std::max(size.x, 1) &&
-                   gdk_window_get_height(area) == std::max(size.y, 1);
-        };
-        if (!gdk_window_is_viewable(area) ||
-            !(sized(window->GetClientSize()) || sized(window->GetSize())))
-            return false;
-    }
-    for (wxWindow* child : window->GetChildren())
-        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
-    return true;
-}
-
-::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
-    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
-}
-
-// Whether a popup menu shown over the window has come and gone.
-class MenuWatch {
-public:
-    explicit MenuWatch(wxWindow* owner) : m_owner(owner) {
-        owner->Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
-    }
-    ~MenuWatch() { m_owner->Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this); }
-    MenuWatch(const MenuWatch&) = delete;
-    MenuWatch& operator=(const MenuWatch&) = delete;
-    bool closed = false;
-
-private:
-    void OnClose(wxMenuEvent& event) {
-        closed = true;
-        event.Skip();
-    }
-    wxWindow* m_owner;
-};
-
 // A real click on the sheet's list of pages.
 void OpenPage(OptionsSheet& sheet, int page) { ClickTreebookPage(sheet.GetBookCtrl(), page); }
 

@@ -82,30 +82,6 @@ void Key(wxWindow* window, int key, int modifiers = wxMOD_NONE) {
     PumpFor(150);
 }
 
-// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
-// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
-// where it was. (A candidate for the shared helpers.)
-bool Placed(wxWindow* window) {
-    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
-    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
-    if (area) {
-        const auto sized = [area](wxSize size) {
-            return gdk_window_get_width(area) == std::max(size.x, 1) &&
-                   gdk_window_get_height(area) == std::max(size.y, 1);
-        };
-        if (!gdk_window_is_viewable(area) ||
-            !(sized(window->GetClientSize()) || sized(window->GetSize())))
-            return false;
-    }
-    for (wxWindow* child : window->GetChildren())
-        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
-    return true;
-}
-
-::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
-    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
-}
-
 // The output of a command, or nothing when it cannot be run.
 std::string CommandOutput(const std::string& command) {
     std::string out;

@@ -47,58 +47,6 @@ wxRibbonBar* RibbonOf(wxWindow* frame) {
     return nullptr;
 }
 
-// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
-// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
-// where it was. (A candidate for the shared helpers.)
-bool Placed(wxWindow* window) {
-    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
-    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
-    if (area) {
-        const auto sized = [area](wxSize size) {
-            return gdk_window_get_width(area) == std::max(size.x, 1) &&
-                   gdk_window_get_height(area) == std::max(size.y, 1);
-        };
-        if (!gdk_window_is_viewable(area) ||
-            !(sized(window->GetClientSize()) || sized(window->GetSize())))
-            return false;
-    }
-    for (wxWindow* child : window->GetChildren())
-        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
-    return true;
-}
-
-::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
-    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
-}
-
-// Whether a combo's list is down, as the toolkit tells: the list opens and closes on its own
-// after the click or key that asks it to.
-class ListWatch {
-public:
-    explicit ListWatch(wxComboBox* box) : m_box(box) {
-        box->Bind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
-        box->Bind(wxEVT_COMBOBOX_CLOSEUP, &ListWatch::OnUp, this);
-    }
-    ~ListWatch() {
-        m_box->Unbind(wxEVT_COMBOBOX_DROPDOWN, &ListWatch::OnDown, this);
-        m_box->Unbind(wxEVT_COMBOBOX_CLOSEUP, &ListWatch::OnUp, this);
-    }
-    ListWatch(const ListWatch&) = delete;
-    ListWatch& operator=(const ListWatch&) = delete;
-    bool down = false;
-
-private:
-    void OnDown(wxCommandEvent& event) {
-        down = true;
-        event.Skip();
-    }
-    void OnUp(wxCommandEvent& event) {
-        down = false;
-        event.Skip();
-    }
-    wxComboBox* m_box;
-};
-
 class RibbonTest : public ShellTest {
 protected:
     // A real click on the tab of `page`: the tab row is clicked from the left, a few pixels at a

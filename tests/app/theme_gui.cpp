@@ -76,30 +76,6 @@ KestrelRibbon* RibbonOf(MainFrame* frame) {
            << ")";
 }
 
-// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
-// so on its frame clock, after wx, and a click or a look at the screen before then meets a window
-// where it was. (A candidate for the shared helpers.)
-bool Placed(wxWindow* window) {
-    // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
-    GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
-    if (area) {
-        const auto sized = [area](wxSize size) {
-            return gdk_window_get_width(area) == std::max(size.x, 1) &&
-                   gdk_window_get_height(area) == std::max(size.y, 1);
-        };
-        if (!gdk_window_is_viewable(area) ||
-            !(sized(window->GetClientSize()) || sized(window->GetSize())))
-            return false;
-    }
-    for (wxWindow* child : window->GetChildren())
-        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
-    return true;
-}
-
-::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
-    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
-}
-
 // The colour the screen shows at a point of a window's client area.
 wxColour PixelOf(wxWindow* window, int x, int y) {
     const wxImage image = OnScreen(window);
