@@ -182,6 +182,48 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     Screenshot("columns_added");
 }
 
+// The header a click sorted by stays highlighted on its column when the column dialog moves the
+// column, on the screen as in the view.
+TEST_F(DialogsTest, TheSortedHeaderStaysHighlightedOnItsColumnMovedInTheDialog) {
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    PaneHost* pane = frame->GetTablePane();
+    view::View* table = pane->GetView();
+    ASSERT_NE(table, nullptr);
+    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    ASSERT_NE(layout, nullptr);
+    const uint32_t name = layout->GetColumn(1)->FieldId();
+    // The sky blue of a highlighted header, a little inside a column's header cell.
+    const auto highlighted = [&](int column) {
+        const std::vector<float> edges = table->GetColumnEdges();
+        const wxImage shown = OnScreen(pane);
+        const int x = int(edges.at(size_t(column))) - pane->GetScrollX() + 3;
+        return shown.IsOk() && x >= 0 && x < shown.GetWidth() && shown.GetRed(x, 3) == 51 &&
+               shown.GetGreen(x, 3) == 153 && shown.GetBlue(x, 3) == 255;
+    };
+    const view::RectF header = layout->GetColumn(1)->GetHeaderRect();
+    Click(pane, int(header.x + header.width / 2) - pane->GetScrollX(),
+          int(table->GetHeaderHeight() / 2));
+    ASSERT_EQ(table->GetMovedColumn(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return highlighted(1); }, "the clicked header highlighted"));
+
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnChoiceDialog& dialog) {
+            ClickLine(dialog.ShownList(), 1);
+            Press(dialog.DownButton());
+            Press(dialog.DownButton());
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    ASSERT_EQ(layout->GetColumn(3)->FieldId(), name);
+    table = pane->GetView();
+    EXPECT_EQ(table->GetMovedColumn(), 3);
+    EXPECT_TRUE(WaitUntil([&] { return highlighted(3) && !highlighted(1); },
+                          "the highlight on the column's new place alone"));
+    Screenshot("sorted_header_moved");
+}
+
 // A button greyed out by its own click (Remove, its line gone) leaves the keys with the dialog:
 // Escape still closes it, and the removal stays, as every button's change does.
 TEST_F(DialogsTest, EscapeClosesTheColumnDialogAfterRemoveGreysOutUnderItsClick) {
