@@ -302,6 +302,8 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
     const bool saved = book.WriteToStorage();
     book.SetReplaceGuard({});  // it asks after locals of this call; the book lives on
     if (saved) {
+        m_keptCopy = copy;
+        m_keptCopySheet = copy.empty() ? std::string() : m_addedSheet;
         m_addedSheet.clear();
         // A workbook another program changed since it was last read holds news for the read
         // back, which a save of ours must not pass for known.
@@ -325,6 +327,8 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
 bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_addedSheet.clear();
+    m_keptCopy.clear();
+    m_keptCopySheet.clear();
     m_unkept.clear();
     m_rowless.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");
