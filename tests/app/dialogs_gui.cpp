@@ -113,7 +113,18 @@ std::vector<uint32_t> Ids(const view::ColumnList& list) {
     return ids;
 }
 
-class DialogsTest : public ShellTest {};
+class DialogsTest : public ShellTest {
+protected:
+    /// The schedule of two projects at its Activities page; its activity layout.
+    view::Layout* OpenAtActivitiesLayout() {
+        EXPECT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        frame->SelectPage(kPageActivities);
+        Pump();
+        view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+        EXPECT_NE(layout, nullptr);
+        return layout;
+    }
+};
 
 TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
@@ -185,14 +196,11 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
 // The header a click sorted by stays highlighted on its column when the column dialog moves the
 // column, on the screen as in the view.
 TEST_F(DialogsTest, TheSortedHeaderStaysHighlightedOnItsColumnMovedInTheDialog) {
-    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    frame->SelectPage(kPageActivities);
-    Pump();
+    view::Layout* layout = OpenAtActivitiesLayout();
+    ASSERT_NE(layout, nullptr);
     PaneHost* pane = frame->GetTablePane();
     view::View* table = pane->GetView();
     ASSERT_NE(table, nullptr);
-    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
-    ASSERT_NE(layout, nullptr);
     const uint32_t name = layout->GetColumn(1)->FieldId();
     // The sky blue of a highlighted header, a little inside a column's header cell.
     const auto highlighted = [&](int column) {
@@ -227,10 +235,7 @@ TEST_F(DialogsTest, TheSortedHeaderStaysHighlightedOnItsColumnMovedInTheDialog) 
 // After Add the list of fields stays where it was read to, with the field after the one added
 // selected: a second Add takes it.
 TEST_F(DialogsTest, TheFieldListKeepsItsPlaceAfterAdd) {
-    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    frame->SelectPage(kPageActivities);
-    Pump();
-    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    view::Layout* layout = OpenAtActivitiesLayout();
     ASSERT_NE(layout, nullptr);
     const std::vector<uint32_t> before = Ids(*layout->GetColumns());
     ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
@@ -272,10 +277,7 @@ TEST_F(DialogsTest, TheFieldListKeepsItsPlaceAfterAdd) {
 // A button greyed out by its own click (Remove, its line gone) leaves the keys with the dialog:
 // Escape still closes it, and the removal stays, as every button's change does.
 TEST_F(DialogsTest, EscapeClosesTheColumnDialogAfterRemoveGreysOutUnderItsClick) {
-    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    frame->SelectPage(kPageActivities);
-    Pump();
-    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    view::Layout* layout = OpenAtActivitiesLayout();
     ASSERT_NE(layout, nullptr);
     const std::vector<uint32_t> before = Ids(*layout->GetColumns());
     bool closed = false;

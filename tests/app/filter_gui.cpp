@@ -66,6 +66,17 @@ protected:
         return n;
     }
     view::Layout* Layout() const { return frame->GetViewSet()->GetActivityLayout(); }
+    /// Auto Filter on by its ribbon button, and the table pane painted with the filter buttons.
+    PaneHost* AutoFilterOn() {
+        if (!frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER))
+            ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
+        Pump();
+        EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
+        PaneHost* pane = frame->GetTablePane();
+        pane->Update();
+        Pump();
+        return pane;
+    }
 
     view::View* table = nullptr;
 };
@@ -142,12 +153,7 @@ TEST_F(FilterTest, TheFilterListNarrowsTheTableAndClearAllShowsEveryRow) {
 
 TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn) {
     EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
-    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
-    Pump();
-    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
-    PaneHost* pane = frame->GetTablePane();
-    pane->Update();
-    Pump();
+    PaneHost* pane = AutoFilterOn();
     view::Column* column = Layout()->GetColumn(0);
     ASSERT_NE(column, nullptr);
     const std::wstring caption = column->GetCaption(0);
@@ -335,13 +341,7 @@ TEST_F(FilterTest, UntickingATextHidesExactlyTheRowsThatShowIt) {
                 layout->MoveColumn(uint32_t(j), 2);
         table->Regroup();
         frame->RedrawPanes();
-        if (!frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER))
-            ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
-        Pump();
-        ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
-        PaneHost* pane = frame->GetTablePane();
-        pane->Update();
-        Pump();
+        PaneHost* pane = AutoFilterOn();
 
         // What each activity shows in the list, and the text of A1 (D1), which is unticked.
         document::Document* document = frame->GetViewSet()->GetDocument();
@@ -440,11 +440,7 @@ TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
 }
 
 TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
-    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
-    Pump();
-    PaneHost* pane = frame->GetTablePane();
-    pane->Update();
-    Pump();
+    PaneHost* pane = AutoFilterOn();
     // The activity names, the longest values of the table.
     view::Column* names = Layout()->FindColumn(122);
     ASSERT_NE(names, nullptr);
