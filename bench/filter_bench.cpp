@@ -5,8 +5,9 @@
 // Loads the file with the built-in "Default Activities" layout (bands per WBS node) and times,
 // as the best of several runs in CPU time of the thread: the filter list's OK with one built-in
 // filter (the set made and the table built anew), the value list an auto-filter popup opens with
-// for several columns, and a search that finds nothing, through every listed row and through
-// every band collapsed. Prints JSON with milliseconds and peak RSS.
+// for several columns, its OK with one value unticked (the table built anew), and a search that
+// finds nothing, through every listed row and through every band collapsed. Prints JSON with
+// milliseconds and peak RSS.
 #include <time.h>
 #include <unistd.h>
 
@@ -92,6 +93,29 @@ int main(int argc, char** argv) {
         });
     }
 
+    // An auto-filter's OK with the first value of a column unticked: the filter made and the
+    // tree built anew, every row judged by the text its value shows.
+    Column applied[] = {{"remaining_duration", 80}, {"start", 74}, {"status", 123}};
+    for (Column& c : applied) {
+        std::unique_ptr<AutoFilterSession> session;
+        std::vector<bool> checks;
+        c.ms = BestMs(
+            [&] {
+                session.reset();
+                layout->ClearAutoFilter();
+                session = std::make_unique<AutoFilterSession>(doc, layout, c.field);
+                checks.assign(session->Values().size(), true);
+                if (!checks.empty()) checks.front() = false;
+            },
+            [&] {
+                session->Apply(checks);
+                table.Regroup();
+                c.values = table.GetVisibleRows().Size();
+            });
+    }
+    layout->ClearAutoFilter();
+    table.Regroup();
+
     // A search for a text no activity name holds: down through every listed row, and through
     // every band collapsed (each searched inside).
     FindOptions options;
@@ -112,6 +136,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(columns); ++i)
         std::printf("%s\"%s\": {\"values\": %zu, \"ms\": %.2f}", i ? ", " : "", columns[i].name,
                     columns[i].values, columns[i].ms);
+    std::printf("},\n  \"auto_filter_apply\": {");
+    for (size_t i = 0; i < std::size(applied); ++i)
+        std::printf("%s\"%s\": {\"rows_after\": %zu, \"ms\": %.2f}", i ? ", " : "",
+                    applied[i].name, applied[i].values, applied[i].ms);
     std::printf("},\n  \"find_no_match_ms\": %.2f,\n  \"find_no_match_collapsed_ms\": %.2f,\n",
                 findMs, findCollapsedMs);
     std::printf("  \"rows_listed_collapsed\": %zu,\n  \"found\": %s,\n", collapsedRows,

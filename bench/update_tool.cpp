@@ -9,7 +9,8 @@
 // refused with its reason; a date without a time and a percentage above 0 obey the rules of a
 // typed edit),
 // saves, imports every workbook again (when the mode came on) and prints JSON: the workbooks
-// written (made at entry or saved), those set aside and why, per project the edits saved and those
+// written (made at entry or saved, and the copy a save kept of a workbook whose missing sheet it
+// wrote anew), those set aside and why, per project the edits saved and those
 // a failed save left pending, the edits refused, each failure with the step it comes from
 // ("enter_mode", "save", "read_back": a saved workbook that cannot be read back fails the last, and
 // says where its edits went), its workbook, its message number and reason (each cause once, on a
@@ -284,11 +285,15 @@ int main(int argc, char** argv) {
 
     std::printf("{\n  \"file\": %s,\n  \"mode_on\": %s,\n", Json(Path(file)).c_str(),
                 updates.IsModeOn() ? "true" : "false");
-    // Made at entry, then saved: each workbook once.
+    // Made at entry, then saved, then the copies that saves of a sheet written anew kept:
+    // each file once.
     std::vector<std::filesystem::path> written = entry.exported;
     for (const std::filesystem::path& path : saved.written)
         if (std::find(written.begin(), written.end(), path) == written.end())
             written.push_back(path);
+    for (const SaveOutcome::KeptCopy& kept : saved.keptCopies)
+        if (std::find(written.begin(), written.end(), kept.copy) == written.end())
+            written.push_back(kept.copy);
     std::printf("  \"workbooks_written\": [");
     for (size_t i = 0; i < written.size(); ++i)
         std::printf("%s%s", i ? ", " : "", Json(Path(written[i])).c_str());

@@ -54,21 +54,27 @@ void ShowUpdateMessages(MainFrame& frame, const std::vector<document::UpdateMess
 }
 
 /// Says that the updates were saved (362) when `allSaved` holds and no project failed, together
-/// with each workbook that took its edits but cannot be read back: where they went, and why.
+/// with each copy a save kept of a workbook whose missing sheet it wrote anew, and each workbook
+/// that took its edits but cannot be read back: where they went, and why.
 void TellSaved(MainFrame& frame, const document::SaveOutcome& saved, bool allSaved) {
-    std::wstring unread;
+    std::wstring kept, unread;
+    for (const document::SaveOutcome::KeptCopy& k : saved.keptCopies)
+        kept += (kept.empty() ? L"" : L"\n\n") + document::MessageText(k.message);
     for (const document::UpdateMessage& m : saved.notReadBack)
         unread += (unread.empty() ? L"" : L"\n\n") + document::MessageText(m);
+    const std::wstring more = kept + (kept.empty() || unread.empty() ? L"" : L"\n\n") + unread;
     if (allSaved && saved.errors.empty()) {
-        if (unread.empty())
+        if (more.empty())
             frame.ShowNote(document::kMessageUpdatesSaved);
         else
             frame.ShowMessageText(document::kMessageUpdatesSaved,
                                   platform::MessageTexts::Instance().Get(
                                       document::kMessageUpdatesSaved) +
-                                      L"\n\n" + unread);
-    } else if (!unread.empty()) {
-        frame.ShowMessageText(document::kMessageSavedNotReadBack, unread);
+                                      L"\n\n" + more);
+    } else if (!more.empty()) {
+        frame.ShowMessageText(unread.empty() ? document::kMessageCopyKept
+                                             : document::kMessageSavedNotReadBack,
+                              more);
     }
 }
 

@@ -112,7 +112,7 @@ void ActivityLinkTableView::DrawHeader(const std::vector<float>& edges) {
         const float x = edges[i];
         const float w = edges[i + 1] - x;
         const int j = int(i);
-        if (j == m_header.DragSource() || j == m_header.MovedColumn())
+        if (j == m_header.DragSource() || j == GetMovedColumn())
             canvas.FillRect(Color::SkyBlue, x, top, w, h);
         if (j == m_header.ResizeColumn()) {
             canvas.DrawLine(kSolid, Color::Blue, x + w, top, x + w, bottom, 2);

@@ -36,7 +36,9 @@ public:
     bool OnMouseMove(uint32_t flags, float x, float y) override;
     bool OnMouseUp(uint32_t flags, float x, float y) override;
     TableCursor GetCursor() const override { return m_header.Cursor(); }
-    int GetMovedColumn() override { return m_header.MovedColumn(); }
+    int GetMovedColumn() override {
+        return m_header.MovedColumnIn(GetLayout() ? Columns() : nullptr);
+    }
     /// The columns as the last paint widened them.
     std::vector<float> GetColumnEdges() override { return Edges(); }
 

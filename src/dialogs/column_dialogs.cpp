@@ -8,6 +8,7 @@
 #include <wx/tooltip.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
@@ -87,6 +88,24 @@ void ShowCutLinesAsTips(wxListCtrl* list) {
             lines->SetToolTip(tip);
         }
     });
+}
+
+// The line standing for the same field, or the same group header, as `line`; -1 when none does.
+long LineOf(const std::vector<view::ChoiceLine>& lines, const view::ChoiceLine& line) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const view::ChoiceLine& l = lines[i];
+        if (line.header ? l.header && l.group == line.group : l.field == line.field)
+            return long(i);
+    }
+    return -1;
+}
+
+// Scrolls the list so that `line` is its top line, as far as the list's length lets it.
+void ScrollToTop(wxListCtrl& list, long line) {
+    wxRect first;
+    if (!list.GetItemRect(0, first) || first.height <= 0) return;
+    const long shift = line - list.GetTopItem();
+    if (shift != 0) list.ScrollList(0, int(shift) * first.height);
 }
 
 }  // namespace
@@ -239,8 +258,34 @@ void ColumnChoiceDialog::OnAvailableSelected(wxListEvent& event) {
 }
 
 void ColumnChoiceDialog::OnAdd() {
-    if (m_choice->Add(SelectedLines(*m_available))) m_changed = true;
+    const std::vector<int> added = SelectedLines(*m_available);
+    // The list keeps its place, its top line where it was, with the field after the last one
+    // added selected for the next Add: a list of hundreds of fields is read down, not again
+    // from its top.
+    const std::vector<view::ChoiceLine> before = m_choice->Available();
+    const long top = m_available->GetTopItem();
+    std::optional<view::ChoiceLine> next;
+    if (!added.empty()) {
+        for (size_t i = size_t(added.back()) + 1; i < before.size() && !next; ++i)
+            if (before[i].field) next = before[i];
+        for (int i = added.front() - 1; i >= 0 && !next; --i)
+            if (before[size_t(i)].field) next = before[size_t(i)];
+    }
+    if (m_choice->Add(added)) m_changed = true;
     Fill();
+    // The old top line, or the first line after it that is still listed.
+    for (long i = std::max(top, 0L); i < long(before.size()); ++i) {
+        if (const long line = LineOf(m_choice->Available(), before[size_t(i)]); line >= 0) {
+            ScrollToTop(*m_available, line);
+            break;
+        }
+    }
+    if (const long line = next ? LineOf(m_choice->Available(), *next) : -1; line >= 0) {
+        m_available->SetItemState(line, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_available->EnsureVisible(line);
+        UpdateButtons();
+    }
     // The added columns come at the end of the list: show them.
     if (m_shown->GetItemCount() > 0) m_shown->EnsureVisible(m_shown->GetItemCount() - 1);
 }

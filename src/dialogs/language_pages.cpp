@@ -27,6 +27,7 @@ constexpr int kCodePageNoteText = 3163;
 constexpr int kRememberText = 3170;
 constexpr int kCustomLayoutsText = 3171;
 constexpr int kImportText = 3172;
+constexpr int kImportTitleText = 3179;
 constexpr int kDeleteText = 3173;
 constexpr int kResetText = 3174;
 constexpr int kResetNoteText = 3175;
@@ -155,7 +156,8 @@ void LayoutsPage::FillList() {
 }
 
 void LayoutsPage::Import() {
-    const wxString chosen = ChooseFile(this, m_host.chooseFile, LayoutFilter());
+    const wxString chosen =
+        ChooseFile(this, m_host.chooseFile, LayoutFilter(), Text(kImportTitleText));
     if (chosen.empty()) return;  // the file dialog was cancelled
     auto copied = view::ImportCustomLayout(m_host.userData, std::filesystem::path(chosen.ToStdWstring()));
     if (!copied) {

@@ -9,9 +9,10 @@
 
 namespace kestrel::dialogs {
 
-wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString& filter) {
+wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString& filter,
+                    const wxString& title) {
     if (chooser) return chooser(parent, filter);
-    wxFileDialog dialog(parent, wxString(), wxString(), wxString(), filter,
+    wxFileDialog dialog(parent, title, wxString(), wxString(), filter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }

@@ -22,8 +22,10 @@ using MessageSink = std::function<void(int id, const std::wstring& argument)>;
 /// Tests stand in for the system's file dialog.
 using FileChooser = std::function<wxString(wxWindow* parent, const wxString& filter)>;
 
-/// The chooser's answer, or the system's open-file dialog's when there is no chooser.
-wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString& filter);
+/// The chooser's answer, or the system's open-file dialog's (its window titled `title`) when
+/// there is no chooser.
+wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString& filter,
+                    const wxString& title = wxString());
 
 /// A list of lines with `selected` chosen (-1: none).
 wxChoice* MakeChoice(wxWindow* parent, const std::vector<std::wstring>& lines, int selected);

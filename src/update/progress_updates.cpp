@@ -74,9 +74,12 @@ s_string TextValue(const std::wstring& text) {
     return value;
 }
 
-/// A value's text, empty for a missing id (whose number would show as 0).
-std::wstring ShownText(const s_val& value) {
-    return value.is_null() ? std::wstring() : value.to_string();
+/// The assignment's cost account as the workbook names it; empty when it has none. A file
+/// that leaves the account empty gives the id 0, which names no account.
+std::wstring CostAccountText(AssignmentRecord& assignment) {
+    const s_val& account = *assignment.GetValue(kAssignmentCostAccountField);
+    return account.is_null() || assignment.acct_id.value() == 0 ? std::wstring()
+                                                                : account.to_string();
 }
 
 s_activity_status StatusOf(const s_val& value) {
@@ -579,7 +582,7 @@ AssignmentUpdate* ProgressUpdates::SetAssignmentValue(AssignmentRecord* assignme
         const AssignmentKeyRef key = AssignmentKeyOf(*assignment);
         record = &project->AddAssignment(AssignmentUpdate::Create(
             TextValue(key.activity.str()), TextValue(key.resource.str()), TextValue(key.role.str()),
-            TextValue(ShownText(*assignment->GetValue(kAssignmentCostAccountField))),
+            TextValue(CostAccountText(*assignment)),
             StatusOf(*assignment->GetValue(kAssignmentActivityStatusField))));
     }
     record->edited.Set(fieldId, value);

@@ -267,6 +267,10 @@ public:
     /// The sheet ("TASK" or "TASKRSRC") the last read found missing while it read the other;
     /// empty when it found both. The next save writes that sheet anew.
     const std::string& LastMissingSheet() const noexcept { return m_missingSheet; }
+    /// Where the last save, which wrote the sheet `LastSheetWrittenAnew` anew, kept the workbook
+    /// as it was before; both empty when the last save wrote no sheet anew or failed.
+    const std::filesystem::path& LastKeptCopy() const noexcept { return m_keptCopy; }
+    const std::string& LastSheetWrittenAnew() const noexcept { return m_keptCopySheet; }
     /// Whether the last read found the workbook as no write or read of this program left it: the
     /// first read, or one after another program changed the file. Only then are its refusals
     /// news to the user.
@@ -330,6 +334,8 @@ private:
     std::vector<RowlessEdits> m_rowless;  // that stopped the last save
     std::string m_missingSheet;  // of the last read
     std::string m_addedSheet;    // by the last WriteChangedRows, for the save after it
+    std::filesystem::path m_keptCopy;  // by the last save that wrote a sheet anew
+    std::string m_keptCopySheet;
     std::optional<FileStamp> m_known;  // the workbook as this program last wrote or read it
     bool m_changedBeforeSave = false;  // by another program, since: found as a save opened it
     bool m_readFoundChange = false;

@@ -33,6 +33,10 @@ constexpr int kRowlessAssignment = 472;       // the quoted id
 constexpr int kRowlessAssignments = 473;      // the quoted ids
 constexpr int kQuotedId = 474;                // id
 constexpr int kListAndMore = 475;             // the list, how many more
+// Records without a row, none with an edit: those records, the edits still pending.
+constexpr int kRowlessWithoutEdit = 476;
+constexpr int kActivityNamed = 477;           // id
+constexpr int kAssignmentNamed = 478;         // id
 // The ids a message names of a sheet's rowless edits; the others are counted, so that the box
 // stays on the screen.
 constexpr size_t kRowlessNamed = 20;
@@ -146,18 +150,46 @@ Reason MissingColumnReason(const std::string& sheet, const std::string& column) 
 
 Reason UnkeptCellsReason() { return {kReasonUnkeptCells, {}}; }
 
+namespace {
+
+/// The first few of the ids, each in the words `textOf` gives it, and how many more there are.
+template <class TextOf>
+std::wstring NamedList(size_t count, TextOf textOf) {
+    std::wstring list;
+    for (size_t i = 0; i < count && i < kRowlessNamed; ++i) list += (i ? L", " : L"") + textOf(i);
+    return count > kRowlessNamed
+               ? FormatText(kListAndMore, {list, std::to_wstring(count - kRowlessNamed)})
+               : list;
+}
+
+}  // namespace
+
 Reason RowlessEditsReason(const RowlessEdits& edits) {
     Reason why = MissingColumnReason(edits.sheet, edits.column);
-    if (edits.ids.empty()) return why;
-    std::wstring list;
-    for (size_t i = 0; i < edits.ids.size() && i < kRowlessNamed; ++i)
-        list += (i ? L", " : L"") + FormatText(kQuotedId, {edits.ids[i]});
-    if (edits.ids.size() > kRowlessNamed)
-        list = FormatText(kListAndMore, {list, std::to_wstring(edits.ids.size() - kRowlessNamed)});
-    const bool one = edits.ids.size() == 1;
-    const int id = edits.sheet == "TASKRSRC" ? (one ? kRowlessAssignment : kRowlessAssignments)
-                                             : (one ? kRowlessActivity : kRowlessActivities);
-    why.more.push_back({id, {list}});
+    const bool assignments = edits.sheet == "TASKRSRC";
+    if (!edits.ids.empty()) {
+        const bool one = edits.ids.size() == 1;
+        const int id = assignments ? (one ? kRowlessAssignment : kRowlessAssignments)
+                                   : (one ? kRowlessActivity : kRowlessActivities);
+        why.more.push_back({id, {NamedList(edits.ids.size(), [&](size_t i) {
+                                return FormatText(kQuotedId, {edits.ids[i]});
+                            })}});
+        return why;
+    }
+    // Records whose rows went elsewhere, none with an edit: the save stops all the same, and
+    // the user hears which edits wait for it, activities first.
+    const std::vector<std::wstring>& activities = edits.pendingActivities;
+    const std::vector<std::wstring>& others = edits.pendingAssignments;
+    if (edits.idsWithoutEdit.empty() || (activities.empty() && others.empty())) return why;
+    const std::wstring rowless = NamedList(edits.idsWithoutEdit.size(), [&](size_t i) {
+        return FormatText(assignments ? kAssignmentNamed : kActivityNamed,
+                          {edits.idsWithoutEdit[i]});
+    });
+    const std::wstring pending = NamedList(activities.size() + others.size(), [&](size_t i) {
+        return i < activities.size() ? FormatText(kActivityNamed, {activities[i]})
+                                     : FormatText(kAssignmentNamed, {others[i - activities.size()]});
+    });
+    why.more.push_back({kRowlessWithoutEdit, {rowless, pending}});
     return why;
 }
 

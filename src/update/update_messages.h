@@ -91,9 +91,16 @@ struct RowlessEdits {
     std::string sheet;   ///< "TASK" or "TASKRSRC"
     std::string column;  ///< the column the sheet lacks
     std::vector<std::wstring> ids;  ///< activity ids, or assignments as AssignmentIdText gives them
+    /// The records without a row that hold no edit (their rows went elsewhere): they stop the
+    /// save as well. When `ids` is empty, what the save leaves pending is named instead: the
+    /// project's activities and assignments that hold edits.
+    std::vector<std::wstring> idsWithoutEdit{};
+    std::vector<std::wstring> pendingActivities{};
+    std::vector<std::wstring> pendingAssignments{};
 };
 /// Why a sheet cannot take the edits: the column it lacks, then the activities or assignments
-/// it has no row of (the first few, and how many more), whose edits are still pending.
+/// it has no row of (the first few, and how many more), whose edits are still pending; when none
+/// of those has an edit, them and the project's edits still pending.
 Reason RowlessEditsReason(const RowlessEdits& edits);
 
 /// An assignment as the lists name it: "activity/resource", and "/role" when it has one.

@@ -189,6 +189,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
     std::vector<std::vector<UpdateMessage>> errors(total), notReadBack(total);
     std::vector<std::vector<WorkbookRefusals>> refused(total), unkept(total);
     std::vector<std::vector<RowlessEdits>> rowless(total);
+    std::vector<std::vector<SaveOutcome::KeptCopy>> kept(total);
     std::vector<fs::path> savedTo(total);
     SaveOutcome outcome;
     size_t done = 0;
@@ -219,6 +220,12 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         } else {
             ++outcome.savedProjects;
             savedTo[job.order] = job.project->GetWorkbookPath();
+            if (const fs::path& copy = job.project->LastKeptCopy(); !copy.empty()) {
+                UpdateMessage told = ProjectMessage(kMessageCopyKept, *job.project);
+                told.more = {ToWide(job.project->LastSheetWrittenAnew()),
+                             copy.filename().wstring()};
+                kept[job.order].push_back({copy, std::move(told)});
+            }
             job.project->ClearRecords();
             // The edits are in the workbook now, whether or not it reads back: the user is
             // told where they went and why the table no longer shows them.
@@ -292,6 +299,7 @@ SaveOutcome SaveProgressUpdates(ProgressUpdates& updates, const SaveProgress& pr
         for (WorkbookRefusals& r : unkept[i]) outcome.unkept.push_back(std::move(r));
         for (RowlessEdits& r : rowless[i]) outcome.rowless.push_back(std::move(r));
         if (!savedTo[i].empty()) outcome.written.push_back(std::move(savedTo[i]));
+        for (SaveOutcome::KeptCopy& k : kept[i]) outcome.keptCopies.push_back(std::move(k));
         for (WorkbookRefusals& r : refused[i]) outcome.refused.push_back(std::move(r));
     }
     return outcome;

@@ -9,7 +9,8 @@
 //   for (const UpdateMessage& m : entry.errors) ShowText(MessageText(m));
 //   if (std::wstring list = RefusalListText(entry.refused); !list.empty()) ShowText(list);
 //   SaveOutcome saved = SaveProgressUpdates(updates);
-//   if (saved.errors.empty()) ShowMessage(kMessageUpdatesSaved, L"");  // and saved.notReadBack
+//   if (saved.errors.empty()) ShowMessage(kMessageUpdatesSaved, L"");  // and saved.notReadBack,
+//                                                                      // saved.keptCopies
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,6 +30,9 @@ inline constexpr int kMessageExportFailed = 365;  ///< names the project
 inline constexpr int kMessageImportFailed = 366;  ///< names the project
 /// A workbook that took its project's edits but cannot be read back: the project, the workbook.
 inline constexpr int kMessageSavedNotReadBack = 417;
+/// A save that wrote a missing sheet anew: the project, the sheet, the name of the copy that
+/// keeps the workbook as it was.
+inline constexpr int kMessageCopyKept = 479;
 
 /// An unreadable workbook, renamed so that a new one could take its place.
 struct SetAsideWorkbook {
@@ -78,6 +82,13 @@ struct SaveOutcome {
     std::vector<RowlessEdits> rowless;
     /// What reading the saved workbooks back did not take.
     std::vector<WorkbookRefusals> refused;
+    /// A save that wrote a missing sheet anew kept the workbook as it was beside it: the copy,
+    /// and 479 naming it, per such workbook.
+    struct KeptCopy {
+        std::filesystem::path copy;
+        UpdateMessage message;
+    };
+    std::vector<KeptCopy> keptCopies;
 };
 
 /// Told before each try of a workbook's save: the share of the projects done (0 to 1) and the

@@ -64,7 +64,8 @@ public:
                 // Nothing will be saved: the rest of the records are only looked through for
                 // the edits that stop the save, so that the user hears of each.
                 keyless = true;
-                if (!record->edited.Empty()) rowless.ids.push_back(record->GetActivityId().text());
+                (record->edited.Empty() ? rowless.idsWithoutEdit : rowless.ids)
+                    .push_back(record->GetActivityId().text());
                 continue;
             }
             if (keyless) continue;
@@ -120,10 +121,10 @@ public:
             int32_t row = 0;
             if (found == rows.end() && !rowless.column.empty()) {
                 keyless = true;
-                if (!record->edited.Empty())
-                    rowless.ids.push_back(AssignmentIdText(record->GetActivityId().text(),
-                                                           record->GetResourceId().text(),
-                                                           record->GetRoleId().text()));
+                (record->edited.Empty() ? rowless.idsWithoutEdit : rowless.ids)
+                    .push_back(AssignmentIdText(record->GetActivityId().text(),
+                                                record->GetResourceId().text(),
+                                                record->GetRoleId().text()));
                 continue;
             }
             if (keyless) continue;
@@ -162,8 +163,19 @@ private:
     }
 
     /// A record without a row in a sheet that lacks a column a new row needs: nothing is saved,
-    /// and the edits of every such record are named.
+    /// and the edits of every such record are named; when none of them holds an edit, the edits
+    /// the save leaves pending are.
     bool FailRowless(RowlessEdits rowless) {
+        if (rowless.ids.empty()) {
+            for (const auto& a : m_project.ActivityUpdates())
+                if (!a->edited.Empty())
+                    rowless.pendingActivities.push_back(a->GetActivityId().text());
+            for (const auto& a : m_project.AssignmentUpdates())
+                if (!a->edited.Empty())
+                    rowless.pendingAssignments.push_back(AssignmentIdText(
+                        a->GetActivityId().text(), a->GetResourceId().text(),
+                        a->GetRoleId().text()));
+        }
         Fail("the " + rowless.sheet + " sheet lacks a key column", RowlessEditsReason(rowless));
         if (!rowless.ids.empty()) m_rowless.push_back(std::move(rowless));
         return false;
@@ -290,6 +302,8 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
     const bool saved = book.WriteToStorage();
     book.SetReplaceGuard({});  // it asks after locals of this call; the book lives on
     if (saved) {
+        m_keptCopy = copy;
+        m_keptCopySheet = copy.empty() ? std::string() : m_addedSheet;
         m_addedSheet.clear();
         // A workbook another program changed since it was last read holds news for the read
         // back, which a save of ours must not pass for known.
@@ -313,6 +327,8 @@ bool ProjectUpdate::SaveOpenedWorkbook(XlsKit::WorkbookFile& book) {
 bool ProjectUpdate::WriteChangedRows(XlsKit::WorkbookFile& book) {
     m_error.clear();
     m_addedSheet.clear();
+    m_keptCopy.clear();
+    m_keptCopySheet.clear();
     m_unkept.clear();
     m_rowless.clear();
     if (!m_document.fields) return Fail("the document has no field catalogue");

@@ -10,6 +10,8 @@
 #include "model/document.h"
 #include "model/task_record.h"
 #include "values/app_settings.h"
+#include "values/label_table.h"
+#include "values/number_format.h"
 #include "values/s_date.h"
 
 namespace kestrel::view {
@@ -22,16 +24,24 @@ bool Passes(const FilterSet* set, Row& row) {
 }
 
 // Dates in the list read the same whatever the user's date settings: a 24-hour time with minutes.
+// Only the two settings it changes are kept: a filter puts it in place for every date it judges.
 class ListDateSettings {
 public:
-    ListDateSettings() : m_user(Settings().dateFormat) {
-        Settings().dateFormat.timeFormat = 1;
-        Settings().dateFormat.showMinutes = true;
+    ListDateSettings() : m_timeFormat(Format().timeFormat), m_showMinutes(Format().showMinutes) {
+        Format().timeFormat = 1;
+        Format().showMinutes = true;
     }
-    ~ListDateSettings() { Settings().dateFormat = m_user; }
+    ~ListDateSettings() {
+        Format().timeFormat = m_timeFormat;
+        Format().showMinutes = m_showMinutes;
+    }
+    ListDateSettings(const ListDateSettings&) = delete;
+    ListDateSettings& operator=(const ListDateSettings&) = delete;
 
 private:
-    DateFormatSettings m_user;
+    static DateFormatSettings& Format() { return Settings().dateFormat; }
+    int32_t m_timeFormat;
+    bool m_showMinutes;
 };
 
 std::wstring TextOf(const s_val& value) {
@@ -40,6 +50,78 @@ std::wstring TextOf(const s_val& value) {
         return s_date(static_cast<const s_date&>(value)).to_string();
     return value.to_string();
 }
+
+/// What a value's text reads besides the value: the display settings, the label language and the
+/// number symbols of the schedule loaded last.
+struct TextContext {
+    AppSettings settings;
+    int32_t language = 0;
+    int32_t percentPrecision = 0;
+    std::wstring currency, decimal, group, unitCurrency, unitDecimal, unitGroup;
+
+    static TextContext Now() {
+        return {Settings(),         LabelTable::Instance().m_language,
+                PercentPrecision,   CurrencySymbol,
+                DecimalSymbol,      DigitGroupSymbol,
+                UnitCurrencySymbol, UnitDecimalSymbol,
+                UnitGroupSymbol};
+    }
+    /// Compares in place: it runs for every row a filter judges.
+    bool IsNow() const {
+        return settings == Settings() && language == LabelTable::Instance().m_language &&
+               percentPrecision == PercentPrecision && currency == CurrencySymbol &&
+               decimal == DecimalSymbol && group == DigitGroupSymbol &&
+               unitCurrency == UnitCurrencySymbol && unitDecimal == UnitDecimalSymbol &&
+               unitGroup == UnitGroupSymbol;
+    }
+};
+
+/// The condition OK makes: a row passes when the text its value shows in the list is one of the
+/// checked texts, letter case folded as the list folds it. Values that differ underneath but show
+/// one text (13.9 and 14 days both "14") pass or fail together. The children are one "equals"
+/// entry per checked text holding the first record's value of it: what the popup reads back when
+/// it opens again, and what the texts are made from.
+class ShownTextCondition final : public FilterGroup {
+public:
+    explicit ShownTextCondition(uint32_t fieldId) : FilterGroup(kAny), m_fieldId(fieldId) {}
+
+    bool Evaluate(Row& row) const override {
+        // The checked texts follow what texts read: a row's value and theirs are shown alike.
+        if (!m_known || !m_madeFor.IsNow()) MakeTexts();
+        const s_val* value = row.GetColumnValue(int(m_fieldId));
+        if (!value)
+            return std::binary_search(m_texts.begin(), m_texts.end(), std::wstring_view(),
+                                      FoldedTextLess());
+        // One text per row; only dates need the list's settings put in place for it.
+        std::wstring text;
+        if (value->is_date()) {
+            ListDateSettings dates;
+            text = TextOf(*value);
+        } else {
+            text = value->to_string();
+        }
+        return std::binary_search(m_texts.begin(), m_texts.end(), text, FoldedTextLess());
+    }
+
+private:
+    void MakeTexts() const {
+        m_madeFor = TextContext::Now();
+        m_texts.clear();
+        ListDateSettings dates;
+        for (const auto& child : Children())
+            if (const FilterEntry* entry = child->AsEntry(); entry && entry->First())
+                m_texts.push_back(TextOf(entry->First()->Low()));
+        std::sort(m_texts.begin(), m_texts.end(), FoldedTextLess());
+        m_known = true;
+    }
+
+    uint32_t m_fieldId;
+    // The checked texts in list order, made on the first row judged and again when what texts
+    // read has changed since.
+    mutable std::vector<std::wstring> m_texts;
+    mutable TextContext m_madeFor;
+    mutable bool m_known = false;
+};
 
 }  // namespace
 
@@ -123,7 +205,7 @@ bool AutoFilterSession::Apply(const std::vector<bool>& checks) {
         auto filter = Filter::Create(m_caption);
         filter->SetId(kAutoFilterId);
         filter->SetUsable(true);
-        auto root = FilterGroup::Create(kAny);
+        auto root = std::make_unique<ShownTextCondition>(m_fieldId);
         for (size_t i = 0; i < m_values.size(); ++i) {
             if (i >= checks.size() || !checks[i] || !m_values[i].value) continue;
             auto entry = document::IsBuiltInField(m_fieldId)

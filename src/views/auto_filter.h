@@ -60,9 +60,9 @@ public:
     /// The column had a filter when the popup opened.
     bool IsFiltered() const noexcept { return m_held != nullptr; }
 
-    /// OK with one check per value: when some but not all are checked, a filter of the checked
-    /// values ("equals" any of them) joins the layout's auto-filter set; the held filter goes.
-    /// True when a filter was made.
+    /// OK with one check per value: when some but not all are checked, a filter that keeps the
+    /// rows whose value shows one of the checked texts joins the layout's auto-filter set; the
+    /// held filter goes. True when a filter was made.
     bool Apply(const std::vector<bool>& checks);
     /// The band at the top: the column's filter goes.
     void Clear();

@@ -313,6 +313,7 @@ HeaderGestures::Press HeaderGestures::OnPress(const std::vector<float>& edges, f
     m_dragTarget = -1;
     m_dragLeftSource = false;
     m_movedColumn = -1;
+    m_movedField.reset();
     if (!(clientY >= 0.0f && clientY < header)) return Press::None;
     if (const int separator = SeparatorAt(edges, contentX, scale); separator >= 0) {
         m_resizeColumn = separator;
@@ -392,6 +393,10 @@ HeaderGestures::Release HeaderGestures::OnRelease(ColumnList* columnList,
             release.moved = true;
         }
     }
+    // The highlight goes with its column's field from now on, wherever the column is moved.
+    if (columnList && m_movedColumn >= 0 && size_t(m_movedColumn) < columnList->size())
+        if (const Column* column = (*columnList)[size_t(m_movedColumn)].get())
+            m_movedField = column->FieldId();
     m_resizeColumn = -1;
     m_dragSource = -1;
     m_dragTarget = -1;
@@ -400,12 +405,27 @@ HeaderGestures::Release HeaderGestures::OnRelease(ColumnList* columnList,
     return release;
 }
 
+int HeaderGestures::MovedColumnIn(const ColumnList* columns) const {
+    if (m_movedColumn < 0 || !m_movedField || !columns) return m_movedColumn;
+    const size_t at = size_t(m_movedColumn);
+    if (at < columns->size() && (*columns)[at] && (*columns)[at]->FieldId() == *m_movedField)
+        return m_movedColumn;
+    for (size_t j = 0; j < columns->size(); ++j)
+        if ((*columns)[j] && (*columns)[j]->FieldId() == *m_movedField) return int(j);
+    return -1;
+}
+
 // --- ColumnTableView
 
 ColumnTableView::ColumnTableView(document::Document* document, const ColumnTableStyle& style)
     : TableView(document), m_style(style), m_fonts(style.boldHeader) {}
 
 ColumnTableView::~ColumnTableView() = default;
+
+int ColumnTableView::GetMovedColumn() {
+    Layout* layout = GetLayout();
+    return layout && layout == m_gestureLayout ? m_header.MovedColumnIn(layout->GetColumns()) : -1;
+}
 
 void ColumnTableView::ApplyScale() {
     TableView::ApplyScale();

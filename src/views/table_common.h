@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,6 +171,10 @@ public:
     /// The drop target, only while a column is being dragged; -1 otherwise.
     int DropTarget() const noexcept { return m_dragSource >= 0 ? m_dragTarget : -1; }
     int MovedColumn() const noexcept { return m_movedColumn; }
+    /// Where the column last clicked or moved stands now in `columns`, found by its field: a
+    /// column dialog may have moved it, or others before it, since. -1 when none, or when it is
+    /// gone; before its release (or without `columns`), the place it was pressed at.
+    int MovedColumnIn(const ColumnList* columns) const;
     TableCursor Cursor() const noexcept { return m_cursor; }
 
 private:
@@ -184,6 +189,7 @@ private:
     int m_dragTarget = -1;
     bool m_dragLeftSource = false;
     int m_movedColumn = -1;
+    std::optional<uint32_t> m_movedField;  // the field of the moved column, once released
     TableCursor m_cursor = TableCursor::Arrow;
 };
 
@@ -216,9 +222,7 @@ public:
     void ApplyScale() override;
     void Rebuild() override;
     /// The column last clicked or moved, while the layout it was in is shown; -1 otherwise.
-    int GetMovedColumn() override {
-        return GetLayout() == m_gestureLayout ? m_header.MovedColumn() : -1;
-    }
+    int GetMovedColumn() override;
     void WriteText(ClipboardText& out) override;
     bool OnMouseDown(uint32_t flags, float x, float y) override;
     bool OnMouseMove(uint32_t flags, float x, float y) override;

@@ -115,7 +115,18 @@ std::vector<uint32_t> Ids(const view::ColumnList& list) {
     return ids;
 }
 
-class DialogsTest : public ShellTest {};
+class DialogsTest : public ShellTest {
+protected:
+    /// The schedule of two projects at its Activities page; its activity layout.
+    view::Layout* OpenAtActivitiesLayout() {
+        EXPECT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+        frame->SelectPage(kPageActivities);
+        Pump();
+        view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+        EXPECT_NE(layout, nullptr);
+        return layout;
+    }
+};
 
 TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
@@ -153,7 +164,7 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
             expected.push_back(kStepsDone);
             expected.push_back(kStepsWaiting);
             EXPECT_EQ(Ids(*layout->GetColumns()), expected);
-            EXPECT_FALSE(dialog.AddButton()->IsEnabled());
+            EXPECT_TRUE(dialog.AddButton()->IsEnabled());  // the next field is selected
 
             // The last line moves up one place, then the first one goes.
             const long last = dialog.ShownList()->GetItemCount() - 1;
@@ -184,13 +195,91 @@ TEST_F(DialogsTest, AColumnAddedThroughTheDialogShowsInTheTable) {
     Screenshot("columns_added");
 }
 
+// The header a click sorted by stays highlighted on its column when the column dialog moves the
+// column, on the screen as in the view.
+TEST_F(DialogsTest, TheSortedHeaderStaysHighlightedOnItsColumnMovedInTheDialog) {
+    view::Layout* layout = OpenAtActivitiesLayout();
+    ASSERT_NE(layout, nullptr);
+    PaneHost* pane = frame->GetTablePane();
+    view::View* table = pane->GetView();
+    ASSERT_NE(table, nullptr);
+    const uint32_t name = layout->GetColumn(1)->FieldId();
+    // The sky blue of a highlighted header, a little inside a column's header cell.
+    const auto highlighted = [&](int column) {
+        const std::vector<float> edges = table->GetColumnEdges();
+        const wxImage shown = OnScreen(pane);
+        const int x = int(edges.at(size_t(column))) - pane->GetScrollX() + 3;
+        return shown.IsOk() && x >= 0 && x < shown.GetWidth() && shown.GetRed(x, 3) == 51 &&
+               shown.GetGreen(x, 3) == 153 && shown.GetBlue(x, 3) == 255;
+    };
+    const view::RectF header = layout->GetColumn(1)->GetHeaderRect();
+    Click(pane, int(header.x + header.width / 2) - pane->GetScrollX(),
+          int(table->GetHeaderHeight() / 2));
+    ASSERT_EQ(table->GetMovedColumn(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return highlighted(1); }, "the clicked header highlighted"));
+
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnChoiceDialog& dialog) {
+            ClickLine(dialog.ShownList(), 1);
+            Press(dialog.DownButton());
+            Press(dialog.DownButton());
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+    ASSERT_EQ(layout->GetColumn(3)->FieldId(), name);
+    table = pane->GetView();
+    EXPECT_EQ(table->GetMovedColumn(), 3);
+    EXPECT_TRUE(WaitUntil([&] { return highlighted(3) && !highlighted(1); },
+                          "the highlight on the column's new place alone"));
+    Screenshot("sorted_header_moved");
+}
+
+// After Add the list of fields stays where it was read to, with the field after the one added
+// selected: a second Add takes it.
+TEST_F(DialogsTest, TheFieldListKeepsItsPlaceAfterAdd) {
+    view::Layout* layout = OpenAtActivitiesLayout();
+    ASSERT_NE(layout, nullptr);
+    const std::vector<uint32_t> before = Ids(*layout->GetColumns());
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnChoiceDialog& dialog) {
+            wxListCtrl* list = dialog.AvailableList();
+            const auto& lines = dialog.Choice().Available();
+            // A field well down the list, and the field after it.
+            const long picked = long(lines.size() * 2 / 3);
+            long field = picked;
+            while (field < long(lines.size()) && !lines[size_t(field)].field) ++field;
+            long next = field + 1;
+            while (next < long(lines.size()) && !lines[size_t(next)].field) ++next;
+            ASSERT_LT(next, long(lines.size()));
+            const uint32_t added = lines[size_t(field)].field->FieldId();
+            const uint32_t following = lines[size_t(next)].field->FieldId();
+            // Read down to a few lines past them, then the field clicked.
+            ClickLine(list, std::min(next + 5, long(lines.size()) - 1));
+            ClickLine(list, field);
+            const long top = list->GetTopItem();
+            ASSERT_GT(top, 10);
+            const wxString topLine = list->GetItemText(top);
+            Press(dialog.AddButton());
+            EXPECT_EQ(layout->GetColumns()->back()->FieldId(), added);
+            EXPECT_EQ(list->GetItemText(list->GetTopItem()), topLine);
+            const std::vector<int> selected = dialogs::SelectedLines(*list);
+            ASSERT_EQ(selected.size(), 1u);
+            EXPECT_EQ(dialog.Choice().Available().at(size_t(selected[0])).field->FieldId(),
+                      following);
+            ScreenshotOf(&dialog, "columns_dialog_after_add");
+            ASSERT_TRUE(dialog.AddButton()->IsEnabled());
+            Press(dialog.AddButton());
+            EXPECT_EQ(layout->GetColumns()->back()->FieldId(), following);
+            Press(dialog.FindWindow(wxID_CANCEL));
+        }));
+    EXPECT_EQ(layout->GetColumns()->size(), before.size() + 2);
+}
+
 // A button greyed out by its own click (Remove, its line gone) leaves the keys with the dialog:
 // Escape still closes it, and the removal stays, as every button's change does.
 TEST_F(DialogsTest, EscapeClosesTheColumnDialogAfterRemoveGreysOutUnderItsClick) {
-    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
-    frame->SelectPage(kPageActivities);
-    Pump();
-    view::Layout* layout = frame->GetViewSet()->GetActivityLayout();
+    view::Layout* layout = OpenAtActivitiesLayout();
     ASSERT_NE(layout, nullptr);
     const std::vector<uint32_t> before = Ids(*layout->GetColumns());
     bool closed = false;

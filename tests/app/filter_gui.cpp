@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -38,6 +39,9 @@
 #include "platform/message_texts.h"
 #include "platform/paths.h"
 #include "test_files.h"
+#include "update/update_workbook.h"
+#include "update/workbook/workbook_file.h"
+#include "values/text_convert.h"
 #include "views/auto_filter.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
@@ -62,6 +66,17 @@ protected:
         return n;
     }
     view::Layout* Layout() const { return frame->GetViewSet()->GetActivityLayout(); }
+    /// Auto Filter on by its ribbon button, and the table pane painted with the filter buttons.
+    PaneHost* AutoFilterOn() {
+        if (!frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER))
+            ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
+        Pump();
+        EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
+        PaneHost* pane = frame->GetTablePane();
+        pane->Update();
+        Pump();
+        return pane;
+    }
 
     view::View* table = nullptr;
 };
@@ -138,12 +153,7 @@ TEST_F(FilterTest, TheFilterListNarrowsTheTableAndClearAllShowsEveryRow) {
 
 TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn) {
     EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
-    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
-    Pump();
-    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_ACT_AUTOFILTER));
-    PaneHost* pane = frame->GetTablePane();
-    pane->Update();
-    Pump();
+    PaneHost* pane = AutoFilterOn();
     view::Column* column = Layout()->GetColumn(0);
     ASSERT_NE(column, nullptr);
     const std::wstring caption = column->GetCaption(0);
@@ -235,6 +245,158 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     EXPECT_EQ(Layout()->GetAutoFilterSet(), nullptr);
 }
 
+// A schedule whose values differ underneath while they show one text, beside rows of 0:
+// remaining durations of 14 and 13.875 days ("14") and of 5 and 5.125 ("5"); physical
+// percentages of 44.9951 and 45.0049 ("45%") and costs of 1,199.9951 and 1,200.0049, each pair
+// farther apart than the values' own equality allows.
+std::string RoundedValuesXer() {
+    std::string text =
+        "ERMHDR\t19.12\t2024-03-01\tProject\tadmin\tAdmin\tdb\tProject Management\tUSD\n"
+        "%T\tPROJECT\n%F\tproj_id\tproj_short_name\n%R\t10\tP1\n"
+        "%T\tPROJWBS\n%F\twbs_id\tproj_id\tparent_wbs_id\tproj_node_flag\twbs_short_name\t"
+        "wbs_name\n%R\t100\t10\t\tY\tP1\tRounded\n"
+        "%T\tTASK\n%F\ttask_id\tproj_id\twbs_id\ttask_code\ttask_name\tstatus_code\t"
+        "remain_drtn_hr_cnt\tphys_complete_pct\n";
+    const char* rows[][3] = {{"0", "0", "0"},
+                             {"112", "44.9951", "1199.9951"},
+                             {"111", "45.0049", "1200.0049"},
+                             {"0", "0", "0"},
+                             {"40", "12.4951", "7.4951"},
+                             {"41", "12.5049", "7.5049"}};
+    std::string values;
+    for (int i = 0; i < 6; ++i) {
+        const std::string id = std::to_string(1000 + i);
+        text += "%R\t" + id + "\t10\t100\tA" + std::to_string(i + 1) + "\tTask " + id +
+                "\tTK_NotStart\t" + rows[i][0] + "\t" + rows[i][1] + "\n";
+        values += "%R\t901\t" + id + "\t10\t" + rows[i][2] + "\n";
+    }
+    return text +
+           "%T\tUDFTYPE\n%F\tudf_type_id\ttable_name\tudf_type_name\tudf_type_label\t"
+           "logical_data_type\n%R\t901\tTASK\tuser_cost\tAllowance\tFT_MONEY\n"
+           "%T\tUDFVALUE\n%F\tudf_type_id\tfk_id\tproj_id\tudf_number\n" +
+           values + "%E\n";
+}
+
+// A workbook export whose date cells hold seconds, as day numbers do, beside the minutes the
+// table shows: 12:00:00 and 12:00:20 show one text, so do 06:00:00 and 06:00:50.
+void WriteRoundedDatesWorkbook(const fs::path& file) {
+    XlsKit::WorkbookFile book;
+    book.CreateBlank(2);
+    const std::vector<std::vector<std::wstring>> sheets[] = {
+        {{L"user_data"}, {L"User Data"}, {L"DurationQtyType=QT_Day"}},
+        {{L"task_code", L"task_name", L"target_start_date"},
+         {L"Activity ID", L"Activity Name", L"Planned Start"},
+         {L"D1", L"Midnight", L"45355"},
+         {L"D2", L"Noon", L"45355.5"},
+         {L"D3", L"Noon and 20 s", L"45355.50023148148"},
+         {L"D4", L"Midnight again", L"45355"},
+         {L"D5", L"Six", L"45356.25"},
+         {L"D6", L"Six and 50 s", L"45356.25057870370"}}};
+    const char* names[] = {"USERDATA", "TASK"};
+    for (size_t s = 0; s < 2; ++s) {
+        auto sheet = book.GetSheet(s);
+        ASSERT_TRUE(sheet->SetName(names[s]));
+        for (size_t r = 0; r < sheets[s].size(); ++r)
+            for (size_t c = 0; c < sheets[s][r].size(); ++c)
+                document::SetCellText(*sheet->GetOrCreateCell(int32_t(r), int32_t(c)),
+                                      sheets[s][r][c]);
+    }
+    fs::remove(file);
+    ASSERT_TRUE(book.SaveAsNewFile(file)) << book.LastError();
+}
+
+// Unticking one text in a column's auto-filter hides the rows that show it and no other: a row
+// whose value differs underneath from the first row of its text, but shows that text, stays
+// listed while the text stays ticked. Durations, percentages, costs and dates alike.
+TEST_F(FilterTest, UntickingATextHidesExactlyTheRowsThatShowIt) {
+    const fs::path dates = fs::path(::testing::TempDir()) / "kestrel_rounded_dates.xls";
+    WriteRoundedDatesWorkbook(dates);
+    struct Case {
+        const char* what;
+        bool workbook;
+        uint32_t field;
+    };
+    const Case cases[] = {
+        {"remaining duration", false, 80},
+        {"physical % complete", false, 175},
+        {"cost user field", false, 100901},
+        {"planned start", true, 66},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.workbook) {
+            ASSERT_TRUE(Open(dates));
+        } else {
+            ASSERT_TRUE(OpenText("kestrel_rounded_values.xer", RoundedValuesXer()));
+        }
+        frame->SelectPage(kPageActivities);
+        Pump();
+        table = frame->GetTablePane()->GetView();
+        ASSERT_NE(table, nullptr);
+        // The column third from the left, in view.
+        view::Layout* layout = Layout();
+        if (!layout->FindColumn(c.field)) ASSERT_NE(layout->AddColumn(c.field, 120.0f), nullptr);
+        for (int j = 0; j < layout->GetColumnCount(); ++j)
+            if (layout->GetColumn(uint32_t(j))->FieldId() == c.field)
+                layout->MoveColumn(uint32_t(j), 2);
+        table->Regroup();
+        frame->RedrawPanes();
+        PaneHost* pane = AutoFilterOn();
+
+        // What each activity shows in the list, and the text of A1 (D1), which is unticked.
+        document::Document* document = frame->GetViewSet()->GetDocument();
+        std::map<const document::TaskRecord*, std::wstring> texts;
+        for (const auto& task : document->activities)
+            texts[task.get()] = view::AutoFilterText(*task->GetColumnValue(int(c.field)));
+        const std::wstring unticked = texts.at(document->activities.front().get());
+        // The fixture holds what the filter must tell apart: a text shown by two values that
+        // are not equal.
+        bool sharedText = false;
+        for (const auto& a : document->activities)
+            for (const auto& b : document->activities)
+                sharedText = sharedText || (texts[a.get()] == texts[b.get()] &&
+                                            texts[a.get()] != unticked &&
+                                            !a->GetColumnValue(int(c.field))
+                                                 ->equals(*b->GetColumnValue(int(c.field))));
+        std::wstring shown;
+        for (const auto& [task, text] : texts) shown += text + L" | ";
+        ASSERT_TRUE(sharedText) << ToNarrow(shown);
+
+        view::Column* column = layout->FindColumn(c.field);
+        ASSERT_NE(column, nullptr);
+        const view::RectF header = column->GetHeaderRect();
+        Click(pane, int(header.x + header.width - 10.0f * view::GetDisplayScale()) -
+                        pane->GetScrollX(),
+              int(table->GetHeaderHeight() / 2));
+        dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
+        ASSERT_NE(popup, nullptr);
+        const auto& values = popup->Session().Values();
+        size_t item = 0;
+        for (size_t i = 0; i < values.size() && item == 0; ++i)
+            if (values[i].text == unticked) item = i + 1;
+        ASSERT_GT(item, 0u) << "no line of the unticked text";
+        wxTreeCtrl* tree = popup->Tree();
+        tree->ScrollTo(popup->Items()[item]);
+        Pump();
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(popup->Items()[item], rect, true));
+        Click(tree, rect.x - 10, rect.y + rect.height / 2);  // its check box
+        ASSERT_FALSE(popup->IsChecked(popup->Items()[item]));
+        Press(popup->OkButton());
+        ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; },
+                              "the popup closed"));
+
+        // Listed: every activity that shows another text; hidden: those that show it.
+        std::set<const document::TaskRecord*> listed;
+        for (view::Row* row : table->GetVisibleRows().rows)
+            if (row->IsActivityRow()) listed.insert(row->GetActivity());
+        for (const auto& [task, text] : texts)
+            EXPECT_EQ(listed.count(task), text == unticked ? 0u : 1u)
+                << ToNarrow(task->task_code.text()) << " shows " << ToNarrow(text);
+        Screenshot(std::string("auto_filter_rounded_") + (c.workbook ? "dates" : "values"));
+    }
+}
+
 TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
     // In French, whose headers are longer; the English texts come back however the test ends.
     const InterfaceLanguage french(L"FRA");
@@ -278,11 +440,7 @@ TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
 }
 
 TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
-    ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
-    Pump();
-    PaneHost* pane = frame->GetTablePane();
-    pane->Update();
-    Pump();
+    PaneHost* pane = AutoFilterOn();
     // The activity names, the longest values of the table.
     view::Column* names = Layout()->FindColumn(122);
     ASSERT_NE(names, nullptr);

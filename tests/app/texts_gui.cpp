@@ -619,49 +619,58 @@ TEST_F(TextsTest, MessageBoxesAnswerTheAccessKeysOfTheirButtons) {
 // The system's file chooser on the screen, once mapped; null before.
 GtkWidget* ShownFileChooser() { return ShownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG); }
 
-// The kind of file the chooser that `open` brings up lists, as the chooser on the screen shows
-// it; the chooser is then cancelled. Empty when none came up.
-std::string ChooserFilter(const std::function<void()>& open, const std::string& screen) {
-    std::string name;
+struct ShownChooser {
+    std::string filter;  ///< the kind of file it lists
+    std::string title;   ///< its window's title
+};
+
+// What the chooser that `open` brings up shows on the screen; the chooser is then cancelled.
+// Empty when none came up.
+ShownChooser ChooserShown(const std::function<void()>& open, const std::string& screen) {
+    ShownChooser shown;
     WhenReady(
         open, [] { return ShownFileChooser() != nullptr; },
         [&] {
             PumpFor(200);
             GtkWidget* chooser = ShownFileChooser();
             if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser)))
-                if (const char* shown = gtk_file_filter_get_name(filter)) name = shown;
+                if (const char* name = gtk_file_filter_get_name(filter)) shown.filter = name;
+            if (const char* title = gtk_window_get_title(GTK_WINDOW(chooser))) shown.title = title;
             [[maybe_unused]] const int shot = std::system(
                 ("mkdir -p screens && import -window root screens/" + screen + ".png 2>/dev/null")
                     .c_str());
             gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
         });
-    return name;
+    return shown;
 }
 
 // In French the system's file choosers that the options and the baselines open name the kind of
-// file they list in French: the program's own caption, beside the system's buttons.
+// file they list in French: the program's own caption, beside the system's buttons. The layouts'
+// chooser bears its own title in French too.
 TEST_F(TextsTest, TheFileChoosersNameTheirKindOfFileInTheInterfaceLanguage) {
     const InterfaceLanguage french(L"FRA");
     ASSERT_TRUE(french.Loaded());
     frame->SetFileChooser({});
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
     ASSERT_TRUE(WaitUntilPlaced(frame));
-    std::string layouts;
+    ShownChooser layouts;
     ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
         [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
         [&](dialogs::OptionsSheet& sheet) {
             ClickTreebookPage(sheet.GetBookCtrl(), dialogs::kLayoutsPage);
             auto* page =
                 static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
-            layouts = ChooserFilter([&] { Press(page->ImportButton()); }, "french_layout_chooser");
+            layouts = ChooserShown([&] { Press(page->ImportButton()); }, "french_layout_chooser");
             Press(sheet.FindWindow(wxID_CANCEL));
         }));
-    EXPECT_EQ(layouts, "Dispositions Kestrel (*.plf)");
+    EXPECT_EQ(layouts.filter, "Dispositions Kestrel (*.plf)");
+    EXPECT_EQ(layouts.title, "Importer une disposition");
 
     Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
     ASSERT_TRUE(WaitUntilPlaced(frame));
-    EXPECT_EQ(ChooserFilter([&] { Press(frame->GetBaselinesPage()->OpenButton(1)); },
-                            "french_baseline_chooser"),
+    EXPECT_EQ(ChooserShown([&] { Press(frame->GetBaselinesPage()->OpenButton(1)); },
+                           "french_baseline_chooser")
+                  .filter,
               "Fichiers Kestrel (*.xer)");
     frame->ShowBackstage(false);
     frame->SelectPage(kPageActivities);

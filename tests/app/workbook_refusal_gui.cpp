@@ -36,6 +36,7 @@
 #include "model/task_record.h"
 #include "test_files.h"
 #include "update/progress_updates.h"
+#include "update/update_mode.h"
 #include "update/update_workbook.h"
 #include "update/workbook/biff_bytes.h"
 #include "update/workbook/workbook_file.h"
@@ -343,7 +344,14 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
     edit();
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    EXPECT_EQ(g_shell->messages.size(), 1u);  // saved, nothing else
+    ASSERT_EQ(g_shell->messages.size(), 1u);  // saved, nothing else
+    // The message says so, and where the workbook as it was went.
+    EXPECT_EQ(g_shell->messages[0].first, document::kMessageUpdatesSaved);
+    EXPECT_NE(g_shell->messages[0].second.find(L"had no sheet \"TASKRSRC\": the save wrote it "
+                                               L"anew and kept the workbook as it was beside it, "
+                                               L"as \"" + copy + L"\"."),
+              std::wstring::npos)
+        << Narrow(g_shell->messages[0].second);
     EXPECT_EQ(test::ReadFile(workbook.parent_path() / copy), before);
     XlsKit::WorkbookFile saved;
     ASSERT_TRUE(saved.OpenFromFile(workbook));

@@ -248,6 +248,56 @@ TEST_F(ImportTells, ASheetWithoutAColumnNamingItsRowsIsToldAndTheOtherSheetIsRea
     }
 }
 
+// A row deleted in another program, of an activity or an assignment without an edit, stops a
+// save as well once its sheet has lost a column a new row needs: the refusal names that record
+// and the edits the save leaves pending, and keeps the file and the edits as they were.
+TEST_F(ImportTells, ASaveStoppedByARowDeletedElsewhereNamesTheEditsStillPending) {
+    SheetOfTexts task = kTaskOfA1010;
+    task.rows.push_back({"A1020", "", "W1", "30"});
+    SheetOfTexts taskRsrc = kTaskRsrcOfA1000;
+    taskRsrc.rows.push_back({"A1000", "", "ENG1", "Inspector", "", "40"});
+    // Another program deletes the second row of a sheet and one of its key columns.
+    const auto without = [](SheetOfTexts sheet, size_t column) {
+        sheet.rows.pop_back();
+        for (auto& row : sheet.rows) row.erase(row.begin() + ptrdiff_t(column));
+        return sheet;
+    };
+    const std::wstring pending = L", and a new row needs that column: nothing was saved, and "
+                                 L"the edits of activity \"A1010\", assignment "
+                                 L"\"A1000/ENG1/Engineer\" are still pending.";
+    struct Case {
+        const char* what;
+        std::vector<SheetOfTexts> after;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"A1020's row and wbs_id", {without(task, 2), taskRsrc},
+         L"Its sheet \"TASK\" lacks the column \"wbs_id\", which names its rows.\nThere is no "
+         L"row there for activity \"A1020\"" + pending},
+        {"the inspector's row and acct_id", {task, without(taskRsrc, 4)},
+         L"Its sheet \"TASKRSRC\" lacks the column \"acct_id\", which names its rows.\nThere "
+         L"is no row there for assignment \"A1000/ENG1/Inspector\"" + pending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene("deleted_row");
+        ASSERT_TRUE(Enter(scene, {task, taskRsrc}).errors.empty());
+        ASSERT_EQ(Shown(scene, L"A1020", 162), L"30%");
+        WriteWorkbook(scene.Workbook("Tower.xls"), c.after);
+        ProgressUpdates& updates = scene.Updates();
+        updates.SetActivityValue(scene.Task(L"A1010"), 162, s_percent(60));
+        updates.SetAssignmentValue(scene.Assignment(5001), 711, s_percent(50));
+        const std::string before = ReadFile(scene.Workbook("Tower.xls"));
+        const SaveOutcome saved = SaveProgressUpdates(updates);
+        ASSERT_EQ(saved.errors.size(), 1u);
+        EXPECT_EQ(MessageText(saved.errors[0]),
+                  L"The progress updates of project \"Tower\" could not be saved.\n" + c.reason);
+        EXPECT_TRUE(saved.rowless.empty());  // no edit lacks a row
+        EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), before);
+        EXPECT_TRUE(updates.HasUnsavedEdits());
+    }
+}
+
 // A message names the first twenty edits a sheet without a row for them could not keep, and
 // counts the others, so that it stays on the screen.
 TEST_F(ImportTells, ARefusedSaveNamesTwentyEditsWithoutARowAndCountsTheRest) {

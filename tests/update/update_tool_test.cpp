@@ -149,6 +149,8 @@ TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
 }
 
+// A workbook without its TASKRSRC sheet: what the import did not take is shown, and a save
+// writes the sheet anew beside a copy of the workbook as it was.
 TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) {
     const TempFolder folder("update_tool_untold");
     test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
@@ -178,6 +180,18 @@ TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) 
           workbook + "\"id\": \"A1000\", \"row\": 5, \"column\": \"complete_pct\", "
                      "\"text\": \"\", \"reason\": \"is a formula without a stored result\"}"})
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+
+    // A save writes the missing sheet anew and keeps the workbook as it was beside it: both
+    // files are among those written.
+    const std::string before = ReadFile(tower);
+    const ToolRun saved = Tool(folder, plan + " A1010:complete_pct=60");
+    EXPECT_EQ(saved.status, 0) << saved.out << saved.err;
+    const auto copy = folder.path() / "plan" / "Tower (without TASKRSRC).xls";
+    EXPECT_EQ(ReadFile(copy), before);
+    EXPECT_NE(saved.out.find("\"workbooks_written\": [\"" + tower.string() + "\", \"" +
+                             copy.string() + "\"],"),
+              std::string::npos)
+        << saved.out;
 }
 
 // A TASK sheet without its "wbs_id" column gives none of its rows, and says so; the TASKRSRC

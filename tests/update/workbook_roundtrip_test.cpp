@@ -191,6 +191,46 @@ TEST(UpdateWorkbooks, SavedEditsComeBackAndASecondSaveChangesNoByte) {
     EXPECT_EQ(ReadFile(scene.Workbook("Tower.xls")), first);
 }
 
+// A new assignment row names the assignment's cost account only when the schedule gives it one:
+// an account the file leaves empty reads as the id 0, which names none.
+TEST(UpdateWorkbooks, ANewAssignmentRowNamesItsCostAccountOnlyWhenItHasOne) {
+    std::string xer = SmallScheduleXer();
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\trsrc_id\trole_id\n", "\trsrc_id\trole_id\tacct_id\n"},
+             {"%R\t5001\t1000\t10\t1\t7\n", "%R\t5001\t1000\t10\t1\t7\t\n"},
+             {"%R\t5002\t1000\t10\t1\t8\n", "%R\t5002\t1000\t10\t1\t8\t30\n"}}) {
+        const size_t at = xer.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        xer.replace(at, from.size(), to);
+    }
+    Scene scene("cost_account", xer);
+    ProgressUpdates& updates = scene.Updates();
+    ASSERT_TRUE(EnterProgressMode(updates).errors.empty());
+    struct Case {
+        uint32_t assignment;
+        const wchar_t* role;
+        const wchar_t* account;
+    };
+    const Case cases[] = {{5001, L"Engineer", L""}, {5002, L"Inspector", L"30"}};
+    for (const Case& c : cases) {
+        const AssignmentUpdate* record =
+            updates.SetAssignmentValue(scene.Assignment(c.assignment), 711, s_percent(25));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetCostAccountId().text(), c.account);
+    }
+    ASSERT_TRUE(SaveProgressUpdates(updates).errors.empty());
+    OpenedBook opened(scene.Workbook("Tower.xls"));
+    const int32_t role = ColumnOf(opened.book, 1, L"role_id");
+    const int32_t account = ColumnOf(opened.book, 1, L"acct_id");
+    ASSERT_EQ(opened.book.GetSheet(1)->RowCount(), 4);
+    for (int32_t row = 2; row < 4; ++row) {
+        const Case& c = cases[row - 2];
+        SCOPED_TRACE(c.assignment);
+        EXPECT_EQ(CellText(opened.book, 1, row, role), c.role);
+        EXPECT_EQ(CellText(opened.book, 1, row, account), c.account);
+    }
+}
+
 TEST(UpdateWorkbooks, AnEditThatClearsAFieldEmptiesItsCell) {
     Scene scene("cleared");
     ProgressUpdates& updates = scene.Updates();
