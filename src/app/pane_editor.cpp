@@ -287,6 +287,8 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
     const EditTarget edited = EditTarget::Of(*target);
     if (kind == EditorKind::None || !edited) return false;
 
+    // Typing edits only a cell the planner sees: one cut at the pane's edges comes whole first.
+    RevealCell(cell);
     const wxRect rect(cell.x - m_scrollX, cell.y - m_scrollY, cell.width, cell.height);
     const int id = EditorId(kind, activityTable, IsCodeColumn(*field));
     const wxFont font(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))

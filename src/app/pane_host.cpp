@@ -513,6 +513,23 @@ wxRect PaneHost::EditedCellRect(int& row, int& column) const {
     return cell;
 }
 
+void PaneHost::RevealCell(const wxRect& cell) {
+    if (!m_view || cell.IsEmpty()) return;
+    const wxSize client = GetClientSize();
+    const int header = int(MetricsOf(*m_view).headerHeight);
+    const int x = ClampPosition(ShowSpan(cell.x, cell.width, m_scrollX, client.x), m_rangeX);
+    // The row whole below the header: the line above the cell and the cell.
+    const int y = ClampPosition(
+        ShowSpan(cell.y - 1 - header, cell.height + 1, m_scrollY, client.y - header), m_rangeY);
+    if (x == m_scrollX && y == m_scrollY) return;
+    if (x != m_scrollX) {
+        m_scrollX = m_asked.x = x;
+        SetBarPosition(wxHORIZONTAL, m_scrollX);
+    }
+    if (y != m_scrollY) SetVerticalFromSelf(y);
+    RepaintLinked();
+}
+
 void PaneHost::HoldSelection(view::Row* selected) {
     Anchor& a = m_anchor;
     const view::VisibleRowList& list = m_view->GetVisibleRows();

@@ -111,7 +111,7 @@ public:
     /// Enter). True when an editor opened (the key is then consumed).
     bool BeginCellEditByKey(EditKey key, wchar_t typed);
     /// Opens the editor of layout column `column` on visible row `row` over `cell` (content
-    /// pixels).
+    /// pixels), scrolled wholly into view first.
     bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed, const wxRect& cell);
     /// Closes the open editor, committing it first when `commit` is set. An editor whose text
     /// cannot be committed stays open with its text, a note beside the cell saying why, and the
@@ -212,6 +212,8 @@ private:
     /// Where the open editor's cell shows now (client pixels): its record's listed row, its
     /// field's column; empty when either is gone. `row` and `column` get their indexes.
     wxRect EditedCellRect(int& row, int& column) const;
+    /// Scrolls the pane so that the cell (content pixels) shows whole, as far as it fits.
+    void RevealCell(const wxRect& cell);
     /// The part of Settle for a selection that is the anchored record's, or none: the record
     /// selected again, the cursor on its row and column, the row on its row of the pane.
     void HoldSelection(view::Row* selected);

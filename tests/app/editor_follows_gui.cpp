@@ -1,6 +1,7 @@
 // An open cell editor belongs to the activity (or assignment) and the field it was opened on:
 // whatever lists the rows anew, moves the pane or moves the selection while a value is typed, the
-// value ends there, as the saved workbook shows.
+// value ends there, as the saved workbook shows. And an editor opens only over a cell the planner
+// sees whole.
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -15,6 +16,7 @@
 #include "modal_driver.h"
 #include "model/assignment_record.h"
 #include "progress_shell.h"
+#include "views/draw/display_scale.h"
 #include "views/table_common.h"
 
 namespace kestrel::app {
@@ -266,6 +268,81 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     EXPECT_LT(table->GetVisibleRows().Size(), rows);
     ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL);
     EXPECT_EQ(table->GetVisibleRows().Size(), rows);
+}
+
+// A key opens an editor only over a cell wholly in view: a layout whose cursor column lies off
+// the pane, and a Right that leaves the cursor's cell cut at the pane's edge, bring the cell into
+// view first; the editor stands on it.
+TEST_F(EditorFollowsTest, AnEditorOpensOnlyOverACellWhollyInView) {
+    // The chart beside the table, from its ribbon button: the table is wider than its pane.
+    ClickActivitiesButton(IDC_BUTTON_ACT_GANTT);
+    ASSERT_TRUE(frame->IsRightShown());
+    PaneHost* pane = frame->GetTablePane();
+    view::CellCursor* cursor = table->GetCellCursor();
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_GT(table->GetContentWidth(), pane->GetClientSize().x);
+    const auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        wxWindow* editor = pane->GetCellEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(Body().Contains(editor->GetRect()))
+            << editor->GetRect().x << "," << editor->GetRect().y << " " << editor->GetRect().width;
+        ExpectOnCell(int(cursor->GetRowIndex()),
+                     table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId());
+    };
+
+    // Percent complete last in another layout, far off the pane's right edge.
+    view::Layout* other = nullptr;
+    for (const auto& layout : frame->GetViewSet()->Layouts(view::ViewType::Activity))
+        if (layout->ViewName() == L"Activity Status Layout") other = layout.get();
+    ASSERT_NE(other, nullptr);
+    if (!other->FindColumn(kPercent)) other->AddColumn(kPercent, 110);
+    ClickCell(row, kPercent);
+    ASSERT_EQ(table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId(), kPercent);
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ChooseLayout(layouts, "Activity Status Layout");
+    pane->SetFocus();
+    PumpFor(100);
+    ASSERT_EQ(table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId(), kPercent);
+    int left = 0, right = 0;
+    ASSERT_TRUE(view::ColumnPixels(table->GetColumnEdges(), cursor->GetColumn(), left, right));
+    ASSERT_GT(right - pane->GetScrollX(), pane->GetClientSize().x);  // not wholly in view
+    Type("5");
+    ASSERT_NO_FATAL_FAILURE(expectWhole("after a layout switch"));
+    ScreenOf("editor_opened_after_a_layout_switch");
+    Key(WXK_ESCAPE);
+    ChooseLayout(layouts, "Default Activities");
+    pane->SetFocus();
+    PumpFor(100);
+
+    // Right from percent complete, wide enough that the step leaves Actual Start, the editable
+    // column after it, ten pixels wide at the pane's right edge.
+    pane->ScrollTo(0, pane->GetScrollY());
+    const int percent = ColumnOf(kPercent);
+    ASSERT_EQ(ColumnOf(document::kActivityActualStartField), percent + 1);
+    const int width = pane->GetClientSize().x;
+    const std::vector<float> edges = table->GetColumnEdges();
+    const int wanted = width - 10 + int(edges[1]) - int(edges[size_t(percent)]);
+    ASSERT_GT(wanted, 20);
+    table->GetLayout()
+        ->GetColumn(uint32_t(percent))
+        ->SetWidth(float(wanted) / view::GetDisplayScale());
+    pane->Refresh();
+    PumpFor(50);
+    ClickCell(row, kPercent);
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+    Key(WXK_RIGHT);
+    ASSERT_EQ(cursor->GetColumn(), percent + 1);
+    ASSERT_TRUE(view::ColumnPixels(table->GetColumnEdges(), cursor->GetColumn(), left, right));
+    ASSERT_LT(left - pane->GetScrollX(), width);
+    ASSERT_GT(right - pane->GetScrollX(), width);  // a sliver at the edge
+    Key(WXK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(expectWhole("after Right to a cut cell"));
+    ScreenOf("editor_opened_after_right_to_a_cut_cell");
+    Key(WXK_ESCAPE);
 }
 
 }  // namespace
