@@ -232,18 +232,20 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     Key(WXK_RETURN);
     ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
     Type("31-Feb-24");
-    auto* editor = dynamic_cast<wxTextCtrl*>(pane->GetCellEditor());
+    wxWindow* const opened = pane->GetCellEditor();
+    auto* editor = dynamic_cast<wxTextCtrl*>(opened);
     ASSERT_NE(editor, nullptr);
     const size_t rows = table->GetVisibleRows().Size();
     const auto expectHeld = [&](const char* what) {
         SCOPED_TRACE(what);
-        ASSERT_EQ(pane->GetCellEditor(), editor);
+        ASSERT_EQ(pane->GetCellEditor(), opened);
         EXPECT_EQ(editor->GetValue(), "31-Feb-24");
         EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"31-Feb-24\""), std::wstring::npos);
         EXPECT_EQ(table->GetVisibleRows().Size(), rows);
-        EXPECT_EQ(TaskAt(row), task);
+        const view::Row* listed = table->GetVisibleRows().At(row);
+        EXPECT_TRUE(listed && listed->GetActivity() == task);
         ExpectOnCell(row, document::kActivityActualStartField);
-        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == editor; },
+        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == opened; },
                               "the editor to have the keys again", 5));
     };
     ClickActivitiesButton(IDC_BUTTON_ACT_COLL_ALL);
