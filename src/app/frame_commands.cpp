@@ -38,6 +38,23 @@ namespace {
 constexpr int kAllLevelsText = 321;
 constexpr int kLevelText = 318;  // " (level %1)"
 
+// Commands that keep or drop an open editor's value themselves: the progress page's (Save keeps
+// it, a discard drops it, each asking where it must) and those that close the file or open
+// another, whose question counts it.
+bool KeepsEditorItself(Family family) {
+    switch (family) {
+        case Family::ProgressMode:
+        case Family::HideUpdates:
+        case Family::DiscardRow:
+        case Family::DiscardAll:
+        case Family::SaveUpdates:
+        case Family::Open:
+        case Family::Recent:
+        case Family::Exit: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void MainFrame::BindCommands() {
@@ -159,6 +176,14 @@ void MainFrame::OnCommand(int id) {
     // Rows built on the worker read the layouts and the document a command may change.
     m_prebuild->Settle();
     const Route route = RouteOf(id);
+    // Whatever a command lists anew or moves, an open editor's value goes first to its own cell,
+    // as before a click in the pane; a value that cannot be read holds the command back.
+    if (!KeepsEditorItself(route.family) && !m_tablePane->CommitEditorFirst()) {
+        const RibbonItem* item = FindRibbonItem(id);
+        if (item && (item->kind == ControlKind::Combo || item->kind == ControlKind::Slider))
+            RestoreCategoryControls(route.category ? route.category : m_category);
+        return;
+    }
     // A layout switch orders its own rows after the first paint; any other command needs them all.
     if (route.family != Family::Layout) FinishPendingRows();
     if (const CommandRow* row = FindCommandRow(route.family)) row->run(*this, {id, route.category});
@@ -343,6 +368,13 @@ void MainFrame::FillLayoutCombo(int category) {
     }
     if (selected >= 0) combo->SetSelection(selected);
     FitComboToItems(*combo, category);  // a category's page has its number
+}
+
+void MainFrame::RestoreCategoryControls(int category) {
+    // A combo or slider shows its new choice before the command runs.
+    FillLayoutCombo(category);
+    FillTimescaleCombo(category);
+    SetTimescaleSlider(category);
 }
 
 void MainFrame::FitComboToItems(wxComboBox& combo, int page) {

@@ -321,7 +321,15 @@ void MainFrame::OnPageChanging(wxRibbonBarEvent& event) {
         CallAfter([this] { ShowBackstage(true); });
         return;
     }
-    BuildRibbonPage(m_ribbon->GetPageNumber(event.GetPage()));
+    const int page = m_ribbon->GetPageNumber(event.GetPage());
+    // Another category lists other rows: an open editor's value goes to its cell first, or the
+    // tab waits on a value that cannot be read.
+    if (const int category = CategoryOfPage(page);
+        category != 0 && category != m_category && !m_tablePane->CommitEditorFirst()) {
+        event.Veto();
+        return;
+    }
+    BuildRibbonPage(page);
     event.Skip();
 }
 
@@ -334,6 +342,7 @@ void MainFrame::SelectPage(int page) {
     BuildRibbonPage(page);
     const int category = CategoryOfPage(page);
     if (category != m_category) {
+        if (!m_tablePane->CommitEditorFirst()) return;
         CloseFindDialog();
         ShowContextPage(category);
         m_ribbon->SetActivePage(size_t(page));

@@ -321,6 +321,9 @@ private:
     void DestroyViews();
     void RebuildViews();
     void FillLayoutCombo(int category);
+    /// The category's layout and timescale combos and slider back to what its views show, after
+    /// a choice in them that did not run.
+    void RestoreCategoryControls(int category);
     /// Widens a combo of the page to its longest entry and lays the page out again.
     void FitComboToItems(wxComboBox& combo, int page);
     void FillTimescaleCombo(int category);

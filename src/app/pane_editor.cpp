@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/pane_host.h"
+#include "app/view_access.h"
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
 #include "catalogue/field_kinds.h"
@@ -64,13 +65,13 @@ int64_t TodayAsWallClock() {
 
 // The date a date editor opens on, as it shows it: the cell's own (`opened`), else today at the
 // hour a date typed without one would take, never at the clock's time, which nobody typed.
-std::wstring OpeningDateText(std::optional<int64_t> opened, view::Row& row,
+std::wstring OpeningDateText(std::optional<int64_t> opened, const EditTarget& target,
                              const document::FieldDef& field) {
     const int64_t seconds =
         opened ? *opened
-               : document::CommittedDate({TodayAsWallClock(), false},
-                                         {std::nullopt, ActivityCalendarOf(row),
-                                          field.TakesEndOfWork()});
+               : document::CommittedDate(
+                     {TodayAsWallClock(), false},
+                     {std::nullopt, ActivityCalendarOf(target), field.TakesEndOfWork()});
     return document::FormatDateTime(
         document::BuildDateTimeFormat(SavedSettings().display.dateFormat), seconds);
 }
@@ -223,18 +224,18 @@ bool PaneHost::IsEditingMode() const {
 
 namespace {
 
-const document::FieldDef* FieldOfColumn(view::View& view, int column) {
-    view::Layout* layout = view.GetLayout();
-    const view::Column* target = layout && column >= 0 ? layout->GetColumn(uint32_t(column)) : nullptr;
+const document::FieldDef* FieldOfId(view::View& view, uint32_t fieldId) {
     const document::Document* doc = view.GetDocument();
-    if (!target || !doc || !doc->fields) return nullptr;
-    return view.IsActivityTableView() ? doc->fields->FindActivityField(target->FieldId())
-                                      : doc->fields->FindAssignmentField(target->FieldId());
+    if (!doc || !doc->fields) return nullptr;
+    return view.IsActivityTableView() ? doc->fields->FindActivityField(fieldId)
+                                      : doc->fields->FindAssignmentField(fieldId);
 }
 
-wxRect IntegerRect(const view::RectF& r) {
-    const int left = int(r.x), top = int(r.y);
-    return wxRect(left, top, int(r.x + r.width) - left, int(r.y + r.height) - top);
+const document::FieldDef* FieldOfColumn(view::View& view, int column) {
+    view::Layout* layout = view.GetLayout();
+    const view::Column* target =
+        layout && column >= 0 ? layout->GetColumn(uint32_t(column)) : nullptr;
+    return target ? FieldOfId(view, target->FieldId()) : nullptr;
 }
 
 // The editor's text with `inserted` in place of its selection.
@@ -284,7 +285,7 @@ bool PaneHost::BeginCellEditByKey(EditKey key, wchar_t typed) {
     const EditorKind kind = EditorKindOf(*field, m_view->IsActivityTableView());
     if (!AcceptsKey(kind, IsCodeColumn(*field), key)) return false;
     return CreateCellEditor(cursor->GetColumn(), cursor->GetRowIndex(), key, typed,
-                            IntegerRect(cursor->GetCellRect()));
+                            ContentCell(*m_view, cursor->GetColumn(), cursor->GetRowIndex()));
 }
 
 bool PaneHost::BeginCellEdit(int x, int y) {
@@ -301,7 +302,7 @@ bool PaneHost::BeginCellEdit(int x, int y) {
     if (index < 0) return false;
     cursor->SetPosition(index, int32_t(row->GetVisibleIndex()));
     return CreateCellEditor(index, int(row->GetVisibleIndex()), EditKey::Enter, 0,
-                            IntegerRect(cursor->GetCellRect()));
+                            ContentCell(*m_view, index, int(row->GetVisibleIndex())));
 }
 
 bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
@@ -313,8 +314,11 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
     if (!field || !target || !updates) return false;
     const bool activityTable = m_view->IsActivityTableView();
     const EditorKind kind = EditorKindOf(*field, activityTable);
-    if (kind == EditorKind::None) return false;
+    const EditTarget edited = EditTarget::Of(*target);
+    if (kind == EditorKind::None || !edited) return false;
 
+    // Typing edits only a cell the planner sees: one cut at the pane's edges comes whole first.
+    RevealCell(cell);
     const wxRect rect(cell.x - m_scrollX, cell.y - m_scrollY, cell.width, cell.height);
     const int id = EditorId(kind, activityTable, IsCodeColumn(*field));
     const wxFont font(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))
@@ -368,7 +372,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         }
         if (kind == EditorKind::Date) {
             m_editOpened = document::DateOf(&shown);
-            m_editShownText = OpeningDateText(m_editOpened, *target, *field);
+            m_editShownText = OpeningDateText(m_editOpened, edited, *field);
         } else {
             m_editShownText = EditorText(kind, shown);
         }
@@ -413,8 +417,13 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         m_editor = text;
     }
     m_editorKind = kind;
+    m_editTarget = edited;
+    m_editField = field->FieldId();
     m_editColumn = column;
     m_editRow = row;
+    const view::Row* selected = m_view->GetSelectedRow();
+    m_editSelected = selected ? selected->GetRecord() : nullptr;
+    m_editCell = EditedCellRect(m_editRow, m_editColumn);
     m_editor->Bind(wxEVT_KEY_DOWN, &PaneHost::OnEditorKey, this);
     m_editor->SetFocus();
     if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
@@ -429,9 +438,10 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
 bool PaneHost::CommitCellEdit(std::wstring* why) {
     if (!m_editor || !m_view || !m_view->GetDocument()) return false;
     document::ProgressUpdates* updates = document::ProgressUpdates::Find(*m_view->GetDocument());
-    const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
-    view::Row* row = m_view->GetVisibleRows().At(m_editRow);
-    if (!updates || !field || !row) return false;
+    // The record and field the editor opened on, wherever a listing since has put them.
+    const document::FieldDef* field = FieldOfId(*m_view, m_editField);
+    const EditTarget& target = m_editTarget;
+    if (!updates || !field || !target) return false;
     // Confirmed as it opened, an editor holds what its cell shows: no edit of the planner's. A
     // date editor over an empty cell opens on a day the cell does not show, which Enter takes.
     if (!EditorHoldsChange() && (m_editorKind != EditorKind::Date || m_editOpened)) return true;
@@ -454,7 +464,7 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
                            document::BuildDateTimeFormat(SavedSettings().display.dateFormat), typed)) {
                 // The cell's value before is the one the editor opened on.
                 read.value.reset(new s_date(document::CommittedDate(
-                    *date, {m_editOpened, ActivityCalendarOf(*row), field->TakesEndOfWork()})));
+                    *date, {m_editOpened, ActivityCalendarOf(target), field->TakesEndOfWork()})));
             } else {
                 read.refused = document::Refusal::NotADate;
             }
@@ -463,20 +473,20 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
         }
     }
     if (read.value)
-        read.refused = row->IsActivityRow()
+        read.refused = target.activity
                            ? updates->RefusalOfActivityValue(field->FieldId(), *read.value)
                            : updates->RefusalOfAssignmentValue(field->FieldId(), *read.value);
     if (!read.value || read.refused) {
         if (why) {
             // The date the editor opened on as an example.
             const std::wstring example = m_editorKind == EditorKind::Date
-                                             ? OpeningDateText(m_editOpened, *row, *field)
+                                             ? OpeningDateText(m_editOpened, target, *field)
                                              : std::wstring();
             *why = RefusalNote(m_editorKind, typed, read, example);
         }
         return false;
     }
-    return StoreCellEdit(*updates, *row, field->FieldId(), *read.value);
+    return StoreCellEdit(*updates, target, field->FieldId(), *read.value);
 }
 
 bool PaneHost::EndCellEdit(bool commit) {
@@ -492,7 +502,10 @@ bool PaneHost::EndCellEdit(bool commit) {
     wxWindow* editor = m_editor;
     m_editor = nullptr;
     m_editorKind = EditorKind::None;
+    m_editTarget = {};
+    m_editField = 0;
     m_editColumn = m_editRow = -1;
+    m_editSelected = nullptr;
     editor->Hide();
     if (m_editorNote) m_editorNote->Hide();
     // Never destroyed inside its own handler: the key or click that closed it is still running.
@@ -519,16 +532,21 @@ bool PaneHost::KeepEditorValue() {
     return EndCellEdit(true);
 }
 
+bool PaneHost::CommitEditorFirst() {
+    if (KeepEditorValue()) return true;
+    // Escape and typing go on to the editor, which keeps its text and note.
+    FocusEditor();
+    return false;
+}
+
 std::wstring PaneHost::DescribeEditedCell() const {
     if (!m_editor || !m_view) return {};
-    const document::FieldDef* field = FieldOfColumn(*m_view, m_editColumn);
-    const view::Row* row = m_view->GetVisibleRows().At(m_editRow);
-    if (!field || !row) return {};
+    const document::FieldDef* field = FieldOfId(*m_view, m_editField);
+    if (!field) return {};
     const platform::MessageTexts& texts = platform::MessageTexts::Instance();
-    if (const document::TaskRecord* activity = row->IsActivityRow() ? row->GetActivity() : nullptr)
+    if (const document::TaskRecord* activity = m_editTarget.activity)
         return texts.Format(kCellOfActivity, {field->GetTitle(), activity->task_code.text()});
-    if (const document::AssignmentRecord* assignment =
-            row->IsAssignmentRow() ? row->GetAssignment() : nullptr) {
+    if (const document::AssignmentRecord* assignment = m_editTarget.assignment) {
         const std::wstring resource =
             assignment->resource ? assignment->resource->rsrc_short_name.text() : std::wstring();
         const std::wstring activity =

@@ -19,6 +19,17 @@
 #include "views/view.h"
 
 namespace kestrel::app {
+namespace {
+
+/// The first column of the layout that shows the field, or -1.
+int ColumnOfField(view::Layout& layout, uint32_t field) {
+    for (int k = 0; k < layout.GetColumnCount(); ++k)
+        if (const view::Column* c = layout.GetColumn(uint32_t(k)); c && c->FieldId() == field)
+            return k;
+    return -1;
+}
+
+}  // namespace
 
 PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(10, 10),
@@ -257,11 +268,9 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
     if (!m_view) return;
     if (event.LeftDown() || event.LeftDClick()) {
         // A click anywhere in the pane commits the open editor first; a text it cannot take
-        // keeps the editor open, and the click goes no further.
-        if (!EndCellEdit(true)) {
-            // Nor does the click take the keys: Escape and typing go on to the editor.
+        // keeps the editor open, and the click goes no further, nor takes the keys.
+        if (!CommitEditorFirst()) {
             event.Skip(false);
-            FocusEditor();
             return;
         }
         CloseAutoFilter();
@@ -416,11 +425,7 @@ void PaneHost::PlaceCursor(view::Row* selected, bool inView) {
     if (!cursor || !layout) return;
     int column = cursor->GetColumn();
     if (m_anchor.cursorField != 0) {
-        column = -1;
-        for (int k = 0; k < layout->GetColumnCount() && column < 0; ++k)
-            if (const view::Column* c = layout->GetColumn(uint32_t(k));
-                c && c->FieldId() == m_anchor.cursorField)
-                column = k;
+        column = ColumnOfField(*layout, m_anchor.cursorField);
         int left = 0, right = 0;
         const int clientWidth = KnownClientWidth();
         const bool shows = view::ColumnPixels(m_view->GetColumnEdges(), column, left, right) &&
@@ -450,6 +455,7 @@ void PaneHost::Settle(Tell tell) {
         }
     }
     m_settling = false;
+    HoldEditor(tell);
     if (tell == Tell::Not || !m_selectionKept || m_anchor.told == told) return;
     if (tell == Tell::Later)
         CallAfter([this] {
@@ -457,6 +463,71 @@ void PaneHost::Settle(Tell tell) {
         });
     else
         m_selectionKept();
+}
+
+void PaneHost::HoldEditor(Tell tell) {
+    if (!m_editor || !m_view) return;
+    if (tell == Tell::Later) {
+        // Committing takes the editor and the keys away: not in the middle of a paint.
+        if (m_editHoldPosted) return;
+        m_editHoldPosted = true;
+        CallAfter([this] {
+            m_editHoldPosted = false;
+            if (m_view && m_view->IsCategoryTable()) HoldEditor(Tell::Now);
+        });
+        return;
+    }
+    const view::Row* selected = m_view->GetSelectedRow();
+    const void* selectedRecord = selected ? selected->GetRecord() : nullptr;
+    int row = m_editRow, column = m_editColumn;
+    const wxRect cell = EditedCellRect(row, column);
+    if (cell == m_editCell && selectedRecord == m_editSelected) return;
+    // The rows were listed anew, the pane moved or another row was selected: the value goes to
+    // its own cell now, as before a click, rather than to whatever the editor stands over.
+    if (CommitEditorFirst()) return;
+    // A text it cannot read stays open, with its cell where that still shows.
+    m_editRow = row;
+    m_editColumn = column;
+    m_editCell = cell;
+    m_editSelected = selectedRecord;
+    if (cell.IsEmpty()) return;
+    const wxRect placed = m_editor->GetRect();
+    m_editor->SetSize(cell.x, cell.y, std::max(placed.width, cell.width),
+                      m_editorKind == EditorKind::Choice ? placed.height : cell.height);
+    if (const std::wstring note = GetCellEditorNoteText(); !note.empty()) ShowEditorNote(note);
+}
+
+wxRect PaneHost::EditedCellRect(int& row, int& column) const {
+    const view::VisibleRowList& list = m_view->GetVisibleRows();
+    const void* record = m_editTarget.Record();
+    const view::Row* listed = list.At(row);
+    if (!listed || listed->GetRecord() != record)
+        listed = record ? list.FindListed(record) : nullptr;
+    view::Layout* layout = m_view->GetLayout();
+    const view::Column* at = layout && column >= 0 ? layout->GetColumn(uint32_t(column)) : nullptr;
+    if (!at || at->FieldId() != m_editField)
+        column = layout ? ColumnOfField(*layout, m_editField) : -1;
+    row = listed ? listed->GetVisibleIndex() : -1;
+    wxRect cell = ContentCell(*m_view, column, row);
+    if (!cell.IsEmpty()) cell.Offset(-m_scrollX, -m_scrollY);
+    return cell;
+}
+
+void PaneHost::RevealCell(const wxRect& cell) {
+    if (!m_view || cell.IsEmpty()) return;
+    const wxSize client = GetClientSize();
+    const int header = int(MetricsOf(*m_view).headerHeight);
+    const int x = ClampPosition(ShowSpan(cell.x, cell.width, m_scrollX, client.x), m_rangeX);
+    // The row whole below the header: the line above the cell and the cell.
+    const int y = ClampPosition(
+        ShowSpan(cell.y - 1 - header, cell.height + 1, m_scrollY, client.y - header), m_rangeY);
+    if (x == m_scrollX && y == m_scrollY) return;
+    if (x != m_scrollX) {
+        m_scrollX = m_asked.x = x;
+        SetBarPosition(wxHORIZONTAL, m_scrollX);
+    }
+    if (y != m_scrollY) SetVerticalFromSelf(y);
+    RepaintLinked();
 }
 
 void PaneHost::HoldSelection(view::Row* selected) {

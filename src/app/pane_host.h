@@ -74,7 +74,8 @@ public:
     /// column by field (a column in view when its field is gone); the selected row keeps its row
     /// position in the pane, moved by the margin rule only where it would leave the pane. A
     /// selection made elsewhere (Find, Go To) becomes the anchor. Moves by the user (keys, the
-    /// wheel, the bars, clicks) set the anchors anew. Cheap when nothing changed.
+    /// wheel, the bars, clicks) set the anchors anew. An open editor whose cell moved is
+    /// committed (HoldEditor). Cheap when nothing changed.
     void HoldAnchors();
     /// Called when HoldAnchors changed the record selected (one listed again, or no longer
     /// listed): the detail pane's tabs list their rows afresh then.
@@ -110,7 +111,7 @@ public:
     /// Enter). True when an editor opened (the key is then consumed).
     bool BeginCellEditByKey(EditKey key, wchar_t typed);
     /// Opens the editor of layout column `column` on visible row `row` over `cell` (content
-    /// pixels).
+    /// pixels), scrolled wholly into view first.
     bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed, const wxRect& cell);
     /// Closes the open editor, committing it first when `commit` is set. An editor whose text
     /// cannot be committed stays open with its text, a note beside the cell saying why, and the
@@ -129,6 +130,11 @@ public:
     /// is stored and the editor closed, an editor that holds none is closed. False, the editor
     /// left open with its note, when what it holds cannot be read.
     bool KeepEditorValue();
+    /// What a click in the pane, and whatever else lists the rows anew, scrolls them or moves the
+    /// selection, does first with the open editor: its value is kept (KeepEditorValue) in the
+    /// activity (or assignment) and field it was typed for. False, the editor left open with its
+    /// note and given the keys, when what it holds cannot be read: the change must wait.
+    bool CommitEditorFirst();
     /// Drops the pending edit of the cursor's cell and redraws.
     void ClearCellUpdate();
     /// The open editor and its kind (null and None when closed).
@@ -201,6 +207,16 @@ private:
     enum class Tell { Not, Now, Later };
     /// HoldAnchors, telling the hook of a changed record as `tell` says.
     void Settle(Tell tell);
+    /// The part of Settle for an open editor: one whose cell moved or went, or whose row is no
+    /// longer the selected one, is committed first (CommitEditorFirst); one that cannot be read
+    /// stays over its cell where that shows. Put off until the paint or size event is over with
+    /// Tell::Later.
+    void HoldEditor(Tell tell);
+    /// Where the open editor's cell shows now (client pixels): its record's listed row, its
+    /// field's column; empty when either is gone. `row` and `column` get their indexes.
+    wxRect EditedCellRect(int& row, int& column) const;
+    /// Scrolls the pane so that the cell (content pixels) shows whole, as far as it fits.
+    void RevealCell(const wxRect& cell);
     /// The part of Settle for a selection that is the anchored record's, or none: the record
     /// selected again, the cursor on its row and column, the row on its row of the pane.
     void HoldSelection(view::Row* selected);
@@ -256,8 +272,15 @@ private:
     wxWindow* m_editor = nullptr;  // owned by this window as its child
     wxWindow* m_editorNote = nullptr;  // the same; shown only while the editor is
     EditorKind m_editorKind = EditorKind::None;
-    int m_editColumn = -1;
+    // What the open editor's value is for: a record and a field, whatever row and column show
+    // them now.
+    EditTarget m_editTarget;
+    uint32_t m_editField = 0;
+    int m_editColumn = -1;  // where they were listed when last seen
     int m_editRow = -1;
+    wxRect m_editCell;                     // where its cell showed then, in client pixels
+    const void* m_editSelected = nullptr;  // the record selected then
+    bool m_editHoldPosted = false;
     std::wstring m_editShownText;  // the text an editor opened by Enter shows: the cell's
     std::wstring m_editTakenText;  // a number editor's text after its last change it took
     int m_editShownChoice = -1;    // the item a list opened on

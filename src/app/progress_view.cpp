@@ -241,11 +241,23 @@ EditorReading ReadEditorText(EditorKind kind, std::wstring_view text) {
     return read;
 }
 
+EditTarget EditTarget::Of(view::Row& row) { return {ActivityOf(row), AssignmentOf(row)}; }
+
+const void* EditTarget::Record() const noexcept {
+    if (activity) return activity;
+    return assignment;
+}
+
 bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, const s_val& value) {
-    if (document::TaskRecord* activity = ActivityOf(row))
-        return document::StoreActivityEdit(updates, activity, fieldId, value) != nullptr;
-    if (document::AssignmentRecord* assignment = AssignmentOf(row))
-        return updates.SetAssignmentValue(assignment, fieldId, value) != nullptr;
+    return StoreCellEdit(updates, EditTarget::Of(row), fieldId, value);
+}
+
+bool StoreCellEdit(ProgressUpdates& updates, const EditTarget& target, uint32_t fieldId,
+                   const s_val& value) {
+    if (target.activity)
+        return document::StoreActivityEdit(updates, target.activity, fieldId, value) != nullptr;
+    if (target.assignment)
+        return updates.SetAssignmentValue(target.assignment, fieldId, value) != nullptr;
     return false;
 }
 
@@ -404,10 +416,12 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
 }
 
 const document::CalendarRecord* ActivityCalendarOf(view::Row& row) {
-    if (const document::TaskRecord* activity = ActivityOf(row))
-        return document::CalendarOf(*activity);
-    if (const document::AssignmentRecord* assignment = AssignmentOf(row))
-        return document::CalendarOf(*assignment);
+    return ActivityCalendarOf(EditTarget::Of(row));
+}
+
+const document::CalendarRecord* ActivityCalendarOf(const EditTarget& target) {
+    if (target.activity) return document::CalendarOf(*target.activity);
+    if (target.assignment) return document::CalendarOf(*target.assignment);
     return nullptr;
 }
 

@@ -100,9 +100,25 @@ struct EditorReading {
 /// value nor a reason for a kind that parses no text (dates and choices).
 EditorReading ReadEditorText(EditorKind kind, std::wstring_view text);
 
+/// The activity or the assignment an edit of a row's cell is for. An open editor keeps it rather
+/// than its row's place in the listing, which a new listing may give to another record.
+struct EditTarget {
+    document::TaskRecord* activity = nullptr;
+    document::AssignmentRecord* assignment = nullptr;
+
+    /// The record of an activity or assignment row; none for any other row.
+    static EditTarget Of(view::Row& row);
+    /// The record as its rows name it (Row::GetRecord); null for none.
+    const void* Record() const noexcept;
+    explicit operator bool() const noexcept { return activity || assignment; }
+};
+
 /// Stores an edit of the row's activity (StoreActivityEdit, with its percent rule) or assignment.
 /// False when nothing was stored (no record row, or its project takes no edits).
 bool StoreCellEdit(document::ProgressUpdates& updates, view::Row& row, uint32_t fieldId,
+                   const s_val& value);
+/// The same for the target's record, listed or not.
+bool StoreCellEdit(document::ProgressUpdates& updates, const EditTarget& target, uint32_t fieldId,
                    const s_val& value);
 /// Drops the pending edit of the row's field; false when there was none.
 bool ClearCellEdit(document::ProgressUpdates& updates, view::Row& row, uint32_t fieldId);
@@ -148,5 +164,6 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item);
 
 /// The calendar of the row's activity (for an assignment, of its activity); null without one.
 const document::CalendarRecord* ActivityCalendarOf(view::Row& row);
+const document::CalendarRecord* ActivityCalendarOf(const EditTarget& target);
 
 }  // namespace kestrel::app

@@ -123,6 +123,20 @@ int SelectionRowHeight(view::View& view) {
     return int(height);
 }
 
+wxRect ContentCell(view::View& view, int column, int row) {
+    auto* table = dynamic_cast<view::TableView*>(&view);
+    const std::vector<float> edges = view.GetColumnEdges();
+    if (!table || column < 0 || row < 0 || row >= VisibleRowCount(view) ||
+        size_t(column) + 1 >= edges.size())
+        return {};
+    const float step = table->GetRowStep();
+    const float left = edges[size_t(column)], right = edges[size_t(column) + 1];
+    const float top = view.GetHeaderHeight() + float(row) * step + 1.0f;
+    // Truncated edges, as the cell cursor's rectangle becomes the editor's.
+    const int x = int(left), y = int(top);
+    return {x, y, int(right) - x, int(top + step - 1.0f) - y};
+}
+
 wxCursor CursorFor(view::View& view) {
     switch (view.GetCursor()) {
     case view::TableCursor::SizeWestEast: return wxCursor(wxCURSOR_SIZEWE);

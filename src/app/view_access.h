@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/gdicmn.h>
+
 #include "app/pane_math.h"
 #include "app/view_factory.h"
 
@@ -51,6 +53,10 @@ int VisibleRowCount(view::View& view);
 bool SelectIndex(view::View& view, int index);
 /// The height a selected row takes (an assignment row spans its spreadsheet lines).
 int SelectionRowHeight(view::View& view);
+/// The cell of layout column `column` on visible row `row` in whole content pixels, as the table
+/// lays its rows out (the line above a row left out), whether that row was painted yet or not;
+/// empty when the column or the row is missing.
+wxRect ContentCell(view::View& view, int column, int row);
 /// The field id of the auto-filter button of the activity table under a client point, or 0.
 uint32_t AutoFilterButtonAt(view::View& view, int x, int y, int scrollX, int scrollY);
 /// The mouse cursor the view asks for (a column edge being dragged, a column being moved).

@@ -335,7 +335,9 @@ TEST_F(FilterTest, UntickingATextHidesExactlyTheRowsThatShowIt) {
         ASSERT_NE(table, nullptr);
         // The column third from the left, in view.
         view::Layout* layout = Layout();
-        if (!layout->FindColumn(c.field)) ASSERT_NE(layout->AddColumn(c.field, 120.0f), nullptr);
+        if (!layout->FindColumn(c.field)) {
+            ASSERT_NE(layout->AddColumn(c.field, 120.0f), nullptr);
+        }
         for (int j = 0; j < layout->GetColumnCount(); ++j)
             if (layout->GetColumn(uint32_t(j))->FieldId() == c.field)
                 layout->MoveColumn(uint32_t(j), 2);

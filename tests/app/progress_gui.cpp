@@ -160,21 +160,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
 TEST_F(ProgressTest, AnAssignmentCellIsEditedAndSaved) {
     if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-xlrd is missing";
-    frame->SelectPage(kPageAssignments);
-    Pump();
-    ASSERT_TRUE(WaitForWorker());
-    table = frame->GetTablePane()->GetView();
-    ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(table->IsAssignmentTableView());
-    ASSERT_NE(table->GetLayout(), nullptr);
-    BringForward(*table->GetLayout(), {kUnitsPercentComplete});
-    frame->GetTablePane()->Refresh();
-    Pump();
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-    ASSERT_TRUE(updates->IsModeOn());
-    int row = -1;
-    for (int i = 0; i < int(table->GetVisibleRows().Size()) && row < 0; ++i)
-        if (view::Row* r = table->GetVisibleRows().At(i); r && r->IsAssignmentRow()) row = i;
+    const int row = AssignmentRowInTheMode(kUnitsPercentComplete);
     ASSERT_GE(row, 0);
     document::AssignmentRecord* assignment = table->GetVisibleRows().At(row)->GetAssignment();
 
@@ -190,19 +176,8 @@ TEST_F(ProgressTest, AnAssignmentCellIsEditedAndSaved) {
     ASSERT_NE(record->edited.Find(kUnitsPercentComplete), nullptr);
     EXPECT_DOUBLE_EQ(record->edited.Find(kUnitsPercentComplete)->as_double(), 60.0);
 
-    g_shell->messages.clear();
-    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    ASSERT_EQ(g_shell->messages.size(), 1u);
-    EXPECT_EQ(g_shell->messages[0].first, 362);
+    const auto cells = SaveAndReadRow(*assignment);
     EXPECT_FALSE(updates->HasUnsavedEdits());
-    const document::ProjectUpdate* project =
-        updates->FindProject(assignment->activity->project->proj_id);
-    ASSERT_NE(project, nullptr);
-    record = updates->FindAssignmentUpdate(assignment);
-    ASSERT_NE(record, nullptr);
-    const auto cells = WorkbookRow(project->GetWorkbookPath(), "TASKRSRC",
-                                   {{"task_id", Narrow(record->GetActivityId().text())},
-                                    {"rsrc_id", Narrow(record->GetResourceId().text())}});
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.at("effort_complete_pct"), "60");
     frame->SelectPage(kPageActivities);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "model/assignment_record.h"
+
 namespace kestrel::app {
 
 /// The first row of a workbook's sheet whose key columns hold the given texts, read by Debian's
@@ -49,17 +51,44 @@ std::map<std::string, std::string> WorkbookRow(
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-std::map<std::string, std::string> ProgressTest::SaveAndReadTaskRow(int row) {
+namespace {
+
+// Whether the one message a Save showed says that the updates were saved.
+bool Saved() {
+    EXPECT_EQ(g_shell->messages.size(), 1u);
+    if (g_shell->messages.size() != 1u) return false;
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    return true;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ProgressTest::SaveAndReadRow(
+    const document::TaskRecord& activity) {
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
-    EXPECT_EQ(g_shell->messages.size(), 1u);
-    if (g_shell->messages.size() != 1u) return {};
-    EXPECT_EQ(g_shell->messages[0].first, 362);
-    const document::ProjectUpdate* project = updates->FindProject(TaskAt(row)->project->proj_id);
+    if (!Saved()) return {};
+    const document::ProjectUpdate* project = updates->FindProject(activity.project->proj_id);
     EXPECT_NE(project, nullptr);
     if (!project) return {};
     return WorkbookRow(project->GetWorkbookPath(), "TASK",
-                       {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+                       {{"task_code", Narrow(activity.task_code.text())}});
+}
+
+std::map<std::string, std::string> ProgressTest::SaveAndReadRow(
+    const document::AssignmentRecord& assignment) {
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    if (!Saved()) return {};
+    const document::ProjectUpdate* project =
+        updates->FindProject(assignment.activity->project->proj_id);
+    const document::AssignmentUpdate* record = updates->FindAssignmentUpdate(&assignment);
+    EXPECT_NE(project, nullptr);
+    EXPECT_NE(record, nullptr);
+    if (!project || !record) return {};
+    return WorkbookRow(project->GetWorkbookPath(), "TASKRSRC",
+                       {{"task_id", Narrow(record->GetActivityId().text())},
+                        {"rsrc_id", Narrow(record->GetResourceId().text())}});
 }
 
 }  // namespace kestrel::app

@@ -165,6 +165,23 @@ protected:
         return Edited(row, document::kActivityPercentCompleteField) != nullptr;
     }
 
+    /// The Assignments category from its tab, `field` among the first columns of its table and
+    /// the mode on: the first assignment row, or -1 (the test failed).
+    int AssignmentRowInTheMode(uint32_t field) {
+        EXPECT_TRUE(ClickPageTab(frame, kPageAssignments));
+        EXPECT_TRUE(WaitForWorker());
+        table = frame->GetTablePane()->GetView();
+        EXPECT_TRUE(table && table->IsAssignmentTableView() && table->GetLayout());
+        if (!table || !table->IsAssignmentTableView() || !table->GetLayout()) return -1;
+        BringForward(*table->GetLayout(), {field});
+        frame->GetTablePane()->Refresh();
+        Pump();
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        EXPECT_TRUE(updates->IsModeOn());
+        for (int i = 0; i < int(table->GetVisibleRows().Size()) && updates->IsModeOn(); ++i)
+            if (view::Row* r = table->GetVisibleRows().At(i); r && r->IsAssignmentRow()) return i;
+        return -1;
+    }
     int ColumnOf(uint32_t field) {
         view::Layout* layout = table->GetLayout();
         for (uint32_t k = 0; k < uint32_t(layout->GetColumnCount()); ++k)
@@ -238,7 +255,12 @@ protected:
     }
     /// Save on the context page, which must say that the updates were saved; then the row of
     /// the activity of visible row `row` in its project's workbook, as xlrd reads it.
-    std::map<std::string, std::string> SaveAndReadTaskRow(int row);
+    std::map<std::string, std::string> SaveAndReadTaskRow(int row) {
+        return SaveAndReadRow(*TaskAt(row));
+    }
+    /// The same for an activity or an assignment, wherever its row is listed, or none is.
+    std::map<std::string, std::string> SaveAndReadRow(const document::TaskRecord& activity);
+    std::map<std::string, std::string> SaveAndReadRow(const document::AssignmentRecord& assignment);
     /// The whole screen, with the editor as the user sees it.
     void ScreenOf(const std::string& name) {
         // A new editor takes its font on the toolkit's next frame, not at once.

@@ -1,0 +1,351 @@
+// An open cell editor belongs to the activity (or assignment) and the field it was opened on:
+// whatever lists the rows anew, moves the pane or moves the selection while a value is typed, the
+// value ends there, as the saved workbook shows. And an editor opens only over a cell the planner
+// sees whole.
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/filter_dialogs.h"
+#include "dialogs/find_dialog.h"
+#include "modal_driver.h"
+#include "model/assignment_record.h"
+#include "progress_shell.h"
+#include "views/draw/display_scale.h"
+#include "views/table_common.h"
+
+namespace kestrel::app {
+namespace {
+
+constexpr uint32_t kPercent = document::kActivityPercentCompleteField;
+constexpr uint32_t kUnitsPercentComplete = 711;
+constexpr int kInProgressFilter = -7;
+
+class EditorFollowsTest : public ProgressTest {
+public:
+    using ProgressTest::table;
+    using ShellTest::frame;
+
+    /// The activities whose percent complete holds an edit, by ID.
+    std::vector<std::wstring> EditedPercents() {
+        std::vector<std::wstring> codes;
+        for (const auto& task : frame->GetViewSet()->GetDocument()->activities) {
+            const auto* record = updates->FindActivityUpdate(&*task);
+            if (record && record->edited.Find(kPercent)) codes.push_back(task->task_code.text());
+        }
+        return codes;
+    }
+    /// A real click on a button of the Activities page.
+    void ClickActivitiesButton(int id) {
+        // A second click on the tab shown would make a double click, which folds the ribbon.
+        if (frame->GetCategory() != kPageActivities || !frame->FindButtonBar(id)) {
+            ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+        }
+        ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
+        PumpFor(100);
+    }
+    /// The table pane's client area below the header.
+    wxRect Body() {
+        PaneHost* pane = frame->GetTablePane();
+        const int header = int(table->GetHeaderHeight());
+        return wxRect(0, header, pane->GetClientSize().x, pane->GetClientSize().y - header);
+    }
+
+    dialogs::FindDialog* find = nullptr;
+};
+
+// What a planner does to the table while a value stands typed in an open editor, and undoes.
+struct TableChange {
+    const char* name;
+    std::function<void(EditorFollowsTest&)> before;  // before the value is typed
+    std::function<void(EditorFollowsTest&)> change;
+    std::function<void(EditorFollowsTest&)> undo;  // once the value is saved
+};
+
+void PrintTo(const TableChange& change, std::ostream* out) { *out << change.name; }
+
+class ChangeUnderEditor : public EditorFollowsTest,
+                          public ::testing::WithParamInterface<TableChange> {};
+
+void Nothing(EditorFollowsTest&) {}
+
+// Filter, then In Progress ticked and OK in the filter list; Clear All undoes it.
+void FilterInProgress(EditorFollowsTest& t, bool tick) {
+    ASSERT_TRUE(WithModal<dialogs::ActivityFiltersDialog>(
+        [&] { t.ClickActivitiesButton(IDC_BUTTON_ACT_FILTER); },
+        [&](dialogs::ActivityFiltersDialog& dialog) {
+            if (tick) {
+                const int row = dialog.RowOf(kInProgressFilter);
+                ASSERT_GE(row, 0);
+                ClickCell(dialog.Grid(), row, 0);
+                ASSERT_TRUE(dialog.IsChecked(row));
+            } else {
+                Press(dialog.ClearAllButton());
+            }
+            Press(dialog.FindWindow(wxID_OK));
+        }));
+}
+
+const TableChange kChanges[] = {
+    {"AFilterFromTheRibbon", Nothing, [](EditorFollowsTest& t) { FilterInProgress(t, true); },
+     [](EditorFollowsTest& t) { FilterInProgress(t, false); }},
+    {"CollapseAll", Nothing,
+     [](EditorFollowsTest& t) { t.ClickActivitiesButton(IDC_BUTTON_ACT_COLL_ALL); },
+     [](EditorFollowsTest& t) { t.ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL); }},
+    // The find box is open already, aside from the table; the planner types in the table and
+    // finds on.
+    {"FindNext",
+     [](EditorFollowsTest& t) {
+         t.find = OpenFindByKeys(*t.frame);
+         ASSERT_NE(t.find, nullptr);
+         const wxRect frame = t.frame->GetScreenRect();
+         t.find->Move(frame.GetRight() - t.find->GetSize().x,
+                      frame.GetBottom() - t.find->GetSize().y);
+         t.find->TextEdit()->SetFocus();
+         PumpFor(50);
+         wxUIActionSimulator sim;
+         sim.Text("a");
+         PumpFor(200);
+         ASSERT_TRUE(t.find->FindNextButton()->IsEnabled());
+     },
+     [](EditorFollowsTest& t) {
+         const view::Row* before = t.table->GetSelectedRow();
+         Press(t.find->FindNextButton());
+         PumpFor(100);
+         ASSERT_NE(t.table->GetSelectedRow(), before);
+     },
+     [](EditorFollowsTest& t) {
+         if (t.frame->GetFindDialog()) Press(t.find->CloseButton());
+         PumpFor(50);
+     }},
+    // Twice on Activity Name's header: the rows run the other way round.
+    {"ASortByItsHeader", Nothing,
+     [](EditorFollowsTest& t) {
+         view::Column* name = t.table->GetLayout()->FindColumn(document::kActivityNameField);
+         ASSERT_NE(name, nullptr);
+         const view::RectF header = name->GetHeaderRect();
+         PaneHost* pane = t.frame->GetTablePane();
+         for (int click = 0; click < 2; ++click) {
+             PumpFor(500);  // not a double click
+             Click(pane, int(header.x + header.width / 2) - pane->GetScrollX(),
+                   int(t.table->GetHeaderHeight() / 2));
+         }
+         PumpFor(100);
+     },
+     Nothing},
+    {"ALayoutSwitch", Nothing,
+     [](EditorFollowsTest& t) {
+         ASSERT_TRUE(ClickPageTab(t.frame, kPageActivities));
+         ChooseLayout(t.frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT), "Activity Status Layout");
+         PumpFor(100);
+     },
+     [](EditorFollowsTest& t) {
+         ChooseLayout(t.frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT), "Default Activities");
+         PumpFor(100);
+     }},
+    {"AnotherCategory", Nothing,
+     [](EditorFollowsTest& t) {
+         ASSERT_TRUE(ClickPageTab(t.frame, kPageWbs));
+         ASSERT_EQ(t.frame->GetCategory(), kPageWbs);
+         ASSERT_TRUE(ClickPageTab(t.frame, kPageActivities));
+     },
+     Nothing},
+};
+
+// "8" typed into a Not Started activity's percent complete, the editor left open: the change
+// takes the value into that activity and no other, and Save writes it there.
+TEST_P(ChangeUnderEditor, TheValueTypedLandsInItsOwnActivity) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    const TableChange& change = GetParam();
+    ASSERT_NO_FATAL_FAILURE(change.before(*this));
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    document::TaskRecord* task = TaskAt(row);
+    const std::wstring code = task->task_code.text();
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "8"));
+
+    ASSERT_NO_FATAL_FAILURE(change.change(*this));
+    ScreenOf(std::string("editor_under_") + change.name);
+    PaneHost* pane = frame->GetTablePane();
+    // Taken at once: no editor is left standing over a row of another activity.
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_EQ(EditedPercents(), std::vector<std::wstring>{code});
+    const auto cells = SaveAndReadRow(*task);
+    ASSERT_FALSE(cells.empty());
+    const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
+    EXPECT_EQ(cells.at(fields.FindActivityField(kPercent)->GetXerName()), "8");
+    ASSERT_NO_FATAL_FAILURE(change.undo(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeUnderEditor, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<TableChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// In the assignment table, Collapse All under an open editor: the 33 typed goes to its
+// assignment, never dropped with the band that covers its row.
+TEST_F(EditorFollowsTest, AnAssignmentsValueOutlivesCollapseAll) {
+    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = AssignmentRowInTheMode(kUnitsPercentComplete);
+    ASSERT_GE(row, 0);
+    document::AssignmentRecord* assignment = table->GetVisibleRows().At(row)->GetAssignment();
+    ClickCell(row, kUnitsPercentComplete);
+    Type("33");
+    ASSERT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+
+    ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
+    ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ASSGN_COLL_ALL));
+    PumpFor(100);
+    ASSERT_FALSE(table->GetVisibleRows().At(row) &&
+                 table->GetVisibleRows().At(row)->IsAssignmentRow() &&
+                 table->GetVisibleRows().At(row)->GetAssignment() == assignment);
+    ScreenOf("editor_under_assignments_collapse_all");
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+    const document::AssignmentUpdate* record = updates->FindAssignmentUpdate(assignment);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->edited.Find(kUnitsPercentComplete), nullptr);
+    EXPECT_DOUBLE_EQ(record->edited.Find(kUnitsPercentComplete)->as_double(), 33.0);
+
+    const auto cells = SaveAndReadRow(*assignment);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.at("effort_complete_pct"), "33");
+    frame->SelectPage(kPageActivities);
+    Pump();
+}
+
+// A value the editor cannot read holds back what would list the rows anew: a ribbon command,
+// another category's tab and another layout wait, and the editor keeps its text, its note, its
+// cell and the keys. Escape lets the text go; the command then runs.
+TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const document::TaskRecord* task = TaskAt(row);
+    PaneHost* pane = frame->GetTablePane();
+    ClickCell(row, document::kActivityActualStartField);
+    Key(WXK_RETURN);
+    ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
+    Type("31-Feb-24");
+    wxWindow* const opened = pane->GetCellEditor();
+    auto* editor = dynamic_cast<wxTextCtrl*>(opened);
+    ASSERT_NE(editor, nullptr);
+    const size_t rows = table->GetVisibleRows().Size();
+    const auto expectHeld = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(pane->GetCellEditor(), opened);
+        EXPECT_EQ(editor->GetValue(), "31-Feb-24");
+        EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"31-Feb-24\""), std::wstring::npos);
+        EXPECT_EQ(table->GetVisibleRows().Size(), rows);
+        const view::Row* listed = table->GetVisibleRows().At(row);
+        EXPECT_TRUE(listed && listed->GetActivity() == task);
+        ExpectOnCell(row, document::kActivityActualStartField);
+        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == opened; },
+                              "the editor to have the keys again", 5));
+    };
+    ClickActivitiesButton(IDC_BUTTON_ACT_COLL_ALL);
+    ASSERT_NO_FATAL_FAILURE(expectHeld("Collapse All"));
+    ScreenOf("editor_holds_collapse_all");
+    ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
+    EXPECT_EQ(frame->GetCategory(), kPageActivities);
+    ASSERT_NO_FATAL_FAILURE(expectHeld("another category"));
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(layouts, nullptr);
+    const wxString layout = layouts->GetStringSelection();
+    layouts->SetFocus();
+    PumpFor(50);
+    Key(WXK_DOWN);
+    EXPECT_EQ(layouts->GetStringSelection(), layout);
+    ASSERT_NO_FATAL_FAILURE(expectHeld("another layout"));
+
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
+    ClickActivitiesButton(IDC_BUTTON_ACT_COLL_ALL);
+    EXPECT_LT(table->GetVisibleRows().Size(), rows);
+    ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL);
+    EXPECT_EQ(table->GetVisibleRows().Size(), rows);
+}
+
+// A key opens an editor only over a cell wholly in view: a layout whose cursor column lies off
+// the pane, and a Right that leaves the cursor's cell cut at the pane's edge, bring the cell into
+// view first; the editor stands on it.
+TEST_F(EditorFollowsTest, AnEditorOpensOnlyOverACellWhollyInView) {
+    // The chart beside the table, from its ribbon button: the table is wider than its pane.
+    ClickActivitiesButton(IDC_BUTTON_ACT_GANTT);
+    ASSERT_TRUE(frame->IsRightShown());
+    PaneHost* pane = frame->GetTablePane();
+    view::CellCursor* cursor = table->GetCellCursor();
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_GT(table->GetContentWidth(), pane->GetClientSize().x);
+    const auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        wxWindow* editor = pane->GetCellEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(Body().Contains(editor->GetRect()))
+            << editor->GetRect().x << "," << editor->GetRect().y << " " << editor->GetRect().width;
+        ExpectOnCell(int(cursor->GetRowIndex()),
+                     table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId());
+    };
+
+    // Percent complete last in another layout, far off the pane's right edge.
+    view::Layout* other = nullptr;
+    for (const auto& layout : frame->GetViewSet()->Layouts(view::ViewType::Activity))
+        if (layout->ViewName() == L"Activity Status Layout") other = layout.get();
+    ASSERT_NE(other, nullptr);
+    if (!other->FindColumn(kPercent)) other->AddColumn(kPercent, 110);
+    ClickCell(row, kPercent);
+    ASSERT_EQ(table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId(), kPercent);
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ChooseLayout(layouts, "Activity Status Layout");
+    pane->SetFocus();
+    PumpFor(100);
+    ASSERT_EQ(table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId(), kPercent);
+    int left = 0, right = 0;
+    ASSERT_TRUE(view::ColumnPixels(table->GetColumnEdges(), cursor->GetColumn(), left, right));
+    ASSERT_GT(right - pane->GetScrollX(), pane->GetClientSize().x);  // not wholly in view
+    Type("5");
+    ASSERT_NO_FATAL_FAILURE(expectWhole("after a layout switch"));
+    ScreenOf("editor_opened_after_a_layout_switch");
+    Key(WXK_ESCAPE);
+    ChooseLayout(layouts, "Default Activities");
+    pane->SetFocus();
+    PumpFor(100);
+
+    // Right from percent complete, wide enough that the step leaves Actual Start, the editable
+    // column after it, ten pixels wide at the pane's right edge.
+    pane->ScrollTo(0, pane->GetScrollY());
+    const int percent = ColumnOf(kPercent);
+    ASSERT_EQ(ColumnOf(document::kActivityActualStartField), percent + 1);
+    const int width = pane->GetClientSize().x;
+    const std::vector<float> edges = table->GetColumnEdges();
+    const int wanted = width - 10 + int(edges[1]) - int(edges[size_t(percent)]);
+    ASSERT_GT(wanted, 20);
+    table->GetLayout()
+        ->GetColumn(uint32_t(percent))
+        ->SetWidth(float(wanted) / view::GetDisplayScale());
+    pane->Refresh();
+    PumpFor(50);
+    ClickCell(row, kPercent);
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
+    Key(WXK_RIGHT);
+    ASSERT_EQ(cursor->GetColumn(), percent + 1);
+    ASSERT_TRUE(view::ColumnPixels(table->GetColumnEdges(), cursor->GetColumn(), left, right));
+    ASSERT_LT(left - pane->GetScrollX(), width);
+    ASSERT_GT(right - pane->GetScrollX(), width);  // a sliver at the edge
+    Key(WXK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(expectWhole("after Right to a cut cell"));
+    ScreenOf("editor_opened_after_right_to_a_cut_cell");
+    Key(WXK_ESCAPE);
+}
+
+}  // namespace
+}  // namespace kestrel::app
