@@ -58,21 +58,24 @@ bool KestrelDoc::Open(const wxString& path, bool fromRecent) {
     if (!m_frame) return false;
     // Tidied here, once: the title, the File page and the recent list show what the load took.
     const std::filesystem::path file = platform::TidyPath(path.ToStdWstring());
+    // Pending progress edits are saved or set aside first, even for a file that is then refused:
+    // the planner answers before anything else happens. Cancelled or unsaved, nothing opens and
+    // the open file keeps its mode and edits.
+    if (!m_frame->PromptSavePendingUpdates(false)) return false;
     // Made here: a document reads the user's settings as it is made; only the load goes aside.
     std::unique_ptr<document::Document> document = view::NewDocumentFor(file);
-    // Tested before anything is asked: a file that cannot open is told at once, and the open
-    // file keeps its mode and edits, and a load under way goes on.
+    // A file that cannot open is told at once, and a load under way goes on.
     if (const int reason = view::RefusalBeforeLoad(file, document.get()); reason != 0) {
         m_lastSucceeded = false;
+        // Edits a No set aside are the open schedule's again, unless a schedule under way still
+        // comes to replace it: they go with that one.
+        if (!(m_load && m_loadSlot == 0)) m_frame->TakeBackDeclinedEdits();
         const bool gone = fromRecent && reason == view::kReasonMissing;
         if (gone) m_frame->ForgetRecentFile(file);
         m_frame->ShowMessage(view::ViewSet::kOpenFailedMessage, file.wstring(),
                              gone ? kReasonMissingForgotten : reason);
         return false;
     }
-    // Pending progress edits are saved or set aside first; cancelled or unsaved, nothing opens
-    // and the open file keeps its mode and edits.
-    if (!m_frame->PromptSavePendingUpdates(false)) return false;
     m_frame->ShowBackstage(false);
     StartLoad(file, std::move(document), 0);
     return true;

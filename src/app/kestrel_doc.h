@@ -33,11 +33,12 @@ public:
     /// No toolkit view: the frame's panes show the schedule.
     bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
-    /// Tests the file, asks about pending progress edits, then starts loading the file aside,
+    /// Asks about pending progress edits, tests the file, then starts loading the file aside,
     /// cancelling a load under way; true once it has started. A file that fails the test is told
-    /// at once (message 213 with the reason) and nothing is asked. The schedule replaces the
-    /// open one when it has loaded; a failure says why in message 213 (or 908) and keeps the open
-    /// one. The path is taken as platform::TidyPath gives it, here and in OpenBaseline.
+    /// (message 213 with the reason) after the question, and what its No set aside is pending
+    /// again. The schedule replaces the open one when it has loaded; a failure says why in
+    /// message 213 (or 908) and keeps the open one. The path is taken as platform::TidyPath gives
+    /// it, here and in OpenBaseline.
     bool OnOpenDocument(const wxString& path) override;
     /// The same for a file of the recent list: one that is not there is dropped from the list,
     /// and the message says so.

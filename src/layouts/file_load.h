@@ -43,7 +43,7 @@ std::unique_ptr<document::BaselineDocument> TakeBaseline(LoadedFile& loaded);
 /// Why the file cannot load into `document` (from NewDocumentFor; null refuses it) as its kind's
 /// checks tell, from its first bytes and without blocking: the reason line's message (a
 /// kReason... id of file_check.h) to follow message 213, or 0 when it passes them. An open tests
-/// this before it asks or loads anything.
+/// this once pending edits have been asked about, before it loads anything.
 int RefusalBeforeLoad(const std::filesystem::path& path, const document::Document* document);
 
 /// Checks the file's content and loads it into `document` (from NewDocumentFor; null refuses the

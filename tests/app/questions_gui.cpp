@@ -20,6 +20,8 @@
 #include "app/kestrel_app.h"
 #include "app/kestrel_doc.h"
 #include "generated_xer.h"
+#include "layouts/file_check.h"
+#include "platform/message_texts.h"
 #include "progress_shell.h"
 #include "values/s_number.h"
 
@@ -150,6 +152,35 @@ TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), other);
     EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// Yes before a file that is then refused saves first, and then the file is told: the workbook
+// holds the edit and nothing is pending. A file of the recent list that is not there also leaves
+// the list, and the message says so.
+TEST_P(OpenQuestionTest, YesSavesBeforeAMissingFileIsTold) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto saved = SavedPercent(row);
+    ASSERT_TRUE(TypePercent(row, "30"));
+    ASSERT_NE(saved(), "30");
+    const fs::path gone = folder->path() / "gone.xer";
+    g_shell->answer = wxYES;
+    OpenOther(gone);
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(saved(), "30");
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 213);
+    const std::wstring& said = g_shell->messages[0].second;
+    EXPECT_NE(said.find(gone.wstring()), std::wstring::npos) << wxString(said);
+    const bool fromRecent = GetParam() == Route::RecentList;
+    const std::wstring reason = platform::Text(fromRecent ? 433 : view::kReasonMissing);
+    EXPECT_NE(said.find(L"\n" + reason), std::wstring::npos) << wxString(said);
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    if (fromRecent) {
+        for (const std::wstring& recent : frame->RecentFiles()) EXPECT_NE(fs::path(recent), gone);
+    }
 }
 
 // The end of the load asks again only about what was edited after No, and Yes then saves only
