@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     int LoadingBaselineSlot() const noexcept { return m_load ? m_loadSlot : 0; }
     /// True when the last open that ended loaded its file.
     bool LastOpenSucceeded() const noexcept { return m_lastSucceeded; }
+    /// Told when a load has ended and is about to be taken, while the strip still offers
+    /// Cancel; tests act at that moment with it.
+    void SetLoadEndWatcher(std::function<void()> watcher) { m_loadEndWatcher = std::move(watcher); }
 
 private:
     bool Open(const wxString& path, bool fromRecent);
@@ -72,6 +76,10 @@ private:
     void StartLoad(const std::filesystem::path& file, std::unique_ptr<document::Document> document,
                    int slot);
     void OnTimer(wxTimerEvent& event);
+    /// The load has ended: Cancel is withdrawn from the strip, and the file is taken at idle
+    /// time, once what the user did before that has been handled.
+    void BeginTaking();
+    void OnIdle(wxIdleEvent& event);
     void Finish();
     void FinishBaseline(int slot, view::LoadedFile& loaded);
     void EndProgress();
@@ -82,7 +90,9 @@ private:
     // Cancelled loads whose threads have not yet noticed; freed once they have.
     std::vector<std::unique_ptr<view::FileLoad>> m_cancelled;
     wxTimer m_timer;
+    bool m_taking = false;  // Cancel is withdrawn; the ended load is taken at idle time
     bool m_lastSucceeded = false;
+    std::function<void()> m_loadEndWatcher;
     wxDECLARE_DYNAMIC_CLASS(KestrelDoc);
 };
 

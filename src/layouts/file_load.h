@@ -52,6 +52,10 @@ LoadedFile LoadFile(const std::filesystem::path& path,
                     std::unique_ptr<document::Document> document,
                     const document::LoadProgressFn& progress = {});
 
+/// For tests: called on a load's thread with each report of a FileLoad, before the load goes on,
+/// so that a test can hold a load at a moment of its own choosing. None is set at first.
+void SetLoadReportHook(void (*hook)(const document::LoadProgress& report));
+
 /// One load on a thread of its own. Cancelling or destroying it ends the load early; the
 /// destructor joins the thread.
 class FileLoad {

@@ -1,9 +1,11 @@
 // What the gui tests ask of the X server itself: the wheel (the simulator of the toolkit has none,
 // and the X server's buttons 4 and 5 are its notches, 6 and 7 those of a wheel tilted sideways),
+// a click and a key that nothing handles before the next pump (the simulator's handle themselves),
 // and a round trip on the toolkit's own connection. Alone in this file, as the X headers define
 // macros such as None.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
 namespace kestrel::app {
@@ -32,5 +34,18 @@ void SyncWithDisplay() {
 bool FakeWheelNotch(bool down) { return FakeButtonClick(down ? 5 : 4); }
 
 bool FakeSidewaysWheelNotch(bool right) { return FakeButtonClick(right ? 7 : 6); }
+
+bool FakeLeftClick() { return FakeButtonClick(1); }
+
+bool FakeEscape() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const KeyCode key = XKeysymToKeycode(display, XK_Escape);
+    const bool sent = key != 0 && XTestFakeKeyEvent(display, key, True, CurrentTime) &&
+                      XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
 
 }  // namespace kestrel::app
