@@ -733,6 +733,7 @@ void MainFrame::EndLoadProgress() {
     if (!m_loadBar->IsShown()) return;
     m_loadBar->Hide();
     m_loadGauge->SetValue(0);
+    m_cancelPressed = false;  // a release that never reached the hidden button is not awaited
     if (m_cancelWithdrawn) {
         m_cancelWithdrawn = false;
         ShowLoadCancel(true);  // for the next load
@@ -761,6 +762,7 @@ bool MainFrame::WithdrawLoadCancel() {
 }
 
 void MainFrame::ShowLoadCancel(bool show) {
+    if (!show) m_cancelPressed = false;  // its release may never come
     if (m_loadCancel->IsShown() == show) return;
     m_loadCancel->Show(show);
     m_loadBar->Layout();

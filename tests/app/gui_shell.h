@@ -107,6 +107,8 @@ bool FakeSidewaysWheelNotch(bool right);
 /// server that takes them.
 bool FakeLeftClick();
 bool FakeEscape();
+/// The left button pressed (`down`) or released where the pointer is, likewise.
+bool FakeLeftButton(bool down);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative.
 void TurnWheel(wxWindow* window, int x, int y, int notches);

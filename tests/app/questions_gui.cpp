@@ -417,18 +417,21 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
     g_shell->answer = wxNO;
 
     enum class Moment { ReadStarts, LinkingEnds, LoadEnded };
+    // A press held on Cancel as the load ends is released once it has ended.
+    enum class Input { Esc, Click, PressAcrossTheEnd };
     struct Case {
         Moment moment;
-        bool click;  // else Esc
+        Input input;
         const char* name;
     };
     const Case cases[] = {
-        {Moment::ReadStarts, false, "Esc as the read starts"},
-        {Moment::ReadStarts, true, "Cancel as the read starts"},
-        {Moment::LinkingEnds, false, "Esc as the linking ends"},
-        {Moment::LinkingEnds, true, "Cancel as the linking ends"},
-        {Moment::LoadEnded, false, "Esc as the loaded file is taken"},
-        {Moment::LoadEnded, true, "Cancel as the loaded file is taken"},
+        {Moment::ReadStarts, Input::Esc, "Esc as the read starts"},
+        {Moment::ReadStarts, Input::Click, "Cancel as the read starts"},
+        {Moment::LinkingEnds, Input::Esc, "Esc as the linking ends"},
+        {Moment::LinkingEnds, Input::Click, "Cancel as the linking ends"},
+        {Moment::LoadEnded, Input::Esc, "Esc as the loaded file is taken"},
+        {Moment::LoadEnded, Input::Click, "Cancel as the loaded file is taken"},
+        {Moment::LoadEnded, Input::PressAcrossTheEnd, "Cancel held down as the load ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +455,7 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
         ASSERT_TRUE(WaitUntil(
             [&] { return cancel->IsShownOnScreen() && frame->GetLoadLabel()->GetLabel() == shown; },
             "the strip's Cancel beside its text"));
-        if (c.click) {
+        if (c.input != Input::Esc) {
             wxUIActionSimulator().MouseMove(
                 cancel->ClientToScreen(wxPoint(cancel->GetClientSize().x / 2,
                                                cancel->GetClientSize().y / 2)));
@@ -461,8 +464,22 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
             frame->GetTablePane()->SetFocus();
             Pump();
         }
-        const auto act = [&] { ASSERT_TRUE(c.click ? FakeLeftClick() : FakeEscape()); };
-        if (c.moment == Moment::LoadEnded) {
+        const auto act = [&] {
+            ASSERT_TRUE(c.input == Input::Click ? FakeLeftClick() : FakeEscape());
+        };
+        if (c.input == Input::PressAcrossTheEnd) {
+            ASSERT_TRUE(FakeLeftButton(true));
+            Pump();
+            // The window's ticks find the load ended twice while the press holds Cancel there.
+            int found = 0;
+            opener->SetLoadEndWatcher([&] { ++found; });
+            linking->Release();
+            ASSERT_TRUE(WaitUntil([&] { return found >= 2; }, "the load's end, twice"));
+            opener->SetLoadEndWatcher({});
+            ASSERT_TRUE(cancel->IsShown());
+            ASSERT_TRUE(FakeLeftButton(false));
+            Pump();
+        } else if (c.moment == Moment::LoadEnded) {
             // Made as the window finds the load ended, while Cancel still shows: handled after.
             bool acted = false;
             opener->SetLoadEndWatcher([&] {
