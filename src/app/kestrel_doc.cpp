@@ -1,5 +1,6 @@
 #include "app/kestrel_doc.h"
 
+#include <wx/app.h>
 #include <wx/filehistory.h>
 #include <wx/utils.h>
 
@@ -25,9 +26,13 @@ constexpr int kReasonMissingForgotten = 433;
 
 wxIMPLEMENT_DYNAMIC_CLASS(KestrelDoc, wxDocument);
 
-KestrelDoc::KestrelDoc() : m_timer(this) { Bind(wxEVT_TIMER, &KestrelDoc::OnTimer, this); }
+KestrelDoc::KestrelDoc() : m_timer(this) {
+    Bind(wxEVT_TIMER, &KestrelDoc::OnTimer, this);
+    if (wxTheApp) wxTheApp->Bind(wxEVT_IDLE, &KestrelDoc::OnIdle, this);
+}
 
 KestrelDoc::~KestrelDoc() {
+    if (wxTheApp) wxTheApp->Unbind(wxEVT_IDLE, &KestrelDoc::OnIdle, this);
     m_timer.Stop();
     // Each load's destructor stops and joins its thread.
     if (m_load) m_load->Cancel();
@@ -58,21 +63,24 @@ bool KestrelDoc::Open(const wxString& path, bool fromRecent) {
     if (!m_frame) return false;
     // Tidied here, once: the title, the File page and the recent list show what the load took.
     const std::filesystem::path file = platform::TidyPath(path.ToStdWstring());
+    // Pending progress edits are saved or set aside first, even for a file that is then refused:
+    // the planner answers before anything else happens. Cancelled or unsaved, nothing opens and
+    // the open file keeps its mode and edits.
+    if (!m_frame->PromptSavePendingUpdates(false)) return false;
     // Made here: a document reads the user's settings as it is made; only the load goes aside.
     std::unique_ptr<document::Document> document = view::NewDocumentFor(file);
-    // Tested before anything is asked: a file that cannot open is told at once, and the open
-    // file keeps its mode and edits, and a load under way goes on.
+    // A file that cannot open is told at once, and a load under way goes on.
     if (const int reason = view::RefusalBeforeLoad(file, document.get()); reason != 0) {
         m_lastSucceeded = false;
+        // Edits a No set aside are the open schedule's again, unless a schedule under way still
+        // comes to replace it: they go with that one.
+        if (!(m_load && m_loadSlot == 0)) m_frame->TakeBackDeclinedEdits();
         const bool gone = fromRecent && reason == view::kReasonMissing;
         if (gone) m_frame->ForgetRecentFile(file);
         m_frame->ShowMessage(view::ViewSet::kOpenFailedMessage, file.wstring(),
                              gone ? kReasonMissingForgotten : reason);
         return false;
     }
-    // Pending progress edits are saved or set aside first; cancelled or unsaved, nothing opens
-    // and the open file keeps its mode and edits.
-    if (!m_frame->PromptSavePendingUpdates(false)) return false;
     m_frame->ShowBackstage(false);
     StartLoad(file, std::move(document), 0);
     return true;
@@ -97,6 +105,7 @@ bool KestrelDoc::OpenBaseline(int slot, const wxString& path) {
 void KestrelDoc::StartLoad(const std::filesystem::path& file,
                            std::unique_ptr<document::Document> document, int slot) {
     m_lastSucceeded = false;
+    m_taking = false;
     // A second open replaces the first: the first stops, and only the second can replace the
     // open schedule or fill a slot.
     if (m_load) {
@@ -117,6 +126,7 @@ bool KestrelDoc::IsLoadWaiting() const { return m_load && m_load->Finished(); }
 
 void KestrelDoc::CancelOpen() {
     if (!m_load) return;
+    m_taking = false;
     m_load->Cancel();
     m_cancelled.push_back(std::move(m_load));
     EndProgress();
@@ -133,13 +143,36 @@ void KestrelDoc::OnTimer(wxTimerEvent&) {
     if (m_load && m_load->Finished()) {
         // A question about the open file's edits is up: the loaded file waits for its answer.
         if (m_frame && m_frame->IsAskingAboutEdits()) return;
-        Finish();
+        if (!m_taking) BeginTaking();
     } else if (m_load && m_frame) {
         m_frame->ShowLoadProgress(m_load->Path(), m_load->Fraction(),
                                   m_load->Progress().phase ==
                                       document::LoadProgress::Phase::Linking);
     }
     if (!m_load && m_cancelled.empty()) m_timer.Stop();
+}
+
+void KestrelDoc::BeginTaking() {
+    if (m_loadEndWatcher) m_loadEndWatcher();
+    if (!m_load) return;  // the watcher's input cancelled it
+    // Taking the file keeps this thread busy a while, with input waiting behind it: no Cancel
+    // may show then that would be ignored. Not yet while a click on Cancel is under way.
+    if (m_frame && !m_frame->WithdrawLoadCancel()) return;
+    m_taking = true;
+    wxWakeUpIdle();
+}
+
+void KestrelDoc::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!m_taking) return;
+    m_taking = false;
+    if (!m_load || !m_frame) return;
+    // A question came up meanwhile: the file waits for its answer, and Cancel is offered again.
+    if (m_frame->IsAskingAboutEdits()) {
+        m_frame->ShowLoadProgress(m_load->Path(), 1.0, true);
+        return;
+    }
+    Finish();
 }
 
 void KestrelDoc::Finish() {

@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,12 @@ public:
     /// No toolkit view: the frame's panes show the schedule.
     bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
-    /// Tests the file, asks about pending progress edits, then starts loading the file aside,
+    /// Asks about pending progress edits, tests the file, then starts loading the file aside,
     /// cancelling a load under way; true once it has started. A file that fails the test is told
-    /// at once (message 213 with the reason) and nothing is asked. The schedule replaces the
-    /// open one when it has loaded; a failure says why in message 213 (or 908) and keeps the open
-    /// one. The path is taken as platform::TidyPath gives it, here and in OpenBaseline.
+    /// (message 213 with the reason) after the question, and what its No set aside is pending
+    /// again. The schedule replaces the open one when it has loaded; a failure says why in
+    /// message 213 (or 908) and keeps the open one. The path is taken as platform::TidyPath gives
+    /// it, here and in OpenBaseline.
     bool OnOpenDocument(const wxString& path) override;
     /// The same for a file of the recent list: one that is not there is dropped from the list,
     /// and the message says so.
@@ -60,6 +62,9 @@ public:
     int LoadingBaselineSlot() const noexcept { return m_load ? m_loadSlot : 0; }
     /// True when the last open that ended loaded its file.
     bool LastOpenSucceeded() const noexcept { return m_lastSucceeded; }
+    /// Told when a load has ended and is about to be taken, while the strip still offers
+    /// Cancel; tests act at that moment with it.
+    void SetLoadEndWatcher(std::function<void()> watcher) { m_loadEndWatcher = std::move(watcher); }
 
 private:
     bool Open(const wxString& path, bool fromRecent);
@@ -71,6 +76,10 @@ private:
     void StartLoad(const std::filesystem::path& file, std::unique_ptr<document::Document> document,
                    int slot);
     void OnTimer(wxTimerEvent& event);
+    /// The load has ended: Cancel is withdrawn from the strip, and the file is taken at idle
+    /// time, once what the user did before that has been handled.
+    void BeginTaking();
+    void OnIdle(wxIdleEvent& event);
     void Finish();
     void FinishBaseline(int slot, view::LoadedFile& loaded);
     void EndProgress();
@@ -81,7 +90,9 @@ private:
     // Cancelled loads whose threads have not yet noticed; freed once they have.
     std::vector<std::unique_ptr<view::FileLoad>> m_cancelled;
     wxTimer m_timer;
+    bool m_taking = false;  // Cancel is withdrawn; the ended load is taken at idle time
     bool m_lastSucceeded = false;
+    std::function<void()> m_loadEndWatcher;
     wxDECLARE_DYNAMIC_CLASS(KestrelDoc);
 };
 

@@ -513,6 +513,22 @@ void MainFrame::BuildLoadBar() {
     m_loadCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (m_opener) m_opener->CancelOpen();
     });
+    m_loadCancel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        m_cancelPressed = true;
+        event.Skip();
+    });
+    m_loadCancel->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        m_cancelPressed = false;
+        event.Skip();
+    });
+    // A click made while Cancel showed can arrive once it is withdrawn: where Cancel was, it
+    // still cancels until the loaded file is taken.
+    m_loadBar->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (m_cancelWithdrawn && m_opener && m_opener->IsOpening() &&
+            m_loadCancel->GetRect().Contains(event.GetPosition()))
+            m_opener->CancelOpen();
+    });
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_loadText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
     row->Add(m_loadGauge, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -537,7 +553,9 @@ void MainFrame::OnEscapeDuringLoad(wxKeyEvent& event) {
 }
 
 bool MainFrame::IsLoadCancelAccessKey(const wxKeyEvent& event) const {
-    if (event.GetModifiers() != wxMOD_ALT || !m_loadCancel->IsShownOnScreen()) return false;
+    if (event.GetModifiers() != wxMOD_ALT) return false;
+    if (!m_loadCancel->IsShownOnScreen() && !(m_cancelWithdrawn && m_loadBar->IsShownOnScreen()))
+        return false;
     wxString caption;
     const int at = wxControl::FindAccelIndex(m_loadCancel->GetLabel(), &caption);
     return at >= 0 && wxToupper(caption[size_t(at)]) == wxToupper(wxChar(event.GetKeyCode()));
@@ -709,6 +727,10 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
 }
 
 void MainFrame::ShowLoadProgress(const fs::path& path, double fraction, bool linking) {
+    if (m_cancelWithdrawn) {
+        m_cancelWithdrawn = false;
+        ShowLoadCancel(true);
+    }
     ShowProgressStrip(platform::MessageTexts::Instance().Format(
                           linking ? kLinkingMessage : kReadingMessage, path.filename().wstring()),
                       fraction);
@@ -727,16 +749,45 @@ void MainFrame::EndLoadProgress() {
     if (!m_loadBar->IsShown()) return;
     m_loadBar->Hide();
     m_loadGauge->SetValue(0);
+    m_cancelPressed = false;  // a release that never reached the hidden button is not awaited
+    if (m_cancelWithdrawn) {
+        m_cancelWithdrawn = false;
+        ShowLoadCancel(true);  // for the next load
+    }
     Layout();
+}
+
+bool MainFrame::WithdrawLoadCancel() {
+    if (!m_loadBar->IsShown() || m_cancelWithdrawn || !m_loadCancel->IsShown()) return true;
+    // A press on Cancel, handled or still on its way: its release must find Cancel there.
+    const wxMouseState mouse = wxGetMouseState();
+    if (m_cancelPressed ||
+        (mouse.LeftIsDown() && m_loadCancel->GetScreenRect().Contains(mouse.GetPosition())))
+        return false;
+    m_cancelWithdrawn = true;
+    // Hidden in place, the row not laid out again: a click on its way finds where it was.
+    m_loadCancel->Hide();
+    m_loadGauge->SetValue(kGaugeRange);
+    m_loadBar->Refresh();
+    // Painted now through the frame (the strip's own Update leaves its paint pending). The second
+    // Update's round trip to the X server comes after the painting: every key and click the
+    // server took before it drew the strip so is then in the queue, handled before the file.
+    Update();
+    Update();
+    return true;
+}
+
+void MainFrame::ShowLoadCancel(bool show) {
+    if (!show) m_cancelPressed = false;  // its release may never come
+    if (m_loadCancel->IsShown() == show) return;
+    m_loadCancel->Show(show);
+    m_loadBar->Layout();
 }
 
 bool MainFrame::IsLoadProgressShown() const { return m_loadBar->IsShown(); }
 
 void MainFrame::ShowSaveProgress(const std::wstring& project, double fraction) {
-    if (m_loadCancel->IsShown()) {
-        m_loadCancel->Hide();  // a save goes on to its end
-        m_loadBar->Layout();
-    }
+    ShowLoadCancel(false);  // a save goes on to its end
     ShowProgressStrip(platform::MessageTexts::Instance().Format(kSavingMessage, project), fraction);
     if (m_saveProgressWatcher) m_saveProgressWatcher();
     // Only painting and sizing: the user's input waits for the end of the save.
@@ -744,8 +795,8 @@ void MainFrame::ShowSaveProgress(const std::wstring& project, double fraction) {
 }
 
 void MainFrame::EndSaveProgress() {
-    m_loadCancel->Show();
-    m_loadBar->Layout();
+    // Not while a loaded file is being taken: Cancel has gone for good then.
+    if (!m_cancelWithdrawn) ShowLoadCancel(true);
     if (!(m_opener && m_opener->IsOpening())) EndLoadProgress();
 }
 

@@ -98,6 +98,7 @@ public:
     void ShowLoadProgress(const std::filesystem::path& path, double fraction,
                           bool linking) override;
     void EndLoadProgress() override;
+    bool WithdrawLoadCancel() override;
     /// Puts a loaded baseline into the slot (1 to 4) of the open schedule and shows it.
     void ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline) override;
     /// The baseline held in a slot (1 to 4) of the open schedule, or null.
@@ -112,7 +113,8 @@ public:
     void SetSaveProgressWatcher(std::function<void()> watcher) {
         m_saveProgressWatcher = std::move(watcher);
     }
-    /// The strip's gauge (0 to 1000) and Cancel button, for tests.
+    /// The strip's text, gauge (0 to 1000) and Cancel button, for tests.
+    wxStaticText* GetLoadLabel() const noexcept { return m_loadText; }
     wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
     wxButton* GetLoadCancel() const noexcept { return m_loadCancel; }
 
@@ -296,6 +298,8 @@ private:
     /// Makes the File page and its pages; nothing once made.
     void BuildBackstage();
     void OnEscapeDuringLoad(wxKeyEvent& event);
+    /// Shows the strip's Cancel again, or hides it, laid out anew.
+    void ShowLoadCancel(bool show);
     /// Alt and the access key of the load strip's Cancel, while it shows.
     bool IsLoadCancelAccessKey(const wxKeyEvent& event) const;
     /// Gives the keys back to the pane that had them last (the table pane at first).
@@ -436,6 +440,8 @@ private:
     wxStaticText* m_loadText = nullptr;
     wxGauge* m_loadGauge = nullptr;
     wxButton* m_loadCancel = nullptr;
+    bool m_cancelWithdrawn = false;  // hidden in place while a loaded file is taken
+    bool m_cancelPressed = false;    // a press on Cancel waits for its release
     KestrelDoc* m_opener = nullptr;
     PaneHost* m_keyPane = nullptr;  // the pane that had the keys last
     Backstage* m_backstage = nullptr;

@@ -40,6 +40,11 @@ public:
     virtual void ShowLoadProgress(const std::filesystem::path& path, double fraction,
                                   bool linking) = 0;
     virtual void EndLoadProgress() = 0;
+    /// Before the loaded file is taken, which keeps the window busy a while: the strip stops
+    /// offering Cancel, on the screen at once, and input that reached the window before then is
+    /// read in, to be handled first. False, and nothing changes, while a click on Cancel is
+    /// under way: its release cancels.
+    virtual bool WithdrawLoadCancel() = 0;
     /// Replaces the open schedule and its views by a loaded one, read from `path` (absolute and
     /// tidy: the form shown and kept in the recent list).
     virtual void ShowDocument(std::unique_ptr<document::Document> document,

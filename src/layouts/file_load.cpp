@@ -34,7 +34,13 @@ std::string ExtensionOf(const fs::path& path) {
 constexpr double kReadShare = 0.1;
 constexpr double kParseShare = 0.75;
 
+std::atomic<void (*)(const document::LoadProgress&)> g_reportHook{nullptr};
+
 }  // namespace
+
+void SetLoadReportHook(void (*hook)(const document::LoadProgress&)) {
+    g_reportHook.store(hook, std::memory_order_release);
+}
 
 std::unique_ptr<document::Document> NewDocumentFor(const fs::path& path) {
     std::unique_ptr<document::Document> document;
@@ -116,6 +122,7 @@ FileLoad::FileLoad(fs::path path, std::unique_ptr<document::Document> document)
                     std::lock_guard lock(m_mutex);
                     m_progress = p;
                 }
+                if (auto* hook = g_reportHook.load(std::memory_order_acquire)) hook(p);
                 return !Cancelled();
             });
         } catch (const std::bad_alloc&) {

@@ -43,7 +43,7 @@ std::unique_ptr<document::BaselineDocument> TakeBaseline(LoadedFile& loaded);
 /// Why the file cannot load into `document` (from NewDocumentFor; null refuses it) as its kind's
 /// checks tell, from its first bytes and without blocking: the reason line's message (a
 /// kReason... id of file_check.h) to follow message 213, or 0 when it passes them. An open tests
-/// this before it asks or loads anything.
+/// this once pending edits have been asked about, before it loads anything.
 int RefusalBeforeLoad(const std::filesystem::path& path, const document::Document* document);
 
 /// Checks the file's content and loads it into `document` (from NewDocumentFor; null refuses the
@@ -51,6 +51,10 @@ int RefusalBeforeLoad(const std::filesystem::path& path, const document::Documen
 LoadedFile LoadFile(const std::filesystem::path& path,
                     std::unique_ptr<document::Document> document,
                     const document::LoadProgressFn& progress = {});
+
+/// For tests: called on a load's thread with each report of a FileLoad, before the load goes on,
+/// so that a test can hold a load at a moment of its own choosing. None is set at first.
+void SetLoadReportHook(void (*hook)(const document::LoadProgress& report));
 
 /// One load on a thread of its own. Cancelling or destroying it ends the load early; the
 /// destructor joins the thread.

@@ -138,6 +138,13 @@ void Type(wxTextCtrl* edit, const std::string& text);
 bool FakeWheelNotch(bool down);
 /// One notch of a wheel tilted sideways (or a touchpad's sideways swipe), right or left.
 bool FakeSidewaysWheelNotch(bool right);
+/// A left click where the pointer is, and the Escape key, made by the X server and left for the
+/// next pump to handle (the simulator handles its own input before it returns); false without a
+/// server that takes them.
+bool FakeLeftClick();
+bool FakeEscape();
+/// The left button pressed (`down`) or released where the pointer is, likewise.
+bool FakeLeftButton(bool down);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative.
 void TurnWheel(wxWindow* window, int x, int y, int notches);

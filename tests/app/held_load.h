@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "layouts/file_load.h"
 #include "platform/kernel_memory.h"
 
 namespace kestrel::app {
@@ -63,6 +64,58 @@ private:
     mutable int m_asked = 0;
     bool m_answering = false;
     const platform::KernelAnswers* m_before = nullptr;
+};
+
+// A load held at the last report of its linking, after which it ends without another: the strip
+// shows "linking the records…" and Cancel until the test lets the load go on. Made once and never
+// destroyed: a load may still be reporting.
+class HeldLinking {
+public:
+    static HeldLinking& Install() {
+        HeldLinking& held = Instance();
+        {
+            std::lock_guard lock(held.m_mutex);
+            held.m_going = false;
+            held.m_held = 0;
+        }
+        view::SetLoadReportHook(&Report);
+        return held;
+    }
+    void Uninstall() {
+        view::SetLoadReportHook(nullptr);
+        Release();
+    }
+    /// True once a load's thread is held, within `ms`.
+    bool WaitUntilHeld(int ms) {
+        std::unique_lock lock(m_mutex);
+        return m_change.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_held > 0; });
+    }
+    /// Lets every load go on, now and later.
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_going = true;
+        m_change.notify_all();
+    }
+
+private:
+    static HeldLinking& Instance() {
+        static HeldLinking* const held = new HeldLinking;
+        return *held;
+    }
+    static void Report(const document::LoadProgress& report) {
+        if (report.phase != document::LoadProgress::Phase::Linking || report.done < report.total)
+            return;
+        HeldLinking& held = Instance();
+        std::unique_lock lock(held.m_mutex);
+        ++held.m_held;
+        held.m_change.notify_all();
+        held.m_change.wait(lock, [&] { return held.m_going; });
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_change;
+    int m_held = 0;
+    bool m_going = false;
 };
 
 }  // namespace kestrel::app

@@ -2,10 +2,15 @@
 // another file opens, again at the end of its load only about what was typed since, and on
 // closing; a value typed into an open editor counts at each, and Yes keeps it as Save does.
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 #include <wx/dnd.h>
 #include <wx/docview.h>
 #include <wx/filehistory.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -21,6 +26,8 @@
 #include "app/kestrel_doc.h"
 #include "generated_xer.h"
 #include "held_load.h"
+#include "layouts/file_check.h"
+#include "platform/message_texts.h"
 #include "progress_shell.h"
 #include "values/s_number.h"
 
@@ -159,6 +166,35 @@ TEST_P(OpenQuestionTest, NoIsAskedOnceAndTheEditsGoWithTheSchedule) {
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), other);
     EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+// Yes before a file that is then refused saves first, and then the file is told: the workbook
+// holds the edit and nothing is pending. A file of the recent list that is not there also leaves
+// the list, and the message says so.
+TEST_P(OpenQuestionTest, YesSavesBeforeAMissingFileIsTold) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto saved = SavedPercent(row);
+    ASSERT_TRUE(TypePercent(row, "30"));
+    ASSERT_NE(saved(), "30");
+    const fs::path gone = folder->path() / "gone.xer";
+    g_shell->answer = wxYES;
+    OpenOther(gone);
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    EXPECT_EQ(saved(), "30");
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 213);
+    const std::wstring& said = g_shell->messages[0].second;
+    EXPECT_NE(said.find(gone.wstring()), std::wstring::npos) << wxString(said);
+    const bool fromRecent = GetParam() == Route::RecentList;
+    const std::wstring reason = platform::Text(fromRecent ? 433 : view::kReasonMissing);
+    EXPECT_NE(said.find(L"\n" + reason), std::wstring::npos) << wxString(said);
+    EXPECT_EQ(frame->GetOpenPath(), file);
+    if (fromRecent) {
+        for (const std::wstring& recent : frame->RecentFiles()) EXPECT_NE(fs::path(recent), gone);
+    }
 }
 
 // The end of the load asks again only about what was edited after No, and Yes then saves only
@@ -342,6 +378,167 @@ TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), other);
     EXPECT_EQ(test::ReadFile(workbook), before);
+}
+
+/// What the screen shows of the window's client rectangle now, with nothing painted first.
+wxImage ShownNow(wxWindow* window, const wxRect& rect) {
+    wxBitmap bitmap(rect.GetSize());
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC client(window);
+        memory.Blit(0, 0, rect.width, rect.height, &client, rect.x, rect.y);
+    }
+    return bitmap.ConvertToImage();
+}
+
+/// The image's pixels of another colour than `colour`.
+int PixelsOtherThan(const wxImage& image, const wxColour& colour) {
+    int other = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (std::abs(image.GetRed(x, y) - colour.Red()) > 8 ||
+                std::abs(image.GetGreen(x, y) - colour.Green()) > 8 ||
+                std::abs(image.GetBlue(x, y) - colour.Blue()) > 8)
+                ++other;
+    return other;
+}
+
+// The strip's texts while a file is read, and while its records are linked.
+constexpr int kReadingText = 975;
+constexpr int kLinkingText = 976;
+
+// Cancel works whenever the load strip offers it: as the file's read starts, at the end of its
+// linking, and as the loaded file is about to be taken, which keeps the window busy a while (the
+// strip withdraws Cancel first, and what came before still counts). Esc or a click on Cancel
+// keeps the schedule, and the edits a No set aside for the file are pending again. Each moment
+// is held, however fast the machine.
+TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
+    const fs::path large = LongLoadXer();
+    if (large.empty()) GTEST_SKIP() << "no generator for a large file";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(TypePercent(row, "30"));
+    KestrelDoc* opener = g_shell->app->GetDocument();
+    wxButton* cancel = frame->GetLoadCancel();
+    const document::Document* before = frame->GetViewSet()->GetDocument();
+    g_shell->answer = wxNO;
+
+    enum class Moment { ReadStarts, LinkingEnds, LoadEnded };
+    // A press held on Cancel as the load ends is released once it has ended.
+    enum class Input { Esc, Click, PressAcrossTheEnd };
+    struct Case {
+        Moment moment;
+        Input input;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Moment::ReadStarts, Input::Esc, "Esc as the read starts"},
+        {Moment::ReadStarts, Input::Click, "Cancel as the read starts"},
+        {Moment::LinkingEnds, Input::Esc, "Esc as the linking ends"},
+        {Moment::LinkingEnds, Input::Click, "Cancel as the linking ends"},
+        {Moment::LoadEnded, Input::Esc, "Esc as the loaded file is taken"},
+        {Moment::LoadEnded, Input::Click, "Cancel as the loaded file is taken"},
+        {Moment::LoadEnded, Input::PressAcrossTheEnd, "Cancel held down as the load ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_shell->questions.clear();
+        g_shell->messages.clear();
+        SlowKernel* kernel = nullptr;
+        HeldLinking* linking = nullptr;
+        if (c.moment == Moment::ReadStarts) kernel = &SlowKernel::Install();
+        else linking = &HeldLinking::Install();
+        ClickRecent(large, 0);
+        EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+        EXPECT_FALSE(updates->HasUnsavedEdits());  // set aside for the file
+        if (kernel) {
+            ASSERT_TRUE(kernel->WaitForALoadToAsk(20000));
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return linking->WaitUntilHeld(0); }, "the linking's end"));
+        }
+        const wxString shown = platform::MessageTexts::Instance().Format(
+            c.moment == Moment::ReadStarts ? kReadingText : kLinkingText,
+            large.filename().wstring());
+        ASSERT_TRUE(WaitUntil(
+            [&] { return cancel->IsShownOnScreen() && frame->GetLoadLabel()->GetLabel() == shown; },
+            "the strip's Cancel beside its text"));
+        if (c.input != Input::Esc) {
+            wxUIActionSimulator().MouseMove(
+                cancel->ClientToScreen(wxPoint(cancel->GetClientSize().x / 2,
+                                               cancel->GetClientSize().y / 2)));
+            Pump();
+        } else {
+            frame->GetTablePane()->SetFocus();
+            Pump();
+        }
+        const auto act = [&] {
+            ASSERT_TRUE(c.input == Input::Click ? FakeLeftClick() : FakeEscape());
+        };
+        if (c.input == Input::PressAcrossTheEnd) {
+            ASSERT_TRUE(FakeLeftButton(true));
+            Pump();
+            // The window's ticks find the load ended twice while the press holds Cancel there.
+            int found = 0;
+            opener->SetLoadEndWatcher([&] { ++found; });
+            linking->Release();
+            ASSERT_TRUE(WaitUntil([&] { return found >= 2; }, "the load's end, twice"));
+            opener->SetLoadEndWatcher({});
+            ASSERT_TRUE(cancel->IsShown());
+            ASSERT_TRUE(FakeLeftButton(false));
+            Pump();
+        } else if (c.moment == Moment::LoadEnded) {
+            // Made as the window finds the load ended, while Cancel still shows: handled after.
+            bool acted = false;
+            opener->SetLoadEndWatcher([&] {
+                if (!std::exchange(acted, true)) act();
+            });
+            linking->Release();
+            ASSERT_TRUE(WaitUntil([&] { return acted; }, "the load's end"));
+            opener->SetLoadEndWatcher({});
+        } else {
+            act();
+            Pump();
+        }
+        if (kernel) kernel->Uninstall();
+        if (linking) linking->Uninstall();
+        ASSERT_TRUE(WaitUntil([&] { return !opener->IsOpening(); }, "the load to stop"));
+        EXPECT_FALSE(frame->IsLoadProgressShown());
+        EXPECT_EQ(frame->GetOpenPath(), file);
+        EXPECT_EQ(frame->GetViewSet()->GetDocument(), before);
+        EXPECT_TRUE(g_shell->messages.empty());
+        const s_val* edited = Edited(row, document::kActivityPercentCompleteField);
+        ASSERT_NE(edited, nullptr);
+        EXPECT_DOUBLE_EQ(edited->as_double(), 30.0);
+        // Nothing that was cancelled comes in late.
+        PumpFor(300);
+        EXPECT_EQ(frame->GetOpenPath(), file);
+    }
+
+    // Left to end, the file is taken only once the screen shows the strip without Cancel: the
+    // question about what was typed during the load comes just before the window is busy with
+    // the file, and finds the bare strip where Cancel was. Cancel there keeps the schedule.
+    HeldLinking& held = HeldLinking::Install();
+    g_shell->questions.clear();
+    ClickRecent(large, 0);
+    ASSERT_TRUE(WaitUntil([&] { return held.WaitUntilHeld(0); }, "the linking's end"));
+    ASSERT_TRUE(TypePercent(row, "40"));
+    wxWindow* strip = frame->GetLoadLabel()->GetParent();
+    ASSERT_TRUE(WaitUntil([&] { return cancel->IsShownOnScreen(); }, "the strip's Cancel"));
+    const wxRect where = cancel->GetRect();
+    frame->Update();
+    ASSERT_GT(PixelsOtherThan(ShownNow(strip, where), strip->GetBackgroundColour()), 0);
+    int shownAtTheQuestion = -1;
+    frame->SetQuestionSink([&](int id, const std::wstring&, long) {
+        g_shell->questions.push_back(id);
+        shownAtTheQuestion = PixelsOtherThan(ShownNow(strip, where), strip->GetBackgroundColour());
+        return int(wxCANCEL);
+    });
+    held.Uninstall();
+    ASSERT_TRUE(WaitUntil([&] { return !opener->IsOpening(); }, "the load's end"));
+    RecordMessages(*g_shell);
+    EXPECT_EQ(g_shell->questions, (std::vector<int>{358, 358}));
+    EXPECT_EQ(shownAtTheQuestion, 0);
+    EXPECT_EQ(frame->GetOpenPath(), file);
 }
 
 }  // namespace

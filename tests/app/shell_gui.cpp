@@ -397,10 +397,11 @@ TEST_F(ShellTest, TheRecentListKeepsTenFilesAcrossRestarts) {
     StartAgain("RecentRestart.*", home.path(), {{"KESTREL_RECENT", listed()}});
 }
 
-// A file that cannot open is told at once, before any question about pending progress edits,
-// whichever way it comes: the schedule, its mode and its edits stay. A file of the recent list
-// that is not there leaves the list, for good; one that is there but cannot be read stays.
-TEST_F(ShellTest, AFileThatCannotOpenIsToldBeforeAnyQuestion) {
+// A file that cannot open is told after the question about pending progress edits, whichever
+// way it comes: No sets them aside, and the refusal gives them back, so that the schedule, its
+// mode and its edits stay. A file of the recent list that is not there leaves the list, for good;
+// one that is there but cannot be read stays.
+TEST_F(ShellTest, AFileThatCannotOpenIsToldAfterTheQuestion) {
     const test::TempFolder folder("cannot_open");
     const fs::path plan = folder.path() / "plan.xer";
     const fs::path gone = folder.path() / "gone.xer";
@@ -424,11 +425,11 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldBeforeAnyQuestion) {
                                         s_percent(30)),
               nullptr);
     fs::remove(gone);
-    // A question would be answered Yes, and would save.
-    g_shell->answer = wxYES;
+    g_shell->answer = wxNO;
     const auto expectNothingChanged = [&](const fs::path& file, int reason) {
         SCOPED_TRACE(file.string());
-        EXPECT_TRUE(g_shell->questions.empty());
+        EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+        g_shell->questions.clear();
         ASSERT_EQ(g_shell->messages.size(), 1u);
         EXPECT_EQ(g_shell->messages[0].first, 213);
         const std::wstring& said = g_shell->messages[0].second;

@@ -1,23 +1,34 @@
 // What the gui tests ask of the X server itself: the wheel (the simulator of the toolkit has none,
 // and the X server's buttons 4 and 5 are its notches, 6 and 7 those of a wheel tilted sideways),
+// clicks, presses and a key that nothing handles before the next pump (the simulator's handle
+// themselves),
 // and a round trip on the toolkit's own connection. Alone in this file, as the X headers define
 // macros such as None.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
 namespace kestrel::app {
 
 namespace {
 
-bool FakeButtonClick(unsigned button) {
+// Sends input through a connection of its own, closed at once: the server has it on return.
+template <class Send>
+bool SendInput(Send send) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    const bool sent = XTestFakeButtonEvent(display, button, True, CurrentTime) &&
-                      XTestFakeButtonEvent(display, button, False, CurrentTime);
+    const bool sent = send(display);
     XFlush(display);
     XCloseDisplay(display);
     return sent;
+}
+
+bool FakeButtonClick(unsigned button) {
+    return SendInput([button](Display* display) {
+        return XTestFakeButtonEvent(display, button, True, CurrentTime) &&
+               XTestFakeButtonEvent(display, button, False, CurrentTime);
+    });
 }
 
 }  // namespace
@@ -32,5 +43,21 @@ void SyncWithDisplay() {
 bool FakeWheelNotch(bool down) { return FakeButtonClick(down ? 5 : 4); }
 
 bool FakeSidewaysWheelNotch(bool right) { return FakeButtonClick(right ? 7 : 6); }
+
+bool FakeLeftClick() { return FakeButtonClick(1); }
+
+bool FakeLeftButton(bool down) {
+    return SendInput([down](Display* display) {
+        return XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime) != 0;
+    });
+}
+
+bool FakeEscape() {
+    return SendInput([](Display* display) {
+        const KeyCode key = XKeysymToKeycode(display, XK_Escape);
+        return key != 0 && XTestFakeKeyEvent(display, key, True, CurrentTime) &&
+               XTestFakeKeyEvent(display, key, False, CurrentTime);
+    });
+}
 
 }  // namespace kestrel::app
