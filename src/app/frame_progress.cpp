@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/category_table.h"
@@ -239,9 +240,12 @@ void MainFrame::OnDiscardAll() {
 }
 
 void MainFrame::OnSaveUpdates() {
+    if (GetProgressUpdates()) SaveEditsAndTell(true, true);
+}
+
+bool MainFrame::SaveEditsAndTell(bool tellSaved, bool tellRefused) {
     document::ProgressUpdates* updates = GetProgressUpdates();
-    if (!updates) return;
-    if (!KeepEditorValue()) return;
+    if (!updates || !KeepEditorValue()) return false;
     document::SaveOutcome saved;
     {
         wxBusyCursor busy;
@@ -250,8 +254,12 @@ void MainFrame::OnSaveUpdates() {
     RedrawPanes();
     ShowUpdateMessages(*this, saved.errors);
     ShowUnkeptCells(saved.unkept);
-    TellSaved(*this, saved, true);
-    ShowRefusedValues(saved.refused);
+    TellSaved(*this, saved, tellSaved);
+    if (tellRefused) ShowRefusedValues(saved.refused);
+    // A workbook saved but not read back still holds the edits: only a failed write stops.
+    return std::none_of(saved.errors.begin(), saved.errors.end(), [](const auto& e) {
+        return e.messageId == document::kMessageSaveFailed;
+    });
 }
 
 bool MainFrame::HasUnsavedUpdates() const {
@@ -299,21 +307,7 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         }
         return true;
     }
-    if (!KeepEditorValue()) return false;
-    document::SaveOutcome saved;
-    {
-        wxBusyCursor busy;
-        saved = SaveShowingProgress(*this, *updates);
-    }
-    RedrawPanes();
-    bool allSaved = true;
-    ShowUpdateMessages(*this, saved.errors);
-    ShowUnkeptCells(saved.unkept);
-    // A workbook saved but not read back still holds the edits: only a failed write stops.
-    for (const document::UpdateMessage& e : saved.errors)
-        if (e.messageId == document::kMessageSaveFailed) allSaved = false;
-    TellSaved(*this, saved, closing);
-    return allSaved;
+    return SaveEditsAndTell(closing, false);
 }
 
 void MainFrame::TakeBackDeclinedEdits() {

@@ -321,6 +321,11 @@ private:
     /// Keeps the open editor's value as Save does; false, with message 430 and the editor given
     /// the keys, when it cannot be read.
     bool KeepEditorValue();
+    /// Keeps the open editor's value and saves every project's edits, then tells what became
+    /// of them: that they were saved when `tellSaved` holds and nothing failed, and the values
+    /// the workbooks refused when `tellRefused` does. False when the editor's value cannot be
+    /// read or a workbook could not be written.
+    bool SaveEditsAndTell(bool tellSaved, bool tellRefused);
     void CreateViews();
     void DestroyViews();
     void RebuildViews();
