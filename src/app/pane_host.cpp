@@ -143,10 +143,14 @@ void PaneHost::SetBarPosition(int orientation, int position) {
 }
 
 void PaneHost::ScrollTo(int x, int y) {
-    m_scrollX = m_asked.x = ClampPosition(x, m_rangeX);
-    SetBarPosition(wxHORIZONTAL, m_scrollX);
+    SetHorizontal(x);
     SetVerticalFromSelf(y);
     Refresh(false);
+}
+
+void PaneHost::SetHorizontal(int x) {
+    m_scrollX = m_asked.x = ClampPosition(x, m_rangeX);
+    SetBarPosition(wxHORIZONTAL, m_scrollX);
 }
 
 void PaneHost::SetVerticalFromSelf(int y) {
@@ -233,12 +237,8 @@ void PaneHost::OnScroll(wxScrollWinEvent& event) {
     else if (type == wxEVT_SCROLLWIN_TOP) pos = 0;
     else if (type == wxEVT_SCROLLWIN_BOTTOM) pos = range;
     else pos = event.GetPosition();
-    if (horizontal) {
-        m_scrollX = m_asked.x = ClampPosition(pos, m_rangeX);
-        SetBarPosition(wxHORIZONTAL, m_scrollX);
-    } else {
-        SetVerticalFromSelf(pos);
-    }
+    if (horizontal) SetHorizontal(pos);
+    else SetVerticalFromSelf(pos);
     RepaintLinked();
     if (!horizontal && m_afterInput) m_afterInput(false);
 }
@@ -250,10 +250,8 @@ void PaneHost::OnWheel(wxMouseEvent& event) {
     if (tilted || event.ShiftDown()) {
         // Shift turns the wheel sideways, as elsewhere on the desktop: a notch down goes right.
         const int rotation = tilted ? -event.GetWheelRotation() : event.GetWheelRotation();
-        m_scrollX = m_asked.x = WheelPosition(m_scrollX, rotation, event.GetWheelDelta(),
-                                              event.GetColumnsPerAction(), kHorizontalLine,
-                                              m_rangeX);
-        SetBarPosition(wxHORIZONTAL, m_scrollX);
+        SetHorizontal(WheelPosition(m_scrollX, rotation, event.GetWheelDelta(),
+                                    event.GetColumnsPerAction(), kHorizontalLine, m_rangeX));
     } else {
         SetVerticalFromSelf(WheelPosition(m_scrollY, event.GetWheelRotation(),
                                           event.GetWheelDelta(), event.GetLinesPerAction(),
@@ -345,10 +343,7 @@ bool PaneHost::HandleNavigationKey(NavKey key) {
     } else if (!sideways) {
         SetVerticalFromSelf(ScrollByKey(key, m_scrollY, rowHeight, clientHeight, headerHeight));
     }
-    if (x != m_scrollX) {
-        m_scrollX = m_asked.x = ClampPosition(x, m_rangeX);
-        SetBarPosition(wxHORIZONTAL, m_scrollX);
-    }
+    if (x != m_scrollX) SetHorizontal(x);
     if (m_partner && m_partner->m_view && FollowsSelection(*m_view)) Rebuild(*m_partner->m_view);
     // A key that moved the selection anchors it; one that scrolled keeps a record not listed.
     if (selected >= 0) TakeAnchors();
@@ -522,10 +517,7 @@ void PaneHost::RevealCell(const wxRect& cell) {
     const int y = ClampPosition(
         ShowSpan(cell.y - 1 - header, cell.height + 1, m_scrollY, client.y - header), m_rangeY);
     if (x == m_scrollX && y == m_scrollY) return;
-    if (x != m_scrollX) {
-        m_scrollX = m_asked.x = x;
-        SetBarPosition(wxHORIZONTAL, m_scrollX);
-    }
+    if (x != m_scrollX) SetHorizontal(x);
     if (y != m_scrollY) SetVerticalFromSelf(y);
     RepaintLinked();
 }

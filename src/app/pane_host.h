@@ -176,6 +176,8 @@ private:
     void OnKey(wxKeyEvent& event);
     /// A deliberate vertical move (the user's or a command's): the place anchored anew.
     void SetVerticalFromSelf(int y);
+    /// The horizontal position, clamped to the range, and its bar.
+    void SetHorizontal(int x);
     /// A move that keeps the anchors (HoldAnchors' own): `y` is kept as asked, shown within the
     /// range.
     void MoveVertical(int y);
