@@ -53,26 +53,16 @@ public:
                 if (!key.empty()) rows.emplace(std::move(key), r);  // the first row of a key
             }
         }
-        int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
         RowlessEdits rowless{m_project.GetWorkbookPath(), "TASK",
                              MissingKeyColumn(header, update_sheet::Kind::Task), {}};
-        bool keyless = false;  // a record needs a row the sheet cannot make
-        for (const auto& record : m_project.ActivityUpdates()) {
-            const auto found = rows.find(record->GetActivityId().view());
-            int32_t row = 0;
-            if (found == rows.end() && !rowless.column.empty()) {
-                // Nothing will be saved: the rest of the records are only looked through for
-                // the edits that stop the save, so that the user hears of each.
-                keyless = true;
-                (record->edited.Empty() ? rowless.idsWithoutEdit : rowless.ids)
-                    .push_back(record->GetActivityId().text());
-                continue;
-            }
-            if (keyless) continue;
-            if (found != rows.end()) {
-                row = found->second;
-            } else {
-                row = next++;
+        return WriteRecords(
+            sheet, header, m_project.ActivityUpdates(), std::move(rowless), FieldTable::Activity,
+            [&](const auto& record) {
+                const auto found = rows.find(record->GetActivityId().view());
+                return found == rows.end() ? -1 : found->second;
+            },
+            [](const auto& record) { return record->GetActivityId().text(); },
+            [&](const auto& record, int32_t row) {
                 if (!Put(sheet, row, header.at(document::kActivityIdField).index,
                          record->GetActivityId().text()) ||
                     !Put(sheet, row, header.at(document::kActivityWbsField).index,
@@ -81,10 +71,8 @@ public:
                          Wide(StatusWord(record->GetStatus().value()))))
                     return false;
                 rows.emplace(record->GetActivityId().text(), row);
-            }
-            if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Activity)) return false;
-        }
-        return keyless ? FailRowless(std::move(rowless)) : true;
+                return true;
+            });
     }
 
     bool WriteAssignmentRows(XlsKit::Sheet& sheet) {
@@ -110,28 +98,23 @@ public:
                 if (!key.activity.empty()) rows.emplace(std::move(key), r);
             }
         }
-        int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
         RowlessEdits rowless{m_project.GetWorkbookPath(), "TASKRSRC",
                              MissingKeyColumn(header, update_sheet::Kind::TaskRsrc), {}};
-        bool keyless = false;
-        for (const auto& record : m_project.AssignmentUpdates()) {
-            const AssignmentKeyRef key{record->GetActivityId().view(),
-                                       record->GetResourceId().view(), record->GetRoleId().view()};
-            const auto found = rows.find(key);
-            int32_t row = 0;
-            if (found == rows.end() && !rowless.column.empty()) {
-                keyless = true;
-                (record->edited.Empty() ? rowless.idsWithoutEdit : rowless.ids)
-                    .push_back(AssignmentIdText(record->GetActivityId().text(),
-                                                record->GetResourceId().text(),
-                                                record->GetRoleId().text()));
-                continue;
-            }
-            if (keyless) continue;
-            if (found != rows.end()) {
-                row = found->second;
-            } else {
-                row = next++;
+        return WriteRecords(
+            sheet, header, m_project.AssignmentUpdates(), std::move(rowless),
+            FieldTable::Assignment,
+            [&](const auto& record) {
+                const auto found = rows.find(AssignmentKeyRef{record->GetActivityId().view(),
+                                                              record->GetResourceId().view(),
+                                                              record->GetRoleId().view()});
+                return found == rows.end() ? -1 : found->second;
+            },
+            [](const auto& record) {
+                return AssignmentIdText(record->GetActivityId().text(),
+                                        record->GetResourceId().text(),
+                                        record->GetRoleId().text());
+            },
+            [&](const auto& record, int32_t row) {
                 const std::pair<uint32_t, std::wstring> keys[] = {
                     {document::kAssignmentActivityIdField, record->GetActivityId().text()},
                     {document::kAssignmentActivityStatusField,
@@ -142,20 +125,43 @@ public:
                 for (const auto& [field, value] : keys)
                     if (!value.empty() && !Put(sheet, row, header.at(field).index, value))
                         return false;
-                rows.emplace(
-                    detail::AssignmentKey{key.activity.str(), key.resource.str(), key.role.str()},
-                    row);
-            }
-            if (!WriteEdits(sheet, header, row, record->edited, FieldTable::Assignment))
-                return false;
-        }
-        return keyless ? FailRowless(std::move(rowless)) : true;
+                rows.emplace(detail::AssignmentKey{record->GetActivityId().text(),
+                                                   record->GetResourceId().text(),
+                                                   record->GetRoleId().text()},
+                             row);
+                return true;
+            });
     }
 
     /// The sheets' edits that a new row would have had to take, each sheet's once.
     const std::vector<RowlessEdits>& Rowless() const { return m_rowless; }
 
 private:
+    /// Each record's edits into its row: the row of its key, else a new row below the last that
+    /// `newRow` gives the record's keys. A record without a row in a sheet that cannot make one
+    /// stops the save; the rest are then only looked through for the edits that stop it too, so
+    /// that the user hears of each.
+    template <class Records, class FindRow, class NameOf, class NewRow>
+    bool WriteRecords(XlsKit::Sheet& sheet, HeaderMap& header, const Records& records,
+                      RowlessEdits rowless, FieldTable table, FindRow findRow, NameOf nameOf,
+                      NewRow newRow) {
+        int32_t next = std::max<int32_t>(sheet.RowCount(), 2);
+        bool keyless = false;  // a record needs a row the sheet cannot make
+        for (const auto& record : records) {
+            int32_t row = findRow(record);
+            if (row < 0 && !rowless.column.empty()) {
+                keyless = true;
+                (record->edited.Empty() ? rowless.idsWithoutEdit : rowless.ids)
+                    .push_back(nameOf(record));
+                continue;
+            }
+            if (keyless) continue;
+            if (row < 0 && !newRow(record, row = next++)) return false;
+            if (!WriteEdits(sheet, header, row, record->edited, table)) return false;
+        }
+        return keyless ? FailRowless(std::move(rowless)) : true;
+    }
+
     bool Fail(std::string why, Reason reason = {}) {
         m_error = std::move(why);
         m_reason = std::move(reason);
