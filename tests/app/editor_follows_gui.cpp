@@ -110,14 +110,14 @@ const TableChange kChanges[] = {
          PumpFor(50);
          wxUIActionSimulator sim;
          sim.Text("a");
-         PumpFor(200);
-         ASSERT_TRUE(t.find->FindNextButton()->IsEnabled());
+         ASSERT_TRUE(WaitUntil([&] { return t.find->FindNextButton()->IsEnabled(); },
+                               "Find Next enabled by the text"));
      },
      [](EditorFollowsTest& t) {
          const view::Row* before = t.table->GetSelectedRow();
          Press(t.find->FindNextButton());
-         PumpFor(100);
-         ASSERT_NE(t.table->GetSelectedRow(), before);
+         ASSERT_TRUE(WaitUntil([&] { return t.table->GetSelectedRow() != before; },
+                               "the row Find Next found selected"));
      },
      [](EditorFollowsTest& t) {
          if (t.frame->GetFindDialog()) Press(t.find->CloseButton());
@@ -142,11 +142,11 @@ const TableChange kChanges[] = {
      [](EditorFollowsTest& t) {
          ASSERT_TRUE(ClickPageTab(t.frame, kPageActivities));
          ChooseLayout(t.frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT), "Activity Status Layout");
-         PumpFor(100);
+         ASSERT_TRUE(WaitUntil([&] { return !t.frame->HasPendingRows(); }, "the rest of the rows"));
      },
      [](EditorFollowsTest& t) {
          ChooseLayout(t.frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT), "Default Activities");
-         PumpFor(100);
+         ASSERT_TRUE(WaitUntil([&] { return !t.frame->HasPendingRows(); }, "the rest of the rows"));
      }},
     {"AnotherCategory", Nothing,
      [](EditorFollowsTest& t) {
@@ -202,10 +202,12 @@ TEST_F(EditorFollowsTest, AnAssignmentsValueOutlivesCollapseAll) {
 
     ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ASSGN_COLL_ALL));
-    PumpFor(100);
-    ASSERT_FALSE(table->GetVisibleRows().At(row) &&
-                 table->GetVisibleRows().At(row)->IsAssignmentRow() &&
-                 table->GetVisibleRows().At(row)->GetAssignment() == assignment);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const view::Row* listed = table->GetVisibleRows().At(row);
+            return !(listed && listed->IsAssignmentRow() && listed->GetAssignment() == assignment);
+        },
+        "the assignment's row folded away"));
     ScreenOf("editor_under_assignments_collapse_all");
     EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
     const document::AssignmentUpdate* record = updates->FindAssignmentUpdate(assignment);
@@ -306,7 +308,7 @@ TEST_F(EditorFollowsTest, AnEditorOpensOnlyOverACellWhollyInView) {
     wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
     ChooseLayout(layouts, "Activity Status Layout");
     pane->SetFocus();
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntil([&] { return !frame->HasPendingRows(); }, "the rest of the rows"));
     ASSERT_EQ(table->GetLayout()->GetColumn(uint32_t(cursor->GetColumn()))->FieldId(), kPercent);
     int left = 0, right = 0;
     ASSERT_TRUE(view::ColumnPixels(table->GetColumnEdges(), cursor->GetColumn(), left, right));
@@ -317,7 +319,7 @@ TEST_F(EditorFollowsTest, AnEditorOpensOnlyOverACellWhollyInView) {
     Key(WXK_ESCAPE);
     ChooseLayout(layouts, "Default Activities");
     pane->SetFocus();
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntil([&] { return !frame->HasPendingRows(); }, "the rest of the rows"));
 
     // Right from percent complete, wide enough that the step leaves Actual Start, the editable
     // column after it, ten pixels wide at the pane's right edge.
