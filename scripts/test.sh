@@ -20,7 +20,9 @@ fi
 # inside a gui program they are told in its output only, so the log says how many and which.
 log="build/$preset/Testing/Temporary/LastTest.log"
 if [ -f "$log" ]; then
-  skipped=$(grep -E '^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)$' "$log" | sed -E 's/^\[  SKIPPED \] ([^ ]+) .*/\1/' | sort -u)
+  # No line matches when nothing skipped: grep's status then is no failure of the run.
+  skipped=$({ grep -E '^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)$' "$log" || true; } |
+    sed -E 's/^\[  SKIPPED \] ([^ ]+) .*/\1/' | sort -u)
   echo "Tests that skipped: $(printf '%s' "$skipped" | grep -c . || true)"
   [ -z "$skipped" ] || printf '  %s\n' $skipped
 fi
