@@ -56,6 +56,8 @@ public:
     void CancelOpen();
     /// True while a load is under way.
     bool IsOpening() const noexcept { return m_load != nullptr; }
+    /// True while a cancelled load's thread has not yet noticed and ended.
+    bool HasCancelledLoads() const noexcept { return !m_cancelled.empty(); }
     /// True while the load under way has read its file and waits for a question to be answered.
     bool IsLoadWaiting() const;
     /// The slot whose baseline is loading; 0 while nothing loads or a schedule does.

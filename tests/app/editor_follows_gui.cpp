@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,7 +48,6 @@ public:
             ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
         }
         ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
-        PumpFor(100);
     }
     /// The table pane's client area below the header.
     wxRect Body() {
@@ -107,7 +107,8 @@ const TableChange kChanges[] = {
          t.find->Move(frame.GetRight() - t.find->GetSize().x,
                       frame.GetBottom() - t.find->GetSize().y);
          t.find->TextEdit()->SetFocus();
-         PumpFor(50);
+         ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == t.find->TextEdit(); },
+                               "the find box's text to have the keys"));
          wxUIActionSimulator sim;
          sim.Text("a");
          ASSERT_TRUE(WaitUntil([&] { return t.find->FindNextButton()->IsEnabled(); },
@@ -121,7 +122,8 @@ const TableChange kChanges[] = {
      },
      [](EditorFollowsTest& t) {
          if (t.frame->GetFindDialog()) Press(t.find->CloseButton());
-         PumpFor(50);
+         ASSERT_TRUE(WaitUntil([&] { return t.frame->GetFindDialog() == nullptr; },
+                               "the find box to close"));
      }},
     // Twice on Activity Name's header: the rows run the other way round.
     {"ASortByItsHeader", Nothing,
@@ -130,12 +132,15 @@ const TableChange kChanges[] = {
          ASSERT_NE(name, nullptr);
          const view::RectF header = name->GetHeaderRect();
          PaneHost* pane = t.frame->GetTablePane();
+         const view::VisibleRowList& rows = t.table->GetVisibleRows();
          for (int click = 0; click < 2; ++click) {
-             PumpFor(500);  // not a double click
+             const uint64_t listing = rows.Listing();
+             AwaitNoDoubleClick();
              Click(pane, int(header.x + header.width / 2) - pane->GetScrollX(),
                    int(t.table->GetHeaderHeight() / 2));
+             ASSERT_TRUE(WaitUntil([&] { return rows.Listing() != listing; },
+                                   "the rows sorted anew"));
          }
-         PumpFor(100);
      },
      Nothing},
     {"ALayoutSwitch", Nothing,
@@ -260,7 +265,7 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     ASSERT_NE(layouts, nullptr);
     const wxString layout = layouts->GetStringSelection();
     layouts->SetFocus();
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntil([&] { return layouts->HasFocus(); }, "the layout box to have the keys"));
     Key(WXK_DOWN);
     EXPECT_EQ(layouts->GetStringSelection(), layout);
     ASSERT_NO_FATAL_FAILURE(expectHeld("another layout"));
@@ -269,9 +274,9 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
     ClickActivitiesButton(IDC_BUTTON_ACT_COLL_ALL);
-    EXPECT_LT(table->GetVisibleRows().Size(), rows);
+    EXPECT_TRUE(WaitUntil([&] { return table->GetVisibleRows().Size() < rows; }, "fewer rows"));
     ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL);
-    EXPECT_EQ(table->GetVisibleRows().Size(), rows);
+    EXPECT_TRUE(WaitUntil([&] { return table->GetVisibleRows().Size() == rows; }, "every row"));
 }
 
 // A key opens an editor only over a cell wholly in view: a layout whose cursor column lies off
@@ -280,7 +285,7 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
 TEST_F(EditorFollowsTest, AnEditorOpensOnlyOverACellWhollyInView) {
     // The chart beside the table, from its ribbon button: the table is wider than its pane.
     ClickActivitiesButton(IDC_BUTTON_ACT_GANTT);
-    ASSERT_TRUE(frame->IsRightShown());
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsRightShown(); }, "the chart beside the table"));
     PaneHost* pane = frame->GetTablePane();
     view::CellCursor* cursor = table->GetCellCursor();
     const int row = ModeOnAtANotStartedRow();
@@ -334,7 +339,13 @@ TEST_F(EditorFollowsTest, AnEditorOpensOnlyOverACellWhollyInView) {
         ->GetColumn(uint32_t(percent))
         ->SetWidth(float(wanted) / view::GetDisplayScale());
     pane->Refresh();
-    PumpFor(50);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            int from = 0, to = 0;
+            return view::ColumnPixels(table->GetColumnEdges(), percent, from, to) &&
+                   std::abs(to - from - wanted) <= 1;
+        },
+        "the column at its new width"));
     ClickCell(row, kPercent);
     wxUIActionSimulator sim;
     sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));

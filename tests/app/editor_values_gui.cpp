@@ -126,8 +126,18 @@ protected:
             ASSERT_FALSE(!lock);
             wxTheClipboard->SetData(new wxTextDataObject(text));
         }
+        const wxString before = Editor()->GetValue();
         wxUIActionSimulator().Char('v', wxMOD_CONTROL);
-        PumpFor(100);
+        AwaitPasted(before);
+    }
+    /// Until the paste has reached the open editor: its text changed, or a note refused it.
+    void AwaitPasted(const wxString& before) {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return !Editor() || Editor()->GetValue() != before ||
+                       !Pane()->GetCellEditorNoteText().empty();
+            },
+            "the paste in the editor"));
     }
     /// `text` pasted with the middle button, as the selection of another window, into the
     /// middle of the open editor.
@@ -141,8 +151,9 @@ protected:
         sim.MouseMove(editor->ClientToScreen(wxPoint(editor->GetClientSize().x / 3,
                                                      editor->GetClientSize().y / 2)));
         Pump();
+        const wxString before = Editor()->GetValue();
         sim.MouseClick(wxMOUSE_BTN_MIDDLE);
-        PumpFor(100);
+        AwaitPasted(before);
     }
 };
 
@@ -314,7 +325,8 @@ TEST_F(EditorValuesTest, AnEmptiedDateIsRefusedWithItsNoteInBothTables) {
         Key(WXK_RETURN);
         ASSERT_NE(Editor(), nullptr);
         wxUIActionSimulator().Char('a', wxMOD_CONTROL);
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntil([&] { return Editor()->GetStringSelection() == Editor()->GetValue(); },
+                              "the editor's whole text selected"));
         Key(WXK_BACK);
         ASSERT_EQ(Editor()->GetValue(), "");
         Key(WXK_RETURN);

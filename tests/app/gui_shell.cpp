@@ -23,6 +23,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
@@ -395,6 +396,10 @@ void ScreenshotOf(wxWindow* window, const std::string& name) {
     grabbed.SaveFile(wxString("screens/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
+namespace {
+std::chrono::steady_clock::time_point g_lastClick;  // of Click, for AwaitNoDoubleClick
+}  // namespace
+
 void Click(wxWindow* window, int x, int y) {
     wxUIActionSimulator sim;
     window->Raise();
@@ -407,7 +412,16 @@ void Click(wxWindow* window, int x, int y) {
     sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
     Pump();
     sim.MouseClick();
+    g_lastClick = std::chrono::steady_clock::now();
     PumpFor(100);
+}
+
+void AwaitNoDoubleClick() {
+    int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    if (ms <= 0) ms = 500;  // the toolkit's own default when the desktop gives none
+    const auto after = g_lastClick + std::chrono::milliseconds(ms + 50);
+    (void)WaitUntil([after] { return std::chrono::steady_clock::now() > after; },
+                    "the double-click time to pass");
 }
 
 void ClickMiddle(wxWindow* window) {
@@ -493,7 +507,7 @@ dialogs::FindDialog* OpenFindByKeys(MainFrame& frame) {
         return frame.GetFindDialog() && frame.GetFindDialog()->IsShownOnScreen();
     };
     // Null when it never came: the caller's assertion says so.
-    if (WaitUntil(shown, "the find box", 10)) PumpFor(100);
+    if (WaitUntil(shown, "the find box", 10)) (void)WaitUntilPlaced(frame.GetFindDialog());
     return frame.GetFindDialog();
 }
 

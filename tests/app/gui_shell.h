@@ -120,6 +120,9 @@ wxImage OnScreen(wxWindow* window);
 void ScreenshotOf(wxWindow* window, const std::string& name);
 /// A real click through the toolkit at a point of the window's client area.
 void Click(wxWindow* window, int x, int y);
+/// Waits until the last Click is too old to make a double click with the next, by the desktop's
+/// double-click time: two clicks meant as two.
+void AwaitNoDoubleClick();
 /// A real click at the middle of the window.
 void ClickMiddle(wxWindow* window);
 /// A real click in the middle of a grid cell, scrolled into view first.

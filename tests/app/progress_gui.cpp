@@ -496,7 +496,7 @@ TEST_F(ProgressTest, ASortKeepsTheCellCursorOnItsRecordAndColumn) {
     const view::RectF header = table->GetLayout()->GetColumn(uint32_t(name))->GetHeaderRect();
     ASSERT_LT(header.x + header.width / 2, float(pane->GetClientSize().x));
     for (int click = 0; click < 2; ++click) {
-        PumpFor(500);  // not a double click
+        AwaitNoDoubleClick();
         Click(pane, int(header.x + header.width / 2), int(table->GetHeaderHeight() / 2));
     }
     wxUIActionSimulator sim;

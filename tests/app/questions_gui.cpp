@@ -509,8 +509,10 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
         const s_val* edited = Edited(row, document::kActivityPercentCompleteField);
         ASSERT_NE(edited, nullptr);
         EXPECT_DOUBLE_EQ(edited->as_double(), 30.0);
-        // Nothing that was cancelled comes in late.
-        PumpFor(300);
+        // Nothing that was cancelled comes in late, once its thread has ended.
+        ASSERT_TRUE(WaitUntil([&] { return !opener->HasCancelledLoads(); },
+                              "the cancelled load's thread to end"));
+        Pump();
         EXPECT_EQ(frame->GetOpenPath(), file);
     }
 

@@ -200,7 +200,7 @@ protected:
     /// A real click on Details, once any click before it is too old to make a double click.
     void ToggleDetails() {
         const bool shown = frame->IsDetailShown();
-        PumpFor(500);
+        AwaitNoDoubleClick();
         ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_DETAILS));
         ASSERT_TRUE(WaitUntil([&] { return frame->IsDetailShown() != shown; }, "the details to toggle"));
     }
@@ -389,9 +389,9 @@ TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
             return details->GetPosition().y == detailTop && details->GetSize().y == detailHeight;
         },
         "the split back where it was"));
-    PumpFor(100);
+    EXPECT_TRUE(WaitUntil([&] { return SelectedRowTop() == top; }, "the row back where it was"))
+        << SelectedRowTop() << " against " << top;
     EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
-    EXPECT_EQ(SelectedRowTop(), top);
     Screenshot("window_restored_keeps_row_and_split");
     ToggleDetails();
 }

@@ -674,26 +674,21 @@ TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter
         });
     };
     combo->Bind(wxEVT_COMBOBOX, watch);
-    // Keys given before the list has the keyboard would step the closed combo itself.
-    bool dropped = false;
-    const auto drop = [&](wxCommandEvent& event) {
-        dropped = true;
-        event.Skip();
-    };
-    combo->Bind(wxEVT_COMBOBOX_DROPDOWN, drop);
     for (const wxString& layout : {wxString("Activity Status Layout"), home}) {
         SCOPED_TRACE(layout.ToStdString());
         pending = false;
         firstScreen.clear();
-        dropped = false;
         combo->SetFocus();
-        PumpFor(50);
-        // The list opened from the keyboard, the line reached and taken, as a user does.
+        ASSERT_TRUE(WaitUntil([&] { return combo->HasFocus(); }, "the layout box to have the keys"));
+        // The list opened from the keyboard, the line reached and taken, as a user does. Keys
+        // given before the list has the keyboard would step the closed combo itself: the list
+        // tells it is down once it holds the keyboard, and a pump makes the server's grab ours.
+        const ListWatch list(combo);
         wxUIActionSimulator sim;
         sim.KeyDown(WXK_DOWN, wxMOD_ALT);
         sim.KeyUp(WXK_DOWN, wxMOD_ALT);
-        ASSERT_TRUE(WaitUntil([&] { return dropped; }, "the layout list to drop down"));
-        PumpFor(100);
+        ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the layout list to drop down"));
+        Pump();
         sim.Char(WXK_HOME);
         for (int k = 0; k < combo->FindString(layout); ++k) sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
@@ -708,7 +703,6 @@ TEST_F(ShellTest, ALayoutChosenInTheComboShowsItsFirstRowsAtOnceAndEveryRowAfter
         EXPECT_EQ(RowsOf(*table, 0, whole.size()), whole);
     }
     combo->Unbind(wxEVT_COMBOBOX, watch);
-    combo->Unbind(wxEVT_COMBOBOX_DROPDOWN, drop);
 
     // Page Down given while the rest is still to be ordered: the pane moves through the whole
     // tree, and shows what a tree built whole shows there.
