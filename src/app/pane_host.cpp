@@ -23,10 +23,8 @@ namespace {
 
 /// The first column of the layout that shows the field, or -1.
 int ColumnOfField(view::Layout& layout, uint32_t field) {
-    for (int k = 0; k < layout.GetColumnCount(); ++k)
-        if (const view::Column* c = layout.GetColumn(uint32_t(k)); c && c->FieldId() == field)
-            return k;
-    return -1;
+    const view::ColumnList* columns = layout.GetColumns();
+    return columns ? view::IndexOfField(*columns, field) : -1;
 }
 
 }  // namespace

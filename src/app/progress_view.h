@@ -96,8 +96,9 @@ struct EditorReading {
     bool emptied = false;
 };
 /// Reads an editor's text: a number editor's whole text as one number (a percent from 0 to 100,
-/// with the decimals a value it opens on may carry; a whole number within 32 bits), else refused; a text editor's text as it stands. Neither a
-/// value nor a reason for a kind that parses no text (dates and choices).
+/// with the decimals a value it opens on may carry; a whole number within 32 bits), else
+/// refused; a text editor's text as it stands. Neither a value nor a reason for a kind that
+/// parses no text (dates and choices).
 EditorReading ReadEditorText(EditorKind kind, std::wstring_view text);
 
 /// The activity or the assignment an edit of a row's cell is for. An open editor keeps it rather

@@ -38,6 +38,12 @@ std::wstring Column::GetCaption(uint32_t category) {
     return m_title;
 }
 
+int IndexOfField(const ColumnList& list, uint32_t fieldId) {
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k] && list[k]->FieldId() == fieldId) return int(k);
+    return -1;
+}
+
 void MoveColumnInList(ColumnList& list, uint32_t from, uint32_t to) {
     const size_t count = list.size();
     if (from == to || size_t(to) == size_t(from) + 1 || from >= count || to > count) return;

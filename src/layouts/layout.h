@@ -72,6 +72,8 @@ using ColumnList = std::vector<std::unique_ptr<Column>>;
 /// Moves the column at `from` before the column that stood at `to` (`to` equal to the count
 /// appends). A move onto itself or onto the next position, or out of range, changes nothing.
 void MoveColumnInList(ColumnList& list, uint32_t from, uint32_t to);
+/// Where the first column of the list that shows the field stands; -1 when none does.
+int IndexOfField(const ColumnList& list, uint32_t fieldId);
 
 /// One grouping level.
 struct GroupBy {

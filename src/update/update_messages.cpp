@@ -186,8 +186,9 @@ Reason RowlessEditsReason(const RowlessEdits& edits) {
                           {edits.idsWithoutEdit[i]});
     });
     const std::wstring pending = NamedList(activities.size() + others.size(), [&](size_t i) {
-        return i < activities.size() ? FormatText(kActivityNamed, {activities[i]})
-                                     : FormatText(kAssignmentNamed, {others[i - activities.size()]});
+        return i < activities.size()
+                   ? FormatText(kActivityNamed, {activities[i]})
+                   : FormatText(kAssignmentNamed, {others[i - activities.size()]});
     });
     why.more.push_back({kRowlessWithoutEdit, {rowless, pending}});
     return why;

@@ -410,9 +410,7 @@ int HeaderGestures::MovedColumnIn(const ColumnList* columns) const {
     const size_t at = size_t(m_movedColumn);
     if (at < columns->size() && (*columns)[at] && (*columns)[at]->FieldId() == *m_movedField)
         return m_movedColumn;
-    for (size_t j = 0; j < columns->size(); ++j)
-        if ((*columns)[j] && (*columns)[j]->FieldId() == *m_movedField) return int(j);
-    return -1;
+    return IndexOfField(*columns, *m_movedField);
 }
 
 // --- ColumnTableView

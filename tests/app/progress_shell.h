@@ -183,10 +183,7 @@ protected:
         return -1;
     }
     int ColumnOf(uint32_t field) {
-        view::Layout* layout = table->GetLayout();
-        for (uint32_t k = 0; k < uint32_t(layout->GetColumnCount()); ++k)
-            if (layout->GetColumn(k)->FieldId() == field) return int(k);
-        return -1;
+        return view::IndexOfField(*table->GetLayout()->GetColumns(), field);
     }
     /// The client rectangle of a cell, as the pane shows it.
     wxRect CellRect(int row, uint32_t field) {
