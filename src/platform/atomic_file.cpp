@@ -137,8 +137,12 @@ bool AtomicFile::Finish(bool replace) {
 
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
     // Settings and column files are saved whole at every close, mostly unchanged: rewriting one
-    // would wait on two syncs to the disk for nothing.
-    if (AlreadyHolds(target, bytes)) return true;
+    // would wait on two syncs to the disk for nothing. What a killed save left still goes.
+    if (AlreadyHolds(target, bytes)) {
+        if (const fs::path written = WriteTarget(target); !written.empty())
+            RemoveStaleTemporaries(written);
+        return true;
+    }
     AtomicFile out(target);
     return out.Write(bytes) && out.Commit();
 }

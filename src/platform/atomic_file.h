@@ -45,7 +45,8 @@ private:
 };
 
 /// Replaces the target's whole content with the bytes, atomically; a target that holds exactly
-/// these bytes already is left as it is.
+/// these bytes already is left as it is. Either way the temporary files that killed saves of the
+/// target left are removed, as AtomicFile does.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
 /// Creates the target with the bytes, atomically; false, and nothing changed, when a file of that

@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -38,6 +39,7 @@
 #include "catalogue/field_ids.h"
 #include "model/document.h"
 #include "model/task_record.h"
+#include "platform/atomic_file.h"
 #include "platform/message_texts.h"
 #include "update/progress_updates.h"
 #include "values/s_number.h"
@@ -395,6 +397,35 @@ TEST_F(ShellTest, TheRecentListKeepsTenFilesAcrossRestarts) {
     // The first file is the eleventh: it has gone.
     recent.erase(recent.rfind(opened.front().wstring()));
     StartAgain("RecentRestart.*", home.path(), {{"KESTREL_RECENT", listed()}});
+}
+
+// A close killed while it wrote the settings and the configuration leaves a temporary file beside
+// each; the next close, by File, Exit, removes them, though it finds both files as it would write
+// them and writes neither.
+TEST_F(ShellTest, TemporariesAKilledCloseLeftGoAtTheNextClose) {
+    const test::TempFolder home("killed_close");
+    const fs::path plan = home.path() / "plan.xer";
+    test::WriteFile(plan, test::ReadFile(test::Fixture("short_rows_v8.2.xer")));
+    StartAgain("RecentRestart.*", home.path(), {{"KESTREL_OPEN", plan.string()}});
+    const fs::path written[] = {home.path() / "data" / "kestrel" / "Settings.cfg",
+                                home.path() / "config" / "kestrel" / "kestrel.conf"};
+    std::vector<std::string> before;
+    std::vector<fs::path> leftovers;
+    for (const fs::path& file : written) {
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        before.push_back(test::ReadFile(file));
+        leftovers.push_back(file.string() + platform::kTemporaryMark + "Ab12Cd");
+        test::WriteFile(leftovers.back(), "half");
+        fs::last_write_time(leftovers.back(),
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    StartAgain("RecentRestart.*", home.path(),
+               {{"KESTREL_RECENT", plan.string()}, {"KESTREL_OPEN", plan.string()}});
+    for (size_t i = 0; i < std::size(written); ++i) {
+        SCOPED_TRACE(written[i].string());
+        EXPECT_EQ(test::ReadFile(written[i]), before[i]);
+        EXPECT_FALSE(fs::exists(leftovers[i]));
+    }
 }
 
 // A file that cannot open is told after the question about pending progress edits, whichever

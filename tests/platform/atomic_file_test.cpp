@@ -79,6 +79,8 @@ TEST_F(AtomicFileTest, AnUncommittedSaveLeavesTheOldFile) {
     EXPECT_EQ(FilesInDir(), 1u);
 }
 
+// Whether the next save writes (new bytes) or finds the file as it would write it (the same
+// bytes, which a close saves mostly), the temporary files killed saves left go.
 TEST_F(AtomicFileTest, TemporariesLeftByKilledSavesGoAtTheNextSave) {
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     auto leftover = [&](const char* name, bool old) {
@@ -86,15 +88,20 @@ TEST_F(AtomicFileTest, TemporariesLeftByKilledSavesGoAtTheNextSave) {
         if (old) fs::last_write_time(m_dir / name, hourAgo);
         return m_dir / name;
     };
-    const fs::path stale = leftover("a.cfg.kestrel-save-Ab12Cd", true);
-    const fs::path running = leftover("a.cfg.kestrel-save-Ef34Gh", false);  // a save under way
-    const fs::path other = leftover("b.cfg.kestrel-save-Ij56Kl", true);    // another target's
-    const fs::path user = leftover("a.cfg.kestrel-save-notes.txt", true);  // not of our making
-    ASSERT_TRUE(ReplaceFile(m_dir / "a.cfg", "new"));
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(running));
-    EXPECT_TRUE(fs::exists(other));
-    EXPECT_TRUE(fs::exists(user));
+    for (const char* saved : {"new", "old"}) {
+        SCOPED_TRACE(saved);
+        test::WriteFile(m_dir / "a.cfg", "old");
+        const fs::path stale = leftover("a.cfg.kestrel-save-Ab12Cd", true);
+        const fs::path running = leftover("a.cfg.kestrel-save-Ef34Gh", false);  // under way
+        const fs::path other = leftover("b.cfg.kestrel-save-Ij56Kl", true);  // another target's
+        const fs::path user = leftover("a.cfg.kestrel-save-notes.txt", true);  // not ours
+        ASSERT_TRUE(ReplaceFile(m_dir / "a.cfg", saved));
+        EXPECT_EQ(Read(m_dir / "a.cfg"), saved);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_TRUE(fs::exists(running));
+        EXPECT_TRUE(fs::exists(other));
+        EXPECT_TRUE(fs::exists(user));
+    }
     {
         AtomicFile out(m_dir / "c.cfg");
         ASSERT_TRUE(out.Write("x"));
