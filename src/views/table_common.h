@@ -150,7 +150,7 @@ public:
     /// What a release did.
     struct Release {
         int sortColumn = -1;  ///< a click on this header cell without a drag
-        bool moved = false;   ///< a column was dropped; MovedColumn says where it now is
+        bool moved = false;   ///< a column was dropped; MovedColumnIn says where it now is
     };
 
     /// A press in the header (client y in [0, header)); elsewhere nothing.
@@ -170,7 +170,6 @@ public:
     int DragSource() const noexcept { return m_dragSource; }
     /// The drop target, only while a column is being dragged; -1 otherwise.
     int DropTarget() const noexcept { return m_dragSource >= 0 ? m_dragTarget : -1; }
-    int MovedColumn() const noexcept { return m_movedColumn; }
     /// Where the column last clicked or moved stands now in `columns`, found by its field: a
     /// column dialog may have moved it, or others before it, since. -1 when none, or when it is
     /// gone; before its release (or without `columns`), the place it was pressed at.
