@@ -240,13 +240,15 @@ void MainFrame::OnDiscardAll() {
 }
 
 void MainFrame::OnSaveUpdates() {
-    if (GetProgressUpdates()) SaveEditsAndTell(true, true);
+    document::SaveOutcome saved;
+    if (!SaveEdits(saved)) return;
+    TellSaved(*this, saved, true);
+    ShowRefusedValues(saved.refused);
 }
 
-bool MainFrame::SaveEditsAndTell(bool tellSaved, bool tellRefused) {
+bool MainFrame::SaveEdits(document::SaveOutcome& saved) {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates || !KeepEditorValue()) return false;
-    document::SaveOutcome saved;
     {
         wxBusyCursor busy;
         saved = SaveShowingProgress(*this, *updates);
@@ -254,12 +256,7 @@ bool MainFrame::SaveEditsAndTell(bool tellSaved, bool tellRefused) {
     RedrawPanes();
     ShowUpdateMessages(*this, saved.errors);
     ShowUnkeptCells(saved.unkept);
-    TellSaved(*this, saved, tellSaved);
-    if (tellRefused) ShowRefusedValues(saved.refused);
-    // A workbook saved but not read back still holds the edits: only a failed write stops.
-    return std::none_of(saved.errors.begin(), saved.errors.end(), [](const auto& e) {
-        return e.messageId == document::kMessageSaveFailed;
-    });
+    return true;
 }
 
 bool MainFrame::HasUnsavedUpdates() const {
@@ -307,7 +304,14 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         }
         return true;
     }
-    return SaveEditsAndTell(closing, false);
+    document::SaveOutcome saved;
+    if (!SaveEdits(saved)) return false;
+    // Before another file, its load is what the user waits for: "saved" is told at close only.
+    TellSaved(*this, saved, closing);
+    // A workbook saved but not read back still holds the edits: only a failed write stops.
+    return std::none_of(saved.errors.begin(), saved.errors.end(), [](const auto& e) {
+        return e.messageId == document::kMessageSaveFailed;
+    });
 }
 
 void MainFrame::TakeBackDeclinedEdits() {

@@ -53,6 +53,7 @@ class FindSettings;
 
 namespace kestrel::document {
 class ProgressUpdates;
+struct SaveOutcome;
 struct WorkbookRefusals;
 }
 
@@ -321,11 +322,11 @@ private:
     /// Keeps the open editor's value as Save does; false, with message 430 and the editor given
     /// the keys, when it cannot be read.
     bool KeepEditorValue();
-    /// Keeps the open editor's value and saves every project's edits, then tells what became
-    /// of them: that they were saved when `tellSaved` holds and nothing failed, and the values
-    /// the workbooks refused when `tellRefused` does. False when the editor's value cannot be
-    /// read or a workbook could not be written.
-    bool SaveEditsAndTell(bool tellSaved, bool tellRefused);
+    /// What Save and a Yes to the question about pending edits share: the open editor's value
+    /// kept, every project's edits saved, the panes redrawn, and what failed and the cells not
+    /// kept told; each caller tells the rest. False, with nothing saved, when there is no store
+    /// or the editor's value cannot be read.
+    bool SaveEdits(document::SaveOutcome& saved);
     void CreateViews();
     void DestroyViews();
     void RebuildViews();
