@@ -165,8 +165,7 @@ const TableChange kChanges[] = {
 // "8" typed into a Not Started activity's percent complete, the editor left open: the change
 // takes the value into that activity and no other, and Save writes it there.
 TEST_P(ChangeUnderEditor, TheValueTypedLandsInItsOwnActivity) {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-xlrd is missing";
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const TableChange& change = GetParam();
     ASSERT_NO_FATAL_FAILURE(change.before(*this));
     const int row = ModeOnAtANotStartedRow();
@@ -196,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeUnderEditor, ::testing::ValuesIn(kChange
 // In the assignment table, Collapse All under an open editor: the 33 typed goes to its
 // assignment, never dropped with the band that covers its row.
 TEST_F(EditorFollowsTest, AnAssignmentsValueOutlivesCollapseAll) {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-xlrd is missing";
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const int row = AssignmentRowInTheMode(kUnitsPercentComplete);
     ASSERT_GE(row, 0);
     document::AssignmentRecord* assignment = table->GetVisibleRows().At(row)->GetAssignment();

@@ -33,8 +33,6 @@
 namespace kestrel::app {
 namespace {
 
-bool HasXlrd() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
-
 class EditorValuesTest : public ProgressTest {
 protected:
     PaneHost* Pane() { return frame->GetTablePane(); }

@@ -47,8 +47,7 @@ namespace {
 constexpr uint32_t kUnitsPercentComplete = 711;
 
 TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-xlrd is missing";
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     // The mode, from the context page's button.
     EXPECT_TRUE(frame->IsCommandEnabled(IDC_BUTTON_PROGRESSUPDATE_MODE));
     EXPECT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_PROGRESSUPDATE_SAVE));
@@ -158,8 +157,7 @@ TEST_F(ProgressTest, EditSaveAndReadBackThroughTheWorkbook) {
 }
 
 TEST_F(ProgressTest, AnAssignmentCellIsEditedAndSaved) {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-xlrd is missing";
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const int row = AssignmentRowInTheMode(kUnitsPercentComplete);
     ASSERT_GE(row, 0);
     document::AssignmentRecord* assignment = table->GetVisibleRows().At(row)->GetAssignment();
@@ -310,8 +308,7 @@ TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
 // The keyboard alone reaches every cell of a row: Left and Right move the cell cursor, the pane
 // scrolls only as far as its column needs, and Enter edits the cell it names.
 TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-xlrd is missing";
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     PaneHost* pane = frame->GetTablePane();
@@ -703,8 +700,7 @@ TEST_F(ProgressTest, EditsMadeWhileAnotherFileLoadsAreAskedAboutBeforeItReplaces
 // A date typed in the editor keeps the time the user typed, or the cell's own time of day, or
 // the hours of the activity's calendar: never the clock's time, which nobody typed or saw.
 TEST_F(ProgressTest, ATypedDateTakesNoTimeFromTheClock) {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-xlrd is missing";
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     view::Layout* layout = table->GetLayout();
     BringForward(*layout, {document::kActivityActualFinishField});
     frame->GetTablePane()->Refresh();

@@ -286,6 +286,13 @@ protected:
     document::ProgressUpdates* updates = nullptr;
 };
 
+/// Whether Debian's xlrd is there to read saved workbooks back; python3 is asked once.
+inline bool HasXlrd() {
+    static const bool present =
+        std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0;
+    return present;
+}
+
 /// The first row of a workbook's sheet whose key columns hold the given texts, read by Debian's
 /// xlrd: field name to cell text.
 std::map<std::string, std::string> WorkbookRow(
