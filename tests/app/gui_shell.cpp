@@ -1,5 +1,6 @@
 #include "gui_shell.h"
 
+#include <cxxabi.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -31,7 +32,9 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <typeinfo>
 
 #include "app/kestrel_app.h"
 #include "app/kestrel_doc.h"
@@ -86,7 +89,11 @@ void PumpFor(int ms) {
     return ::testing::AssertionFailure() << "gave up after " << seconds << " s waiting for " << what;
 }
 
-bool Placed(wxWindow* window) {
+namespace {
+
+// The first window, `window` or one shown inside it, that GTK has not yet given the size wx laid
+// out; null when there is none.
+wxWindow* Unplaced(wxWindow* window) {
     // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
     GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
     if (area) {
@@ -96,15 +103,41 @@ bool Placed(wxWindow* window) {
         };
         if (!gdk_window_is_viewable(area) ||
             !(sized(window->GetClientSize()) || sized(window->GetSize())))
-            return false;
+            return window;
     }
     for (wxWindow* child : window->GetChildren())
-        if (child->IsShown() && !child->IsTopLevel() && !Placed(child)) return false;
-    return true;
+        if (child->IsShown() && !child->IsTopLevel())
+            if (wxWindow* unplaced = Unplaced(child)) return unplaced;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Placed(wxWindow* window) { return Unplaced(window) == nullptr; }
+
+std::string Describe(wxWindow* window) {
+    if (!window) return "no window";
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && demangled ? demangled : typeid(*window).name();
+    std::free(demangled);
+    if (const wxString label = window->GetLabel(); !label.empty())
+        text += " \"" + label.ToStdString(wxConvUTF8) + "\"";
+    const wxSize size = window->GetSize();
+    text += " named \"" + window->GetName().ToStdString(wxConvUTF8) + "\", laid out " +
+            std::to_string(size.x) + "x" + std::to_string(size.y);
+    if (GdkWindow* area = window->GTKGetDrawingWindow())
+        text += ", on the screen " + std::to_string(gdk_window_get_width(area)) + "x" +
+                std::to_string(gdk_window_get_height(area)) +
+                (gdk_window_is_viewable(area) ? "" : ", not viewable");
+    return text;
 }
 
 ::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
-    return WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+    ::testing::AssertionResult placed =
+        WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
+    if (!placed) placed << ": " << Describe(Unplaced(window)) << " in " << Describe(window);
+    return placed;
 }
 
 ListWatch::ListWatch(wxComboBox* box) : m_box(box) {
@@ -405,15 +438,20 @@ void Click(wxWindow* window, int x, int y) {
     window->Raise();
     window->SetFocus();
     Pump();
-    // Where GTK has not yet put the window as wx laid it out, the click would land elsewhere. A
-    // window this check cannot read is clicked anyway, after a while.
-    wxWindow* top = wxGetTopLevelParent(window);
-    (void)WaitUntil([top] { return !top || Placed(top); }, "the window placed", 5);
+    // Where GTK has not yet put the window as wx laid it out, the click would land elsewhere.
+    if (wxWindow* top = wxGetTopLevelParent(window)) {
+        if (const auto placed = WaitUntilPlaced(top); !placed) {
+            ADD_FAILURE() << "no click on " << Describe(window) << ": " << placed.message();
+            return;
+        }
+    }
     sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
     Pump();
     sim.MouseClick();
     g_lastClick = std::chrono::steady_clock::now();
-    PumpFor(100);
+    // The button's release is in the toolkit's queue once the pump has synced with the display:
+    // whatever the click does at once is done on return.
+    Pump();
 }
 
 void AwaitNoDoubleClick() {
@@ -470,10 +508,10 @@ void Press(wxWindow* control) {
 void Type(wxTextCtrl* edit, const std::string& text) {
     edit->SetFocus();
     edit->SelectAll();
-    PumpFor(50);
+    Pump();
     wxUIActionSimulator sim;
     sim.Text(text.c_str());
-    PumpFor(100);
+    Pump();  // the keys are handled on return, as a click is
 }
 
 void TurnWheel(wxWindow* window, int x, int y, int notches) {
@@ -481,12 +519,12 @@ void TurnWheel(wxWindow* window, int x, int y, int notches) {
     window->Raise();
     Pump();
     sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
-    PumpFor(50);
+    Pump();
+    // A notch at a time, each handled before the next is sent.
     for (int i = 0; i < std::abs(notches); ++i) {
         if (!FakeWheelNotch(notches > 0)) return;
-        PumpFor(30);
+        Pump();
     }
-    PumpFor(100);
 }
 
 wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {
@@ -518,9 +556,9 @@ void ChooseLayout(wxComboBox* combo, const wxString& name) {
     wxUIActionSimulator sim;
     for (unsigned i = 0; i <= combo->GetCount() && combo->GetSelection() != target; ++i) {
         combo->SetFocus();
-        PumpFor(50);
+        Pump();
         sim.Char(combo->GetSelection() < target ? WXK_DOWN : WXK_UP);
-        PumpFor(100);
+        Pump();
     }
     EXPECT_EQ(combo->GetStringSelection(), name);
 }
@@ -542,7 +580,6 @@ bool ClickPageTab(wxWindow* frame, int page) {
     const wxRect tab = ribbon ? ribbon->TabRect(page) : wxRect();
     if (tab.IsEmpty()) return false;
     Click(ribbon, tab.x + tab.width / 2, tab.y + tab.height / 2);
-    PumpFor(50);
     return true;
 }
 

@@ -77,8 +77,11 @@ void PumpFor(int ms);
 /// so on its frame clock, after wx, and a click or a look at the screen before then meets a
 /// window where it was.
 bool Placed(wxWindow* window);
-/// Waits until the window is Placed.
+/// Waits until the window is Placed; a failure names the window that is not.
 ::testing::AssertionResult WaitUntilPlaced(wxWindow* window);
+/// A window as a failure names it: its class, label, name and size, as wx laid it out and as the
+/// screen has it.
+std::string Describe(wxWindow* window);
 /// Whether a combo's list is down, as the toolkit tells: the list opens and closes on its own
 /// after the click or key that asks it to.
 class ListWatch {
@@ -118,7 +121,8 @@ constexpr int kSkippedForWantOfDisplay = 77;
 wxImage OnScreen(wxWindow* window);
 /// Any window as the screen shows it (a dialog), into "screens/<name>.png".
 void ScreenshotOf(wxWindow* window, const std::string& name);
-/// A real click through the toolkit at a point of the window's client area.
+/// A real click through the toolkit at a point of the window's client area, handled on return;
+/// fails the test, and clicks nothing, when the window is not placed where wx laid it out.
 void Click(wxWindow* window, int x, int y);
 /// Waits until the last Click is too old to make a double click with the next, by the desktop's
 /// double-click time: two clicks meant as two.

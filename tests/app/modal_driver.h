@@ -44,13 +44,14 @@ inline bool WhenReady(const std::function<void()>& open, const std::function<boo
     driver.step = step;
     driver.Start(20);
     open();
-    PumpFor(50);
+    Pump();  // what the dialog's end posted
     driver.Stop();
     return driver.ran;
 }
 
-/// Runs `drive` on a modal dialog once it is up, while `open` waits for the dialog's loop to
-/// end. A dialog the drive left open is cancelled; false when the dialog never came up.
+/// Runs `drive` on a modal dialog once it is up and placed, while `open` waits for the dialog's
+/// loop to end. A dialog the drive left open is cancelled; false when the dialog never came up,
+/// and a failure that names the window when it never counted as placed.
 template <class Dialog>
 bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& drive) {
     auto modal = [] {
@@ -59,11 +60,11 @@ bool WithModal(const std::function<void()>& open, const std::function<void(Dialo
     };
     return WhenReady(open, [&] { return modal() != nullptr; }, [&] {
         Dialog& dialog = *modal();
-        // Laid out and put on the screen before the clicks; one this check cannot read is
-        // driven anyway, after a while.
-        (void)WaitUntil([&dialog] { return Placed(&dialog); }, "the dialog placed", 5);
-        Pump();
-        drive(dialog);
+        // Laid out and put on the screen before the clicks, which would land elsewhere.
+        if (const auto placed = WaitUntilPlaced(&dialog))
+            drive(dialog);
+        else
+            ADD_FAILURE() << "the dialog was not driven: " << placed.message();
         if (dialog.IsShown() && dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
     });
 }

@@ -117,30 +117,28 @@ protected:
         ASSERT_NE(bar, nullptr) << id;
         const wxRect rect = bar->GetItemRect(id);
         Click(bar, rect.x + rect.width / 2, rect.y + rect.height / 2);
-        PumpFor(50);
     }
 
     /// Real clicks on the File tab, its Recent entry and the entry of `path`, which is put first
-    /// in the list as the file opened last before; then `settleMs` for what the click started.
-    void ClickRecent(const fs::path& path, int settleMs = 100) {
+    /// in the list as the file opened last before. What the click does at once (a question, a
+    /// refusal, the start of a load) is done on return; a load is waited for apart.
+    /// (`settleMs` is no longer used.)
+    void ClickRecent(const fs::path& path, [[maybe_unused]] int settleMs = 0) {
         g_shell->app->GetDocument()->GetDocumentManager()->GetFileHistory()->AddFileToHistory(
             wxString(path.wstring()));
         ASSERT_TRUE(ClickPageTab(frame, kPageFile));
         ASSERT_TRUE(frame->IsBackstageShown());
         Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-        PumpFor(50);
         const auto& recent = frame->GetBackstage()->RecentButtons();
         ASSERT_FALSE(recent.empty());
         ASSERT_EQ(recent.front()->GetToolTipText().ToStdWstring(), path.wstring());
         Press(recent.front());
-        PumpFor(settleMs);
     }
 
     /// Real clicks on the tab of the context page shown, then on its command.
     void ClickOnContextTab(int id) {
         ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(frame->GetCategory())));
         ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
-        PumpFor(50);
     }
     /// The mode on from its button; the first row of an activity not started, or -1 (the test
     /// failed) when the mode stayed off.
@@ -236,15 +234,16 @@ protected:
         std::wstring text;
         return source.FindActivityPending(*TaskAt(row), field, text);
     }
+    /// Keys typed into whatever has them, handled on return.
     void Type(const std::string& text) {
         wxUIActionSimulator sim;
         sim.Text(text.c_str());
-        PumpFor(100);
+        Pump();
     }
     void Key(int key) {
         wxUIActionSimulator sim;
         sim.Char(key);
-        PumpFor(100);
+        Pump();
     }
     /// Pumps until `done` holds, for seconds: a busy machine is slow.
     static bool Eventually(const std::function<bool()>& done) {
