@@ -430,7 +430,48 @@ void ScreenshotOf(wxWindow* window, const std::string& name) {
 }
 
 namespace {
+
 std::chrono::steady_clock::time_point g_lastClick;  // of Click, for AwaitNoDoubleClick
+wxPoint g_lastClickAt(INT_MIN / 2, INT_MIN / 2);      // on the screen
+
+// Whether a click at this point of the screen would make a double click with the last one, were
+// it as quick: the toolkit counts two presses this near as one place.
+bool NearTheLastClick(const wxPoint& at) {
+    int reach = wxSystemSettings::GetMetric(wxSYS_DCLICK_X);
+    if (reach <= 0) reach = 5;  // the toolkit's own default
+    return std::abs(at.x - g_lastClickAt.x) <= reach && std::abs(at.y - g_lastClickAt.y) <= reach;
+}
+
+// Whether the window is where wx laid it out, as the pointer's input needs it (elsewhere it would
+// land on another window); a failure that names the window when it never is.
+bool PlacedForInput(wxWindow* window) {
+    if (wxWindow* top = wxGetTopLevelParent(window)) {
+        if (const auto placed = WaitUntilPlaced(top); !placed) {
+            ADD_FAILURE() << "no input given to " << Describe(window) << ": " << placed.message();
+            return false;
+        }
+    }
+    // The input comes on a connection of its own: what the toolkit asked of the X server as it
+    // placed the windows (one mapped, another gone) is done first, or the input finds the old.
+    SyncWithDisplay();
+    return true;
+}
+
+// Notches that `notch` makes (down or right when `notches` is positive) with the pointer at a
+// point of the window's client area, each handled before the next is made.
+void Notches(wxWindow* window, int x, int y, int notches, bool (*notch)(bool)) {
+    wxUIActionSimulator sim;
+    window->Raise();
+    Pump();
+    if (!PlacedForInput(window)) return;
+    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    Pump();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (!notch(notches > 0)) return;
+        Pump();
+    }
+}
+
 }  // namespace
 
 void Click(wxWindow* window, int x, int y) {
@@ -438,17 +479,16 @@ void Click(wxWindow* window, int x, int y) {
     window->Raise();
     window->SetFocus();
     Pump();
-    // Where GTK has not yet put the window as wx laid it out, the click would land elsewhere.
-    if (wxWindow* top = wxGetTopLevelParent(window)) {
-        if (const auto placed = WaitUntilPlaced(top); !placed) {
-            ADD_FAILURE() << "no click on " << Describe(window) << ": " << placed.message();
-            return;
-        }
-    }
-    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    if (!PlacedForInput(window)) return;
+    const wxPoint at = window->ClientToScreen(wxPoint(x, y));
+    // Two clicks are two, however quickly the machine gives them (a double click is the
+    // simulator's own).
+    if (NearTheLastClick(at)) AwaitNoDoubleClick();
+    sim.MouseMove(at);
     Pump();
     sim.MouseClick();
     g_lastClick = std::chrono::steady_clock::now();
+    g_lastClickAt = at;
     // The button's release is in the toolkit's queue once the pump has synced with the display:
     // whatever the click does at once is done on return.
     Pump();
@@ -515,16 +555,20 @@ void Type(wxTextCtrl* edit, const std::string& text) {
 }
 
 void TurnWheel(wxWindow* window, int x, int y, int notches) {
+    Notches(window, x, y, notches, FakeWheelNotch);
+}
+
+void TurnWheelWithShift(wxWindow* window, int x, int y, int notches) {
     wxUIActionSimulator sim;
-    window->Raise();
+    sim.KeyDown(WXK_SHIFT);
     Pump();
-    sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    TurnWheel(window, x, y, notches);
+    sim.KeyUp(WXK_SHIFT);
     Pump();
-    // A notch at a time, each handled before the next is sent.
-    for (int i = 0; i < std::abs(notches); ++i) {
-        if (!FakeWheelNotch(notches > 0)) return;
-        Pump();
-    }
+}
+
+void TiltWheel(wxWindow* window, int x, int y, int notches) {
+    Notches(window, x, y, notches, FakeSidewaysWheelNotch);
 }
 
 wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id) {

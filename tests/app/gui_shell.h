@@ -122,7 +122,8 @@ wxImage OnScreen(wxWindow* window);
 /// Any window as the screen shows it (a dialog), into "screens/<name>.png".
 void ScreenshotOf(wxWindow* window, const std::string& name);
 /// A real click through the toolkit at a point of the window's client area, handled on return;
-/// fails the test, and clicks nothing, when the window is not placed where wx laid it out.
+/// fails the test, and clicks nothing, when the window is not placed where wx laid it out. One
+/// where the last click was waits out the double-click time first: two clicks are two.
 void Click(wxWindow* window, int x, int y);
 /// Waits until the last Click is too old to make a double click with the next, by the desktop's
 /// double-click time: two clicks meant as two.
@@ -153,8 +154,14 @@ bool FakeEscape();
 /// The left button pressed (`down`) or released where the pointer is, likewise.
 bool FakeLeftButton(bool down);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
-/// `notches` toward the user (down) when positive, away when negative.
+/// `notches` toward the user (down) when positive, away when negative, each handled before the
+/// next; fails the test, and turns nothing, when the window is not placed where wx laid it out.
 void TurnWheel(wxWindow* window, int x, int y, int notches);
+/// The same with Shift held, as a user scrolls sideways with a wheel that does not tilt.
+void TurnWheelWithShift(wxWindow* window, int x, int y, int notches);
+/// The same with the wheel tilted sideways (or a touchpad's sideways swipe): right when
+/// positive, left when negative.
+void TiltWheel(wxWindow* window, int x, int y, int notches);
 /// Runs this test program again with only `test` (a later start of the program on what an earlier
 /// one stored), in `home` (the shell's own when empty), with the environment's `variables` added;
 /// fails the calling test unless that test ran and passed.

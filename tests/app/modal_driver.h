@@ -82,7 +82,9 @@ inline bool PickFromPopupMenu(wxWindow* owner, const std::function<void()>& open
     } watch;
     owner->Bind(wxEVT_MENU_OPEN, &Watch::OnOpen, &watch);
     const bool picked = WhenReady(open, [&] { return watch.up; }, [&] {
-        PumpFor(200);  // the menu maps and takes the keyboard
+        // GTK's menu takes keys a while after it is mapped, even on the server, and shows no
+        // sign of it that a test can wait for.
+        PumpFor(200);
         wxUIActionSimulator sim;
         for (int key : keys) sim.Char(key);
     });
