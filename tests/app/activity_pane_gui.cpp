@@ -196,7 +196,7 @@ TEST_F(ActivityPaneTest, CollapseToALevelAndCopyTheRows) {
     frame->GetTablePane()->SetFocus();
     Pump();
     wxUIActionSimulator().Char('c', wxMOD_CONTROL);
-    PumpFor(100);
+    Pump();
     std::wstring keyed;
     ASSERT_TRUE(ClipboardText(keyed));
     EXPECT_EQ(keyed, text);
@@ -253,13 +253,12 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     ASSERT_FALSE(button.IsEmpty());
     wxUIActionSimulator sim;
     sim.MouseMove(bar->ClientToScreen(button.GetPosition() + wxPoint(button.width / 2, button.height / 2)));
-    PumpFor(50);
+    Pump();
     sim.MouseClick();
-    PumpFor(150);
+    Pump();
     EXPECT_EQ(wxWindow::FindFocus(), pane);
     sim.Char(WXK_PAGEDOWN);
-    PumpFor(100);
-    EXPECT_GT(pane->GetScrollY(), 0);
+    EXPECT_TRUE(WaitUntil([pane] { return pane->GetScrollY() > 0; }, "Page Down to scroll"));
 
     // The same after the timescale slider is moved by a click.
     pane->ScrollTo(0, 0);
@@ -270,8 +269,7 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     EXPECT_NE(slider->GetValue(), zoom);
     EXPECT_EQ(wxWindow::FindFocus(), pane);
     sim.Char(WXK_PAGEDOWN);
-    PumpFor(100);
-    EXPECT_GT(pane->GetScrollY(), 0);
+    EXPECT_TRUE(WaitUntil([pane] { return pane->GetScrollY() > 0; }, "Page Down to scroll"));
     ASSERT_TRUE(frame->RunCommand(IDC_SLIDER_ACT_TIMESCALE, zoom));
 
     // The same after the File page is left by Escape.
@@ -280,12 +278,10 @@ TEST_F(ActivityPaneTest, KeysReachTheTableAfterARibbonClick) {
     Pump();
     ASSERT_TRUE(frame->IsBackstageShown());
     sim.Char(WXK_ESCAPE);
-    PumpFor(150);
-    ASSERT_FALSE(frame->IsBackstageShown());
+    ASSERT_TRUE(WaitUntil([this] { return !frame->IsBackstageShown(); }, "the File page to go"));
     EXPECT_EQ(wxWindow::FindFocus(), pane);
     sim.Char(WXK_PAGEDOWN);
-    PumpFor(100);
-    EXPECT_GT(pane->GetScrollY(), 0);
+    EXPECT_TRUE(WaitUntil([pane] { return pane->GetScrollY() > 0; }, "Page Down to scroll"));
 }
 
 // Tab is no key of the table's: it keeps the keys, and the next Down moves its selection rather
@@ -299,14 +295,14 @@ TEST_F(ActivityPaneTest, TabLeavesTheKeysWithTheTable) {
     ASSERT_EQ(wxWindow::FindFocus(), pane);
     wxUIActionSimulator sim;
     sim.Char(WXK_TAB);
-    PumpFor(100);
+    Pump();
     EXPECT_EQ(wxWindow::FindFocus(), pane);
     sim.Char(WXK_DOWN);
-    PumpFor(100);
+    Pump();
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 3);
     sim.Char(WXK_TAB, wxMOD_SHIFT);
-    PumpFor(100);
+    Pump();
     EXPECT_EQ(wxWindow::FindFocus(), pane);
 }
 
@@ -319,21 +315,20 @@ TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
     wxUIActionSimulator sim;
 
     sim.Char('f', wxMOD_ALT);
-    PumpFor(150);
-    EXPECT_TRUE(frame->IsBackstageShown());
+    EXPECT_TRUE(WaitUntil([this] { return frame->IsBackstageShown(); }, "the File page"));
     sim.Char(WXK_ESCAPE);
-    PumpFor(150);
-    ASSERT_FALSE(frame->IsBackstageShown());
+    ASSERT_TRUE(WaitUntil([this] { return !frame->IsBackstageShown(); }, "the File page to go"));
     EXPECT_EQ(wxWindow::FindFocus(), pane);
 
     // The menu's own mnemonic picks a theme; the menu goes and the keys come back to the table.
+    const MenuWatch menu(frame->GetStyleButton());
     const bool picked = PickFromPopupMenu(frame->GetStyleButton(), [&] {
         sim.Char('s', wxMOD_ALT);
-        PumpFor(300);
+        EXPECT_TRUE(WaitUntil([&] { return menu.closed; }, "the menu to come and go"));
     }, {'d'});
     EXPECT_TRUE(picked);
-    PumpFor(150);
-    EXPECT_EQ(view::CurrentFrameTheme(), view::FrameTheme::DarkGray);
+    EXPECT_TRUE(WaitUntil([] { return view::CurrentFrameTheme() == view::FrameTheme::DarkGray; },
+                          "the dark gray theme"));
     frame->ChooseTheme(view::FrameTheme::Colorful);
     Pump();
 
@@ -343,7 +338,7 @@ TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
         return true;
     });
     sim.Char('a', wxMOD_ALT);
-    PumpFor(150);
+    (void)WaitUntil([&urls] { return !urls.empty(); }, "the help page");
     frame->SetBrowserLauncher({});
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_TRUE(urls[0].EndsWith("kestrel-help.html"));
@@ -353,7 +348,7 @@ TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
     EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 1);
     pane->SetFocus();
     sim.Char(WXK_DOWN);
-    PumpFor(100);
+    Pump();
     EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), 2);
 }
 
@@ -363,9 +358,8 @@ TEST_F(ActivityPaneTest, AltAndTheKeyTipsReachTheFilePageTheStyleMenuAndHelp) {
 TEST_F(ActivityPaneTest, ALayoutSwitchAndBackKeepsTheSelectedActivityAndItsDetails) {
     if (!frame->IsDetailShown()) {
         ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_DETAILS));
-        PumpFor(100);
     }
-    ASSERT_TRUE(frame->IsDetailShown());
+    ASSERT_TRUE(WaitUntil([this] { return frame->IsDetailShown(); }, "the details"));
     PaneHost* pane = frame->GetTablePane();
     pane->ScrollTo(0, 0);
     // An activity with successors, some rows down.
@@ -392,7 +386,6 @@ TEST_F(ActivityPaneTest, ALayoutSwitchAndBackKeepsTheSelectedActivityAndItsDetai
     for (const wxString name : {"Grouped by Start Monthly", "Default Activities"}) {
         SCOPED_TRACE(name.ToStdString());
         ChooseLayout(layouts, name);
-        PumpFor(100);
         view::Row* selected = table->GetSelectedRow();
         ASSERT_NE(selected, nullptr);
         EXPECT_EQ(selected->GetActivity(), task);
@@ -444,7 +437,6 @@ TEST_F(ActivityPaneTest, TheSortMarkFollowsTheLayoutShown) {
     const view::RectF fourth = first->GetColumn(3)->GetHeaderRect();
     ASSERT_LT(fourth.x + fourth.width / 2, float(pane->GetClientSize().x));
     Click(pane, int(fourth.x + fourth.width / 2), int(table->GetHeaderHeight() / 2));
-    PumpFor(100);
     // The header's marks as painted: the columns whose header cell is lit, and those whose
     // header holds the sort mark.
     const auto marks = [&] {

@@ -139,7 +139,7 @@ TEST_F(DetailTabsTest, AClickInATabTableSelectsItsRowAndShowsItsText) {
     // The keys go on in the table from there (A120 is its last row).
     const int at = table->GetSelectedRow()->GetVisibleIndex();
     wxUIActionSimulator().Char(WXK_UP);
-    PumpFor(100);
+    Pump();
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     EXPECT_EQ(table->GetSelectedRow()->GetVisibleIndex(), at - 1);
 }
@@ -170,13 +170,13 @@ TEST_F(DetailTabsTest, ALinkTabAnswersClicksThatComeBeforeItsFirstPaint) {
     const int edge = int(view::ScaledColumnWidth(width, view::GetDisplayScale())) - 1;
     wxUIActionSimulator sim;
     sim.MouseMove(child->ClientToScreen(wxPoint(edge, header / 2)));
-    PumpFor(50);
+    Pump();
     sim.MouseDown();
-    PumpFor(50);
+    Pump();
     sim.MouseMove(child->ClientToScreen(wxPoint(edge + 40, header / 2)));
-    PumpFor(50);
+    Pump();
     sim.MouseUp();
-    PumpFor(50);
+    Pump();
     child->Thaw();
     EXPECT_NEAR(first->Width(), width + 40.0f / view::GetDisplayScale(), 2.0f);
 }

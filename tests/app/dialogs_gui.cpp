@@ -70,7 +70,7 @@ void ClickLine(wxListCtrl* list, long line, bool control = false) {
     Pump();
     sim.MouseClick();
     if (control) sim.KeyUp(WXK_CONTROL);
-    PumpFor(100);
+    Pump();
 }
 
 void ClickLine(wxListBox* list, int line) {
@@ -88,7 +88,7 @@ void ClickLine(wxListBox* list, int line) {
     sim.MouseMove(list->ClientToScreen(wxPoint(20, y)));
     Pump();
     sim.MouseClick();
-    PumpFor(100);
+    Pump();
     EXPECT_EQ(list->GetSelection(), line);
 }
 
@@ -290,8 +290,7 @@ TEST_F(DialogsTest, EscapeClosesTheColumnDialogAfterRemoveGreysOutUnderItsClick)
             Press(dialog.RemoveButton());
             ASSERT_FALSE(dialog.RemoveButton()->IsEnabled());
             wxUIActionSimulator().Char(WXK_ESCAPE);
-            PumpFor(200);
-            closed = !dialog.IsShown();
+            closed = bool(WaitUntil([&] { return !dialog.IsShown(); }, "the dialog to close"));
         }));
     EXPECT_TRUE(closed);
     std::vector<uint32_t> kept = before;
@@ -506,10 +505,10 @@ TEST_F(DialogsTest, QuickClicksOnTheMonthArrowsStepAMonthEach) {
                 wxUIActionSimulator sim;
                 sim.MouseMove(dialog.MonthArea()->ClientToScreen(
                     wxPoint((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2)));
-                PumpFor(50);
+                Pump();
                 // Queued together, as the fastest hand gives them.
                 for (int i = 0; i < c.clicks; ++i) sim.MouseClick();
-                PumpFor(300);
+                Pump();
                 EXPECT_EQ(shown(), c.after);
             }
             Press(dialog.FindWindow(wxID_OK));

@@ -193,8 +193,7 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     ScreenshotOf(popup, "auto_filter_popup");
     Screenshot("auto_filter_open");
     Press(popup->OkButton());
-    PumpFor(50);
-    EXPECT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    EXPECT_TRUE(WaitUntil([pane] { return !pane->GetAutoFilterPopup(); }, "the popup to close"));
     const view::FilterSet* set = Layout()->GetAutoFilterSet();
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->Filters().size(), 1u);
@@ -233,8 +232,7 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     EXPECT_EQ(popup->GetScreenPosition().x + popup->GetSize().x, area.GetRight() + 1);
     // The band clears the column.
     ClickMiddle(popup->Band());
-    PumpFor(50);
-    EXPECT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    EXPECT_TRUE(WaitUntil([pane] { return !pane->GetAutoFilterPopup(); }, "the popup to close"));
     EXPECT_TRUE(Layout()->GetAutoFilterSet()->Filters().empty());
     EXPECT_EQ(ActivityRows(), 695u);
 
@@ -453,7 +451,7 @@ TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     Click(pane, buttonX, int(table->GetHeaderHeight() / 2));
     dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
     ASSERT_NE(popup, nullptr);
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(popup));
     wxTreeCtrl* tree = popup->Tree();
     // Every value ends inside the tree's visible width: nothing to scroll to, nothing cut.
     int widest = 0;
@@ -490,7 +488,6 @@ TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     }
     ScreenshotOf(popup, "auto_filter_popup_names");
     Press(popup->CancelButton());
-    PumpFor(50);
     ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER);
     Pump();
 }
@@ -506,10 +503,9 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     Click(find->WholeValue(), 8, find->WholeValue()->GetSize().y / 2);
     ASSERT_TRUE(find->WholeValue()->GetValue());
     find->TextEdit()->SetFocus();
-    PumpFor(50);
+    Pump();
     sim.Text("conclude conform agreement");
-    PumpFor(200);
-    ASSERT_TRUE(find->FindNextButton()->IsEnabled());
+    ASSERT_TRUE(WaitUntil([find] { return find->FindNextButton()->IsEnabled(); }, "Find Next"));
     std::set<const view::Row*> found;
     for (int i = 0; i < 3; ++i) {
         Press(find->FindNextButton());
@@ -532,8 +528,7 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
 
     // Closing it tells the frame, which lets it go; its options are there the next time.
     Press(find->CloseButton());
-    PumpFor(50);
-    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    EXPECT_TRUE(WaitUntil([this] { return !frame->GetFindDialog(); }, "the find box to go"));
     EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_FIND));
     find = frame->GetFindDialog();
@@ -546,8 +541,7 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     EXPECT_EQ(frame->GetFindDialog(), nullptr);
     EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_FIND));
-    PumpFor(100);
-    ASSERT_NE(frame->GetFindDialog(), nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return frame->GetFindDialog(); }, "the find box"));
     EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     // A category without a searchable table closes it, and Ctrl+F does nothing there.
     ASSERT_TRUE(ClickPageTab(frame, kPageAssignments));
@@ -556,7 +550,7 @@ TEST_F(FilterTest, CtrlFFindsRowByRowAndSaysWhenThereIsNoMore) {
     EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     frame->GetTablePane()->SetFocus();
     sim.Char('f', wxMOD_CONTROL);
-    PumpFor(100);
+    Pump();
     EXPECT_EQ(frame->GetFindDialog(), nullptr);
 }
 

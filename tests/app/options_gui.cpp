@@ -76,11 +76,10 @@ const std::string kTask1 = "\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0 1";
 void Choose(wxChoice* choice, const wxString& line) {
     ASSERT_NE(choice, nullptr);
     choice->SetFocus();
-    PumpFor(50);
+    Pump();
     wxUIActionSimulator sim;
     sim.Select(line);
-    PumpFor(100);
-    EXPECT_EQ(choice->GetStringSelection(), line);
+    EXPECT_TRUE(WaitUntil([&] { return choice->GetStringSelection() == line; }, "the choice"));
 }
 
 // A real click on the sheet's list of pages.
@@ -139,8 +138,7 @@ protected:
     void GoBack() {
         frame->GetBackstage()->SetFocus();
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        PumpFor(100);
-        ASSERT_FALSE(frame->IsBackstageShown());
+        ASSERT_TRUE(WaitUntil([this] { return !frame->IsBackstageShown(); }, "the window"));
     }
 
     // The layouts page of the options, opened by clicks, for `work`; the sheet is cancelled after.
@@ -220,8 +218,7 @@ TEST_F(OptionsTest, TheFilePageShowsItsPagesAndEntries) {
 
     // The picture of the window takes the user back to it.
     Press(info->Thumbnail());
-    PumpFor(50);
-    EXPECT_FALSE(frame->IsBackstageShown());
+    EXPECT_TRUE(WaitUntil([this] { return !frame->IsBackstageShown(); }, "the window"));
 
     // Baselines are XER files for an XER file: a workbook leaves the entry disabled.
     ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
@@ -460,7 +457,6 @@ TEST_F(OptionsTest, WbsBandTotalsFollowTheBaselineSlot) {
     Pump();
     Press(frame->GetBackstage()->GetEntry(ID_BACKSTAGE_BASELINES));
     Press(page->RemoveButton(1));
-    PumpFor(50);
     GoBack();
     EXPECT_FALSE(anyShown(bandTexts()));
 }
@@ -481,8 +477,7 @@ TEST_F(OptionsTest, EscapeLeavesTheFilePageAfterABaselineIsRemoved) {
     ASSERT_EQ(frame->GetViewSet()->Baseline(1), nullptr);
     ASSERT_FALSE(page->RemoveButton(1)->IsEnabled());
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    PumpFor(100);
-    EXPECT_FALSE(frame->IsBackstageShown());
+    EXPECT_TRUE(WaitUntil([this] { return !frame->IsBackstageShown(); }, "the window"));
 }
 
 // The same on the options: Delete greys out as its layout goes, and Escape still closes them.
@@ -495,15 +490,14 @@ TEST_F(OptionsTest, EscapeClosesTheOptionsAfterALayoutIsDeleted) {
         chosen = wxString(test::Fixture("layouts/Baseline Bars.plf").wstring());
         Press(page->ImportButton());
         page->List()->SetFocus();
-        PumpFor(50);
+        Pump();
         wxUIActionSimulator().Select("Baseline Bars");
-        PumpFor(100);
+        Pump();
         Press(page->DeleteButton());
         ASSERT_EQ(page->List()->GetCount(), 0u);
         ASSERT_FALSE(page->DeleteButton()->IsEnabled());
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        PumpFor(200);
-        closed = !sheet.IsShown();
+        closed = bool(WaitUntil([&] { return !sheet.IsShown(); }, "the options to close"));
     }));
     EXPECT_TRUE(closed);
 }
@@ -559,9 +553,9 @@ TEST_F(OptionsTest, TheLayoutsPageImportsDeletesAndResets) {
         ASSERT_TRUE(frame->RunCommand(IDC_COMBO_ACTIVITY_LAYOUT, combo->FindString("Baseline Bars")));
         EXPECT_EQ(views->GetActivityLayout()->ViewName(), L"Baseline Bars");
         page->List()->SetFocus();
-        PumpFor(50);
+        Pump();
         wxUIActionSimulator().Select("Baseline Bars");
-        PumpFor(100);
+        Pump();
         Press(page->DeleteButton());
         EXPECT_EQ(page->List()->GetCount(), 0u);
         EXPECT_EQ(combo->GetCount(), layouts);
@@ -648,9 +642,9 @@ TEST_F(OptionsTest, ACutShortLayoutIsRefusedAndOneNamedAsABuiltInIsToldApart) {
         OpenPage(sheet, dialogs::kLayoutsPage);
         auto* page = static_cast<dialogs::LayoutsPage*>(sheet.GetOptionPage(dialogs::kLayoutsPage));
         page->List()->SetFocus();
-        PumpFor(50);
+        Pump();
         wxUIActionSimulator().Select(second);
-        PumpFor(100);
+        Pump();
         Press(page->DeleteButton());
         EXPECT_EQ(page->List()->GetCount(), 0u);
         Press(sheet.FindWindow(wxID_CANCEL));
@@ -691,9 +685,9 @@ TEST_F(OptionsTest, NumberedLayoutsKeepTheirNamesEverywhereAndAfterARestart) {
     OnLayoutsPage([&](OptionsSheet&, dialogs::LayoutsPage& page) {
         for (const char* name : {"Activity Status Layout (3)", "Activity Status Layout (2)"}) {
             page.List()->SetFocus();
-            PumpFor(50);
+            Pump();
             wxUIActionSimulator().Select(name);
-            PumpFor(100);
+            Pump();
             Press(page.DeleteButton());
         }
         EXPECT_EQ(page.List()->GetCount(), 0u);
@@ -715,7 +709,7 @@ TEST_F(OptionsTest, ResetLayoutChangesReleasesTheFilterButton) {
     auto lit = [&] {
         wxUIActionSimulator().MouseMove(frame->GetTablePane()->GetScreenRect().GetBottomRight() -
                                         wxPoint(20, 20));
-        PumpFor(200);
+        Pump();
         const wxImage image = OnScreen(bar);
         const wxRect rect = bar->GetItemRect(IDC_BUTTON_ACT_FILTER);
         int blue = 0;
@@ -873,7 +867,6 @@ TEST_F(OptionsTest, ARowHeightChosenKeepsTheSelectedRowOnItsScreenRow) {
             Press(sheet.FindWindow(wxID_OK));
         }));
         GoBack();
-        PumpFor(100);
     };
     ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
     chooseRow();
@@ -888,16 +881,16 @@ TEST_F(OptionsTest, ARowHeightChosenKeepsTheSelectedRowOnItsScreenRow) {
     EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
     Screenshot("lower_rows_keep_the_selection");
     ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
-    PumpFor(100);
-    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
+    EXPECT_TRUE(WaitUntil([&] { return screenRow() == 5.0f; }, "row 5 of the pane"))
+        << screenRow() << " at " << pane->GetScrollY();
     // Taller rows chosen while WBS shows, then lower ones, then back to the activities.
     chooseHeight("24");
     EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
     chooseHeight("16");
     EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
-    PumpFor(100);
-    EXPECT_FLOAT_EQ(screenRow(), 5.0f) << pane->GetScrollY();
+    EXPECT_TRUE(WaitUntil([&] { return screenRow() == 5.0f; }, "row 5 of the pane"))
+        << screenRow() << " at " << pane->GetScrollY();
 
     // Every height offered: no text below the header is taller than a row.
     view::View* table = pane->GetView();
@@ -950,7 +943,7 @@ TEST_F(OptionsTest, TheRibbonsCustomiseRequestOpensTheDateFormatPage) {
             EXPECT_TRUE(PickFromPopupMenu(frame, [&] {
                 wxUIActionSimulator sim;
                 sim.MouseMove(panel->ClientToScreen(wxPoint(10, panel->GetClientSize().y / 2)));
-                PumpFor(50);
+                Pump();
                 sim.MouseClick(wxMOUSE_BTN_RIGHT);
                 EXPECT_TRUE(WaitUntil([&] { return menu.closed; }, "the menu to come and go"));
             }, {WXK_DOWN, WXK_RETURN}));

@@ -197,7 +197,7 @@ TEST_F(PaneHostTest, CopyPutsTheViewTextOnTheClipboard) {
         pane->SetFocus();
         Pump();
         wxUIActionSimulator().Char('c', wxMOD_CONTROL);
-        PumpFor(100);
+        Pump();
         std::string bytes;
         EXPECT_TRUE(ClipboardBytes(bytes));
         EXPECT_EQ(bytes, std::string(wxString(pane->GetView()->GetText()).utf8_str()));
@@ -278,7 +278,7 @@ TEST_F(PaneHostTest, ACopyThatRunsOutOfMemoryLeavesTheClipboardAsItWas) {
     Pump();
     g_shell->messages.clear();
     wxUIActionSimulator().Char('c', wxMOD_CONTROL);
-    PumpFor(100);
+    Pump();
     EXPECT_FALSE(wxIsBusy());
     std::wstring text;
     ASSERT_TRUE(ClipboardText(text));
@@ -328,7 +328,7 @@ TEST_F(PaneHostTest, ACopyWhoseClipboardCannotBeOpenedSaysSo) {
             pane->SetFocus();
             Pump();
             wxUIActionSimulator().Char('c', wxMOD_CONTROL);
-            PumpFor(100);
+            Pump();
         };
     };
     struct Case {
@@ -414,7 +414,7 @@ TEST_F(PaneHostTest, ACopyShowsTheBusyCursorWhileItWritesTheText) {
         pane->SetFocus();
         Pump();
         wxUIActionSimulator().Char('c', wxMOD_CONTROL);
-        PumpFor(100);
+        Pump();
     });
     copied("the frame's copy command", [&] { EXPECT_TRUE(frame->RunCommand(ID_COPY_ACT)); });
     pane->SetView(&assignments);

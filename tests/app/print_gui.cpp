@@ -76,10 +76,10 @@ using dialogs::PrintSettingsDialog;
 // lets the toolkit run only once the key is up (a held key would repeat).
 void Key(wxWindow* window, int key, int modifiers = wxMOD_NONE) {
     window->SetFocus();
-    PumpFor(50);
+    Pump();
     wxUIActionSimulator sim;
     sim.Char(key, modifiers);
-    PumpFor(150);
+    Pump();
 }
 
 // The output of a command, or nothing when it cannot be run.
@@ -117,7 +117,6 @@ protected:
     bool WithDialog(const std::function<void(PrintSettingsDialog&)>& drive) {
         const bool ran = WithModal<PrintSettingsDialog>(
             [&] { Press(frame->GetPrintPage()->SettingsButton()); }, drive);
-        PumpFor(50);
         return ran;
     }
     // The Print page, its preview laid out, once its buttons take clicks.
@@ -195,7 +194,6 @@ TEST_F(PrintTest, ThePageCountIsToldOnceForEachChangeThatCausesIt) {
     Pump();
     ShowPrintPage();
     Press(page->PrintButton());
-    PumpFor(100);
     frame->ShowBackstage(false);
     Pump();
     Key(frame->GetTablePane(), 'P', wxMOD_CONTROL);
@@ -207,12 +205,10 @@ TEST_F(PrintTest, ThePageCountIsToldOnceForEachChangeThatCausesIt) {
         Type(dialog.ScaleEdit(), "70");
         Press(dialog.FindWindow(wxID_OK));
     }));
-    PumpFor(100);
-    EXPECT_EQ(MessagesWithId(217), 2);
+    EXPECT_TRUE(WaitUntil([&] { return MessagesWithId(217) == 2; }, "the new count told"));
     EXPECT_NE(g_shell->messages.back().second.find(std::to_wstring(page->GetPageCount())),
               std::wstring::npos);
     Press(page->PrintButton());
-    PumpFor(100);
     EXPECT_EQ(MessagesWithId(217), 2);
     EXPECT_EQ(std::count(noFileShown.begin(), noFileShown.end(), true), 0);
     RecordMessages(*g_shell);  // the sink above sees this test's locals
@@ -238,7 +234,7 @@ TEST_F(PrintTest, TheSettingsDialogAppliesWhatTheUserChose) {
         ScreenshotOf(&dialog, "print_settings_options");
 
         dialog.GetBookCtrl()->SetSelection(1);
-        PumpFor(100);
+        Pump();
         Type(dialog.MarginEdit(dialogs::kMarginLeft), "0.5");
         ScreenshotOf(&dialog, "print_settings_margins");
         dialog.GetBookCtrl()->SetSelection(2);
@@ -301,12 +297,11 @@ TEST_F(PrintTest, MarginSpinsStopAtTheirLimitAndTheCancelKeepsTheSettings) {
         // A click on the upper half of the spin steps up.
         for (int i = 0; i < 2; ++i) {
             Click(spin, spin->GetSize().x / 2, spin->GetSize().y / 4);
-            PumpFor(100);
         }
         EXPECT_EQ(dialog.MarginEdit(dialogs::kMarginTop)->GetValue(), "3.0");
         EXPECT_GT(dialog.PreviewLines().top, before.top);
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        PumpFor(100);
+        Pump();
     }));
     EXPECT_FLOAT_EQ(frame->GetPrintSettings().marginTop, 2.9f);
 }
@@ -326,7 +321,7 @@ TEST_F(PrintTest, AFinishPickedBeyondTheChartIsRefusedAndPutBack) {
         Key(dialog.FinishTime(), WXK_UP);
         EXPECT_EQ(dialog.PickedFinish().seconds(), shownFinish.seconds());
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        PumpFor(100);
+        Pump();
     }));
     ASSERT_EQ(MessagesWithId(222), 1);
     EXPECT_NE(g_shell->messages[0].second.find(shownFinish.to_string()), std::wstring::npos);
@@ -386,8 +381,9 @@ TEST_F(PrintTest, TheTimesFollowTheProgramsClockAndTheFirstFieldHasTheFocus) {
                 // Typed on either clock and written on the program's; the arrow steps the hour.
                 Type(dialog.FinishTime()->Text(), "5:45 pm");
                 wxUIActionSimulator().Char(WXK_TAB);
-                PumpFor(100);
-                EXPECT_EQ(dialog.FinishTime()->Text()->GetValue(), "05:45 PM");
+                EXPECT_TRUE(WaitUntil(
+                    [&] { return dialog.FinishTime()->Text()->GetValue() == "05:45 PM"; },
+                    "the time written on the program's clock"));
                 Key(dialog.StartTime()->Text(), WXK_UP);
                 EXPECT_EQ(dialog.StartTime()->Text()->GetValue(), "09:30 AM");
             }
@@ -430,8 +426,8 @@ TEST_F(PrintTest, TheDatePickersWriteDaysInTheProgramsDateFormat) {
         const std::wstring typedText = DateOnlyText(typed.seconds());
         Type(field->GetTextCtrl(), std::string(typedText.begin(), typedText.end()));
         wxUIActionSimulator().Char(WXK_TAB);
-        PumpFor(100);
-        EXPECT_EQ(dialog.PickedStart().seconds(), typed.seconds());
+        EXPECT_TRUE(WaitUntil([&] { return dialog.PickedStart().seconds() == typed.seconds(); },
+                              "the typed day read"));
         EXPECT_EQ(field->GetValue().ToStdWstring(), typedText);
 
         // A click on a day of the calendar that drops down picks it and closes the calendar.
@@ -457,12 +453,11 @@ TEST_F(PrintTest, TheDatePickersWriteDaysInTheProgramsDateFormat) {
         }
         ASSERT_GE(at.x, 0);
         Click(calendar, at.x, at.y);
-        PumpFor(200);
-        EXPECT_FALSE(field->IsPopupShown());
+        EXPECT_TRUE(WaitUntil([field] { return !field->IsPopupShown(); }, "the calendar to close"));
         EXPECT_EQ(dialog.PickedStart().seconds(), picked.seconds());
         EXPECT_EQ(field->GetValue().ToStdWstring(), DateOnlyText(picked.seconds()));
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        PumpFor(100);
+        Pump();
     }));
     ShowDateFormat(shown);
 }
@@ -760,9 +755,7 @@ TEST_F(PdfTest, TheTablesPicturesShowOnScreenAndOnPaper) {
     layout->MoveColumn(uint32_t(layout->GetColumnCount() - 1), 1);
     table->Rebuild();
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_AUTOFILTER));
-    PumpFor(100);
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EMPTYGROUP));  // the rows left, at the top
-    PumpFor(100);
 
     // The indicator column filtered to its colours through its button and popup, by clicks.
     const float s = view::GetDisplayScale();
@@ -787,8 +780,7 @@ TEST_F(PdfTest, TheTablesPicturesShowOnScreenAndOnPaper) {
     for (const wxTreeItemId& item : popup->Items())
         if (tree->GetItemText(item).StartsWith("UDF_G")) clickCheck(item);
     Press(popup->OkButton());
-    PumpFor(100);
-    ASSERT_EQ(pane->GetAutoFilterPopup(), nullptr);
+    ASSERT_TRUE(WaitUntil([pane] { return !pane->GetAutoFilterPopup(); }, "the popup to close"));
     ASSERT_TRUE(layout->GetColumn(1)->HasAutoFilter());
 
     const wxImage screen = OnScreen(pane);

@@ -244,8 +244,8 @@ TEST_F(ProgressTest, KeysRouteAsTheEditorsExpect) {
     sim.MouseMove(pane->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)));
     Pump();
     sim.MouseDblClick();
-    PumpFor(150);
-    EXPECT_EQ(pane->GetCellEditorKind(), EditorKind::Choice);
+    EXPECT_TRUE(WaitUntil([pane] { return pane->GetCellEditorKind() == EditorKind::Choice; },
+                          "the status's list"));
     ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
@@ -291,8 +291,7 @@ TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
     Key(WXK_RIGHT);
     wxUIActionSimulator sim;
     sim.Char(WXK_RIGHT, wxMOD_SHIFT);
-    PumpFor(100);
-    ASSERT_EQ(editor->GetStringSelection(), "2");
+    ASSERT_TRUE(WaitUntil([editor] { return editor->GetStringSelection() == "2"; }, "\"2\""));
     for (const char* refused : {"x", "-", ".", ",", " "}) {
         SCOPED_TRACE(refused);
         Type(refused);
@@ -317,7 +316,7 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
     ClickCell(row, table->GetLayout()->GetColumn(0)->FieldId());
     wxUIActionSimulator sim;
     sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
-    PumpFor(100);
+    Pump();
     ASSERT_EQ(cursor->GetColumn(), 0);
     Key(WXK_LEFT);  // nothing before the first column
     EXPECT_EQ(cursor->GetColumn(), 0);
@@ -364,8 +363,8 @@ TEST_F(ProgressTest, LeftAndRightMoveTheCellCursorThatEnterEdits) {
     // Right to the last column and once more: it stays there, and its column shows, the table
     // narrowed by its chart so that the pane scrolls to it.
     ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_GANTT));
-    PumpFor(100);
-    ASSERT_GT(table->GetContentWidth(), pane->GetClientSize().x);
+    ASSERT_TRUE(WaitUntil([&] { return table->GetContentWidth() > pane->GetClientSize().x; },
+                          "the chart to narrow the table"));
     pane->SetFocus();
     const int last = table->GetLayout()->GetColumnCount() - 1;
     for (int i = actualStart; i <= last; ++i) Key(WXK_RIGHT);
@@ -403,8 +402,7 @@ TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
     view::CellCursor* cursor = table->GetCellCursor();
     // The chart, from its ribbon button, takes its room back: the table is wider than its pane.
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_GANTT));
-    PumpFor(100);
-    ASSERT_TRUE(frame->IsRightShown());
+    ASSERT_TRUE(WaitUntil([this] { return frame->IsRightShown(); }, "the chart"));
     const int last = table->GetLayout()->GetColumnCount() - 1;
     ASSERT_GE(last, 4);
     for (const bool mode : {false, true}) {
@@ -419,7 +417,7 @@ TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
         ClickCell(row, table->GetLayout()->GetColumn(0)->FieldId());
         wxUIActionSimulator sim;
         sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
-        PumpFor(100);
+        Pump();
         ASSERT_EQ(cursor->GetColumn(), 0);
         ASSERT_EQ(pane->GetScrollX(), 0);
 
@@ -439,17 +437,14 @@ TEST_F(ProgressTest, LeftAndRightStepTheTableAColumnAndTheCursorWithIt) {
         // cursor moves on to the last column.
         while (cursor->GetColumn() < last - 1) Key(WXK_RIGHT);
         if (!mode) {
-            sim.KeyDown(WXK_SHIFT);
-            PumpFor(30);
-            TurnWheel(pane, 40, pane->GetClientSize().y / 2, pane->GetRangeX() / 60 + 2);
-            sim.KeyUp(WXK_SHIFT);
+            TurnWheelWithShift(pane, 40, pane->GetClientSize().y / 2, pane->GetRangeX() / 60 + 2);
             sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
         } else {
             wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxHORIZONTAL);
             pane->ProcessWindowEvent(end);
         }
-        PumpFor(50);
-        ASSERT_EQ(pane->GetScrollX(), pane->GetRangeX());
+        ASSERT_TRUE(WaitUntil([pane] { return pane->GetScrollX() == pane->GetRangeX(); },
+                              "the table at its right end"));
         Key(WXK_RIGHT);
         EXPECT_EQ(pane->GetScrollX(), pane->GetRangeX());
         EXPECT_EQ(cursor->GetColumn(), last);
@@ -476,7 +471,7 @@ TEST_F(ProgressTest, ASortKeepsTheCellCursorOnItsRecordAndColumn) {
     PaneHost* pane = frame->GetTablePane();
     view::CellCursor* cursor = table->GetCellCursor();
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_GANTT));
-    PumpFor(100);
+    ASSERT_TRUE(WaitUntilPlaced(frame));  // the panes at their new widths
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
     ASSERT_TRUE(updates->IsModeOn());
     ASSERT_GT(pane->GetRangeX(), 0);
@@ -498,7 +493,7 @@ TEST_F(ProgressTest, ASortKeepsTheCellCursorOnItsRecordAndColumn) {
     }
     wxUIActionSimulator sim;
     sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
-    PumpFor(100);
+    Pump();
     view::Row* selected = table->GetSelectedRow();
     ASSERT_NE(selected, nullptr);
     ASSERT_EQ(selected->GetActivity(), task);
@@ -534,7 +529,7 @@ TEST_F(ProgressTest, ASortKeepsTheCellCursorOnItsRecordAndColumn) {
     ASSERT_NE(layouts, nullptr);
     ChooseLayout(layouts, "Project Schedule");
     pane->SetFocus();
-    PumpFor(100);
+    Pump();
     ASSERT_EQ(ColumnOf(document::kActivityPercentCompleteField), -1);
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     EXPECT_EQ(table->GetSelectedRow()->GetActivity(), task);
@@ -588,13 +583,11 @@ TEST_F(ProgressTest, UpAndDownInADateEditorNeverDropTheText) {
     Type("soon");
     ASSERT_TRUE(Eventually([&] { return editor->GetValue() == "soon"; }));
     Key(WXK_DOWN);
-    PumpFor(200);
     ASSERT_EQ(pane->GetCellEditor(), editor);
     EXPECT_EQ(editor->GetValue(), "soon");
     EXPECT_EQ(Edited(row, document::kActivityActualStartField), nullptr);
     // Page keys belong to no editor: they neither scroll the table nor drop the text.
     Key(WXK_PAGEDOWN);
-    PumpFor(200);
     ASSERT_EQ(pane->GetCellEditor(), editor);
     EXPECT_EQ(editor->GetValue(), "soon");
     Key(WXK_ESCAPE);
@@ -783,7 +776,7 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
         // The pointer goes away from the cell, to the ribbon's tab row.
         wxUIActionSimulator sim;
         sim.MouseMove(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, 4)));
-        PumpFor(100);
+        Pump();
         Key(WXK_RETURN);
         ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
         Type(text);  // over the selected date the editor opened with
@@ -830,7 +823,6 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     // A click on another cell keeps the editor, its text and the note, and goes no further;
     // the editor keeps the keys.
     ClickCell(other, document::kActivityPercentCompleteField);
-    PumpFor(100);
     EXPECT_EQ(pane->GetCellEditor(), editor);
     EXPECT_EQ(editor->GetValue(), "31-Feb-24");
     EXPECT_EQ(pane->GetCellEditorNoteText(), note);
@@ -851,8 +843,7 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     EXPECT_FALSE(pane->GetCellEditorNoteText().empty());
     EXPECT_TRUE(updates->HasUnsavedEdits());
     EXPECT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
-    PumpFor(100);
-    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    EXPECT_TRUE(WaitUntil([editor] { return wxWindow::FindFocus() == editor; }, "its keys"));
 
     // Tab leaves the keys with the editor: the Down after it drops nothing and moves nothing.
     Key(WXK_TAB);
@@ -871,8 +862,7 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     EXPECT_EQ(editor->GetValue(), "31-Feb-24");
     EXPECT_EQ(pane->GetCellEditorNoteText(), note);
     EXPECT_NE(Edited(other, document::kActivityPercentCompleteField), nullptr);
-    PumpFor(100);
-    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    EXPECT_TRUE(WaitUntil([editor] { return wxWindow::FindFocus() == editor; }, "its keys"));
     // Given back as it was, the caret at the end and nothing selected: a key adds to the text.
     Type("4");
     EXPECT_EQ(editor->GetValue(), "31-Feb-244");
@@ -891,13 +881,12 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
 
     // The same in Dark Gray, and Escape lets a refused text go, the cell as it was.
     frame->ChooseTheme(view::FrameTheme::DarkGray);
-    PumpFor(200);
+    Pump();
     typeIntoOpenEditor("soon");
     EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"soon\" is not a date"), std::wstring::npos);
     ScreenOf("progress_refused_date_dark_gray");
     // Escape after a click elsewhere, the editor never clicked.
     ClickCell(other, document::kActivityPercentCompleteField);
-    PumpFor(100);
     ASSERT_NE(pane->GetCellEditor(), nullptr);
     Key(WXK_ESCAPE);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);

@@ -59,9 +59,9 @@ protected:
             // The tab row lies above the page shown.
             const int y = ribbon->GetPage(ribbon->GetActivePage())->GetPosition().y / 2;
             sim.MouseMove(ribbon->ClientToScreen(wxPoint(x, y)));
-            PumpFor(20);
+            Pump();
             sim.MouseClick();
-            PumpFor(40);
+            Pump();
             if (frame->IsBackstageShown()) {
                 frame->ShowBackstage(false);
                 Pump();
@@ -246,8 +246,7 @@ TEST_F(RibbonTest, ALaptopWideWindowShowsEveryPanelWithoutScrolling) {
     EXPECT_TRUE(frame->IsCommandChecked(IDC_BUTTON_FIND));
     ASSERT_TRUE(WaitUntilPlaced(find));
     Press(find->CloseButton());
-    PumpFor(50);
-    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    EXPECT_TRUE(WaitUntil([this] { return !frame->GetFindDialog(); }, "the find box to go"));
     // So does a button shown by its picture alone.
     const bool lines = frame->IsCommandChecked(IDC_BUTTON_ACT_REL);
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_REL));
@@ -449,7 +448,7 @@ wxRibbonPanel* DroppedDown(wxWindow* frame) {
 void ClickAt(wxWindow* window, const wxPoint& point) {
     wxUIActionSimulator sim;
     sim.MouseMove(window->ClientToScreen(point));
-    PumpFor(20);
+    Pump();
     sim.MouseClick();
     // A group the click dropped down or closed takes the next click once GTK has placed it.
     EXPECT_TRUE(WaitUntilPlaced(wxGetTopLevelParent(window)));
@@ -519,18 +518,17 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the box's list to open"));
     wxUIActionSimulator sim;
     sim.Char(WXK_DOWN);
-    PumpFor(100);
+    Pump();
     sim.Char(WXK_RETURN);
-    PumpFor(200);
-    EXPECT_EQ(box->GetSelection(), selected + 1);
+    EXPECT_TRUE(WaitUntil([&] { return box->GetSelection() == selected + 1; }, "the unit chosen"));
     EXPECT_EQ(range->unit, kTimescaleUnits[selected + 1]);
     // The choice closed the group: its controls are back in it, hidden with it.
     EXPECT_EQ(DroppedDown(frame), nullptr);
     EXPECT_TRUE(timescale->IsDescendant(box));
     EXPECT_FALSE(box->IsShownOnScreen());
     // Escape shuts the box's list, and then the group; the keys go back to the table.
-    PumpFor(100);
-    ASSERT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
+    ASSERT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == frame->GetTablePane(); },
+                          "the table's keys"));
     ClickAt(timescale, {timescale->GetSize().x / 2, timescale->GetSize().y / 2});
     ClickAt(box, {box->GetSize().x - 12, box->GetSize().y / 2});
     ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the box's list to open again"));
@@ -541,8 +539,7 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     EXPECT_NE(DroppedDown(frame), nullptr);
     EXPECT_EQ(box->GetSelection(), selected + 1);
     sim.Char(WXK_ESCAPE);
-    PumpFor(100);
-    EXPECT_EQ(DroppedDown(frame), nullptr);
+    EXPECT_TRUE(WaitUntil([this] { return !DroppedDown(frame); }, "the group to close"));
     EXPECT_EQ(wxWindow::FindFocus(), frame->GetTablePane());
 
     // A button of a collapsed group: Collapse All, from Expand/Collapse.
@@ -551,16 +548,14 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     ASSERT_NE(DroppedDown(frame), nullptr);
     Screenshot("ribbon_expand_collapse_dropped_down_800");
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_COLL_ALL));
-    PumpFor(100);
-    EXPECT_LT(RowsShown(frame), shown);
+    EXPECT_TRUE(WaitUntil([&] { return RowsShown(frame) < shown; }, "the rows collapsed"));
     EXPECT_EQ(DroppedDown(frame), nullptr);
 
     // Escape, a click elsewhere, and a second click on its button each close it.
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
     ASSERT_NE(DroppedDown(frame), nullptr);
     sim.Char(WXK_ESCAPE);
-    PumpFor(100);
-    EXPECT_EQ(DroppedDown(frame), nullptr);
+    EXPECT_TRUE(WaitUntil([this] { return !DroppedDown(frame); }, "the group to close"));
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
     ASSERT_NE(DroppedDown(frame), nullptr);
     ClickAt(frame->GetRightPane(), {40, 40});
@@ -572,8 +567,7 @@ TEST_F(RibbonTest, ACollapsedGroupDropsItsControlsDownAndTheyWork) {
     // Expand All, from the group again, brings the rows back.
     ClickAt(rows, {rows->GetSize().x / 2, rows->GetSize().y / 2});
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_ACT_EXP_ALL));
-    PumpFor(100);
-    EXPECT_EQ(RowsShown(frame), shown);
+    EXPECT_TRUE(WaitUntil([&] { return RowsShown(frame) == shown; }, "the rows expanded"));
 
     // On a wide window every group is open again, its controls in place.
     frame->SetSize(1600, 800);
@@ -629,14 +623,14 @@ TEST_F(RibbonTest, ALayoutIsChosenFromTheLayoutGroupThatALongNameCollapsed) {
     ASSERT_TRUE(WaitUntil([&] { return list.down; }, "the box's list to open"));
     wxUIActionSimulator sim;
     sim.Char(WXK_UP);
-    PumpFor(100);
+    Pump();
     sim.Char(WXK_RETURN);
-    PumpFor(200);
-    EXPECT_EQ(frame->GetViewSet()->CurrentName(view::ViewType::Activity),
-              box->GetString(unsigned(chosen - 1)).ToStdWstring());
-    EXPECT_EQ(DroppedDown(frame), nullptr);
-    PumpFor(200);
-    EXPECT_FALSE(group->IsMinimised());
+    const std::wstring layout = box->GetString(unsigned(chosen - 1)).ToStdWstring();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return frame->GetViewSet()->CurrentName(view::ViewType::Activity) == layout; },
+        "the layout chosen"));
+    EXPECT_TRUE(WaitUntil([this] { return !DroppedDown(frame); }, "the group to close"));
+    EXPECT_TRUE(WaitUntil([&] { return !group->IsMinimised(); }, "the group back whole"));
     ExpectPageFits(ribbon, true);
     Screenshot("ribbon_layout_chosen_800");
 

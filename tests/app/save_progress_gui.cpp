@@ -73,7 +73,6 @@ protected:
         frame->SelectPage(ContextPageOfCategory(frame->GetCategory()));
         Pump();
         ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
-        PumpFor(50);
     }
 
     /// An edit of the percent complete of the first activity of every project.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -178,7 +179,6 @@ protected:
         // A second click on the tab shown would be a double click, which folds the ribbon away.
         if (frame->GetCategory() != kPageActivities) {
             ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
-            PumpFor(50);
         }
     }
     void TearDown() override {
@@ -192,7 +192,6 @@ protected:
     /// Shows a category by a real click on its tab, once its views are up.
     void ShowCategory(int page) {
         ASSERT_TRUE(ClickPageTab(frame, page));
-        PumpFor(50);
         ASSERT_TRUE(WaitForWorker());
         ASSERT_EQ(frame->GetCategory(), page);
         ASSERT_NE(frame->GetTablePane()->GetView(), nullptr);
@@ -211,7 +210,6 @@ protected:
     void SwitchProgressMode(bool on) {
         if (!frame->FindButtonBar(IDC_BUTTON_PROGRESSUPDATE_MODE)) {
             ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(kPageActivities)));
-            PumpFor(50);
         }
         ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
         ASSERT_TRUE(WaitUntil([&] { return frame->GetProgressUpdates()->IsModeOn() == on; },
@@ -229,12 +227,7 @@ TEST_F(PlacesTest, EachCategorysTableKeepsItsOwnPlace) {
     ASSERT_GT(pane->GetRangeY(), 0);
     // Down by the wheel, across by Shift and the wheel, then a row chosen where it shows.
     TurnWheel(pane, 60, 200, 8);
-    wxUIActionSimulator sim;
-    sim.KeyDown(WXK_SHIFT);
-    PumpFor(50);
-    TurnWheel(pane, 60, 200, 2);
-    sim.KeyUp(WXK_SHIFT);
-    PumpFor(50);
+    TurnWheelWithShift(pane, 60, 200, 2);
     const wxPoint activityPlace = Place();
     ASSERT_GT(activityPlace.x, 0);
     ASSERT_GT(activityPlace.y, 0);
@@ -280,11 +273,7 @@ TEST_F(PlacesTest, ATableKeepsItsPlaceAcrossAVisitToACategoryWithoutAChart) {
         // Down a little, then across to the table's far right by Shift and the wheel.
         TurnWheel(pane, 60, 200, 3);
         ASSERT_GT(pane->GetRangeX(), 0);
-        sim.KeyDown(WXK_SHIFT);
-        PumpFor(50);
-        TurnWheel(pane, 60, 200, pane->GetRangeX() / (3 * kHorizontalLine) + 2);
-        sim.KeyUp(WXK_SHIFT);
-        PumpFor(50);
+        TurnWheelWithShift(pane, 60, 200, pane->GetRangeX() / (3 * kHorizontalLine) + 2);
         const wxPoint place = Place();
         ASSERT_EQ(place.x, pane->GetRangeX());
         ASSERT_GT(place.y, 0);
@@ -322,7 +311,6 @@ TEST_F(PlacesTest, TheSelectedRowStaysInViewAsThePaneChanges) {
     SwitchProgressMode(false);
     EXPECT_TRUE(SelectionShows()) << pane->GetScrollY();
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
-    PumpFor(50);
     ToggleDetails();
 }
 
@@ -347,7 +335,6 @@ TEST_F(PlacesTest, LeavingProgressModeKeepsTheSelectedRowOnItsScreenRow) {
     EXPECT_EQ(SelectedRowTop(), top) << pane->GetScrollY();
     Screenshot("selection_back_on_its_screen_row");
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
-    PumpFor(50);
 }
 
 // A window made too short for the split, then given its height back: the selected row is where
@@ -363,16 +350,17 @@ TEST_F(PlacesTest, AWindowShortenedAndRestoredKeepsTheSelectedRowAndTheSplit) {
     const int middle = split->GetClientSize().x / 2;
     wxUIActionSimulator sim;
     sim.MouseMove(split->ClientToScreen(wxPoint(middle, before - 3)));
-    PumpFor(50);
+    Pump();
     sim.MouseDown();
-    PumpFor(50);
+    Pump();
     for (int y : {before + 20, before + 40, before + 57}) {
         sim.MouseMove(split->ClientToScreen(wxPoint(middle, y)));
-        PumpFor(50);
+        Pump();
     }
     sim.MouseUp();
-    PumpFor(200);
-    ASSERT_NEAR(details->GetPosition().y, before + 60, 3);
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(details->GetPosition().y - (before + 60)) <= 3; },
+                          "the sash dropped 60 pixels lower"))
+        << details->GetPosition().y - before;
     ClickLastWholeRow();
     const int top = SelectedRowTop();
     const int detailHeight = details->GetSize().y;
@@ -406,12 +394,11 @@ TEST_F(PlacesTest, ThePlaceFindOrASortLeavesIsThePlaceTheNextVisitShows) {
     wxUIActionSimulator sim;
     Click(find->WholeValue(), 8, find->WholeValue()->GetSize().y / 2);
     find->TextEdit()->SetFocus();
-    PumpFor(50);
+    Pump();
     sim.Text("Task 300");
-    PumpFor(200);
+    ASSERT_TRUE(WaitUntil([find] { return find->FindNextButton()->IsEnabled(); }, "Find Next"));
     Press(find->FindNextButton());
     Press(find->CloseButton());
-    PumpFor(50);
     ASSERT_NE(table->GetSelectedRow(), nullptr);
     ASSERT_EQ(table->GetSelectedRow()->GetActivity()->task_name.text(), L"Task 300");
     ASSERT_TRUE(SelectionShows());
@@ -427,8 +414,7 @@ TEST_F(PlacesTest, ThePlaceFindOrASortLeavesIsThePlaceTheNextVisitShows) {
     // A click on the Activity ID header sorts the other way round.
     const view::RectF header = table->GetLayout()->GetColumn(0)->GetHeaderRect();
     Click(pane, int(header.x + header.width / 2), int(table->GetHeaderHeight() / 2));
-    PumpFor(100);
-    ASSERT_TRUE(SelectionShows());
+    ASSERT_TRUE(WaitUntil([this] { return SelectionShows(); }, "the selected row in view"));
     const wxPoint sorted = Place();
     for (int away : {kPageWbs, kPageResources}) {
         SCOPED_TRACE(away);

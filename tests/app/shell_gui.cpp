@@ -257,8 +257,7 @@ TEST_F(ShellTest, RecentFilesReopenFromTheFilePage) {
     Screenshot("backstage");
     // As the user goes: the Recent entry shows its page, a file's button there opens it.
     Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-    PumpFor(50);
-    ASSERT_TRUE(buttons[1]->IsShownOnScreen());
+    ASSERT_TRUE(WaitUntil([&] { return buttons[1]->IsShownOnScreen(); }, "the recent files"));
     Press(buttons[1]);
     ASSERT_TRUE(WaitForOpen());
     EXPECT_FALSE(frame->IsBackstageShown());
@@ -303,7 +302,6 @@ TEST_F(ShellTest, APathWithDotStepsIsShownAndKeptTidy) {
     frame->SelectPage(kPageFile);
     Pump();
     Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-    PumpFor(50);
     const auto& buttons = frame->GetBackstage()->RecentButtons();
     ASSERT_FALSE(buttons.empty());
     ASSERT_EQ(buttons[0]->GetToolTipText(), untidy);
@@ -350,7 +348,6 @@ TEST_F(RecentRestart, ListsTheRecentFilesOpensOneAndExits) {
     std::wstringstream lines(wxString::FromUTF8(recent ? recent : "").ToStdWstring());
     for (std::wstring line; std::getline(lines, line);) expected.push_back(line);
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-    PumpFor(50);
     ASSERT_TRUE(frame->IsBackstageShown());
     std::vector<std::wstring> listed;
     for (wxButton* button : frame->GetBackstage()->RecentButtons())
@@ -360,7 +357,6 @@ TEST_F(RecentRestart, ListsTheRecentFilesOpensOneAndExits) {
     if (const char* open = getenv("KESTREL_OPEN"); open && *open) {
         ASSERT_TRUE(Open(open));
         ASSERT_TRUE(ClickPageTab(frame, kPageFile));
-        PumpFor(50);
     }
     Press(frame->GetBackstage()->GetEntry(ID_APP_EXIT));
     ASSERT_TRUE(WaitUntil([] { return g_shell->app->GetFrame() == nullptr; }, "the window to go"));
@@ -459,6 +455,8 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldAfterTheQuestion) {
     g_shell->answer = wxNO;
     const auto expectNothingChanged = [&](const fs::path& file, int reason) {
         SCOPED_TRACE(file.string());
+        // A file that gets as far as its load is refused at its end.
+        ASSERT_TRUE(WaitUntil([] { return !g_shell->messages.empty(); }, "the refusal"));
         EXPECT_EQ(g_shell->questions, std::vector<int>{358});
         g_shell->questions.clear();
         ASSERT_EQ(g_shell->messages.size(), 1u);
@@ -482,11 +480,9 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldAfterTheQuestion) {
             ASSERT_TRUE(ClickPageTab(frame, kPageFile));
         }
         Press(frame->GetBackstage()->GetEntry(ID_FILE_RECENT));
-        PumpFor(50);
         for (wxButton* button : frame->GetBackstage()->RecentButtons()) {
             if (button->GetToolTipText().ToStdWstring() != file.wstring()) continue;
             Press(button);
-            PumpFor(100);
             return;
         }
         FAIL() << "not in the recent list: " << file;
@@ -515,7 +511,6 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldAfterTheQuestion) {
     wxArrayString files;
     files.Add(wxString(gone.wstring()));
     EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
-    PumpFor(50);
     expectNothingChanged(gone, view::kReasonMissing);
     EXPECT_FALSE(g_shell->app->OpenFile(wxString(damaged.wstring())));
     expectNothingChanged(damaged, view::kReasonNotAnExport);
@@ -523,7 +518,6 @@ TEST_F(ShellTest, AFileThatCannotOpenIsToldAfterTheQuestion) {
     frame->SetFileChooser([&](wxWindow*, const wxString&) { return wxString(damaged.wstring()); });
     ASSERT_TRUE(ClickPageTab(frame, kPageFile));
     Press(frame->GetBackstage()->GetEntry(ID_FILE_OPEN));
-    PumpFor(100);
     frame->SetFileChooser({});
     expectNothingChanged(damaged, view::kReasonNotAnExport);
     frame->ShowBackstage(false);

@@ -210,7 +210,7 @@ TEST_F(TextsTest, StepsHeadersShowWholeInTheirHalfOfThePane) {
     ASSERT_TRUE(steps->IsActivityStepTableView());
     child->Refresh();
     child->Update();
-    PumpFor(50);
+    Pump();
     // Every caption is painted whole and inside the pane; the table needs no sideways scroll.
     const auto texts = TextsOf(*steps, child->GetClientSize());
     for (int label : {57305, 3140, 57069, 57308, 1832}) {
@@ -238,11 +238,10 @@ TEST_F(TextsTest, TheLayoutComboShowsItsLongestNameWhole) {
     wxUIActionSimulator sim;
     for (int i = combo->GetSelection(); i < at; ++i) {
         sim.Char(WXK_DOWN);
-        PumpFor(30);
+        Pump();
     }
     sim.Char(WXK_RETURN);
-    PumpFor(300);
-    ASSERT_EQ(combo->GetSelection(), at);
+    ASSERT_TRUE(WaitUntil([&] { return combo->GetSelection() == at; }, "the name chosen"));
     // Its box holds the name's text and the button beside it.
     const int text = combo->GetTextExtent(combo->GetString(at)).x;
     EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(text).x);
@@ -272,14 +271,14 @@ TEST_F(TextsTest, TheColumnChooserShowsLongNamesWholeOrAsATip) {
             EXPECT_GE(list->GetColumnWidth(0),
                       list->GetTextExtent(list->GetItemText(veryLongLine)).x);
             list->EnsureVisible(veryLongLine);
-            PumpFor(50);
+            Pump();
             wxRect rect;
             ASSERT_TRUE(list->GetItemRect(veryLongLine, rect));
             wxUIActionSimulator sim;
             sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 40, rect.y + rect.height / 2)));
-            PumpFor(100);
+            Pump();
             sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 44, rect.y + rect.height / 2)));
-            PumpFor(100);
+            Pump();
             wxWindow* lines = list->GetChildren().empty() ? list : list->GetChildren().front();
             EXPECT_EQ(lines->GetToolTipText(), wxString(kVeryLongUdf));
             ScreenshotOf(&dialog, "texts_column_chooser");
@@ -708,7 +707,7 @@ protected:
         for (view::Row* r : pane->GetView()->GetVisibleRows().rows) {
             if (r->GetActivity() && r->GetActivity()->task_code.to_string() == L"A5580") {
                 pane->KeepRowVisible(r->GetVisibleIndex());
-                PumpFor(50);
+                Pump();
             }
         }
         ClickActivity(L"A5580");
@@ -727,7 +726,7 @@ protected:
         if (!tab) return {};
         child->Refresh();
         child->Update();
-        PumpFor(50);
+        Pump();
         return TextsOf(*tab, child->GetClientSize());
     }
 
@@ -909,31 +908,15 @@ int PaintedWidth(const std::string& utf8) {
 // Real notches of a wheel tilted sideways with the pointer over the middle of the window: right
 // when positive, left when negative.
 void TurnSideways(wxWindow* window, int notches) {
-    wxUIActionSimulator sim;
-    window->Raise();
-    // The wheel goes to the window GTK has placed under the pointer.
-    ASSERT_TRUE(WaitUntilPlaced(wxGetTopLevelParent(window)));
     const wxSize size = window->GetClientSize();
-    sim.MouseMove(window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
-    PumpFor(50);
-    for (int i = 0; i < std::abs(notches); ++i) {
-        if (!FakeSidewaysWheelNotch(notches > 0)) return;
-        PumpFor(30);
-    }
-    PumpFor(100);
+    TiltWheel(window, size.x / 2, size.y / 2, notches);
 }
 
 // Real notches of the wheel with Shift held and the pointer over the middle of the window: down
 // (to the right) when positive, up when negative.
 void TurnWithShift(wxWindow* window, int notches) {
-    ASSERT_TRUE(WaitUntilPlaced(wxGetTopLevelParent(window)));
-    wxUIActionSimulator sim;
-    sim.KeyDown(WXK_SHIFT);
-    PumpFor(30);
     const wxSize size = window->GetClientSize();
-    TurnWheel(window, size.x / 2, size.y / 2, notches);
-    sim.KeyUp(WXK_SHIFT);
-    PumpFor(30);
+    TurnWheelWithShift(window, size.x / 2, size.y / 2, notches);
 }
 
 // A 900-pixel window, in English and in French: the Status page's third group stands below the
@@ -984,7 +967,7 @@ TEST_F(RoomTest, NothingInANarrowDetailPaneIsOutOfReach) {
             ASSERT_NE(table, nullptr);
             child->Refresh();
             child->Update();
-            PumpFor(50);
+            Pump();
             const wxSize client = child->GetClientSize();
             const int range = child->GetRangeX();
             ASSERT_GT(range, 0) << "the table is wider than its pane";

@@ -88,7 +88,7 @@ void PointerAway(MainFrame* frame) {
     PaneHost* pane = frame->GetTablePane();
     sim.MouseMove(
         pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2)));
-    PumpFor(100);
+    Pump();
 }
 
 // What a start had in force as its window first showed: a theme applied later would flash.
@@ -339,9 +339,8 @@ TEST_F(ThemeTest, TheFilterListTakesTheGridColoursAndLeavesNoPanelLit) {
             ScreenshotOf(&dialog, "theme_dark_filter_list");
             Press(dialog.FindWindow(wxID_CANCEL));
         }));
-    PumpFor(200);
     ASSERT_FALSE(panel->GetScreenRect().Contains(wxGetMousePosition()));
-    EXPECT_FALSE(panel->IsHovered());
+    EXPECT_TRUE(WaitUntil([panel] { return !panel->IsHovered(); }, "the panel's highlight to go"));
     EXPECT_TRUE(Near(PixelOf(panel, panel->GetSize().x - 6, 6), c.panelLabel));
 }
 
@@ -400,8 +399,8 @@ TEST_F(ThemeTest, ADisabledButtonsCaptionIsGreyedAndStillReadsInEveryTheme) {
     Click(ribbon, tab.x + tab.width / 2, tab.y + tab.height / 2);
     ASSERT_EQ(ribbon->GetActivePage(), page);
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
-    PumpFor(200);
-    ASSERT_TRUE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    const auto modeOn = [this] { return frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE); };
+    ASSERT_TRUE(WaitUntil(modeOn, "the mode on"));
     const int disabled[] = {IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES, IDC_BUTTON_PROGRESSUPDATE_DISCARD,
                             IDC_BUTTON_PROGRESSUPDATE_DISCARD_ALL, IDC_BUTTON_PROGRESSUPDATE_SAVE};
     for (const int id : disabled) EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
@@ -452,8 +451,7 @@ TEST_F(ThemeTest, ADisabledButtonsCaptionIsGreyedAndStillReadsInEveryTheme) {
                    wxString(view::FrameThemeName(theme)).ToStdString());
     }
     ASSERT_TRUE(ClickRibbonButton(frame, IDC_BUTTON_PROGRESSUPDATE_MODE));
-    PumpFor(100);
-    EXPECT_FALSE(frame->IsCommandChecked(IDC_BUTTON_PROGRESSUPDATE_MODE));
+    EXPECT_TRUE(WaitUntil([&] { return !modeOn(); }, "the mode off"));
 }
 
 // The restart test's second start: run only by it, in the first start's home.

@@ -328,7 +328,7 @@ TEST_F(ProgressTest, EntryTellsOfAMissingSheetAndOfColumnsAndRowsNotTaken) {
         ASSERT_NE(updates->SetActivityValue(TaskAt(secondRow),
                                             document::kActivityPercentCompleteField, s_percent(10)),
                   nullptr);
-        PumpFor(100);  // the ribbon enables Save and Discard All on its next idle
+        Pump();  // the ribbon enables Save and Discard All on its next idle
     };
     // Discard All reads the workbooks again: one changed elsewhere since is told of again.
     edit();
@@ -419,7 +419,7 @@ TEST_F(ProgressTest, CellsTheGridCannotHoldAreListedWithTheirActivityAndStopASav
     ASSERT_NE(updates->SetActivityValue(TaskAt(secondRow), document::kActivityPercentCompleteField,
                                         s_percent(10)),
               nullptr);
-    PumpFor(100);  // the ribbon enables Save on its next idle
+    Pump();  // the ribbon enables Save on its next idle
     g_shell->messages.clear();
     ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
     ASSERT_EQ(g_shell->messages.size(), 2u);
