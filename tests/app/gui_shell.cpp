@@ -94,6 +94,7 @@ namespace {
 // The first window, `window` or one shown inside it, that GTK has not yet given the size wx laid
 // out; null when there is none.
 wxWindow* Unplaced(wxWindow* window) {
+    if (window->IsTopLevel() && !window->IsShownOnScreen()) return window;
     // A box's own area is GTK's, inside the frame it draws: only what it holds is checked.
     GdkWindow* area = dynamic_cast<wxStaticBox*>(window) ? nullptr : window->GTKGetDrawingWindow();
     if (area) {
@@ -126,6 +127,7 @@ std::string Describe(wxWindow* window) {
     const wxSize size = window->GetSize();
     text += " named \"" + window->GetName().ToStdString(wxConvUTF8) + "\", laid out " +
             std::to_string(size.x) + "x" + std::to_string(size.y);
+    if (!window->IsShownOnScreen()) text += ", not shown";
     if (GdkWindow* area = window->GTKGetDrawingWindow())
         text += ", on the screen " + std::to_string(gdk_window_get_width(area)) + "x" +
                 std::to_string(gdk_window_get_height(area)) +
@@ -136,7 +138,10 @@ std::string Describe(wxWindow* window) {
 ::testing::AssertionResult WaitUntilPlaced(wxWindow* window) {
     ::testing::AssertionResult placed =
         WaitUntil([window] { return Placed(window); }, "the windows placed as laid out");
-    if (!placed) placed << ": " << Describe(Unplaced(window)) << " in " << Describe(window);
+    if (wxWindow* unplaced = placed ? nullptr : Unplaced(window)) {
+        placed << ": " << Describe(unplaced);
+        if (unplaced != window) placed << " in " << Describe(window);
+    }
     return placed;
 }
 

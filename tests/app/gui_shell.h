@@ -75,7 +75,7 @@ void PumpFor(int ms);
                                      const std::string& what, int seconds = 30);
 /// Whether GTK has given the window, and every window shown in it, the size wx laid out: it does
 /// so on its frame clock, after wx, and a click or a look at the screen before then meets a
-/// window where it was.
+/// window where it was. A top-level window that is not shown is not placed.
 bool Placed(wxWindow* window);
 /// Waits until the window is Placed; a failure names the window that is not.
 ::testing::AssertionResult WaitUntilPlaced(wxWindow* window);
