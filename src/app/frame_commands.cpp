@@ -73,6 +73,7 @@ void MainFrame::BindCommands() {
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
     Bind(EVT_COPY_FAILED, [this](wxCommandEvent& event) { ShowMessage(event.GetInt()); });
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeToEditor, this);
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
                                  {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
@@ -251,7 +252,7 @@ void MainFrame::UpdateRowHeights() {
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
-    m_tablePane->CancelCellEdit();
+    m_tablePane->CloseEditorKeepingValue();
     m_category = category;
     const bool timePhased = CategoryRow(category).timePhased;
     if (m_waitingForWorker && !timePhased) EndWorkerWait();

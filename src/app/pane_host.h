@@ -135,6 +135,10 @@ public:
     /// activity (or assignment) and field it was typed for. False, the editor left open with its
     /// note and given the keys, when what it holds cannot be read: the change must wait.
     bool CommitEditorFirst();
+    /// The last guard where the rows go and nothing can wait (the view replaced): the open
+    /// editor closes, its value kept in its cell as at every listing (KeepEditorValue) when it
+    /// reads, dropped when it cannot be read.
+    void CloseEditorKeepingValue();
     /// Drops the pending edit of the cursor's cell and redraws.
     void ClearCellUpdate();
     /// The open editor and its kind (null and None when closed).
@@ -283,6 +287,7 @@ private:
     wxRect m_editCell;                     // where its cell showed then, in client pixels
     const void* m_editSelected = nullptr;  // the record selected then
     bool m_editHoldPosted = false;
+    bool m_pressHeld = false;  // the last press waited on the open editor: its release goes too
     std::wstring m_editShownText;  // the text an editor opened by Enter shows: the cell's
     std::wstring m_editTakenText;  // a number editor's text after its last change it took
     int m_editShownChoice = -1;    // the item a list opened on
