@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/category_table.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
@@ -144,6 +145,19 @@ int MainFrame::Ask(int messageId, long buttons) {
     if (m_questionSink) return m_questionSink(messageId, text, buttons);
     const long icon = (buttons & wxYES_NO) ? wxICON_QUESTION : wxICON_INFORMATION;
     return dialogs::ShowMessageBox(text, GetTitle(), buttons | icon, MessageParent());
+}
+
+void MainFrame::OnEscapeToEditor(wxKeyEvent& event) {
+    // Escape drops the open editor's text wherever the keys are in the window (any pane, the
+    // ribbon), not only in the editor. Escape while a file loads stops the load, and on the File
+    // page leaves it.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() &&
+        m_tablePane->GetCellEditor() && !(m_opener && m_opener->IsOpening()) &&
+        !IsBackstageShown()) {
+        m_tablePane->CancelCellEdit();
+        return;
+    }
+    event.Skip();
 }
 
 void MainFrame::ConnectProgressSource() {

@@ -393,6 +393,8 @@ private:
     /// The selected record row of the table pane in the mode, or null.
     view::Row* SelectedProgressRow() const;
     void ConnectProgressSource();
+    /// Escape in the window while a cell editor is open: the editor goes, storing nothing.
+    void OnEscapeToEditor(wxKeyEvent& event);
 
     // Dialogs on the open file (column choice, calendars, shifts).
     /// The activity detail form shows the tab of a link table's column command.

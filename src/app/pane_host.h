@@ -136,6 +136,10 @@ public:
     /// activity (or assignment) and field it was typed for. False, the editor left open with its
     /// note and given the keys, when what it holds cannot be read: the change must wait.
     bool CommitEditorFirst();
+    /// The last guard where the rows go and nothing can wait (the view replaced): the open
+    /// editor closes, its value kept in its cell as at every listing (KeepEditorValue) when it
+    /// reads, dropped when it cannot be read.
+    void CloseEditorKeepingValue();
     /// Drops the pending edit of the cursor's cell and redraws.
     void ClearCellUpdate();
     /// The open editor and its kind (null and None when closed).
@@ -281,6 +285,7 @@ private:
     wxRect m_editCell;                     // where its cell showed then, in client pixels
     const void* m_editSelected = nullptr;  // the record selected then
     bool m_editHoldPosted = false;
+    bool m_pressHeld = false;  // the last press waited on the open editor: its release goes too
     std::wstring m_editShownText;  // a line editor's text of the cell's value: it holds no edit
     int m_editShownChoice = -1;    // a list's item of the cell's value (-1: none)
     std::optional<int64_t> m_editOpened;  // the date a date editor's cell held; none when empty

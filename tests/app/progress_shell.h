@@ -56,6 +56,21 @@ inline wxRibbonButtonBar* FindButtonBar(wxWindow* parent, int id) {
     return nullptr;
 }
 
+/// An editable percent field and the table it is edited in: the activities' or the assignments'.
+struct PercentTable {
+    const char* name;
+    uint32_t field;
+    bool assignments;
+};
+inline void PrintTo(const PercentTable& table, std::ostream* out) { *out << table.name; }
+inline const PercentTable kPercentTables[] = {
+    {"Activities", document::kActivityPercentCompleteField, false},
+    {"Assignments", document::kAssignmentUnitsPercentCompleteField, true}};
+/// A parameterised test's name: the table's.
+inline std::string PercentTableName(const ::testing::TestParamInfo<PercentTable>& info) {
+    return info.param.name;
+}
+
 class ProgressTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -184,6 +199,12 @@ protected:
         for (int i = 0; i < int(table->GetVisibleRows().Size()) && updates->IsModeOn(); ++i)
             if (view::Row* r = table->GetVisibleRows().At(i); r && r->IsAssignmentRow()) return i;
         return -1;
+    }
+    /// The mode on in the table's category: the row of an activity not started, or the first
+    /// assignment row; -1 (the test failed) when there is none.
+    int RowInTheMode(const PercentTable& percent) {
+        return percent.assignments ? AssignmentRowInTheMode(percent.field)
+                                   : ModeOnAtANotStartedRow();
     }
     int ColumnOf(uint32_t field) {
         return view::IndexOfField(*table->GetLayout()->GetColumns(), field);
