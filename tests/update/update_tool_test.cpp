@@ -120,6 +120,30 @@ TEST(UpdateTool, EditsObeyTheRulesOfATypedValue) {
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
 }
 
+// A date given to the tool is read by the rule of one typed into a cell: a month word whole, in
+// English or French, a year with its century, and only the years a workbook's cell takes.
+TEST(UpdateTool, ReadsADateByTheRuleOfATypedOne) {
+    const TempFolder folder("update_tool_dates");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const ToolRun run =
+        Tool(folder, "--show-imported " + plan +
+                         " 'A1000:act_start_date=5-f\xC3\xA9vr-24 09:30'"
+                         " 'A1010:act_start_date=01-Jan-9999 10:00'"
+                         " A1020:act_start_date=01-Jan-1899 A1020:act_end_date=5-Junk-24");
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    const std::string workbook = "\"sheet\": \"TASK\", ";
+    for (const std::string& entry :
+         {workbook + "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-02-05 09:30\"}",
+          workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"9999-01-01 10:00\"}",
+          std::string("{\"edit\": \"A1020:act_start_date=01-Jan-1899\", \"reason\": \"is not a date, or "
+                      "not a possible one\"}"),
+          std::string("{\"edit\": \"A1020:act_end_date=5-Junk-24\", \"reason\": \"is not a date, or "
+                      "not a possible one\"}")})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    EXPECT_EQ(run.out.find("\"id\": \"A1020\", \"column\": \"act_"), std::string::npos) << run.out;
+}
+
 TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
     const TempFolder folder("update_tool_imported");
     test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
