@@ -32,6 +32,7 @@
 #include "update/progress_updates.h"
 #include "update/update_messages.h"
 #include "values/s_date.h"
+#include "values/s_string.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
@@ -93,6 +94,8 @@ constexpr int kNoteNumberEmptied = 427;
 // the resource, %3 the activity ID).
 constexpr int kCellOfActivity = 431;
 constexpr int kCellOfAssignment = 432;
+// Why a text the editor could not hold whole is not taken.
+constexpr int kNoteLongerThanTheEditor = 448;
 
 // The one-line editor over a cell, its text set in from the left edge as the cell's text is, so
 // that its first character shows whole.
@@ -238,6 +241,27 @@ const document::FieldDef* FieldOfColumn(view::View& view, int column) {
     return target ? FieldOfId(view, target->FieldId()) : nullptr;
 }
 
+// The clipboard's text; empty when it holds none or cannot be opened.
+std::wstring ClipboardText() {
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(data))
+        return {};
+    return data.GetText().ToStdWstring();
+}
+
+// A text as a note names it: a long one by its beginning, so that the note stays readable.
+std::wstring Quoted(const std::wstring& text) {
+    constexpr size_t kMost = 40;
+    return L"\"" + (text.size() > kMost ? text.substr(0, kMost - 8) + L"\u2026" : text) + L"\"";
+}
+
+// The toolkit's one-line entry holds 65,534 bytes of UTF-8 and cuts whatever goes in past them
+// without a word: a text that reaches its last character cannot be told from one cut to it.
+bool FillsTheEntry(const std::wstring& text) {
+    return wxString(text).utf8_str().length() + 4 > 65534;
+}
+
 // The editor's text with `inserted` in place of its selection.
 std::wstring WithInserted(const wxTextCtrl& text, const std::wstring& inserted) {
     long from = 0, to = 0;
@@ -266,7 +290,7 @@ std::wstring RefusalNote(EditorKind kind, const std::wstring& typed, const Edito
                L"\n" + next;
     document::RefusedCell cell;
     cell.reason = read.refused.value_or(document::Refusal::NotANumber);
-    return L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n" + next;
+    return Quoted(typed) + L" " + document::RefusalText(cell) + L".\n" + next;
 }
 
 }  // namespace
@@ -384,13 +408,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
         if (EditorCharacters(kind)) {
             // A paste is held to the characters typing is: a text with others is not pasted.
             text->Bind(wxEVT_TEXT_PASTE, [this, text](wxClipboardTextEvent& event) {
-                std::wstring pasted;
-                if (wxClipboardLocker lock; !!lock) {
-                    wxTextDataObject data;
-                    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) &&
-                        wxTheClipboard->GetData(data))
-                        pasted = data.GetText().ToStdWstring();
-                }
+                const std::wstring pasted = ClipboardText();
                 if (EditorTakesText(m_editorKind, pasted)) {
                     event.Skip();
                     return;
@@ -412,6 +430,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
                 text->SetInsertionPointEnd();
             });
         }
+        if (kind == EditorKind::Text) HoldTextWhole(*text);
         // Placed again once the font is set: the control must not grow past the cell.
         text->SetSize(rect);
         m_editor = text;
@@ -594,6 +613,61 @@ void PaneHost::RefuseEditorText(const std::wstring& text) {
         read.refused = m_editorKind == EditorKind::Percent ? document::Refusal::NotAWholeNumber
                                                            : document::Refusal::NotANumber;
     ShowEditorNote(RefusalNote(m_editorKind, text, read, {}));
+}
+
+void PaneHost::HoldTextWhole(wxTextCtrl& text) {
+    const auto refuse = [this](const std::wstring& whole) {
+        const platform::MessageTexts& texts = platform::MessageTexts::Instance();
+        const document::ProgressUpdates* updates =
+            m_view && m_view->GetDocument() ? document::ProgressUpdates::Find(*m_view->GetDocument())
+                                            : nullptr;
+        s_string value;
+        value.set_text(whole);
+        EditorReading read;
+        if (updates)
+            read.refused = m_editTarget.activity
+                               ? updates->RefusalOfActivityValue(m_editField, value)
+                               : updates->RefusalOfAssignmentValue(m_editField, value);
+        wxBell();
+        ShowEditorNote(read.refused ? RefusalNote(EditorKind::Text, whole, read, {})
+                                    : Quoted(whole) + L" " + texts.Get(kNoteLongerThanTheEditor) +
+                                          L".\n" + texts.Get(kNoteCorrectIt));
+    };
+    // A cell's text the entry could not take whole opens read-only on what the entry shows: an
+    // edit of it would store the text cut.
+    if (const std::wstring shown = text.GetValue().ToStdWstring(); shown != m_editTakenText) {
+        const std::wstring note = Quoted(m_editTakenText) + L" " +
+                                  platform::MessageTexts::Instance().Get(kNoteLongerThanTheEditor) +
+                                  L".";
+        text.SetEditable(false);
+        m_editShownText = m_editTakenText = shown;
+        CallAfter([this, editor = &text, note] {
+            if (m_editor == editor) ShowEditorNote(note);
+        });
+    }
+    // Pasted: the whole text it would make is looked at before the toolkit takes it. Any that a
+    // cell cannot hold fills the entry.
+    text.Bind(wxEVT_TEXT_PASTE, [&text, refuse](wxClipboardTextEvent& event) {
+        const std::wstring whole = WithInserted(text, ClipboardText());
+        if (FillsTheEntry(whole)) {
+            refuse(whole);
+            return;
+        }
+        event.Skip();
+    });
+    // Put in another way (the middle button's selection, a drop), a text that fills the entry
+    // may have been cut to it: the editor goes back to what it held.
+    text.Bind(wxEVT_TEXT, [this, &text, refuse](wxCommandEvent& event) {
+        event.Skip();
+        const std::wstring now = text.GetValue().ToStdWstring();
+        if (!FillsTheEntry(now) || now.size() <= m_editTakenText.size()) {
+            m_editTakenText = now;
+            return;
+        }
+        refuse(now);
+        text.ChangeValue(m_editTakenText);
+        text.SetInsertionPointEnd();
+    });
 }
 
 void PaneHost::ShowEditorNote(const std::wstring& text) {

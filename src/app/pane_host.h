@@ -14,6 +14,7 @@
 #include "app/progress_view.h"
 
 class wxFont;
+class wxTextCtrl;
 
 namespace kestrel::view {
 class Column;
@@ -167,6 +168,10 @@ private:
     /// Refuses a text typed or pasted into a number editor that holds a character it does not
     /// take: the editor keeps what it held, and the note says what is wrong with that text.
     void RefuseEditorText(const std::wstring& text);
+    /// Refuses, with a note, a text put into the text editor that a workbook's cell or the
+    /// editor itself could not hold whole: the editor keeps what it held. One that opens on a
+    /// text it could not hold whole is read-only, with the note.
+    void HoldTextWhole(wxTextCtrl& text);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -45,7 +45,11 @@ protected:
     /// workbook of the activity of row `row` with this percent complete, written as another
     /// program would; then the mode on, which reads it.
     void ModeOnWithWorkbookPercent(int row, const std::wstring& percent) {
-        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ModeOnWithWorkbookCell(row, L"complete_pct", percent);
+    }
+    /// The same with a text in another column.
+    void ModeOnWithWorkbookCell(int row, const std::wstring& name, const std::wstring& text) {
+        if (!updates->IsModeOn()) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
         ASSERT_FALSE(updates->IsModeOn());
         {
@@ -59,7 +63,7 @@ protected:
             const int32_t at = sheet->RowCount();
             document::SetCellText(*sheet->GetOrCreateCell(at, column.at(L"task_code")),
                                   TaskAt(row)->task_code.text());
-            document::SetCellText(*sheet->GetOrCreateCell(at, column.at(L"complete_pct")), percent);
+            document::SetCellText(*sheet->GetOrCreateCell(at, column.at(name)), text);
             ASSERT_TRUE(book.WriteToStorage());
         }
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
@@ -456,6 +460,77 @@ TEST_F(EditorValuesTest, ADateOfAnotherCenturyKeepsItsYearThroughAnEdit) {
     EXPECT_EQ(document::DateOf(&ShownValue(*updates, *table->GetVisibleRows().At(RowOf(L"A1030")),
                                            permit)),
               *ParseXerDate("9999-01-01 10:00"));
+}
+
+// A text longer than a workbook's cell holds, pasted over a Schedule Comments, is refused with
+// its note beside the cell: the editor stays open on its text, nothing is stored, and Save
+// writes nothing of it.
+TEST_F(EditorValuesTest, ATextLongerThanACellHoldsIsRefusedWithItsNote) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const uint32_t comments = document::kUserFieldBase + 810;
+    const int row = EditUserField(L"A1020", comments);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(ShownText(row, comments), L"Awaiting client input");
+    ASSERT_EQ(Pane()->GetCellEditorKind(), EditorKind::Text);
+    ASSERT_EQ(Editor()->GetStringSelection(), "Awaiting client input");
+    Paste(std::string(70000, 'x'));
+    const std::wstring refused = L"holds more than 65535 characters of text";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Pane()->GetCellEditorNoteText().find(refused) != std::wstring::npos; },
+        "the note on the paste"))
+        << Narrow(Pane()->GetCellEditorNoteText());
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->GetValue() == "Awaiting client input") << Editor()->GetValue().size();
+    ScreenOf("editor_values_text_too_long");
+    // The middle button's selection reaches the editor cut to what it holds: refused too.
+    PasteWithMiddleButton(std::string(70000, 'y'));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Pane()->GetCellEditorNoteText().find(L"yyyy") != std::wstring::npos &&
+                   Pane()->GetCellEditorNoteText().find(
+                       L"is longer than the editor can take whole") != std::wstring::npos;
+        },
+        "the note on the middle button's paste"))
+        << Narrow(Pane()->GetCellEditorNoteText());
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->GetValue() == "Awaiting client input") << Editor()->GetValue().size();
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, comments), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+
+    // A comment typed and saved beside it: the workbook holds that, and nothing of the paste.
+    const int other = RowOf(L"A1030");
+    ASSERT_GE(other, 0);
+    ClickCell(other, comments);
+    Type("Permit due");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(other, comments), nullptr);
+    const auto saved = SaveAndReadTaskRow(other);
+    EXPECT_EQ(saved.count("user_field_810") ? saved.at("user_field_810") : "", "Permit due");
+    const auto cells = WorkbookRow(WorkbookOf(row), "TASK", {{"task_code", "A1020"}});
+    const auto text = cells.find("user_field_810");
+    EXPECT_TRUE(text == cells.end() || text->second.empty()) << text->second.size();
+    EXPECT_TRUE(ShownText(row, comments) == L"Awaiting client input")
+        << ShownText(row, comments).size();
+
+    // A text that fills a cell, read from the workbook, is more than the editor holds whole: it
+    // opens read-only with the note, and Enter stores nothing.
+    const std::wstring full(65535, L'z');
+    ASSERT_NO_FATAL_FAILURE(ModeOnWithWorkbookCell(row, L"user_field_810", full));
+    EnterOn(row, comments);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_FALSE(Editor()->IsEditable());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Pane()->GetCellEditorNoteText().find(L"is longer than the editor can take whole") !=
+                   std::wstring::npos;
+        },
+        "the note on the text the editor cannot hold"));
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_TRUE(ShownText(row, comments) == full) << ShownText(row, comments).size();
 }
 
 // A month word as French writes it reads in the French interface ("févr" is February), and one

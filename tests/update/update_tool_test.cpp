@@ -144,6 +144,25 @@ TEST(UpdateTool, ReadsADateByTheRuleOfATypedOne) {
     EXPECT_EQ(run.out.find("\"id\": \"A1020\", \"column\": \"act_"), std::string::npos) << run.out;
 }
 
+// A text longer than a workbook's cell holds is refused as the import would refuse it, never
+// cut; one that fills a cell is saved.
+TEST(UpdateTool, RefusesATextLongerThanACellHolds) {
+    const TempFolder folder("update_tool_long_text");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const ToolRun refused = Tool(folder, plan + " A1010:user_text=" + std::string(70000, 'x'));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.out.find("\"reason\": \"holds more than 65535 characters of text, more "
+                               "than a workbook's cell holds\"}],\n  \"failures\": [],"),
+              std::string::npos)
+        << refused.out.size();
+    const ToolRun full = Tool(folder, plan + " A1010:user_text=" + std::string(65535, 'y'));
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_NE(full.out.find("\"edits_saved\": 1, \"edits_not_saved\": 0, \"workbook_values\": 1}"),
+              std::string::npos)
+        << full.out.substr(0, 2000);
+}
+
 TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
     const TempFolder folder("update_tool_imported");
     test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
