@@ -2,6 +2,7 @@
 // the pane placed exactly over the cell; what it opens with and what it commits are decided in
 // progress_view.cpp and the store's rules (update/progress_rules.h). A text it cannot commit
 // stays, with a note beside the cell.
+#include <wx/clipbrd.h>
 #include <wx/datetime.h>
 #include <wx/dcbuffer.h>
 #include <wx/listbox.h>
@@ -29,6 +30,7 @@
 #include "update/progress_updates.h"
 #include "update/update_messages.h"
 #include "values/s_date.h"
+#include "values/s_string.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
@@ -91,6 +93,8 @@ constexpr int kNoteTextEmptied = 428;
 // the resource, %3 the activity ID).
 constexpr int kCellOfActivity = 431;
 constexpr int kCellOfAssignment = 432;
+// Why a text the editor could not hold whole is not taken.
+constexpr int kNoteLongerThanTheEditor = 448;
 
 wxFont EditorFont() {
     return wxFont(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))
@@ -270,6 +274,37 @@ wxListBox* NewChoiceList(wxWindow* pane, int id, const wxRect& rect,
     return list;
 }
 
+// The clipboard's text; empty when it holds none or cannot be opened.
+std::wstring ClipboardText() {
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(data))
+        return {};
+    return data.GetText().ToStdWstring();
+}
+
+// A text as a note names it: a long one by its beginning, so that the note stays readable.
+std::wstring Quoted(const std::wstring& text) {
+    constexpr size_t kMost = 40;
+    return L"\"" + (text.size() > kMost ? text.substr(0, kMost - 8) + L"\u2026" : text) + L"\"";
+}
+
+// The toolkit's one-line entry holds 65,534 bytes of UTF-8 and cuts whatever goes in past them
+// without a word: a text that reaches its last character cannot be told from one cut to it.
+bool FillsTheEntry(const std::wstring& text) {
+    return wxString(text).utf8_str().length() + 4 > 65534;
+}
+
+// The editor's text with `inserted` in place of its selection.
+std::wstring WithInserted(const wxTextCtrl& text, const std::wstring& inserted) {
+    long from = 0, to = 0;
+    text.GetSelection(&from, &to);
+    std::wstring whole = text.GetValue().ToStdWstring();
+    from = std::clamp(from, 0L, long(whole.size()));
+    to = std::clamp(to, from, long(whole.size()));
+    return whole.replace(size_t(from), size_t(to - from), inserted);
+}
+
 // The note beside an editor whose text was refused: the text and what is wrong with it, or why
 // it may not be empty; then how to go on (`dateExample`: a date as the editor shows dates).
 std::wstring RefusalNote(EditorKind kind, const std::wstring& typed, const EditorReading& read,
@@ -291,7 +326,7 @@ std::wstring RefusalNote(EditorKind kind, const std::wstring& typed, const Edito
     }
     document::RefusedCell cell;
     cell.reason = read.refused.value_or(document::Refusal::NotANumber);
-    return L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n" + next;
+    return Quoted(typed) + L" " + document::RefusalText(cell) + L".\n" + next;
 }
 
 }  // namespace
@@ -370,8 +405,10 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed)
         m_editor = new LineEditor(this, id, rect, opening);
     } else {
         m_editShownText = EditorText(kind, shown);
-        m_editor =
-            new LineEditor(this, id, rect, byCharacter ? std::wstring(1, typed) : m_editShownText);
+        m_editTakenText = byCharacter ? std::wstring(1, typed) : m_editShownText;
+        auto* text = new LineEditor(this, id, rect, m_editTakenText);
+        if (kind == EditorKind::Text) HoldTextWhole(*text);
+        m_editor = text;
     }
     m_editorKind = kind;
     m_editTarget = edited;
@@ -539,6 +576,61 @@ void PaneHost::FocusEditor(std::optional<EditorCaret> caret) {
         if (m_editor != editor) return;
         if (FindFocus() != m_editor) m_editor->SetFocus();
         restore();
+    });
+}
+
+void PaneHost::HoldTextWhole(wxTextCtrl& text) {
+    const auto refuse = [this](const std::wstring& whole) {
+        const platform::MessageTexts& texts = platform::MessageTexts::Instance();
+        const document::ProgressUpdates* updates =
+            m_view && m_view->GetDocument() ? document::ProgressUpdates::Find(*m_view->GetDocument())
+                                            : nullptr;
+        s_string value;
+        value.set_text(whole);
+        EditorReading read;
+        if (updates)
+            read.refused = m_editTarget.activity
+                               ? updates->RefusalOfActivityValue(m_editField, value)
+                               : updates->RefusalOfAssignmentValue(m_editField, value);
+        wxBell();
+        ShowEditorNote(read.refused ? RefusalNote(EditorKind::Text, whole, read, {})
+                                    : Quoted(whole) + L" " + texts.Get(kNoteLongerThanTheEditor) +
+                                          L".\n" + texts.Get(kNoteCorrectIt));
+    };
+    // A cell's text the entry could not take whole opens read-only on what the entry shows: an
+    // edit of it would store the text cut.
+    if (const std::wstring shown = text.GetValue().ToStdWstring(); shown != m_editTakenText) {
+        const std::wstring note = Quoted(m_editTakenText) + L" " +
+                                  platform::MessageTexts::Instance().Get(kNoteLongerThanTheEditor) +
+                                  L".";
+        text.SetEditable(false);
+        m_editShownText = m_editTakenText = shown;
+        CallAfter([this, editor = &text, note] {
+            if (m_editor == editor) ShowEditorNote(note);
+        });
+    }
+    // Pasted: the whole text it would make is looked at before the toolkit takes it. Any that a
+    // cell cannot hold fills the entry.
+    text.Bind(wxEVT_TEXT_PASTE, [&text, refuse](wxClipboardTextEvent& event) {
+        const std::wstring whole = WithInserted(text, ClipboardText());
+        if (FillsTheEntry(whole)) {
+            refuse(whole);
+            return;
+        }
+        event.Skip();
+    });
+    // Put in another way (the middle button's selection, a drop), a text that fills the entry
+    // may have been cut to it: the editor goes back to what it held.
+    text.Bind(wxEVT_TEXT, [this, &text, refuse](wxCommandEvent& event) {
+        event.Skip();
+        const std::wstring now = text.GetValue().ToStdWstring();
+        if (!FillsTheEntry(now) || now.size() <= m_editTakenText.size()) {
+            m_editTakenText = now;
+            return;
+        }
+        refuse(now);
+        text.ChangeValue(m_editTakenText);
+        text.SetInsertionPointEnd();
     });
 }
 

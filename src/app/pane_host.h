@@ -14,6 +14,7 @@
 #include "app/progress_view.h"
 
 class wxFont;
+class wxTextCtrl;
 
 namespace kestrel::view {
 class Column;
@@ -169,6 +170,10 @@ private:
     void OnEditorKey(wxKeyEvent& event);
     /// Shows why the open editor's text was not taken, beside its cell.
     void ShowEditorNote(const std::wstring& text);
+    /// Refuses, with a note, a text put into the text editor that a workbook's cell or the
+    /// editor itself could not hold whole: the editor keeps what it held. One that opens on a
+    /// text it could not hold whole is read-only, with the note.
+    void HoldTextWhole(wxTextCtrl& text);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -287,6 +292,7 @@ private:
     bool m_editHoldPosted = false;
     bool m_pressHeld = false;  // the last press waited on the open editor: its release goes too
     std::wstring m_editShownText;  // a line editor's text of the cell's value: it holds no edit
+    std::wstring m_editTakenText;  // the text editor's text after its last change it took
     int m_editShownChoice = -1;    // a list's item of the cell's value (-1: none)
     std::optional<int64_t> m_editOpened;  // the date a date editor's cell held; none when empty
     dialogs::AutoFilterPopup* m_popup = nullptr;

@@ -27,6 +27,7 @@
 #include "model/assignment_record.h"
 #include "model/task_record.h"
 #include "progress_shell.h"
+#include "test_files.h"
 #include "update/progress_rules.h"
 #include "update/progress_updates.h"
 #include "update/update_workbook.h"
@@ -49,7 +50,11 @@ protected:
     /// workbook of the activity of row `row` with this percent complete, written as another
     /// program would; then the mode on, which reads it.
     void ModeOnWithWorkbookPercent(int row, const std::wstring& percent) {
-        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ModeOnWithWorkbookCell(row, L"complete_pct", percent);
+    }
+    /// The same with a text in another column.
+    void ModeOnWithWorkbookCell(int row, const std::wstring& name, const std::wstring& text) {
+        if (!updates->IsModeOn()) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
         ASSERT_FALSE(updates->IsModeOn());
         {
@@ -63,7 +68,7 @@ protected:
             const int32_t at = sheet->RowCount();
             document::SetCellText(*sheet->GetOrCreateCell(at, column.at(L"task_code")),
                                   TaskAt(row)->task_code.text());
-            document::SetCellText(*sheet->GetOrCreateCell(at, column.at(L"complete_pct")), percent);
+            document::SetCellText(*sheet->GetOrCreateCell(at, column.at(name)), text);
             ASSERT_TRUE(book.WriteToStorage());
         }
         ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
@@ -165,7 +170,7 @@ protected:
         {
             wxClipboardLocker lock;
             ASSERT_FALSE(!lock);
-            wxTheClipboard->SetData(new wxTextDataObject(text));
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
         }
         const wxString before = Editor()->GetValue();
         wxUIActionSimulator().Char('v', wxMOD_CONTROL);
@@ -179,6 +184,26 @@ protected:
                        !Pane()->GetCellEditorNoteText().empty();
             },
             "the paste in the editor"));
+    }
+    /// The row of the activity with this ID; -1 when none is listed.
+    int RowOf(const std::wstring& activity) {
+        return ShownRow(document::kActivityIdField, [&](view::Row& r) {
+            return r.IsActivityRow() && r.GetActivity()->task_code.text() == activity;
+        });
+    }
+    /// A click on the cell, then Enter: its editor opens.
+    void EnterOn(int row, uint32_t field) {
+        ClickCell(row, field);
+        Key(WXK_RETURN);
+        EXPECT_NE(Editor(), nullptr);
+    }
+    /// Enter on the cell, then `typed` in place of the date its editor opens on.
+    void TypeDate(int row, uint32_t field, const std::string& typed) {
+        EnterOn(row, field);
+        ASSERT_EQ(Pane()->GetCellEditorKind(), EditorKind::Date);
+        Type(typed);
+        ASSERT_EQ(Editor()->GetValue(), wxString::FromUTF8(typed));
+        Key(WXK_RETURN);
     }
     /// `text` pasted with the middle button, as the selection of another window, into the
     /// middle of the open editor.
@@ -377,12 +402,15 @@ protected:
         ASSERT_TRUE(updates->IsModeOn());
         for (uint32_t field : fields) ASSERT_NO_FATAL_FAILURE(ShowColumn(field));
     }
-    /// The listed row of the activity, or -1.
-    int RowOf(const std::wstring& activity) {
-        for (view::Row* r : table->GetVisibleRows().rows)
-            if (r->IsActivityRow() && r->GetActivity()->task_code.text() == activity)
-                return int(r->GetVisibleIndex());
-        return -1;
+    /// The mode on with `field` among the table's first columns, then Enter on the cell of
+    /// `activity`, whose row it gives (-1: the test failed).
+    int EditUserField(const std::wstring& activity, uint32_t field) {
+        ModeOnWith({field});
+        if (HasFatalFailure()) return -1;
+        const int row = RowOf(activity);
+        EXPECT_GE(row, 0);
+        if (row >= 0) EnterOn(row, field);
+        return row;
     }
     /// A real click on a button of the Activities page.
     void ClickActivitiesButton(int id) {
@@ -644,6 +672,186 @@ TEST_F(UserFieldsTest, EveryWayOutOfADateEditorFollowsOneRule) {
             << WorkbookCell(activity, kPermitDate);
     }
     EXPECT_EQ(WorkbookCell(L"A1020", kPermitDate), "(none)");
+}
+
+// A date a workbook's cell cannot hold, or a month word that names no month, typed into an
+// Actual Start is refused with its note, the editor open and nothing stored; Save then writes
+// no date there.
+TEST_F(EditorValuesTest, ADateAWorkbookCannotHoldOrAMonthNoneNamesIsRefused) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const int row = ModeOnAtANotStartedRow();
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(other, 0);
+    const uint32_t start = document::kActivityActualStartField;
+    for (const char* typed : {"01-Jan-1899", "31-Dec-1899 23:59", "05-Junk-24"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_NO_FATAL_FAILURE(TypeDate(row, start, typed));
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->GetValue(), typed);
+        const std::wstring note = Pane()->GetCellEditorNoteText();
+        EXPECT_NE(note.find(L"\"" + wxString(typed).ToStdWstring() +
+                            L"\" is not a date, or not a possible one."),
+                  std::wstring::npos)
+            << Narrow(note);
+        EXPECT_EQ(Edited(row, start), nullptr);
+        if (std::string(typed) == "05-Junk-24") ScreenOf("editor_values_date_refused");
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    }
+    EXPECT_TRUE(ShownText(row, start).empty());
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    // An edit elsewhere, so that Save writes the workbook: the refused row gets no date.
+    ASSERT_TRUE(TypePercent(other, "20"));
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_EQ(g_shell->messages.size(), 1u);
+    EXPECT_EQ(g_shell->messages[0].first, 362);
+    EXPECT_EQ(WorkbookPercent(other), "20");
+    const auto cells = WorkbookRow(WorkbookOf(row), "TASK",
+                                   {{"task_code", Narrow(TaskAt(row)->task_code.text())}});
+    const auto date = cells.find("act_start_date");
+    EXPECT_TRUE(date == cells.end() || date->second.empty()) << date->second;
+}
+
+// A Permit Date in 9999 shows "01-Jan-99" under two-digit years, but its editor opens on the
+// year in full: a time added to it keeps the date, saved and read back.
+TEST_F(UserFieldsTest, ADateOfAnotherCenturyKeepsItsYearThroughAnEdit) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const uint32_t permit = kPermitDate;
+    const int row = EditUserField(L"A1030", permit);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(ShownText(row, permit), L"01-Jan-99");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->GetValue(), "01-Jan-9999");
+    Key(WXK_END);
+    Type(" 10:00");
+    ScreenOf("editor_values_date_9999");
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    const s_val* edited = Edited(row, permit);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->as_int64(), *ParseXerDate("9999-01-01 10:00"));
+    const auto cells = SaveAndReadTaskRow(row);
+    const auto saved = cells.find("user_field_813");
+    ASSERT_NE(saved, cells.end());
+    EXPECT_EQ(saved->second, "1/1/9999 10:00:00 AM");
+    EXPECT_EQ(document::DateOf(&ShownValue(*updates, *table->GetVisibleRows().At(RowOf(L"A1030")),
+                                           permit)),
+              *ParseXerDate("9999-01-01 10:00"));
+}
+
+// A text longer than a workbook's cell holds, pasted over a Schedule Comments, is refused with
+// its note beside the cell: the editor stays open on its text, nothing is stored, and Save
+// writes nothing of it.
+TEST_F(UserFieldsTest, ATextLongerThanACellHoldsIsRefusedWithItsNote) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const uint32_t comments = kComments;
+    const int row = EditUserField(L"A1020", comments);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(ShownText(row, comments), L"Awaiting client input");
+    ASSERT_EQ(Pane()->GetCellEditorKind(), EditorKind::Text);
+    ASSERT_EQ(Editor()->GetStringSelection(), "Awaiting client input");
+    Paste(std::string(70000, 'x'));
+    const std::wstring refused = L"holds more than 65535 characters of text";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Pane()->GetCellEditorNoteText().find(refused) != std::wstring::npos; },
+        "the note on the paste"))
+        << Narrow(Pane()->GetCellEditorNoteText());
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->GetValue() == "Awaiting client input") << Editor()->GetValue().size();
+    ScreenOf("editor_values_text_too_long");
+    // The middle button's selection reaches the editor cut to what it holds: refused too.
+    PasteWithMiddleButton(std::string(70000, 'y'));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Pane()->GetCellEditorNoteText().find(L"yyyy") != std::wstring::npos &&
+                   Pane()->GetCellEditorNoteText().find(
+                       L"is longer than the editor can take whole") != std::wstring::npos;
+        },
+        "the note on the middle button's paste"))
+        << Narrow(Pane()->GetCellEditorNoteText());
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->GetValue() == "Awaiting client input") << Editor()->GetValue().size();
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, comments), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+
+    // A comment typed and saved beside it: the workbook holds that, and nothing of the paste.
+    const int other = RowOf(L"A1030");
+    ASSERT_GE(other, 0);
+    ClickCell(other, comments);
+    Type("Permit due");
+    Key(WXK_RETURN);
+    ASSERT_NE(Edited(other, comments), nullptr);
+    const auto saved = SaveAndReadTaskRow(other);
+    EXPECT_EQ(saved.count("user_field_810") ? saved.at("user_field_810") : "", "Permit due");
+    const auto cells = WorkbookRow(WorkbookOf(row), "TASK", {{"task_code", "A1020"}});
+    const auto text = cells.find("user_field_810");
+    EXPECT_TRUE(text == cells.end() || text->second.empty()) << text->second.size();
+    EXPECT_TRUE(ShownText(row, comments) == L"Awaiting client input")
+        << ShownText(row, comments).size();
+
+    // A text that fills a cell, read from the workbook, is more than the editor holds whole: it
+    // opens read-only with the note, and Enter stores nothing.
+    const std::wstring full(65535, L'z');
+    ASSERT_NO_FATAL_FAILURE(ModeOnWithWorkbookCell(row, L"user_field_810", full));
+    EnterOn(row, comments);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_FALSE(Editor()->IsEditable());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Pane()->GetCellEditorNoteText().find(L"is longer than the editor can take whole") !=
+                   std::wstring::npos;
+        },
+        "the note on the text the editor cannot hold"));
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_TRUE(ShownText(row, comments) == full) << ShownText(row, comments).size();
+}
+
+// A month word as French writes it reads in the French interface ("févr" is February), and one
+// that names no month is refused with the French note.
+TEST_F(EditorValuesTest, AFrenchMonthWordReadsInTheFrenchInterface) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const test::TempFolder home("french_dates_home");
+    test::WriteFile(home.path() / "config" / "kestrel" / "kestrel.conf", "Language=FRA\n");
+    StartAgain("FrenchDates.*", home.path());
+}
+
+// A start of the program in French, for the test above.
+class FrenchDates : public EditorValuesTest {};
+
+TEST_F(FrenchDates, AMonthWordReadsWholeInFrench) {
+    ASSERT_NE(getenv("KESTREL_GUI_HOME"), nullptr) << "run by the French month word test only";
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const uint32_t start = document::kActivityActualStartField;
+    // Refused, with the French note.
+    ASSERT_NO_FATAL_FAILURE(TypeDate(row, start, "05-Junk-24"));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_NE(Pane()->GetCellEditorNoteText().find(
+                  L"\"05-Junk-24\" n'est pas une date, ou pas une date possible."),
+              std::wstring::npos)
+        << Narrow(Pane()->GetCellEditorNoteText());
+    EXPECT_EQ(Edited(row, start), nullptr);
+    ScreenOf("editor_values_date_refused_french");
+    // "févr", pasted as another program writes it: 5 February 2024, at the start of work.
+    Editor()->SelectAll();
+    Paste("05-f\xC3\xA9vr-24");
+    ASSERT_EQ(Editor()->GetValue(), wxString::FromUTF8("05-f\xC3\xA9vr-24"));
+    Key(WXK_RETURN);
+    EXPECT_EQ(Pane()->GetCellEditor(), nullptr) << Narrow(Pane()->GetCellEditorNoteText());
+    const s_val* edited = Edited(row, start);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->as_int64() / 86400, *ParseXerDate("2024-02-05 00:00") / 86400);
+    // The cell shows it as the French labels write it, and the editor reads that back.
+    EXPECT_EQ(ShownText(row, start).substr(0, 9), L"05-f\u00E9v-24");
+    const auto cells = SaveAndReadTaskRow(row);
+    const auto saved = cells.find("act_start_date");
+    ASSERT_NE(saved, cells.end());
+    EXPECT_EQ(saved->second.rfind("2/5/2024 ", 0), 0u) << saved->second;
 }
 
 }  // namespace
