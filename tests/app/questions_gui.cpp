@@ -69,11 +69,11 @@ protected:
     /// until the test lets it go on (`held`), for keys to come while it runs. Null unless the
     /// load is under way.
     KestrelDoc* LoadAsideFromTheCell(int row, const fs::path& file) {
-        held = &SlowKernel::Install();
+        held = &HeldLoad::Install();
         ClickCell(row, document::kActivityPercentCompleteField);
         ClickRecent(file, 0);
         KestrelDoc* opener = g_shell->app->GetDocument();
-        EXPECT_TRUE(held->WaitForALoadToAsk(20000));
+        EXPECT_TRUE(held->WaitUntilHeld(20000));
         EXPECT_TRUE(g_shell->questions.empty());
         return opener->IsOpening() ? opener : nullptr;
     }
@@ -82,7 +82,7 @@ protected:
         ProgressTest::TearDown();
     }
 
-    SlowKernel* held = nullptr;
+    HeldLoad* held = nullptr;
 };
 
 /// The ways another file opens over the one with pending edits.
@@ -304,7 +304,7 @@ TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     ASSERT_TRUE(WaitUntil(typed, "the keys in the editor"));
     ASSERT_TRUE(opener->IsOpening());
     ASSERT_FALSE(updates->HasUnsavedEdits());
-    held->Answer();
+    held->Release();
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), large);
@@ -363,7 +363,7 @@ TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
         g_shell->questions.push_back(id);
         askedDuringTheLoad = askedDuringTheLoad || (opener->IsOpening() && !opener->IsLoadWaiting());
         // The box is up until the large file has been read, and a while after.
-        held->Answer();
+        held->Release();
         EXPECT_TRUE(WaitUntil([&] { return !opener->IsOpening() || opener->IsLoadWaiting(); },
                               "the load to end while the question is up"));
         PumpFor(200);
@@ -444,18 +444,12 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
         SCOPED_TRACE(c.name);
         g_shell->questions.clear();
         g_shell->messages.clear();
-        SlowKernel* kernel = nullptr;
-        HeldLinking* linking = nullptr;
-        if (c.moment == Moment::ReadStarts) kernel = &SlowKernel::Install();
-        else linking = &HeldLinking::Install();
+        held = &HeldLoad::Install(c.moment == Moment::ReadStarts ? HeldLoad::Moment::ReadStarts
+                                                                 : HeldLoad::Moment::LinkingEnds);
         ClickRecent(large, 0);
         EXPECT_EQ(g_shell->questions, std::vector<int>{358});
         EXPECT_FALSE(updates->HasUnsavedEdits());  // set aside for the file
-        if (kernel) {
-            ASSERT_TRUE(kernel->WaitForALoadToAsk(20000));
-        } else {
-            ASSERT_TRUE(WaitUntil([&] { return linking->WaitUntilHeld(0); }, "the linking's end"));
-        }
+        ASSERT_TRUE(WaitUntil([&] { return held->WaitUntilHeld(0); }, "the load held"));
         const wxString shown = platform::MessageTexts::Instance().Format(
             c.moment == Moment::ReadStarts ? kReadingText : kLinkingText,
             large.filename().wstring());
@@ -480,7 +474,7 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
             // The window's ticks find the load ended twice while the press holds Cancel there.
             int found = 0;
             opener->SetLoadEndWatcher([&] { ++found; });
-            linking->Release();
+            held->Release();
             ASSERT_TRUE(WaitUntil([&] { return found >= 2; }, "the load's end, twice"));
             opener->SetLoadEndWatcher({});
             ASSERT_TRUE(cancel->IsShown());
@@ -492,15 +486,14 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
             opener->SetLoadEndWatcher([&] {
                 if (!std::exchange(acted, true)) act();
             });
-            linking->Release();
+            held->Release();
             ASSERT_TRUE(WaitUntil([&] { return acted; }, "the load's end"));
             opener->SetLoadEndWatcher({});
         } else {
             act();
             Pump();
         }
-        if (kernel) kernel->Uninstall();
-        if (linking) linking->Uninstall();
+        held->Uninstall();
         ASSERT_TRUE(WaitUntil([&] { return !opener->IsOpening(); }, "the load to stop"));
         EXPECT_FALSE(frame->IsLoadProgressShown());
         EXPECT_EQ(frame->GetOpenPath(), file);
@@ -519,10 +512,10 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
     // Left to end, the file is taken only once the screen shows the strip without Cancel: the
     // question about what was typed during the load comes just before the window is busy with
     // the file, and finds the bare strip where Cancel was. Cancel there keeps the schedule.
-    HeldLinking& held = HeldLinking::Install();
+    held = &HeldLoad::Install(HeldLoad::Moment::LinkingEnds);
     g_shell->questions.clear();
     ClickRecent(large, 0);
-    ASSERT_TRUE(WaitUntil([&] { return held.WaitUntilHeld(0); }, "the linking's end"));
+    ASSERT_TRUE(WaitUntil([&] { return held->WaitUntilHeld(0); }, "the linking's end"));
     ASSERT_TRUE(TypePercent(row, "40"));
     wxWindow* strip = frame->GetLoadLabel()->GetParent();
     ASSERT_TRUE(WaitUntil([&] { return cancel->IsShownOnScreen(); }, "the strip's Cancel"));
@@ -535,7 +528,7 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
         shownAtTheQuestion = PixelsOtherThan(ShownNow(strip, where), strip->GetBackgroundColour());
         return int(wxCANCEL);
     });
-    held.Uninstall();
+    held->Uninstall();
     ASSERT_TRUE(WaitUntil([&] { return !opener->IsOpening(); }, "the load's end"));
     RecordMessages(*g_shell);
     EXPECT_EQ(g_shell->questions, (std::vector<int>{358, 358}));
