@@ -495,6 +495,11 @@ PrintPage* MainFrame::GetPrintPage() {
 void MainFrame::BuildLoadStrip() {
     m_loadStrip = std::make_unique<LoadStrip>(this);
     m_loadStrip->WatchKeys(*this);
+    // A hidden Cancel would keep the keys it took, and the window's keys would reach nothing.
+    m_loadStrip->SetKeysHome([this] {
+        if (IsBackstageShown()) m_backstage->SetFocus();
+        else ReturnFocus();
+    });
 }
 
 bool MainFrame::IsDetailShown() const {

@@ -104,6 +104,32 @@ TEST_F(LoadingTest, EscapeCancelsTheLoad) {
     ExpectThePreviousDocumentKept();
 }
 
+// A click on the strip's Cancel leaves the keys where they were before the load, not on the
+// button that goes with the strip: Alt+F opens the File page, Ctrl+O the file chooser.
+TEST_F(LoadingTest, AfterAClickOnCancelTheKeysWorkAtOnce) {
+    int chooserShown = 0;
+    frame->SetFileChooser([&](wxWindow*, const wxString&) {
+        ++chooserShown;
+        return wxString();
+    });
+    HeldLoad& held = HeldLoad::Install();
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    ClickMiddle(frame->GetLoadCancel());
+    held.Uninstall();
+    ExpectThePreviousDocumentKept();
+    // The chooser, stood in for, takes the keys from nobody: Alt+F comes to the same place.
+    wxUIActionSimulator sim;
+    sim.Char('o', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([&] { return chooserShown == 1; }, "the file chooser", 5));
+    sim.Char('f', wxMOD_ALT);
+    EXPECT_TRUE(WaitUntil([&] { return frame->IsBackstageShown(); }, "the File page", 5));
+    frame->ShowBackstage(false);
+    frame->SetFileChooser({});
+}
+
 // Alt and the access key of the strip's Cancel stop the load, in every language, also where a
 // key tip of the tab row has the same letter (French "&Annuler" and the help's Alt+A): the help
 // does not open.
