@@ -495,6 +495,12 @@ PrintPage* MainFrame::GetPrintPage() {
 void MainFrame::BuildLoadStrip() {
     m_loadStrip = std::make_unique<LoadStrip>(this);
     m_loadStrip->WatchKeys(*this);
+    // Escape in an open cell editor drops its text, as at any other time: the load goes on.
+    m_loadStrip->SetEscapeTaker([this] {
+        if (IsBackstageShown() || !m_tablePane->GetCellEditor()) return false;
+        m_tablePane->CancelCellEdit();
+        return true;
+    });
     // A hidden Cancel would keep the keys it took, and the window's keys would reach nothing.
     m_loadStrip->SetKeysHome([this] {
         if (IsBackstageShown()) m_backstage->SetFocus();

@@ -337,6 +337,34 @@ TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
     StartAgain("CloseStart.*", home.path());
 }
 
+// Esc in an editor opened while another file loads closes the editor with nothing stored, and
+// only that: the load goes on and opens its file, with nothing to ask about.
+TEST_F(QuestionTest, EscInAnEditorDuringALoadDropsItsTextAndLeavesTheLoad) {
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const fs::path other = folder->path() / "other.xer";
+    fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    KestrelDoc* opener = LoadAsideFromTheCell(row, other);
+    ASSERT_NE(opener, nullptr);
+    wxUIActionSimulator sim;
+    sim.Text("33");
+    const auto typed = [&] {
+        auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+        return editor && editor->GetValue() == "33";
+    };
+    ASSERT_TRUE(WaitUntil(typed, "the keys in the editor"));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !frame->GetTablePane()->GetCellEditor(); },
+                          "the editor to close", 5));
+    EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_TRUE(opener->IsOpening());
+    held->Release();
+    ASSERT_TRUE(WaitForOpen());
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_TRUE(g_shell->questions.empty());
+}
+
 // The planner takes a while over the question before another file opens, and the load of a
 // file opened before ends meanwhile (the box's own loop runs the load's timer). That load waits
 // for the answer: it is asked about once, and No opens the file asked about, the edits gone with
