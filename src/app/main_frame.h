@@ -139,7 +139,8 @@ public:
     /// saved, and saves it on Yes, an open editor's value with it. False when the user cancelled,
     /// the editor's value cannot be read or a save failed: the close or open must not go on, and
     /// the edits stay. No before another file sets the edits aside until it replaces the
-    /// schedule (TakeBackDeclinedEdits). `closing` reports a full success too.
+    /// schedule (TakeBackDeclinedEdits). `closing` reports a full success too, and asks about
+    /// the edits set aside as well: a close stops the load of the file they were set aside for.
     bool PromptSavePendingUpdates(bool closing) override;
     void TakeBackDeclinedEdits() override;
     bool IsAskingAboutEdits() const override { return m_asking > 0; }

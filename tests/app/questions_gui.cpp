@@ -29,6 +29,7 @@
 #include "layouts/file_check.h"
 #include "platform/message_texts.h"
 #include "progress_shell.h"
+#include "update/update_mode.h"
 #include "values/s_number.h"
 
 namespace kestrel::app {
@@ -76,6 +77,22 @@ protected:
         EXPECT_TRUE(held->WaitUntilHeld(20000));
         EXPECT_TRUE(g_shell->questions.empty());
         return opener->IsOpening() ? opener : nullptr;
+    }
+    /// "30" typed into the row's percent complete, then a copy of a small schedule opened from
+    /// the recent list and No answered: the edit is set aside for that file, whose load is held
+    /// at its start. The file, or empty unless its load is under way.
+    fs::path SetAsideForAHeldLoad(int row) {
+        EXPECT_TRUE(TypePercent(row, "30"));
+        const fs::path other = folder->path() / "other.xer";
+        fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+        held = &HeldLoad::Install();
+        g_shell->answer = wxNO;
+        ClickRecent(other, 0);
+        EXPECT_TRUE(held->WaitUntilHeld(20000));
+        EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+        EXPECT_FALSE(updates->HasUnsavedEdits());  // set aside for the file
+        g_shell->questions.clear();
+        return g_shell->app->GetDocument()->IsOpening() ? other : fs::path();
     }
     void TearDown() override {
         if (held) held->Uninstall();
@@ -334,7 +351,76 @@ TEST_F(CloseStart, YesKeepsTheValueTypedIntoTheOpenEditor) {
 TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const test::TempFolder home("close_question_home");
-    StartAgain("CloseStart.*", home.path());
+    StartAgain("CloseStart.YesKeepsTheValueTypedIntoTheOpenEditor", home.path());
+}
+
+/// Closes the window as the user does: File, Exit ("exit"), or the close box ("box").
+void CloseTheWindow(MainFrame& frame, const std::string& way) {
+    if (way == "exit") {
+        ASSERT_TRUE(ClickPageTab(&frame, kPageFile));
+        Press(frame.GetBackstage()->GetEntry(ID_APP_EXIT));
+    } else {
+        ASSERT_TRUE(FakeCloseBox(frame.GTKGetDrawingWindow()));
+    }
+}
+
+// One start of the program for the close test below: an edit set aside for a file that is held
+// loading, then the window closed (KESTREL_CLOSING, as CloseTheWindow takes it) and the question
+// answered (KESTREL_ANSWER). Yes saves the edit into the workbook and No leaves the workbook as
+// it was; the window goes. Cancel keeps it, and the load goes on to open its file.
+TEST_F(CloseStart, AnEditSetAsideForALoadingFileIsAskedAboutAtTheClose) {
+    const char* closing = getenv("KESTREL_CLOSING");
+    const char* answered = getenv("KESTREL_ANSWER");
+    ASSERT_TRUE(getenv("KESTREL_GUI_HOME") && closing && answered) << "run by the close test only";
+    const std::string answer = answered;
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto [workbook, before] = WorkbookNow(row);
+    const auto saved = SavedPercent(row);
+    const fs::path other = SetAsideForAHeldLoad(row);
+    ASSERT_FALSE(other.empty());
+    g_shell->answer = answer == "yes" ? wxYES : answer == "no" ? wxNO : wxCANCEL;
+    g_shell->messages.clear();
+    CloseTheWindow(*frame, closing);
+    ASSERT_TRUE(WaitUntil([] { return !g_shell->questions.empty(); }, "the question"));
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    if (answer == "cancel") {
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_TRUE(g_shell->app->GetDocument()->IsOpening());
+        EXPECT_FALSE(updates->HasUnsavedEdits());  // still set aside for the file
+        held->Release();
+        ASSERT_TRUE(WaitForOpen());
+        EXPECT_EQ(frame->GetOpenPath(), other);
+        EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+        EXPECT_EQ(test::ReadFile(workbook), before);
+        return;
+    }
+    ASSERT_TRUE(WaitUntil([] { return g_shell->app->GetFrame() == nullptr; }, "the window to go"));
+    g_shell->frame = frame = nullptr;
+    updates = nullptr;
+    if (answer == "yes") {
+        EXPECT_EQ(saved(), "30");
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, document::kMessageUpdatesSaved);
+    } else {
+        EXPECT_EQ(test::ReadFile(workbook), before);
+        EXPECT_TRUE(g_shell->messages.empty());
+    }
+}
+
+// A close while another file loads stops that load: the edit a No set aside for the file is the
+// open schedule's again, and the close asks about it, by File, Exit and by the close box alike.
+// Each answer in a start of its own, as Yes and No end the program.
+TEST_F(QuestionTest, ClosingDuringALoadAsksAboutTheEditSetAsideForTheFile) {
+    for (const char* closing : {"exit", "box"}) {
+        for (const char* answer : {"yes", "no", "cancel"}) {
+            SCOPED_TRACE(std::string(closing) + ", " + answer);
+            if (std::string(answer) == "yes" && !HasXlrd()) continue;  // read back through xlrd
+            const test::TempFolder home("close_during_load_home");
+            StartAgain("CloseStart.AnEditSetAsideForALoadingFileIsAskedAboutAtTheClose",
+                       home.path(), {{"KESTREL_CLOSING", closing}, {"KESTREL_ANSWER", answer}});
+        }
+    }
 }
 
 // Esc in an editor opened while another file loads closes the editor with nothing stored, and
