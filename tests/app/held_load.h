@@ -21,8 +21,8 @@ public:
         ReadStarts,   // the first report of the read: the strip shows nothing read yet
         LinkingEnds,  // the last report of its linking, after which it ends without another
     };
-    /// Holds the loads started from now on at `moment`. Made once and never destroyed: a load
-    /// may still be reporting.
+    /// Holds each load that reaches `moment` from now on, until Release. Made once and never
+    /// destroyed: a load may still be reporting.
     static HeldLoad& Install(Moment moment = Moment::ReadStarts) {
         HeldLoad& held = Instance();
         {

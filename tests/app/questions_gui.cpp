@@ -78,6 +78,17 @@ protected:
         EXPECT_TRUE(g_shell->questions.empty());
         return opener->IsOpening() ? opener : nullptr;
     }
+    /// "33" typed from the keyboard while a load runs, as LoadAsideFromTheCell leaves it: the
+    /// editor of the cell opens with it. False when the editor does not hold it.
+    ::testing::AssertionResult TypeWhileItLoads() {
+        wxUIActionSimulator().Text("33");
+        return WaitUntil(
+            [&] {
+                auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+                return editor && editor->GetValue() == "33";
+            },
+            "the keys in the editor");
+    }
     /// "30" typed into the row's percent complete, then a copy of a small schedule opened from
     /// the recent list and No answered: the edit is set aside for that file, whose load is held
     /// at its start. The file, or empty unless its load is under way.
@@ -312,13 +323,7 @@ TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     g_shell->answer = wxYES;
     KestrelDoc* opener = LoadAsideFromTheCell(row, large);
     ASSERT_NE(opener, nullptr);
-    wxUIActionSimulator sim;
-    sim.Text("33");
-    const auto typed = [&] {
-        auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
-        return editor && editor->GetValue() == "33";
-    };
-    ASSERT_TRUE(WaitUntil(typed, "the keys in the editor"));
+    ASSERT_TRUE(TypeWhileItLoads());
     ASSERT_TRUE(opener->IsOpening());
     ASSERT_FALSE(updates->HasUnsavedEdits());
     held->Release();
@@ -432,14 +437,8 @@ TEST_F(QuestionTest, EscInAnEditorDuringALoadDropsItsTextAndLeavesTheLoad) {
     fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
     KestrelDoc* opener = LoadAsideFromTheCell(row, other);
     ASSERT_NE(opener, nullptr);
-    wxUIActionSimulator sim;
-    sim.Text("33");
-    const auto typed = [&] {
-        auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
-        return editor && editor->GetValue() == "33";
-    };
-    ASSERT_TRUE(WaitUntil(typed, "the keys in the editor"));
-    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(TypeWhileItLoads());
+    wxUIActionSimulator().Char(WXK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !frame->GetTablePane()->GetCellEditor(); },
                           "the editor to close", 5));
     EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
