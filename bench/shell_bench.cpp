@@ -367,7 +367,8 @@ int main(int argc, char** argv) {
             if (!row || !row->IsActivityRow()) continue;
             size_t& count = byProject[row->GetActivity()->project];
             if (count >= perProject) continue;
-            if (app::StoreCellEdit(*updates, *row, 162, s_percent(double(1 + edits % 99)))) {
+            if (app::StoreCellEdit(*updates, app::EditTarget::Of(*row), 162,
+                                   s_percent(double(1 + edits % 99)))) {
                 ++count;
                 ++edits;
             }

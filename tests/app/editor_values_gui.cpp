@@ -1,19 +1,24 @@
-// What the number and date editors take and what they refuse, with real keys through the frame
-// and the saved workbook read back by Debian's xlrd: an editor confirmed as it opened stores
-// nothing, a number is kept as typed, and a text that does not read as a value of its cell (an
-// emptied one included) is refused with a note beside the cell, nothing stored.
+// What the editors take and what they refuse, with real keys and pastes through the frame and the
+// saved workbook read back by Debian's xlrd: an editor holds exactly what was typed or pasted and
+// Enter reads its whole text as a value of its cell, or refuses it (an emptied one included) with
+// a note beside the cell, nothing stored; an editor holds an edit when it holds other than its
+// cell's value, and Enter, a click, a command and Save alike store that edit and nothing else.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/datetime.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/pane_host.h"
 #include "app/progress_view.h"
 #include "app/ribbon_def.h"
+#include "catalogue/field_catalog.h"
+#include "catalogue/field_def.h"
 #include "catalogue/field_ids.h"
 #include "gui_shell.h"
 #include "layouts/layout.h"
@@ -104,6 +109,42 @@ protected:
                 return index;
         }
         return -1;
+    }
+    /// The mode on, the field among the first columns of the activity table or, with
+    /// `assignments`, of the assignment table shown by its tab: the first row of an activity (an
+    /// assignment) whose cell of the field shows whole and holds a value `holds` accepts; -1
+    /// when none does.
+    int ShownRowInTheMode(bool assignments, uint32_t field,
+                          const std::function<bool(const s_val*)>& holds) {
+        if (!updates->IsModeOn()) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        EXPECT_TRUE(updates->IsModeOn());
+        if (assignments) {
+            EXPECT_NO_FATAL_FAILURE(ShowAssignments(field));
+        } else {
+            EXPECT_NO_FATAL_FAILURE(ShowColumn(field));
+        }
+        return ShownRow(field, [&](view::Row& r) {
+            return (assignments ? r.IsAssignmentRow() : r.IsActivityRow()) &&
+                   holds(r.GetColumnValue(int(field)));
+        });
+    }
+    /// The cell emptied in the editor Enter opens on it (Ctrl+A, Backspace), then Enter: the
+    /// note beside the cell, the editor left open on its empty text and nothing stored.
+    std::wstring EmptiedAndEntered(int row, uint32_t field) {
+        ClickCell(row, field);
+        Key(WXK_RETURN);
+        EXPECT_NE(Editor(), nullptr);
+        if (!Editor()) return {};
+        wxUIActionSimulator().Char('a', wxMOD_CONTROL);
+        EXPECT_TRUE(WaitUntil([&] { return Editor()->GetStringSelection() == Editor()->GetValue(); },
+                              "the editor's whole text selected"));
+        Key(WXK_BACK);
+        EXPECT_EQ(Editor()->GetValue(), "");
+        Key(WXK_RETURN);
+        EXPECT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor() ? Editor()->GetValue() : wxString("(closed)"), "");
+        EXPECT_EQ(EditedAt(row, field), nullptr);
+        return Pane()->GetCellEditorNoteText();
     }
     /// The pending edit of the field of the row's activity or assignment.
     const s_val* EditedAt(int row, uint32_t field) {
@@ -197,8 +238,9 @@ TEST_F(EditorValuesTest, AnEditorConfirmedAsItOpenedStoresNothing) {
     EXPECT_EQ(ShownText(other, percent), L"84%");
 }
 
-// A percent editor's text that is no percentage from 0 to 100, typed, pasted or emptied, is
-// refused with a note beside the cell and nothing is stored; Save then saves nothing.
+// A percent editor's text that is no percentage from 0 to 100 typed whole, typed, pasted or
+// emptied, is held as it came and refused at Enter with a note beside the cell, nothing stored;
+// Save then saves nothing.
 TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const int row = NotStartedRow();
@@ -208,23 +250,24 @@ TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
     struct Case {
         const char* name;
         std::function<void()> input;  // into the editor Enter opened, its text all selected
-        std::string shows;            // the editor's text then
-        std::wstring noteOnInput;     // the note then (empty: none)
-        std::wstring noteOnEnter;     // the note after Enter (empty: the editor closed)
+        std::string shows;            // the editor's text then, and after Enter
+        std::wstring note;            // the note after Enter (empty: the editor closed)
     };
     const std::wstring outOfRange = L"\"335\" is not a percentage from 0 to 100.";
     const Case cases[] = {
-        {"typed 335", [&] { Type("335"); }, "335", L"", outOfRange},
-        // A percent is typed whole: the point is refused as it is typed, and told; so is a comma.
-        {"typed 33.5", [&] { Type("33.5"); }, "335", L"\"33.\" is not a whole number.",
-         outOfRange},
-        {"typed 33,5", [&] { Type("33,5"); }, "335", L"\"33,\" is not a number.", outOfRange},
-        {"pasted letters", [&] { Paste("abc"); }, "99.98", L"\"abc\" is not a number.", L""},
-        {"pasted with a comma", [&] { Paste("12,5"); }, "99.98", L"\"12,5\" is not a number.",
-         L""},
-        {"pasted with the middle button", [&] { PasteWithMiddleButton("abc"); }, "99.98",
-         L"is not a number.", L""},
-        {"emptied", [&] { Key(WXK_BACK); }, "", L"", L"A number cannot be emptied here"},
+        {"typed 335", [&] { Type("335"); }, "335", outOfRange},
+        // A percent is typed whole: a point is refused with the text, as a comma is.
+        {"typed 33.5", [&] { Type("33.5"); }, "33.5", L"\"33.5\" is not a whole number."},
+        {"typed 33,5", [&] { Type("33,5"); }, "33,5", L"\"33,5\" is not a number."},
+        {"pasted letters", [&] { Paste("abc"); }, "abc", L"\"abc\" is not a number."},
+        {"pasted with a comma", [&] { Paste("12,5"); }, "12,5", L"\"12,5\" is not a number."},
+        {"pasted with the middle button",
+         [&] {
+             Key(WXK_BACK);
+             PasteWithMiddleButton("abc");
+         },
+         "abc", L"\"abc\" is not a number."},
+        {"emptied", [&] { Key(WXK_BACK); }, "", L"A number cannot be emptied here"},
     };
     PaneHost* pane = Pane();
     for (const Case& c : cases) {
@@ -234,32 +277,19 @@ TEST_F(EditorValuesTest, APercentThatDoesNotReadIsRefusedWithItsNote) {
         ASSERT_NE(Editor(), nullptr);
         ASSERT_EQ(Editor()->GetStringSelection(), "99.98");
         c.input();
-        // A paste reaches the editor when the selection's owner hands it over.
-        if (!c.noteOnInput.empty()) {
-            EXPECT_TRUE(WaitUntil(
-                [&] {
-                    return pane->GetCellEditorNoteText().find(c.noteOnInput) != std::wstring::npos;
-                },
-                "the note on what was typed or pasted"))
-                << Narrow(pane->GetCellEditorNoteText());
-            EXPECT_NE(pane->GetCellEditorNoteText().find(
-                          L"Type a percentage as a whole number from 0 to 100"),
-                      std::wstring::npos);
-        } else {
-            EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
-        }
+        // Held as it came: nothing is judged before Enter.
         EXPECT_EQ(Editor()->GetValue(), c.shows);
+        EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
         Key(WXK_RETURN);
         EXPECT_EQ(Edited(row, percent), nullptr);
-        if (c.noteOnEnter.empty()) {
-            EXPECT_EQ(pane->GetCellEditor(), nullptr);
-        } else {
-            ASSERT_NE(Editor(), nullptr);
-            EXPECT_EQ(Editor()->GetValue(), c.shows);
-            EXPECT_NE(pane->GetCellEditorNoteText().find(c.noteOnEnter), std::wstring::npos)
-                << Narrow(pane->GetCellEditorNoteText());
-            Key(WXK_ESCAPE);
-        }
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->GetValue(), c.shows);
+        const std::wstring note = pane->GetCellEditorNoteText();
+        EXPECT_NE(note.find(c.note), std::wstring::npos) << Narrow(note);
+        EXPECT_NE(note.find(L"Type a percentage as a whole number from 0 to 100"),
+                  std::wstring::npos)
+            << Narrow(note);
+        Key(WXK_ESCAPE);
         EXPECT_EQ(pane->GetCellEditor(), nullptr);
         EXPECT_FALSE(updates->HasUnsavedEdits());
     }
@@ -293,17 +323,9 @@ TEST_F(EditorValuesTest, AnEmptiedDateIsRefusedWithItsNoteInBothTables) {
     for (const Table& t : {Table{"activities", false, document::kActivityActualFinishField},
                            Table{"assignments", true, document::kAssignmentActualFinishField}}) {
         SCOPED_TRACE(t.name);
-        if (!updates->IsModeOn()) ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
-        ASSERT_TRUE(updates->IsModeOn());
-        if (t.assignments) {
-            ASSERT_NO_FATAL_FAILURE(ShowAssignments(t.finish));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(ShowColumn(t.finish));
-        }
         // A row whose schedule has an actual finish.
-        const int row = ShownRow(t.finish, [&](view::Row& r) {
-            return (t.assignments ? r.IsAssignmentRow() : r.IsActivityRow()) &&
-                   document::DateOf(r.GetColumnValue(int(t.finish)));
+        const int row = ShownRowInTheMode(t.assignments, t.finish, [](const s_val* value) {
+            return document::DateOf(value).has_value();
         });
         ASSERT_GE(row, 0);
         // A date typed and saved there.
@@ -321,18 +343,7 @@ TEST_F(EditorValuesTest, AnEmptiedDateIsRefusedWithItsNoteInBothTables) {
         EXPECT_EQ(saved.substr(0, 9), L"17-Dec-24");
 
         // Enter, Ctrl+A, Backspace, Enter: refused, the editor open and empty, with its note.
-        ClickCell(row, t.finish);
-        Key(WXK_RETURN);
-        ASSERT_NE(Editor(), nullptr);
-        wxUIActionSimulator().Char('a', wxMOD_CONTROL);
-        ASSERT_TRUE(WaitUntil([&] { return Editor()->GetStringSelection() == Editor()->GetValue(); },
-                              "the editor's whole text selected"));
-        Key(WXK_BACK);
-        ASSERT_EQ(Editor()->GetValue(), "");
-        Key(WXK_RETURN);
-        ASSERT_NE(Editor(), nullptr);
-        EXPECT_EQ(EditedAt(row, t.finish), nullptr);
-        const std::wstring note = Pane()->GetCellEditorNoteText();
+        const std::wstring note = EmptiedAndEntered(row, t.finish);
         EXPECT_NE(note.find(L"A date cannot be emptied here"), std::wstring::npos) << Narrow(note);
         EXPECT_NE(note.find(L"press Esc, then Delete"), std::wstring::npos) << Narrow(note);
         EXPECT_NE(note.find(L"Type a date such as 17-Dec-24"), std::wstring::npos) << Narrow(note);
@@ -344,6 +355,295 @@ TEST_F(EditorValuesTest, AnEmptiedDateIsRefusedWithItsNoteInBothTables) {
         EXPECT_EQ(ShownText(row, t.finish), saved);
     }
     ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+}
+
+// The small schedule whose activity A1020 and its two assignments carry user fields of every kind
+// that takes edits, and whose code type Key Milestones has one code, which no activity has.
+class UserFieldsTest : public EditorValuesTest {
+protected:
+    static constexpr uint32_t kComments = 100810;       // text
+    static constexpr uint32_t kRiskScore = 100811;      // two decimals
+    static constexpr uint32_t kCrewSize = 100812;       // integer
+    static constexpr uint32_t kPermitDate = 100813;     // start date
+    static constexpr uint32_t kSiteNote = 100830;       // text, of assignments
+    static constexpr uint32_t kWorkFront = 501502;      // four codes
+    static constexpr uint32_t kKeyMilestones = 501503;  // the one code KM1
+
+    const char* FixtureName() const override { return "user_fields.xer"; }
+
+    /// The mode on from its button, with the fields among the table's first columns.
+    void ModeOnWith(std::initializer_list<uint32_t> fields) {
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_MODE);
+        ASSERT_TRUE(updates->IsModeOn());
+        for (uint32_t field : fields) ASSERT_NO_FATAL_FAILURE(ShowColumn(field));
+    }
+    /// The listed row of the activity, or -1.
+    int RowOf(const std::wstring& activity) {
+        for (view::Row* r : table->GetVisibleRows().rows)
+            if (r->IsActivityRow() && r->GetActivity()->task_code.text() == activity)
+                return int(r->GetVisibleIndex());
+        return -1;
+    }
+    /// A real click on a button of the Activities page.
+    void ClickActivitiesButton(int id) {
+        if (!frame->FindButtonBar(id)) {
+            ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+        }
+        ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
+        PumpFor(50);
+    }
+    /// The field's cell in the saved workbook's row of the activity, as xlrd reads it.
+    std::string WorkbookCell(const std::wstring& activity, uint32_t field) {
+        const document::FieldDef* def =
+            frame->GetViewSet()->GetDocument()->fields->FindActivityField(field);
+        const auto cells =
+            WorkbookRow(WorkbookOf(RowOf(activity)), "TASK", {{"task_code", Narrow(activity)}});
+        const auto found = def ? cells.find(def->GetXerName()) : cells.end();
+        return found == cells.end() ? "(none)" : found->second;
+    }
+};
+
+// A number editor holds exactly what was typed or pasted, by any route, and Enter reads the
+// whole text: a character its kind cannot read never drops out so that the digits around it
+// join. The text is refused with its note beside the cell, the editor open on it and nothing
+// stored, in French as in English (the tables write "." before decimals in both).
+TEST_F(UserFieldsTest, ANumberEditorHoldsWhatWasTypedAndEnterReadsItWhole) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const uint32_t percent = document::kActivityPercentCompleteField;
+    ASSERT_NO_FATAL_FAILURE(ModeOnWith({kRiskScore, kCrewSize}));
+    const int row = RowOf(L"A1020");
+    ASSERT_GE(row, 0);
+    // Typed on the cell with no editor open, its first character opening it; or pasted into the
+    // editor Enter opens on the percent, over its text all selected (Ctrl+V), or emptied first
+    // (the middle button pastes where it clicks).
+    enum class How { Typed, CtrlV, MiddleButton };
+    struct Case {
+        const char* name;
+        const wchar_t* language;
+        uint32_t field;
+        How how;
+        std::string text;  // what the editor then holds
+        std::wstring why;  // the note after the quoted text
+    };
+    const std::wstring number = L" is not a number.\nType a number, with \".\" before its decimals";
+    const std::wstring wholePercent =
+        L" is not a whole number.\nType a percentage as a whole number from 0 to 100";
+    const Case cases[] = {
+        {"a decimal comma", L"ENU", kRiskScore, How::Typed, "1,5", number},
+        {"a decimal comma in French", L"FRA", kRiskScore, How::Typed, "1,5",
+         L" n'est pas un nombre.\nTapez un nombre, avec « . » avant ses décimales"},
+        {"a comma between thousands", L"ENU", kRiskScore, How::Typed, "1,234", number},
+        {"a blank between thousands", L"ENU", kRiskScore, How::Typed, "1 234", number},
+        {"an exponent", L"ENU", kCrewSize, How::Typed, "1e3",
+         L" is not a number.\nType a whole number"},
+        {"a percent with a point", L"ENU", percent, How::Typed, "3.5", wholePercent},
+        {"a percent with a decimal comma in French", L"FRA", percent, How::Typed, "3,5",
+         L" n'est pas un nombre.\nTapez un pourcentage en nombre entier de 0 à 100"},
+        {"a minus on a percent", L"ENU", percent, How::Typed, "-5",
+         L" is not a percentage from 0 to 100."},
+        {"a percent pasted by Ctrl+V", L"ENU", percent, How::CtrlV, "33.5", wholePercent},
+        {"a percent pasted by the middle button", L"ENU", percent, How::MiddleButton, "33.5",
+         wholePercent},
+    };
+    PaneHost* pane = Pane();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InterfaceLanguage language(c.language);
+        ASSERT_TRUE(language.Loaded());
+        ClickCell(row, c.field);
+        if (c.how == How::Typed) {
+            Type(c.text);
+        } else {
+            Key(WXK_RETURN);
+            if (c.how == How::CtrlV) {
+                Paste(c.text);
+            } else {
+                Key(WXK_BACK);
+                PasteWithMiddleButton(c.text);
+            }
+        }
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->GetValue(), c.text);
+        Key(WXK_RETURN);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->GetValue(), c.text);
+        const std::wstring note = pane->GetCellEditorNoteText();
+        const std::wstring quoted = L"\"" + std::wstring(c.text.begin(), c.text.end()) + L"\"";
+        EXPECT_NE(note.find(quoted + c.why), std::wstring::npos) << Narrow(note);
+        EXPECT_EQ(EditedAt(row, c.field), nullptr);
+        if (c.field == percent && std::wstring(c.language) == L"FRA")
+            ScreenOf("editor_values_percent_comma_french");
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    }
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+
+    // Typed as the tables write it, a number is stored and saved; nothing refused was written.
+    ClickCell(row, kRiskScore);
+    Type("1.5");
+    Key(WXK_RETURN);
+    ASSERT_NE(EditedAt(row, kRiskScore), nullptr);
+    EXPECT_EQ(EditedAt(row, kRiskScore)->as_double(), 1.5);
+    const auto cells = SaveAndReadTaskRow(row);
+    ASSERT_FALSE(cells.empty());
+    // Written with the two decimals the field shows.
+    EXPECT_EQ(WorkbookCell(L"A1020", kRiskScore), "1.50");
+    EXPECT_EQ(WorkbookCell(L"A1020", kCrewSize), "");
+    EXPECT_EQ(WorkbookCell(L"A1020", percent), "");
+}
+
+// A code list over an empty cell opens on its first item and holds it as an edit: Enter, Home
+// and Enter, Down, Up and Enter and a click elsewhere store it, the one code of a type of one
+// included; over a cell with a code, Enter stores nothing. The workbook holds what was stored.
+TEST_F(UserFieldsTest, ACodeListOverAnEmptyCellStoresTheItemItOpensOn) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    ASSERT_NO_FATAL_FAILURE(ModeOnWith({kKeyMilestones, kWorkFront}));
+    const uint32_t first = table->GetLayout()->GetColumn(0)->FieldId();
+    struct Case {
+        const char* name;
+        const wchar_t* activity;
+        uint32_t field;
+        std::function<void(int row)> confirm;  // in the list Enter opened
+        std::wstring stored;                   // empty: nothing
+    };
+    const auto keys = [this](std::vector<int> codes) {
+        return [this, codes](int) {
+            for (int code : codes) Key(code);
+        };
+    };
+    const Case cases[] = {
+        {"Enter", L"A1000", kKeyMilestones, keys({WXK_RETURN}), L"KM1"},
+        {"Home, Enter", L"A1010", kKeyMilestones, keys({WXK_HOME, WXK_RETURN}), L"KM1"},
+        {"Down, Up, Enter", L"A1020", kKeyMilestones, keys({WXK_DOWN, WXK_UP, WXK_RETURN}), L"KM1"},
+        {"a click on the row's first cell", L"A1030", kKeyMilestones,
+         [&](int row) { ClickCell(row, first); }, L"KM1"},
+        {"Enter on the first code of four", L"A1050", kWorkFront, keys({WXK_RETURN}), L"WF1"},
+        {"Enter over a cell with its code", L"A1040", kWorkFront, keys({WXK_RETURN}), L""},
+    };
+    PaneHost* pane = Pane();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = RowOf(c.activity);
+        ASSERT_GE(row, 0);
+        ClickCell(row, c.field);
+        Key(WXK_RETURN);
+        ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Choice);
+        if (std::wstring(c.activity) == L"A1000") ScreenOf("editor_values_code_list_of_one");
+        c.confirm(row);
+        EXPECT_EQ(pane->GetCellEditor(), nullptr);
+        const s_val* edited = EditedAt(row, c.field);
+        EXPECT_EQ(edited ? edited->to_string() : std::wstring(), c.stored);
+    }
+    const auto cells = SaveAndReadTaskRow(RowOf(L"A1000"));
+    ASSERT_FALSE(cells.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorkbookCell(c.activity, c.field),
+                  c.stored.empty() ? "(none)" : Narrow(c.stored));
+    }
+}
+
+// A text emptied in its editor is refused with a note that says why and how to drop an edit
+// instead, in both tables; Save then saves nothing, and the text stays.
+TEST_F(UserFieldsTest, AnEmptiedTextIsRefusedWithItsNoteInBothTables) {
+    struct Table {
+        const char* name;
+        bool assignments;
+        uint32_t field;
+    };
+    for (const Table& t :
+         {Table{"activities", false, kComments}, Table{"assignments", true, kSiteNote}}) {
+        SCOPED_TRACE(t.name);
+        const int row = ShownRowInTheMode(t.assignments, t.field, [](const s_val* text) {
+            return text && !text->to_string().empty();
+        });
+        ASSERT_GE(row, 0);
+        const std::wstring before = ShownText(row, t.field);
+        const std::wstring note = EmptiedAndEntered(row, t.field);
+        ASSERT_EQ(Pane()->GetCellEditorKind(), EditorKind::Text);
+        EXPECT_NE(note.find(L"A text cannot be emptied here"), std::wstring::npos) << Narrow(note);
+        EXPECT_NE(note.find(L"press Esc, then Delete"), std::wstring::npos) << Narrow(note);
+        ScreenOf(std::string("editor_values_text_emptied_") + t.name);
+        // Save saves nothing while the editor holds it, and says which cell holds it.
+        g_shell->messages.clear();
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, 430);
+        EXPECT_NE(Editor(), nullptr);
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(Pane()->GetCellEditor(), nullptr);
+        EXPECT_FALSE(updates->HasUnsavedEdits());
+        EXPECT_EQ(ShownText(row, t.field), before);
+    }
+    ASSERT_TRUE(ClickPageTab(frame, kPageActivities));
+}
+
+// Enter, a click, a command and Save follow one rule: an editor holds an edit when it holds other
+// than its cell's value. A date editor over an empty cell opens on a day, which each of them
+// stores (Escape alone does not); over a date it shows unchanged, none of them stores anything.
+TEST_F(UserFieldsTest, EveryWayOutOfADateEditorFollowsOneRule) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    ASSERT_NO_FATAL_FAILURE(ModeOnWith({kPermitDate}));
+    const uint32_t first = table->GetLayout()->GetColumn(0)->FieldId();
+    const wxDateTime now = wxDateTime::Today();
+    const int64_t today =
+        s_date(now.GetYear(), int32_t(now.GetMonth()) + 1, now.GetDay(), 0, 0).as_int64() / 86400;
+    enum class Then { Nothing, Stored, Saved };
+    struct Case {
+        const char* name;
+        const wchar_t* activity;  // A1020 holds a permit date, the others none
+        std::function<void(int row)> leave;
+        Then then;
+    };
+    const auto enter = [this](int) { Key(WXK_RETURN); };
+    const auto click = [&](int row) { ClickCell(row, first); };
+    const auto command = [this](int) { ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL); };
+    const auto save = [this](int) { ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE); };
+    const auto escape = [this](int) { Key(WXK_ESCAPE); };
+    const Case cases[] = {
+        {"Escape over an empty cell", L"A1000", escape, Then::Nothing},
+        {"Enter over an empty cell", L"A1000", enter, Then::Stored},
+        {"a click over an empty cell", L"A1010", click, Then::Stored},
+        {"a command over an empty cell", L"A1040", command, Then::Stored},
+        {"Enter over a date", L"A1020", enter, Then::Nothing},
+        {"a click over a date", L"A1020", click, Then::Nothing},
+        {"a command over a date", L"A1020", command, Then::Nothing},
+        // Last: it saves every edit above.
+        {"Save over an empty cell", L"A1050", save, Then::Saved},
+    };
+    PaneHost* pane = Pane();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = RowOf(c.activity);
+        ASSERT_GE(row, 0);
+        ClickCell(row, kPermitDate);
+        Key(WXK_RETURN);
+        ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
+        g_shell->messages.clear();
+        c.leave(row);
+        EXPECT_EQ(pane->GetCellEditor(), nullptr);
+        const s_val* edited = EditedAt(RowOf(c.activity), kPermitDate);
+        if (c.then == Then::Stored) {
+            ASSERT_NE(edited, nullptr);
+            EXPECT_EQ(edited->as_int64() / 86400, today);
+        } else {
+            EXPECT_EQ(edited, nullptr);
+        }
+        if (c.then == Then::Saved) {
+            ASSERT_EQ(g_shell->messages.size(), 1u);
+            EXPECT_EQ(g_shell->messages[0].first, 362);
+        }
+    }
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    // Read back: the day each editor showed, saved; the date of A1020 was never an edit.
+    const std::string day = std::to_string(now.GetMonth() + 1) + "/" +
+                            std::to_string(now.GetDay()) + "/" + std::to_string(now.GetYear());
+    for (const wchar_t* activity : {L"A1000", L"A1010", L"A1040", L"A1050"}) {
+        SCOPED_TRACE(Narrow(activity));
+        EXPECT_EQ(WorkbookCell(activity, kPermitDate).rfind(day + " ", 0), 0u)
+            << WorkbookCell(activity, kPermitDate);
+    }
+    EXPECT_EQ(WorkbookCell(L"A1020", kPermitDate), "(none)");
 }
 
 }  // namespace

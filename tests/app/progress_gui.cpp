@@ -279,9 +279,9 @@ TEST_F(ProgressTest, AnEditorsTextKeepsTheCellsLeftMargin) {
     Key(WXK_ESCAPE);
 }
 
-// A key a number editor does not take changes nothing: the text and its selection stay as they
-// were, and the next key it takes replaces the selection as usual.
-TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
+// A number editor is a text field like any other: every key typed replaces its selection, read
+// or not, and only Enter judges the whole text.
+TEST_F(ProgressTest, ANumberEditorHoldsEveryKeyInPlaceOfItsSelection) {
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "1234"));
@@ -295,14 +295,13 @@ TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
     sim.Char(WXK_RIGHT, wxMOD_SHIFT);
     PumpFor(100);
     ASSERT_EQ(editor->GetStringSelection(), "2");
-    for (const char* refused : {"x", "-", ".", ",", " "}) {
-        SCOPED_TRACE(refused);
-        Type(refused);
-        EXPECT_EQ(editor->GetValue(), "1234");
-        EXPECT_EQ(editor->GetStringSelection(), "2");
-    }
-    Type("5");
-    EXPECT_EQ(editor->GetValue(), "1534");
+    Type("x-., 5");
+    EXPECT_EQ(editor->GetValue(), "1x-., 534");
+    EXPECT_TRUE(frame->GetTablePane()->GetCellEditorNoteText().empty());
+    Key(WXK_RETURN);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
+    const std::wstring note = frame->GetTablePane()->GetCellEditorNoteText();
+    EXPECT_NE(note.find(L"\"1x-., 534\" is not a number."), std::wstring::npos) << Narrow(note);
     Key(WXK_ESCAPE);
     EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the progress-update gui tests share: a fixture that opens a two-project schedule with the
-// progress columns near the table's start and clicks the context page's commands, and a reader of
-// a saved workbook's row through Debian's xlrd.
+// What the progress-update gui tests share: a fixture that opens a two-project schedule (or
+// another of tests/data) with the progress columns near the table's start and clicks the context
+// page's commands, and a reader of a saved workbook's row through Debian's xlrd.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/docview.h>
@@ -63,7 +63,7 @@ protected:
         if (!frame) return;
         folder = std::make_unique<test::TempFolder>("progress_gui");
         file = folder->path() / "plan.xer";
-        fs::copy_file(test::Fixture("two_projects_v23.12.xer"), file);
+        fs::copy_file(test::Fixture(FixtureName()), file);
         ASSERT_TRUE(Open(file));
         // The table alone, with the progress columns near its start.
         if (frame->IsRightShown()) {
@@ -95,6 +95,9 @@ protected:
         }
         ShellTest::TearDown();
     }
+
+    /// The schedule of tests/data that each test opens (as plan.xer).
+    virtual const char* FixtureName() const { return "two_projects_v23.12.xer"; }
 
     /// Puts the fields among the first columns of the layout, adding those it lacks.
     static void BringForward(view::Layout& layout, std::initializer_list<uint32_t> fields) {
