@@ -432,7 +432,7 @@ private:
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
-    std::unique_ptr<LoadStrip> m_loadStrip;       // shown while a file loads
+    std::unique_ptr<LoadStrip> m_loadStrip;       // below the panes while a file loads
     KestrelDoc* m_opener = nullptr;
     PaneHost* m_keyPane = nullptr;  // the pane that had the keys last
     Backstage* m_backstage = nullptr;
