@@ -295,7 +295,10 @@ bool MainFrame::KeepEditorValue() {
 }
 
 bool MainFrame::PromptSavePendingUpdates(bool closing) {
-    if (!HasUnsavedUpdates()) {
+    // A close stops the load of the file that edits were set aside for: they are asked about
+    // with the rest, and saved with them on Yes.
+    const bool setAside = closing && !m_declined->Empty();
+    if (!setAside && !HasUnsavedUpdates()) {
         m_tablePane->CancelCellEdit();  // it holds what its cell shows
         return true;
     }
@@ -321,6 +324,7 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         }
         return true;
     }
+    if (setAside) TakeBackDeclinedEdits();
     return SaveEditsAndTell(closing, false);
 }
 

@@ -148,6 +148,10 @@ bool FakeLeftClick();
 bool FakeEscape();
 /// The left button pressed (`down`) or released where the pointer is, likewise.
 bool FakeLeftButton(bool down);
+/// A click on the close box of the top-level window that shows `drawn` (a window's
+/// GTKGetDrawingWindow()): the request to close that the window manager would send, made
+/// through the X server.
+bool FakeCloseBox(void* drawn);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative.
 void TurnWheel(wxWindow* window, int x, int y, int notches);
