@@ -23,8 +23,8 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/treectrl.h>
 #include <wx/event.h>
+#include <wx/listctrl.h>
 #include <wx/ribbon/buttonbar.h>
 
 #include <algorithm>
@@ -222,14 +222,14 @@ void TimeAutoFilterPopups(app::MainFrame& frame, app::PaneHost& pane,
                 if (!popup) return;
                 bench::PumpEvents();
                 popup->Update();
-                popup->Tree()->Update();
+                popup->List()->Update();
             }));
-            if (!popup || popup->Items().size() < 3) {
+            if (!popup || popup->LineCount() < 3) {
                 pane.CloseAutoFilter();
                 break;
             }
-            column.values = popup->Items().size() - 1;
-            popup->Toggle(popup->Items()[1]);
+            column.values = popup->LineCount() - 1;
+            popup->Toggle(1);
             wxButton* ok = popup->OkButton();
             column.ok.ms.push_back(TimedMs(frame, [&] {
                 wxCommandEvent event(wxEVT_BUTTON, wxID_OK);

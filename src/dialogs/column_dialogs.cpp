@@ -47,11 +47,6 @@ wxListCtrl* MakeList(wxWindow* parent, int width) {
     return list;
 }
 
-// The window of a list that its lines are drawn in and the pointer moves over.
-wxWindow* LinesWindow(wxListCtrl* list) {
-    return list->GetChildren().empty() ? list : list->GetChildren().front();
-}
-
 int TextWidth(wxListCtrl* list, const wxString& text, bool bold) {
     wxFont font = list->GetFont();
     if (bold) font.MakeBold();
@@ -69,7 +64,7 @@ void FitColumn(wxListCtrl* list, int widest) {
 
 // A line that the list's width cuts shows whole as the pointer's tooltip.
 void ShowCutLinesAsTips(wxListCtrl* list) {
-    wxWindow* lines = LinesWindow(list);
+    wxWindow* lines = ListLinesWindow(*list);
     lines->Bind(wxEVT_MOTION, [list, lines](wxMouseEvent& event) {
         event.Skip();
         int flags = 0;

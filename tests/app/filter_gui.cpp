@@ -9,11 +9,11 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -76,6 +76,24 @@ protected:
         pane->Update();
         Pump();
         return pane;
+    }
+    /// The popup of a column, opened by a click on the column's filter button at the right end of
+    /// its header cell.
+    dialogs::AutoFilterPopup* OpenColumnPopup(PaneHost* pane, uint32_t field) {
+        const view::Column* column = Layout()->FindColumn(field);
+        if (!column) return nullptr;
+        const view::RectF header = column->GetHeaderRect();
+        Click(pane,
+              int(header.x + header.width - 10.0f * view::GetDisplayScale()) - pane->GetScrollX(),
+              int(table->GetHeaderHeight() / 2));
+        return pane->GetAutoFilterPopup();
+    }
+    /// The activities the table lists.
+    std::set<const document::TaskRecord*> Listed() const {
+        std::set<const document::TaskRecord*> listed;
+        for (view::Row* row : frame->GetTablePane()->GetView()->GetVisibleRows().rows)
+            if (row->IsActivityRow()) listed.insert(row->GetActivity());
+        return listed;
     }
 
     view::View* table = nullptr;
@@ -173,23 +191,15 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     EXPECT_EQ(popup->GetScreenPosition().x, pane->ClientToScreen(wxPoint(buttonX, 0)).x);
     EXPECT_EQ(popup->Session().Caption(), caption);
 
-    wxTreeCtrl* tree = popup->Tree();
-    auto clickCheck = [&](size_t index) {
-        const wxTreeItemId item = popup->Items().at(index);
-        tree->ScrollTo(item);
-        Pump();
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        // The check box stands just left of the text.
-        Click(tree, rect.x - 10, rect.y + rect.height / 2);
-    };
+    auto clickCheck = [&](size_t line) { ClickCheckBox(*popup, line); };
     clickCheck(0);  // select all off: every value off, OK disabled
-    EXPECT_FALSE(popup->IsChecked(popup->Items()[1]));
+    EXPECT_FALSE(popup->IsChecked(1));
     EXPECT_FALSE(popup->OkButton()->IsEnabled());
     clickCheck(1);
     clickCheck(2);
     EXPECT_TRUE(popup->OkButton()->IsEnabled());
-    EXPECT_FALSE(popup->IsChecked(popup->Items()[0]));
+    EXPECT_TRUE(popup->IsChecked(2));
+    EXPECT_FALSE(popup->IsChecked(0));
     ScreenshotOf(popup, "auto_filter_popup");
     Screenshot("auto_filter_open");
     Press(popup->OkButton());
@@ -364,34 +374,21 @@ TEST_F(FilterTest, UntickingATextHidesExactlyTheRowsThatShowIt) {
         for (const auto& [task, text] : texts) shown += text + L" | ";
         ASSERT_TRUE(sharedText) << ToNarrow(shown);
 
-        view::Column* column = layout->FindColumn(c.field);
-        ASSERT_NE(column, nullptr);
-        const view::RectF header = column->GetHeaderRect();
-        Click(pane, int(header.x + header.width - 10.0f * view::GetDisplayScale()) -
-                        pane->GetScrollX(),
-              int(table->GetHeaderHeight() / 2));
-        dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
+        dialogs::AutoFilterPopup* popup = OpenColumnPopup(pane, c.field);
         ASSERT_NE(popup, nullptr);
         const auto& values = popup->Session().Values();
         size_t item = 0;
         for (size_t i = 0; i < values.size() && item == 0; ++i)
             if (values[i].text == unticked) item = i + 1;
         ASSERT_GT(item, 0u) << "no line of the unticked text";
-        wxTreeCtrl* tree = popup->Tree();
-        tree->ScrollTo(popup->Items()[item]);
-        Pump();
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(popup->Items()[item], rect, true));
-        Click(tree, rect.x - 10, rect.y + rect.height / 2);  // its check box
-        ASSERT_FALSE(popup->IsChecked(popup->Items()[item]));
+        ClickCheckBox(*popup, item);
+        ASSERT_FALSE(popup->IsChecked(item));
         Press(popup->OkButton());
         ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; },
                               "the popup closed"));
 
         // Listed: every activity that shows another text; hidden: those that show it.
-        std::set<const document::TaskRecord*> listed;
-        for (view::Row* row : table->GetVisibleRows().rows)
-            if (row->IsActivityRow()) listed.insert(row->GetActivity());
+        const std::set<const document::TaskRecord*> listed = Listed();
         for (const auto& [task, text] : texts)
             EXPECT_EQ(listed.count(task), text == unticked ? 0u : 1u)
                 << ToNarrow(task->task_code.text()) << " shows " << ToNarrow(text);
@@ -454,16 +451,16 @@ TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
     ASSERT_NE(popup, nullptr);
     PumpFor(100);
-    wxTreeCtrl* tree = popup->Tree();
-    // Every value ends inside the tree's visible width: nothing to scroll to, nothing cut.
+    wxListCtrl* list = popup->List();
+    // Every value with its check box fits the list's column, which the list shows whole:
+    // nothing to scroll to, nothing cut.
+    const int box = wxRendererNative::Get().GetCheckBoxSize(list).x;
     int widest = 0;
-    for (const wxTreeItemId& item : popup->Items()) {
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        widest = std::max(widest, rect.GetRight());
-    }
+    for (long line = 0; line < list->GetItemCount(); ++line)
+        widest = std::max(widest, box + list->GetTextExtent(list->GetItemText(line)).x);
     EXPECT_GT(widest, 300);  // names longer than the popup once was wide
-    EXPECT_LT(widest, tree->GetClientSize().x);
+    EXPECT_LT(widest, list->GetColumnWidth(0));
+    EXPECT_LE(list->GetColumnWidth(0), list->GetClientSize().x);
     // Still on the screen.
     const int display = wxDisplay::GetFromWindow(pane);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
