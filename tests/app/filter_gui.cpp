@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -23,16 +24,20 @@
 #include <set>
 #include <string>
 
+#include "app/backstage.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "dialogs/auto_filter_popup.h"
+#include "dialogs/display_pages.h"
 #include "dialogs/filter_dialogs.h"
 #include "dialogs/find_dialog.h"
+#include "dialogs/options_sheet.h"
 #include "gui_shell.h"
 #include "modal_driver.h"
 #include "layouts/layout.h"
+#include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "model/task_record.h"
@@ -394,6 +399,90 @@ TEST_F(FilterTest, UntickingATextHidesExactlyTheRowsThatShowIt) {
                 << ToNarrow(task->task_code.text()) << " shows " << ToNarrow(text);
         Screenshot(std::string("auto_filter_rounded_") + (c.workbook ? "dates" : "values"));
     }
+}
+
+// A column's filter keeps the rows it kept through a change of the durations' decimals, then of
+// their unit, in Options: when a switch of layouts and back lists the table anew, and when the
+// popup's OK does so without a change. The popup shows checked exactly the texts the kept rows
+// show. Remaining durations of 14 and 13.875 days both show "14" in whole days, "14.00" and
+// "13.88" in two decimals, "112" and "111" in hours.
+TEST_F(FilterTest, ADisplayChangeInOptionsKeepsTheRowsAColumnFilterKeeps) {
+    constexpr uint32_t kRemaining = 80;
+    const StoredSettings stored = SavedSettings();
+    ASSERT_TRUE(OpenText("kestrel_rounded_values.xer", RoundedValuesXer()));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    PaneHost* pane = AutoFilterOn();
+    // "0" unticked: the two activities with none left go.
+    dialogs::AutoFilterPopup* popup = OpenColumnPopup(pane, kRemaining);
+    ASSERT_NE(popup, nullptr);
+    size_t zero = 0;
+    for (size_t i = 0; i < popup->Session().Values().size() && zero == 0; ++i)
+        if (popup->Session().Values()[i].text == L"0") zero = i + 1;
+    ASSERT_GT(zero, 0u);
+    ClickCheckBox(*popup, zero);
+    Press(popup->OkButton());
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; }, "closed"));
+    const std::set<const document::TaskRecord*> kept = Listed();
+    ASSERT_EQ(kept.size(), 4u);
+
+    struct Change {
+        const char* what;
+        wxChoice* (dialogs::UnitsPage::*choice)() const;
+        const char* line;
+    };
+    const Change changes[] = {{"decimals", &dialogs::UnitsPage::DurationDecimals, "2"},
+                              {"unit", &dialogs::UnitsPage::DurationUnit, "Hours"}};
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(layouts, nullptr);
+    const wxString home = layouts->GetStringSelection();
+    const wxString other = layouts->GetString(home == layouts->GetString(0) ? 1 : 0);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        frame->SelectPage(kPageFile);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
+        ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
+            [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
+            [&](dialogs::OptionsSheet& sheet) {
+                auto* units =
+                    static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
+                wxChoice* choice = (units->*c.choice)();
+                choice->SetFocus();
+                PumpFor(50);
+                wxUIActionSimulator().Select(c.line);
+                PumpFor(100);
+                EXPECT_EQ(choice->GetStringSelection(), c.line);
+                Press(sheet.FindWindow(wxID_OK));
+            }));
+        frame->GetBackstage()->SetFocus();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return !frame->IsBackstageShown(); }, "the File page gone"));
+
+        ChooseLayout(layouts, other);
+        ChooseLayout(layouts, home);
+        table = frame->GetTablePane()->GetView();
+        EXPECT_EQ(Listed(), kept);
+
+        popup = OpenColumnPopup(pane, kRemaining);
+        ASSERT_NE(popup, nullptr);
+        std::set<std::wstring> keptTexts;
+        for (const auto& task : frame->GetViewSet()->GetDocument()->activities)
+            if (kept.count(task.get()))
+                keptTexts.insert(view::AutoFilterText(*task->GetColumnValue(int(kRemaining))));
+        const auto& values = popup->Session().Values();
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(popup->IsChecked(i + 1), keptTexts.count(values[i].text) == 1)
+                << ToNarrow(values[i].text);
+        ScreenshotOf(popup, std::string("auto_filter_after_") + c.what);
+        Press(popup->OkButton());
+        ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; }, "closed"));
+        EXPECT_EQ(Listed(), kept);
+    }
+    SavedSettings() = stored;
+    ApplyWorkingSettings(stored);
+    frame->RedrawPanes();
 }
 
 TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
