@@ -236,8 +236,9 @@ void ColumnChoiceDialog::Fill() {
 
 void ColumnChoiceDialog::UpdateButtons() {
     const std::vector<int> shown = SelectedLines(*m_shown);
-    // Add and Remove grey out under their own click, their lines gone.
-    EnableKeepingKeys(*m_add, m_choice->CanAdd(SelectedLines(*m_available)));
+    // Add and Remove grey out under their own click, their lines gone. Add hands the keys to the
+    // list it adds from, where the next field is chosen, not on to a button that closes.
+    EnableKeepingKeys(*m_add, m_choice->CanAdd(SelectedLines(*m_available)), m_available);
     EnableKeepingKeys(*m_remove, m_choice->CanRemove(shown));
     EnableKeepingKeys(*m_up, m_choice->CanMoveUp(shown));
     EnableKeepingKeys(*m_down, m_choice->CanMoveDown(shown));
