@@ -31,6 +31,7 @@ namespace kestrel::view {
 class Row;
 }
 namespace kestrel::dialogs {
+class AutoFilterPopup;
 class FindDialog;
 }
 
@@ -127,6 +128,9 @@ void AwaitNoDoubleClick();
 void ClickMiddle(wxWindow* window);
 /// A real click in the middle of a grid cell, scrolled into view first.
 void ClickCell(wxGrid* grid, int row, int col);
+/// A real click on the check box of a line of an auto-filter popup's list, scrolled into view
+/// first.
+void ClickCheckBox(dialogs::AutoFilterPopup& popup, size_t line);
 /// A real click on the entry of page `page` in a tree book's tree (the options' pages); fails the
 /// test unless that page is then the one shown.
 void ClickTreebookPage(wxBookCtrlBase* book, int page);
