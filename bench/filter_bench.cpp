@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
 
     // An auto-filter's OK with the first value of a column unticked: the filter made and the
     // tree built anew, every row judged by the text its value shows.
-    Column applied[] = {{"remaining_duration", 80}, {"start", 74}, {"status", 123}};
+    Column applied[] = {
+        {"remaining_duration", 80}, {"start", 74}, {"status", 123}, {"activity_name", 122}};
     for (Column& c : applied) {
         std::unique_ptr<AutoFilterSession> session;
         std::vector<bool> checks;

@@ -9,6 +9,9 @@
 //   page_scroll_repaint_ms, arrow_key_ms, wheel_ms   {"median", "max"} of several
 //   theme_switch_ms         a visual theme chosen, to the end of the whole window's repaint
 //   category_first_visit_ms the first switch to each category (Assignments once its worker is done)
+//   auto_filter_popup       per column: its values, the popup opened from the column's filter
+//                           button to the popup painted with them (open_ms), and its OK with the
+//                           first value unticked to the panes painted with the rows left (ok_ms)
 //   enter_update_mode_s     progress-update mode switched on (an XER file: its workbooks go
 //                           into "<name>/" beside it)
 //   editor_open_ms          an in-place editor opened over a percent-complete cell
@@ -18,8 +21,10 @@
 //   rss_empty_viewer_mb, rss_after_load_mb, rss_after_all_categories_mb, peak_rss_mb
 #include <time.h>
 #include <unistd.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
+#include <wx/listctrl.h>
 #include <wx/ribbon/buttonbar.h>
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include <vector>
 
 #include "app/category_table.h"
+#include "dialogs/auto_filter_popup.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
@@ -47,6 +53,7 @@
 #include "model/task_record.h"
 #include "update/progress_updates.h"
 #include "values/s_number.h"
+#include "views/auto_filter.h"
 #include "viewer_session.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
@@ -184,6 +191,63 @@ int HeaderX(view::View& table, int column) {
     return int(left + std::min(width / 3, 30.0f));
 }
 
+struct PopupFigures {
+    PopupFigures(const char* columnName, uint32_t fieldId) : name(columnName), field(fieldId) {}
+    const char* name;
+    uint32_t field;
+    size_t values = 0;
+    Figures open, ok;
+};
+
+// Each column's auto-filter popup opened from its filter button, a value unticked and OK, three
+// times; the band then clears the column's filter (untimed). Auto Filter is on meanwhile.
+void TimeAutoFilterPopups(app::MainFrame& frame, app::PaneHost& pane,
+                          std::vector<PopupFigures>& columns) {
+    view::View* table = pane.GetView();
+    view::Layout* layout = table ? table->GetLayout() : nullptr;
+    if (!layout || !frame.RunCommand(app::IDC_BUTTON_ACT_AUTOFILTER)) return;
+    bench::PumpEvents();
+    const float scale = view::GetDisplayScale();
+    for (PopupFigures& column : columns) {
+        const view::Column* shown = layout->FindColumn(column.field);
+        if (!shown) continue;
+        const view::RectF header = shown->GetHeaderRect();
+        const int x = std::min(int(header.x + header.width - 10.0f * scale) - pane.GetScrollX(),
+                               pane.GetClientSize().x - 20);
+        for (int run = 0; run < 3; ++run) {
+            dialogs::AutoFilterPopup* popup = nullptr;
+            column.open.ms.push_back(TimedMs(frame, [&] {
+                pane.OpenAutoFilter(column.field, x);
+                popup = pane.GetAutoFilterPopup();
+                if (!popup) return;
+                bench::PumpEvents();
+                popup->Update();
+                popup->List()->Update();
+            }));
+            if (!popup || popup->LineCount() < 3) {
+                pane.CloseAutoFilter();
+                break;
+            }
+            column.values = popup->LineCount() - 1;
+            popup->Toggle(1);
+            wxButton* ok = popup->OkButton();
+            column.ok.ms.push_back(TimedMs(frame, [&] {
+                wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+                event.SetEventObject(ok);
+                ok->GetEventHandler()->ProcessEvent(event);
+                bench::PumpEvents();
+            }));
+            pane.OpenAutoFilter(column.field, x);
+            if (dialogs::AutoFilterPopup* again = pane.GetAutoFilterPopup()) {
+                Mouse(again->Band(), wxEVT_LEFT_DOWN, 5, 5, true);
+                bench::PumpEvents();
+            }
+        }
+    }
+    frame.RunCommand(app::IDC_BUTTON_ACT_AUTOFILTER);
+    bench::PumpEvents();
+}
+
 
 }  // namespace
 
@@ -287,6 +351,14 @@ int main(int argc, char** argv) {
     switchLayouts(layoutSwitchSelected);
     sortClicks(sortSelected);
 
+    // A text, a date and two duration columns of the layout.
+    std::vector<PopupFigures> popups = {
+        {"activity_name", document::kActivityNameField},
+        {"start", document::kActivityStartField},
+        {"remaining_duration", document::kActivityRemainingDurationField},
+        {"total_float", document::kActivityTotalFloatField}};
+    TimeAutoFilterPopups(frame, *pane, popups);
+
     // The three themes in turn, twice, and back to the first; each repaints the whole window.
     Figures themeSwitch;
     for (int id : {app::ID_VIEW_THEME_DARK_GRAY, app::ID_VIEW_THEME_WHITE,
@@ -367,7 +439,8 @@ int main(int argc, char** argv) {
             if (!row || !row->IsActivityRow()) continue;
             size_t& count = byProject[row->GetActivity()->project];
             if (count >= perProject) continue;
-            if (app::StoreCellEdit(*updates, *row, 162, s_percent(double(1 + edits % 99)))) {
+            if (app::StoreCellEdit(*updates, app::EditTarget::Of(*row), 162,
+                                   s_percent(double(1 + edits % 99)))) {
                 ++count;
                 ++edits;
             }
@@ -417,6 +490,12 @@ int main(int argc, char** argv) {
     std::printf("  \"theme_switch_ms\": %s,\n", themeSwitch.Json().c_str());
     std::printf("  \"category_first_visit_ms\": {%s},\n", visits.c_str());
     std::printf("  \"category_return_ms\": %s,\n", returns.Json().c_str());
+    std::printf("  \"auto_filter_popup\": {");
+    for (size_t i = 0; i < popups.size(); ++i)
+        std::printf("%s\"%s\": {\"values\": %zu, \"open_ms\": %s, \"ok_ms\": %s}", i ? ", " : "",
+                    popups[i].name, popups[i].values, popups[i].open.Json().c_str(),
+                    popups[i].ok.Json().c_str());
+    std::printf("},\n");
     std::printf("  \"page_scroll_repaint_ms\": %s,\n", pageScroll.Json().c_str());
     std::printf("  \"arrow_key_ms\": %s,\n", arrows.Json().c_str());
     std::printf("  \"wheel_ms\": %s,\n", wheel.Json().c_str());

@@ -4,10 +4,10 @@
 // temporaries of stopped writes removed, a workbook exported for each project that has none,
 // unreadable ones set aside, every workbook imported), applies each EDIT
 // "ACTIVITY_ID:XER_COLUMN=TEXT" to the first activity of that id as a cell edit is stored, its
-// TEXT read as the import reads a cell of text (dates as "2024-03-05 08:00", statuses as
-// "TK_Active" or "In Progress", an empty TEXT clears the field; what the import would refuse is
-// refused with its reason; a date without a time and a percentage above 0 obey the rules of a
-// typed edit),
+// TEXT read as the import reads a cell of text (statuses as "TK_Active" or "In Progress", an
+// empty TEXT clears the field; what the import would refuse is refused with its reason) and a
+// date as one typed into a cell is read, by the same rule ("2024-03-05 08:00", "5-Mar-24"; a
+// date without a time and a percentage above 0 obey the rules of a typed edit),
 // saves, imports every workbook again (when the mode came on) and prints JSON: the workbooks
 // written (made at entry or saved, and the copy a save kept of a workbook whose missing sheet it
 // wrote anew), those set aside and why, per project the edits saved and those
@@ -36,6 +36,7 @@
 
 #include "bench_util.h"
 #include "catalogue/field_kinds.h"
+#include "catalogue/value_kinds.h"
 #include "loading/xer/xer_document.h"
 #include "platform/message_texts.h"
 #include "platform/paths.h"
@@ -84,6 +85,17 @@ ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, Task
     in.type = text.empty() ? update_sheet::CellInput::Type::None
                            : update_sheet::CellInput::Type::Text;
     in.text = platform::DecodeUtf8(text);
+    if (TraitsOfKind(kind).shape == ValueShape::Date) {
+        // Read as a date typed into the cell is, with no date settings to read it by.
+        const std::optional<TypedDate> typed = ParseDateTime({}, in.text);
+        if (!typed) {
+            why = RefusalWords(Refusal::NotADate);
+            return nullptr;
+        }
+        DateDefaults defaults = ScheduleDateDefaults(task, field);
+        defaults.previous = DateOf(&ShownActivityValue(updates, task, field.FieldId()));
+        return ValuePtr(new s_date(CommittedDate(*typed, defaults)));
+    }
     update_sheet::ReadValue read = update_sheet::ReadCellValue(in, kind, nullptr);
     if (read.refusal) {
         why = RefusalWords(*read.refusal);
@@ -91,12 +103,6 @@ ValuePtr EditValue(const std::string& text, const ProgressUpdates& updates, Task
     }
     if (!read.value && kind == kTextKind) return ValuePtr(new s_string());
     if (!read.value) why = "the field's kind takes no edit";
-    if (const std::optional<TypedDate> typed = CellTextDate(in.text);
-        read.value && read.value->is_date() && typed && !typed->hasTime) {
-        DateDefaults defaults = ScheduleDateDefaults(task, field);
-        defaults.previous = DateOf(&ShownActivityValue(updates, task, field.FieldId()));
-        return ValuePtr(new s_date(CommittedDate(*typed, defaults)));
-    }
     return std::move(read.value);
 }
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,13 +62,19 @@ inline bool WaitForWorker(app::MainFrame& frame) {
 
 class ViewerSession {
 public:
-    ViewerSession(const std::string& name, char** argv)
+    /// `configuration`, when given, is what the program's kestrel.conf holds as it starts
+    /// ("Language=FRA\n" starts it in French).
+    ViewerSession(const std::string& name, char** argv, const std::string& configuration = {})
         : m_home(std::filesystem::temp_directory_path() /
                  ("kestrel_" + name + "_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(m_home);
         setenv("HOME", m_home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+        if (!configuration.empty()) {
+            std::filesystem::create_directories(m_home / "config" / "kestrel");
+            std::ofstream(m_home / "config" / "kestrel" / "kestrel.conf") << configuration;
+        }
         m_application = new app::KestrelApp;
         wxApp::SetInstance(m_application);
         int wxArgc = 1;
@@ -106,6 +113,8 @@ public:
         return document->LastOpenSucceeded();
     }
     app::MainFrame& Frame() { return *m_application->GetFrame(); }
+    /// The session's own home folder, removed with the session.
+    const std::filesystem::path& Home() const noexcept { return m_home; }
 
 private:
     std::filesystem::path m_home;

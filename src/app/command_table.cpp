@@ -26,6 +26,11 @@ using Cmd = const Command&;
 CommandState Enabled(bool enabled) { return {enabled, std::nullopt}; }
 CommandState Toggle(bool enabled, bool checked) { return {enabled, checked}; }
 
+// The progress page's commands keep or drop an open editor's value themselves (Save keeps it,
+// a discard drops it, each asking where it must), and so do those that close the file or open
+// another, whose question counts it.
+constexpr OpenEditor kOwnEditor = OpenEditor::LeftToTheCommand;
+
 CommandState Always(Frame, Cmd) { return Enabled(true); }
 CommandState WithDocument(Frame frame, Cmd) { return Enabled(frame.HasDocument()); }
 
@@ -60,13 +65,13 @@ private:
 
 const CommandRow CommandTable::kRows[] = {
     // The File page.
-    {Family::Open, Always, [](Frame f, Cmd) { f.GetBackstage()->ChooseAndOpen(); }},
-    {Family::Recent, Always, ShowFilePage},
+    {Family::Open, Always, [](Frame f, Cmd) { f.GetBackstage()->ChooseAndOpen(); }, 0, kOwnEditor},
+    {Family::Recent, Always, ShowFilePage, 0, kOwnEditor},
     {Family::Info, Always, ShowFilePage},
     // A baseline is an XER file applied to the open XER file.
     {Family::Baselines, WithXer, ShowFilePage},
     {Family::Options, Always, [](Frame f, Cmd) { f.ShowOptionsDialog(dialogs::kUnitsPage); }},
-    {Family::Exit, Always, [](Frame f, Cmd) { f.Close(); }},
+    {Family::Exit, Always, [](Frame f, Cmd) { f.Close(); }, 0, kOwnEditor},
     {Family::Print, WithDocument, [](Frame f, Cmd) { f.Print(true); }},
     {Family::PrintPreview, WithDocument, [](Frame f, Cmd) { f.ShowPrintPage(); }},
     {Family::PrintSetup, Always, [](Frame f, Cmd) { f.ShowPrintSettings(); }},
@@ -110,7 +115,7 @@ const CommandRow CommandTable::kRows[] = {
          const document::ProgressUpdates* updates = f.GetProgressUpdates();
          return Toggle(updates != nullptr, updates && updates->IsModeOn());
      },
-     [](Frame f, Cmd) { f.OnProgressMode(); }},
+     [](Frame f, Cmd) { f.OnProgressMode(); }, 0, kOwnEditor},
     {Family::HideUpdates,
      [](Frame f, Cmd) {
          const document::ProgressUpdates* updates = f.GetProgressUpdates();
@@ -118,16 +123,17 @@ const CommandRow CommandTable::kRows[] = {
                               (updates->HasUnsavedEdits() || updates->HasWorkbookValues());
          return Toggle(enabled, enabled && updates->HidesUpdates());
      },
-     [](Frame f, Cmd) { f.OnHideUpdates(); }},
+     [](Frame f, Cmd) { f.OnHideUpdates(); }, 0, kOwnEditor},
     {Family::DiscardRow,
      [](Frame f, Cmd) {
          const document::ProgressUpdates* updates = f.GetProgressUpdates();
          view::Row* row = f.SelectedProgressRow();
          return Enabled(updates && updates->IsModeOn() && row && RowHasEdits(*updates, *row));
      },
-     [](Frame f, Cmd) { f.OnDiscardRow(); }},
-    {Family::DiscardAll, WithUnsavedEdits, [](Frame f, Cmd) { f.OnDiscardAll(); }},
-    {Family::SaveUpdates, WithUnsavedEdits, [](Frame f, Cmd) { f.OnSaveUpdates(); }},
+     [](Frame f, Cmd) { f.OnDiscardRow(); }, 0, kOwnEditor},
+    {Family::DiscardAll, WithUnsavedEdits, [](Frame f, Cmd) { f.OnDiscardAll(); }, 0, kOwnEditor},
+    {Family::SaveUpdates, WithUnsavedEdits, [](Frame f, Cmd) { f.OnSaveUpdates(); }, 0,
+     kOwnEditor},
 
     // Dialogs on the open file (frame_dialogs.cpp).
     {Family::Columns,

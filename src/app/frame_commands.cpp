@@ -38,23 +38,6 @@ namespace {
 constexpr int kAllLevelsText = 321;
 constexpr int kLevelText = 318;  // " (level %1)"
 
-// Commands that keep or drop an open editor's value themselves: the progress page's (Save keeps
-// it, a discard drops it, each asking where it must) and those that close the file or open
-// another, whose question counts it.
-bool KeepsEditorItself(Family family) {
-    switch (family) {
-        case Family::ProgressMode:
-        case Family::HideUpdates:
-        case Family::DiscardRow:
-        case Family::DiscardAll:
-        case Family::SaveUpdates:
-        case Family::Open:
-        case Family::Recent:
-        case Family::Exit: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 void MainFrame::BindCommands() {
@@ -90,6 +73,7 @@ void MainFrame::BindCommands() {
     // Copy has no ribbon element: Ctrl+C in the panes, and the accelerator for the frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCommand(ID_COPY_ACT); }, ID_COPY_ACT);
     Bind(EVT_COPY_FAILED, [this](wxCommandEvent& event) { ShowMessage(event.GetInt()); });
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeToEditor, this);
     // Ctrl+C belongs to the pane with the focus, which copies its own view.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, int('O'), ID_FILE_OPEN},
                                  {wxACCEL_CTRL, int('P'), ID_FILE_PRINT},
@@ -176,9 +160,11 @@ void MainFrame::OnCommand(int id) {
     // Rows built on the worker read the layouts and the document a command may change.
     m_prebuild->Settle();
     const Route route = RouteOf(id);
+    const CommandRow* row = FindCommandRow(route.family);
     // Whatever a command lists anew or moves, an open editor's value goes first to its own cell,
     // as before a click in the pane; a value that cannot be read holds the command back.
-    if (!KeepsEditorItself(route.family) && !m_tablePane->CommitEditorFirst()) {
+    const bool ownEditor = row && row->openEditor == OpenEditor::LeftToTheCommand;
+    if (!ownEditor && !m_tablePane->CommitEditorFirst()) {
         const RibbonItem* item = FindRibbonItem(id);
         if (item && (item->kind == ControlKind::Combo || item->kind == ControlKind::Slider))
             RestoreCategoryControls(route.category ? route.category : m_category);
@@ -186,7 +172,7 @@ void MainFrame::OnCommand(int id) {
     }
     // A layout switch orders its own rows after the first paint; any other command needs them all.
     if (route.family != Family::Layout) FinishPendingRows();
-    if (const CommandRow* row = FindCommandRow(route.family)) row->run(*this, {id, route.category});
+    if (row) row->run(*this, {id, route.category});
 }
 
 // Views of the categories ------------------------------------------------------------------------
@@ -266,7 +252,7 @@ void MainFrame::UpdateRowHeights() {
 }
 
 void MainFrame::ShowCategoryViews(int category, bool rebuilding) {
-    m_tablePane->CancelCellEdit();
+    m_tablePane->CloseEditorKeepingValue();
     m_category = category;
     const bool timePhased = CategoryRow(category).timePhased;
     if (m_waitingForWorker && !timePhased) EndWorkerWait();

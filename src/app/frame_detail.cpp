@@ -177,6 +177,9 @@ void MainFrame::LayoutDetail(bool resync) {
 }
 
 void MainFrame::OnGoToRelated() {
+    // The row selected moves: as before the ribbon's Go To, the open editor's value goes to its
+    // cell first, or the button waits on a value that cannot be read.
+    if (!m_tablePane->CommitEditorFirst()) return;
     auto* table = static_cast<view::ActivityTableView*>(TableViewOf(kPageActivities));
     view::View* links = m_detailChildren[0] ? m_detailChildren[0]->GetView() : nullptr;
     if (!table || !links || !links->IsRelationshipTableView() || m_tablePane->GetView() != table)

@@ -84,6 +84,8 @@ void MainFrame::OnFind() {
     dialogs::FindHost host;
     host.table = [this] { return GetActiveTableView(); };
     host.settings = m_findSettings.get();
+    // As before a command: the open editor's value goes to its cell first, or the search waits.
+    host.mayMove = [this] { return m_tablePane->CommitEditorFirst(); };
     host.found = [this] {
         if (view::View* table = m_tablePane->GetView()) {
             const int index = SelectedIndex(*table);

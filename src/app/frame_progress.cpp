@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/category_table.h"
+#include "app/kestrel_doc.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/progress_view.h"
@@ -146,6 +147,19 @@ int MainFrame::Ask(int messageId, long buttons) {
     return dialogs::ShowMessageBox(text, GetTitle(), buttons | icon, MessageParent());
 }
 
+void MainFrame::OnEscapeToEditor(wxKeyEvent& event) {
+    // Escape drops the open editor's text wherever the keys are in the window (any pane, the
+    // ribbon), not only in the editor. Escape while a file loads stops the load, and on the File
+    // page leaves it.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() &&
+        m_tablePane->GetCellEditor() && !(m_opener && m_opener->IsOpening()) &&
+        !IsBackstageShown()) {
+        m_tablePane->CancelCellEdit();
+        return;
+    }
+    event.Skip();
+}
+
 void MainFrame::ConnectProgressSource() {
     document::ProgressUpdates* updates = GetProgressUpdates();
     if (!updates) {
@@ -278,7 +292,10 @@ bool MainFrame::KeepEditorValue() {
 }
 
 bool MainFrame::PromptSavePendingUpdates(bool closing) {
-    if (!HasUnsavedUpdates()) {
+    // A close stops the load of the file that edits were set aside for: they are asked about
+    // with the rest, and saved with them on Yes.
+    const bool setAside = closing && !m_declined->Empty();
+    if (!setAside && !HasUnsavedUpdates()) {
         m_tablePane->CancelCellEdit();  // it holds what its cell shows
         return true;
     }
@@ -304,6 +321,7 @@ bool MainFrame::PromptSavePendingUpdates(bool closing) {
         }
         return true;
     }
+    if (setAside) TakeBackDeclinedEdits();
     document::SaveOutcome saved;
     if (!SaveEdits(saved)) return false;
     // Before another file, its load is what the user waits for: "saved" is told at close only.

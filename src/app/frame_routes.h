@@ -28,6 +28,11 @@ struct CommandState {
     std::optional<bool> checked;
 };
 
+/// Before a command runs, an open cell editor's value goes to its own cell (CommittedFirst), and
+/// a value that cannot be read holds the command back; or the command keeps or drops it itself
+/// (LeftToTheCommand), asking where it must.
+enum class OpenEditor : uint8_t { CommittedFirst, LeftToTheCommand };
+
 /// What the frame does with the commands of one family.
 struct CommandRow {
     Family family;
@@ -39,6 +44,8 @@ struct CommandRow {
     /// The step of a narrowed ribbon from which the family's controls take their compact form
     /// (0: never; see CompactStep).
     int compactStep = 0;
+    /// What becomes of an open cell editor's value before the command runs.
+    OpenEditor openEditor = OpenEditor::CommittedFirst;
 };
 
 /// The row of a family in the command table (command_table.cpp), or null for Family::None.

@@ -49,8 +49,7 @@ void MainFrame::ApplyTheme() {
     m_ribbon->Realize();
     if (const int page = m_ribbon->GetActivePage(); page > kPageFile) m_ribbon->FitPage(page);
     if (m_backstage) m_backstage->ApplyTheme(colors);
-    m_loadBar->SetBackgroundColour(view::ToWxColour(colors.strip));
-    m_loadText->SetForegroundColour(view::ToWxColour(colors.stripText));
+    m_loadStrip->ApplyTheme(colors);
     Thaw();
     RefreshAll(this);
     Update();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/load_strip.h"
 #include "app/open_target.h"
 #include "layouts/file_check.h"
 #include "layouts/file_load.h"
@@ -105,7 +106,6 @@ bool KestrelDoc::OpenBaseline(int slot, const wxString& path) {
 void KestrelDoc::StartLoad(const std::filesystem::path& file,
                            std::unique_ptr<document::Document> document, int slot) {
     m_lastSucceeded = false;
-    m_taking = false;
     // A second open replaces the first: the first stops, and only the second can replace the
     // open schedule or fill a slot.
     if (m_load) {
@@ -118,7 +118,7 @@ void KestrelDoc::StartLoad(const std::filesystem::path& file,
     }
     m_load = std::make_unique<view::FileLoad>(file, std::move(document));
     m_loadSlot = slot;
-    m_frame->ShowLoadProgress(file, 0.0, false);
+    m_frame->GetLoadStrip().ShowLoad(file, 0.0, false);
     if (!m_timer.IsRunning()) m_timer.Start(kPollMs);
 }
 
@@ -126,7 +126,6 @@ bool KestrelDoc::IsLoadWaiting() const { return m_load && m_load->Finished(); }
 
 void KestrelDoc::CancelOpen() {
     if (!m_load) return;
-    m_taking = false;
     m_load->Cancel();
     m_cancelled.push_back(std::move(m_load));
     EndProgress();
@@ -135,7 +134,7 @@ void KestrelDoc::CancelOpen() {
 
 void KestrelDoc::EndProgress() {
     wxEndBusyCursor();
-    if (m_frame) m_frame->EndLoadProgress();
+    if (m_frame) m_frame->GetLoadStrip().EndLoad();
 }
 
 void KestrelDoc::OnTimer(wxTimerEvent&) {
@@ -143,11 +142,11 @@ void KestrelDoc::OnTimer(wxTimerEvent&) {
     if (m_load && m_load->Finished()) {
         // A question about the open file's edits is up: the loaded file waits for its answer.
         if (m_frame && m_frame->IsAskingAboutEdits()) return;
-        if (!m_taking) BeginTaking();
+        if (m_frame && !m_frame->GetLoadStrip().IsCancelWithdrawn()) BeginTaking();
     } else if (m_load && m_frame) {
-        m_frame->ShowLoadProgress(m_load->Path(), m_load->Fraction(),
-                                  m_load->Progress().phase ==
-                                      document::LoadProgress::Phase::Linking);
+        m_frame->GetLoadStrip().ShowLoad(
+            m_load->Path(), m_load->Fraction(),
+            m_load->Progress().phase == document::LoadProgress::Phase::Linking);
     }
     if (!m_load && m_cancelled.empty()) m_timer.Stop();
 }
@@ -157,19 +156,17 @@ void KestrelDoc::BeginTaking() {
     if (!m_load) return;  // the watcher's input cancelled it
     // Taking the file keeps this thread busy a while, with input waiting behind it: no Cancel
     // may show then that would be ignored. Not yet while a click on Cancel is under way.
-    if (m_frame && !m_frame->WithdrawLoadCancel()) return;
-    m_taking = true;
+    if (!m_frame || !m_frame->GetLoadStrip().WithdrawCancel()) return;
     wxWakeUpIdle();
 }
 
 void KestrelDoc::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    if (!m_taking) return;
-    m_taking = false;
-    if (!m_load || !m_frame) return;
+    // Withdrawn Cancel is the strip's word that the ended load is to be taken now.
+    if (!m_load || !m_frame || !m_frame->GetLoadStrip().IsCancelWithdrawn()) return;
     // A question came up meanwhile: the file waits for its answer, and Cancel is offered again.
     if (m_frame->IsAskingAboutEdits()) {
-        m_frame->ShowLoadProgress(m_load->Path(), 1.0, true);
+        m_frame->GetLoadStrip().ShowLoad(m_load->Path(), 1.0, true);
         return;
     }
     Finish();

@@ -92,7 +92,6 @@ private:
     // Cancelled loads whose threads have not yet noticed; freed once they have.
     std::vector<std::unique_ptr<view::FileLoad>> m_cancelled;
     wxTimer m_timer;
-    bool m_taking = false;  // Cancel is withdrawn; the ended load is taken at idle time
     bool m_lastSucceeded = false;
     std::function<void()> m_loadEndWatcher;
     wxDECLARE_DYNAMIC_CLASS(KestrelDoc);

@@ -19,9 +19,6 @@
 #include <wx/dcclient.h>
 #include <wx/ribbon/art.h>
 #include <wx/stattext.h>
-#include <wx/gauge.h>
-#include <wx/button.h>
-#include <wx/panel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -68,14 +65,6 @@ namespace kestrel::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The load strip's gauge counts in thousandths.
-constexpr int kGaugeRange = 1000;
-// "Opening "%1": reading…" and "…: linking…", by the phase of the load.
-constexpr int kReadingMessage = 975;
-constexpr int kLinkingMessage = 976;
-// "Saving the progress updates of project "%1"…".
-constexpr int kSavingMessage = 977;
 
 constexpr int kHelpMissingMessage = 953;
 constexpr int kFileTabText = 283;
@@ -457,13 +446,13 @@ void MainFrame::BuildClient() {
         CallAfter([this] { LayoutDetail(false); });
     });
 
-    BuildLoadBar();
+    BuildLoadStrip();
 
     // The File page comes between the panes and the load strip when it is first needed.
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_ribbon, 0, wxEXPAND);
     sizer->Add(m_outer, 1, wxEXPAND);
-    sizer->Add(m_loadBar, 0, wxEXPAND);
+    sizer->Add(m_loadStrip->Panel(), 0, wxEXPAND);
     SetSizer(sizer);
 }
 
@@ -477,7 +466,7 @@ void MainFrame::BuildBackstage() {
     m_backstage->SetFileChooser(m_fileChooser);
     m_backstage->Hide();
     // Escape stops a load before it leaves the File page (a baseline loads from there).
-    m_backstage->Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
+    m_loadStrip->WatchKeys(*m_backstage);
     GetSizer()->Insert(2, m_backstage, 1, wxEXPAND);
     BuildBackstagePages();
     m_backstage->ApplyTheme(view::CurrentThemeColors());
@@ -503,62 +492,20 @@ PrintPage* MainFrame::GetPrintPage() {
     return m_printPage;
 }
 
-void MainFrame::BuildLoadBar() {
-    m_loadBar = new wxPanel(this, wxID_ANY);
-    m_loadText = new wxStaticText(m_loadBar, wxID_ANY, wxString(), wxDefaultPosition,
-                                  wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
-    m_loadGauge = new wxGauge(m_loadBar, wxID_ANY, kGaugeRange, wxDefaultPosition,
-                              wxSize(int(320 * view::GetDisplayScale()), -1));
-    m_loadCancel = new wxButton(m_loadBar, wxID_CANCEL, dialogs::CancelText());
-    m_loadCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_opener) m_opener->CancelOpen();
+void MainFrame::BuildLoadStrip() {
+    m_loadStrip = std::make_unique<LoadStrip>(this);
+    m_loadStrip->WatchKeys(*this);
+    // Escape in an open cell editor drops its text, as at any other time: the load goes on.
+    m_loadStrip->SetEscapeTaker([this] {
+        if (IsBackstageShown() || !m_tablePane->GetCellEditor()) return false;
+        m_tablePane->CancelCellEdit();
+        return true;
     });
-    m_loadCancel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        m_cancelPressed = true;
-        event.Skip();
+    // A hidden Cancel would keep the keys it took, and the window's keys would reach nothing.
+    m_loadStrip->SetKeysHome([this] {
+        if (IsBackstageShown()) m_backstage->SetFocus();
+        else ReturnFocus();
     });
-    m_loadCancel->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-        m_cancelPressed = false;
-        event.Skip();
-    });
-    // A click made while Cancel showed can arrive once it is withdrawn: where Cancel was, it
-    // still cancels until the loaded file is taken.
-    m_loadBar->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        event.Skip();
-        if (m_cancelWithdrawn && m_opener && m_opener->IsOpening() &&
-            m_loadCancel->GetRect().Contains(event.GetPosition()))
-            m_opener->CancelOpen();
-    });
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(m_loadText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
-    row->Add(m_loadGauge, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    row->Add(m_loadCancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    m_loadBar->SetSizer(row);
-    m_loadBar->SetBackgroundColour(view::ToWxColour(view::CurrentThemeColors().strip));
-    m_loadText->SetForegroundColour(view::ToWxColour(view::CurrentThemeColors().stripText));
-    m_loadBar->Hide();
-    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnEscapeDuringLoad, this);
-}
-
-void MainFrame::OnEscapeDuringLoad(wxKeyEvent& event) {
-    // Escape anywhere in the window stops a load, and so does the access key of the strip's
-    // Cancel, before a key tip of the tab row that has the same letter (French "&Annuler" and the
-    // help's Alt+A); otherwise the key goes on as before.
-    if (m_opener && m_opener->IsOpening() &&
-        (event.GetKeyCode() == WXK_ESCAPE || IsLoadCancelAccessKey(event))) {
-        m_opener->CancelOpen();
-        return;
-    }
-    event.Skip();
-}
-
-bool MainFrame::IsLoadCancelAccessKey(const wxKeyEvent& event) const {
-    if (event.GetModifiers() != wxMOD_ALT) return false;
-    if (!m_loadCancel->IsShownOnScreen() && !(m_cancelWithdrawn && m_loadBar->IsShownOnScreen()))
-        return false;
-    wxString caption;
-    const int at = wxControl::FindAccelIndex(m_loadCancel->GetLabel(), &caption);
-    return at >= 0 && wxToupper(caption[size_t(at)]) == wxToupper(wxChar(event.GetKeyCode()));
 }
 
 bool MainFrame::IsDetailShown() const {
@@ -726,79 +673,14 @@ void MainFrame::ShowDocument(std::unique_ptr<document::Document> document, const
     });
 }
 
-void MainFrame::ShowLoadProgress(const fs::path& path, double fraction, bool linking) {
-    if (m_cancelWithdrawn) {
-        m_cancelWithdrawn = false;
-        ShowLoadCancel(true);
-    }
-    ShowProgressStrip(platform::MessageTexts::Instance().Format(
-                          linking ? kLinkingMessage : kReadingMessage, path.filename().wstring()),
-                      fraction);
-}
-
-void MainFrame::ShowProgressStrip(const std::wstring& text, double fraction) {
-    if (m_loadText->GetLabel() != text) m_loadText->SetLabel(text);
-    m_loadGauge->SetValue(std::clamp(int(fraction * kGaugeRange), 0, kGaugeRange));
-    if (!m_loadBar->IsShown()) {
-        m_loadBar->Show();
-        Layout();
-    }
-}
-
-void MainFrame::EndLoadProgress() {
-    if (!m_loadBar->IsShown()) return;
-    m_loadBar->Hide();
-    m_loadGauge->SetValue(0);
-    m_cancelPressed = false;  // a release that never reached the hidden button is not awaited
-    if (m_cancelWithdrawn) {
-        m_cancelWithdrawn = false;
-        ShowLoadCancel(true);  // for the next load
-    }
-    Layout();
-}
-
-bool MainFrame::WithdrawLoadCancel() {
-    if (!m_loadBar->IsShown() || m_cancelWithdrawn || !m_loadCancel->IsShown()) return true;
-    // A press on Cancel, handled or still on its way: its release must find Cancel there.
-    const wxMouseState mouse = wxGetMouseState();
-    if (m_cancelPressed ||
-        (mouse.LeftIsDown() && m_loadCancel->GetScreenRect().Contains(mouse.GetPosition())))
-        return false;
-    m_cancelWithdrawn = true;
-    // Hidden in place, the row not laid out again: a click on its way finds where it was.
-    m_loadCancel->Hide();
-    m_loadGauge->SetValue(kGaugeRange);
-    m_loadBar->Refresh();
-    // Painted now through the frame (the strip's own Update leaves its paint pending). The second
-    // Update's round trip to the X server comes after the painting: every key and click the
-    // server took before it drew the strip so is then in the queue, handled before the file.
-    Update();
-    Update();
-    return true;
-}
-
-void MainFrame::ShowLoadCancel(bool show) {
-    if (!show) m_cancelPressed = false;  // its release may never come
-    if (m_loadCancel->IsShown() == show) return;
-    m_loadCancel->Show(show);
-    m_loadBar->Layout();
-}
-
-bool MainFrame::IsLoadProgressShown() const { return m_loadBar->IsShown(); }
-
 void MainFrame::ShowSaveProgress(const std::wstring& project, double fraction) {
-    ShowLoadCancel(false);  // a save goes on to its end
-    ShowProgressStrip(platform::MessageTexts::Instance().Format(kSavingMessage, project), fraction);
+    m_loadStrip->ShowSave(project, fraction);
     if (m_saveProgressWatcher) m_saveProgressWatcher();
     // Only painting and sizing: the user's input waits for the end of the save.
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
-void MainFrame::EndSaveProgress() {
-    // Not while a loaded file is being taken: Cancel has gone for good then.
-    if (!m_cancelWithdrawn) ShowLoadCancel(true);
-    if (!(m_opener && m_opener->IsOpening())) EndLoadProgress();
-}
+void MainFrame::EndSaveProgress() { m_loadStrip->EndSave(); }
 
 void MainFrame::OnWorkerDone(unsigned generation) {
     if (generation != m_generation) return;  // the report of a document that is gone

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frame_routes.h"
+#include "app/load_strip.h"
 #include "app/open_target.h"
 #include "app/print_context.h"
 #include "app/ribbon_def.h"
@@ -29,12 +30,8 @@ class wxSplitterWindow;
 class wxComboBox;
 class wxSlider;
 class wxUpdateUIEvent;
-class wxKeyEvent;
 class wxButton;
 class wxFileHistory;
-class wxGauge;
-class wxPanel;
-class wxStaticText;
 class wxPrintData;
 
 namespace kestrel::document {
@@ -87,24 +84,23 @@ public:
     ~MainFrame() override;
 
     /// The document that opens files (borrowed; it outlives the frame's use of it).
-    void SetOpener(KestrelDoc* opener) noexcept { m_opener = opener; }
+    void SetOpener(KestrelDoc* opener) noexcept {
+        m_opener = opener;
+        m_loadStrip->SetOpener(opener);
+    }
     /// Opens a file through the document, as the File page, the recent list (`fromRecent`) and
     /// drops do.
     void RequestOpen(const std::filesystem::path& path, bool fromRecent = false);
     /// Replaces the open schedule and its views by a loaded one.
     void ShowDocument(std::unique_ptr<document::Document> document,
                       const std::filesystem::path& path) override;
-    /// The strip at the foot of the window while a file loads: its name, the share done (0 to 1)
-    /// and a Cancel button; `linking` once its text is read.
-    void ShowLoadProgress(const std::filesystem::path& path, double fraction,
-                          bool linking) override;
-    void EndLoadProgress() override;
-    bool WithdrawLoadCancel() override;
+    /// The strip at the foot of the window while a file loads or a long save runs.
+    LoadStrip& GetLoadStrip() override { return *m_loadStrip; }
     /// Puts a loaded baseline into the slot (1 to 4) of the open schedule and shows it.
     void ShowBaseline(int slot, std::unique_ptr<document::BaselineDocument> baseline) override;
     /// The baseline held in a slot (1 to 4) of the open schedule, or null.
     const document::BaselineDocument* GetBaseline(int slot) const override;
-    bool IsLoadProgressShown() const;
+    bool IsLoadProgressShown() const { return m_loadStrip->IsShown(); }
     /// The same strip during a long save of progress updates: the project whose workbook is
     /// being saved and the share done, painted at once (the save runs on this thread); no Cancel.
     void ShowSaveProgress(const std::wstring& project, double fraction);
@@ -115,9 +111,9 @@ public:
         m_saveProgressWatcher = std::move(watcher);
     }
     /// The strip's text, gauge (0 to 1000) and Cancel button, for tests.
-    wxStaticText* GetLoadLabel() const noexcept { return m_loadText; }
-    wxGauge* GetLoadGauge() const noexcept { return m_loadGauge; }
-    wxButton* GetLoadCancel() const noexcept { return m_loadCancel; }
+    wxStaticText* GetLoadLabel() const noexcept { return m_loadStrip->Label(); }
+    wxGauge* GetLoadGauge() const noexcept { return m_loadStrip->Gauge(); }
+    wxButton* GetLoadCancel() const noexcept { return m_loadStrip->CancelButton(); }
 
     /// How messages reach the user; tests replace the message box by a recorder.
     using MessageSink = std::function<void(int messageId, const std::wstring& text)>;
@@ -144,7 +140,8 @@ public:
     /// saved, and saves it on Yes, an open editor's value with it. False when the user cancelled,
     /// the editor's value cannot be read or a save failed: the close or open must not go on, and
     /// the edits stay. No before another file sets the edits aside until it replaces the
-    /// schedule (TakeBackDeclinedEdits). `closing` reports a full success too.
+    /// schedule (TakeBackDeclinedEdits). `closing` reports a full success too, and asks about
+    /// the edits set aside as well: a close stops the load of the file they were set aside for.
     bool PromptSavePendingUpdates(bool closing) override;
     void TakeBackDeclinedEdits() override;
     bool IsAskingAboutEdits() const override { return m_asking > 0; }
@@ -279,8 +276,6 @@ public:
     StyleButton* GetStyleButton() const noexcept { return m_styleButton; }
 
 private:
-    /// The strip at the foot of the window with this text and share done (0 to 1), shown.
-    void ShowProgressStrip(const std::wstring& text, double fraction);
     void BuildRibbon();
     /// The File tab's caption, text 283; set again after a change of theme.
     void SetFileTabText();
@@ -295,14 +290,10 @@ private:
     wxComboBox* BuiltCombo(int id) const;
     wxSlider* BuiltSlider(int id) const;
     void BuildClient();
-    void BuildLoadBar();
+    /// The load strip below the panes, and what it asks of the frame.
+    void BuildLoadStrip();
     /// Makes the File page and its pages; nothing once made.
     void BuildBackstage();
-    void OnEscapeDuringLoad(wxKeyEvent& event);
-    /// Shows the strip's Cancel again, or hides it, laid out anew.
-    void ShowLoadCancel(bool show);
-    /// Alt and the access key of the load strip's Cancel, while it shows.
-    bool IsLoadCancelAccessKey(const wxKeyEvent& event) const;
     /// Gives the keys back to the pane that had them last (the table pane at first).
     void ReturnFocus();
     /// Takes the hover off the button `id` of `bar` once its command is done, when the pointer
@@ -394,6 +385,8 @@ private:
     /// The selected record row of the table pane in the mode, or null.
     view::Row* SelectedProgressRow() const;
     void ConnectProgressSource();
+    /// Escape in the window while a cell editor is open: the editor goes, storing nothing.
+    void OnEscapeToEditor(wxKeyEvent& event);
 
     // Dialogs on the open file (column choice, calendars, shifts).
     /// The activity detail form shows the tab of a link table's column command.
@@ -442,12 +435,7 @@ private:
     PaneHost* m_detailPane = nullptr;
     std::array<PaneHost*, 3> m_detailChildren{};  // the tab tables of the detail pane
     wxButton* m_goTo = nullptr;                   // goes to a relationship's other activity
-    wxPanel* m_loadBar = nullptr;                 // shown while a file loads
-    wxStaticText* m_loadText = nullptr;
-    wxGauge* m_loadGauge = nullptr;
-    wxButton* m_loadCancel = nullptr;
-    bool m_cancelWithdrawn = false;  // hidden in place while a loaded file is taken
-    bool m_cancelPressed = false;    // a press on Cancel waits for its release
+    std::unique_ptr<LoadStrip> m_loadStrip;       // below the panes while a file loads
     KestrelDoc* m_opener = nullptr;
     PaneHost* m_keyPane = nullptr;  // the pane that had the keys last
     Backstage* m_backstage = nullptr;

@@ -13,6 +13,8 @@ struct BaselineDocument;
 
 namespace kestrel::app {
 
+class LoadStrip;
+
 class OpenTarget {
 public:
     /// True while a schedule is open.
@@ -35,16 +37,9 @@ public:
     virtual void ShowBackstage(bool show) = 0;
     /// The message with its argument, and the text of `reasonId` on a line of its own when given.
     virtual void ShowMessage(int messageId, const std::wstring& argument, int reasonId) = 0;
-    /// The load strip: the file's name and the share done (0 to 1); `linking` once its text is
-    /// read.
-    virtual void ShowLoadProgress(const std::filesystem::path& path, double fraction,
-                                  bool linking) = 0;
-    virtual void EndLoadProgress() = 0;
-    /// Before the loaded file is taken, which keeps the window busy a while: the strip stops
-    /// offering Cancel, on the screen at once, and input that reached the window before then is
-    /// read in, to be handled first. False, and nothing changes, while a click on Cancel is
-    /// under way: its release cancels.
-    virtual bool WithdrawLoadCancel() = 0;
+    /// The strip that shows a load's progress and offers Cancel; whether it has withdrawn Cancel
+    /// says that the ended load is to be taken.
+    virtual LoadStrip& GetLoadStrip() = 0;
     /// Replaces the open schedule and its views by a loaded one, read from `path` (absolute and
     /// tidy: the form shown and kept in the recent list).
     virtual void ShowDocument(std::unique_ptr<document::Document> document,

@@ -8,11 +8,9 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/valtext.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "update/progress_updates.h"
 #include "update/update_messages.h"
 #include "values/s_date.h"
+#include "values/s_string.h"
 #include "views/cell_cursor.h"
 #include "views/draw/display_scale.h"
 #include "views/view.h"
@@ -86,21 +85,39 @@ constexpr int kNoteCorrectIt = 421;
 constexpr int kNoteTypeAWholeNumber = 424;
 constexpr int kNoteTypeANumber = 425;
 constexpr int kNoteTypeAPercent = 426;
-// Why an emptied date or number is refused, and how to drop the edit pending instead.
+// Why an emptied date, number or text is refused, and how to drop the edit pending instead.
 constexpr int kNoteDateEmptied = 423;
 constexpr int kNoteNumberEmptied = 427;
+constexpr int kNoteTextEmptied = 428;
 // A cell named in a message: %1 the field's caption, %2 the activity ID (of an assignment: %2
 // the resource, %3 the activity ID).
 constexpr int kCellOfActivity = 431;
 constexpr int kCellOfAssignment = 432;
+// Why a text the editor could not hold whole is not taken.
+constexpr int kNoteLongerThanTheEditor = 448;
 
-// The one-line editor over a cell, its text set in from the left edge as the cell's text is, so
-// that its first character shows whole.
+wxFont EditorFont() {
+    return wxFont(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))
+                      .FaceName("Carlito")
+                      .Bold());
+}
+
+// The one-line editor over a cell (client pixels), holding `text`: whatever is typed or pasted
+// into it stays as it is, for the commit to read whole. Its text is set in from the left edge as
+// the cell's text is, so that its first character shows whole.
 class LineEditor final : public wxTextCtrl {
 public:
-    LineEditor(wxWindow* parent, int id, const wxRect& rect)
+    LineEditor(wxWindow* parent, int id, const wxRect& rect, const std::wstring& text)
         : wxTextCtrl(parent, id, wxString(), rect.GetPosition(), rect.GetSize(),
-                     wxBORDER_NONE | wxTE_PROCESS_ENTER) {}
+                     wxBORDER_NONE | wxTE_PROCESS_ENTER) {
+        SetFont(EditorFont());
+        SetLeftMargin(int(kCellTextInset * view::GetDisplayScale()));
+        ChangeValue(text);
+        // Placed again once the font is set: the control must not grow past the cell.
+        SetSize(rect);
+    }
+
+private:
     void SetLeftMargin(int pixels) {
 #ifdef __WXGTK3__
         // The toolkit's entry takes no margins but a style's padding.
@@ -238,6 +255,46 @@ const document::FieldDef* FieldOfColumn(view::View& view, int column) {
     return target ? FieldOfId(view, target->FieldId()) : nullptr;
 }
 
+// A list dropped down from the cell (client pixels): as wide as the cell or its longest item, a
+// line per item up to eight, kept inside the pane; `selected` chosen (none for -1).
+wxListBox* NewChoiceList(wxWindow* pane, int id, const wxRect& rect,
+                         const std::vector<std::wstring>& items, int selected) {
+    wxArrayString choices;
+    for (const std::wstring& item : items) choices.Add(item);
+    auto* list = new wxListBox(pane, id, rect.GetPosition(), rect.GetSize(), choices,
+                               wxLB_SINGLE | wxBORDER_SIMPLE);
+    list->SetFont(EditorFont());
+    const wxSize best = list->GetBestSize();
+    const int lines = std::min<int>(std::max<size_t>(items.size(), 1), 8);
+    const int lineHeight = std::max(rect.height, list->GetCharHeight() + 8);
+    int height = lines * lineHeight + 4;
+    height = std::min(height, std::max(rect.height, pane->GetClientSize().y - rect.y));
+    list->SetSize(rect.x, rect.y, std::max(rect.width, best.x), height);
+    if (selected >= 0) list->SetSelection(selected);
+    return list;
+}
+
+// The clipboard's text; empty when it holds none or cannot be opened.
+std::wstring ClipboardText() {
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(data))
+        return {};
+    return data.GetText().ToStdWstring();
+}
+
+// A text as a note names it: a long one by its beginning, so that the note stays readable.
+std::wstring Quoted(const std::wstring& text) {
+    constexpr size_t kMost = 40;
+    return L"\"" + (text.size() > kMost ? text.substr(0, kMost - 8) + L"\u2026" : text) + L"\"";
+}
+
+// The toolkit's one-line entry holds 65,534 bytes of UTF-8 and cuts whatever goes in past them
+// without a word: a text that reaches its last character cannot be told from one cut to it.
+bool FillsTheEntry(const std::wstring& text) {
+    return wxString(text).utf8_str().length() + 4 > 65534;
+}
+
 // The editor's text with `inserted` in place of its selection.
 std::wstring WithInserted(const wxTextCtrl& text, const std::wstring& inserted) {
     long from = 0, to = 0;
@@ -261,12 +318,15 @@ std::wstring RefusalNote(EditorKind kind, const std::wstring& typed, const Edito
     case EditorKind::Percent: next = texts.Get(kNoteTypeAPercent); break;
     default: next = texts.Get(kNoteCorrectIt); break;
     }
-    if (read.emptied)
-        return texts.Get(kind == EditorKind::Date ? kNoteDateEmptied : kNoteNumberEmptied) +
-               L"\n" + next;
+    if (read.emptied) {
+        const int why = kind == EditorKind::Date   ? kNoteDateEmptied
+                        : kind == EditorKind::Text ? kNoteTextEmptied
+                                                   : kNoteNumberEmptied;
+        return texts.Get(why) + L"\n" + next;
+    }
     document::RefusedCell cell;
     cell.reason = read.refused.value_or(document::Refusal::NotANumber);
-    return L"\"" + typed + L"\" " + document::RefusalText(cell) + L".\n" + next;
+    return Quoted(typed) + L" " + document::RefusalText(cell) + L".\n" + next;
 }
 
 }  // namespace
@@ -284,8 +344,7 @@ bool PaneHost::BeginCellEditByKey(EditKey key, wchar_t typed) {
     if (!field) return false;
     const EditorKind kind = EditorKindOf(*field, m_view->IsActivityTableView());
     if (!AcceptsKey(kind, IsCodeColumn(*field), key)) return false;
-    return CreateCellEditor(cursor->GetColumn(), cursor->GetRowIndex(), key, typed,
-                            ContentCell(*m_view, cursor->GetColumn(), cursor->GetRowIndex()));
+    return CreateCellEditor(cursor->GetColumn(), cursor->GetRowIndex(), key, typed);
 }
 
 bool PaneHost::BeginCellEdit(int x, int y) {
@@ -301,12 +360,10 @@ bool PaneHost::BeginCellEdit(int x, int y) {
         if (layout->GetColumn(k) == column) index = int(k);
     if (index < 0) return false;
     cursor->SetPosition(index, int32_t(row->GetVisibleIndex()));
-    return CreateCellEditor(index, int(row->GetVisibleIndex()), EditKey::Enter, 0,
-                            ContentCell(*m_view, index, int(row->GetVisibleIndex())));
+    return CreateCellEditor(index, int(row->GetVisibleIndex()), EditKey::Enter, 0);
 }
 
-bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
-                                const wxRect& cell) {
+bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed) {
     if (m_editor || !m_view || !m_view->GetDocument()) return false;
     const document::FieldDef* field = FieldOfColumn(*m_view, column);
     view::Row* target = m_view->GetVisibleRows().At(row);
@@ -318,102 +375,39 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
     if (kind == EditorKind::None || !edited) return false;
 
     // Typing edits only a cell the planner sees: one cut at the pane's edges comes whole first.
+    const wxRect cell = ContentCell(*m_view, column, row);
     RevealCell(cell);
     const wxRect rect(cell.x - m_scrollX, cell.y - m_scrollY, cell.width, cell.height);
     const int id = EditorId(kind, activityTable, IsCodeColumn(*field));
-    const wxFont font(wxFontInfo(wxSize(0, std::max(1, int(15 * view::GetDisplayScale()))))
-                          .FaceName("Carlito")
-                          .Bold());
     // What the cell shows: its own value while updates are hidden.
     const s_val* own = target->GetColumnValue(int(field->FieldId()));
     const s_val& shown = updates->HidesUpdates()
                              ? (own ? *own : s_val::null_value())
                              : ShownValue(*updates, *target, field->FieldId());
 
+    // An editor holds no edit while it holds its cell's value (m_editShownText, m_editShownChoice).
+    // Over an empty cell a code list opens on its first item and a date editor on a day: edits
+    // from the start. Opened by a character, an editor holds that character as typed.
+    const bool byCharacter = typed != 0 && key != EditKey::Enter;
     if (kind == EditorKind::Choice) {
         const std::vector<std::wstring> items = ChoiceItems(*m_view->GetDocument(), *field);
-        wxArrayString choices;
-        for (const std::wstring& item : items) choices.Add(item);
-        auto* list = new wxListBox(this, id, rect.GetPosition(), rect.GetSize(), choices,
-                                   wxLB_SINGLE | wxBORDER_SIMPLE);
-        list->SetFont(font);
-        // Dropped down from the cell: as wide as the cell or its longest item, a line per item
-        // up to eight, kept inside the pane.
-        const wxSize best = list->GetBestSize();
-        const int lines = std::min<int>(std::max<size_t>(items.size(), 1), 8);
-        const int lineHeight = std::max(rect.height, list->GetCharHeight() + 8);
-        int height = lines * lineHeight + 4;
-        height = std::min(height, std::max(rect.height, GetClientSize().y - rect.y));
-        list->SetSize(rect.x, rect.y, std::max(rect.width, best.x), height);
-        // The item that begins with the cell's text: a status's word or a code's name.
-        const std::wstring current = shown.to_string();
-        int selected = -1;
-        if (!current.empty())
-            for (size_t k = 0; k < items.size() && selected < 0; ++k)
-                if (items[k].compare(0, current.size(), current) == 0) selected = int(k);
-        if (selected < 0 &&
-            (current.empty() && field->ValueKind() != document::kActivityStatusKind) &&
-            !items.empty())
-            selected = 0;
-        if (selected >= 0) list->SetSelection(selected);
-        m_editShownChoice = selected;
+        const ChoiceOpening opening = OpenChoice(items, shown.to_string(), IsCodeColumn(*field));
+        m_editShownChoice = opening.own;
+        wxListBox* list = NewChoiceList(this, id, rect, items, opening.selected);
         list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
             CallAfter([this] { EndCellEdit(true); });
         });
         m_editor = list;
+    } else if (kind == EditorKind::Date) {
+        m_editOpened = document::DateOf(&shown);
+        const std::wstring opening = OpeningDateText(m_editOpened, edited, *field);
+        m_editShownText = m_editOpened ? opening : std::wstring();
+        m_editor = new LineEditor(this, id, rect, opening);
     } else {
-        auto* text = new LineEditor(this, id, rect);
-        text->SetFont(font);
-        text->SetLeftMargin(int(kCellTextInset * view::GetDisplayScale()));
-        if (const wchar_t* valid = EditorCharacters(kind)) {
-            wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
-            validator.SetCharIncludes(valid);
-            text->SetValidator(validator);
-        }
-        if (kind == EditorKind::Date) {
-            m_editOpened = document::DateOf(&shown);
-            m_editShownText = OpeningDateText(m_editOpened, edited, *field);
-        } else {
-            m_editShownText = EditorText(kind, shown);
-        }
-        std::wstring initial = m_editShownText;
-        if (kind != EditorKind::Date && typed != 0 && key != EditKey::Enter)
-            initial.assign(1, typed);  // as typed: a letter keeps its case
-        text->ChangeValue(initial);
-        m_editTakenText = initial;
-        if (EditorCharacters(kind)) {
-            // A paste is held to the characters typing is: a text with others is not pasted.
-            text->Bind(wxEVT_TEXT_PASTE, [this, text](wxClipboardTextEvent& event) {
-                std::wstring pasted;
-                if (wxClipboardLocker lock; !!lock) {
-                    wxTextDataObject data;
-                    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) &&
-                        wxTheClipboard->GetData(data))
-                        pasted = data.GetText().ToStdWstring();
-                }
-                if (EditorTakesText(m_editorKind, pasted)) {
-                    event.Skip();
-                    return;
-                }
-                RefuseEditorText(WithInserted(*text, pasted));
-            });
-            // Text that comes by another way (the middle button's selection, a drop) is held
-            // to them too: the text goes back to what it was.
-            text->Bind(wxEVT_TEXT, [this, text](wxCommandEvent& event) {
-                event.Skip();
-                const std::wstring now = text->GetValue().ToStdWstring();
-                if (EditorReadsText(m_editorKind, now) ||
-                    !EditorReadsText(m_editorKind, m_editTakenText)) {
-                    m_editTakenText = now;
-                    return;
-                }
-                RefuseEditorText(now);
-                text->ChangeValue(m_editTakenText);
-                text->SetInsertionPointEnd();
-            });
-        }
-        // Placed again once the font is set: the control must not grow past the cell.
-        text->SetSize(rect);
+        m_editShownText = EditorText(kind, shown);
+        m_editTakenText = byCharacter ? std::wstring(1, typed) : m_editShownText;
+        auto* text = new LineEditor(this, id, rect, m_editTakenText);
+        if (kind == EditorKind::Text) HoldTextWhole(*text);
         m_editor = text;
     }
     m_editorKind = kind;
@@ -427,7 +421,7 @@ bool PaneHost::CreateCellEditor(int column, int row, EditKey key, wchar_t typed,
     m_editor->Bind(wxEVT_KEY_DOWN, &PaneHost::OnEditorKey, this);
     m_editor->SetFocus();
     if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor)) {
-        if (typed != 0 && key != EditKey::Enter && kind != EditorKind::Date)
+        if (byCharacter)
             text->SetInsertionPointEnd();
         else
             text->SelectAll();
@@ -442,9 +436,8 @@ bool PaneHost::CommitCellEdit(std::wstring* why) {
     const document::FieldDef* field = FieldOfId(*m_view, m_editField);
     const EditTarget& target = m_editTarget;
     if (!updates || !field || !target) return false;
-    // Confirmed as it opened, an editor holds what its cell shows: no edit of the planner's. A
-    // date editor over an empty cell opens on a day the cell does not show, which Enter takes.
-    if (!EditorHoldsChange() && (m_editorKind != EditorKind::Date || m_editOpened)) return true;
+    // An editor that holds what its cell shows holds no edit of the planner's: nothing to store.
+    if (!EditorHoldsChange()) return true;
     EditorReading read;
     std::wstring typed;
     if (auto* list = dynamic_cast<wxListBox*>(m_editor)) {
@@ -516,19 +509,19 @@ bool PaneHost::EndCellEdit(bool commit) {
 }
 
 bool PaneHost::EditorHoldsChange() const {
-    if (auto* list = dynamic_cast<wxListBox*>(m_editor))
-        return list->GetSelection() != m_editShownChoice;
+    // Held against the cell's own value, however the editor opened: over an empty cell a code
+    // list's first item and a date editor's day are edits from the start.
+    if (auto* list = dynamic_cast<wxListBox*>(m_editor)) {
+        const int selected = list->GetSelection();
+        return selected != wxNOT_FOUND && selected != m_editShownChoice;
+    }
     if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor))
         return text->GetValue().ToStdWstring() != m_editShownText;
     return false;
 }
 
 bool PaneHost::KeepEditorValue() {
-    // An editor that holds what the cell shows stores nothing: that is no edit of the planner's.
-    if (!EditorHoldsChange()) {
-        CancelCellEdit();
-        return true;
-    }
+    // Committed as Enter commits: an editor that holds no edit closes, storing nothing.
     return EndCellEdit(true);
 }
 
@@ -586,14 +579,59 @@ void PaneHost::FocusEditor(std::optional<EditorCaret> caret) {
     });
 }
 
-void PaneHost::RefuseEditorText(const std::wstring& text) {
-    wxBell();
-    EditorReading read = ReadEditorText(m_editorKind, text);
-    // A percent reads the decimals it may open on, but takes none typed: "33." is refused as it.
-    if (!read.refused && !read.emptied)
-        read.refused = m_editorKind == EditorKind::Percent ? document::Refusal::NotAWholeNumber
-                                                           : document::Refusal::NotANumber;
-    ShowEditorNote(RefusalNote(m_editorKind, text, read, {}));
+void PaneHost::HoldTextWhole(wxTextCtrl& text) {
+    const auto refuse = [this](const std::wstring& whole) {
+        const platform::MessageTexts& texts = platform::MessageTexts::Instance();
+        const document::ProgressUpdates* updates =
+            m_view && m_view->GetDocument() ? document::ProgressUpdates::Find(*m_view->GetDocument())
+                                            : nullptr;
+        s_string value;
+        value.set_text(whole);
+        EditorReading read;
+        if (updates)
+            read.refused = m_editTarget.activity
+                               ? updates->RefusalOfActivityValue(m_editField, value)
+                               : updates->RefusalOfAssignmentValue(m_editField, value);
+        wxBell();
+        ShowEditorNote(read.refused ? RefusalNote(EditorKind::Text, whole, read, {})
+                                    : Quoted(whole) + L" " + texts.Get(kNoteLongerThanTheEditor) +
+                                          L".\n" + texts.Get(kNoteCorrectIt));
+    };
+    // A cell's text the entry could not take whole opens read-only on what the entry shows: an
+    // edit of it would store the text cut.
+    if (const std::wstring shown = text.GetValue().ToStdWstring(); shown != m_editTakenText) {
+        const std::wstring note = Quoted(m_editTakenText) + L" " +
+                                  platform::MessageTexts::Instance().Get(kNoteLongerThanTheEditor) +
+                                  L".";
+        text.SetEditable(false);
+        m_editShownText = m_editTakenText = shown;
+        CallAfter([this, editor = &text, note] {
+            if (m_editor == editor) ShowEditorNote(note);
+        });
+    }
+    // Pasted: the whole text it would make is looked at before the toolkit takes it. Any that a
+    // cell cannot hold fills the entry.
+    text.Bind(wxEVT_TEXT_PASTE, [&text, refuse](wxClipboardTextEvent& event) {
+        const std::wstring whole = WithInserted(text, ClipboardText());
+        if (FillsTheEntry(whole)) {
+            refuse(whole);
+            return;
+        }
+        event.Skip();
+    });
+    // Put in another way (the middle button's selection, a drop), a text that fills the entry
+    // may have been cut to it: the editor goes back to what it held.
+    text.Bind(wxEVT_TEXT, [this, &text, refuse](wxCommandEvent& event) {
+        event.Skip();
+        const std::wstring now = text.GetValue().ToStdWstring();
+        if (!FillsTheEntry(now) || now.size() <= m_editTakenText.size()) {
+            m_editTakenText = now;
+            return;
+        }
+        refuse(now);
+        text.ChangeValue(m_editTakenText);
+        text.SetInsertionPointEnd();
+    });
 }
 
 void PaneHost::ShowEditorNote(const std::wstring& text) {
@@ -634,19 +672,6 @@ void PaneHost::OnEditorKey(wxKeyEvent& event) {
     }
     // Tab would hand the keys to the pane, whose next arrow drops the text: the editor keeps them.
     if (code == WXK_TAB || code == WXK_NUMPAD_TAB) return;
-    // A character a number editor does not take is refused here, as the key goes down: refused
-    // later, as a character, the text field would already have dropped its selection for it.
-    if (const wchar_t* valid = EditorCharacters(m_editorKind);
-        valid && !event.ControlDown() && !event.AltDown()) {
-        const wxChar typed = event.GetUnicodeKey();
-        if (typed != WXK_NONE && typed >= L' ' && typed != WXK_DELETE &&
-            !std::wcschr(valid, wchar_t(typed))) {
-            // Told as the text it would have made: "33," is no percent.
-            if (auto* text = dynamic_cast<wxTextCtrl*>(m_editor))
-                RefuseEditorText(WithInserted(*text, std::wstring(1, wchar_t(typed))));
-            return;
-        }
-    }
     if ((code == WXK_UP || code == WXK_DOWN) && IsLineEditor(m_editorKind)) {
         if (EndCellEdit(true)) HandleNavigationKey(code == WXK_UP ? NavKey::Up : NavKey::Down);
         return;

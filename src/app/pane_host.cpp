@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/clipboard_copy.h"
 #include "app/view_access.h"
@@ -53,7 +54,7 @@ PaneHost::PaneHost(wxWindow* parent, wxWindowID id)
 PaneHost::~PaneHost() { CloseAutoFilter(); }
 
 void PaneHost::SetView(view::View* view) {
-    CancelCellEdit();
+    CloseEditorKeepingValue();
     // The popup reads the view and its layout: it never outlives them.
     CloseAutoFilter();
     if (view != m_view) m_anchor = {};
@@ -64,6 +65,10 @@ void PaneHost::SetView(view::View* view) {
     }
     UpdateScrollRanges();
     Refresh(false);
+}
+
+void PaneHost::CloseEditorKeepingValue() {
+    if (!KeepEditorValue()) CancelCellEdit();
 }
 
 void PaneHost::ShowAtItsPlace(view::View* view) {
@@ -266,10 +271,17 @@ void PaneHost::OnMouse(wxMouseEvent& event) {
         // A click anywhere in the pane commits the open editor first; a text it cannot take
         // keeps the editor open, and the click goes no further, nor takes the keys.
         if (!CommitEditorFirst()) {
+            m_pressHeld = true;
             event.Skip(false);
             return;
         }
+        m_pressHeld = false;
         CloseAutoFilter();
+    }
+    // Nor does the release of a click held so: it would fold the band whose sign was pressed.
+    if (event.LeftUp() && std::exchange(m_pressHeld, false)) {
+        event.Skip(false);
+        return;
     }
     if (event.LeftDown()) {
         SetFocus();

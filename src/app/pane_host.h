@@ -14,6 +14,7 @@
 #include "app/progress_view.h"
 
 class wxFont;
+class wxTextCtrl;
 
 namespace kestrel::view {
 class Column;
@@ -110,31 +111,36 @@ public:
     /// Keyboard entry on the cursor's cell; `typed` is the character that started it (0 for
     /// Enter). True when an editor opened (the key is then consumed).
     bool BeginCellEditByKey(EditKey key, wchar_t typed);
-    /// Opens the editor of layout column `column` on visible row `row` over `cell` (content
-    /// pixels), scrolled wholly into view first.
-    bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed, const wxRect& cell);
+    /// Opens the editor of layout column `column` on visible row `row` over its cell, scrolled
+    /// wholly into view first.
+    bool CreateCellEditor(int column, int row, EditKey key, wchar_t typed);
     /// Closes the open editor, committing it first when `commit` is set. An editor whose text
     /// cannot be committed stays open with its text, a note beside the cell saying why, and the
     /// answer is false: nothing typed goes without a word.
     bool EndCellEdit(bool commit);
-    /// Stores the open editor's value as the cell's pending edit; nothing when it holds what it
-    /// opened on. False, with nothing stored, when its text is empty or reads as no value, or the
-    /// store refuses the value (`why` then says why, when given).
+    /// Stores the open editor's value as the cell's pending edit; nothing when it holds no edit
+    /// (EditorHoldsChange). False, with nothing stored, when its text is empty or reads as no
+    /// value, or the store refuses the value (`why` then says why, when given).
     bool CommitCellEdit(std::wstring* why = nullptr);
     /// Closes the open editor without storing anything.
     void CancelCellEdit() { EndCellEdit(false); }
-    /// True when the open editor holds other than what it opened on (the cell's value): a value
-    /// the user typed or chose, which counts as an unsaved edit.
+    /// True when the open editor holds other than its cell's value: a value typed or chosen, or
+    /// over an empty cell the first item of a code list or the day of a date editor it opened
+    /// on. It counts as an unsaved edit, and Enter, a click, a command and Save alike store it.
     bool EditorHoldsChange() const;
-    /// What Save and Yes to the question before the file goes do with the open editor: a change
-    /// is stored and the editor closed, an editor that holds none is closed. False, the editor
-    /// left open with its note, when what it holds cannot be read.
+    /// What Save and Yes to the question before the file goes do with the open editor, as Enter
+    /// does: an edit is stored and the editor closed, an editor that holds none is closed. False,
+    /// the editor left open with its note, when what it holds cannot be read.
     bool KeepEditorValue();
     /// What a click in the pane, and whatever else lists the rows anew, scrolls them or moves the
     /// selection, does first with the open editor: its value is kept (KeepEditorValue) in the
     /// activity (or assignment) and field it was typed for. False, the editor left open with its
     /// note and given the keys, when what it holds cannot be read: the change must wait.
     bool CommitEditorFirst();
+    /// The last guard where the rows go and nothing can wait (the view replaced): the open
+    /// editor closes, its value kept in its cell as at every listing (KeepEditorValue) when it
+    /// reads, dropped when it cannot be read.
+    void CloseEditorKeepingValue();
     /// Drops the pending edit of the cursor's cell and redraws.
     void ClearCellUpdate();
     /// The open editor and its kind (null and None when closed).
@@ -164,9 +170,10 @@ private:
     void OnEditorKey(wxKeyEvent& event);
     /// Shows why the open editor's text was not taken, beside its cell.
     void ShowEditorNote(const std::wstring& text);
-    /// Refuses a text typed or pasted into a number editor that holds a character it does not
-    /// take: the editor keeps what it held, and the note says what is wrong with that text.
-    void RefuseEditorText(const std::wstring& text);
+    /// Refuses, with a note, a text put into the text editor that a workbook's cell or the
+    /// editor itself could not hold whole: the editor keeps what it held. One that opens on a
+    /// text it could not hold whole is read-only, with the note.
+    void HoldTextWhole(wxTextCtrl& text);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -283,9 +290,10 @@ private:
     wxRect m_editCell;                     // where its cell showed then, in client pixels
     const void* m_editSelected = nullptr;  // the record selected then
     bool m_editHoldPosted = false;
-    std::wstring m_editShownText;  // the text an editor opened by Enter shows: the cell's
-    std::wstring m_editTakenText;  // a number editor's text after its last change it took
-    int m_editShownChoice = -1;    // the item a list opened on
+    bool m_pressHeld = false;  // the last press waited on the open editor: its release goes too
+    std::wstring m_editShownText;  // a line editor's text of the cell's value: it holds no edit
+    std::wstring m_editTakenText;  // the text editor's text after its last change it took
+    int m_editShownChoice = -1;    // a list's item of the cell's value (-1: none)
     std::optional<int64_t> m_editOpened;  // the date a date editor's cell held; none when empty
     dialogs::AutoFilterPopup* m_popup = nullptr;
     unsigned m_popupCount = 0;  // tells a late close request of an older popup from the open one

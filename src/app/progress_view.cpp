@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cwchar>
 #include <cwctype>
 #include <optional>
 
@@ -61,13 +60,15 @@ std::wstring NumberText(double value) {
     return std::wstring(buffer, end);
 }
 
-// The whole text as one number in the form the editors show ("-12.75", "45", ".5"); none for
-// anything else, a sign without digits or a number too large for a double included.
+// The whole text, blanks around it aside, as one number in the form the tables write ("-12.75",
+// "45", ".5"); none for anything else: a comma, a blank or a letter inside, an exponent, a sign
+// without digits or a number too large for a double.
 std::optional<double> WholeNumber(std::wstring_view text) {
+    while (!text.empty() && std::iswspace(wint_t(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::iswspace(wint_t(text.back()))) text.remove_suffix(1);
     std::string narrow;
     for (wchar_t c : text) {
-        if (c < L'0' && c != L'-' && c != L'.') return std::nullopt;
-        if (c > L'9') return std::nullopt;
+        if ((c < L'0' || c > L'9') && c != L'-' && c != L'.') return std::nullopt;
         narrow += char(c);
     }
     double value = 0.0;
@@ -75,7 +76,12 @@ std::optional<double> WholeNumber(std::wstring_view text) {
     const char* last = first + narrow.size();
     const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
     if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return value + 0.0;  // "-0" is 0
+}
+
+bool OnlyBlanks(std::wstring_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](wchar_t c) { return std::iswspace(wint_t(c)) != 0; });
 }
 
 }  // namespace
@@ -130,24 +136,21 @@ EditorKind EditorKindOf(const document::FieldDef& field, bool activityTable) {
 }
 
 bool AcceptsKey(EditorKind kind, bool codeColumn, EditKey key) {
-    if (key == EditKey::Enter) return kind != EditorKind::None;
-    switch (kind) {
-    case EditorKind::Integer: return key == EditKey::Digit || key == EditKey::Minus;
-    case EditorKind::Decimal:
-        return key == EditKey::Digit || key == EditKey::Minus || key == EditKey::Period;
-    case EditorKind::Percent: return key == EditKey::Digit;
-    case EditorKind::Text: return !codeColumn && key != EditKey::Other;
+    switch (key) {
+    case EditKey::Enter: return kind != EditorKind::None;
+    case EditKey::Character:
+        // Any character, read or not: one left out would join the characters around it.
+        return kind == EditorKind::Integer || kind == EditorKind::Decimal ||
+               kind == EditorKind::Percent || (kind == EditorKind::Text && !codeColumn);
     default: return false;
     }
 }
 
 EditKey KeyOfChar(wchar_t ch) {
-    if (ch >= L'0' && ch <= L'9') return EditKey::Digit;
-    if (ch == L'-') return EditKey::Minus;
-    if (ch == L'.') return EditKey::Period;
-    if ((ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || std::iswalpha(wint_t(ch)))
-        return EditKey::Letter;
-    return EditKey::Other;
+    if (ch <= L' ' || (ch >= 0x7F && ch <= 0xA0) || std::iswspace(wint_t(ch)) ||
+        std::iswcntrl(wint_t(ch)))
+        return EditKey::Other;
+    return EditKey::Character;
 }
 
 const s_val& ShownValue(const ProgressUpdates& updates, view::Row& row, uint32_t fieldId) {
@@ -170,75 +173,57 @@ std::wstring EditorText(EditorKind kind, const s_val& value) {
     }
 }
 
-const wchar_t* EditorCharacters(EditorKind kind) {
-    switch (kind) {
-    case EditorKind::Integer: return L"-0123456789";
-    case EditorKind::Decimal: return L"-.0123456789";
-    case EditorKind::Percent: return L"0123456789";
-    default: return nullptr;
-    }
-}
-
-namespace {
-
-// What a number editor reads: what it takes as typed, and for a percent the decimals a value
-// of the workbook may carry, which the editor opens on.
-const wchar_t* ReadableCharacters(EditorKind kind) {
-    return kind == EditorKind::Percent ? L".0123456789" : EditorCharacters(kind);
-}
-
-bool TakesText(const wchar_t* taken, std::wstring_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [taken](wchar_t c) { return c != 0 && std::wcschr(taken, c); });
-}
-
-}  // namespace
-
-bool EditorTakesText(EditorKind kind, std::wstring_view text) {
-    const wchar_t* taken = EditorCharacters(kind);
-    return !taken || TakesText(taken, text);
-}
-
-bool EditorReadsText(EditorKind kind, std::wstring_view text) {
-    const wchar_t* read = ReadableCharacters(kind);
-    return !read || TakesText(read, text);
-}
-
 EditorReading ReadEditorText(EditorKind kind, std::wstring_view text) {
     EditorReading read;
+    const bool number =
+        kind == EditorKind::Integer || kind == EditorKind::Decimal || kind == EditorKind::Percent;
+    if (!number && kind != EditorKind::Text) return read;
+    // An empty value would be written as an empty cell, which reads back as no value.
+    if (text.empty() || (number && OnlyBlanks(text))) {
+        read.emptied = true;
+        return read;
+    }
     if (kind == EditorKind::Text) {
         read.value.reset(new s_string(std::wstring(text)));
         return read;
     }
-    if (!EditorCharacters(kind)) return read;
-    // An empty number would be written as an empty cell, which reads back as no value.
-    if (text.empty()) {
-        read.emptied = true;
-        return read;
-    }
-    const std::optional<double> number =
-        EditorReadsText(kind, text) ? WholeNumber(text) : std::nullopt;
-    if (!number) {
+    const std::optional<double> value = WholeNumber(text);
+    if (!value) {
         read.refused = document::Refusal::NotANumber;
         return read;
     }
+    const bool whole = *value == std::trunc(*value);
     switch (kind) {
     case EditorKind::Integer:
-        if (*number != std::trunc(*number) || *number < double(INT32_MIN) ||
-            *number > double(INT32_MAX))
+        if (!whole || *value < double(INT32_MIN) || *value > double(INT32_MAX))
             read.refused = document::Refusal::NotAWholeNumber;
         else
-            read.value.reset(new s_int(int32_t(*number)));
+            read.value.reset(new s_int(int32_t(*value)));
         break;
     case EditorKind::Percent:
-        if (*number < 0.0 || *number > 100.0)
+        if (*value < 0.0 || *value > 100.0)
             read.refused = document::Refusal::PercentOutOfRange;
+        else if (!whole)
+            read.refused = document::Refusal::NotAWholeNumber;
         else
-            read.value.reset(new s_percent(*number));
+            read.value.reset(new s_percent(*value));
         break;
-    default: read.value.reset(new s_double(*number)); break;
+    default: read.value.reset(new s_double(*value)); break;
     }
     return read;
+}
+
+ChoiceOpening OpenChoice(const std::vector<std::wstring>& items, std::wstring_view cellText,
+                         bool codeColumn) {
+    ChoiceOpening opening;
+    // The item that begins with the cell's text: a status's word or a code's name.
+    if (!cellText.empty())
+        for (size_t k = 0; k < items.size() && opening.own < 0; ++k)
+            if (std::wstring_view(items[k]).substr(0, cellText.size()) == cellText)
+                opening.own = int(k);
+    opening.selected = opening.own;
+    if (opening.own < 0 && cellText.empty() && codeColumn && !items.empty()) opening.selected = 0;
+    return opening;
 }
 
 EditTarget EditTarget::Of(view::Row& row) { return {ActivityOf(row), AssignmentOf(row)}; }
@@ -246,10 +231,6 @@ EditTarget EditTarget::Of(view::Row& row) { return {ActivityOf(row), AssignmentO
 const void* EditTarget::Record() const noexcept {
     if (activity) return activity;
     return assignment;
-}
-
-bool StoreCellEdit(ProgressUpdates& updates, view::Row& row, uint32_t fieldId, const s_val& value) {
-    return StoreCellEdit(updates, EditTarget::Of(row), fieldId, value);
 }
 
 bool StoreCellEdit(ProgressUpdates& updates, const EditTarget& target, uint32_t fieldId,
@@ -413,10 +394,6 @@ ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item) {
         return ValuePtr(new s_activity_status(code));
     }
     return ValuePtr(new s_string(std::wstring(item)));
-}
-
-const document::CalendarRecord* ActivityCalendarOf(view::Row& row) {
-    return ActivityCalendarOf(EditTarget::Of(row));
 }
 
 const document::CalendarRecord* ActivityCalendarOf(const EditTarget& target) {

@@ -7,8 +7,9 @@
 //   StoreProgressSource source(ProgressUpdates::Of(doc));
 //   activityTable.SetProgressSource(&source);
 //   EditorKind kind = EditorKindOf(*field, /*activityTable=*/true);
-//   if (AcceptsKey(kind, IsCodeColumn(*field), EditKey::Digit)) ...
-//   StoreCellEdit(updates, row, field->FieldId(), *ReadEditorText(kind, L"45").value);
+//   if (AcceptsKey(kind, IsCodeColumn(*field), KeyOfChar(L'4'))) ...
+//   StoreCellEdit(updates, EditTarget::Of(row), field->FieldId(),
+//                 *ReadEditorText(kind, L"45").value);
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,10 +63,12 @@ bool IsCodeColumn(const document::FieldDef& field);
 /// for a kind that takes no edit (statuses only edit in the activity table).
 EditorKind EditorKindOf(const document::FieldDef& field, bool activityTable);
 
-/// The keys that may open an editor.
-enum class EditKey : uint8_t { Enter, Digit, Letter, Minus, Period, Other };
+/// The keys that may open an editor: Enter, or a character typed (a blank or a control key is
+/// neither).
+enum class EditKey : uint8_t { Enter, Character, Other };
 /// Whether the key opens the editor of the kind: every kind opens on Enter, the number and text
-/// editors also on the characters they take; a status, code or date cell on Enter alone.
+/// editors also on any character, which they then hold as typed; a status, code or date cell on
+/// Enter alone.
 bool AcceptsKey(EditorKind kind, bool codeColumn, EditKey key);
 /// The key class of a typed character.
 EditKey KeyOfChar(wchar_t ch);
@@ -74,19 +77,10 @@ EditKey KeyOfChar(wchar_t ch);
 /// value. Never null.
 const s_val& ShownValue(const document::ProgressUpdates& updates, view::Row& row,
                         uint32_t fieldId);
-/// The text an editor opens with: the shown value at full precision, as the number editors read
-/// it back ("12.75", "99.99210204081633", "45"), empty for an empty value; dates and choices are
-/// the editors' own business.
+/// The text an editor opens with: the shown value at full precision ("12.75",
+/// "99.99210204081633", "45"), empty for an empty value; dates and choices are the editors' own
+/// business.
 std::wstring EditorText(EditorKind kind, const s_val& value);
-/// The characters a number editor takes, typed or pasted: digits, "." where decimals are typed
-/// (as the tables show them; a percent is typed whole) and "-" where a value may be below zero.
-/// Null for the other kinds, which take any.
-const wchar_t* EditorCharacters(EditorKind kind);
-/// Whether the editor takes every character of the text.
-bool EditorTakesText(EditorKind kind, std::wstring_view text);
-/// Whether the editor reads every character of the text: those it takes, and for a percent the
-/// decimals of a value it opened on.
-bool EditorReadsText(EditorKind kind, std::wstring_view text);
 
 /// What an editor's text commits: a value, or why it commits none.
 struct EditorReading {
@@ -95,11 +89,24 @@ struct EditorReading {
     /// Refused as empty: a workbook keeps no empty value, so the schedule's would come back.
     bool emptied = false;
 };
-/// Reads an editor's text: a number editor's whole text as one number (a percent from 0 to 100,
-/// with the decimals a value it opens on may carry; a whole number within 32 bits), else
-/// refused; a text editor's text as it stands. Neither a value nor a reason for a kind that
-/// parses no text (dates and choices).
+/// Reads an editor's whole text, as typed or pasted, by its kind; the one judge of what an
+/// editor holds. A number editor's text is one number written as the tables write it (a sign,
+/// digits, "." before decimals; blanks around it), else refused: no character is dropped so that
+/// the others join. An integer is whole and within 32 bits; a percent a whole number from 0 to
+/// 100 (an editor left as it opened, decimals and all, is no edit and is never read). A text
+/// editor's text is taken as it stands. An emptied text or number is refused. Neither a value
+/// nor a reason for a kind that parses no text (dates and choices).
 EditorReading ReadEditorText(EditorKind kind, std::wstring_view text);
+
+/// Where a choice list opens: `own` is the item of the cell's value (-1 when none is), and the
+/// list opens with `selected`, which is `own`, or over an empty code cell the first item, which
+/// the list then holds as an edit.
+struct ChoiceOpening {
+    int selected = -1;
+    int own = -1;
+};
+ChoiceOpening OpenChoice(const std::vector<std::wstring>& items, std::wstring_view cellText,
+                         bool codeColumn);
 
 /// The activity or the assignment an edit of a row's cell is for. An open editor keeps it rather
 /// than its row's place in the listing, which a new listing may give to another record.
@@ -114,11 +121,9 @@ struct EditTarget {
     explicit operator bool() const noexcept { return activity || assignment; }
 };
 
-/// Stores an edit of the row's activity (StoreActivityEdit, with its percent rule) or assignment.
-/// False when nothing was stored (no record row, or its project takes no edits).
-bool StoreCellEdit(document::ProgressUpdates& updates, view::Row& row, uint32_t fieldId,
-                   const s_val& value);
-/// The same for the target's record, listed or not.
+/// Stores an edit of the target's activity (StoreActivityEdit, with its percent rule) or
+/// assignment, listed or not. False when nothing was stored (no record, or its project takes no
+/// edits).
 bool StoreCellEdit(document::ProgressUpdates& updates, const EditTarget& target, uint32_t fieldId,
                    const s_val& value);
 /// Drops the pending edit of the row's field; false when there was none.
@@ -163,8 +168,7 @@ std::vector<std::wstring> ChoiceItems(const document::Document& document,
 /// The value a chosen item commits: a status (null when the text names none) or a code's name.
 ValuePtr ChoiceValue(const document::FieldDef& field, std::wstring_view item);
 
-/// The calendar of the row's activity (for an assignment, of its activity); null without one.
-const document::CalendarRecord* ActivityCalendarOf(view::Row& row);
+/// The calendar of the target's activity (for an assignment, of its activity); null without one.
 const document::CalendarRecord* ActivityCalendarOf(const EditTarget& target);
 
 }  // namespace kestrel::app

@@ -134,6 +134,10 @@ public:
                         wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE),
           m_owner(owner) {
         SetArtProvider(owner->GetArtProvider());
+        Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            m_owner->TellPainted();
+            event.Skip();
+        });
     }
 
 protected:
@@ -222,6 +226,15 @@ RibbonPanel::RibbonPanel(wxRibbonPage* page, const RibbonItem& first)
     // second click comes as a double click.
     Bind(wxEVT_LEFT_DOWN, &RibbonPanel::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &RibbonPanel::OnLeftDown, this);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        TellPainted();
+        event.Skip();
+    });
+}
+
+void RibbonPanel::TellPainted() {
+    if (auto* ribbon = dynamic_cast<KestrelRibbon*>(GetAncestorRibbonBar()))
+        ribbon->PanelPainted(this);
 }
 
 void RibbonPanel::ApplyTheme(const view::ThemeColors& colors) {
@@ -487,6 +500,13 @@ void KestrelRibbon::AddCompactBox(const RibbonItem& item, wxComboBox* box, int w
     c.row = row;
     c.top = top;
     m_compact.push_back(c);
+    const auto measureAgain = [this, box](wxEvent& event) {
+        for (Compact& each : m_compact)
+            if (each.box == box) each.measure = FrameMeasure::AwaitingLayout;
+        event.Skip();
+    };
+    box->Bind(wxEVT_SIZE, measureAgain);
+    box->Bind(wxEVT_SHOW, measureAgain);
     m_fitWidth[size_t(item.page)] = -1;
 }
 
@@ -499,14 +519,25 @@ void KestrelRibbon::SetBoxWidth(wxComboBox* box, int width) {
     }
 }
 
+void KestrelRibbon::PanelPainted(const RibbonPanel* panel) {
+    for (Compact& c : m_compact)
+        if (c.box && c.panel == panel && c.measure == FrameMeasure::AwaitingLayout)
+            c.measure = FrameMeasure::Due;
+}
+
 void KestrelRibbon::MeasureShown(Compact& c) {
     const wxString shown = c.box->GetValue();
     // A combo measures its frame short until it has been laid out on the screen, and one whose
-    // collapsed panel opens is on the screen before that: the frame is measured whenever it
-    // shows, and kept for its texts while it hides (in a collapsed panel).
-    const bool onScreen = c.box->IsShownOnScreen();
-    if (!onScreen && c.frame == 0) return;
-    const int frame = onScreen ? c.box->GetSizeFromTextSize(0).x : c.frame;
+    // collapsed panel opens is on the screen before that: the frame is measured once the combo
+    // has been laid out after each new size or showing, and kept for its texts meanwhile (and
+    // while it hides in a collapsed panel). Never at every look: each measure makes the toolkit
+    // lay the window out and paint it again, and the idle time after that would measure again.
+    int frame = c.frame;
+    if (c.measure == FrameMeasure::Due && c.box->IsShownOnScreen()) {
+        frame = c.box->GetSizeFromTextSize(0).x;
+        c.measure = FrameMeasure::Done;
+    }
+    if (frame == 0) return;
     if (shown == c.shown && frame == c.frame) return;
     c.frame = frame;
     c.shown = shown;

@@ -45,6 +45,8 @@ public:
     /// and leaves, and misses the leave when a dialog or menu takes the pointer on a click: its
     /// header would stay highlighted after the command.
     void RecheckHover();
+    /// Tells the ribbon that the panel, or the controls it dropped down, painted.
+    void TellPainted();
 
     /// Shows the panel as one button, its controls hidden, or as itself again.
     void SetCollapsed(bool collapsed);
@@ -136,7 +138,15 @@ public:
     /// Every panel shown tests where the pointer is (see RibbonPanel::RecheckHover).
     void RecheckHover();
 
+    /// The panel (or the controls it dropped down) has painted: the toolkit has laid its combos
+    /// out.
+    void PanelPainted(const RibbonPanel* panel);
+
 private:
+    /// Where the measure of a combo's frame stands. A new size or showing waits for the toolkit
+    /// to lay the combo out (the panel paints then): measured before that, the frame comes out
+    /// short. The idle time after that measures it once.
+    enum class FrameMeasure { Done, AwaitingLayout, Due };
     struct Compact {
         int page;
         int step;
@@ -151,6 +161,7 @@ private:
         bool compact = false;             // the form it shows in
         wxString shown = wxString();      // the text shown when last measured
         int frame = 0;                    // the combo's width around its text, measured then
+        FrameMeasure measure = FrameMeasure::AwaitingLayout;
         int need = 0;                     // the width that text needs
         wxWindow* caption = nullptr;      // the combo's caption
         wxBoxSizer* row = nullptr;

@@ -3,13 +3,11 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/display.h>
-#include <wx/imaglist.h>
+#include <wx/listctrl.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -28,7 +26,8 @@ namespace {
 constexpr int kTitleText = 327;
 constexpr int kSelectAllText = 328;
 constexpr int kBlankText = 329;
-enum : int { kUnchecked = 0, kChecked = 1 };
+// How far the list draws a check box from the start of its line, and its text from the box.
+constexpr int kCheckBoxMargin = 5;
 
 // The band at the top: its line clears the column's filter; greyed when the column has none.
 class ClearBand : public wxWindow {
@@ -80,18 +79,58 @@ private:
     std::function<void()> m_clicked;
 };
 
-wxBitmap CheckBitmap(wxWindow* window, bool checked) {
-    const wxSize size(16, 16);
-    wxBitmap bitmap(size);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(size), checked ? int(wxCONTROL_CHECKED) : 0);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
 }  // namespace
+
+// The select-all line, then the values, each with its check box. The list is virtual: it draws
+// the lines in view as they are asked for and never makes or measures them all, so that a column
+// of 100,000 names opens at once.
+class AutoFilterValueList final : public wxListCtrl {
+public:
+    /// `values` are the texts in list order; texts of the file show in `codePage`.
+    AutoFilterValueList(wxWindow* parent, std::vector<std::wstring> values,
+                        std::vector<char> checks, int codePage)
+        : wxListCtrl(
+              parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+              wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_THEME),
+          m_values(std::move(values)),
+          m_checks(std::move(checks)),
+          m_codePage(codePage),
+          m_selectAll(platform::Text(kSelectAllText)),
+          m_blank(platform::Text(kBlankText)) {
+        EnableCheckBoxes();
+        AppendColumn(wxString());
+        SetItemCount(long(Count()));
+    }
+
+    /// The select-all line and the values.
+    size_t Count() const noexcept { return m_values.size() + 1; }
+    bool IsChecked(size_t line) const noexcept { return line < Count() && m_checks[line]; }
+    void SetChecked(size_t line, bool on) {
+        if (line < Count()) m_checks[line] = on;
+    }
+    wxString Shown(size_t line) const {
+        if (line == 0) return m_selectAll;
+        if (line >= Count()) return wxString();
+        const std::wstring& text = m_values[line - 1];
+        return text.empty() ? m_blank : wxString(view::DecodeCodePage(text, m_codePage));
+    }
+    /// Length in characters of the line's text as it stands in the file (the shown text's, but
+    /// for the code page).
+    size_t Length(size_t line) const noexcept {
+        if (line == 0) return m_selectAll.length();
+        return m_values[line - 1].empty() ? m_blank.length() : m_values[line - 1].length();
+    }
+
+private:
+    wxString OnGetItemText(long item, long) const override { return Shown(size_t(item)); }
+    bool OnGetItemIsChecked(long item) const override { return IsChecked(size_t(item)); }
+
+    std::vector<std::wstring> m_values;
+    std::vector<char> m_checks;  // the select-all line's first
+    int m_codePage;
+    wxString m_selectAll;
+    wxString m_blank;
+};
 
 AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t fieldId,
                                  std::function<void()> close, Relist relist)
@@ -117,33 +156,28 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
     m_session = std::make_unique<view::AutoFilterSession>(document, layout, fieldId);
     // Texts of the file are shown in its code page.
     const int codePage = document ? int(document->text_code_page) : 0;
-    auto shown = [codePage](const std::wstring& text) {
-        return wxString(view::DecodeCodePage(text, codePage));
-    };
     m_band = new ClearBand(this,
                            wxString(platform::MessageTexts::Instance().Format(
                                kTitleText, view::DecodeCodePage(m_session->Caption(), codePage))),
                            m_session->IsFiltered(), [this] { ClearColumn(); });
 
-    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_NO_BUTTONS |
-                                wxTR_SINGLE | wxBORDER_THEME);
-    auto* images = new wxImageList(16, 16, true, 2);
-    images->Add(CheckBitmap(m_tree, false));
-    images->Add(CheckBitmap(m_tree, true));
-    m_tree->AssignStateImageList(images);
-    const wxTreeItemId root = m_tree->AddRoot(wxString());
-    m_items.push_back(m_tree->AppendItem(root, platform::Text(kSelectAllText)));
-    bool all = true;
+    std::vector<std::wstring> texts;
+    std::vector<char> checks{1};
+    texts.reserve(m_session->Values().size());
+    checks.reserve(m_session->Values().size() + 1);
     for (const view::AutoFilterSession::Value& value : m_session->Values()) {
-        const wxTreeItemId item = m_tree->AppendItem(
-            root, value.text.empty() ? wxString(platform::Text(kBlankText)) : shown(value.text));
-        m_tree->SetItemState(item, value.checked ? kChecked : kUnchecked);
-        m_items.push_back(item);
-        all = all && value.checked;
+        texts.push_back(value.text);
+        checks.push_back(value.checked);
+        checks.front() = checks.front() && value.checked;
     }
-    m_tree->SetItemState(m_items.front(), all ? kChecked : kUnchecked);
-    m_tree->SetMinSize(TreeSize(parent));
+    m_list = new AutoFilterValueList(this, std::move(texts), std::move(checks), codePage);
+    for (size_t line = 1; line < m_list->Count(); ++line)
+        m_checkedValues += IsChecked(line) ? 1 : 0;
+    const int column = ColumnWidth();
+    const int width = ListWidth(parent, column);
+    m_list->SetMinSize(wxSize(width, FromDIP(280)));
+    // One column the list's width, or the longest value's when wider: that one scrolls sideways.
+    m_list->SetColumnWidth(0, std::max(column, width - Chrome()));
 
     m_ok = new wxButton(this, wxID_OK, OkText());
     m_cancel = new wxButton(this, wxID_CANCEL, CancelText());
@@ -153,14 +187,27 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
     buttons->Add(m_cancel, 0);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_band, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(2));
-    top->Add(m_tree, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
+    top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
     top->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(6));
     SetSizerAndFit(top);
 
-    m_tree->Bind(wxEVT_LEFT_DOWN, &AutoFilterPopup::OnTreeDown, this);
-    m_tree->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_SPACE && m_tree->GetSelection().IsOk()) {
-            Toggle(m_tree->GetSelection());
+    wxWindow* lines = ListLinesWindow(*m_list);
+    // Only a click on a check box toggles it, a second one at once as well.
+    auto onCheckBox = [this](wxMouseEvent& event) {
+        int flags = 0;
+        const long line = m_list->HitTest(event.GetPosition(), flags);
+        if (line >= 0 && CheckBoxRect(size_t(line)).Contains(event.GetPosition())) {
+            Toggle(size_t(line));
+            return;
+        }
+        event.Skip();
+    };
+    lines->Bind(wxEVT_LEFT_DOWN, onCheckBox);
+    lines->Bind(wxEVT_LEFT_DCLICK, onCheckBox);
+    lines->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const long line = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (event.GetKeyCode() == WXK_SPACE && line >= 0) {
+            Toggle(size_t(line));
             return;
         }
         event.Skip();
@@ -171,77 +218,77 @@ AutoFilterPopup::AutoFilterPopup(wxWindow* parent, view::View& table, uint32_t f
 
 AutoFilterPopup::~AutoFilterPopup() = default;
 
-wxSize AutoFilterPopup::TreeSize(wxWindow* parent) const {
+wxListCtrl* AutoFilterPopup::List() const noexcept { return m_list; }
+
+size_t AutoFilterPopup::LineCount() const noexcept { return m_list->Count(); }
+
+int AutoFilterPopup::ColumnWidth() const {
     // Wide enough for the widest value, so that none is cut; the texts longest in characters are
     // the widest, and measuring only those keeps a column of 100,000 names quick.
-    std::vector<std::pair<size_t, wxTreeItemId>> lengths;
-    lengths.reserve(m_items.size());
-    for (const wxTreeItemId& item : m_items) lengths.emplace_back(m_tree->GetItemText(item).length(), item);
+    std::vector<std::pair<size_t, size_t>> lengths;
+    lengths.reserve(m_list->Count());
+    for (size_t line = 0; line < m_list->Count(); ++line)
+        lengths.emplace_back(m_list->Length(line), line);
     const size_t measured = std::min<size_t>(lengths.size(), 200);
     std::partial_sort(lengths.begin(), lengths.begin() + ptrdiff_t(measured), lengths.end(),
                       [](const auto& a, const auto& b) { return a.first > b.first; });
     int text = 0;
     for (size_t i = 0; i < measured; ++i)
-        text = std::max(text, m_tree->GetTextExtent(m_tree->GetItemText(lengths[i].second)).x);
-    // The check box and the indent before the text, the scroll bar after it.
-    const int width = text + int(m_tree->GetIndent()) + FromDIP(16) + FromDIP(24) +
-                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree);
+        text = std::max(text, m_list->GetTextExtent(m_list->Shown(lengths[i].second)).x);
+    // The check box with its margins before the text, a margin after it.
+    return text + wxRendererNative::Get().GetCheckBoxSize(m_list).x + 2 * kCheckBoxMargin +
+           FromDIP(16);
+}
+
+int AutoFilterPopup::ListWidth(wxWindow* parent, int column) const {
+    const int width = column + Chrome();
     // Never wider than most of the screen: a longer value scrolls sideways.
     const int display = wxDisplay::GetFromWindow(parent);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    return wxSize(std::clamp(width, FromDIP(260), std::max(FromDIP(260), screen.width * 3 / 4)),
-                  FromDIP(280));
+    return std::clamp(width, FromDIP(260), std::max(FromDIP(260), screen.width * 3 / 4));
 }
 
-bool AutoFilterPopup::IsChecked(const wxTreeItemId& item) const {
-    return item.IsOk() && m_tree->GetItemState(item) == kChecked;
+int AutoFilterPopup::Chrome() const {
+    // The scroll bar and the border round the lines.
+    return wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + FromDIP(4);
 }
 
-void AutoFilterPopup::SetChecked(const wxTreeItemId& item, bool on) {
-    m_tree->SetItemState(item, on ? kChecked : kUnchecked);
+wxRect AutoFilterPopup::CheckBoxRect(size_t line) const {
+    wxRect rect;
+    if (line >= m_list->Count() || !m_list->GetItemRect(long(line), rect)) return {};
+    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(m_list);
+    return wxRect(rect.x + kCheckBoxMargin, rect.y + (rect.height - box.y) / 2, box.x, box.y);
 }
 
-bool AutoFilterPopup::IsFilterActive() const {
-    for (size_t i = 1; i < m_items.size(); ++i)
-        if (!IsChecked(m_items[i])) return true;
-    return false;
-}
+bool AutoFilterPopup::IsChecked(size_t line) const { return m_list->IsChecked(line); }
 
-void AutoFilterPopup::Toggle(const wxTreeItemId& item) {
-    if (!item.IsOk() || m_items.empty()) return;
-    m_tree->SelectItem(item);
-    const bool on = !IsChecked(item);
-    SetChecked(item, on);
-    if (item == m_items.front()) {
-        for (size_t i = 1; i < m_items.size(); ++i) SetChecked(m_items[i], on);
+bool AutoFilterPopup::IsFilterActive() const { return m_checkedValues + 1 < m_list->Count(); }
+
+void AutoFilterPopup::Toggle(size_t line) {
+    const size_t count = m_list->Count();
+    if (line >= count) return;
+    m_list->SetItemState(long(line), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const bool on = !IsChecked(line);
+    if (line == 0) {
+        for (size_t i = 0; i < count; ++i) m_list->SetChecked(i, on);
+        m_checkedValues = on ? count - 1 : 0;
+        m_list->RefreshItems(0, long(count) - 1);
         m_ok->Enable(on);
         return;
     }
-    bool all = true, any = false;
-    for (size_t i = 1; i < m_items.size(); ++i) {
-        const bool checked = IsChecked(m_items[i]);
-        all = all && checked;
-        any = any || checked;
-    }
-    SetChecked(m_items.front(), all);
-    m_ok->Enable(any);
-}
-
-void AutoFilterPopup::OnTreeDown(wxMouseEvent& event) {
-    int flags = 0;
-    const wxTreeItemId item = m_tree->HitTest(event.GetPosition(), flags);
-    // Only the check box toggles; the tree does no toggling of its own.
-    if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMSTATEICON)) {
-        Toggle(item);
-        return;
-    }
-    event.Skip();
+    m_list->SetChecked(line, on);
+    m_checkedValues = on ? m_checkedValues + 1 : m_checkedValues - 1;
+    m_list->SetChecked(0, m_checkedValues + 1 == count);
+    m_list->RefreshItem(long(line));
+    m_list->RefreshItem(0);
+    m_ok->Enable(m_checkedValues > 0);
 }
 
 void AutoFilterPopup::Apply() {
     if (m_finished) return;
     std::vector<bool> checks;
-    for (size_t i = 1; i < m_items.size(); ++i) checks.push_back(IsChecked(m_items[i]));
+    for (size_t line = 1; line < m_list->Count(); ++line) checks.push_back(IsChecked(line));
     Relisted([&] {
         m_session->Apply(checks);
         if (m_table.IsActivityTableView())

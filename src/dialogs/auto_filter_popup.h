@@ -1,10 +1,9 @@
 #pragma once
 // The auto-filter popup of an activity-table column: a band that clears the column's filter, a
-// tree of the column's values with check boxes under a select-all item, and OK and Cancel. What it
-// lists and the filter OK makes are decided in views/auto_filter.h. The popup never destroys
+// list of the column's values with check boxes under a select-all line, and OK and Cancel. What
+// it lists and the filter OK makes are decided in views/auto_filter.h. The popup never destroys
 // itself: every way of closing it asks its host, which destroys it once the event is over.
 #include <wx/popupwin.h>
-#include <wx/treebase.h>
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +11,7 @@
 #include <vector>
 
 class wxButton;
-class wxTreeCtrl;
-class wxTreeEvent;
+class wxListCtrl;
 
 namespace kestrel::view {
 class AutoFilterSession;
@@ -21,6 +19,8 @@ class View;
 }  // namespace kestrel::view
 
 namespace kestrel::dialogs {
+
+class AutoFilterValueList;
 
 class AutoFilterPopup : public wxPopupTransientWindow {
 public:
@@ -35,16 +35,18 @@ public:
                     std::function<void()> close, Relist relist = {});
     ~AutoFilterPopup() override;
 
-    wxTreeCtrl* Tree() const noexcept { return m_tree; }
+    /// The lines: the select-all line, then the values in list order.
+    wxListCtrl* List() const noexcept;
+    size_t LineCount() const noexcept;
     wxButton* OkButton() const noexcept { return m_ok; }
     wxButton* CancelButton() const noexcept { return m_cancel; }
     wxWindow* Band() const noexcept { return m_band; }
     const view::AutoFilterSession& Session() const noexcept { return *m_session; }
-    /// The item of the select-all line, then those of the values, in list order.
-    const std::vector<wxTreeItemId>& Items() const noexcept { return m_items; }
-    bool IsChecked(const wxTreeItemId& item) const;
-    /// A click on an item's check box.
-    void Toggle(const wxTreeItemId& item);
+    bool IsChecked(size_t line) const;
+    /// Where the list draws the line's check box, in the list's client coordinates.
+    wxRect CheckBoxRect(size_t line) const;
+    /// A click on a line's check box.
+    void Toggle(size_t line);
     /// Not every value is checked: the column filters.
     bool IsFilterActive() const;
 
@@ -52,10 +54,12 @@ protected:
     void OnDismiss() override;
 
 private:
-    /// The tree's size for its values, within the screen of `parent`.
-    wxSize TreeSize(wxWindow* parent) const;
-    void SetChecked(const wxTreeItemId& item, bool on);
-    void OnTreeDown(wxMouseEvent& event);
+    /// What the widest value needs of the list's column, its check box included.
+    int ColumnWidth() const;
+    /// The list's width for its column, within the screen of `parent`.
+    int ListWidth(wxWindow* parent, int column) const;
+    /// What the list takes beside its column: its scroll bar and border.
+    int Chrome() const;
     void Apply();
     void ClearColumn();
     void Finish();
@@ -66,10 +70,10 @@ private:
     std::function<void()> m_close;
     Relist m_relist;
     wxWindow* m_band = nullptr;
-    wxTreeCtrl* m_tree = nullptr;
+    AutoFilterValueList* m_list = nullptr;
+    size_t m_checkedValues = 0;
     wxButton* m_ok = nullptr;
     wxButton* m_cancel = nullptr;
-    std::vector<wxTreeItemId> m_items;
     bool m_finished = false;
 };
 

@@ -47,11 +47,6 @@ wxListCtrl* MakeList(wxWindow* parent, int width) {
     return list;
 }
 
-// The window of a list that its lines are drawn in and the pointer moves over.
-wxWindow* LinesWindow(wxListCtrl* list) {
-    return list->GetChildren().empty() ? list : list->GetChildren().front();
-}
-
 int TextWidth(wxListCtrl* list, const wxString& text, bool bold) {
     wxFont font = list->GetFont();
     if (bold) font.MakeBold();
@@ -69,7 +64,7 @@ void FitColumn(wxListCtrl* list, int widest) {
 
 // A line that the list's width cuts shows whole as the pointer's tooltip.
 void ShowCutLinesAsTips(wxListCtrl* list) {
-    wxWindow* lines = LinesWindow(list);
+    wxWindow* lines = ListLinesWindow(*list);
     lines->Bind(wxEVT_MOTION, [list, lines](wxMouseEvent& event) {
         event.Skip();
         int flags = 0;
@@ -241,8 +236,9 @@ void ColumnChoiceDialog::Fill() {
 
 void ColumnChoiceDialog::UpdateButtons() {
     const std::vector<int> shown = SelectedLines(*m_shown);
-    // Add and Remove grey out under their own click, their lines gone.
-    EnableKeepingKeys(*m_add, m_choice->CanAdd(SelectedLines(*m_available)));
+    // Add and Remove grey out under their own click, their lines gone. Add hands the keys to the
+    // list it adds from, where the next field is chosen, not on to a button that closes.
+    EnableKeepingKeys(*m_add, m_choice->CanAdd(SelectedLines(*m_available)), m_available);
     EnableKeepingKeys(*m_remove, m_choice->CanRemove(shown));
     EnableKeepingKeys(*m_up, m_choice->CanMoveUp(shown));
     EnableKeepingKeys(*m_down, m_choice->CanMoveDown(shown));

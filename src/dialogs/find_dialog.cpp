@@ -150,6 +150,7 @@ void FindDialog::SetUpInput() {
 }
 
 void FindDialog::FindNext() {
+    if (m_host.mayMove && !m_host.mayMove()) return;
     view::View* table = m_host.table ? m_host.table() : nullptr;
     const int line = m_field->GetSelection();
     auto* rows = dynamic_cast<view::TableView*>(table);

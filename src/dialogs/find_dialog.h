@@ -28,6 +28,9 @@ struct FindHost {
     std::function<view::View*()> table;
     /// The options remembered per table kind (the frame's; outlives the dialog).
     view::FindSettings* settings = nullptr;
+    /// Asked before a search, which may select another row: false holds it back (an open cell
+    /// editor's value that cannot be read waits where it is).
+    std::function<bool()> mayMove;
     /// A row was selected: the table pane brings it into view.
     std::function<void()> found;
     /// After every search: the frame repaints.

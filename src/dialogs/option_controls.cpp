@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -36,6 +37,10 @@ void EnableKeepingKeys(wxWindow& control, bool enable, wxWindow* heir) {
         if (control.HasFocus() && control.GetParent()) control.GetParent()->SetFocus();
     }
     control.Enable(enable);
+}
+
+wxWindow* ListLinesWindow(wxListCtrl& list) {
+    return list.GetChildren().empty() ? &list : list.GetChildren().front();
 }
 
 void AddLabelled(wxSizer& grid, wxWindow* parent, const wxString& label, wxWindow* control) {

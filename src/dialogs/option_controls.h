@@ -11,6 +11,7 @@
 #include "dialogs/texts.h"
 
 class wxChoice;
+class wxListCtrl;
 class wxSizer;
 class wxStaticText;
 
@@ -31,6 +32,9 @@ wxString ChooseFile(wxWindow* parent, const FileChooser& chooser, const wxString
 wxChoice* MakeChoice(wxWindow* parent, const std::vector<std::wstring>& lines, int selected);
 /// The chosen line's text; empty when no line is chosen.
 std::wstring ChosenText(const wxChoice& choice);
+
+/// The window of a list that its lines are drawn in and that takes the pointer and the keys.
+wxWindow* ListLinesWindow(wxListCtrl& list);
 
 /// A label and its control on one row, the label in a column of its own so that controls line up.
 void AddLabelled(wxSizer& grid, wxWindow* parent, const wxString& label, wxWindow* control);

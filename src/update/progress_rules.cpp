@@ -63,9 +63,13 @@ std::wstring FormatDateTime(std::wstring_view format, int64_t seconds) {
         size_t run = 1;
         while (i + run < format.size() && format[i + run] == ch) ++run;
         switch (ch) {
-        case L'y':
-            out += run >= 4 ? padded(c.tm_year + 1900, 4) : padded((c.tm_year + 1900) % 100, 2);
+        case L'y': {
+            // Two digits only where they read back as this year: 9999 is never "99".
+            const int year = c.tm_year + 1900;
+            out += run >= 4 || YearOfTwoDigits(year % 100) != year ? padded(year, 4)
+                                                                    : padded(year % 100, 2);
             break;
+        }
         case L'M':
             out += run >= 3 ? MonthShortName(c.tm_mon + 1) : padded(c.tm_mon + 1, int(run));
             break;
@@ -85,7 +89,7 @@ std::wstring FormatDateTime(std::wstring_view format, int64_t seconds) {
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return !std::iswalnum(wint_t(c)); }
+bool IsSeparator(wchar_t c) { return !(c >= L'0' && c <= L'9') && !IsDateLetter(c); }
 
 // Reads up to `most` digits; false when there is none.
 bool ReadNumber(std::wstring_view text, size_t& at, size_t most, int& out) {
@@ -106,22 +110,13 @@ std::wstring Lower(std::wstring_view text) {
     return out;
 }
 
-// A month by its short or long name, in the label language or in English.
+// A month by its name, the whole word: "Junk" names none.
 int ReadMonthName(std::wstring_view text, size_t& at) {
     size_t end = at;
-    while (end < text.size() && std::iswalpha(wint_t(text[end]))) ++end;
-    const std::wstring word = Lower(text.substr(at, end - at));
-    static const wchar_t* const kEnglish[12] = {L"jan", L"feb", L"mar", L"apr", L"may", L"jun",
-                                                L"jul", L"aug", L"sep", L"oct", L"nov", L"dec"};
-    if (word.empty()) return 0;
-    for (int m = 1; m <= 12; ++m) {
-        if (word == Lower(MonthShortName(m)) || word == Lower(MonthLongName(m)) ||
-            (word.size() >= 3 && std::wstring_view(kEnglish[m - 1]) == word.substr(0, 3))) {
-            at = end;
-            return m;
-        }
-    }
-    return 0;
+    while (end < text.size() && IsDateLetter(text[end])) ++end;
+    const int month = MonthOfWord(text.substr(at, end - at));
+    if (month != 0) at = end;
+    return month;
 }
 
 // "am"/"pm" (or "a"/"p") at `at`; false for anything else.
@@ -175,7 +170,7 @@ std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_vie
         switch (ch) {
         case L'y':
             if (!ReadNumber(text, at, 4, value)) return std::nullopt;
-            year = value < 100 && run < 4 ? (value < 50 ? 2000 + value : 1900 + value) : value;
+            year = value < 100 && run < 4 ? int(YearOfTwoDigits(value)) : value;
             break;
         case L'M':
             if (run >= 3 && (month = ReadMonthName(text, at)) != 0) break;
@@ -211,7 +206,8 @@ std::optional<TypedDate> ReadByFormat(std::wstring_view format, std::wstring_vie
         if (pm && hour != 12) hour += 12;
         if (am && hour == 12) hour = 0;
     }
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+    // The years a workbook's cell and the import take, and no others.
+    if (year < kFirstDateYear || year > kLastDateYear || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month) || hour > 23 || minute > 59)
         return std::nullopt;
     return TypedDate{s_date(year, month, day, hour, minute).as_int64(), hasTime};
@@ -273,9 +269,9 @@ int64_t DayOf(int64_t seconds) {
 }  // namespace
 
 std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text) {
-    if (std::optional<TypedDate> read = ReadByFormat(format, text)) return read;
-    if (std::optional<int64_t> iso = ParseIsoDate(text)) return TypedDate{*iso, HoldsTime(text)};
-    return std::nullopt;
+    if (!format.empty())
+        if (std::optional<TypedDate> read = ReadByFormat(format, text)) return read;
+    return CellTextDate(text);
 }
 
 std::optional<SteppedDate> StepDateTime(std::wstring_view format, std::wstring_view text,
@@ -309,7 +305,7 @@ std::optional<SteppedDate> StepDateTime(std::wstring_view format, std::wstring_v
     case L't': hour = (hour + 12) % 24; break;
     default: return std::nullopt;
     }
-    if (year < 1 || year > 9999) return std::nullopt;
+    if (year < kFirstDateYear || year > kLastDateYear) return std::nullopt;
     day = std::min(day, DaysInMonth(year, month));  // 31 March a month on is 30 April
     const int64_t seconds = s_date(year, month, day, hour, minute).as_int64();
     // A date typed without its time stays without one: the time still comes from the cell.

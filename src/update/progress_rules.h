@@ -32,7 +32,8 @@ class TaskRecord;
 /// The date editor's format from the date settings: "dd-MMM-yy HH:mm"-like parts in the
 /// settings' order, minutes only after an hour; empty for an unknown order.
 std::wstring BuildDateTimeFormat(const DateFormatSettings& settings);
-/// Seconds (wall clock, no zone) as the format writes them.
+/// Seconds (wall clock, no zone) as the format writes them, a year in four digits where the
+/// format's two would read back as another century (9999 as "9999", never "99").
 std::wstring FormatDateTime(std::wstring_view format, int64_t seconds);
 
 /// A date read from text or a cell, and whether it gave the time of day.
@@ -45,10 +46,13 @@ struct TypedDate {
 // or "h:mm" in the forms read without one), a part of a day in a day number, or a cell format
 // that shows the time. Typed, imported or given to update_tool, a date is read by these three.
 
-/// Text read by the format: its numbers and month names in its order, any run of blanks or
-/// punctuation where the format has a separator, the time optional, also where the format shows
-/// none ("05-Mar-24 13:45"); else an ISO date ("2024-03-05 08:00"). None for anything else or an
-/// impossible date (never rolled over).
+/// A date typed by the user, in a cell's editor or given to update_tool: the one rule. Text read
+/// by the format: its numbers and month words (MonthOfWord, the whole word) in its order, any run
+/// of blanks or punctuation where the format has a separator, two digits of a year as
+/// YearOfTwoDigits, the time optional, also where the format shows none ("05-Mar-24 13:45");
+/// else, as without a format (update_tool has no date settings), a form CellTextDate reads. None
+/// for anything else, an impossible date (never rolled over) or one outside the years 1900 to
+/// 9999 that a workbook's cell and the import take.
 std::optional<TypedDate> ParseDateTime(std::wstring_view format, std::wstring_view text);
 /// The text of a workbook cell in the forms ParseCellDate reads ("2024-03-05 08:00",
 /// "3/5/2024 8:00 AM", "5-Mar-24 8:00", a time left out or not). None for anything else.

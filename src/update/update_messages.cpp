@@ -42,8 +42,8 @@ constexpr int kAssignmentNamed = 478;         // id
 constexpr size_t kRowlessNamed = 20;
 // The words of each refusal, in the order of the enum.
 constexpr int kRefusalTexts[] = {391, 392, 393, 394, 395, 396, 397, 398, 399, 400,
-                                 401, 402, 403, 404, 405, 406, 407, 408, 409, 414};
-static_assert(std::size(kRefusalTexts) == size_t(Refusal::MissingKeyColumn) + 1);
+                                 401, 402, 403, 404, 405, 406, 407, 408, 409, 414, 449};
+static_assert(std::size(kRefusalTexts) == size_t(Refusal::TextTooLong) + 1);
 
 std::wstring FolderText(const std::filesystem::path& file) {
     return file.parent_path().empty() ? std::wstring(L".") : file.parent_path().wstring();

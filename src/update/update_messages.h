@@ -135,6 +135,8 @@ enum class Refusal : uint8_t {
     RepeatedCell,
     // Why no row of a sheet is read: it lacks a column that names its rows (`column`).
     MissingKeyColumn,
+    // A text longer than a workbook's cell holds.
+    TextTooLong,
 };
 
 /// A value the row of a refused id held: the column's title (else its field name, else its

@@ -214,6 +214,14 @@ void SetCellText(XlsKit::Cell& cell, std::wstring_view text) {
     }
 }
 
+bool CellHoldsText(std::wstring_view text) {
+    constexpr size_t kMostUnits = 0xFFFF;  // a text's length in a cell record is 16 bits
+    if (text.size() > kMostUnits) return false;
+    size_t units = 0;
+    for (wchar_t c : text) units += uint32_t(c) > 0xFFFF ? 2 : 1;
+    return units <= kMostUnits;
+}
+
 namespace update_sheet {
 
 bool IsValueField(uint32_t id) {

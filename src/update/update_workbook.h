@@ -74,6 +74,9 @@ uint32_t HeaderCellFormat(XlsKit::WorkbookFile& book);
 /// Sets a cell's text: 8-bit when every character has an 8-bit form, 16-bit otherwise (never
 /// "?" in place of a character); empty text empties the cell.
 void SetCellText(XlsKit::Cell& cell, std::wstring_view text);
+/// Whether a cell holds the text whole: 65,535 characters at most, one beyond the 16 bits of
+/// the form (U+10000 and up) counting two.
+bool CellHoldsText(std::wstring_view text);
 
 namespace update_sheet {
 

@@ -139,6 +139,10 @@ std::optional<Refusal> RefusalOfValue(const s_val& value, uint32_t kind) {
             if (seconds < kFirstDateSecond || seconds > kLastDateSecond) return Refusal::NotADate;
             return std::nullopt;
         }
+        case ValueShape::Text:
+            // Never cut to fit: the rest of the text would be lost without a word.
+            if (!CellHoldsText(value.to_string())) return Refusal::TextTooLong;
+            return std::nullopt;
         case ValueShape::Code: {
             // The one code an edit or a workbook gives is the activity status.
             if (!traits.editable) return std::nullopt;

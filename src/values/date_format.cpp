@@ -68,22 +68,21 @@ std::wstring QuarterLongName(int32_t month) {
 
 namespace {
 
-std::wstring DatePart(const DateFields& f) {
-    const AppSettings& s = Settings();
-    const int64_t year = s.dateFormat.fourDigitYear ? f.year : f.year % 100;
-    const int leading = s.dateFormat.leadingZeroes ? 2 : 1;
+std::wstring DatePart(const DateFields& f, const DateFormatSettings& format) {
+    const int64_t year = format.fourDigitYear ? f.year : f.year % 100;
+    const int leading = format.leadingZeroes ? 2 : 1;
 
     std::wstring dayText, monthText, yearText;
     AppendNumber(dayText, f.day, leading);
-    if (s.dateFormat.monthName)
+    if (format.monthName)
         monthText = MonthShortName(f.month);
     else
         AppendNumber(monthText, f.month, leading);
     AppendNumber(yearText, year, 2);  // two-digit years keep their zero: 2005 is "05"
 
-    const std::wstring& sep = s.dateFormat.separator;
+    const std::wstring& sep = format.separator;
     std::wstring text;
-    switch (s.dateFormat.order) {
+    switch (format.order) {
         case 0: text = monthText + sep + dayText + sep + yearText; break;
         case 1: text = dayText + sep + monthText + sep + yearText; break;
         case 2: text = yearText + sep + monthText + sep + dayText; break;
@@ -93,9 +92,9 @@ std::wstring DatePart(const DateFields& f) {
 }
 
 // " AM" and " PM" on the 12-hour clock (format 0), whatever the language.
-void AppendTime(std::wstring& text, int32_t hour, int32_t minute) {
-    const AppSettings& s = Settings();
-    const bool twelveHour = s.dateFormat.timeFormat == 0;
+void AppendTime(std::wstring& text, int32_t hour, int32_t minute,
+                const DateFormatSettings& format) {
+    const bool twelveHour = format.timeFormat == 0;
     const wchar_t* mark = L" PM";
     if (twelveHour) {
         if (hour < 12) {
@@ -105,8 +104,8 @@ void AppendTime(std::wstring& text, int32_t hour, int32_t minute) {
             hour -= 12;
         }
     }
-    AppendNumber(text, hour, s.dateFormat.leadingZeroes ? 2 : 1);
-    if (s.dateFormat.showMinutes) {
+    AppendNumber(text, hour, format.leadingZeroes ? 2 : 1);
+    if (format.showMinutes) {
         text += L':';
         AppendNumber(text, minute, 2);
     }
@@ -116,23 +115,27 @@ void AppendTime(std::wstring& text, int32_t hour, int32_t minute) {
 }  // namespace
 
 std::wstring DateOnlyText(int64_t seconds) {
-    return IsNoDate(seconds) ? std::wstring() : DatePart(BreakDownUtc(seconds));
+    return IsNoDate(seconds) ? std::wstring()
+                             : DatePart(BreakDownUtc(seconds), Settings().dateFormat);
 }
 
 std::wstring TimeOfDayText(int32_t minutes) {
     minutes = std::clamp(minutes, 0, 24 * 60 - 1);
     std::wstring text;
-    AppendTime(text, minutes / 60, minutes % 60);
+    AppendTime(text, minutes / 60, minutes % 60, Settings().dateFormat);
     return text;
 }
 
-std::wstring s_date::to_string() const {
+std::wstring s_date::to_string() const { return to_string_under(Settings()); }
+
+std::wstring s_date::to_string_under(const AppSettings& settings) const {
     if (m_blank || IsNoDate(m_seconds)) return {};
+    const DateFormatSettings& format = settings.dateFormat;
     const DateFields f = BreakDownUtc(m_seconds);
-    std::wstring text = DatePart(f);
-    if (Settings().dateFormat.timeFormat != 2) {
+    std::wstring text = DatePart(f, format);
+    if (format.timeFormat != 2) {
         text += L' ';
-        AppendTime(text, f.hour, f.minute);
+        AppendTime(text, f.hour, f.minute, format);
     }
     if (m_suffix == 1 || m_suffix == 2)
         text += L" A";

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "values/app_settings.h"
+#include "values/label_table.h"
 #include "values/s_date.h"
 
 namespace kestrel {
@@ -142,7 +144,7 @@ bool EndsWithPm(std::basic_string_view<Char> text) noexcept {
     return EndsWith(text, 'P', 'M');
 }
 
-int64_t TwoDigitCentury(int64_t year) noexcept { return year >= 70 && year <= 99 ? 1900 : 2000; }
+int64_t TwoDigitCentury(int64_t year) noexcept { return YearOfTwoDigits(year) - year; }
 
 // Reads a text part by part where every part must stand where its form puts it; blanks at
 // either end are dropped.
@@ -179,6 +181,12 @@ public:
         const size_t start = m_at;
         while (!AtEnd() && IsSpace(m_text[m_at])) ++m_at;
         return m_at > start;
+    }
+    /// The run of letters here, taken whole.
+    std::wstring_view Letters() noexcept {
+        const size_t start = m_at;
+        while (!AtEnd() && IsDateLetter(m_text[m_at])) ++m_at;
+        return m_text.substr(start, m_at - start);
     }
     /// Letters matching the word, letter case ignored.
     bool Word(std::string_view word) noexcept {
@@ -248,13 +256,10 @@ std::optional<int64_t> SlashForm(StrictText& in) noexcept {
     return in.AtEnd() ? Exact(f) : std::nullopt;
 }
 
-std::optional<int64_t> MonthWordForm(StrictText& in) noexcept {
-    static constexpr const char* kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+std::optional<int64_t> MonthWordForm(StrictText& in) {
     DateParts f;
     if (!in.Digits(f.day, 1, 2) || !in.Char(L'-')) return std::nullopt;
-    for (int i = 0; i < 12 && f.month == 0; ++i)
-        if (in.Word(kNames[i])) f.month = i + 1;
+    f.month = MonthOfWord(in.Letters());
     if (f.month == 0 || !in.Char(L'-')) return std::nullopt;
     const size_t yearAt = in.Position();
     if (!in.Digits(f.year, 2, 4) || in.Position() - yearAt == 3) return std::nullopt;
@@ -386,11 +391,58 @@ std::optional<int64_t> ParseIsoDate(std::wstring_view text) {
 }
 
 std::optional<int64_t> ParseCellDate(std::wstring_view text) {
-    for (auto form : {IsoForm, SlashForm, MonthWordForm}) {
+    using Form = std::optional<int64_t> (*)(StrictText&);
+    for (Form form : {Form(IsoForm), Form(SlashForm), Form(MonthWordForm)}) {
         StrictText in(text);
         if (const std::optional<int64_t> seconds = form(in)) return seconds;
     }
     return std::nullopt;
+}
+
+bool IsDateLetter(wchar_t c) noexcept {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+namespace {
+
+// Lower case of the letters month words hold: ASCII and the accented ones of Latin-1.
+std::wstring FoldedWord(std::wstring_view word) {
+    std::wstring out(word);
+    for (wchar_t& c : out)
+        if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = wchar_t(c + 32);
+    return out;
+}
+
+constexpr int32_t kFirstMonthLabel = 4251;  // the short names 4251-4262, the long 4263-4274
+constexpr int32_t kLastMonthLabel = 4274;
+
+}  // namespace
+
+int32_t MonthOfWord(std::wstring_view word) {
+    static const std::vector<std::pair<std::wstring, int32_t>> kWords = [] {
+        std::vector<std::pair<std::wstring, int32_t>> words;
+        for (const LabelText& label : BuiltInLabels()) {
+            if (label.id < kFirstMonthLabel || label.id > kLastMonthLabel) continue;
+            const int32_t month = (label.id - kFirstMonthLabel) % 12 + 1;
+            words.emplace_back(FoldedWord(label.english), month);
+            words.emplace_back(FoldedWord(label.french), month);
+        }
+        // French text shortens these four otherwise than the label table does.
+        for (const auto& [name, month] : {std::pair{L"janv", 1}, std::pair{L"f\u00E9vr", 2},
+                                           std::pair{L"juil", 7}, std::pair{L"sept", 9}})
+            words.emplace_back(name, month);
+        return words;
+    }();
+    if (word.empty()) return 0;
+    const std::wstring folded = FoldedWord(word);
+    for (const auto& [name, month] : kWords)
+        if (name == folded) return month;
+    return 0;
+}
+
+int64_t YearOfTwoDigits(int64_t year) noexcept {
+    return year + (year >= 70 && year <= 99 ? 1900 : 2000);
 }
 
 }  // namespace kestrel

@@ -30,8 +30,20 @@ std::optional<int64_t> ParseXlsDate(std::string_view text);
 std::optional<int64_t> ParseIsoDate(std::wstring_view text);
 
 /// Cell text of a workbook another program may have filled, read strictly: the ISO form above,
-/// "M/D/YYYY[ h:mm[:ss]][ AM|PM]" and "D-Mon-YY[YY][ h:mm[:ss]]". None for left-over text or a
-/// part out of range, where ParseXlsDate would roll over.
+/// "M/D/YYYY[ h:mm[:ss]][ AM|PM]" and "D-Mon-YY[YY][ h:mm[:ss]]" (a month word as MonthOfWord
+/// reads it, two digits of a year as YearOfTwoDigits). None for left-over text or a part out of
+/// range, where ParseXlsDate would roll over.
 std::optional<int64_t> ParseCellDate(std::wstring_view text);
+
+/// Whether a character belongs to a word of a date text: a Latin letter, accented ones included,
+/// whatever the locale (the C locale counts "é" as no letter).
+bool IsDateLetter(wchar_t c) noexcept;
+/// The month a word names, read whole in any letter case: the English and French month names and
+/// short names of the label tables ("Feb", "February", "fév", "février"), and the short names
+/// French text writes ("févr", "juil", "sept"). 0 for any other word, one that only begins with a
+/// name ("Junk") included.
+int32_t MonthOfWord(std::wstring_view word);
+/// The year that two typed digits stand for: 1970 to 2069.
+int64_t YearOfTwoDigits(int64_t year) noexcept;
 
 }  // namespace kestrel

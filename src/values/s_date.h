@@ -61,6 +61,7 @@ public:
     int64_t as_int64() const override { return m_seconds; }
     bool as_bool() const override { return false; }
     std::wstring to_string() const override;
+    std::wstring to_string_under(const AppSettings& settings) const override;
     s_val* clone() const override { return new s_date(*this); }
     bool less(const s_val& other) const override;
     bool less_equal(const s_val& other) const override;

@@ -20,10 +20,11 @@ void s_dur::SetFactors(double day, double week, double month, double year) {
     m_style = InternUnitStyle({day, week, month, year}, nullptr);
 }
 
-std::wstring s_dur::to_string() const {
+std::wstring s_dur::to_string() const { return to_string_under(Settings()); }
+
+std::wstring s_dur::to_string_under(const AppSettings& settings) const {
     std::wstring text;
     if (m_blank) return text;
-    const AppSettings& settings = Settings();
     const int unit = settings.duration.unitOfTime;
     if (!IsUnitOfTime(unit)) return text;
     // A zero factor makes x non-finite; the rules then leave the number part empty.

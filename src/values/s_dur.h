@@ -41,6 +41,7 @@ public:
     double as_double() const override { return m_hours; }
     /// The hours in the duration unit of time, with the duration decimals and letter settings.
     std::wstring to_string() const override;
+    std::wstring to_string_under(const AppSettings& settings) const override;
     s_val* clone() const override { return new s_dur(*this); }
     // Blank durations sort after all others; the operand is read as a duration.
     bool less(const s_val& other) const override;

@@ -80,14 +80,16 @@ void s_unit::SetFactors(double day, double week, double month, double year) {
     m_style = InternUnitStyle({day, week, month, year}, UnitStyleAt(m_style).suffix);
 }
 
-std::wstring s_unit::to_string() const {
+std::wstring s_unit::to_string() const { return to_string_under(Settings()); }
+
+std::wstring s_unit::to_string_under(const AppSettings& settings) const {
     switch (m_kind) {
-        case kWork: return FormatWorkUnits(false);
-        case kQuantity: return FormatWorkUnits(true);
-        case kWorkPerTime: return FormatUnitsPerTime();
-        case kQuantityPerTime: return FormatRatePerTime();
+        case kWork: return FormatWorkUnits(false, settings);
+        case kQuantity: return FormatWorkUnits(true, settings);
+        case kWorkPerTime: return FormatUnitsPerTime(settings);
+        case kQuantityPerTime: return FormatRatePerTime(settings);
         case kPricePerHour:
-        case kPricePerUnit: return FormatMoney();
+        case kPricePerUnit: return FormatMoney(settings);
         case kNoNumber: return L"---";
         default: return {};
     }
@@ -96,10 +98,9 @@ std::wstring s_unit::to_string() const {
 // Where a zero or non-finite factor makes the converted number non-finite, the number rules leave
 // the number part empty and the unit texts still follow.
 
-std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
+std::wstring s_unit::FormatWorkUnits(bool withSuffix, const AppSettings& settings) const {
     std::wstring text;
     if (m_blank) return text;
-    const AppSettings& settings = Settings();
     const int unit = settings.unit.unitOfTime;
     if (settings.unit.decimals == 0) {
         // Workbook numbers are already in display units: shown as stored, always labelled.
@@ -113,10 +114,9 @@ std::wstring s_unit::FormatWorkUnits(bool withSuffix) const {
     return text;
 }
 
-std::wstring s_unit::FormatUnitsPerTime() const {
+std::wstring s_unit::FormatUnitsPerTime(const AppSettings& settings) const {
     std::wstring text;
     if (m_blank) return text;
-    const AppSettings& settings = Settings();
     const int unit = settings.unit.unitOfTime;
     const int period = settings.duration.unitOfTime;
     if (settings.unit.decimals == 0) {
@@ -134,10 +134,9 @@ std::wstring s_unit::FormatUnitsPerTime() const {
     return text;
 }
 
-std::wstring s_unit::FormatRatePerTime() const {
+std::wstring s_unit::FormatRatePerTime(const AppSettings& settings) const {
     std::wstring text;
     if (m_blank) return text;
-    const AppSettings& settings = Settings();
     const int period = settings.duration.unitOfTime;
     if (settings.unit.decimals == 0) {
         AppendAsStored(text, m_value);
@@ -151,14 +150,14 @@ std::wstring s_unit::FormatRatePerTime() const {
     return text;
 }
 
-std::wstring s_unit::FormatMoney() const {
+std::wstring s_unit::FormatMoney(const AppSettings& settings) const {
     if (m_blank) return {};
     // The amount is written unsigned; a negative price gets a "-" in front of the whole text,
     // unless it rounds to nothing.
     const double magnitude = std::fabs(m_value);
     std::wstring digits;
     std::wstring amount;
-    if (Settings().unit.decimals == 0) {
+    if (settings.unit.decimals == 0) {
         AppendAsStored(digits, magnitude);
         amount = GroupAsStored(std::move(digits));
     } else {

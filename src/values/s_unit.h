@@ -59,6 +59,7 @@ public:
     double as_double() const override { return m_value; }
     /// The display text of the kind under the unit and duration settings.
     std::wstring to_string() const override;
+    std::wstring to_string_under(const AppSettings& settings) const override;
     s_val* clone() const override { return new s_unit(*this); }
     // Plain comparisons of the numbers; the operand is read as a unit value.
     bool less(const s_val& other) const override;
@@ -71,13 +72,13 @@ public:
     bool is_unit() const override { return true; }
 
     /// Kinds 0 and 1: work or quantity in the unit-of-time setting.
-    std::wstring FormatWorkUnits(bool withSuffix) const;
+    std::wstring FormatWorkUnits(bool withSuffix, const AppSettings& settings) const;
     /// Kind 2: units of work per duration period.
-    std::wstring FormatUnitsPerTime() const;
+    std::wstring FormatUnitsPerTime(const AppSettings& settings) const;
     /// Kind 3: a quantity per duration period.
-    std::wstring FormatRatePerTime() const;
+    std::wstring FormatRatePerTime(const AppSettings& settings) const;
     /// Kinds 4 and 5: the unit currency symbol, the amount, "/" and "h" or the unit of measure.
-    std::wstring FormatMoney() const;
+    std::wstring FormatMoney(const AppSettings& settings) const;
 
 private:
     static constexpr int8_t KindByte(int kind) noexcept {

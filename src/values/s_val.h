@@ -6,6 +6,8 @@
 
 namespace kestrel {
 
+struct AppSettings;
+
 /// Base of the value family. A plain s_val is only ever the shared missing value.
 class s_val {
 public:
@@ -20,6 +22,9 @@ public:
     virtual bool as_bool() const { return false; }
     /// Display text under the current settings and label language.
     virtual std::wstring to_string() const { return {}; }
+    /// Display text under the given settings instead of the working ones; the label language
+    /// and the number symbols are still those in force.
+    virtual std::wstring to_string_under(const AppSettings&) const { return to_string(); }
     /// A new value owned by the caller; the missing value clones to itself (never delete it).
     virtual s_val* clone() const;
     virtual bool less(const s_val&) const { return false; }

@@ -16,7 +16,7 @@ const document::FieldDef* ActivityTableView::CatalogueField(uint32_t fieldId) {
 }
 
 std::wstring ActivityTableView::CellText(Row& row, uint32_t fieldId) {
-    std::wstring text = ColumnTableView::CellText(row, fieldId);
+    std::wstring text = ProgressTableView::CellText(row, fieldId);
     if (fieldId == document::kActivityNotesToResourcesField && IsHtmlNote(text))
         text = ConvertNoteText(text);
     return text;

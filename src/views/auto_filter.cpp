@@ -1,6 +1,8 @@
 #include "views/auto_filter.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/field_catalog.h"
 #include "catalogue/field_def.h"
@@ -12,7 +14,6 @@
 #include "values/app_settings.h"
 #include "values/label_table.h"
 #include "values/number_format.h"
-#include "values/s_date.h"
 
 namespace kestrel::view {
 namespace {
@@ -23,52 +24,30 @@ bool Passes(const FilterSet* set, Row& row) {
     return !set || set->Filters().empty() || set->Evaluate(row);
 }
 
-// Dates in the list read the same whatever the user's date settings: a 24-hour time with minutes.
-// Only the two settings it changes are kept: a filter puts it in place for every date it judges.
-class ListDateSettings {
-public:
-    ListDateSettings() : m_timeFormat(Format().timeFormat), m_showMinutes(Format().showMinutes) {
-        Format().timeFormat = 1;
-        Format().showMinutes = true;
-    }
-    ~ListDateSettings() {
-        Format().timeFormat = m_timeFormat;
-        Format().showMinutes = m_showMinutes;
-    }
-    ListDateSettings(const ListDateSettings&) = delete;
-    ListDateSettings& operator=(const ListDateSettings&) = delete;
-
-private:
-    static DateFormatSettings& Format() { return Settings().dateFormat; }
-    int32_t m_timeFormat;
-    bool m_showMinutes;
-};
-
-std::wstring TextOf(const s_val& value) {
-    // A blank date (one the table leaves empty) is listed with its date; the copy drops the flag.
-    if (value.is_date() && static_cast<const s_date&>(value).is_blank())
-        return s_date(static_cast<const s_date&>(value)).to_string();
-    return value.to_string();
+std::wstring TextOf(const s_val* value, const AppSettings& settings) {
+    return value ? value->to_string_under(settings) : std::wstring();
 }
 
-/// What a value's text reads besides the value: the display settings, the label language and the
-/// number symbols of the schedule loaded last.
+/// What a value's text reads besides the value and the settings handed to it: the label language
+/// and the number symbols of the schedule loaded last.
 struct TextContext {
-    AppSettings settings;
     int32_t language = 0;
     int32_t percentPrecision = 0;
     std::wstring currency, decimal, group, unitCurrency, unitDecimal, unitGroup;
 
     static TextContext Now() {
-        return {Settings(),         LabelTable::Instance().m_language,
-                PercentPrecision,   CurrencySymbol,
-                DecimalSymbol,      DigitGroupSymbol,
-                UnitCurrencySymbol, UnitDecimalSymbol,
+        return {LabelTable::Instance().m_language,
+                PercentPrecision,
+                CurrencySymbol,
+                DecimalSymbol,
+                DigitGroupSymbol,
+                UnitCurrencySymbol,
+                UnitDecimalSymbol,
                 UnitGroupSymbol};
     }
     /// Compares in place: it runs for every row a filter judges.
     bool IsNow() const {
-        return settings == Settings() && language == LabelTable::Instance().m_language &&
+        return language == LabelTable::Instance().m_language &&
                percentPrecision == PercentPrecision && currency == CurrencySymbol &&
                decimal == DecimalSymbol && group == DigitGroupSymbol &&
                unitCurrency == UnitCurrencySymbol && unitDecimal == UnitDecimalSymbol &&
@@ -76,49 +55,39 @@ struct TextContext {
     }
 };
 
-/// The condition OK makes: a row passes when the text its value shows in the list is one of the
+/// The condition OK makes: a row passes when the text its value showed in the list is one of the
 /// checked texts, letter case folded as the list folds it. Values that differ underneath but show
-/// one text (13.9 and 14 days both "14") pass or fail together. The children are one "equals"
-/// entry per checked text holding the first record's value of it: what the popup reads back when
-/// it opens again, and what the texts are made from.
+/// one text (13.9 and 14 days both "14") pass or fail together. Rows are judged under the display
+/// settings the list was made with, so a later change of units or date format keeps the same rows.
+/// The children are one "equals" entry per checked text holding the first record's value of it:
+/// what the texts are made from.
 class ShownTextCondition final : public FilterGroup {
 public:
-    explicit ShownTextCondition(uint32_t fieldId) : FilterGroup(kAny), m_fieldId(fieldId) {}
+    ShownTextCondition(uint32_t fieldId, const AppSettings& settings)
+        : FilterGroup(kAny), m_fieldId(fieldId), m_settings(settings) {}
 
     bool Evaluate(Row& row) const override {
-        // The checked texts follow what texts read: a row's value and theirs are shown alike.
+        // The labels and number symbols are read as they are now, by the rows' texts and theirs.
         if (!m_known || !m_madeFor.IsNow()) MakeTexts();
-        const s_val* value = row.GetColumnValue(int(m_fieldId));
-        if (!value)
-            return std::binary_search(m_texts.begin(), m_texts.end(), std::wstring_view(),
-                                      FoldedTextLess());
-        // One text per row; only dates need the list's settings put in place for it.
-        std::wstring text;
-        if (value->is_date()) {
-            ListDateSettings dates;
-            text = TextOf(*value);
-        } else {
-            text = value->to_string();
-        }
-        return std::binary_search(m_texts.begin(), m_texts.end(), text, FoldedTextLess());
+        return m_texts.count(TextOf(row.GetColumnValue(int(m_fieldId)), m_settings)) != 0;
     }
 
 private:
     void MakeTexts() const {
         m_madeFor = TextContext::Now();
         m_texts.clear();
-        ListDateSettings dates;
+        m_texts.reserve(Children().size());
         for (const auto& child : Children())
             if (const FilterEntry* entry = child->AsEntry(); entry && entry->First())
-                m_texts.push_back(TextOf(entry->First()->Low()));
-        std::sort(m_texts.begin(), m_texts.end(), FoldedTextLess());
+                m_texts.insert(TextOf(&entry->First()->Low(), m_settings));
         m_known = true;
     }
 
     uint32_t m_fieldId;
-    // The checked texts in list order, made on the first row judged and again when what texts
-    // read has changed since.
-    mutable std::vector<std::wstring> m_texts;
+    AppSettings m_settings;
+    // The checked texts, made on the first row judged and again when the labels or number
+    // symbols have changed since.
+    mutable std::unordered_set<std::wstring, FoldedTextHash, FoldedTextEqual> m_texts;
     mutable TextContext m_madeFor;
     mutable bool m_known = false;
 };
@@ -134,10 +103,31 @@ bool FoldedTextLess::operator()(std::wstring_view a, std::wstring_view b) const 
     return a.size() < b.size();
 }
 
-std::wstring AutoFilterText(const s_val& value) {
-    ListDateSettings dates;
-    return TextOf(value);
+size_t FoldedTextHash::operator()(std::wstring_view text) const noexcept {
+    // FNV-1a over the folded characters.
+    uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : text) {
+        hash ^= uint64_t(uint32_t(FoldAscii(c)));
+        hash *= 1099511628211ull;
+    }
+    return size_t(hash);
 }
+
+bool FoldedTextEqual::operator()(std::wstring_view a, std::wstring_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+}
+
+AppSettings AutoFilterSettings() {
+    AppSettings settings = Settings();
+    settings.dateFormat.timeFormat = 1;
+    settings.dateFormat.showMinutes = true;
+    return settings;
+}
+
+std::wstring AutoFilterText(const s_val& value) { return TextOf(&value, AutoFilterSettings()); }
 
 AutoFilterSession::AutoFilterSession(document::Document* document, Layout* layout,
                                      uint32_t fieldId)
@@ -156,20 +146,35 @@ AutoFilterSession::AutoFilterSession(document::Document* document, Layout* layou
             }
         }
     }
+    m_settings = AutoFilterSettings();
     Collect(m_layout->GetFilterSet(), autoFilters);
 }
 
 AutoFilterSession::~AutoFilterSession() {
     // Closed without OK or the band: the column's filter stays in force.
+    PutBack();
+}
+
+void AutoFilterSession::PutBack() {
     if (m_done || !m_held || !m_layout) return;
+    m_done = true;
     if (!m_layout->GetAutoFilterSet()) m_layout->SetAutoFilterSet(FilterSet::Create(kAll));
     m_layout->GetAutoFilterSet()->AddOwned(std::move(m_held));
     SetColumnFlag(true);
 }
 
+bool AutoFilterSession::IsUnchanged(const std::vector<bool>& checks) const {
+    for (size_t i = 0; i < m_values.size(); ++i)
+        if ((i < checks.size() && checks[i]) != m_values[i].checked) return false;
+    return true;
+}
+
 void AutoFilterSession::Collect(FilterSet* selected, FilterSet* others) {
-    ListDateSettings dates;
-    std::map<std::wstring, const s_val*, FoldedTextLess> found;
+    struct Found {
+        const s_val* value;  // the first record's: its spelling stays
+        bool kept;
+    };
+    std::unordered_map<std::wstring, Found, FoldedTextHash, FoldedTextEqual> found;
     for (const auto& task : m_document->activities) {
         if (!task) continue;
         ActivityRow probe(*task);
@@ -177,24 +182,25 @@ void AutoFilterSession::Collect(FilterSet* selected, FilterSet* others) {
         if (!Passes(selected, probe) || !Passes(others, probe)) continue;
         const s_val* value = probe.GetColumnValue(int(m_fieldId));
         if (!value) continue;
-        found.try_emplace(TextOf(*value), value);  // the first record's spelling stays
-    }
-    std::vector<std::wstring> accepted;
-    if (m_held && m_held->Root()) {
-        for (const auto& child : m_held->Root()->Children()) {
-            const FilterEntry* entry = child->AsEntry();
-            if (entry && entry->Values().size() == 1) accepted.push_back(TextOf(entry->First()->Low()));
-        }
+        // A text shows checked when the column's filter keeps a row that shows it. The filter
+        // judges by the texts of the settings it was made under, which may since have changed.
+        const bool kept = !m_held || m_held->Evaluate(probe);
+        auto [entry, added] = found.try_emplace(TextOf(value, m_settings), Found{value, kept});
+        if (!added) entry->second.kept = entry->second.kept || kept;
     }
     m_values.reserve(found.size());
-    for (auto& [text, value] : found) {
-        const bool checked =
-            accepted.empty() || std::find(accepted.begin(), accepted.end(), text) != accepted.end();
-        m_values.push_back({text, value, checked});
-    }
+    for (auto& [text, entry] : found) m_values.push_back({text, entry.value, entry.kept});
+    std::sort(m_values.begin(), m_values.end(),
+              [](const Value& a, const Value& b) { return FoldedTextLess()(a.text, b.text); });
 }
 
 bool AutoFilterSession::Apply(const std::vector<bool>& checks) {
+    // The checks as they opened: the column's filter stays as it is, whatever the settings its
+    // texts were made under.
+    if (m_held && IsUnchanged(checks)) {
+        PutBack();
+        return true;
+    }
     m_done = true;
     m_held.reset();
     size_t checkedCount = 0;
@@ -205,7 +211,7 @@ bool AutoFilterSession::Apply(const std::vector<bool>& checks) {
         auto filter = Filter::Create(m_caption);
         filter->SetId(kAutoFilterId);
         filter->SetUsable(true);
-        auto root = std::make_unique<ShownTextCondition>(m_fieldId);
+        auto root = std::make_unique<ShownTextCondition>(m_fieldId, m_settings);
         for (size_t i = 0; i < m_values.size(); ++i) {
             if (i >= checks.size() || !checks[i] || !m_values[i].value) continue;
             auto entry = document::IsBuiltInField(m_fieldId)

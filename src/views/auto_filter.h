@@ -8,13 +8,13 @@
 //   session.Apply(checks);                                  // or Clear(), or nothing (Cancel)
 //   table.Rebuild();
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "layouts/filter.h"
+#include "values/app_settings.h"
 
 namespace kestrel::document {
 class Document;
@@ -29,6 +29,14 @@ class Layout;
 struct FoldedTextLess {
     bool operator()(std::wstring_view a, std::wstring_view b) const noexcept;
     using is_transparent = void;
+};
+
+/// Hashes and compares texts as the list tells them apart: ASCII letters folded.
+struct FoldedTextHash {
+    size_t operator()(std::wstring_view text) const noexcept;
+};
+struct FoldedTextEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept;
 };
 
 /// The filter id every auto-filter carries.
@@ -55,20 +63,25 @@ public:
     uint32_t FieldId() const noexcept { return m_fieldId; }
     /// The field's catalogue caption, which names the filter.
     const std::wstring& Caption() const noexcept { return m_caption; }
-    /// In the list's order, each with its check at opening.
+    /// In the list's order, each with its check at opening: on when the column's filter keeps a
+    /// row that shows the text (every one when the column has no filter).
     const std::vector<Value>& Values() const noexcept { return m_values; }
     /// The column had a filter when the popup opened.
     bool IsFiltered() const noexcept { return m_held != nullptr; }
 
     /// OK with one check per value: when some but not all are checked, a filter that keeps the
     /// rows whose value shows one of the checked texts joins the layout's auto-filter set; the
-    /// held filter goes. True when a filter was made.
+    /// held filter goes. Checks as they opened put the held filter back as it was. True when the
+    /// column filters afterwards.
     bool Apply(const std::vector<bool>& checks);
     /// The band at the top: the column's filter goes.
     void Clear();
 
 private:
     void Collect(FilterSet* selected, FilterSet* others);
+    bool IsUnchanged(const std::vector<bool>& checks) const;
+    /// The held filter back in the layout's auto-filter set, in force as before.
+    void PutBack();
     void SetColumnFlag(bool on);
 
     document::Document* m_document;
@@ -77,11 +90,15 @@ private:
     std::wstring m_caption;
     std::unique_ptr<Filter> m_held;
     bool m_done = false;
+    // What the list's texts were made under, and so what the filter OK makes judges rows by.
+    AppSettings m_settings;
     std::vector<Value> m_values;
 };
 
-/// A value's text in the list: dates with a 24-hour time and minutes whatever the display
-/// settings (unchanged afterwards), a blank date with its date.
+/// The display settings the list writes its texts under: those in force, with dates given a
+/// 24-hour time and minutes.
+AppSettings AutoFilterSettings();
+/// A value's text in the list, under AutoFilterSettings().
 std::wstring AutoFilterText(const s_val& value);
 
 }  // namespace kestrel::view

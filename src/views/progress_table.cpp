@@ -36,6 +36,14 @@ ProgressTableView::~ProgressTableView() = default;
 
 bool ProgressTableView::IsProgressMode() const { return m_progress && m_progress->IsModeOn(); }
 
+std::wstring ProgressTableView::CellText(Row& row, uint32_t fieldId) {
+    std::wstring pending;
+    if (IsProgressMode() && !m_progress->HidesUpdates() &&
+        m_progress->FindPending(row, fieldId, pending) != ProgressSource::Pending::None)
+        return pending;
+    return ColumnTableView::CellText(row, fieldId);
+}
+
 float ProgressTableView::GetRowHeight() {
     // Rows doubled for a shown baseline keep their second line in the mode too.
     if (IsProgressMode() && GetLinesPerRow() < 2)
@@ -161,8 +169,7 @@ void ProgressTableView::DrawRecordRow(Row& row, int32_t index, float y, bool hig
         DrawCursorFrame(row, j);
         // A pending value shows in the pending font, as the record's own text while hidden.
         const bool shownPending = pending != ProgressSource::Pending::None;
-        DrawCellText(row, field, x, w, y, inset, highlighted, shownPending,
-                     shownPending && !m_progress->HidesUpdates() ? &pendingText : nullptr);
+        DrawCellText(row, field, x, w, y, inset, highlighted, shownPending);
         DrawEdgeMark(j, x, w, y);
         if (grouped && m_gutterPerCell) drawGutter();
     });

@@ -42,6 +42,9 @@ protected:
                       bool gutterPerCell);
 
     bool IsProgressMode() const;
+    /// What the cell shows, and so what a copy takes: in the mode, its pending value (an edit,
+    /// else the workbook's) unless updates are hidden; otherwise the record's own.
+    std::wstring CellText(Row& row, uint32_t fieldId) override;
     /// Whether the line along a band's top starts one indent further left when `above` is the
     /// row listed before it.
     virtual bool BandLineReachesParent(const Row& above, int level) const = 0;

@@ -572,8 +572,7 @@ void ColumnTableView::StoreToggle(Row& row, float y, Color color) {
 }
 
 void ColumnTableView::DrawCellText(Row& row, uint32_t fieldId, float x, float w, float y,
-                                   float inset, bool highlighted, bool pending,
-                                   const std::wstring* shown) {
+                                   float inset, bool highlighted, bool pending) {
     Canvas& canvas = GetCanvas();
     const float s = Scale();
     const float height = GetRowStep();
@@ -585,8 +584,8 @@ void ColumnTableView::DrawCellText(Row& row, uint32_t fieldId, float x, float w,
     }
     const int page = document::IsEncodedTextField(fieldId) ? int(GetDocument()->text_code_page) : 0;
     if (pending) {
-        canvas.DrawText(m_fonts.Pending(), kCellFormat, page, shown ? *shown : text, x + inset, y,
-                        w - inset, height);
+        canvas.DrawText(m_fonts.Pending(), kCellFormat, page, text, x + inset, y, w - inset,
+                        height);
         return;
     }
     Font& font = m_fonts.Cell();

@@ -277,10 +277,10 @@ protected:
     /// the totals and the column marks, then a line down the table's right end.
     void DrawGroupRow(Row& row, float y, bool highlighted, const std::vector<float>& edges,
                       ColumnRange columns);
-    /// A cell's value: the indicator bitmap of a user field, else its text at `inset`; a
-    /// pending value in the pending font, showing `shown` in place of the text when given.
+    /// A cell's value (CellText): the indicator bitmap of a user field, else its text at
+    /// `inset`; a pending value in the pending font.
     void DrawCellText(Row& row, uint32_t fieldId, float x, float w, float y, float inset,
-                      bool highlighted, bool pending = false, const std::wstring* shown = nullptr);
+                      bool highlighted, bool pending = false);
     /// The resize mark at the right edge or the drop mark at the left edge; false when neither.
     bool DrawColumnMark(int column, float x, float w, float y);
     /// The column mark, else a grid line at the right edge.

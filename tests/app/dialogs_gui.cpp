@@ -276,6 +276,39 @@ TEST_F(DialogsTest, TheFieldListKeepsItsPlaceAfterAdd) {
     EXPECT_EQ(layout->GetColumns()->size(), before.size() + 2);
 }
 
+// Add greys out under its own click, its line gone: the keys go to the list of fields it adds
+// from, where Space then acts on the field chosen for the next Add, not on a button that closes
+// the dialog.
+TEST_F(DialogsTest, SpaceAfterAddActsInTheFieldList) {
+    view::Layout* layout = OpenAtActivitiesLayout();
+    ASSERT_NE(layout, nullptr);
+    const size_t before = layout->GetColumns()->size();
+    bool open = false;
+    ASSERT_TRUE(WithModal<dialogs::ColumnChoiceDialog>(
+        [&] { ClickRibbon(*frame, IDC_BUTTON_ACT_TABLE); },
+        [&](dialogs::ColumnChoiceDialog& dialog) {
+            wxListCtrl* list = dialog.AvailableList();
+            const auto& lines = dialog.Choice().Available();
+            long field = 0;
+            while (field < long(lines.size()) && !lines[size_t(field)].field) ++field;
+            ASSERT_LT(field, long(lines.size()));
+            ClickLine(list, field);
+            Press(dialog.AddButton());
+            ASSERT_EQ(layout->GetColumns()->size(), before + 1);
+            const wxWindow* focus = wxWindow::FindFocus();
+            EXPECT_TRUE(focus && (focus == list || focus->GetParent() == list));
+            const std::vector<int> chosen = dialogs::SelectedLines(*list);
+            ASSERT_EQ(chosen.size(), 1u);
+            wxUIActionSimulator().Char(WXK_SPACE);
+            Pump();
+            open = dialog.IsShown();
+            // As Space does in a list of several choices: the chosen field is unchosen.
+            EXPECT_TRUE(dialogs::SelectedLines(*list).empty());
+            EXPECT_EQ(layout->GetColumns()->size(), before + 1);
+        }));
+    EXPECT_TRUE(open);
+}
+
 // A button greyed out by its own click (Remove, its line gone) leaves the keys with the dialog:
 // Escape still closes it, and the removal stays, as every button's change does.
 TEST_F(DialogsTest, EscapeClosesTheColumnDialogAfterRemoveGreysOutUnderItsClick) {

@@ -3,6 +3,7 @@
 // value ends there, as the saved workbook shows. And an editor opens only over a cell the planner
 // sees whole.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -49,6 +50,81 @@ public:
         }
         ASSERT_TRUE(ClickRibbonButton(frame, id)) << id;
     }
+    /// An editor held open by a text it cannot read: the control, its text, the record and
+    /// field it is for, on which row, and how many rows were listed.
+    struct Held {
+        wxWindow* editor = nullptr;
+        std::string text;
+        int row = -1;
+        uint32_t field = 0;
+        const void* record = nullptr;
+        size_t rows = 0;
+    };
+    /// The editor open on the row's cell of `field`, holding `text`, as it stands now.
+    Held Holding(int row, uint32_t field, const std::string& text) {
+        return {frame->GetTablePane()->GetCellEditor(), text, row, field,
+                table->GetVisibleRows().At(row)->GetRecord(), table->GetVisibleRows().Size()};
+    }
+    /// "150" typed into the row's percent cell (`field`) and refused by Enter: the editor stays
+    /// open with its note.
+    Held HoldPercent(int row, uint32_t field) {
+        ClickCell(row, field);
+        Type("150");
+        Key(WXK_RETURN);
+        EXPECT_EQ(frame->GetTablePane()->GetCellEditorKind(), EditorKind::Percent);
+        EXPECT_FALSE(frame->GetTablePane()->GetCellEditorNoteText().empty());
+        return Holding(row, field, "150");
+    }
+    /// Nothing moved: the same editor with its text and note, over its record's cell, the rows
+    /// listed as they were and, where `keys`, the keys back in the editor.
+    void ExpectHeld(const Held& held, const char* what, bool keys = true) {
+        SCOPED_TRACE(what);
+        PaneHost* pane = frame->GetTablePane();
+        ASSERT_EQ(pane->GetCellEditor(), held.editor);
+        auto* text = dynamic_cast<wxTextCtrl*>(held.editor);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetValue(), held.text);
+        EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"" + wxString(held.text).ToStdWstring() +
+                                                     L"\""),
+                  std::wstring::npos);
+        EXPECT_EQ(table->GetVisibleRows().Size(), held.rows);
+        const view::Row* listed = table->GetVisibleRows().At(held.row);
+        EXPECT_TRUE(listed && listed->GetRecord() == held.record);
+        ExpectOnCell(held.row, held.field);
+        if (keys) {
+            EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == held.editor; },
+                                  "the editor to have the keys again", 5));
+        }
+    }
+    /// The group row whose band holds listed row `row`, or -1.
+    int BandOf(int row) {
+        const int level = table->GetVisibleRows().At(row)->GetLevel();
+        for (int i = row - 1; i >= 0; --i)
+            if (const view::Row* r = table->GetVisibleRows().At(i);
+                r->IsGroupRow() && r->GetLevel() <= level)  // a record takes its band's level
+                return i;
+        return -1;
+    }
+    /// The listed row whose cell of `field` the open editor stands over, or -1.
+    int RowUnderEditor(uint32_t field) {
+        const wxWindow* editor = frame->GetTablePane()->GetCellEditor();
+        for (int i = 0; editor && i < int(table->GetVisibleRows().Size()); ++i)
+            if (CellRect(i, field).GetTopLeft() == editor->GetRect().GetTopLeft()) return i;
+        return -1;
+    }
+    /// The workbook's cell of the field for the record of listed row `row`, once saved.
+    std::string SavedCell(int row, uint32_t field) {
+        view::Row* listed = table->GetVisibleRows().At(row);
+        if (!listed || !listed->GetRecord()) return "(no record's row)";
+        const document::FieldCatalog& fields = *frame->GetViewSet()->GetDocument()->fields;
+        const auto cells = listed->IsAssignmentRow() ? SaveAndReadRow(*listed->GetAssignment())
+                                                     : SaveAndReadRow(*listed->GetActivity());
+        const document::FieldDef* def = listed->IsAssignmentRow()
+                                            ? fields.FindAssignmentField(field)
+                                            : fields.FindActivityField(field);
+        const auto cell = def ? cells.find(def->GetXerName()) : cells.end();
+        return cell != cells.end() ? cell->second : "(none)";
+    }
     /// The table pane's client area below the header.
     wxRect Body() {
         PaneHost* pane = frame->GetTablePane();
@@ -73,6 +149,21 @@ class ChangeUnderEditor : public EditorFollowsTest,
                           public ::testing::WithParamInterface<TableChange> {};
 
 void Nothing(EditorFollowsTest&) {}
+
+// Ctrl+F, the find box put aside from the table, "a" to find in it.
+void OpenFindAside(EditorFollowsTest& t) {
+    t.find = OpenFindByKeys(*t.frame);
+    ASSERT_NE(t.find, nullptr);
+    const wxRect frame = t.frame->GetScreenRect();
+    t.find->Move(frame.GetRight() - t.find->GetSize().x, frame.GetBottom() - t.find->GetSize().y);
+    t.find->TextEdit()->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == t.find->TextEdit(); },
+                          "the find box's text to have the keys"));
+    wxUIActionSimulator sim;
+    sim.Text("a");
+    ASSERT_TRUE(WaitUntil([&] { return t.find->FindNextButton()->IsEnabled(); },
+                          "Find Next enabled by the text"));
+}
 
 // Filter, then In Progress ticked and OK in the filter list; Clear All undoes it.
 void FilterInProgress(EditorFollowsTest& t, bool tick) {
@@ -99,21 +190,7 @@ const TableChange kChanges[] = {
      [](EditorFollowsTest& t) { t.ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL); }},
     // The find box is open already, aside from the table; the planner types in the table and
     // finds on.
-    {"FindNext",
-     [](EditorFollowsTest& t) {
-         t.find = OpenFindByKeys(*t.frame);
-         ASSERT_NE(t.find, nullptr);
-         const wxRect frame = t.frame->GetScreenRect();
-         t.find->Move(frame.GetRight() - t.find->GetSize().x,
-                      frame.GetBottom() - t.find->GetSize().y);
-         t.find->TextEdit()->SetFocus();
-         ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == t.find->TextEdit(); },
-                               "the find box's text to have the keys"));
-         wxUIActionSimulator sim;
-         sim.Text("a");
-         ASSERT_TRUE(WaitUntil([&] { return t.find->FindNextButton()->IsEnabled(); },
-                               "Find Next enabled by the text"));
-     },
+    {"FindNext", OpenFindAside,
      [](EditorFollowsTest& t) {
          const view::Row* before = t.table->GetSelectedRow();
          Press(t.find->FindNextButton());
@@ -231,34 +308,19 @@ TEST_F(EditorFollowsTest, AnAssignmentsValueOutlivesCollapseAll) {
 TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
-    const document::TaskRecord* task = TaskAt(row);
     PaneHost* pane = frame->GetTablePane();
     ClickCell(row, document::kActivityActualStartField);
     Key(WXK_RETURN);
     ASSERT_EQ(pane->GetCellEditorKind(), EditorKind::Date);
     Type("31-Feb-24");
-    wxWindow* const opened = pane->GetCellEditor();
-    auto* editor = dynamic_cast<wxTextCtrl*>(opened);
-    ASSERT_NE(editor, nullptr);
-    const size_t rows = table->GetVisibleRows().Size();
-    const auto expectHeld = [&](const char* what) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(pane->GetCellEditor(), opened);
-        EXPECT_EQ(editor->GetValue(), "31-Feb-24");
-        EXPECT_NE(pane->GetCellEditorNoteText().find(L"\"31-Feb-24\""), std::wstring::npos);
-        EXPECT_EQ(table->GetVisibleRows().Size(), rows);
-        const view::Row* listed = table->GetVisibleRows().At(row);
-        EXPECT_TRUE(listed && listed->GetActivity() == task);
-        ExpectOnCell(row, document::kActivityActualStartField);
-        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == opened; },
-                              "the editor to have the keys again", 5));
-    };
+    const Held held = Holding(row, document::kActivityActualStartField, "31-Feb-24");
+    const size_t rows = held.rows;
     ClickActivitiesButton(IDC_BUTTON_ACT_COLL_ALL);
-    ASSERT_NO_FATAL_FAILURE(expectHeld("Collapse All"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(held, "Collapse All"));
     ScreenOf("editor_holds_collapse_all");
     ASSERT_TRUE(ClickPageTab(frame, kPageWbs));
     EXPECT_EQ(frame->GetCategory(), kPageActivities);
-    ASSERT_NO_FATAL_FAILURE(expectHeld("another category"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(held, "another category"));
     wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
     ASSERT_NE(layouts, nullptr);
     const wxString layout = layouts->GetStringSelection();
@@ -266,7 +328,7 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     ASSERT_TRUE(WaitUntil([&] { return layouts->HasFocus(); }, "the layout box to have the keys"));
     Key(WXK_DOWN);
     EXPECT_EQ(layouts->GetStringSelection(), layout);
-    ASSERT_NO_FATAL_FAILURE(expectHeld("another layout"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(held, "another layout"));
 
     Key(WXK_ESCAPE);
     EXPECT_EQ(pane->GetCellEditor(), nullptr);
@@ -275,6 +337,141 @@ TEST_F(EditorFollowsTest, AValueThatCannotBeReadHoldsTheChangeBack) {
     EXPECT_TRUE(WaitUntil([&] { return table->GetVisibleRows().Size() < rows; }, "fewer rows"));
     ClickActivitiesButton(IDC_BUTTON_ACT_EXP_ALL);
     EXPECT_TRUE(WaitUntil([&] { return table->GetVisibleRows().Size() == rows; }, "every row"));
+}
+
+class SignUnderEditor : public EditorFollowsTest,
+                        public ::testing::WithParamInterface<PercentTable> {};
+
+// A click on the sign of the band that holds the editor's row waits, as a click on the band row
+// does: nothing folds, and the editor with its text and note stays over its own row, where the
+// value corrected then goes.
+TEST_P(SignUnderEditor, AClickOnAGroupsSignWaitsOnAValueThatCannotBeRead) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
+    const PercentTable& param = GetParam();
+    const int row = RowInTheMode(param);
+    ASSERT_GE(row, 0);
+    const int band = BandOf(row);
+    ASSERT_GE(band, 0);
+    const Held held = HoldPercent(row, param.field);
+
+    const view::RectF sign = table->GetVisibleRows().At(band)->GetToggleBox();
+    ASSERT_GT(sign.width, 0.0f);
+    PaneHost* pane = frame->GetTablePane();
+    AwaitNoDoubleClick();
+    Click(pane, int(sign.x + sign.width / 2) - pane->GetScrollX(),
+          int(sign.y + sign.height / 2) - pane->GetScrollY());
+    ScreenOf(std::string("editor_holds_sign_") + param.name);
+    const int under = RowUnderEditor(param.field);
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(held, "a click on the band's sign"));
+
+    // "150" corrected to "50" where it stands: the record of the row it stands over takes it.
+    Key(WXK_HOME);
+    Key(WXK_DELETE);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(held.editor)->GetValue(), "50");
+    Key(WXK_RETURN);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_EQ(SavedCell(under, param.field), "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SignUnderEditor, ::testing::ValuesIn(kPercentTables),
+                         PercentTableName);
+
+// The detail pane's Go To and the find box's Find Next select another row: on a value that
+// cannot be read they wait, as the ribbon's commands do.
+TEST_F(EditorFollowsTest, GoToAndFindNextWaitOnAValueThatCannotBeRead) {
+    if (!frame->IsDetailShown()) ClickActivitiesButton(IDC_BUTTON_ACT_DETAILS);
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsDetailShown(); }, "the detail pane"));
+    ASSERT_NO_FATAL_FAILURE(OpenFindAside(*this));
+    int row = ModeOnAtANotStartedRow();
+    while (row >= 0 && TaskAt(row)->successors.empty()) row = NotStartedRow(row + 1);
+    ASSERT_GE(row, 0);
+    // A successor selected on its tab enables Go To.
+    ClickCell(row, kPercent);
+    ClickDetailTab(50750);
+    PaneHost* links = frame->GetDetailChild(0);
+    ASSERT_TRUE(links && links->GetView() && links->GetView()->IsRelationshipTableView());
+    view::View* successors = links->GetView();
+    Click(links, 30, int(successors->GetHeaderHeight() + successors->GetRowHeight() / 2));
+    ASSERT_NE(successors->GetSelectedRow(), nullptr);
+    auto* goTo = dynamic_cast<wxButton*>(frame->GetDetailPane()->FindWindow(103));
+    ASSERT_TRUE(goTo && goTo->IsEnabled());
+
+    const Held held = HoldPercent(row, kPercent);
+    const view::Row* selected = table->GetSelectedRow();
+    ASSERT_TRUE(selected && selected->GetRecord() == held.record);
+    Press(goTo);
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(held, "Go To"));
+    EXPECT_EQ(table->GetSelectedRow(), selected);
+    // The keys stay in the find box, a window of its own.
+    Press(find->FindNextButton());
+    ScreenOf("editor_holds_find_next");
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(held, "Find Next", false));
+    EXPECT_EQ(table->GetSelectedRow(), selected);
+
+    Press(find->CloseButton());
+    ASSERT_TRUE(
+        WaitUntil([&] { return frame->GetFindDialog() == nullptr; }, "the find box to close"));
+    ClickCell(row, kPercent);  // the held click gives the keys back to the editor
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+    EXPECT_EQ(Edited(row, kPercent), nullptr);
+}
+
+// Escape drops the open editor's text wherever the keys are in the window: after a click on the
+// chart, on the ribbon's tab shown or on a tab of the detail pane as in the editor.
+TEST_F(EditorFollowsTest, EscapeReachesTheEditorWhereverTheKeysAre) {
+    if (!frame->IsRightShown()) ClickActivitiesButton(IDC_BUTTON_ACT_GANTT);
+    if (!frame->IsDetailShown()) ClickActivitiesButton(IDC_BUTTON_ACT_DETAILS);
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsRightShown() && frame->IsDetailShown(); },
+                          "the chart and the detail pane"));
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    struct Case {
+        const char* where;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"the chart", [&] { ClickMiddle(frame->GetRightPane()); }},
+        {"the ribbon's tab shown",
+         [&] {
+             AwaitNoDoubleClick();  // a second click on the tab shown folds the ribbon
+             ASSERT_TRUE(ClickPageTab(frame, ContextPageOfCategory(frame->GetCategory())));
+         }},
+        {"a detail tab", [&] { ClickDetailTab(51945); }},
+        {"the editor", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        AwaitNoDoubleClick();
+        HoldPercent(row, kPercent);
+        ASSERT_NO_FATAL_FAILURE(c.click());
+        ASSERT_NE(frame->GetTablePane()->GetCellEditor(), nullptr);
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), nullptr);
+        EXPECT_TRUE(frame->GetTablePane()->GetCellEditorNoteText().empty());
+        EXPECT_EQ(Edited(row, kPercent), nullptr);
+    }
+}
+
+// The last guard, where the table pane's view is replaced with an editor still open: a value
+// that reads is kept in its cell; one that cannot be read goes with the editor.
+TEST_F(EditorFollowsTest, AViewReplacedUnderAnEditorKeepsAValueThatReads) {
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    PaneHost* pane = frame->GetTablePane();
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "8"));
+    pane->SetView(table);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    ASSERT_NE(Edited(row, kPercent), nullptr);
+    EXPECT_DOUBLE_EQ(Edited(row, kPercent)->as_double(), 8.0);
+
+    const int other = NotStartedRow(row + 1);
+    ASSERT_GE(other, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(other, "150"));
+    pane->SetView(table);
+    EXPECT_EQ(pane->GetCellEditor(), nullptr);
+    EXPECT_TRUE(pane->GetCellEditorNoteText().empty());
+    EXPECT_EQ(Edited(other, kPercent), nullptr);
 }
 
 // A key opens an editor only over a cell wholly in view: a layout whose cursor column lies off

@@ -4,16 +4,17 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -23,16 +24,20 @@
 #include <set>
 #include <string>
 
+#include "app/backstage.h"
 #include "app/kestrel_app.h"
 #include "app/main_frame.h"
 #include "app/pane_host.h"
 #include "app/ribbon_def.h"
 #include "dialogs/auto_filter_popup.h"
+#include "dialogs/display_pages.h"
 #include "dialogs/filter_dialogs.h"
 #include "dialogs/find_dialog.h"
+#include "dialogs/options_sheet.h"
 #include "gui_shell.h"
 #include "modal_driver.h"
 #include "layouts/layout.h"
+#include "layouts/settings_file.h"
 #include "layouts/view_set.h"
 #include "model/document.h"
 #include "model/task_record.h"
@@ -76,6 +81,24 @@ protected:
         pane->Update();
         Pump();
         return pane;
+    }
+    /// The popup of a column, opened by a click on the column's filter button at the right end of
+    /// its header cell.
+    dialogs::AutoFilterPopup* OpenColumnPopup(PaneHost* pane, uint32_t field) {
+        const view::Column* column = Layout()->FindColumn(field);
+        if (!column) return nullptr;
+        const view::RectF header = column->GetHeaderRect();
+        Click(pane,
+              int(header.x + header.width - 10.0f * view::GetDisplayScale()) - pane->GetScrollX(),
+              int(table->GetHeaderHeight() / 2));
+        return pane->GetAutoFilterPopup();
+    }
+    /// The activities the table lists.
+    std::set<const document::TaskRecord*> Listed() const {
+        std::set<const document::TaskRecord*> listed;
+        for (view::Row* row : frame->GetTablePane()->GetView()->GetVisibleRows().rows)
+            if (row->IsActivityRow()) listed.insert(row->GetActivity());
+        return listed;
     }
 
     view::View* table = nullptr;
@@ -173,23 +196,15 @@ TEST_F(FilterTest, TwoValuesCheckedInTheAutoFilterMakeAFilterNamedAfterTheColumn
     EXPECT_EQ(popup->GetScreenPosition().x, pane->ClientToScreen(wxPoint(buttonX, 0)).x);
     EXPECT_EQ(popup->Session().Caption(), caption);
 
-    wxTreeCtrl* tree = popup->Tree();
-    auto clickCheck = [&](size_t index) {
-        const wxTreeItemId item = popup->Items().at(index);
-        tree->ScrollTo(item);
-        Pump();
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        // The check box stands just left of the text.
-        Click(tree, rect.x - 10, rect.y + rect.height / 2);
-    };
+    auto clickCheck = [&](size_t line) { ClickCheckBox(*popup, line); };
     clickCheck(0);  // select all off: every value off, OK disabled
-    EXPECT_FALSE(popup->IsChecked(popup->Items()[1]));
+    EXPECT_FALSE(popup->IsChecked(1));
     EXPECT_FALSE(popup->OkButton()->IsEnabled());
     clickCheck(1);
     clickCheck(2);
     EXPECT_TRUE(popup->OkButton()->IsEnabled());
-    EXPECT_FALSE(popup->IsChecked(popup->Items()[0]));
+    EXPECT_TRUE(popup->IsChecked(2));
+    EXPECT_FALSE(popup->IsChecked(0));
     ScreenshotOf(popup, "auto_filter_popup");
     Screenshot("auto_filter_open");
     Press(popup->OkButton());
@@ -362,39 +377,110 @@ TEST_F(FilterTest, UntickingATextHidesExactlyTheRowsThatShowIt) {
         for (const auto& [task, text] : texts) shown += text + L" | ";
         ASSERT_TRUE(sharedText) << ToNarrow(shown);
 
-        view::Column* column = layout->FindColumn(c.field);
-        ASSERT_NE(column, nullptr);
-        const view::RectF header = column->GetHeaderRect();
-        Click(pane, int(header.x + header.width - 10.0f * view::GetDisplayScale()) -
-                        pane->GetScrollX(),
-              int(table->GetHeaderHeight() / 2));
-        dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
+        dialogs::AutoFilterPopup* popup = OpenColumnPopup(pane, c.field);
         ASSERT_NE(popup, nullptr);
         const auto& values = popup->Session().Values();
         size_t item = 0;
         for (size_t i = 0; i < values.size() && item == 0; ++i)
             if (values[i].text == unticked) item = i + 1;
         ASSERT_GT(item, 0u) << "no line of the unticked text";
-        wxTreeCtrl* tree = popup->Tree();
-        tree->ScrollTo(popup->Items()[item]);
-        Pump();
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(popup->Items()[item], rect, true));
-        Click(tree, rect.x - 10, rect.y + rect.height / 2);  // its check box
-        ASSERT_FALSE(popup->IsChecked(popup->Items()[item]));
+        ClickCheckBox(*popup, item);
+        ASSERT_FALSE(popup->IsChecked(item));
         Press(popup->OkButton());
         ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; },
                               "the popup closed"));
 
         // Listed: every activity that shows another text; hidden: those that show it.
-        std::set<const document::TaskRecord*> listed;
-        for (view::Row* row : table->GetVisibleRows().rows)
-            if (row->IsActivityRow()) listed.insert(row->GetActivity());
+        const std::set<const document::TaskRecord*> listed = Listed();
         for (const auto& [task, text] : texts)
             EXPECT_EQ(listed.count(task), text == unticked ? 0u : 1u)
                 << ToNarrow(task->task_code.text()) << " shows " << ToNarrow(text);
         Screenshot(std::string("auto_filter_rounded_") + (c.workbook ? "dates" : "values"));
     }
+}
+
+// A column's filter keeps the rows it kept through a change of the durations' decimals, then of
+// their unit, in Options: when a switch of layouts and back lists the table anew, and when the
+// popup's OK does so without a change. The popup shows checked exactly the texts the kept rows
+// show. Remaining durations of 14 and 13.875 days both show "14" in whole days, "14.00" and
+// "13.88" in two decimals, "112" and "111" in hours.
+TEST_F(FilterTest, ADisplayChangeInOptionsKeepsTheRowsAColumnFilterKeeps) {
+    constexpr uint32_t kRemaining = 80;
+    const StoredSettings stored = SavedSettings();
+    ASSERT_TRUE(OpenText("kestrel_rounded_values.xer", RoundedValuesXer()));
+    frame->SelectPage(kPageActivities);
+    Pump();
+    table = frame->GetTablePane()->GetView();
+    ASSERT_NE(table, nullptr);
+    PaneHost* pane = AutoFilterOn();
+    // "0" unticked: the two activities with none left go.
+    dialogs::AutoFilterPopup* popup = OpenColumnPopup(pane, kRemaining);
+    ASSERT_NE(popup, nullptr);
+    size_t zero = 0;
+    for (size_t i = 0; i < popup->Session().Values().size() && zero == 0; ++i)
+        if (popup->Session().Values()[i].text == L"0") zero = i + 1;
+    ASSERT_GT(zero, 0u);
+    ClickCheckBox(*popup, zero);
+    Press(popup->OkButton());
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; }, "closed"));
+    const std::set<const document::TaskRecord*> kept = Listed();
+    ASSERT_EQ(kept.size(), 4u);
+
+    struct Change {
+        const char* what;
+        wxChoice* (dialogs::UnitsPage::*choice)() const;
+        const char* line;
+    };
+    const Change changes[] = {{"decimals", &dialogs::UnitsPage::DurationDecimals, "2"},
+                              {"unit", &dialogs::UnitsPage::DurationUnit, "Hours"}};
+    wxComboBox* layouts = frame->FindCombo(IDC_COMBO_ACTIVITY_LAYOUT);
+    ASSERT_NE(layouts, nullptr);
+    const wxString home = layouts->GetStringSelection();
+    const wxString other = layouts->GetString(home == layouts->GetString(0) ? 1 : 0);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        frame->SelectPage(kPageFile);
+        ASSERT_TRUE(WaitUntilPlaced(frame));
+        ASSERT_TRUE(WithModal<dialogs::OptionsSheet>(
+            [&] { Press(frame->GetBackstage()->GetEntry(ID_TOOLS_OPTIONS)); },
+            [&](dialogs::OptionsSheet& sheet) {
+                auto* units =
+                    static_cast<dialogs::UnitsPage*>(sheet.GetOptionPage(dialogs::kUnitsPage));
+                wxChoice* choice = (units->*c.choice)();
+                choice->SetFocus();
+                Pump();
+                wxUIActionSimulator().Select(c.line);
+                EXPECT_TRUE(WaitUntil([&] { return choice->GetStringSelection() == c.line; },
+                                      "the unit chosen"));
+                Press(sheet.FindWindow(wxID_OK));
+            }));
+        frame->GetBackstage()->SetFocus();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return !frame->IsBackstageShown(); }, "the File page gone"));
+
+        ChooseLayout(layouts, other);
+        ChooseLayout(layouts, home);
+        table = frame->GetTablePane()->GetView();
+        EXPECT_EQ(Listed(), kept);
+
+        popup = OpenColumnPopup(pane, kRemaining);
+        ASSERT_NE(popup, nullptr);
+        std::set<std::wstring> keptTexts;
+        for (const auto& task : frame->GetViewSet()->GetDocument()->activities)
+            if (kept.count(task.get()))
+                keptTexts.insert(view::AutoFilterText(*task->GetColumnValue(int(kRemaining))));
+        const auto& values = popup->Session().Values();
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(popup->IsChecked(i + 1), keptTexts.count(values[i].text) == 1)
+                << ToNarrow(values[i].text);
+        ScreenshotOf(popup, std::string("auto_filter_after_") + c.what);
+        Press(popup->OkButton());
+        ASSERT_TRUE(WaitUntil([&] { return pane->GetAutoFilterPopup() == nullptr; }, "closed"));
+        EXPECT_EQ(Listed(), kept);
+    }
+    SavedSettings() = stored;
+    ApplyWorkingSettings(stored);
+    frame->RedrawPanes();
 }
 
 TEST_F(FilterTest, FilterDetailsShowEveryTextWholeUnderHeadersOfTheTextTables) {
@@ -452,16 +538,16 @@ TEST_F(FilterTest, TheAutoFilterPopupIsFramedAndWideEnoughForItsLongestValue) {
     dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(WaitUntilPlaced(popup));
-    wxTreeCtrl* tree = popup->Tree();
-    // Every value ends inside the tree's visible width: nothing to scroll to, nothing cut.
+    wxListCtrl* list = popup->List();
+    // Every value with its check box fits the list's column, which the list shows whole:
+    // nothing to scroll to, nothing cut.
+    const int box = wxRendererNative::Get().GetCheckBoxSize(list).x;
     int widest = 0;
-    for (const wxTreeItemId& item : popup->Items()) {
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        widest = std::max(widest, rect.GetRight());
-    }
+    for (long line = 0; line < list->GetItemCount(); ++line)
+        widest = std::max(widest, box + list->GetTextExtent(list->GetItemText(line)).x);
     EXPECT_GT(widest, 300);  // names longer than the popup once was wide
-    EXPECT_LT(widest, tree->GetClientSize().x);
+    EXPECT_LT(widest, list->GetColumnWidth(0));
+    EXPECT_LE(list->GetColumnWidth(0), list->GetClientSize().x);
     // Still on the screen.
     const int display = wxDisplay::GetFromWindow(pane);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();

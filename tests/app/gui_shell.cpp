@@ -21,6 +21,7 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/listctrl.h>
 #include <wx/ribbon/bar.h>
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
@@ -42,6 +43,7 @@
 #include "app/pane_host.h"
 #include "app/ribbon_fit.h"
 #include "details/detail_forms.h"
+#include "dialogs/auto_filter_popup.h"
 #include "dialogs/find_dialog.h"
 #include "model/task_record.h"
 #include "platform/message_texts.h"
@@ -519,6 +521,14 @@ void ClickCell(wxGrid* grid, int row, int col) {
     int x = 0, y = 0;
     grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
     Click(grid->GetGridWindow(), x, y);
+}
+
+void ClickCheckBox(dialogs::AutoFilterPopup& popup, size_t line) {
+    popup.List()->EnsureVisible(long(line));
+    Pump();
+    const wxRect box = popup.CheckBoxRect(line);
+    ASSERT_FALSE(box.IsEmpty()) << "no check box on line " << line;
+    Click(popup.List(), box.x + box.width / 2, box.y + box.height / 2);
 }
 
 void ClickTreebookPage(wxBookCtrlBase* book, int page) {

@@ -31,6 +31,7 @@ namespace kestrel::view {
 class Row;
 }
 namespace kestrel::dialogs {
+class AutoFilterPopup;
 class FindDialog;
 }
 
@@ -132,6 +133,9 @@ void AwaitNoDoubleClick();
 void ClickMiddle(wxWindow* window);
 /// A real click in the middle of a grid cell, scrolled into view first.
 void ClickCell(wxGrid* grid, int row, int col);
+/// A real click on the check box of a line of an auto-filter popup's list, scrolled into view
+/// first.
+void ClickCheckBox(dialogs::AutoFilterPopup& popup, size_t line);
 /// A real click on the entry of page `page` in a tree book's tree (the options' pages); fails the
 /// test unless that page is then the one shown.
 void ClickTreebookPage(wxBookCtrlBase* book, int page);
@@ -153,6 +157,10 @@ bool FakeLeftClick();
 bool FakeEscape();
 /// The left button pressed (`down`) or released where the pointer is, likewise.
 bool FakeLeftButton(bool down);
+/// A click on the close box of the top-level window that shows `drawn` (a window's
+/// GTKGetDrawingWindow()): the request to close that the window manager would send, made
+/// through the X server.
+bool FakeCloseBox(void* drawn);
 /// Real turns of the mouse wheel with the pointer at a point of the window's client area:
 /// `notches` toward the user (down) when positive, away when negative, each handled before the
 /// next; fails the test, and turns nothing, when the window is not placed where wx laid it out.

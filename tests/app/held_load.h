@@ -1,82 +1,36 @@
 #pragma once
-// A load held at its start, for the gui tests that act while a file loads: however fast the
-// machine, the load is still under way until the test lets it go on.
-#include <wx/thread.h>
-
+// A load held at a moment of its own, for the gui tests that act while a file loads: however fast
+// the machine, the load is still under way there until the test lets it go on. The hold is the
+// load's report hook, so any file can be held, on its load's thread only.
+//
+//   HeldLoad& held = HeldLoad::Install();        // or Install(HeldLoad::Moment::LinkingEnds)
+//   ... open a file; ASSERT_TRUE(held.WaitUntilHeld(20000)); act while it loads ...
+//   held.Uninstall();                            // lets it go on, and holds no later load
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <string>
 
 #include "layouts/file_load.h"
-#include "platform/kernel_memory.h"
+#include "model/document.h"
 
 namespace kestrel::app {
 
-// The kernel of a slow machine: its count of free huge blocks reaches a load's thread only when
-// the test lets it, so that the load waits inside its read, after telling that it began. The
-// window's thread is answered at once. Made once and never destroyed: a load may still be asking.
-class SlowKernel final : public platform::KernelAnswers {
+class HeldLoad {
 public:
-    static SlowKernel& Install() {
-        static SlowKernel* const kernel = new SlowKernel;
-        std::lock_guard lock(kernel->m_mutex);
-        kernel->m_answering = false;
-        kernel->m_asked = 0;
-        kernel->m_before = platform::UseKernelAnswers(kernel);
-        return *kernel;
-    }
-    void Uninstall() {
-        Answer();
-        platform::UseKernelAnswers(m_before);
-    }
-    std::string Text(const std::string& path) const override {
-        if (path == "/sys/kernel/mm/transparent_hugepage/enabled") return "always [madvise] never\n";
-        if (path == "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size") return "2097152\n";
-        if (path != "/proc/buddyinfo") return {};
-        if (!wxIsMainThread()) {
-            std::unique_lock lock(m_mutex);
-            ++m_asked;
-            m_change.notify_all();
-            m_change.wait(lock, [&] { return m_answering; });
-        }
-        return "Node 0, zone   Normal  0 0 0 0 0 0 0 0 0 100000 0\n";
-    }
-    /// True once a load's thread has asked (and waits for its answer), within `ms`.
-    bool WaitForALoadToAsk(int ms) {
-        std::unique_lock lock(m_mutex);
-        return m_change.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_asked > 0; });
-    }
-    /// Answers every question, now and later.
-    void Answer() {
-        std::lock_guard lock(m_mutex);
-        m_answering = true;
-        m_change.notify_all();
-    }
-    int LoadQuestions() const {
-        std::lock_guard lock(m_mutex);
-        return m_asked;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_change;
-    mutable int m_asked = 0;
-    bool m_answering = false;
-    const platform::KernelAnswers* m_before = nullptr;
-};
-
-// A load held at the last report of its linking, after which it ends without another: the strip
-// shows "linking the records…" and Cancel until the test lets the load go on. Made once and never
-// destroyed: a load may still be reporting.
-class HeldLinking {
-public:
-    static HeldLinking& Install() {
-        HeldLinking& held = Instance();
+    enum class Moment {
+        ReadStarts,   // the first report of the read: the strip shows nothing read yet
+        LinkingEnds,  // the last report of its linking, after which it ends without another
+    };
+    /// Holds each load that reaches `moment` from now on, until Release. Made once and never
+    /// destroyed: a load may still be reporting.
+    static HeldLoad& Install(Moment moment = Moment::ReadStarts) {
+        HeldLoad& held = Instance();
         {
             std::lock_guard lock(held.m_mutex);
+            held.m_moment = moment;
             held.m_going = false;
             held.m_held = 0;
+            held.m_pastRead = false;
         }
         view::SetLoadReportHook(&Report);
         return held;
@@ -96,26 +50,37 @@ public:
         m_going = true;
         m_change.notify_all();
     }
+    /// True when a load has gone on past its read (parsing or linking) since Install.
+    bool WentPastTheRead() const {
+        std::lock_guard lock(m_mutex);
+        return m_pastRead;
+    }
 
 private:
-    static HeldLinking& Instance() {
-        static HeldLinking* const held = new HeldLinking;
+    static HeldLoad& Instance() {
+        static HeldLoad* const held = new HeldLoad;
         return *held;
     }
+    static bool IsTheMoment(Moment moment, const document::LoadProgress& report) {
+        if (moment == Moment::ReadStarts) return report.phase == document::LoadProgress::Phase::Reading;
+        return report.phase == document::LoadProgress::Phase::Linking && report.done >= report.total;
+    }
     static void Report(const document::LoadProgress& report) {
-        if (report.phase != document::LoadProgress::Phase::Linking || report.done < report.total)
-            return;
-        HeldLinking& held = Instance();
+        HeldLoad& held = Instance();
         std::unique_lock lock(held.m_mutex);
+        if (report.phase != document::LoadProgress::Phase::Reading) held.m_pastRead = true;
+        if (held.m_going || !IsTheMoment(held.m_moment, report)) return;
         ++held.m_held;
         held.m_change.notify_all();
         held.m_change.wait(lock, [&] { return held.m_going; });
     }
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_change;
+    Moment m_moment = Moment::ReadStarts;
     int m_held = 0;
     bool m_going = false;
+    bool m_pastRead = false;
 };
 
 }  // namespace kestrel::app

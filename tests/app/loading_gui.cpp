@@ -29,7 +29,6 @@
 #include "layouts/view_set.h"
 #include "loading/xer/baseline_document.h"
 #include "model/document.h"
-#include "platform/kernel_memory.h"
 #include "test_files.h"
 
 
@@ -91,9 +90,9 @@ TEST_F(LoadingTest, TheProgressBarMovesAndCancelKeepsThePreviousDocument) {
 }
 
 TEST_F(LoadingTest, EscapeCancelsTheLoad) {
-    SlowKernel& kernel = SlowKernel::Install();
+    HeldLoad& held = HeldLoad::Install();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
-    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
     ExpectLoadingBesideTheOpenDocument();
     Screenshot("loading");
     frame->GetTablePane()->SetFocus();
@@ -101,8 +100,34 @@ TEST_F(LoadingTest, EscapeCancelsTheLoad) {
     wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
     Pump();
-    kernel.Uninstall();
+    held.Uninstall();
     ExpectThePreviousDocumentKept();
+}
+
+// A click on the strip's Cancel leaves the keys where they were before the load, not on the
+// button that goes with the strip: Alt+F opens the File page, Ctrl+O the file chooser.
+TEST_F(LoadingTest, AfterAClickOnCancelTheKeysWorkAtOnce) {
+    int chooserShown = 0;
+    frame->SetFileChooser([&](wxWindow*, const wxString&) {
+        ++chooserShown;
+        return wxString();
+    });
+    HeldLoad& held = HeldLoad::Install();
+    ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
+    frame->GetTablePane()->SetFocus();
+    Pump();
+    ClickMiddle(frame->GetLoadCancel());
+    held.Uninstall();
+    ExpectThePreviousDocumentKept();
+    // The chooser, stood in for, takes the keys from nobody: Alt+F comes to the same place.
+    wxUIActionSimulator sim;
+    sim.Char('o', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([&] { return chooserShown == 1; }, "the file chooser", 5));
+    sim.Char('f', wxMOD_ALT);
+    EXPECT_TRUE(WaitUntil([&] { return frame->IsBackstageShown(); }, "the File page", 5));
+    frame->ShowBackstage(false);
+    frame->SetFileChooser({});
 }
 
 // Alt and the access key of the strip's Cancel stop the load, in every language, also where a
@@ -130,15 +155,15 @@ TEST_F(LoadCancelKey, AltAndTheAccessKeyOfCancelStopTheLoad) {
     wxString caption;
     const int at = wxControl::FindAccelIndex(label, &caption);
     ASSERT_GE(at, 0) << label;
-    SlowKernel& kernel = SlowKernel::Install();
+    HeldLoad& held = HeldLoad::Install();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
-    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
     ExpectLoadingBesideTheOpenDocument();
     frame->GetTablePane()->SetFocus();
     Pump();
     wxUIActionSimulator().Char(int(wxTolower(caption[size_t(at)])), wxMOD_ALT);
     Pump();
-    kernel.Uninstall();
+    held.Uninstall();
     EXPECT_EQ(helps, 0) << label;
     ExpectThePreviousDocumentKept();
 }
@@ -161,15 +186,15 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
 
     // Escape stops a second file on its way into the slot: the slot keeps the first.
     chosen = wxString(large.wstring());
-    SlowKernel& kernel = SlowKernel::Install();
+    HeldLoad& held = HeldLoad::Install();
     Press(page->OpenButton(1));
-    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
     EXPECT_EQ(Opener()->LoadingBaselineSlot(), 1);
     ExpectLoadingBesideTheOpenDocument();
     wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
     Pump();
-    kernel.Uninstall();
+    held.Uninstall();
     EXPECT_TRUE(frame->IsBackstageShown());  // the key stopped the load, and only that
     ExpectThePreviousDocumentKept();
     EXPECT_EQ(frame->GetViewSet()->Baseline(1)->path, small);
@@ -177,9 +202,9 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
     EXPECT_EQ(frame->GetViewSet()->Baseline(2), nullptr);
 
     // Into another slot, left to load while the table scrolls by its keys.
-    SlowKernel::Install();
+    HeldLoad::Install();
     Press(page->OpenButton(2));
-    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
     EXPECT_EQ(Opener()->LoadingBaselineSlot(), 2);
     frame->ShowBackstage(false);
     PaneHost* pane = frame->GetTablePane();
@@ -190,7 +215,7 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
     Pump();
     ExpectLoadingBesideTheOpenDocument();
     EXPECT_GT(pane->GetScrollY(), 0);
-    kernel.Uninstall();
+    held.Uninstall();
     ASSERT_TRUE(WaitForOpen());
     EXPECT_TRUE(g_shell->messages.empty());
     ASSERT_NE(frame->GetViewSet()->Baseline(2), nullptr);
@@ -207,11 +232,11 @@ TEST_F(LoadingTest, ABaselineLoadsAsideAndCancelKeepsTheSlots) {
 }
 
 TEST_F(LoadingTest, ASecondOpenDuringALoadCancelsTheFirst) {
-    SlowKernel& kernel = SlowKernel::Install();
+    HeldLoad& held = HeldLoad::Install();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
-    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
     ExpectLoadingBesideTheOpenDocument();
-    kernel.Uninstall();
+    held.Uninstall();
     ASSERT_TRUE(Open(test::Fixture("short_rows_v8.2.xer")));
     EXPECT_TRUE(g_shell->messages.empty());
     EXPECT_FALSE(frame->IsLoadProgressShown());
@@ -248,24 +273,23 @@ size_t ThreadCount() {
 // On a slow disk the read is most of the wait: Cancel stops it between two of its pieces, and the
 // load goes no further.
 TEST_F(LoadingTest, CancelStopsTheLoadWhileTheFileIsRead) {
-    SlowKernel& kernel = SlowKernel::Install();
+    HeldLoad& held = HeldLoad::Install();
     const size_t threadsBefore = ThreadCount();
     const uint64_t readBefore = BytesReadSoFar();
     ASSERT_TRUE(g_shell->app->OpenFile(wxString(large.wstring())));
-    ASSERT_TRUE(kernel.WaitForALoadToAsk(20000));
+    ASSERT_TRUE(held.WaitUntilHeld(20000));
     PumpFor(100);
     ExpectLoadingBesideTheOpenDocument();
     EXPECT_EQ(frame->GetLoadGauge()->GetValue(), 0);
     ClickMiddle(frame->GetLoadCancel());
-    kernel.Answer();
+    held.Release();
     ExpectThePreviousDocumentKept();
     // Once the load's thread is gone: it read a piece per thread at most, not the whole file,
-    // and asked the kernel once, for the file's copy; had it gone on to parse, the runs of its
-    // records would have asked again.
+    // and went no further than its read.
     EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }, "the load's threads to end"));
     EXPECT_LT(BytesReadSoFar() - readBefore, fs::file_size(large) / 4);
-    EXPECT_EQ(kernel.LoadQuestions(), 1);
-    kernel.Uninstall();
+    EXPECT_FALSE(held.WentPastTheRead());
+    held.Uninstall();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/treebook.h>
+#include <wx/listctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
@@ -768,17 +769,10 @@ TEST_F(PdfTest, TheTablesPicturesShowOnScreenAndOnPaper) {
     Click(pane, button.x, button.y);
     dialogs::AutoFilterPopup* popup = pane->GetAutoFilterPopup();
     ASSERT_NE(popup, nullptr);
-    wxTreeCtrl* tree = popup->Tree();
-    auto clickCheck = [&](const wxTreeItemId& item) {
-        tree->ScrollTo(item);
-        Pump();
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        Click(tree, rect.x - 10, rect.y + rect.height / 2);
-    };
-    clickCheck(popup->Items().at(0));  // every value off
-    for (const wxTreeItemId& item : popup->Items())
-        if (tree->GetItemText(item).StartsWith("UDF_G")) clickCheck(item);
+    wxListCtrl* list = popup->List();
+    ClickCheckBox(*popup, 0);  // every value off
+    for (long line = 1; line < list->GetItemCount(); ++line)
+        if (list->GetItemText(line).StartsWith("UDF_G")) ClickCheckBox(*popup, size_t(line));
     Press(popup->OkButton());
     ASSERT_TRUE(WaitUntil([pane] { return !pane->GetAutoFilterPopup(); }, "the popup to close"));
     ASSERT_TRUE(layout->GetColumn(1)->HasAutoFilter());

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/backstage.h"
 #include "app/category_table.h"
@@ -277,9 +278,9 @@ TEST_F(ProgressTest, AnEditorsTextKeepsTheCellsLeftMargin) {
     Key(WXK_ESCAPE);
 }
 
-// A key a number editor does not take changes nothing: the text and its selection stay as they
-// were, and the next key it takes replaces the selection as usual.
-TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
+// A number editor is a text field like any other: every key typed replaces its selection, read
+// or not, and only Enter judges the whole text.
+TEST_F(ProgressTest, ANumberEditorHoldsEveryKeyInPlaceOfItsSelection) {
     const int row = ModeOnAtANotStartedRow();
     ASSERT_GE(row, 0);
     ASSERT_NO_FATAL_FAILURE(OpenPercentEditor(row, "1234"));
@@ -292,14 +293,13 @@ TEST_F(ProgressTest, AKeyANumberEditorRefusesChangesNothing) {
     wxUIActionSimulator sim;
     sim.Char(WXK_RIGHT, wxMOD_SHIFT);
     ASSERT_TRUE(WaitUntil([editor] { return editor->GetStringSelection() == "2"; }, "\"2\""));
-    for (const char* refused : {"x", "-", ".", ",", " "}) {
-        SCOPED_TRACE(refused);
-        Type(refused);
-        EXPECT_EQ(editor->GetValue(), "1234");
-        EXPECT_EQ(editor->GetStringSelection(), "2");
-    }
-    Type("5");
-    EXPECT_EQ(editor->GetValue(), "1534");
+    Type("x-., 5");
+    EXPECT_EQ(editor->GetValue(), "1x-., 534");
+    EXPECT_TRUE(frame->GetTablePane()->GetCellEditorNoteText().empty());
+    Key(WXK_RETURN);
+    EXPECT_EQ(frame->GetTablePane()->GetCellEditor(), editor);
+    const std::wstring note = frame->GetTablePane()->GetCellEditorNoteText();
+    EXPECT_NE(note.find(L"\"1x-., 534\" is not a number."), std::wstring::npos) << Narrow(note);
     Key(WXK_ESCAPE);
     EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
 }
@@ -903,6 +903,92 @@ TEST_F(ProgressTest, ARefusedDateIsToldBesideItsCellAndNoClickDropsIt) {
     EXPECT_EQ(Edited(other, document::kActivityPercentCompleteField), nullptr);
     EXPECT_FALSE(updates->HasUnsavedEdits());
 }
+
+class CopyInTheMode : public ProgressTest, public ::testing::WithParamInterface<PercentTable> {
+protected:
+    /// The text of listed row `row`'s cell of `field` in the table's copy on the clipboard.
+    std::wstring CopiedCell(int row, uint32_t field) {
+        std::wstring text;
+        if (!ClipboardText(text)) return L"(no text)";
+        const auto split = [](const std::wstring& whole, wchar_t by) {
+            std::vector<std::wstring> parts;
+            size_t from = 0;
+            for (size_t at; (at = whole.find(by, from)) != std::wstring::npos; from = at + 1)
+                parts.push_back(whole.substr(from, at - from));
+            parts.push_back(whole.substr(from));
+            return parts;
+        };
+        const std::vector<std::wstring> lines = split(text, L'\n');
+        const size_t rows = table->GetVisibleRows().Size();
+        if (rows == 0 || lines.size() < rows + 1) return L"(no line)";
+        // An assignment takes a line for each spreadsheet field, the same cells on each.
+        const size_t perRow = (lines.size() - 1) / rows;
+        const std::vector<std::wstring> cells = split(lines[1 + size_t(row) * perRow], L'\t');
+        const size_t column = size_t(ColumnOf(field));
+        return column < cells.size() ? cells[column] : L"(no cell)";
+    }
+    /// The next listed row after `row` whose cell of `field` takes an edit, or -1.
+    int NextEditableRow(int row, uint32_t field) {
+        for (int i = row + 1; i < int(table->GetVisibleRows().Size()); ++i)
+            if (table->IsCellEditable(ColumnOf(field), i, nullptr, nullptr)) return i;
+        return -1;
+    }
+};
+
+// Ctrl+C and the frame's copy command take each cell as the table shows it: a saved edit as its
+// workbook holds it, an edit not saved yet as typed, and while updates are hidden the schedule's.
+TEST_P(CopyInTheMode, ACopyTakesEachCellAsTheTableShowsIt) {
+    const PercentTable& percent = GetParam();
+    const int saved = RowInTheMode(percent);
+    ASSERT_GE(saved, 0);
+    ClickCell(saved, percent.field);
+    Type("8");
+    Key(WXK_RETURN);
+    g_shell->messages.clear();
+    ClickCommand(IDC_BUTTON_PROGRESSUPDATE_SAVE);
+    ASSERT_FALSE(updates->HasUnsavedEdits());
+    const int typed = NextEditableRow(saved, percent.field);
+    ASSERT_GE(typed, 0);
+    ClickCell(typed, percent.field);
+    Type("9");
+    Key(WXK_RETURN);
+    ASSERT_TRUE(updates->HasUnsavedEdits());
+    const std::wstring own =
+        table->GetVisibleRows().At(saved)->GetColumnValue(int(percent.field))->to_string();
+    ASSERT_NE(own, L"8%");
+    ScreenOf(std::string("copy_as_shown_") + percent.name);
+
+    struct Way {
+        const char* how;
+        std::function<void()> copy;
+    };
+    const Way ways[] = {
+        {"Ctrl+C",
+         [&] {
+             frame->GetTablePane()->SetFocus();
+             Pump();
+             wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+             Pump();
+         }},
+        {"the frame's copy command", [&] { EXPECT_TRUE(frame->RunCommand(ID_COPY_ACT)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.copy();
+        EXPECT_EQ(CopiedCell(saved, percent.field), L"8%");
+        EXPECT_EQ(CopiedCell(typed, percent.field), L"9%");
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
+        ASSERT_TRUE(updates->HidesUpdates());
+        way.copy();
+        EXPECT_EQ(CopiedCell(saved, percent.field), own);
+        ClickCommand(IDC_BUTTON_PROGRESSUPDATE_HIDE_UPDATES);
+        ASSERT_FALSE(updates->HidesUpdates());
+    }
+    if (percent.assignments) frame->SelectPage(kPageActivities);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, CopyInTheMode, ::testing::ValuesIn(kPercentTables),
+                         PercentTableName);
 
 }  // namespace
 }  // namespace kestrel::app

@@ -1,7 +1,7 @@
 #pragma once
-// What the progress-update gui tests share: a fixture that opens a two-project schedule with the
-// progress columns near the table's start and clicks the context page's commands, and a reader of
-// a saved workbook's row through Debian's xlrd.
+// What the progress-update gui tests share: a fixture that opens a two-project schedule (or
+// another of tests/data) with the progress columns near the table's start and clicks the context
+// page's commands, and a reader of a saved workbook's row through Debian's xlrd.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/docview.h>
@@ -56,6 +56,21 @@ inline wxRibbonButtonBar* FindButtonBar(wxWindow* parent, int id) {
     return nullptr;
 }
 
+/// An editable percent field and the table it is edited in: the activities' or the assignments'.
+struct PercentTable {
+    const char* name;
+    uint32_t field;
+    bool assignments;
+};
+inline void PrintTo(const PercentTable& table, std::ostream* out) { *out << table.name; }
+inline const PercentTable kPercentTables[] = {
+    {"Activities", document::kActivityPercentCompleteField, false},
+    {"Assignments", document::kAssignmentUnitsPercentCompleteField, true}};
+/// A parameterised test's name: the table's.
+inline std::string PercentTableName(const ::testing::TestParamInfo<PercentTable>& info) {
+    return info.param.name;
+}
+
 class ProgressTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -63,7 +78,7 @@ protected:
         if (!frame) return;
         folder = std::make_unique<test::TempFolder>("progress_gui");
         file = folder->path() / "plan.xer";
-        fs::copy_file(test::Fixture("two_projects_v23.12.xer"), file);
+        fs::copy_file(test::Fixture(FixtureName()), file);
         ASSERT_TRUE(Open(file));
         // The table alone, with the progress columns near its start.
         if (frame->IsRightShown()) {
@@ -95,6 +110,9 @@ protected:
         }
         ShellTest::TearDown();
     }
+
+    /// The schedule of tests/data that each test opens (as plan.xer).
+    virtual const char* FixtureName() const { return "two_projects_v23.12.xer"; }
 
     /// Puts the fields among the first columns of the layout, adding those it lacks.
     static void BringForward(view::Layout& layout, std::initializer_list<uint32_t> fields) {
@@ -179,6 +197,12 @@ protected:
         for (int i = 0; i < int(table->GetVisibleRows().Size()) && updates->IsModeOn(); ++i)
             if (view::Row* r = table->GetVisibleRows().At(i); r && r->IsAssignmentRow()) return i;
         return -1;
+    }
+    /// The mode on in the table's category: the row of an activity not started, or the first
+    /// assignment row; -1 (the test failed) when there is none.
+    int RowInTheMode(const PercentTable& percent) {
+        return percent.assignments ? AssignmentRowInTheMode(percent.field)
+                                   : ModeOnAtANotStartedRow();
     }
     int ColumnOf(uint32_t field) {
         return view::IndexOfField(*table->GetLayout()->GetColumns(), field);

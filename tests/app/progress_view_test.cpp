@@ -24,6 +24,8 @@ namespace {
 using document::LabelsTest;
 using document::Scene;
 
+// Enter opens every editor; a character opens the number and text editors with it, whether
+// their kind reads it or not, so that none is lost while the next one opens the editor.
 TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
     Scene scene("editor_kinds");
     const document::FieldCatalog& fields = *scene.Doc().fields;
@@ -31,16 +33,13 @@ TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
         uint32_t field;
         bool activityTable;
         EditorKind kind;
-        bool digit, letter, minus, period;
+        bool character;
     };
     const Case cases[] = {
-        {162, true, EditorKind::Percent, true, false, false, false},
-        {123, true, EditorKind::Choice, false, false, false, false},
-        {54, true, EditorKind::Date, false, false, false, false},
-        {100900, true, EditorKind::Text, true, true, true, true},
-        {100903, true, EditorKind::Decimal, true, false, true, true},
-        {711, false, EditorKind::Percent, true, false, false, false},
-        {664, false, EditorKind::Date, false, false, false, false},
+        {162, true, EditorKind::Percent, true},    {123, true, EditorKind::Choice, false},
+        {54, true, EditorKind::Date, false},       {100900, true, EditorKind::Text, true},
+        {100903, true, EditorKind::Decimal, true}, {711, false, EditorKind::Percent, true},
+        {664, false, EditorKind::Date, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -51,16 +50,19 @@ TEST(CellEditor, KindsAndTheKeysThatOpenThem) {
         EXPECT_EQ(kind, c.kind);
         const bool code = IsCodeColumn(*field);
         EXPECT_TRUE(AcceptsKey(kind, code, EditKey::Enter));
-        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Digit), c.digit);
-        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Letter), c.letter);
-        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Minus), c.minus);
-        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Period), c.period);
+        EXPECT_EQ(AcceptsKey(kind, code, EditKey::Character), c.character);
+        EXPECT_FALSE(AcceptsKey(kind, code, EditKey::Other));
     }
     // A status opens no editor in the assignment table.
     EXPECT_EQ(EditorKindOf(*fields.FindActivityField(123), false), EditorKind::None);
-    EXPECT_EQ(KeyOfChar(L'q'), EditKey::Letter);
-    EXPECT_EQ(KeyOfChar(L'7'), EditKey::Digit);
-    EXPECT_EQ(KeyOfChar(L' '), EditKey::Other);
+    for (wchar_t c : {L'q', L'7', L'-', L'.', L',', L'e', L'+', L'%', L'\u00e9'}) {
+        SCOPED_TRACE(int(c));
+        EXPECT_EQ(KeyOfChar(c), EditKey::Character);
+    }
+    for (wchar_t c : {L' ', L'\t', L'\r', L'\b', wchar_t(0x1B), wchar_t(0x7F), wchar_t(0xA0)}) {
+        SCOPED_TRACE(int(c));
+        EXPECT_EQ(KeyOfChar(c), EditKey::Other);
+    }
 }
 
 TEST(CellEditor, OpensWithTheShownValueAtFullPrecision) {
@@ -87,8 +89,8 @@ TEST(CellEditor, OpensWithTheShownValueAtFullPrecision) {
     }
 }
 
-// A number editor reads back every text it opens with, and refuses a text that is not one
-// number of its kind whole: nothing typed is read as 0, clamped, or cut at a separator.
+// An editor's whole text is read as one value of its kind, or refused: nothing typed is read as
+// 0, clamped, cut at a separator, or joined across a character dropped.
 TEST(CellEditor, ReadsTheWholeTextOrRefusesIt) {
     using document::Refusal;
     struct Case {
@@ -99,31 +101,37 @@ TEST(CellEditor, ReadsTheWholeTextOrRefusesIt) {
     };
     const Case cases[] = {
         {EditorKind::Percent, L"45", 45},
-        {EditorKind::Percent, L"33.5", 33.5},
-        {EditorKind::Percent, L"99.9921020408163", 99.9921020408163},
         {EditorKind::Percent, L"0", 0},
         {EditorKind::Percent, L"100", 100},
-        {EditorKind::Percent, L".5", 0.5},
+        {EditorKind::Percent, L" 45\t", 45},  // blanks around a number are no part of it
+        {EditorKind::Percent, L"45.0", 45},
+        // A percent is typed whole; one it opens on with decimals is no edit, and never read.
+        {EditorKind::Percent, L"3.5", {}, Refusal::NotAWholeNumber},
+        {EditorKind::Percent, L"99.9921020408163", {}, Refusal::NotAWholeNumber},
         {EditorKind::Percent, L"335", {}, Refusal::PercentOutOfRange},
         {EditorKind::Percent, L"100.01", {}, Refusal::PercentOutOfRange},
-        {EditorKind::Percent, L"33,5", {}, Refusal::NotANumber},
+        {EditorKind::Percent, L"-5", {}, Refusal::PercentOutOfRange},  // never 5
+        {EditorKind::Percent, L"3,5", {}, Refusal::NotANumber},        // never 35
         {EditorKind::Percent, L"abc", {}, Refusal::NotANumber},
-        {EditorKind::Percent, L"-5", {}, Refusal::NotANumber},  // no sign in a percent
         {EditorKind::Percent, L"4 5", {}, Refusal::NotANumber},
         {EditorKind::Percent, L"1.2.3", {}, Refusal::NotANumber},
         {EditorKind::Percent, L".", {}, Refusal::NotANumber},
         {EditorKind::Integer, L"-7", -7},
         {EditorKind::Integer, L"2147483647", 2147483647},
-        {EditorKind::Integer, L" -7x", {}, Refusal::NotANumber},
-        {EditorKind::Integer, L"7.5", {}, Refusal::NotANumber},
-        {EditorKind::Integer, L"-", {}, Refusal::NotANumber},
+        {EditorKind::Integer, L"7.0", 7},
+        {EditorKind::Integer, L"7.5", {}, Refusal::NotAWholeNumber},
         {EditorKind::Integer, L"2147483648", {}, Refusal::NotAWholeNumber},
+        {EditorKind::Integer, L"1e3", {}, Refusal::NotANumber},  // never 13
+        {EditorKind::Integer, L" -7x", {}, Refusal::NotANumber},
+        {EditorKind::Integer, L"-", {}, Refusal::NotANumber},
         {EditorKind::Decimal, L"3.25", 3.25},
         {EditorKind::Decimal, L"-.5", -0.5},
         {EditorKind::Decimal, L"100000000000000000000", 1e20},
+        {EditorKind::Decimal, L"1,5", {}, Refusal::NotANumber},    // never 15, in any language
+        {EditorKind::Decimal, L"1,234", {}, Refusal::NotANumber},  // never 1234
+        {EditorKind::Decimal, L"1 234", {}, Refusal::NotANumber},
         {EditorKind::Decimal, L"1e5", {}, Refusal::NotANumber},
         {EditorKind::Decimal, L"3-", {}, Refusal::NotANumber},
-        {EditorKind::Decimal, L"3,25", {}, Refusal::NotANumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -136,34 +144,61 @@ TEST(CellEditor, ReadsTheWholeTextOrRefusesIt) {
                                                      : read.value->as_double(),
                       *c.value);
         }
-        // A text it takes every character of may still be refused; one it would not take never
-        // reads, but for a percent's decimals, which a value it opens on may carry.
-        if (!EditorTakesText(c.kind, c.text) && c.kind != EditorKind::Percent) {
-            EXPECT_FALSE(read.value);
-        }
     }
-    // The text a number editor opens with reads back as the value it shows, bit for bit.
+    // The text a decimal editor opens with reads back as the value it shows, bit for bit.
     for (double shown : {99.9921020408163, 84.78, 12.75, 1.0 / 3.0, 0.1 + 0.2}) {
         SCOPED_TRACE(shown);
         const ValuePtr read =
-            ReadEditorText(EditorKind::Percent, EditorText(EditorKind::Percent, s_percent(shown)))
+            ReadEditorText(EditorKind::Decimal, EditorText(EditorKind::Decimal, s_double(shown)))
                 .value;
         ASSERT_TRUE(read);
         EXPECT_EQ(read->as_double(), shown);
     }
-    // Emptied, a number is refused: a workbook keeps no empty value.
-    for (EditorKind kind : {EditorKind::Integer, EditorKind::Decimal, EditorKind::Percent}) {
-        const EditorReading read = ReadEditorText(kind, L"");
-        EXPECT_TRUE(read.emptied);
-        EXPECT_FALSE(read.value);
+    // Emptied, a number or a text is refused: a workbook keeps no empty value. A text is taken
+    // as it stands.
+    for (EditorKind kind :
+         {EditorKind::Integer, EditorKind::Decimal, EditorKind::Percent, EditorKind::Text}) {
+        for (const wchar_t* emptied : {L"", L" "}) {
+            if (kind == EditorKind::Text && *emptied) continue;
+            const EditorReading read = ReadEditorText(kind, emptied);
+            EXPECT_TRUE(read.emptied);
+            EXPECT_FALSE(read.value);
+        }
     }
     EXPECT_EQ(ReadEditorText(EditorKind::Text, L"Keep Case").value->to_string(), L"Keep Case");
+    EXPECT_EQ(ReadEditorText(EditorKind::Text, L"1,5").value->to_string(), L"1,5");
     EXPECT_FALSE(ReadEditorText(EditorKind::Date, L"x").value);
-    // A percent is typed whole: "." is refused as it is typed, as "," is.
-    EXPECT_TRUE(EditorTakesText(EditorKind::Percent, L"12"));
-    EXPECT_FALSE(EditorTakesText(EditorKind::Percent, L"12.5"));
-    EXPECT_FALSE(EditorTakesText(EditorKind::Percent, L"12,5"));
-    EXPECT_TRUE(EditorTakesText(EditorKind::Text, L"12,5"));
+}
+
+// A list opens on the item of its cell's value, which it then holds as no edit; over an empty
+// code cell it opens on its first item, an edit from the start.
+TEST(CellEditor, AChoiceListOpensOnItsCellsItem) {
+    const std::vector<std::wstring> statuses = {L"Not Started", L"In Progress", L"Completed"};
+    const std::vector<std::wstring> codes = {L"P1", L"P2", L"P3"};
+    struct Case {
+        const char* name;
+        const std::vector<std::wstring>& items;
+        std::wstring cell;
+        bool code;
+        int selected, own;
+    };
+    const std::vector<std::wstring> one = {L"KM1"};
+    const std::vector<std::wstring> none;
+    const Case cases[] = {
+        {"a status", statuses, L"In Progress", false, 1, 1},
+        {"no status", statuses, L"", false, -1, -1},
+        {"a code", codes, L"P2", true, 1, 1},
+        {"an empty code cell", codes, L"", true, 0, -1},
+        {"an empty cell of a one-code type", one, L"", true, 0, -1},
+        {"a type without codes", none, L"", true, -1, -1},
+        {"a code no longer listed", codes, L"Q9", true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChoiceOpening opening = OpenChoice(c.items, c.cell, c.code);
+        EXPECT_EQ(opening.selected, c.selected);
+        EXPECT_EQ(opening.own, c.own);
+    }
 }
 
 // Discarding brings back the schedule's values; clearing drops one cell's edit.
@@ -172,7 +207,8 @@ TEST(CellEditor, RowEditsAreDiscardedAndClearedByTheirRow) {
     document::ProgressUpdates& updates = scene.Updates();
     document::TaskRecord* task = scene.Task(L"A1000");
     view::ActivityRow row(*task);
-    ASSERT_TRUE(StoreCellEdit(updates, row, document::kActivityPercentCompleteField, s_percent(5)));
+    ASSERT_TRUE(StoreCellEdit(updates, EditTarget::Of(row), document::kActivityPercentCompleteField,
+                              s_percent(5)));
     EXPECT_EQ(ShownValue(updates, row, document::kActivityStatusField).as_long(), 2);
     EXPECT_TRUE(RowHasEdits(updates, row));
     EXPECT_TRUE(ClearCellEdit(updates, row, document::kActivityPercentCompleteField));

@@ -29,6 +29,7 @@
 #include "layouts/file_check.h"
 #include "platform/message_texts.h"
 #include "progress_shell.h"
+#include "update/update_mode.h"
 #include "values/s_number.h"
 
 namespace kestrel::app {
@@ -69,20 +70,47 @@ protected:
     /// until the test lets it go on (`held`), for keys to come while it runs. Null unless the
     /// load is under way.
     KestrelDoc* LoadAsideFromTheCell(int row, const fs::path& file) {
-        held = &SlowKernel::Install();
+        held = &HeldLoad::Install();
         ClickCell(row, document::kActivityPercentCompleteField);
         ClickRecent(file, 0);
         KestrelDoc* opener = g_shell->app->GetDocument();
-        EXPECT_TRUE(held->WaitForALoadToAsk(20000));
+        EXPECT_TRUE(held->WaitUntilHeld(20000));
         EXPECT_TRUE(g_shell->questions.empty());
         return opener->IsOpening() ? opener : nullptr;
+    }
+    /// "33" typed from the keyboard while a load runs, as LoadAsideFromTheCell leaves it: the
+    /// editor of the cell opens with it. False when the editor does not hold it.
+    ::testing::AssertionResult TypeWhileItLoads() {
+        wxUIActionSimulator().Text("33");
+        return WaitUntil(
+            [&] {
+                auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
+                return editor && editor->GetValue() == "33";
+            },
+            "the keys in the editor");
+    }
+    /// "30" typed into the row's percent complete, then a copy of a small schedule opened from
+    /// the recent list and No answered: the edit is set aside for that file, whose load is held
+    /// at its start. The file, or empty unless its load is under way.
+    fs::path SetAsideForAHeldLoad(int row) {
+        EXPECT_TRUE(TypePercent(row, "30"));
+        const fs::path other = folder->path() / "other.xer";
+        fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+        held = &HeldLoad::Install();
+        g_shell->answer = wxNO;
+        ClickRecent(other, 0);
+        EXPECT_TRUE(held->WaitUntilHeld(20000));
+        EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+        EXPECT_FALSE(updates->HasUnsavedEdits());  // set aside for the file
+        g_shell->questions.clear();
+        return g_shell->app->GetDocument()->IsOpening() ? other : fs::path();
     }
     void TearDown() override {
         if (held) held->Uninstall();
         ProgressTest::TearDown();
     }
 
-    SlowKernel* held = nullptr;
+    HeldLoad* held = nullptr;
 };
 
 /// The ways another file opens over the one with pending edits.
@@ -295,16 +323,10 @@ TEST_F(QuestionTest, AValueTypedWhileAnotherFileLoadsIsAskedAboutAtItsEnd) {
     g_shell->answer = wxYES;
     KestrelDoc* opener = LoadAsideFromTheCell(row, large);
     ASSERT_NE(opener, nullptr);
-    wxUIActionSimulator sim;
-    sim.Text("33");
-    const auto typed = [&] {
-        auto* editor = dynamic_cast<wxTextCtrl*>(frame->GetTablePane()->GetCellEditor());
-        return editor && editor->GetValue() == "33";
-    };
-    ASSERT_TRUE(WaitUntil(typed, "the keys in the editor"));
+    ASSERT_TRUE(TypeWhileItLoads());
     ASSERT_TRUE(opener->IsOpening());
     ASSERT_FALSE(updates->HasUnsavedEdits());
-    held->Answer();
+    held->Release();
     ASSERT_TRUE(WaitForOpen());
     EXPECT_EQ(g_shell->questions, std::vector<int>{358});
     EXPECT_EQ(frame->GetOpenPath(), large);
@@ -334,7 +356,98 @@ TEST_F(CloseStart, YesKeepsTheValueTypedIntoTheOpenEditor) {
 TEST_F(QuestionTest, YesAtTheCloseQuestionKeepsTheValueTypedIntoTheOpenEditor) {
     if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is missing";
     const test::TempFolder home("close_question_home");
-    StartAgain("CloseStart.*", home.path());
+    StartAgain("CloseStart.YesKeepsTheValueTypedIntoTheOpenEditor", home.path());
+}
+
+/// Closes the window as the user does: File, Exit ("exit"), or the close box ("box").
+void CloseTheWindow(MainFrame& frame, const std::string& way) {
+    if (way == "exit") {
+        ASSERT_TRUE(ClickPageTab(&frame, kPageFile));
+        Press(frame.GetBackstage()->GetEntry(ID_APP_EXIT));
+    } else {
+        ASSERT_TRUE(FakeCloseBox(frame.GTKGetDrawingWindow()));
+    }
+}
+
+// One start of the program for the close test below: an edit set aside for a file that is held
+// loading, then the window closed (KESTREL_CLOSING, as CloseTheWindow takes it) and the question
+// answered (KESTREL_ANSWER). Yes saves the edit into the workbook and No leaves the workbook as
+// it was; the window goes. Cancel keeps it, and the load goes on to open its file.
+TEST_F(CloseStart, AnEditSetAsideForALoadingFileIsAskedAboutAtTheClose) {
+    const char* closing = getenv("KESTREL_CLOSING");
+    const char* answered = getenv("KESTREL_ANSWER");
+    ASSERT_TRUE(getenv("KESTREL_GUI_HOME") && closing && answered) << "run by the close test only";
+    const std::string answer = answered;
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const auto [workbook, before] = WorkbookNow(row);
+    const auto saved = SavedPercent(row);
+    const fs::path other = SetAsideForAHeldLoad(row);
+    ASSERT_FALSE(other.empty());
+    g_shell->answer = answer == "yes" ? wxYES : answer == "no" ? wxNO : wxCANCEL;
+    g_shell->messages.clear();
+    CloseTheWindow(*frame, closing);
+    ASSERT_TRUE(WaitUntil([] { return !g_shell->questions.empty(); }, "the question"));
+    EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+    if (answer == "cancel") {
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_TRUE(g_shell->app->GetDocument()->IsOpening());
+        EXPECT_FALSE(updates->HasUnsavedEdits());  // still set aside for the file
+        held->Release();
+        ASSERT_TRUE(WaitForOpen());
+        EXPECT_EQ(frame->GetOpenPath(), other);
+        EXPECT_EQ(g_shell->questions, std::vector<int>{358});
+        EXPECT_EQ(test::ReadFile(workbook), before);
+        return;
+    }
+    ASSERT_TRUE(WaitUntil([] { return g_shell->app->GetFrame() == nullptr; }, "the window to go"));
+    g_shell->frame = frame = nullptr;
+    updates = nullptr;
+    if (answer == "yes") {
+        EXPECT_EQ(saved(), "30");
+        ASSERT_EQ(g_shell->messages.size(), 1u);
+        EXPECT_EQ(g_shell->messages[0].first, document::kMessageUpdatesSaved);
+    } else {
+        EXPECT_EQ(test::ReadFile(workbook), before);
+        EXPECT_TRUE(g_shell->messages.empty());
+    }
+}
+
+// A close while another file loads stops that load: the edit a No set aside for the file is the
+// open schedule's again, and the close asks about it, by File, Exit and by the close box alike.
+// Each answer in a start of its own, as Yes and No end the program.
+TEST_F(QuestionTest, ClosingDuringALoadAsksAboutTheEditSetAsideForTheFile) {
+    for (const char* closing : {"exit", "box"}) {
+        for (const char* answer : {"yes", "no", "cancel"}) {
+            SCOPED_TRACE(std::string(closing) + ", " + answer);
+            if (std::string(answer) == "yes" && !HasXlrd()) continue;  // read back through xlrd
+            const test::TempFolder home("close_during_load_home");
+            StartAgain("CloseStart.AnEditSetAsideForALoadingFileIsAskedAboutAtTheClose",
+                       home.path(), {{"KESTREL_CLOSING", closing}, {"KESTREL_ANSWER", answer}});
+        }
+    }
+}
+
+// Esc in an editor opened while another file loads closes the editor with nothing stored, and
+// only that: the load goes on and opens its file, with nothing to ask about.
+TEST_F(QuestionTest, EscInAnEditorDuringALoadDropsItsTextAndLeavesTheLoad) {
+    const int row = ModeOnAtANotStartedRow();
+    ASSERT_GE(row, 0);
+    const fs::path other = folder->path() / "other.xer";
+    fs::copy_file(test::Fixture("short_rows_v8.2.xer"), other);
+    KestrelDoc* opener = LoadAsideFromTheCell(row, other);
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(TypeWhileItLoads());
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !frame->GetTablePane()->GetCellEditor(); },
+                          "the editor to close", 5));
+    EXPECT_EQ(Edited(row, document::kActivityPercentCompleteField), nullptr);
+    EXPECT_FALSE(updates->HasUnsavedEdits());
+    EXPECT_TRUE(opener->IsOpening());
+    held->Release();
+    ASSERT_TRUE(WaitForOpen());
+    EXPECT_EQ(frame->GetOpenPath(), other);
+    EXPECT_TRUE(g_shell->questions.empty());
 }
 
 // The planner takes a while over the question before another file opens, and the load of a
@@ -363,7 +476,7 @@ TEST_F(QuestionTest, ALoadThatEndsWhileTheQuestionIsUpWaitsForTheAnswer) {
         g_shell->questions.push_back(id);
         askedDuringTheLoad = askedDuringTheLoad || (opener->IsOpening() && !opener->IsLoadWaiting());
         // The box is up until the large file has been read, and a while after.
-        held->Answer();
+        held->Release();
         EXPECT_TRUE(WaitUntil([&] { return !opener->IsOpening() || opener->IsLoadWaiting(); },
                               "the load to end while the question is up"));
         PumpFor(200);
@@ -444,18 +557,12 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
         SCOPED_TRACE(c.name);
         g_shell->questions.clear();
         g_shell->messages.clear();
-        SlowKernel* kernel = nullptr;
-        HeldLinking* linking = nullptr;
-        if (c.moment == Moment::ReadStarts) kernel = &SlowKernel::Install();
-        else linking = &HeldLinking::Install();
+        held = &HeldLoad::Install(c.moment == Moment::ReadStarts ? HeldLoad::Moment::ReadStarts
+                                                                 : HeldLoad::Moment::LinkingEnds);
         ClickRecent(large, 0);
         EXPECT_EQ(g_shell->questions, std::vector<int>{358});
         EXPECT_FALSE(updates->HasUnsavedEdits());  // set aside for the file
-        if (kernel) {
-            ASSERT_TRUE(kernel->WaitForALoadToAsk(20000));
-        } else {
-            ASSERT_TRUE(WaitUntil([&] { return linking->WaitUntilHeld(0); }, "the linking's end"));
-        }
+        ASSERT_TRUE(WaitUntil([&] { return held->WaitUntilHeld(0); }, "the load held"));
         const wxString shown = platform::MessageTexts::Instance().Format(
             c.moment == Moment::ReadStarts ? kReadingText : kLinkingText,
             large.filename().wstring());
@@ -480,7 +587,7 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
             // The window's ticks find the load ended twice while the press holds Cancel there.
             int found = 0;
             opener->SetLoadEndWatcher([&] { ++found; });
-            linking->Release();
+            held->Release();
             ASSERT_TRUE(WaitUntil([&] { return found >= 2; }, "the load's end, twice"));
             opener->SetLoadEndWatcher({});
             ASSERT_TRUE(cancel->IsShown());
@@ -492,15 +599,14 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
             opener->SetLoadEndWatcher([&] {
                 if (!std::exchange(acted, true)) act();
             });
-            linking->Release();
+            held->Release();
             ASSERT_TRUE(WaitUntil([&] { return acted; }, "the load's end"));
             opener->SetLoadEndWatcher({});
         } else {
             act();
             Pump();
         }
-        if (kernel) kernel->Uninstall();
-        if (linking) linking->Uninstall();
+        held->Uninstall();
         ASSERT_TRUE(WaitUntil([&] { return !opener->IsOpening(); }, "the load to stop"));
         EXPECT_FALSE(frame->IsLoadProgressShown());
         EXPECT_EQ(frame->GetOpenPath(), file);
@@ -519,10 +625,10 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
     // Left to end, the file is taken only once the screen shows the strip without Cancel: the
     // question about what was typed during the load comes just before the window is busy with
     // the file, and finds the bare strip where Cancel was. Cancel there keeps the schedule.
-    HeldLinking& held = HeldLinking::Install();
+    held = &HeldLoad::Install(HeldLoad::Moment::LinkingEnds);
     g_shell->questions.clear();
     ClickRecent(large, 0);
-    ASSERT_TRUE(WaitUntil([&] { return held.WaitUntilHeld(0); }, "the linking's end"));
+    ASSERT_TRUE(WaitUntil([&] { return held->WaitUntilHeld(0); }, "the linking's end"));
     ASSERT_TRUE(TypePercent(row, "40"));
     wxWindow* strip = frame->GetLoadLabel()->GetParent();
     ASSERT_TRUE(WaitUntil([&] { return cancel->IsShownOnScreen(); }, "the strip's Cancel"));
@@ -535,7 +641,7 @@ TEST_F(QuestionTest, CancelWheneverTheStripOffersItGivesTheDeclinedEditsBack) {
         shownAtTheQuestion = PixelsOtherThan(ShownNow(strip, where), strip->GetBackgroundColour());
         return int(wxCANCEL);
     });
-    held.Uninstall();
+    held->Uninstall();
     ASSERT_TRUE(WaitUntil([&] { return !opener->IsOpening(); }, "the load's end"));
     RecordMessages(*g_shell);
     EXPECT_EQ(g_shell->questions, (std::vector<int>{358, 358}));

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/category_table.h"
 #include "app/frame_routes.h"
@@ -330,6 +331,98 @@ TEST_F(RibbonTest, EveryCommandFollowsItsRuleOnEachKindOfFile) {
             enabled.erase(family);
         ExpectRules(*frame, {enabled, toggledOn(), {IDC_BUTTON_ASSGN_SPREADSHEET}});
     }
+}
+
+// The toolkit's frames of the window, and whether one laid it out or painted it. A frame comes
+// only when something asks for one; a window at rest asks for none.
+class FrameWatch {
+public:
+    explicit FrameWatch(wxWindow* window)
+        : m_clock(gdk_window_get_frame_clock(window->GTKGetDrawingWindow())) {
+        g_object_ref(m_clock);
+        for (const char* phase : {"layout", "paint"})
+            m_ids.push_back(g_signal_connect(m_clock, phase, G_CALLBACK(OnWork), this));
+        m_ids.push_back(g_signal_connect(m_clock, "after-paint", G_CALLBACK(OnEnd), this));
+    }
+    ~FrameWatch() {
+        for (const gulong id : m_ids) g_signal_handler_disconnect(m_clock, id);
+        g_object_unref(m_clock);
+    }
+    FrameWatch(const FrameWatch&) = delete;
+    FrameWatch& operator=(const FrameWatch&) = delete;
+
+    /// Asks for a frame and waits until it has ended; true when it laid out or painted anything
+    /// that was asked of the window before.
+    bool NextFrameWorks() {
+        m_worked = m_ended = false;
+        gdk_frame_clock_request_phase(m_clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+        EXPECT_TRUE(WaitUntil([this] { return m_ended; }, "a frame of the toolkit's"));
+        return m_worked;
+    }
+
+private:
+    static void OnWork(GdkFrameClock*, gpointer self) {
+        static_cast<FrameWatch*>(self)->m_worked = true;
+    }
+    static void OnEnd(GdkFrameClock*, gpointer self) {
+        static_cast<FrameWatch*>(self)->m_ended = true;
+    }
+    GdkFrameClock* m_clock;
+    std::vector<gulong> m_ids;
+    bool m_worked = false;
+    bool m_ended = false;
+};
+
+// The idle time that follows every event (here, each Pump's) leaves the window as it is: were it
+// to lay out or paint anything anew, the frame it asks for would be followed by idle time again,
+// and so on at the frame rate while nothing on the screen changes.
+TEST_F(RibbonTest, IdleTimeAsksForNoLayoutOrPaint) {
+    ASSERT_TRUE(OpenAtActivities(test::Fixture("two_projects_v23.12.xer")));
+    for (const bool details : {false, true}) {
+        SCOPED_TRACE(details ? "details shown" : "details hidden");
+        if (frame->IsDetailShown() != details) {
+            ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+        }
+        ASSERT_TRUE(WaitUntilPlaced(frame));
+        FrameWatch watch(frame);
+        // What the open and the command asked for takes a few frames (a scroll bar fading out
+        // takes the most); then the window comes to rest.
+        ASSERT_TRUE(WaitUntil([&] { return !watch.NextFrameWorks(); }, "a frame with no work"));
+        Pump();
+        EXPECT_FALSE(watch.NextFrameWorks());
+    }
+    ASSERT_TRUE(frame->RunCommand(IDC_BUTTON_ACT_DETAILS));
+}
+
+// The buttons show each load's end by themselves, with no input after the open: the Calendar
+// button, which only an XER file enables, greys out as a workbook opens and comes back with an XER
+// file, exactly as it was.
+TEST_F(RibbonTest, AButtonShowsTheRuleOfTheFileJustLoadedWithoutFurtherInput) {
+    ASSERT_TRUE(OpenAtActivities(test::Fixture("two_projects_v23.12.xer")));
+    wxRibbonButtonBar* bar = frame->FindButtonBar(IDC_BUTTON_ACT_CALENDAR);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsShownOnScreen());
+    // The pointer rests on the table, away from the button, whose look a hover changes.
+    wxUIActionSimulator().MouseMove(frame->GetTablePane()->ClientToScreen(wxPoint(40, 60)));
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    const wxRect button = bar->GetItemRect(IDC_BUTTON_ACT_CALENDAR);
+    const auto looksAs = [&](const wxImage& look) {
+        const wxImage now = OnScreen(bar).GetSubImage(button);
+        return now.GetSize() == look.GetSize() &&
+               std::equal(now.GetData(), now.GetData() + 3 * now.GetWidth() * now.GetHeight(),
+                          look.GetData());
+    };
+    ASSERT_TRUE(frame->IsCommandEnabled(IDC_BUTTON_ACT_CALENDAR));
+    const wxImage enabled = OnScreen(bar).GetSubImage(button);
+
+    ASSERT_TRUE(Open(test::Fixture("schedule_export.xls")));
+    ASSERT_FALSE(frame->IsCommandEnabled(IDC_BUTTON_ACT_CALENDAR));
+    EXPECT_TRUE(WaitUntil([&] { return !looksAs(enabled); }, "the Calendar button greyed out"));
+    // In its place and at its size: only its state can have changed its look.
+    EXPECT_EQ(bar->GetItemRect(IDC_BUTTON_ACT_CALENDAR), button);
+
+    ASSERT_TRUE(Open(test::Fixture("two_projects_v23.12.xer")));
+    EXPECT_TRUE(WaitUntil([&] { return looksAs(enabled); }, "the Calendar button enabled again"));
 }
 
 // The widths of a planner's window: a laptop's screen, half of a 1920-pixel screen, half of a

@@ -1,7 +1,7 @@
 // What the gui tests ask of the X server itself: the wheel (the simulator of the toolkit has none,
 // and the X server's buttons 4 and 5 are its notches, 6 and 7 those of a wheel tilted sideways),
 // clicks, presses and a key that nothing handles before the next pump (the simulator's handle
-// themselves),
+// themselves), the request to close that a window manager sends when its close box is clicked,
 // and a round trip on the toolkit's own connection. Alone in this file, as the X headers define
 // macros such as None.
 #include <X11/Xlib.h>
@@ -57,6 +57,22 @@ bool FakeEscape() {
         const KeyCode key = XKeysymToKeycode(display, XK_Escape);
         return key != 0 && XTestFakeKeyEvent(display, key, True, CurrentTime) &&
                XTestFakeKeyEvent(display, key, False, CurrentTime);
+    });
+}
+
+bool FakeCloseBox(void* drawn) {
+    GdkWindow* window = drawn ? gdk_window_get_toplevel(static_cast<GdkWindow*>(drawn)) : nullptr;
+    if (!window || !GDK_IS_X11_WINDOW(window)) return false;
+    const Window target = gdk_x11_window_get_xid(window);
+    return SendInput([target](Display* display) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = target;
+        request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        request.xclient.data.l[1] = CurrentTime;
+        return XSendEvent(display, target, False, NoEventMask, &request) != 0;
     });
 }
 

@@ -114,6 +114,83 @@ TEST_F(LabelsTest, DateEditorReadsWhatItShows) {
     }
 }
 
+// One rule reads a typed date, in the editor (by its format) and in update_tool (no format): a
+// month word whole, in English or French; a year with its century; only the years a workbook's
+// cell takes, 1900 to 9999.
+TEST_F(LabelsTest, ATypedDateIsReadWholeWithItsCentury) {
+    const std::wstring dateOnly = L"dd-MMM-yy  ";
+    const std::wstring withTime = L"dd-MMM-yy HH:mm ";
+    const std::wstring none;  // update_tool's
+    const auto at = [](const char* xer) { return *ParseXerDate(xer); };
+    struct Case {
+        const std::wstring* format;
+        std::wstring text;
+        std::optional<TypedDate> read;
+    };
+    const Case cases[] = {
+        // Centuries: two digits stand for 1970 to 2069, four for themselves.
+        {&dateOnly, L"01-Jan-99", TypedDate{at("1999-01-01 00:00"), false}},
+        {&dateOnly, L"01-Jan-69", TypedDate{at("2069-01-01 00:00"), false}},
+        {&none, L"1-Jan-69", TypedDate{at("2069-01-01 00:00"), false}},
+        {&dateOnly, L"01-Jan-9999 10:00", TypedDate{at("9999-01-01 10:00"), true}},
+        {&withTime, L"01-Jan-1950 10:00", TypedDate{at("1950-01-01 10:00"), true}},
+        // The workbook's limits, on both sides.
+        {&dateOnly, L"01-Jan-1900", TypedDate{kFirstDateSecond, false}},
+        {&none, L"1900-01-01", TypedDate{kFirstDateSecond, false}},
+        {&withTime, L"31-Dec-9999 23:59", TypedDate{at("9999-12-31 23:59"), true}},
+        {&none, L"12/31/9999 11:59 PM", TypedDate{at("9999-12-31 23:59"), true}},
+        {&dateOnly, L"01-Jan-1899", std::nullopt},
+        {&none, L"01-Jan-1899", std::nullopt},
+        {&withTime, L"31-Dec-1899 23:59", std::nullopt},
+        {&none, L"1899-12-31 23:59", std::nullopt},
+        {&dateOnly, L"01-Jan-10000", std::nullopt},
+        // Month words read whole, in English or French and any letter case.
+        {&dateOnly, L"05-June-24", TypedDate{at("2024-06-05 00:00"), false}},
+        {&dateOnly, L"05-JUN-24", TypedDate{at("2024-06-05 00:00"), false}},
+        {&dateOnly, L"05-f\u00E9vr-24", TypedDate{at("2024-02-05 00:00"), false}},
+        {&dateOnly, L"05-F\u00C9V-24", TypedDate{at("2024-02-05 00:00"), false}},
+        {&dateOnly, L"5 f\u00E9vrier 2024", TypedDate{at("2024-02-05 00:00"), false}},
+        {&dateOnly, L"5 juil. 2024", TypedDate{at("2024-07-05 00:00"), false}},
+        {&dateOnly, L"05-jui-24", TypedDate{at("2024-06-05 00:00"), false}},  // the label's June
+        {&dateOnly, L"05-Mai-24", TypedDate{at("2024-05-05 00:00"), false}},
+        {&withTime, L"05-ao\u00FBt-24 13:45", TypedDate{at("2024-08-05 13:45"), true}},
+        {&none, L"5-f\u00E9vr-24", TypedDate{at("2024-02-05 00:00"), false}},
+        {&dateOnly, L"05-Junk-24", std::nullopt},
+        {&none, L"5-Junk-24", std::nullopt},
+        {&dateOnly, L"05-Ju-24", std::nullopt},
+        {&dateOnly, L"05-f\u00E9vri-24", std::nullopt},
+        {&dateOnly, L"05-Marsh-24", std::nullopt},
+        // Without a format, the forms a workbook's cell holds, read as the import reads them.
+        {&none, L"3/5/2024 8:00:00 AM", TypedDate{at("2024-03-05 08:00"), true}},
+        {&none, L"2024-03-05", TypedDate{at("2024-03-05 00:00"), false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text) + " by " + testing::PrintToString(*c.format));
+        EXPECT_EQ(ParseDateTime(*c.format, c.text), c.read);
+    }
+
+    // What the editor opens on reads back as the same date, in either language, whatever its
+    // century: 9999 is written with its four digits.
+    const int64_t permit = at("9999-01-01 00:00");
+    EXPECT_EQ(FormatDateTime(dateOnly, permit), L"01-Jan-9999");
+    EXPECT_EQ(FormatDateTime(withTime, at("2024-03-05 08:07")), L"05-Mar-24 08:07");
+    for (const wchar_t* language : {L"ENU", L"FRA"}) {
+        LabelTable::Instance().SetUpLanguage(language);
+        for (const char* xer : {"1900-01-01 00:00", "1969-02-28 17:00", "1970-06-15 08:00",
+                                "2069-08-31 10:30", "2070-09-01 07:00", "9999-12-31 23:59"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(language)) + " " + xer);
+            EXPECT_EQ(ParseDateTime(withTime, FormatDateTime(withTime, at(xer))),
+                      (TypedDate{at(xer), true}));
+        }
+        for (int month = 1; month <= 12; ++month) {
+            const int64_t day = s_date(2024, month, 5).as_int64();
+            SCOPED_TRACE(testing::PrintToString(FormatDateTime(dateOnly, day)));
+            EXPECT_EQ(ParseDateTime(dateOnly, FormatDateTime(dateOnly, day)),
+                      (TypedDate{day, false}));
+        }
+    }
+}
+
 // Up and Down in the date editor: the part under the caret turns within its range, the others
 // stay, and a text that is no date is left alone.
 TEST_F(LabelsTest, UpAndDownStepThePartUnderTheCaret) {

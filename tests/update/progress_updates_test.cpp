@@ -8,6 +8,7 @@
 #include "update/update_workbook.h"
 #include "update_test_support.h"
 #include "values/s_date.h"
+#include "values/s_string.h"
 
 namespace kestrel::document {
 namespace {
@@ -176,6 +177,12 @@ TEST(ProgressStore, EditsTheImportWouldRefuseAreNeverStored) {
         {"date after 9999", true, 663, ValuePtr(new s_date(int64_t(253402300800))),
          Refusal::NotADate},
         {"status of no kind", false, 123, ValuePtr(new s_activity_status(7)), Refusal::NotAStatus},
+        {"text past a cell", false, 100900, ValuePtr(new s_string(std::wstring(65536, L'x'))),
+         Refusal::TextTooLong},
+        {"text past a cell in 16-bit units", true, 100902,
+         ValuePtr(new s_string(std::wstring(65534, L'x') + L"\U0001F600")), Refusal::TextTooLong},
+        {"text that fills a cell", false, 100900,
+         ValuePtr(new s_string(std::wstring(65535, L'x'))), std::nullopt},
         {"percent 100", false, 162, ValuePtr(new s_percent(100)), std::nullopt},
         {"a date", true, 664, ValuePtr(new s_date(2024, 3, 5, 8, 0)), std::nullopt},
         {"a cleared date", false, 53, ValuePtr(new s_date()), std::nullopt},

@@ -120,6 +120,49 @@ TEST(UpdateTool, EditsObeyTheRulesOfATypedValue) {
         EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
 }
 
+// A date given to the tool is read by the rule of one typed into a cell: a month word whole, in
+// English or French, a year with its century, and only the years a workbook's cell takes.
+TEST(UpdateTool, ReadsADateByTheRuleOfATypedOne) {
+    const TempFolder folder("update_tool_dates");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const ToolRun run =
+        Tool(folder, "--show-imported " + plan +
+                         " 'A1000:act_start_date=5-f\xC3\xA9vr-24 09:30'"
+                         " 'A1010:act_start_date=01-Jan-9999 10:00'"
+                         " A1020:act_start_date=01-Jan-1899 A1020:act_end_date=5-Junk-24");
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    const std::string workbook = "\"sheet\": \"TASK\", ";
+    for (const std::string& entry :
+         {workbook + "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-02-05 09:30\"}",
+          workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"9999-01-01 10:00\"}",
+          std::string("{\"edit\": \"A1020:act_start_date=01-Jan-1899\", \"reason\": \"is not a date, or "
+                      "not a possible one\"}"),
+          std::string("{\"edit\": \"A1020:act_end_date=5-Junk-24\", \"reason\": \"is not a date, or "
+                      "not a possible one\"}")})
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    EXPECT_EQ(run.out.find("\"id\": \"A1020\", \"column\": \"act_"), std::string::npos) << run.out;
+}
+
+// A text longer than a workbook's cell holds is refused as the import would refuse it, never
+// cut; one that fills a cell is saved.
+TEST(UpdateTool, RefusesATextLongerThanACellHolds) {
+    const TempFolder folder("update_tool_long_text");
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    const std::string plan = (folder.path() / "plan.xer").string();
+    const ToolRun refused = Tool(folder, plan + " A1010:user_text=" + std::string(70000, 'x'));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.out.find("\"reason\": \"holds more than 65535 characters of text, more "
+                               "than a workbook's cell holds\"}],\n  \"failures\": [],"),
+              std::string::npos)
+        << refused.out.size();
+    const ToolRun full = Tool(folder, plan + " A1010:user_text=" + std::string(65535, 'y'));
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_NE(full.out.find("\"edits_saved\": 1, \"edits_not_saved\": 0, \"workbook_values\": 1}"),
+              std::string::npos)
+        << full.out.substr(0, 2000);
+}
+
 TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
     const TempFolder folder("update_tool_imported");
     test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());

@@ -523,7 +523,8 @@ TEST(UpdateWorkbooks, ImportFailuresNameTheirProject) {
 }
 
 // A sheet holds rows 0 to 65535 (two of them the header) and a cell 65,535 characters: a save
-// past either is refused for its project, says why, and keeps the file and the edits.
+// past the rows is refused for its project, says why, and keeps the file and the edits; a longer
+// text is refused as an edit, and a write of a cell that holds one keeps the file.
 TEST(UpdateWorkbooks, ASaveBeyondASheetsRowsOrACellsTextIsRefusedAndKeepsTheEdits) {
     constexpr size_t kRows = 65534;
     std::string xer =
@@ -562,7 +563,8 @@ TEST(UpdateWorkbooks, ASaveBeyondASheetsRowsOrACellsTextIsRefusedAndKeepsTheEdit
     ASSERT_NE(updates.FindActivityUpdate(last), nullptr);
     EXPECT_EQ(updates.FindActivityUpdate(last)->GetEditedValue(162).to_string(), L"10%");
 
-    // A cell's text: 65,535 characters are saved, one more is not.
+    // A cell's text: 65,535 characters are saved; one more is refused as an edit, before any
+    // save, and nothing is pending.
     Scene scene("beyond_text");
     ProgressUpdates& small = scene.Updates();
     ASSERT_TRUE(EnterProgressMode(small).errors.empty());
@@ -571,15 +573,17 @@ TEST(UpdateWorkbooks, ASaveBeyondASheetsRowsOrACellsTextIsRefusedAndKeepsTheEdit
     ASSERT_NE(small.SetActivityValue(pour, 100900, s_string(std::wstring(65535, L'x'))), nullptr);
     ASSERT_TRUE(SaveProgressUpdates(small).errors.empty());
     const std::string saved = ReadFile(workbook);
-    ASSERT_NE(small.SetActivityValue(pour, 100900, s_string(std::wstring(65536, L'y'))), nullptr);
-    const SaveOutcome tooLong = SaveProgressUpdates(small);
-    ASSERT_EQ(tooLong.errors.size(), 1u);
-    EXPECT_EQ(tooLong.errors[0].messageId, kMessageSaveFailed);
-    ASSERT_FALSE(tooLong.errors[0].reason.arguments.empty());
-    EXPECT_NE(tooLong.errors[0].reason.arguments[0].find(L"65535 characters"), std::wstring::npos);
+    EXPECT_EQ(small.SetActivityValue(pour, 100900, s_string(std::wstring(65536, L'y'))), nullptr);
+    EXPECT_FALSE(small.HasUnsavedEdits());
+    // Whoever else puts such a text into a cell, the write refuses it and keeps the file.
+    {
+        OpenedBook opened(workbook);
+        SetCellText(*opened.book.GetSheet(0)->GetOrCreateCell(2, 0), std::wstring(65536, L'y'));
+        EXPECT_FALSE(opened.book.WriteToStorage());
+        EXPECT_NE(opened.book.LastError().find("65535 characters"), std::string::npos)
+            << opened.book.LastError();
+    }
     EXPECT_EQ(ReadFile(workbook), saved);
-    ASSERT_NE(small.FindActivityUpdate(pour), nullptr);
-    EXPECT_EQ(small.FindActivityUpdate(pour)->GetEditedValue(100900).to_string().size(), 65536u);
 }
 
 TEST(UpdateWorkbooks, ModeStaysOffWithoutItsFolderOrAnyWorkbook) {

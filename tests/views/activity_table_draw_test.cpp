@@ -42,6 +42,14 @@ protected:
     Row& RowOf(ActivityTableView& table, int code) {
         return *table.GetVisibleRows().FindRow(&Task(code));
     }
+    /// Activity names take edits: A1's holds one, A2's a value read from a workbook.
+    static FakeProgress PendingNames() {
+        FakeProgress progress;
+        progress.editableFields = {kName};
+        progress.pending = {{L"A1", kName, Pending::Edited, L"Survey again"},
+                            {L"A2", kName, Pending::Imported, L"Footings poured"}};
+        return progress;
+    }
     RecordingSurface surface;
 };
 
@@ -170,10 +178,7 @@ TEST_F(ActivityTableDrawTest, PrintingLeavesOutScreenMarks) {
 }
 
 TEST_F(ActivityTableDrawTest, ProgressModeShowsPendingValues) {
-    FakeProgress progress;
-    progress.editableFields = {kName};
-    progress.pending = {{L"A1", kName, Pending::Edited, L"Survey again"},
-                        {L"A2", kName, Pending::Imported, L"Footings poured"}};
+    FakeProgress progress = PendingNames();
     auto table = MakeTable();
     table->SetProgressSource(&progress);
     table->ApplyScale();
@@ -193,6 +198,37 @@ TEST_F(ActivityTableDrawTest, ProgressModeShowsPendingValues) {
     Paint(*table, 400, 120);
     EXPECT_EQ(CountLines(surface, "fill 187,222,251"), 1u);
     EXPECT_EQ(CountLines(surface, "text font Calibri 15 bold 0,0,0 at (105,34) \"Survey\""), 1u);
+}
+
+TEST_F(ActivityTableDrawTest, ACopyTakesTheTextsTheCellsShow) {
+    FakeProgress progress = PendingNames();
+    auto table = MakeTable();
+    table->SetProgressSource(&progress);
+    struct Case {
+        const char* state;
+        bool modeOn, hideUpdates;
+        const wchar_t* a1;
+        const wchar_t* a2;
+    };
+    const Case cases[] = {
+        {"pending values shown", true, false, L"Survey again", L"Footings poured"},
+        {"updates hidden", true, true, L"Survey", L"Pour footings"},
+        {"out of the mode", false, false, L"Survey", L"Pour footings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        progress.modeOn = c.modeOn;
+        progress.hideUpdates = c.hideUpdates;
+        Paint(*table, 400, 120);
+        const std::wstring text = table->GetText() + L"\n";
+        for (const auto& [code, shown] : {std::pair{L"A1", c.a1}, std::pair{L"A2", c.a2}}) {
+            const std::wstring line = std::wstring(code) + L"\t" + shown;
+            EXPECT_NE(text.find(L"\n" + line + L"\n"), std::wstring::npos)
+                << testing::ActivityTableTest::Narrow(line);
+            EXPECT_EQ(CountLines(surface, "\"" + testing::ActivityTableTest::Narrow(shown) + "\""),
+                      1u);
+        }
+    }
 }
 
 TEST_F(ActivityTableDrawTest, HtmlNotesAreConvertedTheSameForDrawingAndCopying) {

@@ -2,6 +2,7 @@
 // an emptied filter set, the auto-filter's value list and the filter it makes, and the search
 // with its match rule, its direction and the bands it opens.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,73 @@ TEST_F(FilterFindTest, DatesAreListedWithA24HourTime) {
     }
     EXPECT_EQ(Settings().dateFormat.timeFormat, 0);
     EXPECT_FALSE(Settings().dateFormat.showMinutes);
+    ResetSettings();
+}
+
+// A column filtered by the texts its values show keeps the same rows when the duration settings
+// change afterwards, also where texts split or merge under the new ones. Opened again, its list
+// checks exactly the texts that the rows it keeps show now, and OK without a change keeps them.
+// Total floats of 0, 0 and 2 hours show "0" in whole days, "0.00", "0.00" and "0.25" in two
+// decimals; 16, 12 and 16 hours all show "2" in whole days, 8 and 4 hours "1".
+TEST_F(FilterFindTest, ADisplayChangeKeepsTheRowsAColumnFilterKeeps) {
+    struct Case {
+        const char* what;
+        QuantitySettings made;
+        const wchar_t* unticked;
+        std::set<std::string> hidden;
+        QuantitySettings shown;
+    };
+    const Case cases[] = {
+        {"whole days, then two decimals", {kDays, 1}, L"0", {"A3", "A8", "A12"}, {kDays, 3}},
+        {"whole days, then hours", {kDays, 1}, L"0", {"A3", "A8", "A12"}, {kHours, 1}},
+        {"two decimals, then whole days: 0.25 joins 0", {kDays, 3}, L"0.25", {"A12"}, {kDays, 1}},
+    };
+    layout->AddColumn(kTotalFloat, 80.0f);
+    auto table = MakeTable();
+    auto listed = [&] {
+        std::set<std::string> codes;
+        for (Row* row : table->GetVisibleRows().rows)
+            if (row->IsActivityRow()) codes.insert(Narrow(row->GetActivity()->task_code.text()));
+        return codes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings().duration = c.made;
+        {
+            AutoFilterSession session(document.get(), layout.get(), kTotalFloat);
+            std::vector<bool> checks;
+            for (const auto& v : session.Values()) checks.push_back(v.text != c.unticked);
+            ASSERT_TRUE(session.Apply(checks));
+        }
+        table->Regroup();
+        const std::set<std::string> kept = listed();
+        std::set<std::string> hidden;
+        for (const auto& task : document->activities)
+            if (!kept.count(Narrow(task->task_code.text())))
+                hidden.insert(Narrow(task->task_code.text()));
+        EXPECT_EQ(hidden, c.hidden);
+
+        Settings().duration = c.shown;
+        table->Regroup();
+        EXPECT_EQ(listed(), kept);
+        {
+            AutoFilterSession session(document.get(), layout.get(), kTotalFloat);
+            std::set<std::wstring> keptTexts;
+            for (Row* row : table->GetVisibleRows().rows)
+                if (row->IsActivityRow())
+                    keptTexts.insert(AutoFilterText(*row->GetColumnValue(int(kTotalFloat))));
+            std::vector<bool> checks;
+            for (const auto& v : session.Values()) {
+                EXPECT_EQ(v.checked, keptTexts.count(v.text) == 1) << Narrow(v.text);
+                checks.push_back(v.checked);
+            }
+            EXPECT_TRUE(session.Apply(checks));
+        }
+        table->Regroup();
+        EXPECT_EQ(listed(), kept);
+        layout->ClearAutoFilter();
+        table->Regroup();
+    }
     ResetSettings();
 }
 
