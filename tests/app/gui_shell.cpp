@@ -17,6 +17,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -464,6 +465,20 @@ bool PlacedForInput(wxWindow* window) {
     return true;
 }
 
+// Counts the wheel's events the toolkit hands to any window while it lives.
+class WheelEvents : public wxEventFilter {
+public:
+    WheelEvents() { wxEvtHandler::AddFilter(this); }
+    ~WheelEvents() override { wxEvtHandler::RemoveFilter(this); }
+    WheelEvents(const WheelEvents&) = delete;
+    WheelEvents& operator=(const WheelEvents&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MOUSEWHEEL) ++seen;
+        return Event_Skip;
+    }
+    int seen = 0;
+};
+
 // Notches that `notch` makes (down or right when `notches` is positive) with the pointer at a
 // point of the window's client area, each handled before the next is made.
 void Notches(wxWindow* window, int x, int y, int notches, bool (*notch)(bool)) {
@@ -473,9 +488,16 @@ void Notches(wxWindow* window, int x, int y, int notches, bool (*notch)(bool)) {
     if (!PlacedForInput(window)) return;
     sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
     Pump();
+    WheelEvents events;
     for (int i = 0; i < std::abs(notches); ++i) {
+        const int before = events.seen;
         if (!notch(notches > 0)) return;
-        Pump();
+        if (const auto reached = WaitUntil([&] { return events.seen > before; }, "the notch");
+            !reached) {
+            ADD_FAILURE() << "a notch of the wheel never reached " << Describe(window) << ": "
+                          << reached.message();
+            return;
+        }
     }
 }
 

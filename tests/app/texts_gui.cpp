@@ -210,7 +210,7 @@ TEST_F(TextsTest, StepsHeadersShowWholeInTheirHalfOfThePane) {
     ASSERT_TRUE(steps->IsActivityStepTableView());
     child->Refresh();
     child->Update();
-    Pump();
+    ASSERT_TRUE(WaitUntilPlaced(frame));  // the pane at the size its texts are measured against
     // Every caption is painted whole and inside the pane; the table needs no sideways scroll.
     const auto texts = TextsOf(*steps, child->GetClientSize());
     for (int label : {57305, 3140, 57069, 57308, 1832}) {
@@ -726,7 +726,7 @@ protected:
         if (!tab) return {};
         child->Refresh();
         child->Update();
-        Pump();
+        EXPECT_TRUE(WaitUntilPlaced(frame));
         return TextsOf(*tab, child->GetClientSize());
     }
 
@@ -967,7 +967,7 @@ TEST_F(RoomTest, NothingInANarrowDetailPaneIsOutOfReach) {
             ASSERT_NE(table, nullptr);
             child->Refresh();
             child->Update();
-            Pump();
+            ASSERT_TRUE(WaitUntilPlaced(frame));  // the pane's width, and with it its range, settled
             const wxSize client = child->GetClientSize();
             const int range = child->GetRangeX();
             ASSERT_GT(range, 0) << "the table is wider than its pane";
