@@ -500,14 +500,25 @@ void KestrelRibbon::AddCompactBox(const RibbonItem& item, wxComboBox* box, int w
     c.row = row;
     c.top = top;
     m_compact.push_back(c);
-    const auto measureAgain = [this, box](wxEvent& event) {
-        for (Compact& each : m_compact)
-            if (each.box == box) each.measure = FrameMeasure::AwaitingLayout;
-        event.Skip();
-    };
-    box->Bind(wxEVT_SIZE, measureAgain);
-    box->Bind(wxEVT_SHOW, measureAgain);
+    box->Bind(wxEVT_SIZE, &KestrelRibbon::OnBoxSizedOrShown, this);
+    box->Bind(wxEVT_SHOW, &KestrelRibbon::OnBoxSizedOrShown, this);
     m_fitWidth[size_t(item.page)] = -1;
+}
+
+KestrelRibbon::~KestrelRibbon() {
+    // The toolkit hides each combo as it destroys it, after this object's members are gone:
+    // the handlers must not hear of that.
+    for (const Compact& c : m_compact) {
+        if (!c.box) continue;
+        c.box->Unbind(wxEVT_SIZE, &KestrelRibbon::OnBoxSizedOrShown, this);
+        c.box->Unbind(wxEVT_SHOW, &KestrelRibbon::OnBoxSizedOrShown, this);
+    }
+}
+
+void KestrelRibbon::OnBoxSizedOrShown(wxEvent& event) {
+    for (Compact& each : m_compact)
+        if (each.box == event.GetEventObject()) each.measure = FrameMeasure::AwaitingLayout;
+    event.Skip();
 }
 
 void KestrelRibbon::SetBoxWidth(wxComboBox* box, int width) {

@@ -97,6 +97,9 @@ public:
 class KestrelRibbon : public wxRibbonBar {
 public:
     KestrelRibbon(wxWindow* parent, int width, long style);
+    ~KestrelRibbon() override;
+    KestrelRibbon(const KestrelRibbon&) = delete;
+    KestrelRibbon& operator=(const KestrelRibbon&) = delete;
     wxVisualAttributes GetDefaultAttributes() const override;
 
     /// A ribbon button that takes its compact size from its item's compact step on.
@@ -175,6 +178,8 @@ private:
     static int BoxWidth(const Compact& c, bool compact);
     /// A page shown whose combos now show other texts is laid out again.
     void OnIdle(wxIdleEvent& event);
+    /// A combo's new size or showing: its frame is measured again once laid out.
+    void OnBoxSizedOrShown(wxEvent& event);
     void PlaceStyleButton();
     /// Widens the tab shown, where the bar squeezed it, to its bold caption, from the room the
     /// other tabs' plain captions leave.
