@@ -29,10 +29,21 @@ ToolRun Tool(const TempFolder& folder, const std::string& arguments) {
     return RunTool(folder, KESTREL_UPDATE_TOOL, arguments);
 }
 
+/// The small schedule written to plan.xer in the folder; its path.
+std::string SmallPlan(const TempFolder& folder) {
+    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
+    return (folder.path() / "plan.xer").string();
+}
+
+/// Each of the entries stands in what the tool printed.
+void ExpectPrinted(const ToolRun& run, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries)
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+}
+
 TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
     const TempFolder folder("update_tool");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const ToolRun first =
         Tool(folder, plan +
                          " A1010:complete_pct=45 'A1010:act_start_date=2024-03-05 08:00' "
@@ -103,8 +114,7 @@ TEST(UpdateTool, EntersTheModeSavesEditsAndReadsThemBack) {
 // 08:00 for a start, 17:00 for a finish); a percentage above 0 starts a Not Started activity.
 TEST(UpdateTool, EditsObeyTheRulesOfATypedValue) {
     const TempFolder folder("update_tool_typed");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const ToolRun run =
         Tool(folder, "--show-imported " + plan +
                          " A1000:complete_pct=5 A1000:act_start_date=2024-03-05"
@@ -112,20 +122,22 @@ TEST(UpdateTool, EditsObeyTheRulesOfATypedValue) {
                          " A1010:act_start_date=2024-03-07");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const std::string workbook = "\"sheet\": \"TASK\", ";
-    for (const std::string& entry :
-         {workbook + "\"id\": \"A1000\", \"column\": \"status_code\", \"value\": \"In Progress\"}",
-          workbook + "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
-          workbook + "\"id\": \"A1020\", \"column\": \"act_end_date\", \"value\": \"2024-03-06 17:00\"}",
-          workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-07 10:30\"}"})
-        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    ExpectPrinted(
+        run,
+        {workbook + "\"id\": \"A1000\", \"column\": \"status_code\", \"value\": \"In Progress\"}",
+         workbook +
+             "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
+         workbook +
+             "\"id\": \"A1020\", \"column\": \"act_end_date\", \"value\": \"2024-03-06 17:00\"}",
+         workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-07 "
+                    "10:30\"}"});
 }
 
 // A date given to the tool is read by the rule of one typed into a cell: a month word whole, in
 // English or French, a year with its century, and only the years a workbook's cell takes.
 TEST(UpdateTool, ReadsADateByTheRuleOfATypedOne) {
     const TempFolder folder("update_tool_dates");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const ToolRun run =
         Tool(folder, "--show-imported " + plan +
                          " 'A1000:act_start_date=5-f\xC3\xA9vr-24 09:30'"
@@ -133,14 +145,17 @@ TEST(UpdateTool, ReadsADateByTheRuleOfATypedOne) {
                          " A1020:act_start_date=01-Jan-1899 A1020:act_end_date=5-Junk-24");
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     const std::string workbook = "\"sheet\": \"TASK\", ";
-    for (const std::string& entry :
-         {workbook + "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-02-05 09:30\"}",
-          workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"9999-01-01 10:00\"}",
-          std::string("{\"edit\": \"A1020:act_start_date=01-Jan-1899\", \"reason\": \"is not a date, or "
-                      "not a possible one\"}"),
-          std::string("{\"edit\": \"A1020:act_end_date=5-Junk-24\", \"reason\": \"is not a date, or "
-                      "not a possible one\"}")})
-        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    ExpectPrinted(
+        run,
+        {workbook +
+             "\"id\": \"A1000\", \"column\": \"act_start_date\", \"value\": \"2024-02-05 09:30\"}",
+         workbook +
+             "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"9999-01-01 10:00\"}",
+         std::string(
+             "{\"edit\": \"A1020:act_start_date=01-Jan-1899\", \"reason\": \"is not a date, or "
+             "not a possible one\"}"),
+         std::string("{\"edit\": \"A1020:act_end_date=5-Junk-24\", \"reason\": \"is not a date, or "
+                     "not a possible one\"}")});
     EXPECT_EQ(run.out.find("\"id\": \"A1020\", \"column\": \"act_"), std::string::npos) << run.out;
 }
 
@@ -148,8 +163,7 @@ TEST(UpdateTool, ReadsADateByTheRuleOfATypedOne) {
 // cut; one that fills a cell is saved.
 TEST(UpdateTool, RefusesATextLongerThanACellHolds) {
     const TempFolder folder("update_tool_long_text");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const ToolRun refused = Tool(folder, plan + " A1010:user_text=" + std::string(70000, 'x'));
     EXPECT_EQ(refused.status, 2) << refused.err;
     EXPECT_NE(refused.out.find("\"reason\": \"holds more than 65535 characters of text, more "
@@ -165,8 +179,7 @@ TEST(UpdateTool, RefusesATextLongerThanACellHolds) {
 
 TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
     const TempFolder folder("update_tool_imported");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const std::string tower = (folder.path() / "plan" / "Tower.xls").string();
     ASSERT_EQ(Tool(folder, plan + " A1010:complete_pct=45 'A1010:act_start_date=2024-03-05 08:00'")
                   .status,
@@ -184,20 +197,21 @@ TEST(UpdateTool, ShowsWhatTheImportTookAndWhatItRefused) {
     const ToolRun run = Tool(folder, "--show-imported " + plan);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const std::string workbook = "{\"workbook\": \"" + tower + "\", \"sheet\": \"TASK\", ";
-    for (const std::string& entry :
-         {workbook + "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
-          workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
-          workbook + "\"id\": \"A1010\", \"row\": 3, \"column\": \"act_end_date\", \"text\": "
-                     "\"soon \\ud83d\\ude00\", \"reason\": \"is not a date, or not a possible one\"}"})
-        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    ExpectPrinted(
+        run,
+        {workbook +
+             "\"id\": \"A1010\", \"column\": \"act_start_date\", \"value\": \"2024-03-05 08:00\"}",
+         workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
+         workbook +
+             "\"id\": \"A1010\", \"row\": 3, \"column\": \"act_end_date\", \"text\": "
+             "\"soon \\ud83d\\ude00\", \"reason\": \"is not a date, or not a possible one\"}"});
 }
 
 // A workbook without its TASKRSRC sheet: what the import did not take is shown, and a save
 // writes the sheet anew beside a copy of the workbook as it was.
 TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) {
     const TempFolder folder("update_tool_untold");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const auto tower = folder.path() / "plan" / "Tower.xls";
     std::filesystem::create_directories(tower.parent_path());
     WriteWorkbook(tower, {{"TASK",
@@ -209,20 +223,19 @@ TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) 
     const ToolRun run = Tool(folder, "--show-imported " + plan);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const std::string workbook = "{\"workbook\": \"" + tower.string() + "\", \"sheet\": \"TASK\", ";
-    for (const std::string& entry :
-         {std::string("{\"message\": 373, \"project\": \"Tower\", \"text\": \"The "
-                      "progress-update workbook of project \\\"Tower\\\" has no sheet "
-                      "\\\"TASKRSRC\\\"."),
-          workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
-          workbook + "\"id\": \"\", \"row\": null, \"column\": \"\", \"text\": \"\", "
-                     "\"reason\": \"has no field name in row 1\", \"letters\": \"E\", "
-                     "\"values\": 1}",
-          workbook + "\"id\": \"\", \"row\": 4, \"column\": \"Activity ID\", \"text\": "
-                     "\"TRUE\", \"reason\": \"is TRUE or FALSE, not an id\", \"held\": "
-                     "[{\"column\": \"complete_pct\", \"text\": \"50\"}]}",
-          workbook + "\"id\": \"A1000\", \"row\": 5, \"column\": \"complete_pct\", "
-                     "\"text\": \"\", \"reason\": \"is a formula without a stored result\"}"})
-        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    ExpectPrinted(
+        run, {std::string("{\"message\": 373, \"project\": \"Tower\", \"text\": \"The "
+                          "progress-update workbook of project \\\"Tower\\\" has no sheet "
+                          "\\\"TASKRSRC\\\"."),
+              workbook + "\"id\": \"A1010\", \"column\": \"complete_pct\", \"value\": \"45\"}",
+              workbook + "\"id\": \"\", \"row\": null, \"column\": \"\", \"text\": \"\", "
+                         "\"reason\": \"has no field name in row 1\", \"letters\": \"E\", "
+                         "\"values\": 1}",
+              workbook + "\"id\": \"\", \"row\": 4, \"column\": \"Activity ID\", \"text\": "
+                         "\"TRUE\", \"reason\": \"is TRUE or FALSE, not an id\", \"held\": "
+                         "[{\"column\": \"complete_pct\", \"text\": \"50\"}]}",
+              workbook + "\"id\": \"A1000\", \"row\": 5, \"column\": \"complete_pct\", "
+                         "\"text\": \"\", \"reason\": \"is a formula without a stored result\"}"});
 
     // A save writes the missing sheet anew and keeps the workbook as it was beside it: both
     // files are among those written.
@@ -241,8 +254,7 @@ TEST(UpdateTool, ShowsTheColumnsAndRowsItCouldNotTakeAndTheSheetAWorkbookLacks) 
 // sheet's values are taken.
 TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
     const TempFolder folder("update_tool_no_key");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const auto tower = folder.path() / "plan" / "Tower.xls";
     std::filesystem::create_directories(tower.parent_path());
     WriteWorkbook(tower, {{"TASK",
@@ -258,14 +270,12 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
     const ToolRun run = Tool(folder, "--show-imported " + plan);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const std::string workbook = "{\"workbook\": \"" + tower.string() + "\", ";
-    for (const std::string& entry :
-         {std::string("\"failures\": []"),
-          workbook + "\"sheet\": \"TASKRSRC\", \"id\": \"A1000/ENG1/Engineer\", "
-                     "\"column\": \"effort_complete_pct\", \"value\": \"30\"}",
-          workbook + "\"sheet\": \"TASK\", \"id\": \"\", \"row\": null, \"column\": "
-                     "\"wbs_id\", \"text\": \"\", \"reason\": \"lacks the column "
-                     "\\\"wbs_id\\\", which names its rows\"}"})
-        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    ExpectPrinted(run, {std::string("\"failures\": []"),
+                        workbook + "\"sheet\": \"TASKRSRC\", \"id\": \"A1000/ENG1/Engineer\", "
+                                   "\"column\": \"effort_complete_pct\", \"value\": \"30\"}",
+                        workbook + "\"sheet\": \"TASK\", \"id\": \"\", \"row\": null, \"column\": "
+                                   "\"wbs_id\", \"text\": \"\", \"reason\": \"lacks the column "
+                                   "\\\"wbs_id\\\", which names its rows\"}"});
     EXPECT_EQ(run.out.find("\"sheet\": \"TASK\", \"id\": \"A1010\""), std::string::npos);
 
     // With the TASKRSRC sheet's "rsrc_id" gone too, nothing is read: the import names both
@@ -347,8 +357,7 @@ TEST(UpdateTool, TakesTheOtherSheetOfAWorkbookWhoseSheetLacksAKeyColumn) {
 // says so, and the cell is listed with its row's activity and its letters.
 TEST(UpdateTool, ListsTheCellsThatStopASave) {
     const TempFolder folder("update_tool_unkept");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const auto tower = folder.path() / "plan" / "Tower.xls";
     ASSERT_EQ(Tool(folder, plan + " A1010:complete_pct=45").status, 0);
     int32_t percent = -1;
@@ -361,15 +370,16 @@ TEST(UpdateTool, ListsTheCellsThatStopASave) {
     const std::string before = ReadFile(tower);
     const ToolRun run = Tool(folder, plan + " A1010:complete_pct=50");
     EXPECT_EQ(run.status, 2) << run.out << run.err;
-    for (const std::string& entry :
-         {"{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", \"workbook\": \"" +
-              tower.string() + "\", \"reason\": \"It holds cells that a save could not keep; "
-              "the list that follows names each of them.\"}",
-          "\"unkept_cells\": [\n    {\"workbook\": \"" + tower.string() +
-              "\", \"sheet\": \"TASK\", \"id\": \"A1010\", \"row\": 3, \"letters\": \"KO\", "
-              "\"text\": \"45\", \"reason\": \"lies beyond column IV, the last a sheet holds: the "
-              "workbook cannot be saved until the cell is removed\"}\n  ]"})
-        EXPECT_NE(run.out.find(entry), std::string::npos) << entry << "\n" << run.out;
+    ExpectPrinted(
+        run,
+        {"{\"step\": \"save\", \"message\": 361, \"project\": \"Tower\", \"workbook\": \"" +
+             tower.string() +
+             "\", \"reason\": \"It holds cells that a save could not keep; "
+             "the list that follows names each of them.\"}",
+         "\"unkept_cells\": [\n    {\"workbook\": \"" + tower.string() +
+             "\", \"sheet\": \"TASK\", \"id\": \"A1010\", \"row\": 3, \"letters\": \"KO\", "
+             "\"text\": \"45\", \"reason\": \"lies beyond column IV, the last a sheet holds: the "
+             "workbook cannot be saved until the cell is removed\"}\n  ]"});
     EXPECT_EQ(ReadFile(tower), before);
 }
 
@@ -377,8 +387,7 @@ TEST(UpdateTool, AReadOnlyFileSystemIsToldAsOne) {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "this machine makes no mount namespaces";
     const TempFolder folder("update_tool_ro");
-    test::WriteFile(folder.path() / "plan.xer", SmallScheduleXer());
-    const std::string plan = (folder.path() / "plan.xer").string();
+    const std::string plan = SmallPlan(folder);
     const std::string workbooks = (folder.path() / "plan").string();
     ASSERT_EQ(Tool(folder, plan).status, 0);
     // The update folder mounted read-only, in a mount namespace that ends with the tool.
