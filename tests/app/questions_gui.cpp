@@ -35,8 +35,6 @@
 namespace kestrel::app {
 namespace {
 
-bool HasXlrd() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
-
 /// The name of the activity field's column in the workbooks.
 std::string WorkbookColumn(MainFrame& frame, uint32_t field) {
     return frame.GetViewSet()->GetDocument()->fields->FindActivityField(field)->GetXerName();
