@@ -14,7 +14,6 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
